@@ -1,0 +1,96 @@
+#pragma once
+
+// Helpers shared by the forms: the tab-aware hint window, drop-down widths,
+// enabling groups of controls, cloning controls, and the CSV export of a
+// tree view.
+
+#include <QString>
+#include <QWidget>
+
+class QAbstractItemModel;
+class QComboBox;
+class QTreeView;
+
+// A tool-tip window that lays its text out with tab stops, so hints can show
+// aligned columns. Text is word-wrapped and '&' is shown as it is.
+class TTabableHintWindow : public QWidget
+{
+public:
+    explicit TTabableHintWindow(QWidget *owner = nullptr);
+
+    // The size the hint needs within MaxWidth pixels, with the margins the
+    // window paints around the text.
+    QRect CalcHintRect(int MaxWidth, const QString &AHint) const;
+
+    // Shows the hint text in the given screen rectangle.
+    void ActivateHint(const QRect &rect, const QString &AHint);
+
+    QString Hint() const { return FHint; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int TextFlags() const;
+
+    QString FHint;
+};
+
+// Widens the drop-down list of a combo box to its widest item text plus 30
+// pixels, never narrower than the box itself.
+void FitComboDropDownWidth(QComboBox *Combo);
+
+// Enables or disables the child widgets of Control, recursively, and Control
+// itself when IncludeSelf is set. The children of a checkable group box are
+// enabled only while its box is ticked.
+void SetControlsEnabled(QWidget *Control, bool Enabled, bool IncludeSelf);
+
+// The dynamic property that holds a control's integer tag.
+inline constexpr const char *kTagProperty = "Tag";
+
+// Copies every stored, writable property of Source that Target also has
+// (dynamic properties included), in the order the classes declare them, and
+// names Target NewName (also when a property does not take its value). Only
+// values that differ are written, so an inherited font or palette stays
+// inherited. Visibility is not copied: it follows the parent the
+// copy is given. Item lists and other state that is not a property (the items
+// of a combo box, the rows of a view) are not copied.
+void CloneComponent(const QObject *Source, QObject *Target, const QString &NewName);
+
+// A new control of class T that copies Template, named after it with
+// NameSuffix, placed in Parent (which owns it), shown, and tagged with Tag.
+template <class T>
+T *CloneControl(const QWidget *Template, const QString &NameSuffix, int Tag, QWidget *Parent)
+{
+    auto *control = new T(Parent);
+    CloneComponent(Template, control, Template->objectName() + NameSuffix);
+    control->setVisible(true);
+    control->setProperty(kTagProperty, Tag);
+    return control;
+}
+
+// Where plain information messages go. The program shows a message box;
+// tests install their own to read the text.
+class IMessageSink
+{
+public:
+    virtual ~IMessageSink() = default;
+    virtual void ShowMessage(const QString &text) = 0;
+};
+
+// Installs Sink for ShowInfoMessage and returns the one it replaces;
+// nullptr restores the message box.
+IMessageSink *SetMessageSink(IMessageSink *Sink);
+
+// Shows a plain information message through the installed sink.
+void ShowInfoMessage(const QString &text);
+
+// Writes the header texts and the top-level rows of Model to FileName as CSV
+// (UTF-8 with BOM, CR LF, ';' between fields, every field in double quotes),
+// each top-level row followed by its first child row, or by all its direct
+// child rows when AllChildren is set; then tells the user
+// "CSV Export Completed: " + FileName. Returns whether the file was written:
+// an absent model, one without columns, and a file that cannot be written
+// give false and no message.
+bool ExportTreeToCSV(const QAbstractItemModel *Model, const QString &FileName, bool AllChildren);
+bool ExportTreeToCSV(const QTreeView *Tree, const QString &FileName, bool AllChildren);

@@ -1,0 +1,239 @@
+#include "common/widgets/ControlUtils.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingSink : public IMessageSink
+{
+public:
+    RecordingSink() { m_previous = SetMessageSink(this); }
+    ~RecordingSink() override { SetMessageSink(m_previous); }
+    void ShowMessage(const QString &text) override { messages << text; }
+    QStringList messages;
+
+private:
+    IMessageSink *m_previous = nullptr;
+};
+
+QByteArray ReadAll(const QString &fileName)
+{
+    QFile f(fileName);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << fileName.toStdString();
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(SetControlsEnabled, DisablesNestedChildrenAndRespectsCheckableGroups)
+{
+    QWidget panel;
+    auto *edit = new QLineEdit(&panel);
+    auto *inner = new QWidget(&panel);
+    auto *nested = new QCheckBox(inner);
+    auto *group = new QGroupBox(&panel);
+    group->setCheckable(true);
+    group->setChecked(false);
+    auto *inGroup = new QLineEdit(group);
+    QWidget ownWindow(&panel, Qt::Dialog); // a window of its own, not a control
+
+    SetControlsEnabled(&panel, false, false);
+    EXPECT_TRUE(panel.isEnabled());
+    EXPECT_TRUE(ownWindow.isEnabled());
+    for (QWidget *w : {static_cast<QWidget *>(edit), inner, static_cast<QWidget *>(nested), static_cast<QWidget *>(group),
+                       static_cast<QWidget *>(inGroup)})
+        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+
+    // Re-enabled while unticked: the box is enabled, what it holds is not.
+    SetControlsEnabled(&panel, true, false);
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_TRUE(nested->isEnabled());
+    EXPECT_TRUE(group->isEnabled());
+    EXPECT_FALSE(inGroup->isEnabled());
+
+    group->setChecked(true);
+    SetControlsEnabled(&panel, true, false);
+    EXPECT_TRUE(inGroup->isEnabled());
+
+    SetControlsEnabled(&panel, false, true);
+    EXPECT_FALSE(panel.isEnabled());
+}
+
+TEST(FitComboDropDownWidth, WidestItemPlus30ButNeverNarrowerThanTheBox)
+{
+    QComboBox combo;
+    combo.resize(120, 24);
+    const QFontMetrics fm(combo.font());
+
+    combo.addItems({QStringLiteral("a"), QStringLiteral("A rather long item text in the list, wider than the box")});
+    const int longest = fm.horizontalAdvance(combo.itemText(1));
+    ASSERT_GT(longest + 30, 120);
+    FitComboDropDownWidth(&combo);
+    EXPECT_EQ(combo.view()->minimumWidth(), longest + 30);
+
+    combo.clear();
+    combo.addItems({QStringLiteral("a"), QStringLiteral("b")});
+    FitComboDropDownWidth(&combo);
+    EXPECT_EQ(combo.view()->minimumWidth(), 120);
+}
+
+TEST(CloneControl, CopiesStoredPropertiesUnderANewName)
+{
+    QWidget parent;
+    auto *tmpl = new QLabel(&parent);
+    tmpl->setObjectName(QStringLiteral("laValue"));
+    tmpl->setText(QStringLiteral("Valeur U"));
+    tmpl->setToolTip(QStringLiteral("W/m2K"));
+    tmpl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tmpl->setGeometry(10, 20, 80, 16);
+    tmpl->setWordWrap(true);
+    tmpl->setProperty("unitKind", 3);
+    QPixmap picture(4, 4);
+    picture.fill(Qt::red);
+    auto *pictureLabel = new QLabel(&parent);
+    pictureLabel->setObjectName(QStringLiteral("imLogo"));
+    pictureLabel->setPixmap(picture);
+    tmpl->hide();
+
+    QLabel *copy = CloneControl<QLabel>(tmpl, QStringLiteral("_2"), 7, &parent);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parentWidget(), &parent);
+    EXPECT_EQ(copy->objectName(), QStringLiteral("laValue_2"));
+    EXPECT_EQ(tmpl->objectName(), QStringLiteral("laValue"));
+    EXPECT_EQ(copy->text(), tmpl->text());
+    EXPECT_EQ(copy->toolTip(), tmpl->toolTip());
+    EXPECT_EQ(copy->alignment(), tmpl->alignment());
+    EXPECT_EQ(copy->geometry(), tmpl->geometry());
+    EXPECT_TRUE(copy->wordWrap());
+    EXPECT_EQ(copy->property("unitKind").toInt(), 3);
+    EXPECT_EQ(copy->property(kTagProperty).toInt(), 7);
+    EXPECT_TRUE(copy->isVisibleTo(&parent));
+    // A picture is copied too.
+    QLabel *pictureCopy = CloneControl<QLabel>(pictureLabel, QStringLiteral("_2"), 0, &parent);
+    EXPECT_EQ(pictureCopy->pixmap().cacheKey(), picture.cacheKey());
+    // The font was inherited and stays so.
+    EXPECT_FALSE(copy->testAttribute(Qt::WA_SetFont));
+}
+
+TEST(CloneComponent, SkipsPropertiesTheTargetLacksAndStillNamesIt)
+{
+    QLineEdit source;
+    source.setObjectName(QStringLiteral("edSource"));
+    source.setText(QStringLiteral("12"));
+    source.setMaxLength(5);
+    QLabel target; // has "text" but no "maxLength"
+    CloneComponent(&source, &target, QStringLiteral("laCopy"));
+    EXPECT_EQ(target.objectName(), QStringLiteral("laCopy"));
+    EXPECT_EQ(target.text(), QStringLiteral("12"));
+    EXPECT_FALSE(target.property("maxLength").isValid());
+    EXPECT_EQ(source.objectName(), QStringLiteral("edSource"));
+}
+
+class ExportTreeToCSVTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        model.setHorizontalHeaderLabels({QStringLiteral("Nom"), QStringLiteral("Épaisseur \"cm\"")});
+        auto *wall = new QStandardItem(QStringLiteral("Mur"));
+        model.appendRow({wall, new QStandardItem(QStringLiteral("30"))});
+        for (int i = 1; i <= 3; ++i)
+            wall->appendRow({new QStandardItem(QStringLiteral("Couche %1").arg(i)), new QStandardItem(QString::number(i))});
+        model.appendRow({new QStandardItem(QStringLiteral("Toit; plat")), new QStandardItem(QString())});
+        ASSERT_TRUE(dir.isValid());
+        fileName = dir.filePath(QStringLiteral("tree.csv"));
+    }
+
+    QStandardItemModel model;
+    QTemporaryDir dir;
+    QString fileName;
+};
+
+TEST_F(ExportTreeToCSVTest, FirstChildOnlyByDefault)
+{
+    RecordingSink sink;
+    QTreeView tree;
+    tree.setModel(&model);
+    tree.setColumnHidden(1, true); // hidden columns are exported too
+    ASSERT_TRUE(ExportTreeToCSV(&tree, fileName, false));
+
+    const QByteArray expected = "\xEF\xBB\xBF"
+                                "\"Nom\";\"\xC3\x89paisseur \"\"cm\"\"\"\r\n"
+                                "\"Mur\";\"30\"\r\n"
+                                "\"Couche 1\";\"1\"\r\n"
+                                "\"Toit; plat\";\"\"\r\n";
+    EXPECT_EQ(ReadAll(fileName), expected);
+    EXPECT_EQ(sink.messages, QStringList{QStringLiteral("CSV Export Completed: ") + fileName});
+}
+
+TEST_F(ExportTreeToCSVTest, AllDirectChildrenWhenAsked)
+{
+    RecordingSink sink;
+    // The file is replaced, not appended to.
+    {
+        QFile old(fileName);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content that is longer than nothing\r\n");
+    }
+    ASSERT_TRUE(ExportTreeToCSV(&model, fileName, true));
+    const QByteArray text = ReadAll(fileName);
+    EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF\"Nom\""));
+    EXPECT_EQ(text.count("\r\n"), 6);
+    EXPECT_TRUE(text.contains("\"Couche 3\";\"3\"\r\n\"Toit; plat\""));
+    EXPECT_FALSE(text.contains("old content"));
+}
+
+TEST_F(ExportTreeToCSVTest, NothingForAnAbsentTreeOrAnUnwritableFile)
+{
+    RecordingSink sink;
+    EXPECT_FALSE(ExportTreeToCSV(static_cast<const QTreeView *>(nullptr), fileName, true));
+    QStandardItemModel empty;
+    EXPECT_FALSE(ExportTreeToCSV(&empty, fileName, true));
+    EXPECT_FALSE(QFile::exists(fileName));
+
+    EXPECT_FALSE(ExportTreeToCSV(&model, dir.filePath(QStringLiteral("missing/folder/tree.csv")), true));
+    EXPECT_TRUE(sink.messages.isEmpty());
+}
+
+TEST(TTabableHintWindow, MeasuresWithTabsWrappingAndMargins)
+{
+    TTabableHintWindow hint;
+    EXPECT_EQ(hint.font().family(), QStringLiteral("Arial"));
+    const QFontMetrics fm(hint.font());
+
+    // A tab jumps to the next tab stop instead of being one narrow glyph.
+    const QRect tabbed = hint.CalcHintRect(1000, QStringLiteral("a\tb"));
+    const QRect spaced = hint.CalcHintRect(1000, QStringLiteral("a b"));
+    EXPECT_GT(tabbed.width(), spaced.width());
+    EXPECT_EQ(spaced.topLeft(), QPoint(0, 0));
+
+    // Six pixels wider and two pixels taller than the text itself.
+    const QString oneLine = QStringLiteral("U value");
+    const QRect r = hint.CalcHintRect(1000, oneLine);
+    EXPECT_NEAR(r.width(), fm.horizontalAdvance(oneLine) + 6, 1);
+    EXPECT_NEAR(r.height(), fm.height() + 2, 1);
+
+    // Long hints wrap within the width they are given.
+    const QString text = QStringLiteral("Thermal transmittance of the construction, in watts per square metre and kelvin");
+    const QRect wrapped = hint.CalcHintRect(120, text);
+    EXPECT_LE(wrapped.width(), 120 + 6);
+    EXPECT_GT(wrapped.height(), r.height());
+
+    hint.ActivateHint(QRect(QPoint(10, 10), wrapped.size()), text);
+    EXPECT_EQ(hint.Hint(), text);
+    EXPECT_TRUE(hint.isVisible());
+    EXPECT_FALSE(hint.grab().isNull()); // paints without trouble
+    hint.hide();
+}
