@@ -1,0 +1,608 @@
+#include "meImpacts/LCAFormat.h"
+
+#include "meImpacts/LCAIndicatorSource.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+// ---------------------------------------------------------------------------
+// Pattern formatting of numbers
+//
+// LCA values, grids and reports describe their number layout with digit
+// patterns ("0.##E+00", "#,0.##"); this is that pattern language: sections
+// "positive;negative;zero", '0' and '#' digit placeholders, the first '.' as
+// decimal point, ',' for thousands grouping, "E+"/"E-"/"e+"/"e-" exponents
+// and quoted literal text. The value is first
+// taken to 15 significant decimal digits (as the invariant number text
+// does), then rounded half away from zero at the last place the pattern
+// shows, so 1.005 shows as "1.01" rather than the "1.00" its binary value
+// would give.
+
+namespace {
+
+struct TDecimal {
+    bool negative = false;
+    std::string digits; // significant digits, no leading or trailing zeros; empty for zero
+    int exponent = 0;   // value = 0.d1d2d3... x 10^exponent
+};
+
+void stripTrailingZeros(std::string &s)
+{
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+}
+
+TDecimal toDecimal(double v)
+{
+    TDecimal d;
+    d.negative = v < 0;
+    const double a = std::fabs(v);
+    if (a == 0)
+        return d;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    const std::string s(buf, r.ptr); // "d.ddddddddddddddde+XX"
+    const auto e = s.find('e');
+    std::string mant = s.substr(0, e);
+    mant.erase(1, 1);
+    int e10 = 0;
+    std::from_chars(s.data() + e + 2, s.data() + s.size(), e10);
+    if (s[e + 1] == '-')
+        e10 = -e10;
+    stripTrailingZeros(mant);
+    d.digits = mant;
+    d.exponent = e10 + 1;
+    return d;
+}
+
+// Keeps `keep` significant digits, rounding half away from zero.
+void roundToSignificant(TDecimal &d, int keep)
+{
+    const int n = int(d.digits.size());
+    if (keep >= n)
+        return;
+    if (keep < 0) {
+        d.digits.clear();
+        return;
+    }
+    const bool up = d.digits[size_t(keep)] >= '5';
+    d.digits.resize(size_t(keep));
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[size_t(i)] == '9') {
+            d.digits[size_t(i)] = '0';
+            --i;
+        }
+        if (i < 0) {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.exponent;
+        } else {
+            ++d.digits[size_t(i)];
+        }
+    }
+    stripTrailingZeros(d.digits);
+}
+
+QString zeros(int n)
+{
+    return n > 0 ? QString(n, QLatin1Char('0')) : QString();
+}
+
+// The general float form (15 significant digits, fixed between 1E-4 and
+// 1E15, else "1.5E20"), without sign, with the given decimal separator.
+QString generalDigits(const TDecimal &d, QChar decimalSep)
+{
+    if (d.digits.empty())
+        return QStringLiteral("0");
+    const QString digits = QString::fromLatin1(d.digits.data(), qsizetype(d.digits.size()));
+    const int n = int(digits.size());
+    const int e = d.exponent;
+    if (e >= -3 && e <= 15) {
+        QString intPart, fracPart;
+        if (e <= 0) {
+            intPart = QStringLiteral("0");
+            fracPart = zeros(-e) + digits;
+        } else if (e >= n) {
+            intPart = digits + zeros(e - n);
+        } else {
+            intPart = digits.left(e);
+            fracPart = digits.mid(e);
+        }
+        return fracPart.isEmpty() ? intPart : intPart + decimalSep + fracPart;
+    }
+    QString s = digits.left(1);
+    if (n > 1)
+        s += decimalSep + digits.mid(1);
+    s += QLatin1Char('E');
+    if (e - 1 < 0)
+        s += QLatin1Char('-');
+    s += QString::number(std::abs(e - 1));
+    return s;
+}
+
+QString specialText(double v)
+{
+    if (std::isnan(v))
+        return QStringLiteral("NAN");
+    return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+// Splits a pattern into at most three sections at ';' outside quotes.
+QStringList splitSections(const QString &pattern)
+{
+    QStringList out;
+    QString cur;
+    QChar quote;
+    for (QChar c : pattern) {
+        if (!quote.isNull()) {
+            cur += c;
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+            cur += c;
+        } else if (c == QLatin1Char(';') && out.size() < 2) {
+            out << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out << cur;
+    return out;
+}
+
+bool isExponentAt(const QString &s, qsizetype i)
+{
+    return (s[i] == QLatin1Char('E') || s[i] == QLatin1Char('e')) && i + 1 < s.size()
+           && (s[i + 1] == QLatin1Char('+') || s[i + 1] == QLatin1Char('-'));
+}
+
+struct TSectionLayout {
+    int intPlaces = 0;   // placeholders before the decimal point
+    int minInt = 0;      // of them, from the first '0' on (always written)
+    int fracPlaces = 0;  // placeholders after the decimal point
+    int minFrac = 0;     // up to the last '0' after the decimal point
+    bool grouping = false;
+    bool scientific = false;
+    int expDigits = 0;
+    bool hasPlaceholders = false;
+};
+
+TSectionLayout analyse(const QString &s)
+{
+    TSectionLayout L;
+    bool afterPoint = false;
+    bool seenZeroInt = false;
+    QChar quote;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            L.hasPlaceholders = true;
+            if (afterPoint) {
+                ++L.fracPlaces;
+                if (c == QLatin1Char('0'))
+                    L.minFrac = L.fracPlaces;
+            } else {
+                ++L.intPlaces;
+                if (c == QLatin1Char('0'))
+                    seenZeroInt = true;
+                if (seenZeroInt)
+                    ++L.minInt;
+            }
+        } else if (c == QLatin1Char('.')) {
+            afterPoint = true;
+        } else if (c == QLatin1Char(',')) {
+            if (!afterPoint)
+                L.grouping = true;
+        } else if (isExponentAt(s, i)) {
+            L.scientific = true;
+            i += 2;
+            while (i < s.size() && s[i] == QLatin1Char('0') && L.expDigits < 4) {
+                ++L.expDigits;
+                ++i;
+            }
+            break; // the rest is literal text
+        }
+    }
+    return L;
+}
+
+// Formats the absolute value of `value` with one section. `isZero` tells
+// whether the shown value rounded to zero.
+QString formatSection(const QString &s, double value, QChar decimalSep, QChar thousandSep, bool &isZero)
+{
+    const TSectionLayout L = analyse(s);
+    TDecimal d = toDecimal(value);
+    d.negative = false;
+
+    QString intStr, fracStr, expStr;
+    if (!L.hasPlaceholders) {
+        isZero = d.digits.empty();
+    } else if (L.scientific) {
+        const int intDigits = std::max(1, L.intPlaces);
+        roundToSignificant(d, intDigits + L.fracPlaces);
+        isZero = d.digits.empty();
+        const QString digits = QString::fromLatin1(d.digits.data(), qsizetype(d.digits.size()));
+        int exp10 = 0;
+        if (isZero) {
+            intStr = zeros(std::max(1, L.minInt));
+        } else {
+            exp10 = d.exponent - intDigits;
+            intStr = digits.left(intDigits);
+            intStr += zeros(intDigits - int(intStr.size()));
+            fracStr = digits.mid(intDigits);
+        }
+        fracStr += zeros(L.minFrac - int(fracStr.size()));
+        expStr = exp10 < 0 ? QStringLiteral("-") : QString();
+        expStr += QString::number(std::abs(exp10)).rightJustified(L.expDigits, QLatin1Char('0'));
+    } else {
+        if (!d.digits.empty() && d.exponent > 18) {
+            // Beyond 18 integer digits the fixed form stops meaning anything.
+            isZero = false;
+            return generalDigits(d, decimalSep);
+        }
+        roundToSignificant(d, d.exponent + L.fracPlaces);
+        isZero = d.digits.empty();
+        const QString digits = QString::fromLatin1(d.digits.data(), qsizetype(d.digits.size()));
+        const int n = int(digits.size());
+        const int e = d.exponent;
+        if (!isZero) {
+            if (e <= 0) {
+                fracStr = zeros(-e) + digits;
+            } else if (e >= n) {
+                intStr = digits + zeros(e - n);
+            } else {
+                intStr = digits.left(e);
+                fracStr = digits.mid(e);
+            }
+        }
+        fracStr += zeros(L.minFrac - int(fracStr.size()));
+        if (intStr.size() < L.minInt)
+            intStr = zeros(L.minInt - int(intStr.size())) + intStr;
+    }
+
+    QString out;
+    const int n = int(intStr.size());
+    auto emitDigit = [&](int i) {
+        out += intStr[i];
+        const int rem = n - 1 - i;
+        if (L.grouping && !L.scientific && rem > 0 && rem % 3 == 0)
+            out += thousandSep;
+    };
+    int intK = 0, fracK = 0;
+    bool afterPoint = false;
+    bool afterExp = false;
+    bool pointDone = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (afterExp) {
+            out += c;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const qsizetype end = s.indexOf(c, i + 1);
+            if (end < 0) {
+                out += s.mid(i + 1);
+                break;
+            }
+            out += s.mid(i + 1, end - i - 1);
+            i = end;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (!afterPoint) {
+                const int j = n - L.intPlaces + intK;
+                if (intK == 0) {
+                    for (int k = 0; k <= j; ++k)
+                        emitDigit(k);
+                } else if (j >= 0) {
+                    emitDigit(j);
+                }
+                ++intK;
+            } else {
+                if (fracK < fracStr.size())
+                    out += fracStr[fracK];
+                ++fracK;
+            }
+        } else if (c == QLatin1Char('.')) {
+            if (!pointDone) {
+                pointDone = true;
+                afterPoint = true;
+                if (L.intPlaces == 0)
+                    out += intStr;
+                if (!fracStr.isEmpty())
+                    out += decimalSep;
+            }
+        } else if (c == QLatin1Char(',')) {
+            // grouping flag only
+        } else if (L.scientific && isExponentAt(s, i)) {
+            out += c;
+            if (s[i + 1] == QLatin1Char('+') && !expStr.startsWith(QLatin1Char('-')))
+                out += QLatin1Char('+');
+            out += expStr;
+            i += 2;
+            int skipped = 0;
+            while (i < s.size() && s[i] == QLatin1Char('0') && skipped < 4) {
+                ++i;
+                ++skipped;
+            }
+            --i;
+            afterExp = true;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString FormatFloatPattern(const QString &pattern, double value, QChar decimalSeparator, QChar thousandSeparator)
+{
+    if (!std::isfinite(value))
+        return specialText(value);
+    const QStringList sections = splitSections(pattern);
+    const bool negative = value < 0;
+    int index = 0;
+    if (negative && sections.size() > 1 && !sections[1].isEmpty())
+        index = 1;
+    if (sections[index].isEmpty()) {
+        // No pattern at all: the general float form.
+        const TDecimal d = toDecimal(value);
+        const QString text = generalDigits(d, decimalSeparator);
+        return d.negative && !d.digits.empty() ? QLatin1Char('-') + text : text;
+    }
+    bool isZero = false;
+    QString text = formatSection(sections[index], value, decimalSeparator, thousandSeparator, isZero);
+    if (isZero && sections.size() > 2 && !sections[2].isEmpty())
+        return formatSection(sections[2], 0.0, decimalSeparator, thousandSeparator, isZero);
+    // A negative value that rounds to zero shows no sign.
+    if (negative && index == 0 && !isZero)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Indicator values
+
+namespace {
+
+int indicatorDigits(TIndPos position)
+{
+    if (const ILCAIndicatorSource *src = LCAIndicatorSource())
+        if (const TLCAIndicator *ind = src->indicatorAtPos(position))
+            return std::clamp(ind->digits, 0, 15);
+    return LCADefaultIndicatorDigits;
+}
+
+QChar localeDecimal(const QLocale &locale)
+{
+    const QString s = locale.decimalPoint();
+    return s.isEmpty() ? QLatin1Char('.') : s.front();
+}
+
+} // namespace
+
+void FormatIndicatorValue(TIndPos position, bool dot, QString &text, double value, const QLocale &locale)
+{
+    const QChar decimal = dot ? QLatin1Char('.') : localeDecimal(locale);
+    const int d = indicatorDigits(position);
+    const QString hashes(d, QLatin1Char('#'));
+    const double smallest = std::pow(10.0, -d);
+    QString pattern;
+    if (value > 0 && value < smallest)
+        pattern = QStringLiteral("0.") + hashes + QStringLiteral("E+00");
+    else if (value <= 999999)
+        pattern = QStringLiteral("#,0.") + hashes;
+    else
+        pattern = QStringLiteral("0.") + hashes + QStringLiteral("E+00");
+    // The groups are separated by NUL and the NULs removed, so no thousands
+    // separator remains whatever the locale uses.
+    text = StripNulChars(FormatFloatPattern(pattern, value, decimal, QChar(0)));
+}
+
+void FormatIndicatorValue(TIndPos position, bool dot, QString &text, double value)
+{
+    FormatIndicatorValue(position, dot, text, value, QLocale());
+}
+
+void FormatIndicatorValueDot(TIndPos position, QString &text, double value)
+{
+    FormatIndicatorValue(position, true, text, value);
+}
+
+void FormatImpact(const TLCAImpacts &impacts, TIndPos position, bool dot, QString &text, double divisor,
+                  const QLocale &locale)
+{
+    if (divisor == 0) {
+        text = QStringLiteral("-");
+        return;
+    }
+    FormatIndicatorValue(position, dot, text, impacts[position] / divisor, locale);
+}
+
+void FormatImpact(const TLCAImpacts &impacts, TIndPos position, bool dot, QString &text, double divisor)
+{
+    FormatImpact(impacts, position, dot, text, divisor, QLocale());
+}
+
+void FormatImpactDot(const TLCAImpacts &impacts, TIndPos position, QString &text, double divisor)
+{
+    FormatImpact(impacts, position, true, text, divisor);
+}
+
+QString StripNulChars(const QString &text)
+{
+    QString out = text;
+    out.remove(QChar(0));
+    return out;
+}
+
+void FormatFloatLCA(const QString &pattern, QString &text, double value)
+{
+    const ILCATranslator *tr = LCATranslator();
+    const QChar thousands = (tr && tr->language() == 2) ? QLatin1Char(',') : QLatin1Char('\'');
+    text = FormatFloatPattern(pattern, value, QLatin1Char('.'), thousands);
+}
+
+double RoundToDigits(int n, double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const QString pattern = QStringLiteral("0.") + QString(std::max(0, n), QLatin1Char('#'));
+    bool ok = false;
+    const double rounded = FormatFloatPattern(pattern, value, QLatin1Char('.'), QChar(0)).toDouble(&ok);
+    return ok ? rounded : value;
+}
+
+void FloatToStrRounded(int n, bool dot, QString &text, double value, const QLocale &locale)
+{
+    const double v = RoundToDigits(n, value);
+    if (!std::isfinite(v)) {
+        text = specialText(v);
+        return;
+    }
+    const TDecimal d = toDecimal(v);
+    text = generalDigits(d, dot ? QLatin1Char('.') : localeDecimal(locale));
+    if (d.negative && !d.digits.empty())
+        text.prepend(QLatin1Char('-'));
+}
+
+void FloatToStrRounded(int n, bool dot, QString &text, double value)
+{
+    FloatToStrRounded(n, dot, text, value, QLocale());
+}
+
+void FloatToStrRoundedDot(int n, QString &text, double value)
+{
+    FloatToStrRounded(n, true, text, value);
+}
+
+// ---------------------------------------------------------------------------
+// Unit labels
+
+void GetRefUnitLabel(TLCARef ref, int language, QString &text)
+{
+    if (language < 0 || language > 3)
+        return;
+    // French, German, English, Italian.
+    auto pick = [&](const char16_t *fr, const char16_t *de, const char16_t *en, const char16_t *it) {
+        const char16_t *all[] = {fr, de, en, it};
+        text = QString::fromUtf16(all[language]);
+    };
+    auto same = [&](const char16_t *t) { text = QString::fromUtf16(t); };
+    switch (ref) {
+    case TLCARef::kg: same(u"kg"); break;
+    case TLCARef::m2: same(u"m\u00B2"); break;
+    case TLCARef::m3: same(u"m\u00B3"); break;
+    case TLCARef::mj: same(u"MJ"); break;
+    case TLCARef::kwh: same(u"kWh"); break;
+    case TLCARef::tkm: same(u"tkm"); break;
+    case TLCARef::pkm: same(u"pkm"); break;
+    case TLCARef::m2sre: pick(u"m\u00B2SRE", u"m\u00B2EBF", u"m\u00B2HFA", u"m\u00B2SRE"); break;
+    case TLCARef::m2col: pick(u"m\u00B2Capt", u"m\u00B2Kapt", u"m\u00B2Capt", u"m\u00B2Capt"); break;
+    case TLCARef::kwp: same(u"kWp"); break;
+    case TLCARef::m2y: pick(u"m\u00B2an", u"m\u00B2jahr", u"m\u00B2y", u"m\u00B2a"); break;
+    case TLCARef::kw: same(u"W/m\u00B2"); break;
+    case TLCARef::stk: pick(u"pce", u"stk", u"pce", u"pce"); break;
+    case TLCARef::m: same(u"m"); break;
+    case TLCARef::kgkm:
+    case TLCARef::a:
+    case TLCARef::km:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Energy units
+
+namespace {
+
+bool isPerM2(TLCAEnergyUnity u)
+{
+    return u == TLCAEnergyUnity::enMJ_ym2 || u == TLCAEnergyUnity::enKwh_ym2;
+}
+
+bool isKwh(TLCAEnergyUnity u)
+{
+    return u == TLCAEnergyUnity::enKwh_y || u == TLCAEnergyUnity::enKwh_ym2;
+}
+
+// x in `from` expressed in `to`; the caller guarantees a non-zero area.
+double convertEnergy(double x, TLCAEnergyUnity from, TLCAEnergyUnity to, double area)
+{
+    if (isKwh(from) && !isKwh(to))
+        x *= 3.6;
+    else if (!isKwh(from) && isKwh(to))
+        x /= 3.6;
+    if (isPerM2(from) && !isPerM2(to))
+        x *= area;
+    else if (!isPerM2(from) && isPerM2(to))
+        x /= area;
+    return x;
+}
+
+} // namespace
+
+double GetEnergyInUnit(const TLCAEnergy &energy, TLCAEnergyUnity targetUnit, double area)
+{
+    if (area == 0)
+        return 0;
+    double sum = 0;
+    for (const TLCAEnergyVector &v : energy.vectors) {
+        const double delivered
+            = v.input.efficiency > 0 ? v.input.cover * energy.consumption / v.input.efficiency : 0.0;
+        sum += convertEnergy(delivered, energy.unity, targetUnit, area);
+    }
+    return sum;
+}
+
+double GetVectorEnergyFactor(TLCAEnergyUnity unit, TLCARef vectorRef, int years, double area, double cover,
+                             double efficiency, double consumption)
+{
+    const double c = cover, q = consumption, n = years, a = area;
+    double f = 0;
+    const bool sameKind = (vectorRef == TLCARef::mj && !isKwh(unit)) || (vectorRef == TLCARef::kwh && isKwh(unit));
+    if (sameKind) {
+        f = isPerM2(unit) ? c * q * n * a : c * q * n;
+    } else {
+        switch (unit) {
+        case TLCAEnergyUnity::enMJ_y: f = c * q / 3.6 * n; break;
+        case TLCAEnergyUnity::enKwh_y: f = 3.6 * q * c * n; break;
+        case TLCAEnergyUnity::enMJ_ym2: f = c * q / 3.6 * n * a; break;
+        case TLCAEnergyUnity::enKwh_ym2: f = 3.6 * q * c * n * a; break;
+        }
+    }
+    return efficiency > 0 ? f / efficiency : 0.0;
+}
+
+// ---------------------------------------------------------------------------
+// Norm names and abbreviations
+
+void GetNormDisplayName(TLCANorm norm, QString &text)
+{
+    const ILCATranslator *tr = LCATranslator();
+    text = tr ? tr->translate(QStringLiteral("LCACalcNorm_") + QString::number(Ord(norm)), QString()) : QString();
+}
+
+void SetImpactByAbr(TLCAImpacts &impacts, const QString &abbreviation, double value)
+{
+    const ILCAIndicatorSource *src = LCAIndicatorSource();
+    if (!src)
+        return;
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
+        const TLCAIndicator *ind = src->indicatorAtPos(p);
+        if (ind && ind->abr.compare(abbreviation, Qt::CaseInsensitive) == 0) {
+            impacts[p] = value;
+            return;
+        }
+    }
+}

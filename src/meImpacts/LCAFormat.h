@@ -1,0 +1,89 @@
+#pragma once
+
+// Every LCA number the user sees (grids, chart labels, reports, the LCA
+// report XML) becomes text here, with the number of decimals the reference
+// data gives each indicator. Also: the short unit texts of the reference
+// units per interface language, energy-unit conversions, the display name of
+// a norm and storing a value under an indicator abbreviation.
+//
+// The indicator digits and abbreviations come from the installed
+// ILCAIndicatorSource, translations from the installed ILCATranslator
+// (meImpacts/LCAIndicatorSource.h). The routines without a locale argument
+// use the system's default locale (QLocale()); the overloads taking one
+// exist so callers and tests can fix it.
+
+#include "meImpacts/LCATypes.h"
+
+#include <QChar>
+#include <QLocale>
+#include <QString>
+
+// Digits used when no indicator source is installed or the position holds
+// no indicator.
+inline constexpr int LCADefaultIndicatorDigits = 2;
+
+// The pattern formatting of the run-time library the LCA data was designed
+// for: sections "positive;negative;zero", '0' and '#' digit placeholders,
+// the first '.' as the decimal point, ',' anywhere before it for thousands
+// groups, "E+00"/"E-00" exponents and quoted literals. The value is taken to
+// 15 significant digits, then rounded half away from zero at the last place
+// shown. A negative value that rounds to zero shows no sign. NaN and
+// infinities give "NAN", "INF" and "-INF".
+QString FormatFloatPattern(const QString &pattern, double value, QChar decimalSeparator, QChar thousandSeparator);
+
+// The value of the indicator at `position` (1..4) with at most its digits of
+// decimals and no trailing zeros, never with a thousands separator: positive
+// values below 10^-digits and values above 999999 in scientific form
+// ("2E+06", "4,5E-03"), everything else (negatives always) in fixed form.
+// With `dot` the decimal separator is '.' whatever the locale.
+void FormatIndicatorValue(TIndPos position, bool dot, QString &text, double value);
+void FormatIndicatorValue(TIndPos position, bool dot, QString &text, double value, const QLocale &locale);
+void FormatIndicatorValueDot(TIndPos position, QString &text, double value);
+
+// "-" when the divisor is 0; else the value at `position` divided by it.
+void FormatImpact(const TLCAImpacts &impacts, TIndPos position, bool dot, QString &text, double divisor);
+void FormatImpact(const TLCAImpacts &impacts, TIndPos position, bool dot, QString &text, double divisor,
+                  const QLocale &locale);
+void FormatImpactDot(const TLCAImpacts &impacts, TIndPos position, QString &text, double divisor);
+
+QString StripNulChars(const QString &text);
+
+// Pattern formatting with the LCA number settings: decimal '.', thousands
+// '\'' (',' while the interface language is English).
+void FormatFloatLCA(const QString &pattern, QString &text, double value);
+
+// The value rounded to n decimals, half away from zero (through its text
+// form, so 1.005 rounds to 1.01).
+double RoundToDigits(int n, double value);
+
+// RoundToDigits, then the general float form (15 significant digits) with
+// the locale's decimal separator, or '.' with `dot`. Never a thousands
+// separator.
+void FloatToStrRounded(int n, bool dot, QString &text, double value);
+void FloatToStrRounded(int n, bool dot, QString &text, double value, const QLocale &locale);
+void FloatToStrRoundedDot(int n, QString &text, double value);
+
+// The short text of a reference unit in an interface language (0 French,
+// 1 German, 2 English, 3 Italian). For kgkm, a, km and for a language
+// above 3 the text is left as it was.
+void GetRefUnitLabel(TLCARef ref, int language, QString &text);
+
+// The delivered energy of a use, summed over its vectors (cover x
+// consumption / efficiency, nothing for a vector without efficiency),
+// converted from the use's own unit into `targetUnit` (1 kWh = 3.6 MJ; the
+// per-m² units use `area`). 0 when the area is 0.
+double GetEnergyInUnit(const TLCAEnergy &energy, TLCAEnergyUnity targetUnit, double area);
+
+// The quantity of a vector over `years`, in the vector's reference unit,
+// for one use entered in `unit`: the engine multiplies the vector's impacts
+// per reference unit by it. 0 when the efficiency is not above 0.
+double GetVectorEnergyFactor(TLCAEnergyUnity unit, TLCARef vectorRef, int years, double area, double cover,
+                             double efficiency, double consumption);
+
+// The dictionary text of "LCACalcNorm_<ordinal>" (no default); empty when
+// no translator is installed.
+void GetNormDisplayName(TLCANorm norm, QString &text);
+
+// Stores the value at the position of the indicator with that abbreviation
+// (letter case ignored); nothing changes when no current indicator has it.
+void SetImpactByAbr(TLCAImpacts &impacts, const QString &abbreviation, double value);
