@@ -1,0 +1,119 @@
+#include "common/widgets/TranslaterWidgetHooks.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QWidget>
+
+bool TTranslaterQtWidgetHooks::GetItems(QObject *obj, QStringList &items)
+{
+    items.clear();
+    if (auto *combo = qobject_cast<QComboBox *>(obj)) {
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return true;
+    }
+    if (auto *list = qobject_cast<QListWidget *>(obj)) {
+        for (int i = 0; i < list->count(); ++i)
+            items << list->item(i)->text();
+        return true;
+    }
+    return false;
+}
+
+void TTranslaterQtWidgetHooks::SetItems(QObject *obj, const QStringList &items)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(obj)) {
+        const QSignalBlocker block(combo);
+        const int current = combo->currentIndex();
+        for (int i = 0; i < combo->count() && i < items.size(); ++i)
+            combo->setItemText(i, items[i]);
+        combo->setCurrentIndex(current);
+    } else if (auto *list = qobject_cast<QListWidget *>(obj)) {
+        const QSignalBlocker block(list);
+        const int current = list->currentRow();
+        for (int i = 0; i < list->count() && i < items.size(); ++i)
+            list->item(i)->setText(items[i]);
+        list->setCurrentRow(current);
+    }
+}
+
+namespace {
+
+QList<QLabel *> StatusLabels(QStatusBar *bar)
+{
+    return bar->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+bool TTranslaterQtWidgetHooks::GetStatusTexts(QObject *obj, QString &simpleText, QStringList &panels)
+{
+    auto *bar = qobject_cast<QStatusBar *>(obj);
+    if (!bar)
+        return false;
+    simpleText = bar->currentMessage();
+    panels.clear();
+    for (QLabel *label : StatusLabels(bar))
+        panels << label->text();
+    return true;
+}
+
+void TTranslaterQtWidgetHooks::SetStatusTexts(QObject *obj, const QString &simpleText, const QStringList &panels)
+{
+    auto *bar = qobject_cast<QStatusBar *>(obj);
+    if (!bar)
+        return;
+    if (simpleText != bar->currentMessage())
+        bar->showMessage(simpleText);
+    const QList<QLabel *> labels = StatusLabels(bar);
+    for (int i = 0; i < labels.size() && i < panels.size(); ++i)
+        labels[i]->setText(panels[i]);
+}
+
+bool TTranslaterQtWidgetHooks::IsForm(QObject *obj)
+{
+    return obj->isWidgetType() && static_cast<QWidget *>(obj)->isWindow();
+}
+
+QList<QObject *> TTranslaterQtWidgetHooks::OpenForms()
+{
+    QList<QObject *> out;
+    // Every form that exists, shown or not, as a language change must reach
+    // dialogs that are only hidden; nameless windows (pop-ups, tool tips)
+    // are no forms of the program.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isWindow() && !w->objectName().isEmpty() && !w->inherits("QMenu"))
+            out << w;
+    return out;
+}
+
+QList<QObject *> TTranslaterQtWidgetHooks::DataModules()
+{
+    QList<QObject *> out;
+    for (const QPointer<QObject> &m : FDataModules)
+        if (m)
+            out << m.data();
+    return out;
+}
+
+void TTranslaterQtWidgetHooks::EditTranslations(TTranslater &translater)
+{
+    if (FEditor)
+        FEditor(translater);
+}
+
+void TTranslaterQtWidgetHooks::RegisterDataModule(QObject *module)
+{
+    if (module && !FDataModules.contains(module))
+        FDataModules << module;
+}
+
+TTranslaterQtWidgetHooks &InstallTranslaterWidgetHooks()
+{
+    static TTranslaterQtWidgetHooks hooks;
+    SetTranslaterWidgetHooks(&hooks);
+    return hooks;
+}
