@@ -1,0 +1,44 @@
+#pragma once
+
+// The LCA engine: one call turns a filled building record into its impacts
+// per indicator and life-cycle phase, element by element and layer by
+// layer, with operating energy, preparatory works, technical systems, the
+// quick estimates, totals, target limits and a status per indicator. The
+// reference data module (dmLCA) must be connected for the same norm and
+// options. The engine keeps no state between calls.
+
+#include "meImpacts/LCATypes.h"
+
+// Dictionary ident and French text of the line naming a failed layer.
+inline constexpr const char *LCACalcErrorIdent = "LCACalcError";
+inline constexpr const char *LCACalcErrorDefault =
+    "Erreur de calcul dans \"#elem\", section \"#sec\", matériau \"#mat\"";
+
+// Overwrites every output of the building and appends the excavation items
+// to input.prepworks. True when every computed element ended with lca_ok;
+// errorText holds one line (CR LF separated) per failed layer.
+bool CalcBuildingLCA(TLCABuilding &building, TLCANorm norm, TLCACalcOptions options, QString &errorText);
+
+// The elements of the building with the quick estimates of internal
+// elements; one line return per failed layer.
+bool CalcElementsLCA(TLCABuilding &building, TLCANorm norm, const TLCACalcOptions &options,
+                     TLCATabLineReturn &lineReturns);
+// One element (or construction) alone.
+void CalcElementLCA(TLCAElement &element, int lifeSpan, TLCAWorkType workType, TLCAMatOutput &result,
+                    const TLCACalcOptions &options, TLCANorm norm);
+void CalcElementCore(TLCAElement &element, int elementIndex, int lifeSpan, TLCAMatOutput &result,
+                     TLCATabLineReturn &lineReturns, bool &usesDBImpacts, const TLCACalcOptions &options,
+                     TLCANorm norm, TLCAWorkType workType);
+// `layer` is a layer of `element` (section sectionIndex, index layerIndex);
+// its input.guid may be rewritten with the entry actually looked up.
+void CalcMaterialLayerLCA(TLCAMaterial &layer, const TLCAElement &element, int elementIndex, TLCAMatOutput &result,
+                          TLCATabLineReturn &lineReturns, const TLCACalcOptions &options, TLCANorm norm,
+                          bool renovationContext, int minFixedLifespan, int lifeSpan, int layerIndex,
+                          int sectionIndex);
+// Σ over the legs of the leg's impacts per tonne-kilometre × distance ×
+// mass / 1000.
+TLCAImpacts CalcTransportImpacts(const TtabItr &legs);
+// Luxembourg: Ieco12 (position ieco12Pos) of a layer as its Ieco (position
+// iecoPos) referred to 0.12 m of an insulation of λ 0.035 W/(m·K).
+void CalcIeco12FromIeco(double quantity, TLCAMaterial &layer, TIndPos ieco12Pos, TIndPos iecoPos,
+                        TLuxIEco12Method method);
