@@ -1,4 +1,5 @@
 #include "materials/MaterialGroupSwatch.h"
+#include "materials/Material.h"
 
 #include <QBrush>
 #include <QPainter>
@@ -69,4 +70,9 @@ QColor MixColorTowardsWhiteOrBlack(const QColor &colour, double factor)
     const QColor rgb = colour.toRgb();
     return QColor(mixChannel(rgb.red(), factor), mixChannel(rgb.green(), factor),
                   mixChannel(rgb.blue(), factor));
+}
+
+void DrawMaterialGroupSwatch(const TMaterial &material, QPainter &canvas, const QRect &rect)
+{
+    DrawMaterialGroupSwatch(material.GroupKind(), canvas, rect);
 }

@@ -15,6 +15,7 @@
 
 class QPainter;
 class QRect;
+class TMaterial;
 
 // Default colour of each group, by group ordinal.
 inline constexpr std::array<QRgb, MaterialsDBGroupKindCount> MaterialGroupColors = {
@@ -69,6 +70,8 @@ inline constexpr std::array<Qt::BrushStyle, MaterialsDBGroupKindCount> MaterialG
 // and kept inside rect. The painter's brush (and background mode) are
 // given back as they were.
 void DrawMaterialGroupSwatch(TMaterialsDBGroupKind group, QPainter &canvas, const QRect &rect);
+// The swatch of the material's group; its own colour and hatch are not used.
+void DrawMaterialGroupSwatch(const TMaterial &material, QPainter &canvas, const QRect &rect);
 
 // Moves each channel of a colour towards white (factor > 0) or black
 // (factor < 0) by that share of the way (-1 to 1), rounding halves to even;

@@ -1,0 +1,39 @@
+#pragma once
+
+// What the materials side needs of the application core besides
+// IMaterialAppCore (materials/MaterialServices.h): the user options store and
+// the translation of idents used as given (not as manual idents).
+//
+// The core installs its implementation at start-up; tests install an
+// in-memory fake. Nothing is owned here.
+
+#include <QString>
+
+class IMaterialAppOptions
+{
+  public:
+    virtual ~IMaterialAppOptions() = default;
+
+    // Text of the ident as given in the active language; the default when
+    // the dictionary has none.
+    virtual QString TranslateNM(const QString &Ident, const QString &Default) const = 0;
+
+    // The user options store: reads look in the user, common and program
+    // options files in that order, writes go to the user file.
+    virtual QString GetConfString(const QString &Name, const QString &Section,
+                                  const QString &Default) const = 0;
+    virtual void SetConfString(const QString &Name, const QString &Section, const QString &Value) = 0;
+    virtual void DelConf(const QString &Name, const QString &Section) = 0;
+
+    // Typed forms over the texts; the default when missing or not a number.
+    // Floats use the invariant form; Booleans are written "0" or "1".
+    virtual int GetConfInt(const QString &Name, const QString &Section, int Default) const;
+    virtual double GetConfFloat(const QString &Name, const QString &Section, double Default) const;
+    virtual void SetConfInt(const QString &Name, const QString &Section, int Value);
+    virtual void setConfFloat(const QString &Name, const QString &Section, double Value);
+    virtual void SetConfBool(const QString &Name, const QString &Section, bool Value);
+};
+
+// nullptr until installed.
+IMaterialAppOptions *MaterialAppOptions();
+void SetMaterialAppOptions(IMaterialAppOptions *Options);

@@ -1,0 +1,290 @@
+#include "materials/Material.h"
+
+#include "materials/MatDBEntries.h"
+#include "materials/MaterialServices.h"
+#include "materials/UValue.h"
+#include "meImpacts/LCADataVersions.h"
+#include "meImpacts/LCAIndicatorSource.h"
+
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+TMaterial::TMaterial(IMaterialList *aList, TSimpleMaterialDB *aMatDB, TOMatdb_layer *aMatLayer,
+                     const QString &aCountrySpecifier, const QStringList &displayNames,
+                     TMaterialsDBGroupKind aGroupKind, const TMaterialsDBKindUsages &akindUsages, int aColor,
+                     int aBrushStyle, const QDateTime &aDate, const TLCADataVersionLCACode &aLCACodes,
+                     const QString &aLuxInsulation, double aFormaldehide, double aTVOC, bool aLocked,
+                     double aFixedThicknessM, double aConductivity, double aEmissivity, double aMu_Min,
+                     double aMu_Max, double aDensity, double aTherm_capa, const QString &aGbId,
+                     const QString &aForceID)
+    : FParentMaterial(aMatDB), FParentMatLayer(aMatLayer), FParentcountry(aCountrySpecifier),
+      FIsAir(aGroupKind == TMaterialsDBGroupKind::mdbGrpAir), FGroupKind(aGroupKind),
+      FkindUsages(akindUsages), FgbId(aGbId), FParent(aList), FColor(aColor), FBrushStyle(aBrushStyle),
+      FDate(aDate), FLocked(aLocked), FDensity(aDensity), FConductivity(aConductivity),
+      FTherm_capa(aTherm_capa), FMu_Min(aMu_Min), FMu_Max(aMu_Max), FEmissivity(aEmissivity),
+      FFixedThickness(aFixedThicknessM), FLCACodes(aLCACodes), FLuxInsulation(aLuxInsulation),
+      FFormaldehide(aFormaldehide), FTVOC(aTVOC)
+{
+    if (aMatLayer) {
+        FId = aMatLayer->id;
+        if (!aCountrySpecifier.isEmpty())
+            FId += QLatin1Char('.') + aCountrySpecifier.toUpper();
+    } else {
+        FId = aForceID;
+    }
+    if (aMatDB)
+        aMatDB->setCutomReference(this);
+    if (aList) {
+        const QStringList keys = aList->LanguageKeys();
+        for (const QString &key : keys) {
+            QString name;
+            const QString prefix = key + QLatin1Char('=');
+            for (const QString &line : displayNames)
+                if (line.startsWith(prefix, Qt::CaseInsensitive)) {
+                    name = line.mid(prefix.size());
+                    break;
+                }
+            FDisplayList << name;
+        }
+    }
+}
+
+QString TMaterial::GetTranslatedName(int aLang) const
+{
+    return aLang >= 0 && aLang < FDisplayList.size() ? FDisplayList.at(aLang) : QString();
+}
+
+QString TMaterial::TranslatedName() const
+{
+    const IMaterialAppCore *core = MaterialAppCore();
+    return GetTranslatedName(core ? core->ActiveLang() : 0);
+}
+
+int TMaterial::yeardate() const
+{
+    return FDate.date().year();
+}
+
+QString TMaterial::displayReference() const
+{
+    return FParentMaterial ? FParentMaterial->company() : QString();
+}
+
+QString TMaterial::LCACode() const
+{
+    const IMaterialAppCore *core = MaterialAppCore();
+    if (!core)
+        return QString();
+    QString code;
+    GetLCACodeForDataVersion(FLCACodes, core->LCAGetDataVersion(), false, code);
+    return code;
+}
+
+bool TMaterial::IsHealthyOk() const
+{
+    return FTVOC != MaterialEmissionUnknown && FFormaldehide != MaterialEmissionUnknown;
+}
+
+bool TMaterial::IsInsulation() const
+{
+    return FConductivity < 0.095 && !FIsAir;
+}
+
+bool TMaterial::IsWood() const
+{
+    return FGroupKind == TMaterialsDBGroupKind::mdbGrpWood_Timberproducts;
+}
+
+double TMaterial::ArealHeatCapacity(double thickness, double maximum) const
+{
+    return FDensity * FTherm_capa * 3600 * std::min(thickness, maximum) / 1000;
+}
+
+double TMaterial::PenetrationDepth() const
+{
+    // Heat capacities of 100 Wh/(kg.K) and more can only be J/(kg.K) typed
+    // in the wrong unit.
+    if (FDensity * FTherm_capa > 0 && FConductivity > 0 && FTherm_capa < 100)
+        return std::sqrt(FConductivity * DynamicPeriodSeconds / (M_PI * FTherm_capa * 3600 * FDensity));
+    return 0;
+}
+
+void TMaterial::LayerHeatTransferMatrix(TParentEnveloppeType envType, TCplxNumberArray &matrix,
+                                        double thickness, double emissivity1, double emissivity2) const
+{
+    matrix = TCplxNumberArray();
+    const double d = thickness;
+    if (FIsAir) {
+        const double lambda = AirLayerConductivity(this, envType, d, emissivity1, emissivity2);
+        matrix[0].ireal = 1;
+        matrix[3].ireal = 1;
+        matrix[1].ireal = lambda != 0 ? -d / lambda : 0;
+        return;
+    }
+    const double delta = PenetrationDepth();
+    if (delta == 0)
+        return;
+    const double lambda = FConductivity;
+    const double xi = d / delta;
+    const double ch = std::cosh(xi), sh = std::sinh(xi), c = std::cos(xi), s = std::sin(xi);
+    matrix[0] = {ch * c, sh * s};
+    matrix[3] = matrix[0];
+    if (lambda != 0) {
+        const double f12 = -delta / (2 * lambda);
+        matrix[1] = {f12 * (sh * c + ch * s), f12 * (ch * s - sh * c)};
+        const double f21 = -lambda / delta;
+        matrix[2] = {f21 * (sh * c - ch * s), f21 * (sh * c + ch * s)};
+    }
+}
+
+void TMaterial::AddParentEntryTo(QList<QPair<QString, TSimpleMaterialDB *>> &list) const
+{
+    if (!FParentMaterial)
+        return;
+    for (const auto &p : list)
+        if (p.second == FParentMaterial)
+            return;
+    list.append({FParentMaterial->id, FParentMaterial});
+}
+
+namespace
+{
+
+QString translate(const QString &ident, const QString &defaultText)
+{
+    const IMaterialAppCore *core = MaterialAppCore();
+    return core ? core->Translate(ident, defaultText) : defaultText;
+}
+
+void addError(QString &errorText, const TLCAElement &element, const QString &message)
+{
+    errorText += element.input.name + QStringLiteral(": ") + message + QLatin1Char('\n');
+}
+
+} // namespace
+
+void TMaterial::FillLCAMaterial(TLCAElement &element, int sectionIndex, QString &errorText,
+                                const QString &ecccbat, double massLCA, int layerIndex,
+                                TLCACalcVersion calcVersion, bool useManufData, bool useUserData,
+                                bool isHeated, const TAirInput &air, double conductivity, int lifespan,
+                                bool notRenewed, TLCATypeStructure structure, double thickness) const
+{
+    if (sectionIndex < 0 || sectionIndex >= element.sections.size())
+        return;
+    TLCASection &section = element.sections[sectionIndex];
+    const int position = int(section.materials.size());
+    section.materials.append(TLCAMaterial());
+    TLCAMaterial &m = section.materials.last();
+    m.id = FId + QLatin1Char('_') + element.id + QLatin1Char('_') + QString::number(sectionIndex) +
+           QLatin1Char('_') + QString::number(position);
+
+    const ILCAMaterialReference *ref = LCAMaterialReference();
+    const IMaterialAppCore *core = MaterialAppCore();
+    TLCAMaterialInput &in = m.input;
+    in.name = TranslatedName();
+    const QString code = LCACode();
+    if (ref && !code.isEmpty() && ref->IsMaterialEntry(code))
+        in.guid = QUuid::fromString(code);
+    in.mass = massLCA;
+    in.thickness = thickness;
+    in.lambda = conductivity;
+    in.structure = structure;
+    in.lifespan = lifespan;
+    in.isHeated = isHeated;
+    in.air = air;
+    in.originalLayerID = layerIndex;
+    in.ecccbat = ecccbat;
+    in.density = FDensity;
+    in.position = position;
+    in.isInsulation = FGroupKind == TMaterialsDBGroupKind::mdbGrpInsulation || FConductivity < 0.07;
+
+    in.renovated = !notRenewed;
+    if (ref && ref->Norm() == TLCANorm::cnLux && element.input.isRenoZone && !in.isInsulation)
+        in.renovated = false;
+
+    if (core && core->LCAGetLifespanMode() == LCALifespanModeECCC && lifespan == 0 &&
+        !(ref && ref->ECCCHasLifespan(ecccbat)))
+        addError(errorText, element,
+                 translate(QStringLiteral("LCAerrorNoECCCLifespan"),
+                           QStringLiteral("Le code ECCC-Bat attribué au matériau \"XXX\" ne permet pas de "
+                                          "connaitre la durée de vie\""))
+                     .replace(QStringLiteral("XXX"), in.name));
+
+    in.isMatDBManuf = false;
+    in.isMatDBUser = false;
+    in.impMatDB = TLCAManufacturerImpacts();
+    if (FParentMaterial && FParent) {
+        const int origin = FParent->FindMaterialDBOrigin(FParentMaterial->id, false);
+        switch (origin) {
+        case int(TMaterialsOrigin::matorgApplication):
+        case int(TMaterialsOrigin::matorgProductor):
+        case int(TMaterialsOrigin::matorgPIRDSaved):
+            in.isMatDBManuf = true;
+            break;
+        case int(TMaterialsOrigin::matorgUser):
+        case int(TMaterialsOrigin::matorgProjects):
+        case int(TMaterialsOrigin::matorgOther):
+        case int(TMaterialsOrigin::matorgGbXml):
+            in.isMatDBUser = true;
+            break;
+        default:
+            break;
+        }
+        if (FParentMatLayer) {
+            if (ref && FParentMatLayer->GetLCAInfo(ref->Database())) {
+                const TOMatdb_lca *lux = FParentMatLayer->GetLCAInfo(TLCADataBase::dbLux);
+                in.luxInsul = lux ? lux->luxInsulation : QString();
+            }
+            if (const TOMatdb_lcia *lcia = FParentMatLayer->GetLCIAInfo()) {
+                const ILCAIndicatorSource *src = LCAIndicatorSource();
+                const bool perMJ = calcVersion == TLCACalcVersion::verMECO2021 ||
+                                   calcVersion == TLCACalcVersion::verMECO2023;
+                for (TIndPos p = IndPosFirst; p <= IndPosLast && src; ++p) {
+                    const TLCAIndicator *ind = src->indicatorAtPos(p);
+                    if (!ind)
+                        continue;
+                    double v = lcia->GetManufacturerData(ind->abr);
+                    if (perMJ && (ind->abr.compare(QLatin1String("NRE"), Qt::CaseInsensitive) == 0 ||
+                                  ind->abr.compare(QLatin1String("CED"), Qt::CaseInsensitive) == 0))
+                        v /= 3.6;
+                    in.impMatDB.impManufacturing[p] = v;
+                    in.impMatDB.impTotal[p] = v;
+                }
+            }
+        }
+        const bool anyImpact =
+            std::any_of(in.impMatDB.impTotal.items.cbegin(), in.impMatDB.impTotal.items.cend(),
+                        [](double v) { return v != 0; });
+        in.isMatDBManuf = in.isMatDBManuf && anyImpact;
+        in.isMatDBUser = in.isMatDBUser && anyImpact;
+    }
+
+    if (in.guid.isNull() && in.renovated && !(useManufData && in.isMatDBManuf) &&
+        !(useUserData && in.isMatDBUser))
+        addError(errorText, element,
+                 translate(QStringLiteral("LCAerrorNoLCALink"),
+                           QStringLiteral("Le matériau \"XXX\" n'est pas lié à \"YYY\""))
+                     .replace(QStringLiteral("XXX"), in.name)
+                     .replace(QStringLiteral("YYY"), ref ? ref->DatabaseName() : QString()));
+}
+
+TMaterialsDBKindUsages EditRecKindUsages(const TSimpleMatEditRecKindUsages &rec)
+{
+    TMaterialsDBKindUsages u;
+    u.wall = rec.KindUsagewall == 1;
+    u.roof = rec.KindUsageRoof == 1;
+    u.floor = rec.KindUsageFloor == 1;
+    u.door = rec.KindUsageDoor == 1;
+    return u;
+}
+
+void SetEditRecKindUsages(TSimpleMatEditRecKindUsages &rec, const TMaterialsDBKindUsages &usages)
+{
+    const bool none = !usages.wall && !usages.roof && !usages.floor && !usages.door;
+    rec.KindUsagewall = none || usages.wall ? 1 : 0;
+    rec.KindUsageRoof = none || usages.roof ? 1 : 0;
+    rec.KindUsageFloor = none || usages.floor ? 1 : 0;
+    rec.KindUsageDoor = none || usages.door ? 1 : 0;
+}

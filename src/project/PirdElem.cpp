@@ -1,0 +1,489 @@
+#include "project/PirdElem.h"
+
+#include "common/GuidUtils.h"
+#include "common/StrUtils.h"
+#include "common/Win1252.h"
+#include "project/ProjectHost.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kBegin = QStringLiteral("BEGIN");
+const QString kEnd = QStringLiteral("END");
+
+bool fitsWin1252(QChar c)
+{
+    return Win1252::unicodeToByte(c.unicode()) >= 0;
+}
+
+bool fitsWin1252(const QString &text)
+{
+    for (QChar c : text)
+        if (!fitsWin1252(c))
+            return false;
+    return true;
+}
+
+// A line without its leading blanks and tabs and its trailing white.
+QString trimLine(const QString &line)
+{
+    return TrimWhite(line);
+}
+
+} // namespace
+
+double SumTecAreas(const TTecAreas &areas)
+{
+    double sum = 0;
+    for (double a : areas)
+        sum += a;
+    return sum;
+}
+
+// ---------------------------------------------------------------------------
+// Writer and reader
+
+void TPirdFileWriter::WriteLine(const QString &line)
+{
+    WriteLine(line, QString());
+}
+
+void TPirdFileWriter::WriteLine(const QString &line, const QString &textName)
+{
+    if (!fitsWin1252(line)) {
+        const QString name = textName.isEmpty() ? line.trimmed() : textName;
+        if (!FLostTexts.contains(name))
+            FLostTexts.append(name);
+    }
+    FLines.append(line);
+}
+
+QByteArray TPirdFileWriter::ToBytes() const
+{
+    QByteArray out;
+    for (const QString &line : FLines) {
+        out += Win1252::fromUnicode(line);
+        out += "\r\n";
+    }
+    return out;
+}
+
+TPirdFileReader::TPirdFileReader(const QStringList &lines) : FLines(lines) {}
+
+TPirdFileReader TPirdFileReader::FromBytes(const QByteArray &bytes)
+{
+    const QString text = Win1252::toUnicode(bytes);
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return TPirdFileReader(lines);
+}
+
+QString TPirdFileReader::ReadLine()
+{
+    if (Eof())
+        return QString();
+    return FLines[FPos++];
+}
+
+// ---------------------------------------------------------------------------
+// Header
+
+void WriteProjectFileHeader(TPirdFileWriter &file)
+{
+    IProjectHost &host = ProjectHost();
+    const QString version = host.ApplicationVersion();
+    file.WriteLine(QStringLiteral("# HEADING ") + host.ApplicationExeName() + QLatin1Char(' ') + version);
+    file.WriteLine(QStringLiteral("PRG_VERSION=") + version);
+    file.WriteLine(QStringLiteral("WRITEN_DATE=") + host.Now().toString(QStringLiteral("yyyy.MM.dd hh:mm")));
+    file.WriteLine(QStringLiteral("FILE_VERSION=") + QString::number(PirdFileVersion));
+}
+
+namespace {
+
+int dateDigits(const QString &text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const QChar c = text[i];
+        if (c < u'0' || c > u'9')
+            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text.mid(from, count)));
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
+void ReadProjectFileHeader(TPirdFileReader &file, TPirdProjectFileHeader &header, QString &pendingLine)
+{
+    header = TPirdProjectFileHeader();
+    pendingLine.clear();
+    while (!file.Eof()) {
+        QString line = trimLine(file.ReadLine());
+        if (ProjectLineFirstWord(line).compare(kBegin, Qt::CaseInsensitive) == 0) {
+            pendingLine = line;
+            return;
+        }
+        const QString ident = CutIdentifier(line).toUpper();
+        if (ident == u"FILE_VERSION") {
+            bool ok = false;
+            const int v = TrimBlanksLeft(line).toInt(&ok);
+            header.FileVersion = ok ? v : -1;
+        } else if (ident == u"PRG_VERSION") {
+            header.ProgVersion = TrimBlanksLeft(line);
+        } else if (ident == u"WRITEN_DATE") {
+            QString rest = line;
+            const qsizetype blank = rest.indexOf(u' ');
+            if (blank >= 0)
+                rest.truncate(blank);
+            if (rest.size() != 10)
+                return;
+            const int year = dateDigits(rest, 0, 4);
+            const int month = dateDigits(rest, 5, 2);
+            const int day = dateDigits(rest, 8, 2);
+            const QDate date(year, month, day);
+            if (!date.isValid())
+                throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(rest));
+            header.Writen_date = QDateTime(date, QTime(0, 0));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Key lines
+
+QString EscapeProjectValue(const QString &value)
+{
+    static const TCharSet keep(",;");
+    static const TCharSet hex("/<>");
+    return EscapeString(value, QLatin1Char('%'), keep, hex);
+}
+
+QString UnescapeProjectValue(const QString &value)
+{
+    return UnescapeString(value, QLatin1Char('%'));
+}
+
+namespace {
+
+// Characters the file's code page lacks become %uXXXX, which the readers of
+// unescaped keys turn back into the character.
+QString escapeOutsideCodePage(const QString &escaped)
+{
+    if (fitsWin1252(escaped))
+        return escaped;
+    QString out;
+    out.reserve(escaped.size() + 16);
+    for (QChar c : escaped) {
+        if (fitsWin1252(c))
+            out += c;
+        else
+            out += QStringLiteral("%u") + QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return out;
+}
+
+} // namespace
+
+void WriteProjectKey(TPirdFileWriter &file, const QString &key, const QString &value, const QString &indent,
+                     TPirdKeyRead keyRead)
+{
+    if (value.isEmpty())
+        return;
+    QString escaped = EscapeProjectValue(value);
+    if (keyRead == TPirdKeyRead::pkrUnescaped)
+        escaped = escapeOutsideCodePage(escaped);
+    file.WriteLine(indent + PadRight(key, 17 + int(indent.size())) + QStringLiteral("= ") + escaped, key);
+}
+
+void WriteProjectKey(TPirdFileWriter &file, const QString &key, bool value, const QString &indent)
+{
+    WriteProjectKey(file, key, value ? QStringLiteral("1") : QStringLiteral("0"), indent);
+}
+
+void WriteProjectKey(TPirdFileWriter &file, const QString &key, int value, const QString &indent)
+{
+    WriteProjectKey(file, key, QString::number(value), indent);
+}
+
+void WriteProjectKey(TPirdFileWriter &file, const QString &key, double value, const QString &indent)
+{
+    WriteProjectKey(file, key, FloatToStrInv(value), indent);
+}
+
+void WriteBlockBegin(TPirdFileWriter &file, const QString &name, const QString &indent)
+{
+    file.WriteLine(indent + kBegin + QLatin1Char(' ') + name);
+}
+
+void WriteBlockEnd(TPirdFileWriter &file, const QString &indent)
+{
+    file.WriteLine(indent + kEnd);
+}
+
+// ---------------------------------------------------------------------------
+// Blocks
+
+namespace {
+
+qsizetype firstBlankOrTab(const QString &s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (s[i] == u' ' || s[i] == u'\t')
+            return i;
+    return -1;
+}
+
+} // namespace
+
+QString ProjectLineFirstWord(const QString &trimmedLine)
+{
+    const qsizetype p = firstBlankOrTab(trimmedLine);
+    return p < 0 ? trimmedLine : trimmedLine.left(p);
+}
+
+QString ProjectLineRest(const QString &trimmedLine)
+{
+    const qsizetype p = firstBlankOrTab(trimmedLine);
+    return p < 0 ? QString() : trimmedLine.mid(p + 1);
+}
+
+bool IsBlockBegin(const QString &trimmedLine)
+{
+    return ProjectLineFirstWord(trimmedLine).compare(kBegin, Qt::CaseInsensitive) == 0;
+}
+
+bool IsBlockEnd(const QString &trimmedLine)
+{
+    return ProjectLineFirstWord(trimmedLine).compare(kEnd, Qt::CaseInsensitive) == 0;
+}
+
+void SkipProjectBlock(TPirdFileReader &file)
+{
+    int depth = 0;
+    while (!file.Eof()) {
+        const QString line = trimLine(file.ReadLine());
+        if (IsBlockBegin(line))
+            ++depth;
+        else if (IsBlockEnd(line)) {
+            if (depth == 0)
+                return;
+            --depth;
+        }
+    }
+}
+
+void ReadProjectBlock(TPirdFileReader &file, QStringList &list, const QString &prefix)
+{
+    while (!file.Eof()) {
+        const QString line = trimLine(file.ReadLine());
+        if (IsBlockBegin(line)) {
+            ReadProjectBlock(file, list, prefix + ProjectLineRest(line) + QLatin1Char('.'));
+        } else if (IsBlockEnd(line)) {
+            return;
+        } else {
+            QString name, value;
+            if (SplitNameValue(line, name, value))
+                list.append(prefix + name + QLatin1Char('=') + value);
+        }
+    }
+}
+
+namespace {
+
+int indexOfProjectKey(const QStringList &list, const QString &key)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        const QString &entry = list[i];
+        const qsizetype eq = entry.indexOf(u'=');
+        if (eq == key.size() && entry.left(eq).compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool ProjectListHas(const QStringList &list, const QString &key)
+{
+    return indexOfProjectKey(list, key) >= 0;
+}
+
+QString ProjectListValue(const QStringList &list, const QString &key)
+{
+    const int i = indexOfProjectKey(list, key);
+    return i < 0 ? QString() : list[i].mid(key.size() + 1);
+}
+
+QString ProjectListText(const QStringList &list, const QString &key)
+{
+    return UnescapeProjectValue(ProjectListValue(list, key));
+}
+
+bool ProjectListBool(const QStringList &list, const QString &key, bool def)
+{
+    if (!ProjectListHas(list, key))
+        return def;
+    return ProjectListValue(list, key) == u"1";
+}
+
+int ProjectListInt(const QStringList &list, const QString &key, int def)
+{
+    bool ok = false;
+    const int v = ProjectListValue(list, key).toInt(&ok);
+    return ok ? v : def;
+}
+
+double ProjectListFloat(const QStringList &list, const QString &key, double def)
+{
+    return StrToFloatDefInv(ProjectListValue(list, key), def);
+}
+
+// ---------------------------------------------------------------------------
+// Address blocks
+
+namespace {
+
+struct AddressField {
+    const char16_t *key;
+    QString TAdresseBlock::*field;
+};
+
+const AddressField kAddressFields[] = {
+    {u"company", &TAdresseBlock::company},     {u"firstlastname", &TAdresseBlock::firstlastname},
+    {u"tel", &TAdresseBlock::tel},             {u"fax", &TAdresseBlock::fax},
+    {u"EMail", &TAdresseBlock::EMail},         {u"Adresse", &TAdresseBlock::anAdresse},
+    {u"city", &TAdresseBlock::city},           {u"PostalCode", &TAdresseBlock::PostalCode},
+};
+
+} // namespace
+
+void WriteAddressBlock(TPirdFileWriter &file, const QString &prefix, const TAdresseBlock &address,
+                       const QString &indent)
+{
+    for (const AddressField &f : kAddressFields)
+        WriteProjectKey(file, prefix + QString::fromUtf16(f.key), address.*f.field, indent,
+                        TPirdKeyRead::pkrUnescaped);
+}
+
+void ReadAddressBlock(const QString &prefix, const QStringList &list, TAdresseBlock &address)
+{
+    for (const AddressField &f : kAddressFields)
+        address.*f.field = ProjectListText(list, prefix + QString::fromUtf16(f.key));
+}
+
+// ---------------------------------------------------------------------------
+// TPirdElem
+
+TPirdElem::TPirdElem(TPirdElem *aParent) : FGUId(NewGUIDString()), FParent(aParent) {}
+
+void TPirdElem::SetModified()
+{
+    FModified = true;
+    IProjectHost &host = ProjectHost();
+    host.UpdateInspectorNode(this);
+    host.EnableActions();
+}
+
+void TPirdElem::WriteToProjectFile(TPirdFileWriter &, const QString &)
+{
+    FModified = false;
+}
+
+void TPirdElem::ReadFromProjectFile(TPirdFileReader &)
+{
+    FModified = false;
+}
+
+bool TPirdElem::IsReadyForCalculus(QString &)
+{
+    throw EAbstractError();
+}
+
+void TPirdElem::ResetModified(bool doUpdateMenu)
+{
+    FModified = false;
+    if (doUpdateMenu)
+        ProjectHost().EnableActions();
+}
+
+bool AddCalcErrorText(bool ok, const QString &name, QString &message)
+{
+    if (ok)
+        return true;
+    const QString ident = QStringLiteral("errMsgVarnok_") + name;
+    if (!message.isEmpty())
+        message += QStringLiteral("<br>");
+    message += TranslateNM(ident, ident);
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Comparers
+
+namespace {
+
+// Ordinal, folding only the ASCII letters, as the element order always was.
+int compareCaptions(const TPirdElem *a, const TPirdElem *b)
+{
+    const QString sa = a->caption();
+    const QString sb = b->caption();
+    const auto fold = [](char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; };
+    const qsizetype n = std::min(sa.size(), sb.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ca = fold(sa[i].unicode());
+        const char16_t cb = fold(sb[i].unicode());
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (sa.size() == sb.size())
+        return 0;
+    return sa.size() < sb.size() ? -1 : 1;
+}
+
+} // namespace
+
+int CompareProjectElements(const TPirdElem *a, const TPirdElem *b)
+{
+    if (!a || !b)
+        return 0;
+    const bool winA = a->elemtype() == TPirdElemType::eltPirdWindow;
+    const bool winB = b->elemtype() == TPirdElemType::eltPirdWindow;
+    if (winA && winB)
+        return compareCaptions(a, b);
+    if (winA != winB)
+        return winA ? 1 : -1;
+    const TPirdElemSortKey ka = a->SortKey();
+    const TPirdElemSortKey kb = b->SortKey();
+    if (ka.isDoor && kb.isDoor)
+        return compareCaptions(a, b);
+    if (ka.isDoor != kb.isDoor)
+        return ka.isDoor ? 1 : -1;
+    if (ka.isInternal != kb.isInternal)
+        return ka.isInternal ? 1 : -1;
+    if (ka.envType != kb.envType)
+        return Ord(ka.envType) > Ord(kb.envType) ? -1 : 1;
+    return compareCaptions(a, b);
+}
+
+int CompareProjectElementsByIndex(const TPirdElem *a, const TPirdElem *b)
+{
+    if (!a || !b)
+        return 0;
+    if (a->IdxList() < b->IdxList())
+        return -1;
+    return a->IdxList() > b->IdxList() ? 1 : 0;
+}

@@ -1,0 +1,271 @@
+#pragma once
+
+// The base of every node of a building project and the line-level pieces of
+// the project text file (header, key lines, '%' escaping, blocks, address
+// blocks), the element comparers and the readiness-message helper.
+
+#include "meImpacts/BaseDatatypes.h"
+#include "meImpacts/LCAEnum.h"
+#include "meImpacts/LCATypes.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// ---------------------------------------------------------------------------
+// Enumerations of the model
+
+enum class TPirdElemType {
+    eltPirdElem = 0,
+    eltPirdItem = 1,
+    eltPirdGroup = 2,
+    eltPirdProject = 3,
+    eltPirdTechnical = 4,
+    eltPirdEnergy = 5,
+    eltPirdWindow = 6,
+};
+VARNOK_LCA_ENUM_COUNT(TPirdElemType, 7);
+
+// complete and ready / incomplete or wrong / not entered (or not applicable)
+enum class TPirdStatus {
+    staOk = 0,
+    staKO = 1,
+    staNOT = 2,
+};
+VARNOK_LCA_ENUM_COUNT(TPirdStatus, 3);
+
+enum class TPirdMode {
+    modPHB = 0,    // building physics
+    modECO = 1,    // LCA
+    modPHBECO = 2, // both
+};
+VARNOK_LCA_ENUM_COUNT(TPirdMode, 3);
+
+enum class TPirdContent {
+    contElems = 0,    // element by element
+    contBuilding = 1, // whole building
+};
+VARNOK_LCA_ENUM_COUNT(TPirdContent, 2);
+
+enum class TPirdProjectType {
+    prjNew = 0,
+    prjRenov = 1,
+};
+VARNOK_LCA_ENUM_COUNT(TPirdProjectType, 2);
+
+enum class TPirdTecType {
+    itProd = 0,       // heat production
+    itDistrib = 1,    // heat distribution and emission
+    itSanitary = 2,   // sanitary
+    itElectrical = 3, // electrical
+    itVentil = 4,     // ventilation
+    itPV = 5,         // photovoltaics
+    itSTC = 6,        // solar thermal collectors
+};
+VARNOK_LCA_ENUM_COUNT(TPirdTecType, 7);
+
+// Areas served by a technical system, one per zone category 1..12
+// (index 0 = category 1).
+using TTecAreas = std::array<double, 12>;
+double SumTecAreas(const TTecAreas &areas);
+
+// ---------------------------------------------------------------------------
+// Project text file
+
+struct TPirdProjectFileHeader {
+    int FileVersion = -1;   // -1 when the file gives none
+    QString ProgVersion;    // version text of the program that wrote the file
+    QDateTime Writen_date;  // invalid (the "0" date) when absent
+};
+
+inline constexpr int PirdFileVersion = 8;
+
+// Lines of a project file being written. The file is Windows-1252 with CR LF
+// line ends; ToBytes gives that form.
+//
+// Characters outside Windows-1252 cannot be stored as they are. Key lines
+// whose readers unescape the value keep them as %uXXXX (see
+// WriteProjectKey); in any other line such a character becomes '?', and the
+// key (or the line) is recorded once in LostTexts so that the save can tell
+// the user which texts lost characters.
+class TPirdFileWriter
+{
+  public:
+    void WriteLine(const QString &line);
+    // Records what to name in LostTexts when line loses characters.
+    void WriteLine(const QString &line, const QString &textName);
+
+    const QStringList &Lines() const { return FLines; }
+    const QStringList &LostTexts() const { return FLostTexts; }
+    QByteArray ToBytes() const;
+
+  private:
+    QStringList FLines;
+    QStringList FLostTexts;
+};
+
+// Lines of a project file being read, with the problems met on the way.
+// A bad value that the readers can replace by a default adds a line to
+// Warnings instead of stopping the load; the caller shows them once.
+class TPirdFileReader
+{
+  public:
+    TPirdFileReader() = default;
+    explicit TPirdFileReader(const QStringList &lines);
+    // Windows-1252 bytes; CR LF, LF and CR all end a line.
+    static TPirdFileReader FromBytes(const QByteArray &bytes);
+
+    bool Eof() const { return FPos >= FLines.size(); }
+    // The next line as it stands (not trimmed); empty at the end.
+    QString ReadLine();
+    int LineNo() const { return FPos; } // lines read so far
+
+    void AddWarning(const QString &text) { FWarnings.append(text); }
+    const QStringList &Warnings() const { return FWarnings; }
+
+  private:
+    QStringList FLines;
+    int FPos = 0;
+    QStringList FWarnings;
+};
+
+// Whether the reader of a key unescapes its value. Some keys are read raw:
+// that asymmetry is part of the format and decides what happens to
+// characters outside Windows-1252 (see TPirdFileWriter).
+enum class TPirdKeyRead {
+    pkrRaw,
+    pkrUnescaped,
+};
+
+void WriteProjectFileHeader(TPirdFileWriter &file);
+// Stops at the first line whose first word is BEGIN and hands it back,
+// trimmed, in pendingLine (empty when the header ran to the end). A
+// malformed date raises EConvertError.
+void ReadProjectFileHeader(TPirdFileReader &file, TPirdProjectFileHeader &header, QString &pendingLine);
+
+// '%'-escaping of key values, and its inverse (also %uXXXX and octal).
+QString EscapeProjectValue(const QString &value);
+QString UnescapeProjectValue(const QString &value);
+
+// Nothing for an empty value. Otherwise indent + key padded to 17 + the
+// indent's length + "= " + the escaped value.
+void WriteProjectKey(TPirdFileWriter &file, const QString &key, const QString &value, const QString &indent,
+                     TPirdKeyRead keyRead = TPirdKeyRead::pkrRaw);
+void WriteProjectKey(TPirdFileWriter &file, const QString &key, bool value, const QString &indent);
+void WriteProjectKey(TPirdFileWriter &file, const QString &key, int value, const QString &indent);
+void WriteProjectKey(TPirdFileWriter &file, const QString &key, double value, const QString &indent);
+// Avoid the bool overload for text literals.
+inline void WriteProjectKey(TPirdFileWriter &file, const QString &key, const char *value, const QString &indent,
+                            TPirdKeyRead keyRead = TPirdKeyRead::pkrRaw)
+{
+    WriteProjectKey(file, key, QString::fromUtf8(value), indent, keyRead);
+}
+
+void WriteBlockBegin(TPirdFileWriter &file, const QString &name, const QString &indent);
+void WriteBlockEnd(TPirdFileWriter &file, const QString &indent);
+
+// The first word of a trimmed line (up to the first blank or tab), and the
+// rest after that blank or tab (not trimmed).
+QString ProjectLineFirstWord(const QString &trimmedLine);
+QString ProjectLineRest(const QString &trimmedLine);
+bool IsBlockBegin(const QString &trimmedLine);
+bool IsBlockEnd(const QString &trimmedLine);
+
+// Both are called just after a BEGIN line; they read up to the matching END
+// (or the end of the file).
+void SkipProjectBlock(TPirdFileReader &file);
+// Adds every key line as prefix + key + "=" + value (value not unescaped);
+// nested block B adds its keys with the prefix "B.".
+void ReadProjectBlock(TPirdFileReader &file, QStringList &list, const QString &prefix = QString());
+
+// Lookups in a name=value list: case-insensitive, first occurrence wins.
+bool ProjectListHas(const QStringList &list, const QString &key);
+QString ProjectListValue(const QStringList &list, const QString &key); // raw
+QString ProjectListText(const QStringList &list, const QString &key);  // unescaped
+bool ProjectListBool(const QStringList &list, const QString &key, bool def = false); // True only for "1"
+int ProjectListInt(const QStringList &list, const QString &key, int def = 0);
+double ProjectListFloat(const QStringList &list, const QString &key, double def = 0);
+
+void WriteAddressBlock(TPirdFileWriter &file, const QString &prefix, const TAdresseBlock &address,
+                       const QString &indent);
+void ReadAddressBlock(const QString &prefix, const QStringList &list, TAdresseBlock &address);
+
+// ---------------------------------------------------------------------------
+// Project elements
+
+// Raised when a readiness test is asked of a node class that has none.
+class EAbstractError : public std::logic_error
+{
+  public:
+    EAbstractError() : std::logic_error("Abstract Error") {}
+};
+
+// What the automatic element order needs of an opaque element; windows and
+// nodes that are no element keep the defaults.
+struct TPirdElemSortKey {
+    bool isDoor = false;
+    bool isInternal = false;
+    TParentEnveloppeType envType = TParentEnveloppeType::evpt_none;
+};
+
+class TPirdGroup;
+
+class TPirdElem
+{
+  public:
+    explicit TPirdElem(TPirdElem *aParent);
+    virtual ~TPirdElem() = default;
+    TPirdElem(const TPirdElem &) = delete;
+    TPirdElem &operator=(const TPirdElem &) = delete;
+
+    const QString &GUId() const { return FGUId; }
+    TPirdElem *Parent() const { return FParent; }
+    int IdxList() const { return FIdxList; }
+    void SetIdxList(int value) { FIdxList = value; }
+
+    bool Ready() { QString m; return IsReadyForCalculus(m); }
+    QString caption() const { return Getcaption(); }
+    void setCaption(const QString &value) { Setcaption(value); }
+
+    // Marks the node changed and lets the user interface follow.
+    void SetModified();
+
+    virtual bool GetModified() const { return FModified; }
+    virtual QString Getcaption() const { return QString(); }
+    virtual void Setcaption(const QString &) {}
+    virtual void WriteToProjectFile(TPirdFileWriter &file, const QString &indent);
+    virtual void ReadFromProjectFile(TPirdFileReader &file);
+    virtual TPirdElemType elemtype() const { return TPirdElemType::eltPirdElem; }
+    // Raises EAbstractError unless the class has a test of its own.
+    virtual bool IsReadyForCalculus(QString &message);
+    virtual void ResetModified(bool doUpdateMenu);
+
+    // Envelope data for CompareProjectElements; opaque elements override it.
+    virtual TPirdElemSortKey SortKey() const { return {}; }
+    // The situation of an opaque element; other nodes belong to none.
+    virtual TPirdGroup *GetSelectedGroup() const { return nullptr; }
+    virtual void SetSelectedGroup(TPirdGroup *) {}
+
+  protected:
+    bool FModified = false;
+
+  private:
+    QString FGUId;
+    TPirdElem *FParent = nullptr;
+    int FIdxList = 0;
+};
+
+// Readiness messages: when ok is false, appends the translation of
+// "errMsgVarnok_" + name (the ident itself is the French default), after
+// "<br>" when message is not empty, and answers false.
+bool AddCalcErrorText(bool ok, const QString &name, QString &message);
+
+// Automatic order: external non-door elements (wall, floor, roof, none),
+// internal ones in the same order, doors, windows; captions ascending
+// case-insensitively within each. 0 when either is missing.
+int CompareProjectElements(const TPirdElem *a, const TPirdElem *b);
+// Manual order: IdxList ascending.
+int CompareProjectElementsByIndex(const TPirdElem *a, const TPirdElem *b);

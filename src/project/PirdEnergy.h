@@ -1,0 +1,46 @@
+#pragma once
+
+// The building's operating energy: six yearly uses, each a consumption
+// shared among energy vectors.
+
+#include "meImpacts/LCATypes.h"
+#include "project/PirdElem.h"
+
+#include <QString>
+
+class TPirdEnergy : public TPirdElem
+{
+  public:
+    explicit TPirdEnergy(TPirdElem *aParent);
+    ~TPirdEnergy() override;
+
+    void Clear();
+
+    QString name; // not used by the model
+    TLCAEnergies input;
+
+    TPirdStatus status();
+
+    QString Getcaption() const override;
+    TPirdElemType elemtype() const override { return TPirdElemType::eltPirdEnergy; }
+    bool IsReadyForCalculus(QString &message) override;
+    void WriteToProjectFile(TPirdFileWriter &file, const QString &indent) override;
+    void ReadFromProjectFile(TPirdFileReader &file) override;
+
+    // Impacts of every use over the current project's lifespan; false
+    // without current project or when the calculation failed.
+    bool CalcLCA();
+
+  private:
+    // Status of every use in the order heating, hot water, cooling,
+    // lighting, ventilation, equipment; message lists the failing ones.
+    TPirdStatus checkUses(QString &message);
+};
+
+// Status of one use; heatLike for heating, hot water and cooling. A failing
+// use adds its bold name and reasons to message.
+TPirdStatus EnergyUseStatus(const TLCAEnergy &energy, bool heatLike, const QString &useIdent, QString &message);
+
+// "consumption;unit;{GUID} cover efficiency renovated;..." and back.
+QString EnergyToText(const TLCAEnergy &energy);
+TLCAEnergy EnergyFromText(const QString &text);

@@ -1,0 +1,172 @@
+#pragma once
+
+// The root of the building model: descriptive data, calculation options,
+// LCA settings, and every node below it (situations, elements, the seven
+// technical installation kinds, the operating energy).
+
+#include "meImpacts/BaseDatatypes.h"
+#include "meImpacts/LCATypes.h"
+#include "project/PirdElem.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class TPirdGroup;
+class TPirdEnergy;
+class TPirdTechnical;
+
+class TPirdProject : public TPirdElem
+{
+  public:
+    TPirdProject();
+    ~TPirdProject() override;
+
+    // Resets the project to a new one; bls, excavation, preparatory works,
+    // ProjectType and LCACalcOpts keep their values.
+    void Clear();
+
+    // -- tree node
+    QString Getcaption() const override;
+    bool GetModified() const override;
+    void ResetModified(bool doUpdateMenu) override;
+    TPirdElemType elemtype() const override { return TPirdElemType::eltPirdProject; }
+    bool IsReadyForCalculus(QString &message) override;
+
+    // -- file data
+    QString Filename;
+    QDateTime LastWriteDate; // invalid when the file system gave none
+    TPirdProjectFileHeader FileHeader;
+    bool ForceReplaceExistingMatDBinProjectsDB = false;
+    int AddedMatCount = 0;
+    int RedMatCount = 0;
+    QStringList newIds;
+    QString CreatedProgVersion;
+    QString CreatedDate; // "yyyy.mm.dd hh:nn:ss"
+
+    // -- description
+    TAdresseBlock AuthorAddr;
+    TAdresseBlock OwnerAddr;
+    TAdresseBlock ProjectAddr;
+    QString CommentTitle0, CommentContain0, CommentTitle1, CommentContain1;
+    bool hasComment0() const;
+    bool hasComment1() const;
+    QDateTime LenozDate;
+    QString LenozExpertNr;
+
+    // -- building-physics options; the setter pushes norm, station and
+    // altitudes into every situation
+    const TPirdCalcOptions &calcoptions() const { return Fcalcoptions; }
+    void setCalcoptions(const TPirdCalcOptions &value);
+
+    // -- LCA settings
+    int bls() const; // the norm's lifespan when the norm does not let the user set it
+    void setBls(int value) { Fbls = value; }
+    int storedBls() const { return Fbls; }
+
+    double ExcavHeight = 0, ExcavLength = 0, ExcavWidth = 0;
+    int ExcavMode() const;
+    void setExcavMode(int value) { FExcavMode = value; }
+    TLCAExcavMachine ExcavMachine() const;
+    void setExcavMachine(TLCAExcavMachine value) { FExcavMachine = value; }
+    double Excavdistance = 0, ExcavDensity = 0;
+    TLCAExcavVehicle ExcavVehicle = TLCAExcavVehicle(0);
+    double ExcavVolume = 0, ExcavBackfill = 0;
+    QString PrepWorkShoring, PrepWorkPiles, PrepWorkWaterPumping;
+    double PVAutoConso = 1.0;
+    int PVAutoConsoMode = 0;
+    int PVEfficiencyData = 1;
+    TPirdMode Mode = TPirdMode::modPHBECO;
+    TPirdContent Content = TPirdContent::contBuilding;
+    TLCANorm LCACalcNorm = TLCANorm::cnMinergieEco;
+    TLCACalcOptions LCACalcOpts;
+    TPirdProjectType ProjectType = TPirdProjectType::prjNew;
+    TLCABuilding LCABuilding;
+
+    // -- zone categories 0..12
+    static constexpr int catFloorAreaCount = LCAZoneCount;
+    double getCatFloorArea(int i) const;
+    void setCatFloorArea(int i, double value);
+    const TCatFloorArea &catFloorAreaTab() const { return FcatFloorArea; }
+    double sre() const;  // categories 1..12 that count
+    double sRef() const; // sre, plus category 0 under cnDGNB
+
+    // -- situations
+    TPirdGroup *AddGroup(bool updModified);
+    void AddDefaultGroups() {}
+    int GroupsCount() const { return int(FGroups.size()); }
+    int IndexOfGroup(const TPirdGroup *group) const;
+    TPirdGroup *getPirdGroups(int i) const;
+    TPirdGroup *GetGroupById(const QString &id) const;
+    bool DeleteGroup(TPirdGroup *group, bool updModified);
+
+    // -- elements (opaque elements and windows); the project owns them
+    void AddElem(TPirdElem *element, bool updModified);
+    const QList<TPirdElem *> &ElementsList() const { return FElements; }
+    int ElementsCount() const { return int(FElements.size()); }
+    int ItemsCount() const;
+    int WindowsCount() const;
+    int IndexOf(const TPirdElem *element) const;
+    TPirdElem *GetElementById(const QString &id) const;
+    TPirdElem *GetPirdItems(int n) const;
+    TPirdElem *GetPirdWindows(int n) const;
+    // Removes and frees the element; the elements after it get their new
+    // positions as IdxList. The variable is set to nullptr.
+    bool DeleteItem(TPirdElem *&element, bool updModified);
+    bool DeleteWindow(TPirdElem *window, bool updModified);
+    void AutoSort();
+    void ManualSort();
+
+    // Opaque elements are created by their own unit, which installs its
+    // factory here; without one AddItem / AddWindow create nothing.
+    using TElemFactory = TPirdElem *(*)(TPirdProject *project);
+    static void SetItemFactory(TElemFactory factory);
+    static void SetWindowFactory(TElemFactory factory);
+    TPirdElem *AddItem(bool updModified);
+    TPirdElem *AddWindow(bool updModified);
+
+    // -- technical installations, one per kind, always present
+    TPirdTechnical *Technical(TPirdTecType kind) const;
+    TPirdTechnical *TecProd() const { return Technical(TPirdTecType::itProd); }
+    TPirdTechnical *TecDistrib() const { return Technical(TPirdTecType::itDistrib); }
+    TPirdTechnical *TecSanitary() const { return Technical(TPirdTecType::itSanitary); }
+    TPirdTechnical *TecElectrical() const { return Technical(TPirdTecType::itElectrical); }
+    TPirdTechnical *TecVentil() const { return Technical(TPirdTecType::itVentil); }
+    TPirdTechnical *TecPV() const { return Technical(TPirdTecType::itPV); }
+    TPirdTechnical *TecSTC() const { return Technical(TPirdTecType::itSTC); }
+    // Frees the installation of tec's kind and keeps tec (read from a file)
+    // in its place; tec is freed when its kind is outside the seven.
+    void ReplaceTechnical(TPirdTechnical *tec);
+    bool GetIsTechnical(TPirdTecType kind) const;
+    int NbTechnicalValid() const;
+    TPirdTecType GetTecAtPos(int pos, bool &found) const;
+
+    // -- operating energy, always present
+    TPirdEnergy *energy() const { return FEnergy.get(); }
+
+    // -- author address in the options
+    void LoadAuthorAddress();
+    void SaveAuthorAddress();
+    void clearAuthorAddress() { AuthorAddr = TAdresseBlock(); }
+
+    // After Clear and after the options block of a file: the default
+    // station when none is set, condensation on, the project's flags.
+    void ApplyProjectOptionRule();
+
+  private:
+    void setCalcOptionsDefaults();
+
+    TPirdCalcOptions Fcalcoptions;
+    int Fbls = 60;
+    int FExcavMode = 0;
+    TLCAExcavMachine FExcavMachine = TLCAExcavMachine(0);
+    TCatFloorArea FcatFloorArea{};
+    QList<TPirdGroup *> FGroups;
+    QList<TPirdElem *> FElements;
+    std::array<TPirdTechnical *, 7> FTechnical{};
+    std::unique_ptr<TPirdEnergy> FEnergy;
+};

@@ -1,0 +1,47 @@
+#include "project/ProjectHost.h"
+
+#include "meImpacts/LCANorms.h"
+
+namespace {
+
+// Stands in while the core has installed nothing: no project, no user
+// interface, French texts.
+class TNeutralProjectHost final : public IProjectHost
+{
+  public:
+    TPirdProject *CurrentProject() override { return nullptr; }
+    bool IsLCA() override { return false; }
+    bool IsBLD() override { return false; }
+    bool IsPHB() override { return false; }
+    TLCANorm LCAGetCalcNorm() override { return TLCANorm::cnMinergieEco; }
+    TLCACalcVersion LCAGetCalcVersion() override { return TLCACalcOptions().calcVersion; }
+    TLCADataVersion LCAGetDataVersion() override { return TLCACalcOptions().dataVersion; }
+    TLCACalcOptions LCAGetCalcOptions() override { return TLCACalcOptions(); }
+    int LCAGetLifespan() override { return 60; }
+    double LCAGetSurfRef() override { return 0; }
+    QString Translate(const QString &, const QString &frenchDefault) override { return frenchDefault; }
+    QString ApplicationVersion() override { return QString(); }
+    QString ApplicationExeName() override { return QString(); }
+    TPirdCalcOptions DefaultCalcOptions() override { return TPirdCalcOptions(); }
+    TMeteo *GetDefaultMeteo() override { return nullptr; }
+    void LoadAdresseBlock(const QString &, TAdresseBlock &address) override { address = TAdresseBlock(); }
+    void SaveAdresseBlock(const QString &, const TAdresseBlock &) override {}
+    void UpdateInspectorNode(TPirdElem *) override {}
+    void EnableActions() override {}
+    QDateTime Now() override { return QDateTime::currentDateTime(); }
+};
+
+TNeutralProjectHost g_neutralHost;
+IProjectHost *g_host = nullptr;
+
+} // namespace
+
+IProjectHost &ProjectHost()
+{
+    return g_host ? *g_host : static_cast<IProjectHost &>(g_neutralHost);
+}
+
+void SetProjectHost(IProjectHost *host)
+{
+    g_host = host;
+}

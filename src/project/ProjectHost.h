@@ -1,0 +1,74 @@
+#pragma once
+
+// What the building project model needs of the application core above it.
+//
+// The project library never includes the core's headers: the core implements
+// this interface and installs it at start-up with SetProjectHost; tests
+// install a fake. Every call goes through ProjectHost(), which answers a
+// neutral built-in host (no project, French defaults, no user interface)
+// while nothing is installed, so the model also works on its own.
+
+#include "meImpacts/BaseDatatypes.h"
+#include "meImpacts/LCATypes.h"
+
+#include <QDateTime>
+#include <QString>
+
+class TPirdElem;
+class TPirdProject;
+class TMeteo;
+
+class IProjectHost
+{
+  public:
+    virtual ~IProjectHost() = default;
+
+    // The open project of the program; nullptr when there is none.
+    virtual TPirdProject *CurrentProject() = 0;
+
+    // Modes of the current project (the LCA facade of the core).
+    virtual bool IsLCA() = 0;
+    virtual bool IsBLD() = 0;
+    virtual bool IsPHB() = 0;
+
+    // Effective LCA settings of the current project: stored values the norm
+    // does not allow are already corrected.
+    virtual TLCANorm LCAGetCalcNorm() = 0;
+    virtual TLCACalcVersion LCAGetCalcVersion() = 0;
+    virtual TLCADataVersion LCAGetDataVersion() = 0;
+    virtual TLCACalcOptions LCAGetCalcOptions() = 0;
+    virtual int LCAGetLifespan() = 0;
+    virtual double LCAGetSurfRef() = 0;
+
+    // Translation of an ident in the active language; frenchDefault when the
+    // dictionary has no text for it.
+    virtual QString Translate(const QString &ident, const QString &frenchDefault) = 0;
+
+    // Program identity, written into project files.
+    virtual QString ApplicationVersion() = 0; // "major.minor (build N)"
+    virtual QString ApplicationExeName() = 0; // file name without folder
+
+    // Options of the application.
+    virtual TPirdCalcOptions DefaultCalcOptions() = 0;
+    virtual TMeteo *GetDefaultMeteo() = 0;
+    virtual void LoadAdresseBlock(const QString &optionsBlock, TAdresseBlock &address) = 0;
+    virtual void SaveAdresseBlock(const QString &optionsBlock, const TAdresseBlock &address) = 0;
+
+    // The user interface follows changes of the model.
+    virtual void UpdateInspectorNode(TPirdElem *elem) = 0;
+    virtual void EnableActions() = 0;
+
+    // Local time; a seam so that written files can be compared in tests.
+    virtual QDateTime Now() = 0;
+};
+
+// The installed host, or the neutral built-in one. Never nullptr.
+IProjectHost &ProjectHost();
+// Installs host (not owned); nullptr goes back to the built-in one.
+void SetProjectHost(IProjectHost *host);
+
+// Shorthands used all over the model.
+inline QString TranslateNM(const QString &ident, const QString &frenchDefault)
+{
+    return ProjectHost().Translate(ident, frenchDefault);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+// A small in-memory material list and application core for the tests of
+// materials, constructions and their codecs.
+
+#include "materials/Material.h"
+#include "materials/MaterialServices.h"
+
+#include <QMap>
+
+#include <memory>
+#include <vector>
+
+class FakeMaterialList : public IMaterialList
+{
+  public:
+    QStringList languages = {QStringLiteral("fr"), QStringLiteral("de"), QStringLiteral("en"),
+                             QStringLiteral("it")};
+    QMap<QString, int> origins; // entry id -> TMaterialsOrigin ordinal
+
+    TMaterial *FindMaterial(const QString &aMatId, const QString &) const override
+    {
+        QString id = aMatId.trimmed();
+        id.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+        return byId.value(id, nullptr);
+    }
+    int FindMaterialDBOrigin(const QString &aUniqName, bool) const override
+    {
+        return origins.value(aUniqName, NoMaterialsOrigin);
+    }
+    QStringList LanguageKeys() const override { return languages; }
+
+    // A material with a forced identifier, owned by the list.
+    TMaterial *add(const QString &id, double lambda, double density = 1000, double capa = 0.28,
+                   TMaterialsDBGroupKind group = TMaterialsDBGroupKind::mdbGrpOthers,
+                   double fixedThickness = 0, double emissivity = 0.9, double mu = 10)
+    {
+        auto m = std::make_unique<TMaterial>(this, nullptr, nullptr, QString(), QStringList(), group,
+                                             TMaterialsDBKindUsages(), 0, 0, QDateTime(),
+                                             TLCADataVersionLCACode(), QString(), 0, 0, false, fixedThickness,
+                                             lambda, emissivity, mu, mu, density, capa, QString(), id);
+        return adopt(std::move(m));
+    }
+    TMaterial *addAir(const QString &id)
+    {
+        return add(id, 0.025, 1.2, 0.28, TMaterialsDBGroupKind::mdbGrpAir);
+    }
+    TMaterial *adopt(std::unique_ptr<TMaterial> m)
+    {
+        TMaterial *p = m.get();
+        byId.insert(p->id(), p);
+        owned.push_back(std::move(m));
+        return p;
+    }
+
+  private:
+    QMap<QString, TMaterial *> byId;
+    std::vector<std::unique_ptr<TMaterial>> owned;
+};
+
+class FakeMaterialAppCore : public IMaterialAppCore
+{
+  public:
+    int lang = 0;
+    TLCADataVersion dataVersion = TLCADataVersion::datKBOB2022v62;
+    int lifespanMode = 0;
+    QString Translate(const QString &, const QString &defaultText) const override { return defaultText; }
+    int ActiveLang() const override { return lang; }
+    TLCADataVersion LCAGetDataVersion() const override { return dataVersion; }
+    int LCAGetLifespanMode() const override { return lifespanMode; }
+};
+
+// Installs a service for the lifetime of the guard.
+template <class T> class ServiceGuard
+{
+  public:
+    ServiceGuard(T *service, void (*setter)(T *)) : set(setter) { set(service); }
+    ~ServiceGuard() { set(nullptr); }
+    ServiceGuard(const ServiceGuard &) = delete;
+    ServiceGuard &operator=(const ServiceGuard &) = delete;
+
+  private:
+    void (*set)(T *);
+};
