@@ -6,7 +6,6 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 #include <algorithm>
 
@@ -67,64 +66,216 @@ bool isXmlChar(char32_t c)
 }
 
 // Characters that XML 1.0 cannot carry at all (not even as a reference) are
-// left out; writing them would make the whole file unreadable.
-QString xmlClean(const QString &s)
+// left out; writing them would make the whole file unreadable. A surrogate
+// only survives as half of a well-formed pair.
+inline bool keptAt(const QChar *p, qsizetype i, qsizetype n, int &width)
 {
-    bool clean = true;
-    for (qsizetype i = 0; i < s.size() && clean; ++i) {
-        const char16_t c = s[i].unicode();
-        if (QChar::isSurrogate(c) || !isXmlChar(c))
-            clean = false;
+    const char16_t c = p[i].unicode();
+    width = 1;
+    if (QChar::isHighSurrogate(c) && i + 1 < n && p[i + 1].isLowSurrogate()) {
+        width = 2;
+        return true;
     }
-    if (clean)
-        return s;
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-            out += c;
-            out += s[++i];
-        } else if (!c.isSurrogate() && isXmlChar(c.unicode())) {
-            out += c;
-        }
-    }
-    return out;
+    return !QChar::isSurrogate(c) && isXmlChar(c);
 }
 
-// A lone CR would come back as LF after the reader's line-end
-// normalisation, so it is written as a character reference.
-void writeText(QXmlStreamWriter &w, const QString &text)
+bool hasXmlContent(const QString &s)
 {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r') {
-            if (i > start)
-                w.writeCharacters(text.mid(start, i - start));
-            w.writeEntityReference(QStringLiteral("#13"));
-            start = i + 1;
-        }
-    }
-    if (start < text.size())
-        w.writeCharacters(text.mid(start));
+    const QChar *p = s.constData();
+    const qsizetype n = s.size();
+    int width = 1;
+    for (qsizetype i = 0; i < n; i += width)
+        if (keptAt(p, i, n, width))
+            return true;
+    return false;
 }
 
-void writeElement(QXmlStreamWriter &w, const XmlElement &e)
+// The serialiser writes straight into one growing buffer. Its layout rules
+// (where line breaks and indents go, what is escaped) are those of
+// QXmlStreamWriter, whose output the files of the program were always
+// written in; only the per-call temporaries of that writer are gone.
+class XmlTextWriter
 {
-    const QString value = xmlClean(e.value());
-    if (value.isEmpty() && e.childCount() == 0)
-        w.writeEmptyElement(xmlClean(e.name()));
-    else
-        w.writeStartElement(xmlClean(e.name()));
-    for (const XmlAttribute &a : e.attributes())
-        w.writeAttribute(xmlClean(a.name), xmlClean(a.value));
-    if (value.isEmpty() && e.childCount() == 0)
-        return;
-    writeText(w, value);
-    for (qsizetype i = 0; i < e.childCount(); ++i)
-        writeElement(w, *e.child(i));
-    w.writeEndElement();
-}
+public:
+    XmlTextWriter(QString &out, int indent) : m_out(out), m_autoFormatting(indent > 0), m_indent(qMax(indent, 0))
+    {
+        m_bodyStart = out.size();
+    }
+
+    void writeElement(const XmlElement &e)
+    {
+        const bool hasValue = hasXmlContent(e.value());
+        const bool empty = !hasValue && e.childCount() == 0;
+        startElement(e.name(), empty);
+        for (const XmlAttribute &a : e.attributes()) {
+            m_out += u' ';
+            appendClean(a.name);
+            m_out += u"=\"";
+            appendEscaped(a.value, true);
+            m_out += u'"';
+        }
+        if (empty)
+            return;
+        if (hasValue) {
+            finishStartElement(true);
+            appendEscaped(e.value(), false);
+        }
+        for (qsizetype i = 0; i < e.childCount(); ++i)
+            writeElement(*e.child(i));
+        endElement(e.name());
+    }
+
+    // An empty element keeps its start tag open until something follows; at
+    // the end of the document nothing does, so close it here.
+    void finish() { finishStartElement(false); }
+
+private:
+    void startElement(const QString &name, bool empty)
+    {
+        if (!finishStartElement(false) && m_autoFormatting)
+            indent(m_depth);
+        ++m_depth;
+        m_out += u'<';
+        appendClean(name);
+        m_inStartElement = m_lastWasStartElement = true;
+        m_inEmptyElement = empty;
+    }
+
+    void endElement(const QString &name)
+    {
+        if (m_depth == 0)
+            return;
+        if (m_inStartElement && !m_inEmptyElement) {
+            m_out += u"/>";
+            m_lastWasStartElement = m_inStartElement = false;
+            --m_depth;
+            return;
+        }
+        if (!finishStartElement(false) && !m_lastWasStartElement && m_autoFormatting)
+            indent(m_depth - 1);
+        if (m_depth == 0)
+            return;
+        m_lastWasStartElement = false;
+        --m_depth;
+        m_out += u"</";
+        appendClean(name);
+        m_out += u'>';
+    }
+
+    bool finishStartElement(bool contents)
+    {
+        const bool hadSomethingWritten = m_wroteSomething;
+        m_wroteSomething = contents;
+        if (!m_inStartElement)
+            return hadSomethingWritten;
+        if (m_inEmptyElement) {
+            m_out += u"/>";
+            --m_depth;
+            m_lastWasStartElement = false;
+        } else {
+            m_out += u'>';
+        }
+        m_inStartElement = m_inEmptyElement = false;
+        return hadSomethingWritten;
+    }
+
+    // The tree opens without the writer's leading line break.
+    void indent(int level)
+    {
+        if (m_out.size() > m_bodyStart)
+            m_out += u'\n';
+        const qsizetype n = qsizetype(level) * m_indent;
+        if (n <= 0)
+            return;
+        if (m_spaces.size() < n)
+            m_spaces.fill(u' ', qMax(n, 2 * m_spaces.size()));
+        m_out.append(m_spaces.constData(), n);
+    }
+
+    void appendClean(const QString &s)
+    {
+        const QChar *p = s.constData();
+        const qsizetype n = s.size();
+        qsizetype run = 0;
+        int width = 1;
+        for (qsizetype i = 0; i < n; i += width) {
+            if (!keptAt(p, i, n, width)) {
+                m_out.append(p + run, i - run);
+                run = i + width;
+            }
+        }
+        m_out.append(p + run, n - run);
+    }
+
+    // A lone CR in text would come back as LF after the reader's line-end
+    // normalisation, so it is written as a character reference too.
+    void appendEscaped(const QString &s, bool inAttribute)
+    {
+        const QChar *p = s.constData();
+        const qsizetype n = s.size();
+        qsizetype run = 0;
+        int width = 1;
+        for (qsizetype i = 0; i < n; i += width) {
+            const char16_t c = p[i].unicode();
+            QStringView replacement;
+            if (c < 0x80) {
+                width = 1;
+                switch (c) {
+                case u'<':
+                    replacement = u"&lt;";
+                    break;
+                case u'>':
+                    replacement = u"&gt;";
+                    break;
+                case u'&':
+                    replacement = u"&amp;";
+                    break;
+                case u'"':
+                    replacement = u"&quot;";
+                    break;
+                case u'\r':
+                    replacement = u"&#13;";
+                    break;
+                case u'\t':
+                    if (inAttribute)
+                        replacement = u"&#9;";
+                    break;
+                case u'\n':
+                    if (inAttribute)
+                        replacement = u"&#10;";
+                    break;
+                default:
+                    if (c < 0x20) {
+                        m_out.append(p + run, i - run);
+                        run = i + 1;
+                    }
+                    break;
+                }
+            } else if (!keptAt(p, i, n, width)) {
+                m_out.append(p + run, i - run);
+                run = i + width;
+                continue;
+            }
+            if (!replacement.isNull()) {
+                m_out.append(p + run, i - run);
+                m_out.append(replacement);
+                run = i + 1;
+            }
+        }
+        m_out.append(p + run, n - run);
+    }
+
+    QString &m_out;
+    QString m_spaces;
+    qsizetype m_bodyStart = 0;
+    bool m_autoFormatting = false;
+    int m_indent = 0;
+    int m_depth = 0;
+    bool m_inStartElement = false;
+    bool m_inEmptyElement = false;
+    bool m_lastWasStartElement = false;
+    bool m_wroteSomething = false;
+};
 
 // Characters beyond a single-byte code page go out as references; the
 // serialised tree has no other place for them than text and values.
@@ -478,16 +629,17 @@ void XmlDocument::loadFromString(const QString &text)
 
 QString XmlDocument::saveToString() const
 {
-    QString body;
-    QXmlStreamWriter w(&body);
-    w.setAutoFormatting(m_indent > 0);
-    w.setAutoFormattingIndent(m_indent);
-    writeElement(w, *m_root);
-    // The writer opens an indented tree with a line break of its own.
-    if (body.startsWith(u'\n'))
-        body.remove(0, 1);
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(declaredEncoding(m_encoding)) +
-           body + u'\n';
+    QString text;
+    // Grows geometrically from here; a first guess saves the small steps.
+    text.reserve(4096);
+    text += u"<?xml version=\"1.0\" encoding=\"";
+    text += declaredEncoding(m_encoding);
+    text += u"\"?>\n";
+    XmlTextWriter w(text, m_indent);
+    w.writeElement(*m_root);
+    w.finish();
+    text += u'\n';
+    return text;
 }
 
 QByteArray XmlDocument::saveToBytes() const

@@ -17,29 +17,76 @@ const QString kFixedLifespanGuids[] = {
     QStringLiteral("{45766F6B-BC17-4725-B939-23AA76838736}"),
 };
 
-bool SectionHasOuterCategory(const TLCASection &section, const QString &wanted)
+// The same four as values, so that a layer's GUID is compared without
+// first being turned into text.
+const QUuid kFixedLifespanUuids[] = {
+    QUuid(kFixedLifespanGuids[0]),
+    QUuid(kFixedLifespanGuids[1]),
+    QUuid(kFixedLifespanGuids[2]),
+    QUuid(kFixedLifespanGuids[3]),
+};
+
+struct OuterCategories {
+    bool has11 = false;
+    bool has15 = false;
+};
+
+// Both category answers in one pass over the layers beyond the structure;
+// once an "11" is seen neither answer can change any more.
+OuterCategories SectionOuterCategories(const TLCASection &section)
 {
+    OuterCategories found;
     TMemTable *materials = dmLCA != nullptr ? dmLCA->mtMaterials() : nullptr;
     if (materials == nullptr || !materials->Active())
-        return false;
+        return found;
+    const QString keyField = QStringLiteral("uqid");
+    const QString resultField = QStringLiteral("category");
     for (qsizetype j = section.materials.size() - 1; j >= 0; --j) {
         const TLCAMaterial &layer = section.materials.at(j);
         if (!IsLayerBeyondStructure(layer, section.info))
             continue;
         // Lookup leaves the table's cursor where the caller has it.
-        const QVariant category =
-            materials->Lookup(QStringLiteral("uqid"), LCAGuidKeyText(layer.input.guid), QStringLiteral("category"));
-        if (category.isValid() && category.toString() == wanted)
-            return true;
+        const QVariant category = materials->Lookup(keyField, LCAGuidKeyText(layer.input.guid), resultField);
+        if (!category.isValid())
+            continue;
+        const QString text = category.toString();
+        if (text == u"11") {
+            found.has11 = true;
+            break;
+        }
+        if (text == u"15")
+            found.has15 = true;
     }
-    return false;
+    return found;
 }
 
 } // namespace
 
 QString LCAGuidKeyText(const TGUID &guid)
 {
-    return guid.toString(QUuid::WithBraces).toUpper();
+    // Written directly in upper case: one allocation instead of the two of
+    // toString().toUpper() on a path taken for every layer.
+    static constexpr char16_t hex[] = u"0123456789ABCDEF";
+    QString text(38, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    auto put = [&out](quint64 value, int digits) {
+        for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+            *out++ = hex[(value >> shift) & 0xF];
+    };
+    *out++ = u'{';
+    put(guid.data1, 8);
+    *out++ = u'-';
+    put(guid.data2, 4);
+    *out++ = u'-';
+    put(guid.data3, 4);
+    *out++ = u'-';
+    put(guid.data4[0], 2);
+    put(guid.data4[1], 2);
+    *out++ = u'-';
+    for (int i = 2; i < 8; ++i)
+        put(guid.data4[i], 2);
+    *out++ = u'}';
+    return text;
 }
 
 int LCALifespanRuleSet(const TLCACalcOptions &options)
@@ -113,12 +160,13 @@ bool IsLayerBeyondStructure(const TLCAMaterial &layer, const TISec &info)
 
 bool SectionHasOuterCategory11(const TLCASection &section)
 {
-    return SectionHasOuterCategory(section, QStringLiteral("11"));
+    return SectionOuterCategories(section).has11;
 }
 
 bool SectionHasOuterCategory15(const TLCASection &section)
 {
-    return SectionHasOuterCategory(section, QStringLiteral("15")) && !SectionHasOuterCategory11(section);
+    const OuterCategories found = SectionOuterCategories(section);
+    return found.has15 && !found.has11;
 }
 
 bool IsFixedLifespanGuid(const QString &guidText)
@@ -129,7 +177,8 @@ bool IsFixedLifespanGuid(const QString &guidText)
 
 bool IsFixedLifespanGuid(const TGUID &guid)
 {
-    return IsFixedLifespanGuid(LCAGuidKeyText(guid));
+    return std::find(std::begin(kFixedLifespanUuids), std::end(kFixedLifespanUuids), guid) !=
+           std::end(kFixedLifespanUuids);
 }
 
 int GetFixedLayerLifespan(const TLCAElement &element, int sectionIndex, int layerIndex, int defaultLifespan,

@@ -126,6 +126,20 @@ TEST(SimpleXml, WritesTheTreeWithItsDeclaration)
                                        "<Mixed>text<Inner/></Mixed></Root>\n");
 }
 
+TEST(SimpleXml, AnEmptyRootIsClosedAndReadsBack)
+{
+    // An empty library is a root with attributes and no child: it must
+    // still make a readable file.
+    XmlDocument doc;
+    doc.resetRoot("materials")->addAttribute("company", "X");
+    EXPECT_EQ(str(doc.saveToString()), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                       "<materials company=\"X\"/>\n");
+    XmlDocument back;
+    back.loadFromBytes(doc.saveToBytes());
+    EXPECT_EQ(str(back.root()->name()), "materials");
+    EXPECT_EQ(str(back.root()->attributeValue(u"company")), "X");
+}
+
 TEST(SimpleXml, ValuesSurviveARoundTrip)
 {
     const QString values[] = {
