@@ -9,9 +9,9 @@
 namespace
 {
 
-const std::array<const char *, MatLayerAirOptionCount> AirCodes = {"", "SLE750", "SLE1000", "SLE1250", "SVE"};
+constexpr const auto &AirCodes = MatLayerAirCodes;
 const std::array<const char *, MatLayerOtherOptionCount> OtherCodes = {"IH", "NR", "SP", "SN", "NU"};
-const std::array<const char *, MatLayerAirVoidsLevelCount> AirVoidsCodes = {"", "L1", "L2"};
+constexpr const auto &AirVoidsCodes = MatLayerAirVoidsCodes;
 
 // The part before the first c, removed from text with c; false (text
 // untouched, part empty) when c is absent.

@@ -12,8 +12,8 @@ namespace
 {
 
 // The codes of the construction string, shared by both forms.
-const std::array<const char *, MatLayerAirOptionCount> AirCodes = {"", "SLE750", "SLE1000", "SLE1250", "SVE"};
-const std::array<const char *, MatLayerAirVoidsLevelCount> AirVoidsCodes = {"", "L1", "L2"};
+constexpr const auto &AirCodes = MatLayerAirCodes;
+constexpr const auto &AirVoidsCodes = MatLayerAirVoidsCodes;
 
 struct OtherOptionTag {
     TMatLayerOtherOption option;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <vector>
 
 class TMaterial;
@@ -46,6 +47,13 @@ enum class TMatLayerAirVoidsLevel {
     airVo_Circulation,
 };
 inline constexpr int MatLayerAirVoidsLevelCount = 3;
+
+// The codes of the air options and air-void levels, shared by the
+// construction string and the construction XML (index = ordinal; the first
+// member has no code).
+inline constexpr std::array<const char *, MatLayerAirOptionCount> MatLayerAirCodes = {"", "SLE750", "SLE1000",
+                                                                                    "SLE1250", "SVE"};
+inline constexpr std::array<const char *, MatLayerAirVoidsLevelCount> MatLayerAirVoidsCodes = {"", "L1", "L2"};
 
 enum class TMechFastType { mfCalc = 0, mfChi, mfPSI };
 

@@ -1,0 +1,87 @@
+#pragma once
+
+// The calculation object of one construction: sections side by side, each a
+// stack of layers from the inside out. Everything that needs a figure about a
+// construction (U value, heat capacities, dynamic values, temperature
+// factors, Glaser condensation) builds one, asks it and frees it.
+
+#include "materials/Glaser.h"
+#include "materials/MatSections.h"
+#include "materials/Mathematique.h"
+#include "materials/UValue.h"
+#include "meImpacts/BaseDatatypes.h"
+
+#include <QString>
+
+class IMaterialList;
+class TMaterial;
+
+// The energy-calculation side of the situation and the norm, mapped onto
+// the physics side.
+TPirdAgainst AgainstToPirdAgainst(TAgainst_p against);
+TPirdNorm CalcNormToPirdNorm(TCalcNorm norm);
+
+class TConstruction
+{
+  public:
+    // aMaterialList is not used: the sections already point to their materials.
+    TConstruction(const IMaterialList *aMaterialList, const TMatSections &aMatSections);
+    // A text that does not parse leaves the construction without sections.
+    TConstruction(const IMaterialList *aMaterialList, const QString &aConstructionAsString);
+    ~TConstruction();
+    TConstruction(const TConstruction &) = delete;
+    TConstruction &operator=(const TConstruction &) = delete;
+
+    void clear();
+    TMatSections &MatSections() { return FMatSections; }
+    const TMatSections &MatSections() const { return FMatSections; }
+
+    // --- steady state
+    TNormalizeMatWarnings GetLambdaConstruction(TPirdAgainst aOwnerEnvAg, TParentEnveloppeType anEnvType,
+                                                bool isDoor, TPirdNorm aNormForUCalc, bool isUserResistances,
+                                                double userRsi, double userRse,
+                                                TLambdaConstruction &LambdaConstruction);
+    // U rounded to 4 decimals; 0 on any failure.
+    double CalcUValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,
+                      TPirdNorm aNormForUCalc, bool isUserResistances, double userRsi, double userRse);
+    // U rounded to 3 decimals and the total thickness; both 0 on failure.
+    double CalcUValueAndThickness(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,
+                                  TPirdNorm aNormForUCalc, bool isUserResistances, double userRsi,
+                                  double userRse, double &aTotalThickness);
+    double CalcUValueAndCM(TAgainst_p ExternalType, TParentEnveloppeType anEnvType, bool isDoor, TCalcNorm aNorm,
+                           bool isUserResistances, double userRsi, double userRse, double aMaxCM1Thick,
+                           double aMaxCM2Thick, double &cm1, double &cm2);
+    // kJ/(m2.K) of the interior side up to maxThick; 0 when a layer within
+    // the depth has no capacity (that material is named in InvalidMat).
+    double calcCM(double maxThick, TMaterial *&InvalidMat) const;
+    double CalcInsulationThick(double &res) const;
+    double TotalProportion() const;
+    bool CheckIfVentilated() const;
+    bool IsMonolithic() const;
+    double ThermCapa() const;
+    void GetOptions(bool &air, bool &airVoid, bool &fix, TMatLayerOtherOptions &opts) const;
+    // -1: every section.
+    void InvertLayersOrder(int aSectionID);
+    // The interior half; owned by the caller; nullptr without sections.
+    TConstruction *CreateHalfIntConstruction(bool aInvert) const;
+
+    // --- dynamic values and temperature factors
+    TCplxNumberArrays CalcUDynValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool isDoor,
+                                    TPirdNorm aNormForUCalc, bool WithRsi, bool WithRse, bool isUSerResistances,
+                                    double userRsi, double userRse) const;
+    void GetDynamicValues(TLambdaConstruction &lc, const TPirdCalcOptions &calcOpts, QString &normused);
+    void GetUandK(bool bInvert, const TPirdCalcOptions &opts, double &Uval, double &UdynAvg, double &ki,
+                  double &km, double &ke, double &Rsi, double &Rse);
+    static double calcFRsi(const TPirdCalcOptions &opts, bool isDoor, double U, double dUCor);
+    static double calcFRsiMinN(const TPirdCalcOptions &opts, int aMonth);
+    static double calcFRsiMin(const TPirdCalcOptions &opts, double &frsiMinConde, double &frsiminMoist);
+
+    // --- Glaser condensation
+    // The worst verdict of the sections (ko > ok > never); problems of all sections.
+    TGlaserRisk CalcGlaser(const TPirdCalcOptions &opts, TGlaserProblems &problems);
+    void CalcGlaserSection(const TPirdCalcOptions &opts, int sectionId, TGlaserSection &section,
+                           TGlaserProblems &problems);
+
+  private:
+    TMatSections FMatSections;
+};

@@ -1,0 +1,236 @@
+#include "MaterialFakes.h"
+#include "materials/Construction.h"
+
+#include "common/StrUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TMatLayer Layer(TMaterial *m, double d)
+{
+    TMatLayer l;
+    l.material = m;
+    l.Thickness = d;
+    return l;
+}
+
+struct ConstructionTest : ::testing::Test {
+    FakeMaterialList list;
+    // Concrete: 1000 J/(kg.K) = 0.277778 Wh/(kg.K).
+    TMaterial *concrete = list.add("concrete", 2.0, 2400, 1000.0 / 3600.0);
+    TMaterial *eps = list.add("eps", 0.04, 20, 1450.0 / 3600.0);
+    TMaterial *plaster = list.add("plaster", 0.7, 1400, 0.28);
+    TMaterial *brick = list.add("brick", 0.44, 1200, 0.25);
+    TMaterial *noCapa = list.add("nocapa", 1.0, 0, 0.28);
+    TMaterial *air = list.addAir("air");
+
+    TMatSections one(QList<TMatLayer> layers, double proportion = 1, double offset = 0)
+    {
+        TMatSection s;
+        s.layers = layers;
+        s.relativeProportion = proportion;
+        s.offset = offset;
+        return {s};
+    }
+    QList<double> thicknesses(const TConstruction &c, int sec = 0)
+    {
+        QList<double> r;
+        for (const TMatLayer &l : c.MatSections()[sec].layers)
+            r.append(l.Thickness);
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(ConstructionTest, UValueOfConcreteWallIsRoundedPerCaller)
+{
+    TConstruction c(nullptr, one({Layer(concrete, 0.2)}));
+    EXPECT_DOUBLE_EQ(c.CalcUValue(TPirdAgainst::pag_ext, TParentEnveloppeType::evtp_wall, false,
+                                  TPirdNorm::pirdnorm_ISO, false, 0, 0),
+                     3.7037);
+    double thick = -1;
+    EXPECT_DOUBLE_EQ(c.CalcUValueAndThickness(TPirdAgainst::pag_ext, TParentEnveloppeType::evtp_wall, false,
+                                              TPirdNorm::pirdnorm_ISO, false, 0, 0, thick),
+                     3.704);
+    EXPECT_NEAR(thick, 0.2, 1e-12);
+    double cm1 = -1, cm2 = -1;
+    // evpt_none computes as an exterior wall whatever the situation.
+    const double u = c.CalcUValueAndCM(TAgainst_p::ag_Earth, TParentEnveloppeType::evpt_none, false,
+                                       TCalcNorm::cnCENTot, false, 0, 0, 0.1, 0, cm1, cm2);
+    EXPECT_DOUBLE_EQ(u, 3.7037);
+    EXPECT_NEAR(cm1, 240.0, 1e-6);
+    EXPECT_EQ(cm2, 0);
+}
+
+TEST(ConstructionRounding, HalfAwayFromZero)
+{
+    EXPECT_DOUBLE_EQ(RoundDigits(0.23456, 4), 0.2346);
+    EXPECT_DOUBLE_EQ(RoundDigits(0.23456, 3), 0.235);
+    EXPECT_DOUBLE_EQ(RoundDigits(-0.23456, 4), -0.2346);
+}
+
+TEST(ConstructionMapping, SituationsAndNorms)
+{
+    EXPECT_EQ(AgainstToPirdAgainst(TAgainst_p::ag_ext), TPirdAgainst::pag_ext);
+    EXPECT_EQ(AgainstToPirdAgainst(TAgainst_p::ag_Earth), TPirdAgainst::pag_Earth);
+    EXPECT_EQ(AgainstToPirdAgainst(TAgainst_p::ag_fixed), TPirdAgainst::pag_others);
+    EXPECT_EQ(CalcNormToPirdNorm(TCalcNorm::cnSIA2044), TPirdNorm::pirdnorm_SIA);
+    EXPECT_EQ(CalcNormToPirdNorm(TCalcNorm::cnRT2012), TPirdNorm::pirdnorm_ISO);
+    EXPECT_EQ(CalcNormToPirdNorm(TCalcNorm::cnSBEM), TPirdNorm::pirdnorm_ISO);
+    EXPECT_EQ(CalcNormToPirdNorm(TCalcNorm::cnPhotovoltaic), TPirdNorm::pirdnorm_SIA);
+}
+
+TEST_F(ConstructionTest, ArealHeatCapacityByDepth)
+{
+    TMaterial *invalid = nullptr;
+    TConstruction c(nullptr, one({Layer(concrete, 0.2)}));
+    EXPECT_NEAR(c.calcCM(0.1, invalid), 240.0, 1e-9);
+    EXPECT_NEAR(c.calcCM(0.03, invalid), 72.0, 1e-9);
+    EXPECT_NEAR(c.calcCM(0.5, invalid), 240.0, 1e-9); // half the thickness at most
+    EXPECT_EQ(invalid, nullptr);
+
+    // Insulation 50 mm in: the depth stops in front of it.
+    TConstruction ins(nullptr, one({Layer(concrete, 0.05), Layer(eps, 0.1), Layer(concrete, 0.15)}));
+    EXPECT_NEAR(ins.calcCM(0.1, invalid), 120.0, 1e-9);
+
+    // Insulation at the inner face does not limit; a later insulating layer does.
+    TConstruction front(nullptr, one({Layer(eps, 0.1), Layer(concrete, 0.2)}));
+    EXPECT_NEAR(front.calcCM(0.1, invalid), 20 * 1450 * 0.1 / 1000, 1e-9);
+    TConstruction front2(nullptr, one({Layer(eps, 0.02), Layer(concrete, 0.02), Layer(eps, 0.1), Layer(concrete, 0.2)}));
+    EXPECT_NEAR(front2.calcCM(0.1, invalid), (20 * 1450 * 0.02 + 2400 * 1000 * 0.02) / 1000, 1e-9);
+
+    // A layer without capacity within the depth gives 0 and names it.
+    TConstruction zero(nullptr, one({Layer(noCapa, 0.01), Layer(concrete, 0.2)}));
+    EXPECT_EQ(zero.calcCM(0.1, invalid), 0);
+    EXPECT_EQ(invalid, noCapa);
+
+    // Sections are weighted by their proportions.
+    TMatSections two = one({Layer(concrete, 0.2)}, 1);
+    two.append(one({Layer(concrete, 0.04)}, 3).first());
+    TConstruction w(nullptr, two);
+    EXPECT_NEAR(w.calcCM(0.1, invalid), (240.0 * 1 + 48.0 * 3) / 4, 1e-9);
+}
+
+TEST_F(ConstructionTest, EmptyConstructionAnswersNothing)
+{
+    TConstruction c(nullptr, QStringLiteral("not a construction"));
+    EXPECT_TRUE(c.MatSections().isEmpty());
+    TMaterial *invalid = nullptr;
+    EXPECT_EQ(c.TotalProportion(), 0);
+    EXPECT_FALSE(c.CheckIfVentilated());
+    EXPECT_FALSE(c.IsMonolithic());
+    EXPECT_EQ(c.calcCM(0.1, invalid), 0);
+    EXPECT_EQ(c.CreateHalfIntConstruction(false), nullptr);
+    bool a = true, v = true, f = true;
+    TMatLayerOtherOptions o;
+    o.include(TMatLayerOtherOption::layOptNotRenewed);
+    c.GetOptions(a, v, f, o);
+    EXPECT_FALSE(a || v || f);
+    EXPECT_TRUE(o.isEmpty());
+}
+
+TEST_F(ConstructionTest, Monolithic)
+{
+    struct Row {
+        QList<TMatLayer> layers;
+        bool expected;
+    };
+    const Row rows[] = {
+        {{Layer(brick, 0.3)}, true},
+        {{Layer(plaster, 0.015), Layer(brick, 0.3), Layer(plaster, 0.015)}, true},
+        {{Layer(plaster, 0.016), Layer(brick, 0.3), Layer(plaster, 0.015)}, false},
+        {{Layer(brick, 0.3), Layer(plaster, 0.01)}, true},
+        {{Layer(brick, 0.3), Layer(eps, 0.01)}, false},
+        {{Layer(brick, 0.1), Layer(brick, 0.1), Layer(brick, 0.1), Layer(brick, 0.1)}, false},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        TConstruction c(nullptr, one(rows[i].layers));
+        EXPECT_EQ(c.IsMonolithic(), rows[i].expected) << i;
+    }
+    TMatSections two = one({Layer(brick, 0.3)});
+    two.append(two.first());
+    EXPECT_FALSE(TConstruction(nullptr, two).IsMonolithic());
+}
+
+TEST_F(ConstructionTest, InsulationThicknessVentilationOptionsAndCapacity)
+{
+    TMatLayer cavity = Layer(air, 0.04);
+    cavity.AirOption = TMatLayerAirOption::airStrongVentilExt;
+    TMatLayer fixed = Layer(eps, 0.1);
+    fixed.AirVoidsLevel = TMatLayerAirVoidsLevel::airVo_Circulation;
+    fixed.OtherOptions.include(TMatLayerOtherOption::layOptSupStruct);
+    TConstruction c(nullptr, one({Layer(concrete, 0.2), fixed, Layer(eps, 0.05), cavity, Layer(brick, 0.1)}));
+    double res = 0;
+    EXPECT_NEAR(c.CalcInsulationThick(res), 0.15, 1e-12);
+    EXPECT_NEAR(res, 0.15 / 0.04, 1e-9);
+    EXPECT_TRUE(c.CheckIfVentilated());
+    bool a = false, v = false, f = true;
+    TMatLayerOtherOptions o;
+    c.GetOptions(a, v, f, o);
+    EXPECT_TRUE(a);
+    EXPECT_TRUE(v);
+    EXPECT_FALSE(f);
+    EXPECT_TRUE(o.contains(TMatLayerOtherOption::layOptSupStruct));
+    EXPECT_NEAR(c.ThermCapa(), 0.2 * (1000.0 / 3600) * 2400 + 0.15 * (1450.0 / 3600) * 20 + 0.04 * 0.28 * 1.2 +
+                                   0.1 * 0.25 * 1200,
+                1e-9);
+
+    TMatLayer still = cavity;
+    still.AirOption = TMatLayerAirOption::airStatic;
+    EXPECT_FALSE(TConstruction(nullptr, one({Layer(concrete, 0.2), still, cavity})).CheckIfVentilated());
+}
+
+TEST_F(ConstructionTest, InvertTwiceRestores)
+{
+    TMatSections secs = one({Layer(concrete, 0.1), Layer(eps, 0.2), Layer(brick, 0.3)});
+    secs.append(one({Layer(concrete, 0.4), Layer(eps, 0.5)}).first());
+    TConstruction c(nullptr, secs);
+    c.InvertLayersOrder(-1);
+    EXPECT_EQ(thicknesses(c, 0), QList<double>({0.3, 0.2, 0.1}));
+    EXPECT_EQ(thicknesses(c, 1), QList<double>({0.5, 0.4}));
+    c.InvertLayersOrder(1);
+    EXPECT_EQ(thicknesses(c, 1), QList<double>({0.4, 0.5}));
+    c.InvertLayersOrder(0);
+    EXPECT_TRUE(SameSections(c.MatSections(), secs));
+}
+
+TEST_F(ConstructionTest, HalfInteriorConstruction)
+{
+    struct Row {
+        const char *name;
+        QList<double> layers;
+        double offset;
+        bool invert;
+        QList<double> expected;
+    };
+    const Row rows[] = {
+        {"three layers", {0.1, 0.1, 0.1}, 0, false, {0.1, 0.05}},
+        {"two layers cut at the joint", {0.1, 0.1}, 0, false, {0.1}},
+        {"offset does not shift the cut", {0.1, 0.1}, 0.02, false, {0.1}},
+        {"inverted", {0.05, 0.1, 0.25}, 0, true, {0.2}},
+    };
+    for (const Row &row : rows) {
+        QList<TMatLayer> ls;
+        for (double d : row.layers)
+            ls.append(Layer(concrete, d));
+        TConstruction c(nullptr, one(ls, 1, row.offset));
+        std::unique_ptr<TConstruction> half(c.CreateHalfIntConstruction(row.invert));
+        ASSERT_TRUE(half) << row.name;
+        const QList<double> got = thicknesses(*half);
+        ASSERT_EQ(got.size(), row.expected.size()) << row.name;
+        for (qsizetype i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], row.expected[i], 1e-12) << row.name;
+    }
+    // The source keeps its layers; a strongly ventilated cavity is cut off first.
+    TMatLayer cavity = Layer(air, 0.04);
+    cavity.AirOption = TMatLayerAirOption::airStrongVentilExt;
+    TConstruction c(nullptr, one({Layer(concrete, 0.2), Layer(eps, 0.1), cavity, Layer(brick, 0.1)}));
+    std::unique_ptr<TConstruction> half(c.CreateHalfIntConstruction(false));
+    EXPECT_EQ(thicknesses(*half).size(), 1);
+    EXPECT_NEAR(thicknesses(*half)[0], 0.15, 1e-12);
+    EXPECT_EQ(c.MatSections()[0].layers.size(), 4);
+}
