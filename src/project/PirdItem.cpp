@@ -1,0 +1,358 @@
+#include "project/PirdItem.h"
+
+#include "common/StrUtils.h"
+#include "project/PirdGroup.h"
+#include "project/PirdProject.h"
+#include "project/ProjectHost.h"
+
+namespace {
+
+TPirdElem *NewItem(TPirdProject *project)
+{
+    return new TPirdItem(project);
+}
+
+TPirdProject *Project()
+{
+    return ProjectHost().CurrentProject();
+}
+
+} // namespace
+
+void EnvTypeFromUsages(const TMaterialsDBKindUsages &u, TParentEnveloppeType &envType, bool &isDoor)
+{
+    envType = TParentEnveloppeType::evpt_none;
+    isDoor = false;
+    if (u.wall)
+        envType = TParentEnveloppeType::evtp_wall;
+    else if (u.roof)
+        envType = TParentEnveloppeType::evtp_roof;
+    else if (u.floor)
+        envType = TParentEnveloppeType::evtp_floor;
+    else if (u.door) {
+        envType = TParentEnveloppeType::evtp_wall;
+        isDoor = true;
+    }
+}
+
+TLCAElementType PirdItemLCAElementType(bool isDoor, TParentEnveloppeType envType, bool isInternal)
+{
+    if (isDoor)
+        return TLCAElementType::LCADoor;
+    switch (envType) {
+    case TParentEnveloppeType::evpt_none:
+        return TLCAElementType::LCABTK;
+    case TParentEnveloppeType::evtp_roof:
+        return TLCAElementType::LCARoof;
+    case TParentEnveloppeType::evtp_floor:
+        return isInternal ? TLCAElementType::LCAIntFloor : TLCAElementType::LCAFloor;
+    case TParentEnveloppeType::evtp_wall:
+        break;
+    }
+    return isInternal ? TLCAElementType::LCAIntWall : TLCAElementType::LCAWall;
+}
+
+QString LifespansToText(const TPirdLifespans &lifespans)
+{
+    QString s;
+    for (const QList<int> &section : lifespans) {
+        for (int v : section)
+            s += QString::number(v) + QLatin1Char(' ');
+        s += QLatin1Char(';');
+    }
+    return s;
+}
+
+void ApplyLifespansText(const QString &text, TPirdLifespans &lifespans)
+{
+    const QStringList sections = text.split(QLatin1Char(';'));
+    for (int s = 0; s < sections.size() && s < lifespans.size(); ++s) {
+        const QStringList values = sections.at(s).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (int l = 0; l < values.size() && l < lifespans[s].size(); ++l) {
+            bool ok = false;
+            const int v = values.at(l).trimmed().toInt(&ok);
+            lifespans[s][l] = ok ? v : -1;
+        }
+    }
+}
+
+TPirdItem::TPirdItem(TPirdElem *aParent) : TPirdElem(aParent)
+{
+    Clear();
+}
+
+TPirdItem *TPirdItem::CreateCopyOf(const TPirdItem &s)
+{
+    auto *c = new TPirdItem(s.Parent());
+    c->FConsOrVariationId = s.FConsOrVariationId;
+    c->OwnerEnvType = s.OwnerEnvType;
+    c->Name = s.Name;
+    c->PresentInReport = s.PresentInReport;
+    c->GlaserWantedMonth = s.GlaserWantedMonth;
+    c->GlaserDrawOpt = s.GlaserDrawOpt;
+    c->IsDoor = s.IsDoor;
+    c->IsInternal = s.IsInternal;
+    c->SetIdxList(s.IdxList());
+    c->area = s.area;
+    c->RoofType = s.RoofType;
+    c->ParentZone = s.ParentZone;
+    c->IsUserResistances = s.IsUserResistances;
+    c->USerRsi = s.USerRsi;
+    c->UserRse = s.UserRse;
+    c->FSelectedGroup = s.FSelectedGroup;
+    c->FAgainst = s.GetAgainst();
+    c->Lifespans = s.Lifespans; // QList copies are values
+    c->Lifespans.detach();
+    return c;
+}
+
+void TPirdItem::Clear()
+{
+    FConsOrVariationId.clear();
+    Name.clear();
+    PresentInReport = true;
+    GlaserWantedMonth = 0;
+    GlaserDrawOpt = TGlaserDrawOption::gldwopt_AirThickAsX;
+    IsDoor = false;
+    OwnerEnvType = TParentEnveloppeType::evtp_wall;
+    IsInternal = false;
+    area = 1;
+    RoofType = TPirdRoofType::roofFlat;
+    Lifespans.clear();
+}
+
+void TPirdItem::SetInfos(const QString &id, bool forceUpdateEnvType, bool forceUpdateName, const QString &entryName,
+                         const TMaterialsDBKindUsages *usages)
+{
+    FConsOrVariationId = id;
+    if (!entryName.isEmpty()) {
+        if (FConsOrVariationId.isEmpty() || Name.isEmpty() || forceUpdateName)
+            Name = entryName;
+        if (forceUpdateEnvType && usages)
+            EnvTypeFromUsages(*usages, OwnerEnvType, IsDoor);
+    }
+    if (OwnerEnvType == TParentEnveloppeType::evpt_none)
+        OwnerEnvType = TParentEnveloppeType::evtp_wall;
+    SetModified();
+}
+
+TPirdCalcOptions TPirdItem::Getcalcoptions() const
+{
+    TPirdProject *project = Project();
+    TPirdCalcOptions o;
+    if (FSelectedGroup)
+        o = FSelectedGroup->calcoptions();
+    else if (project)
+        o = project->calcoptions();
+    else
+        o = ProjectHost().DefaultCalcOptions();
+    o.OwnerEnvType = OwnerEnvType;
+    o.options.insert(TPirdcalcOptOpt::pirdOOpt_readonly);
+    o.Slope = RoofType == TPirdRoofType::roofSlanted ? 60 : 0;
+    o.IsDoor = IsDoor;
+    o.IsInternal = IsInternal;
+    o.LCAUserData = project && project->LCACalcOpts.useDataUser;
+    o.LCAManufData = project && project->LCACalcOpts.useDataManuf;
+    if (!ProjectHost().IsPHB())
+        o.OwnerEnvAgainst = TPirdAgainst::pag_ext;
+    o.isRenoZone = project && project->ProjectType == TPirdProjectType::prjRenov;
+    o.isUserResistances = IsUserResistances;
+    o.userRsi = USerRsi;
+    o.userRse = UserRse;
+    return o;
+}
+
+TLCAAgainst TPirdItem::GetAgainst() const
+{
+    if (!ProjectHost().IsPHB())
+        return FAgainst;
+    if (!FSelectedGroup)
+        return TLCAAgainst::LCAagExt;
+    switch (FSelectedGroup->calcoptions().OwnerEnvAgainst) {
+    case TPirdAgainst::pag_Earth:
+        return TLCAAgainst::LCAagGrd;
+    case TPirdAgainst::pag_others:
+        return TLCAAgainst::LCAagZnh;
+    default:
+        return TLCAAgainst::LCAagExt;
+    }
+}
+
+int TPirdItem::GetLifespan(int section, int layer) const
+{
+    if (section < 0 || section >= Lifespans.size() || layer < 0 || layer >= Lifespans.at(section).size())
+        return -1;
+    return Lifespans.at(section).at(layer);
+}
+
+void TPirdItem::SetLifespan(int section, int layer, int value)
+{
+    if (section < 0 || section >= Lifespans.size() || layer < 0 || layer >= Lifespans.at(section).size())
+        return;
+    Lifespans[section][layer] = value;
+}
+
+void TPirdItem::SetLifespansLength(int count)
+{
+    Lifespans.resize(qMax(0, count));
+}
+
+void TPirdItem::SetLifespansLength(int section, int count)
+{
+    if (section >= 0 && section < Lifespans.size())
+        Lifespans[section].resize(qMax(0, count));
+}
+
+bool TPirdItem::IsReadyForCalculus(QString &message)
+{
+    message.clear();
+    bool ok = true;
+    if (ProjectHost().IsLCA())
+        ok = AddCalcErrorText(area > 0, QStringLiteral("Area"), message) && ok;
+    if (ProjectHost().IsPHB())
+        ok = AddCalcErrorText(IsInternal || IsDoor || FSelectedGroup, QStringLiteral("SelectedGroup"), message) && ok;
+    return ok;
+}
+
+void TPirdItem::WriteToProjectFile(TPirdFileWriter &file, const QString &indent)
+{
+    const QString in = indent + QStringLiteral("  ");
+    WriteBlockBegin(file, QStringLiteral("PIRDITEM"), indent);
+    WriteProjectKey(file, QStringLiteral("name"), Name, in, TPirdKeyRead::pkrUnescaped);
+    WriteProjectKey(file, QStringLiteral("idxList"), IdxList(), in);
+    WriteProjectKey(file, QStringLiteral("BTKId"), FConsOrVariationId, in, TPirdKeyRead::pkrUnescaped);
+    WriteProjectKey(file, QStringLiteral("OwnerEnvType"), int(OwnerEnvType), in);
+    WriteProjectKey(file, QStringLiteral("PresentInReport"), PresentInReport, in);
+    WriteProjectKey(file, QStringLiteral("isDoor"), IsDoor, in);
+    WriteProjectKey(file, QStringLiteral("isInternal"), IsInternal, in);
+    WriteProjectKey(file, QStringLiteral("area"), area, in);
+    WriteProjectKey(file, QStringLiteral("roofType"), int(RoofType), in);
+    WriteProjectKey(file, QStringLiteral("parentZone"), ParentZone, in);
+    WriteProjectKey(file, QStringLiteral("against"), int(FAgainst), in);
+    WriteProjectKey(file, QStringLiteral("isUserResistances"), IsUserResistances, in);
+    WriteProjectKey(file, QStringLiteral("userRsi"), USerRsi, in);
+    WriteProjectKey(file, QStringLiteral("userRse"), UserRse, in);
+    if (GlaserWantedMonth != 0)
+        WriteProjectKey(file, QStringLiteral("GlaserWantedMonth"), GlaserWantedMonth, in);
+    WriteProjectKey(file, QStringLiteral("GlaserDrawOpt"), int(GlaserDrawOpt), in);
+    WriteProjectKey(file, QStringLiteral("lifespans"), LifespansToText(Lifespans), in);
+    WriteBlockEnd(file, indent);
+    FModified = false;
+}
+
+void TPirdItem::Apply(const QStringList &l)
+{
+    auto raw = [&](const char *key) { return ProjectListValue(l, QString::fromLatin1(key)).trimmed(); };
+    auto integer = [&](const char *key, int def) { return ProjectListInt(l, QString::fromLatin1(key), def); };
+    auto inRange = [](int v, int count) { return v >= 0 && v < count ? v : 0; };
+
+    Name = ProjectListText(l, QStringLiteral("name"));
+    SetIdxList(ProjectListText(l, QStringLiteral("idxList")).trimmed().toInt());
+    FConsOrVariationId = ProjectListText(l, QStringLiteral("BTKId"));
+    OwnerEnvType = TParentEnveloppeType(inRange(integer("OwnerEnvType", 0), 4));
+    PresentInReport = raw("PresentInReport") != QLatin1String("0");
+    IsDoor = raw("isDoor") == QLatin1String("1");
+    IsInternal = raw("isInternal") == QLatin1String("1");
+    area = ProjectListFloat(l, QStringLiteral("area"), 0);
+    RoofType = TPirdRoofType(inRange(integer("roofType", 0), 2));
+    FAgainst = TLCAAgainst(inRange(integer("against", 0), 4));
+    IsUserResistances = raw("isUserResistances") == QLatin1String("1");
+    USerRsi = ProjectListFloat(l, QStringLiteral("userRsi"), 0);
+    UserRse = ProjectListFloat(l, QStringLiteral("userRse"), 0);
+    GlaserWantedMonth = integer("GlaserWantedMonth", 0);
+    if (GlaserWantedMonth < 0 || GlaserWantedMonth > 12)
+        GlaserWantedMonth = 0;
+    GlaserDrawOpt = TGlaserDrawOption(inRange(integer("GlaserDrawOpt", 1), 3));
+    const QString zone = raw("parentZone");
+    if (!zone.isEmpty()) {
+        bool ok = false;
+        const int z = zone.toInt(&ok);
+        ParentZone = ok ? z : -1;
+    } else {
+        ParentZone = raw("isZoneNH") == QLatin1String("1") ? 0 : -1;
+    }
+    ReadLifespansText = ProjectListValue(l, QStringLiteral("lifespans"));
+    ApplyLifespansText(ReadLifespansText, Lifespans);
+}
+
+void TPirdItem::ReadFromProjectFile(TPirdFileReader &file)
+{
+    QStringList list;
+    bool ended = false;
+    while (!file.Eof()) {
+        const QString line = file.ReadLine().trimmed();
+        if (IsBlockEnd(line)) {
+            ended = true;
+            break;
+        }
+        if (IsBlockBegin(line)) {
+            Apply(list);
+            SkipProjectBlock(file);
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        list << line.left(eq).trimmed() + QLatin1Char('=') + line.mid(eq + 1).trimmed();
+    }
+    if (ended)
+        Apply(list);
+}
+
+void RegisterPirdItemFactory()
+{
+    TPirdProject::SetItemFactory(&NewItem);
+}
+
+// ---------------------------------------------------------------------------
+// LCA
+
+#include "materials/Construction.h"
+#include "meImpacts/LCACalc.h"
+#include "project/ElementXml.h"
+
+void TPirdItem::FillLCA(TLCAElement &element, TConstruction *construction) const
+{
+    InitLCAElement(element);
+    if (!construction)
+        return;
+    TPirdProject *project = Project();
+    element.id = GUId();
+    element.input.area = area;
+    element.input.slope = RoofType == TPirdRoofType::roofSlanted ? 60 : 0;
+    element.input.nb = 1;
+    element.input.name = Name;
+    element.input.parentZoneCateg = ParentZone;
+    element.input.isRenoZone = project && project->ProjectType == TPirdProjectType::prjRenov;
+    element.input.typ = LCAElementType();
+    // With building physics on, GetAgainst already answers from the situation.
+    element.input.against = GetAgainst();
+    QString errors; // the building calculation reports missing materials itself
+    construction->FillLCA(element, Getcalcoptions(), ProjectHost().LCAGetCalcVersion(), errors);
+}
+
+bool TPirdItem::CalcLCA(TLCAElement &element, TConstruction *construction)
+{
+    try {
+        FillLCA(element, construction);
+        TPirdProject *project = Project();
+        if (!project)
+            return false;
+        const TLCAWorkType work = project->ProjectType == TPirdProjectType::prjRenov ? TLCAWorkType::wtRenov
+                                                                                     : TLCAWorkType::wtNew;
+        CalcElementLCA(element, project->bls(), work, element.output, project->LCACalcOpts, project->LCACalcNorm);
+        Impacts = element.output;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString TPirdItem::GetZELstring(TConstruction *construction) const
+{
+    TLCAElement element;
+    FillLCA(element, construction);
+    const QString text = LCAElementXmlText(element);
+    FreeLCAElement(element);
+    return text;
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+// A window (or a group of identical windows) of a building project: frame,
+// glazing, frame share, glass edge, shutter and windows-database product
+// data, its U value, its readiness and its PIRDWindow block.
+
+#include "materials/Glazings.h"
+#include "meImpacts/LCATypes.h"
+#include "project/PirdElem.h"
+
+#include <QString>
+
+class TPirdProject;
+
+// Default U value, W/(m²·K), of a standard frame type.
+double WinFrameTypeU(TWinFrameType type);
+// Frame depth given to the LCA, m.
+double WinFrameTypeDepth(TWinFrameType type);
+// Frame material, used for the frame's name.
+TTypeMenuiserie WinFrameTypeMaterial(TWinFrameType type);
+
+// The glass-edge length per m² of window that goes with a frame-share scale
+// value (0..10).
+double SpacerLengthPerArea(int ratioFrameBar);
+
+inline const QString DefaultWinGlazingId = QStringLiteral("{073E76B1-7CD6-42E5-AC83-AA86929338DA}");
+inline const QString DefaultLCAGlazing = QStringLiteral("F9C5864D-7143-472A-A4CB-7ED4DC0B447F");
+
+class TPirdWindow : public TPirdElem
+{
+  public:
+    explicit TPirdWindow(TPirdElem *aParent);
+    // Every field of source (the glazing reference, not the glazing); the
+    // copy has a new GUId and IdxList 0.
+    static TPirdWindow *CreateCopyOf(const TPirdWindow &source);
+    ~TPirdWindow() override;
+
+    void Clear();
+
+    QString name;
+    int ParentZone = 0;
+    bool PresentInReport = true;
+    int NbObjects = 1;
+    double Area = 1;
+    bool Renovated = true;
+    bool WinFrameCheck = false;
+    TWinFrameType WinFrame = FrmWoodMetal;
+    bool WinGlazingCheck = false;
+    TGlazing *WinGlazing = nullptr; // not owned
+    bool isLCAGlazing = false;
+    QString LCAGlazing = DefaultLCAGlazing;
+    TTypeMenuiserie Menuiserie = typMen_wood;
+    double UFrame = 1.9;
+    bool RatioFrameCheck = false;
+    double RatioFrame = 0;
+    int RatioFrameBar = 5;
+    double Kie = 1.1;
+    double Gp = 0.6;
+    double TLum = 0.7;
+    double GlzNb = 1;
+    double InterLength = 0;
+    bool InterLengthCheck = false;
+    double InterPSI = 0.07;
+    int DimType = 0;
+    QString Dims;
+    bool IsWinDBProduct = false;
+    QString WinDBProducer;
+    QString WinDBGroupProd;
+    QString WinDBWinSpaceBar;
+    int WinDBShape = 0;
+    QString WinDBFrame;
+    int WinDBFixNumber = 0;
+    double WinDBHautTraverse = 0;
+    bool WinDBPoteauCheck = false;
+    bool WinDBSecure = false;
+    bool WinDBSelfCleaning = false;
+    double Shd_WinHeight = 0;
+    double Shd_WinWidth = 0;
+    TLCAShutter LCAShutter = TLCAShutter::lcaShutterNone;
+    int Lifespan = 30;
+    bool LifespanAuto = true;
+    QString UserLCAFrame, UserLCAGlazing, UserLCAShutter;
+
+    // -- derived values
+    double areaCalc() const { return NbObjects * Area; }
+    double ratFrameCalc() const;
+    double interLengthCalc() const;
+    double uFrmCalc() const;
+    double uGlazCalc() const;
+    double uValueCalc();
+
+    // The window U value; also hands back frame share and edge length of
+    // one window. Stored dimensions (DimType 1) are re-applied first.
+    double CalcUValue(double &ratFrm, double &interLen);
+    void Calc(double &uFrm, double &uGlaz, double &interLen, double &ratFrm, double &uGlob);
+
+    QString GetTypeofFrame() const;
+
+    // The eleven frame-calculator values kept in Dims.
+    struct TFrameDims {
+        double N1 = 0, N2 = 0, C1 = 0, D1 = 0, B1 = 0, B2 = 0, B3 = 0, B4 = 0, A1 = 0, A2 = 0, A3 = 0;
+    };
+    TFrameDims ExtractConstruction() const;
+    void UpdSizesFromConstruction(const TFrameDims &d);
+    void UpdSizes();
+
+    // The window as an LCA element record of fixed datasets; the caller
+    // owns the record.
+    void FillLCA(TLCAElement &element);
+    // FillLCA, then the record alone; False when that raised.
+    bool CalcLCA(TLCAElement &element);
+
+    // Frame values of a windows-database product.
+    void UpdateFromWinDB();
+
+    // -- tree node
+    QString Getcaption() const override { return name; }
+    void Setcaption(const QString &value) override { name = value; }
+    void WriteToProjectFile(TPirdFileWriter &file, const QString &indent) override;
+    void ReadFromProjectFile(TPirdFileReader &file) override;
+    TPirdElemType elemtype() const override { return TPirdElemType::eltPirdWindow; }
+    bool IsReadyForCalculus(QString &message) override;
+
+  private:
+    void ApplyProjectList(const QStringList &list);
+};
+
+// Lets TPirdProject::AddWindow create windows. Done at start-up; calling it
+// more than once is harmless.
+void RegisterPirdWindowFactory();

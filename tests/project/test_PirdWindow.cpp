@@ -1,0 +1,322 @@
+#include "project/PirdWindow.h"
+#include "project/PirdWindowLCA.h"
+
+#include "FakeProjectHost.h"
+#include "common/StrUtils.h"
+#include "materials/Mathematique.h"
+#include "meImpacts/LCANorms.h"
+#include "project/PirdProject.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two windows of 1.5 m² with the glazing given by the user (1.1) on the
+// default wood-metal frame and the automatic share and spacer of scale 5.
+void MakeFixture(TPirdWindow &w)
+{
+    w.NbObjects = 2;
+    w.Area = 1.5;
+    w.WinGlazingCheck = true;
+    w.Kie = 1.1;
+}
+
+TPirdWindow *RoundTrip(TPirdWindow &w)
+{
+    TPirdFileWriter out;
+    w.WriteToProjectFile(out, QString());
+    QStringList lines = out.Lines();
+    TPirdFileReader in(lines);
+    in.ReadLine(); // BEGIN
+    auto *back = new TPirdWindow(nullptr);
+    back->ReadFromProjectFile(in);
+    return back;
+}
+
+} // namespace
+
+TEST(PirdWindow, WorkedFixtureAreasShareSpacerAndU)
+{
+    TPirdWindow w(nullptr);
+    MakeFixture(w);
+    double r = 0, l = 0;
+    const double u = w.CalcUValue(r, l);
+    EXPECT_DOUBLE_EQ(w.areaCalc(), 3);
+    EXPECT_DOUBLE_EQ(r, 0.25);
+    EXPECT_DOUBLE_EQ(l, 3.75);
+    EXPECT_NEAR(u, 1.475, 1e-12);
+
+    // U does not depend on the number of identical windows.
+    w.NbObjects = 1;
+    EXPECT_NEAR(w.uValueCalc(), 1.475, 1e-12);
+}
+
+TEST(PirdWindow, FrameShareScaleAndSpacerTable)
+{
+    struct Case { int bar; double share; double perM2; };
+    const Case cases[] = {{0, 0, 1.5}, {2, 0.1, 1.5}, {3, 0.15, 2.5}, {5, 0.25, 2.5}, {6, 0.3, 4}, {7, 0.35, 6}, {10, 0.5, 6}};
+    for (const Case &c : cases) {
+        TPirdWindow w(nullptr);
+        w.RatioFrameBar = c.bar;
+        w.Area = 2;
+        EXPECT_DOUBLE_EQ(w.ratFrameCalc(), c.share) << c.bar;
+        EXPECT_DOUBLE_EQ(w.interLengthCalc(), c.perM2 * 2) << c.bar;
+    }
+    TPirdWindow given(nullptr);
+    given.RatioFrameCheck = true;
+    given.RatioFrame = 0.4;
+    given.InterLengthCheck = true;
+    given.InterLength = 7;
+    EXPECT_DOUBLE_EQ(given.ratFrameCalc(), 0.4);
+    EXPECT_DOUBLE_EQ(given.interLengthCalc(), 7);
+}
+
+TEST(PirdWindow, FrameTable)
+{
+    EXPECT_DOUBLE_EQ(WinFrameTypeU(FrmWoodMetal), 1.9);
+    EXPECT_DOUBLE_EQ(WinFrameTypeU(FrmWood4), 1.65);
+    EXPECT_DOUBLE_EQ(WinFrameTypeU(FrmMetal6), 3.0);
+    EXPECT_DOUBLE_EQ(WinFrameTypeDepth(FrmWood7), 0.16);
+    EXPECT_EQ(WinFrameTypeMaterial(FrmWoodAluXL), typMen_Wood_alu);
+    EXPECT_EQ(WinFrameTypeMaterial(FrmPVCMetal), typMen_MET);
+
+    TPirdWindow w(nullptr);
+    w.WinFrame = FrmPVC;
+    EXPECT_DOUBLE_EQ(w.uFrmCalc(), 2.5);
+    w.WinFrameCheck = true;
+    w.UFrame = 1.3;
+    EXPECT_DOUBLE_EQ(w.uFrmCalc(), 1.3);
+}
+
+TEST(PirdWindow, ZeroAreaGivesZeroUAndIsNotReady)
+{
+    FakeProjectHost host;
+    TPirdWindow w(nullptr);
+    w.WinGlazingCheck = true;
+    w.Area = 0;
+    EXPECT_DOUBLE_EQ(w.uValueCalc(), 0);
+    QString msg;
+    EXPECT_FALSE(w.IsReadyForCalculus(msg));
+    EXPECT_TRUE(msg.endsWith(QLatin1String("Area")));
+
+    w.Area = 1;
+    EXPECT_TRUE(w.IsReadyForCalculus(msg));
+    w.WinGlazingCheck = false; // no glazing library installed: no glazing
+    EXPECT_FALSE(w.IsReadyForCalculus(msg));
+    EXPECT_TRUE(msg.endsWith(QLatin1String("WinGlazing")));
+}
+
+TEST(PirdWindow, WinDBProductReadinessStopsAtFirstFailure)
+{
+    FakeProjectHost host;
+    TPirdWindow w(nullptr);
+    w.IsWinDBProduct = true;
+    QString msg;
+    EXPECT_FALSE(w.IsReadyForCalculus(msg));
+    EXPECT_TRUE(msg.endsWith(QLatin1String("WinDBProducer")));
+    EXPECT_FALSE(msg.contains(QLatin1String("WinDBFrame")));
+    w.WinDBProducer = QStringLiteral("p");
+    w.WinDBWinSpaceBar = QStringLiteral("s");
+    w.WinDBFrame = QStringLiteral("f");
+    w.Shd_WinHeight = 1.5;
+    EXPECT_FALSE(w.IsReadyForCalculus(msg));
+    EXPECT_TRUE(msg.endsWith(QLatin1String("Shd_WinWidth")));
+    w.Shd_WinWidth = 1.2;
+    EXPECT_TRUE(w.IsReadyForCalculus(msg));
+}
+
+TEST(PirdWindow, CatalogueWindowTakesItsAreaFromItsSizes)
+{
+    TPirdWindow w(nullptr);
+    w.IsWinDBProduct = true;
+    w.Area = 5;
+    w.Shd_WinWidth = 1.2;
+    w.Shd_WinHeight = 1.5;
+    w.DimType = 1;
+    w.UpdateFromWinDB();
+    EXPECT_NEAR(w.Area, 1.8, 1e-12);
+    EXPECT_EQ(w.DimType, 0);
+    EXPECT_TRUE(w.WinFrameCheck);
+    EXPECT_TRUE(w.RatioFrameCheck);
+    EXPECT_TRUE(w.InterLengthCheck);
+    EXPECT_FALSE(w.WinGlazingCheck);
+}
+
+TEST(PirdWindow, SizesFromFrameCalculator)
+{
+    TPirdWindow w(nullptr);
+    TPirdWindow::TFrameDims d;
+    d.N1 = 1; d.N2 = 1; d.C1 = 150; d.D1 = 0; d.B1 = 120; d.B2 = 6; d.B3 = 6; d.B4 = 6; d.A1 = 6; d.A2 = 6; d.A3 = 6;
+    w.UpdSizesFromConstruction(d);
+    const TWindowFrameFraction f = CalcWindowFrameFraction(1, 1, 150, 0, 120, 6, 6, 6, 6, 6, 6);
+    EXPECT_EQ(w.DimType, 1);
+    EXPECT_DOUBLE_EQ(w.Area, RoundDigits(f.Area / 10000, 2));
+    EXPECT_DOUBLE_EQ(w.InterLength, RoundDigits(f.GlassEdgeLength / 100, 2));
+    EXPECT_DOUBLE_EQ(w.RatioFrame, RoundDigits(f.FrameFraction, 3));
+    EXPECT_EQ(w.Dims.count(QLatin1Char(';')), 10);
+
+    // Stored dimensions win over an edited area.
+    const double area = w.Area;
+    w.Area = 99;
+    w.uValueCalc();
+    EXPECT_DOUBLE_EQ(w.Area, area);
+}
+
+TEST(PirdWindow, ProjectBlockRoundTripAndReadingRules)
+{
+    TPirdWindow w(nullptr);
+    MakeFixture(w);
+    w.name = QStringLiteral("Fenêtre 100% sud");
+    w.WinFrame = FrmMetal3;
+    w.LCAShutter = TLCAShutter::lcaShutterLamellenStorenMotor;
+    w.Lifespan = 40;
+    w.LifespanAuto = false;
+    std::unique_ptr<TPirdWindow> back(RoundTrip(w));
+    EXPECT_EQ(back->name, w.name);
+    EXPECT_EQ(back->WinFrame, FrmMetal3);
+    EXPECT_EQ(back->NbObjects, 2);
+    EXPECT_DOUBLE_EQ(back->Area, 1.5);
+    EXPECT_EQ(back->LCAShutter, TLCAShutter::lcaShutterLamellenStorenMotor);
+    EXPECT_EQ(back->Lifespan, 40);
+    EXPECT_FALSE(back->LifespanAuto);
+    EXPECT_NEAR(back->uValueCalc(), w.uValueCalc(), 1e-12);
+
+    // Defaults of missing keys, lower-case shutter ids, unknown frames.
+    QStringList lines{QStringLiteral("winFrame = nope"),
+                      QStringLiteral("LCAShutter = ") + LCAShutterGUIDs[TLCAShutter::lcaShutterAustellStorenMotor].toLower(),
+                      QStringLiteral("END")};
+    TPirdFileReader in(lines);
+    TPirdWindow r(nullptr);
+    r.ReadFromProjectFile(in);
+    EXPECT_EQ(r.WinFrame, FrmWoodMetal);
+    EXPECT_EQ(r.LCAShutter, TLCAShutter::lcaShutterAustellStorenMotor);
+    EXPECT_EQ(r.RatioFrameBar, 0);
+    EXPECT_DOUBLE_EQ(r.ratFrameCalc(), 0);
+    EXPECT_DOUBLE_EQ(r.interLengthCalc(), 1.5);
+    EXPECT_EQ(r.ParentZone, -1);
+    EXPECT_TRUE(r.LifespanAuto);
+    EXPECT_EQ(r.Lifespan, 30);
+}
+
+TEST(PirdWindow, CopyAndFactory)
+{
+    TPirdWindow w(nullptr);
+    MakeFixture(w);
+    w.SetIdxList(4);
+    std::unique_ptr<TPirdWindow> c(TPirdWindow::CreateCopyOf(w));
+    EXPECT_NE(c->GUId(), w.GUId());
+    EXPECT_EQ(c->IdxList(), 0);
+    EXPECT_DOUBLE_EQ(c->Area, 1.5);
+    EXPECT_TRUE(c->WinGlazingCheck);
+
+    RegisterPirdWindowFactory();
+    TPirdProject project;
+    TPirdElem *e = project.AddWindow(false);
+    TPirdProject::SetWindowFactory(nullptr);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->elemtype(), TPirdElemType::eltPirdWindow);
+    // Other tests rely on a project without element kinds.
+    TPirdProject::SetWindowFactory(nullptr);
+}
+
+TEST(PirdWindowLCA, LayoutByDataVersion)
+{
+    using V = TLCADataVersion;
+    EXPECT_EQ(WindowLCASectionCount(V::datLux2016), 1);
+    for (V v : {V::datKBOB2016, V::datKBOB2022, V::datKBOB2022v5, V::datKBOB2022v62})
+        EXPECT_EQ(WindowLCASectionCount(v), 3) << int(v);
+    for (V v : {V::datKBOB2011, V::datKBOB2012, V::datKBOB2014, V::datOko2016})
+        EXPECT_EQ(WindowLCASectionCount(v), 2) << int(v);
+}
+
+TEST(PirdWindowLCA, FrameDatasetsAndLuxembourgOverride)
+{
+    using V = TLCADataVersion;
+    const QString metalOko = QStringLiteral("{32DB8432-578E-4055-858F-D2FD3F23A3BB}");
+    EXPECT_EQ(WindowFrameDataset(false, typMen_wood, 0, FrmMetal3, V::datOko2016, TLCANorm::cnMinergieEco), metalOko);
+    EXPECT_EQ(WindowFrameDataset(true, typMen_MET, 1.9, FrmMetal3, V::datOko2016, TLCANorm::cnMinergieEco),
+              QStringLiteral("{9068273E-0099-4F30-B1F2-AC098B21D77F}"));
+    // Luxembourg norm, user metal frame above 1.4 on two-section data.
+    EXPECT_EQ(WindowFrameDataset(true, typMen_MET, 1.5, FrmWoodMetal, V::datKBOB2014, TLCANorm::cnLux), metalOko);
+    EXPECT_EQ(WindowFrameDataset(true, typMen_MET, 1.4, FrmWoodMetal, V::datKBOB2014, TLCANorm::cnLux),
+              QStringLiteral("{9F6858EE-648D-43AA-A72E-46D8A0B25E11}"));
+    // Not in the complete-window layout.
+    EXPECT_EQ(WindowFrameDataset(true, typMen_MET, 1.5, FrmWoodMetal, V::datLux2016, TLCANorm::cnLux),
+              QStringLiteral("{4C589A32-F5E1-4F9A-AB5F-D7B050691951}"));
+    // Codes that start at a later version.
+    EXPECT_EQ(WindowFrameDatasetByMaterial(typMen_wood_SaphirIntegral, V::datKBOB2016),
+              QStringLiteral("{E65D5066-3C25-440A-A67B-44AACF067AD5}"));
+    EXPECT_EQ(WindowFrameDatasetByMaterial(typMen_wood_SaphirIntegral, V::datKBOB2022v3),
+              QStringLiteral("{7FC677AB-2FC6-41F9-A1A0-7524D56EA307}"));
+    EXPECT_EQ(WindowFrameDatasetByMaterial(typMen_ALU_Wicline75Evo, V::datKBOB2014),
+              QStringLiteral("{9F6858EE-648D-43AA-A72E-46D8A0B25E11}"));
+    EXPECT_EQ(WindowFrameDatasetByMaterial(typMen_ALU_Wicline75Evo, V::datKBOB2016),
+              QStringLiteral("{A4A06F21-D291-4225-99D1-EAEAAD11A2A3}"));
+}
+
+TEST(PirdWindowLCA, PanesAndUClasses)
+{
+    EXPECT_EQ(WindowPaneCount(2.5), 2);
+    EXPECT_EQ(WindowPaneCount(3.5), 4);
+    EXPECT_EQ(WindowPaneCount(1.4), 1);
+
+    using V = TLCADataVersion;
+    const TWindowGlazingDataset four = WindowGlazingByPanes(4, false, V::datKBOB2022);
+    EXPECT_EQ(four.guid, QStringLiteral("{43101D99-1D7B-4082-B62D-BF509227B57E}"));
+    EXPECT_DOUBLE_EQ(four.thickness, 0.012);
+    EXPECT_EQ(WindowGlazingByPanes(2, true, V::datKBOB2011).guid, QStringLiteral("{7D185B01-5484-4A8B-A8F5-73CB990EE890}"));
+    EXPECT_DOUBLE_EQ(WindowGlazingByPanes(1, false, V::datKBOB2011).thickness, 0.006);
+
+    struct Case { double u; int cls; };
+    for (const Case &c : {Case{3.5, 1}, Case{3.49, 2}, Case{1.7, 2}, Case{1.2, 3}, Case{1.0, 3}, Case{0.7, 4}, Case{0.65, 5}})
+        EXPECT_EQ(WindowUClass(c.u), c.cls) << c.u;
+
+    // Class 3, normal glass: safety dataset before KBOB 2016, the double glazing after.
+    EXPECT_EQ(WindowGlazingByUClass(3, false, V::datKBOB2014).guid, QStringLiteral("{7D185B01-5484-4A8B-A8F5-73CB990EE890}"));
+    EXPECT_EQ(WindowGlazingByUClass(3, false, V::datKBOB2016).guid, QStringLiteral("{F9C5864D-7143-472A-A4CB-7ED4DC0B447F}"));
+    EXPECT_EQ(WindowGlazingByUClass(5, false, V::datOko2016).guid, QStringLiteral("{FA9F6670-3170-4597-92AB-A2FDEC7F1451}"));
+}
+
+TEST(PirdWindowLCA, RecordLayouts)
+{
+    FakeProjectHost host;
+    TPirdProject project;
+    host.project = &project;
+    project.Mode = TPirdMode::modECO;
+    project.Content = TPirdContent::contElems;
+    project.ProjectType = TPirdProjectType::prjRenov;
+
+    TPirdWindow w(&project);
+    MakeFixture(w);
+    w.NbObjects = 10;
+    w.Renovated = false;
+    w.GlzNb = 2.5; // two panes
+    TLCAElement el;
+
+    project.LCACalcOpts.dataVersion = TLCADataVersion::datLux2016;
+    w.FillLCA(el);
+    ASSERT_EQ(el.sections.size(), 1);
+    EXPECT_DOUBLE_EQ(el.sections[0].input.areaPercent, 1);
+    EXPECT_EQ(el.sections[0].materials[0].input.name, QStringLiteral("Fenêtre complète"));
+    EXPECT_EQ(el.input.nb, 1);
+    EXPECT_EQ(el.input.typ, TLCAElementType::LCAWindow);
+    EXPECT_FALSE(el.sections[0].materials[0].input.renovated);
+
+    project.LCACalcOpts.dataVersion = TLCADataVersion::datKBOB2022v62;
+    w.FillLCA(el);
+    ASSERT_EQ(el.sections.size(), 3);
+    EXPECT_TRUE(el.sections[2].materials[0].input.guid.isNull());
+    EXPECT_DOUBLE_EQ(el.sections[2].input.areaPercent, 1);
+    EXPECT_DOUBLE_EQ(el.sections[0].input.areaPercent, 0.25);
+    EXPECT_DOUBLE_EQ(el.sections[1].input.areaPercent, 0.75);
+    EXPECT_EQ(el.sections[0].materials[0].id, w.GUId() + QStringLiteral("_frm"));
+    EXPECT_EQ(el.sections[1].materials[0].id, w.GUId() + QStringLiteral("_glz"));
+    EXPECT_EQ(el.sections[1].materials[0].input.guid, TGUID(QStringLiteral("{F9C5864D-7143-472A-A4CB-7ED4DC0B447F}")));
+    EXPECT_DOUBLE_EQ(el.sections[1].materials[0].input.thickness, 0.01);
+
+    project.ProjectType = TPirdProjectType::prjNew;
+    project.LCACalcOpts.dataVersion = TLCADataVersion::datKBOB2014;
+    w.FillLCA(el);
+    EXPECT_EQ(el.sections.size(), 2);
+    EXPECT_TRUE(el.sections[0].materials[0].input.renovated);
+}
