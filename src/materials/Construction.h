@@ -10,6 +10,8 @@
 #include "materials/Mathematique.h"
 #include "materials/UValue.h"
 #include "meImpacts/BaseDatatypes.h"
+#include "meImpacts/LCATypes.h"
+#include "meImpacts/dmECCCbat.h"
 
 #include <QString>
 
@@ -21,14 +23,14 @@ class TMaterial;
 TPirdAgainst AgainstToPirdAgainst(TAgainst_p against);
 TPirdNorm CalcNormToPirdNorm(TCalcNorm norm);
 
-class TConstruction
+class TConstruction : public IECCCConstruction
 {
   public:
     // aMaterialList is not used: the sections already point to their materials.
     TConstruction(const IMaterialList *aMaterialList, const TMatSections &aMatSections);
     // A text that does not parse leaves the construction without sections.
     TConstruction(const IMaterialList *aMaterialList, const QString &aConstructionAsString);
-    ~TConstruction();
+    ~TConstruction() override;
     TConstruction(const TConstruction &) = delete;
     TConstruction &operator=(const TConstruction &) = delete;
 
@@ -82,6 +84,38 @@ class TConstruction
     void CalcGlaserSection(const TPirdCalcOptions &opts, int sectionId, TGlaserSection &section,
                            TGlaserProblems &problems);
 
+    // --- read-only view for the cost-element decision tree
+    int SectionCount() const override;
+    double SectionProportion(int isec) const override;
+    int LayerCount(int isec) const override;
+    double LayerThickness(int isec, int ilay) const override;
+    QString LayerMaterialId(int isec, int ilay) const override;
+    double LayerMaterialDensity(int isec, int ilay) const override;
+    TECCCGroupKind LayerGroupKind(int isec, int ilay) const override;
+    bool LayerIsSupportingStructure(int isec, int ilay) const override;
+    bool LayerIsStronglyVentilatedAir(int isec, int ilay) const override;
+
+    // --- life-cycle assessment
+    // Fills the element's sections and materials; error lines go to LCAError.
+    void FillLCA(TLCAElement &LCAelement, const TPirdCalcOptions &aOpts, TLCACalcVersion aLCACalcVersion,
+                 QString &LCAError);
+    // One square metre of the construction, computed when a project is open.
+    TLCAElement FillAndCalcLCA(const TPirdCalcOptions &opts, TLCANorm calcNorm, TLCACalcVersion calcVersion,
+                               QString &ErrMsg);
+    TLCAMatOutput CalcLCA(const TPirdCalcOptions &opts, TLCANorm calcNorm, TLCACalcVersion calcVersion,
+                          QString &ErrMsg);
+    // 0 for indexes outside the construction.
+    int GetLayerLifespan(int isec, int ilay, TLCACalcVersion ver, TLCALifespanMode mode,
+                         const TPirdCalcOptions &opts);
+    void FillLifespans(TLCACalcVersion ver, TLCALifespanMode mode, const TPirdCalcOptions &opts, bool bAllLayers);
+    void FillECCCbat(const TPirdCalcOptions &opts, bool bAllLayers);
+    int GetNbNonRenovatedLayers() const;
+    bool isLCAOk() const;
+    // MD5 of the construction string as a 8-4-4-4-12 hexadecimal text.
+    QString GetHashGUID() const;
+
   private:
+    // The cost-element code of a layer: its own, else the decision tree's.
+    QString LayerECCC(int isec, int ilay, const TPirdCalcOptions &opts) const;
     TMatSections FMatSections;
 };

@@ -11,19 +11,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "materials/MaterialsOrigin.h"
+
 class TMaterial;
 class TBasicMaterialDB;
 
-// Where a materials library comes from.
-enum class TMaterialsOrigin {
-    matorgApplication = 0,
-    matorgProductor,
-    matorgPIRDSaved,
-    matorgUser,
-    matorgProjects,
-    matorgOther,
-    matorgGbXml,
-};
 // What FindMaterialDBOrigin answers when no library holds the entry.
 inline constexpr int NoMaterialsOrigin = 255;
 

@@ -5,6 +5,7 @@
 // its CSV exchange form and the binary form kept inside the library cache.
 
 #include "materials/MatDBEntries.h"
+#include "materials/MaterialsOrigin.h"
 
 #include <QList>
 #include <QString>
@@ -15,15 +16,6 @@
 class QIODevice;
 class XmlDocument;
 
-enum class TMaterialsOrigin {
-    matorgApplication,
-    matorgProductor,
-    matorgPIRDSaved,
-    matorgUser,
-    matorgProjects,
-    matorgOther,
-    matorgGbXml,
-};
 
 enum class TMDBClearStage { MSDbCSInit, MSDbCSClear, MSDbCSClearButDoNotFree, MSDbCSFree };
 

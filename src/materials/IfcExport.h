@@ -1,0 +1,35 @@
+#pragma once
+
+// One construction as an IFC4 file (ISO 10303-21 clear text): a wall, roof
+// or slab type with its material layer set, a sample element with one
+// extruded box per layer, its U value and, when its LCA can be computed,
+// its environmental indicators per square metre.
+
+#include "common/GuidUtils.h"
+#include "meImpacts/BaseDatatypes.h"
+#include "meImpacts/LCATypes.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class TConstruction;
+
+// What the export needs from around it; every member may be left empty.
+struct TIfcExportServices {
+    std::function<TGUID()> newGuid;         // default: a random GUID
+    std::function<QDateTime()> now;         // default: the local time
+    QString authorName, authorEmail, authorCompany; // of the current project
+    QString applicationFullName;
+    TLCANorm lcaNorm = TLCANorm::cnFreeCh;
+    TLCACalcVersion lcaCalcVersion = TLCACalcVersion::verMECO2016;
+    // Total of indicator "GWP", "NRE" or "CED" in an element's output; false
+    // when the data version lacks it.
+    std::function<bool(const TLCAMatOutput &, const QString &, double &)> indicatorTotal;
+};
+
+// aText stays empty for a null construction. aFileName is written into the
+// header only; use IfcSafeFileName to name the file on disk.
+void ExportConstructionToIfc(TConstruction *aConstruction, const QString &aName, const TPirdCalcOptions &aOptions,
+                             QString &aText, const QString &aFileName, const TIfcExportServices &services);
