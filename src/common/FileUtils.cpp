@@ -513,6 +513,13 @@ QString GetExeFileName()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
+QString IncludeTrailingPathDelimiter(const QString &Folder)
+{
+    if (Folder.isEmpty() || Folder.endsWith(u'/'))
+        return Folder;
+    return Folder + u'/';
+}
+
 QString GetExeFolder()
 {
     QString folder = QFileInfo(GetExeFileName()).absolutePath();

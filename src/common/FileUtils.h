@@ -198,6 +198,8 @@ QString GetSpecialFolder(int CSIDL, bool Create = false);
 
 // The folder of the program file, with a trailing '/'.
 QString GetExeFolder();
+// The folder with a trailing '/' (an empty folder stays empty).
+QString IncludeTrailingPathDelimiter(const QString &Folder);
 // The full name of the program file.
 QString GetExeFileName();
 

@@ -39,13 +39,6 @@ const QString kCustomBaseName = QStringLiteral("customs");
 const QString kCustomExt = QStringLiteral("GL4");
 const QString kMainTableName = QStringLiteral("glazings.GL4");
 
-QString WithTrailingDelimiter(const QString &folder)
-{
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
-
 QString FieldText(const TMemTable &ta, const QString &name)
 {
     const TMemField *f = ta.FindField(name);
@@ -268,7 +261,7 @@ void TGlazing::SaveToProjectFile(QTextStream &file) const
 TGlazingList::TGlazingList(const QString &aMainFolder, const QString &aCustFolder, TTranslater *aDico,
                            TTranslateBaseFunc aTrnFunc, TTraceGLZProc aTraceFunc)
     : Translate(std::move(aTrnFunc)), Trace(std::move(aTraceFunc)), FDico(aDico),
-      FMainFolder(WithTrailingDelimiter(aMainFolder)), FCustFolder(WithTrailingDelimiter(aCustFolder))
+      FMainFolder(IncludeTrailingPathDelimiter(aMainFolder)), FCustFolder(IncludeTrailingPathDelimiter(aCustFolder))
 {
     FNormes << QStringLiteral("1=EN673/EN410") << QStringLiteral("2=EN673/DIN67507");
 }

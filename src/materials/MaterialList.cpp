@@ -1,5 +1,6 @@
 #include "materials/MaterialList.h"
 
+#include "common/FileUtils.h"
 #include "common/Digests.h"
 #include "common/GuidUtils.h"
 #include "common/StrUtils.h"
@@ -31,13 +32,6 @@ namespace
 
 const QString ZeroCompanyId = QStringLiteral("00000000-0000-0000-0000-000000000000");
 const QString AllFCompanyId = QStringLiteral("FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF");
-
-QString withDelimiter(const QString &folder)
-{
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
 
 bool sameText(const QString &a, const QString &b)
 {
@@ -83,8 +77,8 @@ TMaterialList::TMaterialList(const QString &aMainFolder, TTranslateMatFunc aTran
       FLanguageKeys(aLanguageKeys.isEmpty() ? QStringList{QStringLiteral("fr"), QStringLiteral("de"),
                                                           QStringLiteral("en"), QStringLiteral("it")}
                                             : aLanguageKeys),
-      FGroupList(MaterialsDBGroupNames()), FMainFolder(withDelimiter(aMainFolder)),
-      FCustFolder(withDelimiter(aCustFolder))
+      FGroupList(MaterialsDBGroupNames()), FMainFolder(IncludeTrailingPathDelimiter(aMainFolder)),
+      FCustFolder(IncludeTrailingPathDelimiter(aCustFolder))
 {
 }
 

@@ -804,18 +804,11 @@ TWinWebInfo *TWinProducer::getWebInfoByLng(const QString &lang) const
 namespace
 {
 
-QString WithTrailingDelimiter(const QString &folder)
-{
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
-
 } // namespace
 
 TWinDBList::TWinDBList(const QString &mainFolder, const QString &custFolder, TTranslateWINDBFunc translate)
-    : Translate(std::move(translate)), FMainFolder(WithTrailingDelimiter(mainFolder)),
-      FCustFolder(WithTrailingDelimiter(custFolder))
+    : Translate(std::move(translate)), FMainFolder(IncludeTrailingPathDelimiter(mainFolder)),
+      FCustFolder(IncludeTrailingPathDelimiter(custFolder))
 {
 }
 

@@ -26,13 +26,6 @@ namespace
 
 const QString kVersionSection = QStringLiteral("*version*");
 
-QString withDelimiter(const QString &Folder)
-{
-    if (Folder.isEmpty() || Folder.endsWith(u'/'))
-        return Folder;
-    return Folder + u'/';
-}
-
 // Successive "%s" of a message replaced by the arguments.
 QString formatS(QString Text, const QStringList &Args)
 {
@@ -185,8 +178,8 @@ QByteArray MetCipherKey(const QString &CipherText)
 // ---------------------------------------------------------------------------
 
 TMeteoList::TMeteoList(const QString &MainFolder, const QString &CustFolder, TTranslateCLMFunc Translate)
-    : Translate(std::move(Translate)), FMainFolder(withDelimiter(MainFolder)),
-      FCustFolder(withDelimiter(CustFolder))
+    : Translate(std::move(Translate)), FMainFolder(IncludeTrailingPathDelimiter(MainFolder)),
+      FCustFolder(IncludeTrailingPathDelimiter(CustFolder))
 {
 }
 
