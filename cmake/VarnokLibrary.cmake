@@ -26,7 +26,7 @@ function(varnok_add_test name)
   add_executable(${name} ${_sources} ${VARNOK_TEST_MAIN})
   if(ARG_WIDGETS)
     target_compile_definitions(${name} PRIVATE VARNOK_TEST_WIDGETS)
-    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE VARNOK_TEST_DATA="${VARNOK_TEST_DATA_DIR}"
