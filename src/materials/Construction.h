@@ -6,6 +6,7 @@
 // factors, Glaser condensation) builds one, asks it and frees it.
 
 #include "materials/Glaser.h"
+#include "materials/ConstructionDraw.h"
 #include "materials/MatSections.h"
 #include "materials/Mathematique.h"
 #include "materials/UValue.h"
@@ -13,10 +14,18 @@
 #include "meImpacts/LCATypes.h"
 #include "meImpacts/dmECCCbat.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+
+#include <memory>
 
 class IMaterialList;
 class TMaterial;
+class TBasicMaterialDB;
+class XmlElement;
+class QColor;
+class QPainter;
 
 // The energy-calculation side of the situation and the norm, mapped onto
 // the physics side.
@@ -113,6 +122,35 @@ class TConstruction : public IECCCConstruction
     bool isLCAOk() const;
     // MD5 of the construction string as a 8-4-4-4-12 hexadecimal text.
     QString GetHashGUID() const;
+    // Adds (entry id, entry) for the library entry of every layer's
+    // material, each entry once.
+    void FillUsedMaterialsDB(QList<QPair<QString, TBasicMaterialDB *>> &str) const;
+    // Puts a user copy of the layer's material, with the given values where
+    // they are above 0, in the layer, and sets the layer's thickness (m).
+    void ReplaceMaterial(int idSec, int idLay, double thick, double lambda, double density, double mu);
+
+    // --- XML form (ConstructionXml.cpp)
+    // A "construction" element with the id GetHashGUID, an empty name and the sections.
+    std::unique_ptr<XmlElement> SaveToXML() const;
+    QString SaveToXMLStr() const;
+    // Replaces the sections by those of the "sections" child of it.
+    void LoadFromXML(const XmlElement *it, const IMaterialList *materialList);
+
+    // --- drawings (ConstructionDraw.cpp)
+    // Paints (-1, -1) to (w + 2, h + 2) in color, then leaves a black pen of width 1.
+    static void ClearCanvas(QPainter &canvas, int w, int h, const QColor &color);
+    // Pixel cells of the cross-section in w x h; empty without sections.
+    void GetGraphicPositions(int w, int h, TGraphicPositions &positions, int minCellSize, int vMargin,
+                             int hMargin) const;
+    // The cross-section, interior on the left; its cells (empty with noGraphicPositions).
+    TGraphicPositions DrawTo(QPainter &canvas, int w, int h, bool noGraphicPositions) const;
+    // As DrawTo, turned for roofs (interior below) and floors (interior above);
+    // the turn stays on the painter, on top of its own transform.
+    TGraphicPositions Draw2(QPainter &canvas, int w, int h, TParentEnveloppeType envType,
+                            bool noGraphicPositions) const;
+    // The Glaser diagram of month m (1..12); writes the draw fields of glsect's layers.
+    static void DrawGlaserTo(TGlaserSection &glsect, int m, QPainter &canvas, int w, int h, int minPix,
+                             TGlaserDrawOption drawOption, int fontSize, bool dottedLines);
 
   private:
     // The cost-element code of a layer: its own, else the decision tree's.

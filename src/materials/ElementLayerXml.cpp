@@ -40,3 +40,16 @@ void WriteLCASectionsXml(XmlElement *aParent, const TLCAElement &el)
         }
     }
 }
+
+QString XmlElementText(const XmlElement &e)
+{
+    XmlDocument doc;
+    doc.setRoot(e.clone());
+    doc.setIndent(0);
+    QString text = doc.saveToString();
+    if (text.startsWith(QStringLiteral("<?xml"))) {
+        const qsizetype end = text.indexOf(QStringLiteral("?>"));
+        text.remove(0, end + 2);
+    }
+    return text.trimmed();
+}

@@ -7,7 +7,12 @@
 
 #include "meImpacts/LCATypes.h"
 
+#include <QString>
+
 class XmlElement;
 
 // Adds "sections" under aParent with one "section" per section of el.
 void WriteLCASectionsXml(XmlElement *aParent, const TLCAElement &el);
+
+// The element alone as text on one line, without a declaration.
+QString XmlElementText(const XmlElement &e);

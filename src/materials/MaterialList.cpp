@@ -239,30 +239,8 @@ bool TMaterialList::LoadFromDirectories(QStringList *aMessages, QStringList *aRe
 
     // Constructions whose materials are missing.
     QStringList removed;
-    for (auto &p : FMaterialsDBList) {
-        TMaterialsDB *db = p.second;
-        for (int i = db->Count() - 1; i >= 0; --i) {
-            auto *cons = dynamic_cast<TConstructionMaterialDB *>(db->GetMaterials(i));
-            if (!cons || !cons->construction())
-                continue;
-            TMatSections sections;
-            if (StrToConstruction(this, cons->construction()->Construction, sections)) {
-                const QString text = ConstructionToStr(sections);
-                if (text != cons->construction()->Construction) {
-                    cons->construction()->Construction = text;
-                    db->Modified = true;
-                }
-            } else {
-                QString country, bare = cons->id;
-                SplitMaterialIdSuffix(bare, country);
-                const int lang = MaterialAppCore() ? MaterialAppCore()->ActiveLang() : 0;
-                removed.append(QStringLiteral(" -") +
-                               cons->GetDisplayName(country, FLanguageKeys.value(lang)));
-                db->Delete(cons, true);
-                db->Modified = true;
-            }
-        }
-    }
+    for (auto &p : FMaterialsDBList)
+        CheckConstructionsOf(p.second, removed); // MaterialListProject.cpp
     if (aRemovedConstructions)
         *aRemovedConstructions = removed;
     try {

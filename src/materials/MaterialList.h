@@ -12,6 +12,12 @@
 #include "materials/MaterialsDB.h"
 
 #include "materials/MaterialServices.h"
+// matlookup: lookups, construction questions and element LCA fill
+#include "materials/MatSections.h"
+#include "materials/Mathematique.h"
+#include "meImpacts/BaseDatatypes.h"
+
+#include <QVariant>
 
 #include <QList>
 #include <QPair>
@@ -24,6 +30,11 @@
 class TMaterial;
 class TSimpleMaterialDB;
 class TBasicMaterialDB;
+struct TSimpleMatEditRec; // MaterialListUser.h
+class TOMatdb_layer;      // matlookup
+class TOMatdb_variation;  // matlookup
+class TBTKMaterialDB;     // matlookup
+class XmlElement;         // matlookup
 
 class TMaterialList : public IMaterialList, public TMaterialsDBOwner
 {
@@ -85,6 +96,123 @@ class TMaterialList : public IMaterialList, public TMaterialsDBOwner
     const QString &MainFolder() const { return FMainFolder; }
     const QString &CustFolder() const { return FCustFolder; }
 
+    // ---- lookups of entries, layers and variations; questions about a
+    //      construction or catalogue-product entry (MaterialListLookup.cpp) ----
+    // The first entry (libraries in list order) whose gbXML id is aGbId.
+    TBasicMaterialDB *FindMaterialDBWithGbId(const QString &aGbId, int &ListId) const;
+    // The first layer of a simple entry with that id (a country suffix is
+    // cut first), or with that alias when asked; nullptr, nullptr, -1 when none.
+    TOMatdb_layer *FindLayerFromMatDB(const QString &aUniqName, int &ListId, bool SearchAlsoAliases,
+                                      TSimpleMaterialDB *&aMatDB) const;
+    // The same over the variations of catalogue-product entries; varId is the
+    // variation's position in its entry (-1 when none).
+    TOMatdb_variation *FindVariationFromMatDB(const QString &aUniqName, int &ListId, bool SearchAlsoAliases,
+                                              TBTKMaterialDB *&aMatDB, int &varId) const;
+    // A construction entry (variation null) or the catalogue entry holding
+    // the variation of that id; country is the id's suffix.
+    TBasicMaterialDB *GetBTKMaterialMatInfo(const QString &aConsOrVariationId, QString &country,
+                                            TOMatdb_variation *&variation) const;
+    // Display name (active language, the id's suffix as country) of the
+    // construction entry or of the variation's catalogue entry; empty when none.
+    QString GetBTKName(const QString &aConsOrVariationId) const;
+    // U value of a construction entry (with its heat capacities up to 0.1 m
+    // and 0.03 m) or of a variation (its declared values); 0 for anything else.
+    double GetMaterialUValue(const QString &aConsOrVariationId, TAgainst_p ExternalType,
+                             TParentEnveloppeType anEnvType, double userRse, double userRsi,
+                             bool isUserResistances, TCalcNorm aNorm, bool isDoor, QString &name, double &CM1,
+                             double &CM2) const;
+    // Heat transfer matrices of a construction entry; empty for anything else.
+    void GetMaterialUDyn(const QString &aConsOrVariationId, TAgainst_p ExternalType,
+                         TCplxNumberArrays &values, double userRse, double userRsi, bool isUserResistances,
+                         TPirdNorm aNorm, TParentEnveloppeType anEnvType) const;
+    // One section from parallel arrays of material ids and thicknesses (m)
+    // (QVariantList or QStringList); unknown ids are skipped, a fixed
+    // thickness of the material wins. Empty when either is not an array.
+    TMatSections ElemTypeThicknessToMatSections(const QVariant &aMaterials,
+                                                const QVariant &aThicknesses) const;
+    // The translated group names with the group ordinal, in group order.
+    void FillTranslatedGroups(QList<QPair<QString, int>> &aList) const;
+    // Adds (id, entry) once each: the simple entries a construction string uses.
+    void FillUsedMaterialsDBConstruction(QList<QPair<QString, TBasicMaterialDB *>> &aList,
+                                         const QString &aConstruction) const;
+    // For a construction entry the entries its construction uses, then the
+    // entry; for a variation its catalogue entry. Each once.
+    void FillUsedMaterialsDBBTK(QList<QPair<QString, TBasicMaterialDB *>> &aList,
+                                const QString &aConsOrVariationId) const;
+    // Room emissions are not known here: both -1000, code and name empty;
+    // with a positive area, mode 1 names U_Element_Construction and mode 2
+    // the construction string of the construction entry. Always true.
+    bool GetRoomEmissionInfo(int U_Element_calculated, const QString &U_Element_Construction,
+                             double &Formaldehide, double &TVOC, QString &LCACode, QString &name,
+                             const QString &aConsOrVarId, double anArea) const;
+
+    // ---- element LCA fill and layer XML (MaterialListLCA.cpp) ----
+    // calcType 1: consStr is the construction string. calcType 2: matDBStr
+    // is a library entry id; a construction entry's string is used as with
+    // calcType 1, a catalogue entry gives the element's impacts from the
+    // manufacturer data of its variation consStr. Nothing is done for an
+    // element without area. False, with an error line, when nothing usable
+    // was found.
+    bool FillLCAFromElem(TLCAElement &LCAelement, int calcType, QString &LCAError,
+                         TLCACalcVersion aLCACalcVersion, const TPirdCalcOptions &aOpts,
+                         const QString &matDBStr, const QString &consStr) const;
+    // Fills a copy of el and writes its sections and layers under aParent.
+    bool FillDFXML(XmlElement *aParent, const TLCAElement &el, QString &LCAError,
+                   TLCACalcVersion aLCACalcVersion, const TPirdCalcOptions &aOpts, const QString &matDBStr,
+                   const QString &consStr, int calcType) const;
+    // Orders two children of Elems: names (case ignored), then whole texts.
+    static int CompareNodes(const XmlElement *Elems, int Index1, int Index2);
+
+    // ---- user materials and constructions (MaterialListUser.cpp) ----
+    // Fills the editor's record from a material (rec.mat becomes it), else
+    // from a template, else with the defaults of a new material of
+    // aGroupKind (rec.mat null in both cases).
+    void FillSimpleMatEditRec(TSimpleMatEditRec &rec, TMaterial *aMaterial, const TMaterial *aTemplate,
+                              TMaterialsDBGroupKind aGroupKind) const;
+    // A new simple entry from the record in the library of the origin (user,
+    // project or gbXML); EditData.mat is the new material, or null when the
+    // origin has no such library.
+    void CreateNewMaterial(TSimpleMatEditRec &EditData, TMaterialsOrigin origin);
+    // Writes the record back into EditData.mat, its entry and its layer. The
+    // material object is updated in place, so pointers to it stay valid.
+    void UpdateMaterial(TSimpleMatEditRec &EditData);
+    // Adds an entry (ownership passes to the library) to the library of the
+    // origin; -1 for another origin.
+    int AddMaterialDB(TBasicMaterialDB *aMatDB, TMaterialsOrigin origin);
+    // Raises EMaterialsDBError for a library that may not be modified and for
+    // another entry with the same id. The entry's position in the library.
+    int AddMaterialDBInDB(TBasicMaterialDB *aMatDB, TMaterialsDB *aLibrary);
+    // Takes the entry out of its library without freeing it and drops all
+    // its materials from the indexes; always 0.
+    int RemoveMaterialDB(TBasicMaterialDB *aMatDB);
+    // Empties a library of its materials or of its constructions, except
+    // those still in use (counted in nUnable); the number deleted.
+    int DeleteMatOrCons(TMaterialsDB *aLibrary, int &nUnable, bool aDeleteConstructions, bool aDeleteMaterials);
+    // Whether a construction entry of a loaded library names the layer id.
+    bool DidConstructionDBUseMatDBLayer(const QString &aLayerId) const;
+
+    // ---- project materials (MaterialListProject.cpp) ----
+    // Reads the MATERIALS block of a project file (the caller has consumed
+    // its "BEGIN MATERIALS" line; this reads up to and including its "END")
+    // and reconciles every copy with the libraries. readLine answers false at
+    // the end of the file. Changed layer ids are appended to aNewIds as
+    // "old=new" lines; aAddedCount counts the entries added to or replaced in
+    // the project library. Answers the number of inner blocks read. Raises
+    // EMaterialsDBError when the project library refuses an entry (the
+    // reading stops there) or when a modified library cannot be saved.
+    int loadFromProjectFile(const std::function<bool(QString &line)> &readLine, bool aForceReplace,
+                            QStringList &aNewIds, int &aAddedCount);
+    // Receives the warning about constructions removed for missing
+    // materials after a project's block was read (the core shows it).
+    std::function<void(const QString &)> OnWarning;
+    // Re-writes the construction strings of the library's construction
+    // entries against the index; entries whose materials are missing are
+    // removed and their names (" -" + display name) appended to aRemoved.
+    void CheckConstructionsOf(TMaterialsDB *aLibrary, QStringList &aRemoved);
+    // Appends a library (ownership passes to the list) under a file name;
+    // its library index.
+    int RegisterMaterialsDB(TMaterialsDB *aLibrary, const QString &aFileName);
+
   private:
     struct TRegLine {
         QString companyId;
@@ -119,3 +247,9 @@ class TMaterialList : public IMaterialList, public TMaterialsDBOwner
     int FProjDBIdx = -1;
     int FGbxmlDBIdx = -1;
 };
+
+// ---- project materials (MaterialListProject.cpp) ----
+// The lines of a project file's MATERIALS block ("BEGIN MATERIALS", one
+// inner block per entry sorted by id without duplicates, "END"); nothing
+// when entries is empty.
+void SaveUsedMaterialsToProjectFile(const QList<TBasicMaterialDB *> &entries, QStringList &lines);

@@ -174,7 +174,7 @@ int TMaterialsDB::IndexOfMaterialCompanyRef(const QString &aCompanyRef, const QS
 {
     for (int i = 0; i < FMatList.size(); ++i) {
         const TOMatdb_information *info = FMatList.at(i)->information();
-        if (info && info->IndexOfCompanyRef(aName, aCompanyRef) >= 0)
+        if (info && info->IndexOfCompanyRef(aCompanyRef, aName) >= 0)
             return i;
     }
     return -1;

@@ -1,9 +1,17 @@
 #include "project/PirdItem.h"
 
 #include "common/StrUtils.h"
+#include "materials/Construction.h"
+#include "materials/MatDBEntries.h"
+#include "materials/MatDBShared.h"
+#include "materials/MaterialList.h"
+#include "meImpacts/LCACalc.h"
+#include "project/ElementXml.h"
 #include "project/PirdGroup.h"
 #include "project/PirdProject.h"
 #include "project/ProjectHost.h"
+
+#include <QPainter>
 
 namespace {
 
@@ -15,6 +23,16 @@ TPirdElem *NewItem(TPirdProject *project)
 TPirdProject *Project()
 {
     return ProjectHost().CurrentProject();
+}
+
+// A catalogue variation's "U value with" for the country (the record
+// without country when the country has none).
+double VariationUValue(const TOMatdb_variation &variation, const QString &country)
+{
+    const QVariant v = variation.GetValueOf(country, QString(), QStringLiteral("Thermal.U_value_with"), true);
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int)
+        return v.toDouble();
+    return StrToFloatDefInv(v.toString().trimmed(), 0);
 }
 
 } // namespace
@@ -118,22 +136,185 @@ void TPirdItem::Clear()
     IsInternal = false;
     area = 1;
     RoofType = TPirdRoofType::roofFlat;
+    ClearMatDBCache();
     Lifespans.clear();
 }
 
-void TPirdItem::SetInfos(const QString &id, bool forceUpdateEnvType, bool forceUpdateName, const QString &entryName,
-                         const TMaterialsDBKindUsages *usages)
+void TPirdItem::SetInfos(const QString &id, bool forceUpdateEnvType, bool forceUpdateName)
 {
     FConsOrVariationId = id;
-    if (!entryName.isEmpty()) {
+    ClearMatDBCache();
+    if (LoadMatDB(true)) {
         if (FConsOrVariationId.isEmpty() || Name.isEmpty() || forceUpdateName)
-            Name = entryName;
-        if (forceUpdateEnvType && usages)
-            EnvTypeFromUsages(*usages, OwnerEnvType, IsDoor);
+            Name = FEntryName;
+        if (forceUpdateEnvType && FMatDB->information())
+            EnvTypeFromUsages(FMatDB->information()->kindUsages(), OwnerEnvType, IsDoor);
+        if (const std::unique_ptr<TConstruction> c = GetConstruction()) {
+            Lifespans.clear();
+            for (const TMatSection &section : c->MatSections()) {
+                QList<int> layers;
+                for (const TMatLayer &layer : section.layers)
+                    layers << layer.Lifespan;
+                Lifespans << layers;
+            }
+        }
     }
     if (OwnerEnvType == TParentEnveloppeType::evpt_none)
         OwnerEnvType = TParentEnveloppeType::evtp_wall;
     SetModified();
+}
+
+void TPirdItem::ClearMatDBCache()
+{
+    FMatDB = nullptr;
+    FMatDBListId = 0;
+    FVariationIndex = 0;
+    FCountry.clear();
+    FEntryName.clear();
+}
+
+TBasicMaterialDB *TPirdItem::getBasicMaterialDB(QString &country, QString &entryName, int &variationIndex)
+{
+    country.clear();
+    entryName.clear();
+    variationIndex = 0;
+    IProjectHost &host = ProjectHost();
+    const TMaterialList *list = host.MaterialList();
+    if (!list || FConsOrVariationId.trimmed().isEmpty())
+        return nullptr;
+    QString id = FConsOrVariationId.trimmed();
+    SplitMaterialIdSuffix(id, country);
+    int listId = -1;
+    TBasicMaterialDB *entry = list->FindMaterialDB(id, listId, false);
+    if (!entry) {
+        TBTKMaterialDB *btk = nullptr;
+        int varId = -1;
+        if (list->FindVariationFromMatDB(id, listId, false, btk, varId) && btk) {
+            entry = btk;
+            variationIndex = varId;
+        }
+    }
+    if (!entry)
+        return nullptr;
+    FMatDBListId = listId;
+    entryName = entry->GetDisplayName(country, list->LanguageKeys().value(host.ActiveLanguage()));
+    return entry;
+}
+
+bool TPirdItem::LoadMatDB(bool useCacheIfPossible)
+{
+    if (FMatDB && useCacheIfPossible)
+        return true;
+    ClearMatDBCache();
+    QString country, name;
+    int variation = 0;
+    if (TBasicMaterialDB *entry = getBasicMaterialDB(country, name, variation)) {
+        FMatDB = entry;
+        FCountry = country;
+        FEntryName = name;
+        FVariationIndex = variation;
+    } else {
+        ClearMatDBCache();
+    }
+    return FMatDB != nullptr;
+}
+
+TBasicMaterialDB *TPirdItem::GetMatDB()
+{
+    if (!LoadMatDB(true))
+        ClearMatDBCache();
+    return FMatDB;
+}
+
+TBasicMaterialDB *TPirdItem::getMatDBInfos(QString &country, QString &entryName, int &variationIndex)
+{
+    TBasicMaterialDB *entry = GetMatDB();
+    country = FCountry;
+    entryName = FEntryName;
+    variationIndex = FVariationIndex;
+    return entry;
+}
+
+TOMatdb_variation *TPirdItem::GetVariation()
+{
+    auto *btk = dynamic_cast<TBTKMaterialDB *>(GetMatDB());
+    if (!btk || FVariationIndex < 0 || FVariationIndex >= btk->VariationCount())
+        return nullptr;
+    return btk->GetVariation(FVariationIndex);
+}
+
+std::unique_ptr<TConstruction> TPirdItem::GetConstruction()
+{
+    auto *cons = dynamic_cast<TConstructionMaterialDB *>(GetMatDB());
+    if (!cons || !cons->construction())
+        return nullptr;
+    return std::make_unique<TConstruction>(ProjectHost().MaterialList(), cons->construction()->Construction);
+}
+
+int TPirdItem::GetNbRenovatedLayers()
+{
+    const std::unique_ptr<TConstruction> c = GetConstruction();
+    if (!c)
+        return 0;
+    int layers = 0;
+    for (const TMatSection &section : c->MatSections())
+        layers += int(section.layers.size());
+    return layers - c->GetNbNonRenovatedLayers();
+}
+
+void TPirdItem::FillUsedMaterialsDB(TUsedMatDBList &list)
+{
+    if (const TMaterialList *materials = ProjectHost().MaterialList())
+        materials->FillUsedMaterialsDBBTK(list, FConsOrVariationId);
+}
+
+double TPirdItem::GetUValue()
+{
+    if (const std::unique_ptr<TConstruction> c = GetConstruction()) {
+        const TPirdCalcOptions o = Getcalcoptions();
+        double thickness = 0;
+        return c->CalcUValueAndThickness(o.OwnerEnvAgainst, o.OwnerEnvType, o.IsDoor, o.NormForCalc,
+                                         o.isUserResistances, o.userRsi, o.userRse, thickness);
+    }
+    if (TOMatdb_variation *v = GetVariation())
+        return VariationUValue(*v, FCountry);
+    return 0;
+}
+
+void TPirdItem::CalcDynamicValues(double &uDyn, double &heatCapacity)
+{
+    uDyn = 0;
+    heatCapacity = 0;
+    if (const std::unique_ptr<TConstruction> c = GetConstruction()) {
+        TLambdaConstruction lc;
+        QString norm;
+        c->GetDynamicValues(lc, Getcalcoptions(), norm);
+        uDyn = lc.UDynAvg;
+        heatCapacity = lc.k1Avg;
+        return;
+    }
+    if (TOMatdb_variation *v = GetVariation())
+        uDyn = VariationUValue(*v, FCountry);
+}
+
+void TPirdItem::DrawTo(QPainter *canvas, int width, int height)
+{
+    if (!canvas || !canvas->isActive())
+        return;
+    const std::unique_ptr<TConstruction> c = GetConstruction();
+    if (!c)
+        return;
+    // The turn of a roof or floor stays inside this drawing.
+    canvas->save();
+    c->Draw2(*canvas, width, height, OwnerEnvType, false);
+    canvas->restore();
+}
+
+double TPirdItem::GetUValueDyn()
+{
+    double uDyn = 0, capacity = 0;
+    CalcDynamicValues(uDyn, capacity);
+    return uDyn;
 }
 
 TPirdCalcOptions TPirdItem::Getcalcoptions() const
@@ -249,6 +430,7 @@ void TPirdItem::Apply(const QStringList &l)
     Name = ProjectListText(l, QStringLiteral("name"));
     SetIdxList(ProjectListText(l, QStringLiteral("idxList")).trimmed().toInt());
     FConsOrVariationId = ProjectListText(l, QStringLiteral("BTKId"));
+    ClearMatDBCache();
     OwnerEnvType = TParentEnveloppeType(inRange(integer("OwnerEnvType", 0), 4));
     PresentInReport = raw("PresentInReport") != QLatin1String("0");
     IsDoor = raw("isDoor") == QLatin1String("1");
@@ -271,12 +453,23 @@ void TPirdItem::Apply(const QStringList &l)
     } else {
         ParentZone = raw("isZoneNH") == QLatin1String("1") ? 0 : -1;
     }
-    ReadLifespansText = ProjectListValue(l, QStringLiteral("lifespans"));
-    ApplyLifespansText(ReadLifespansText, Lifespans);
+    // The lifespans follow the construction of the entry as it is now.
+    if (LoadMatDB(true)) {
+        if (const std::unique_ptr<TConstruction> c = GetConstruction()) {
+            TPirdLifespans sized;
+            for (const TMatSection &section : c->MatSections())
+                sized << QList<int>(section.layers.size(), 0);
+            ApplyLifespansText(ProjectListValue(l, QStringLiteral("lifespans")), sized);
+            Lifespans = sized;
+        } else {
+            Lifespans.clear();
+        }
+    }
 }
 
 void TPirdItem::ReadFromProjectFile(TPirdFileReader &file)
 {
+    ClearMatDBCache();
     QStringList list;
     bool ended = false;
     while (!file.Eof()) {
@@ -307,13 +500,10 @@ void RegisterPirdItemFactory()
 // ---------------------------------------------------------------------------
 // LCA
 
-#include "materials/Construction.h"
-#include "meImpacts/LCACalc.h"
-#include "project/ElementXml.h"
-
-void TPirdItem::FillLCA(TLCAElement &element, TConstruction *construction) const
+void TPirdItem::FillLCA(TLCAElement &element)
 {
     InitLCAElement(element);
+    const std::unique_ptr<TConstruction> construction = GetConstruction();
     if (!construction)
         return;
     TPirdProject *project = Project();
@@ -331,10 +521,10 @@ void TPirdItem::FillLCA(TLCAElement &element, TConstruction *construction) const
     construction->FillLCA(element, Getcalcoptions(), ProjectHost().LCAGetCalcVersion(), errors);
 }
 
-bool TPirdItem::CalcLCA(TLCAElement &element, TConstruction *construction)
+bool TPirdItem::CalcLCA(TLCAElement &element)
 {
     try {
-        FillLCA(element, construction);
+        FillLCA(element);
         TPirdProject *project = Project();
         if (!project)
             return false;
@@ -348,10 +538,10 @@ bool TPirdItem::CalcLCA(TLCAElement &element, TConstruction *construction)
     }
 }
 
-QString TPirdItem::GetZELstring(TConstruction *construction) const
+QString TPirdItem::GetZELstring()
 {
     TLCAElement element;
-    FillLCA(element, construction);
+    FillLCA(element);
     const QString text = LCAElementXmlText(element);
     FreeLCAElement(element);
     return text;

@@ -4,22 +4,27 @@
 // or floor, door): surface, library entry, where it stands, its layer
 // lifespans, its readiness and its PIRDITEM block.
 
+#include "materials/ConstructionDraw.h"
 #include "materials/MatDBInformation.h"
 #include "meImpacts/BaseDatatypes.h"
 #include "meImpacts/LCATypes.h"
 #include "project/PirdElem.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
+#include <memory>
+
+class QPainter;
 class TPirdProject;
 class TConstruction;
+class TBasicMaterialDB;
+class TMaterialList;
+class TOMatdb_variation;
 
-enum class TGlaserDrawOption {
-    gldwopt_ThickAsX = 0,
-    gldwopt_AirThickAsX = 1,
-    gldwopt_ResistAsX = 2,
-};
+// Library entries by id, each entry once (the project's used-materials list).
+using TUsedMatDBList = QList<QPair<QString, TBasicMaterialDB *>>;
 
 enum class TPirdRoofType {
     roofFlat = 0,
@@ -74,26 +79,64 @@ class TPirdItem : public TPirdElem
 
     const QString &ConsOrVariationId() const { return FConsOrVariationId; }
 
-    // Binds the element to an entry id. usages: the usages of the entry's
-    // information record when it has one; entryName empty when no entry
-    // was found.
-    void SetInfos(const QString &id, bool forceUpdateEnvType, bool forceUpdateName, const QString &entryName = QString(),
-                  const TMaterialsDBKindUsages *usages = nullptr);
+    // Binds the element to a library entry: a construction entry's id or a
+    // catalogue variation's id with its country suffix. The entry may give
+    // the name and, when forceUpdateEnvType, the envelope type and door flag
+    // (by its usages); a construction entry gives the layer lifespans.
+    void SetInfos(const QString &id, bool forceUpdateEnvType, bool forceUpdateName);
+
+    // -- the library entry
+    // The entry is cached as a pointer into the material list: whatever
+    // reloads or removes library entries must be followed by SetInfos or a
+    // read, which look it up again.
+    void ClearMatDBCache();
+    // Looks the entry up in the material list (construction entry first,
+    // then catalogue variation); nullptr when none.
+    TBasicMaterialDB *getBasicMaterialDB(QString &country, QString &entryName, int &variationIndex);
+    // True when an entry is cached afterwards.
+    bool LoadMatDB(bool useCacheIfPossible);
+    TBasicMaterialDB *GetMatDB();
+    TBasicMaterialDB *getMatDBInfos(QString &country, QString &entryName, int &variationIndex);
+    int MatDBListId() const { return FMatDBListId; }
+    // The variation of a catalogue entry; nullptr for other entries.
+    TOMatdb_variation *GetVariation();
+    // A new construction from the entry (owned by the caller); nullptr when
+    // the entry is missing or is not a construction entry.
+    std::unique_ptr<TConstruction> GetConstruction();
+    // Layers that a renovation renews, over all sections; 0 without a
+    // construction.
+    int GetNbRenovatedLayers();
+    // Adds the entries the element uses: a construction's material entries,
+    // then the construction entry; a variation's catalogue entry.
+    void FillUsedMaterialsDB(TUsedMatDBList &list);
+
+    // -- physics
+    // U value, W/(m²·K); 0 without entry.
+    double GetUValue();
+    double UValue() { return GetUValue(); }
+    void CalcDynamicValues(double &uDyn, double &heatCapacity);
+    double GetUValueDyn();
+    double UValueDyn() { return GetUValueDyn(); }
+    // The cross-section of the construction into width × height pixels; a
+    // roof or a floor is drawn rotated. Nothing without a construction.
+    void DrawTo(QPainter *canvas, int width, int height);
 
     TPirdCalcOptions Getcalcoptions() const;
+    TPirdCalcOptions calcoptions() const { return Getcalcoptions(); }
     TLCAAgainst GetAgainst() const;
     void SetAgainst(TLCAAgainst value) { FAgainst = value; }
     TLCAElementType LCAElementType() const { return PirdItemLCAElementType(IsDoor, OwnerEnvType, IsInternal); }
 
     // The element as an LCA record: the head from the element, sections and
-    // layers from its construction. Without a construction (no entry, or a
-    // catalogue entry) the record stays as initialised.
-    void FillLCA(TLCAElement &element, TConstruction *construction) const;
+    // layers from its construction. Without a construction entry (none, or
+    // a catalogue entry) the record stays as initialised.
+    void FillLCA(TLCAElement &element);
     // FillLCA, then the record alone; the result goes to Impacts. False
-    // (Impacts unchanged) when that raised.
-    bool CalcLCA(TLCAElement &element, TConstruction *construction);
+    // (Impacts unchanged) when that raised or without a project.
+    bool CalcLCA(TLCAElement &element);
     // The record as the XML text the element-replacement library reads.
-    QString GetZELstring(TConstruction *construction) const;
+    QString GetZELstring();
+    QString ZELstring() { return GetZELstring(); }
 
     int GetLifespan(int section, int layer) const;
     void SetLifespan(int section, int layer, int value);
@@ -117,10 +160,12 @@ class TPirdItem : public TPirdElem
     QString FConsOrVariationId;
     TLCAAgainst FAgainst = TLCAAgainst::LCAagExt;
     TPirdGroup *FSelectedGroup = nullptr;
-    // The "lifespans" text of the last block read, for the caller that
-    // sizes the lifespans to the construction.
-  public:
-    QString ReadLifespansText;
+    // The entry cache: filled and cleared together.
+    TBasicMaterialDB *FMatDB = nullptr;
+    int FMatDBListId = 0;
+    int FVariationIndex = 0;
+    QString FCountry;
+    QString FEntryName;
 };
 
 // Lets TPirdProject::AddItem create opaque elements; harmless when repeated.

@@ -187,23 +187,7 @@ void TPirdProject::ResetModified(bool doUpdateMenu)
     TPirdElem::ResetModified(doUpdateMenu);
 }
 
-bool TPirdProject::IsReadyForCalculus(QString &message)
-{
-    // Every node is asked; the message handed back is that of the last one.
-    bool ready = true;
-    message.clear();
-    for (TPirdElem *e : FElements) {
-        message.clear();
-        ready = e->IsReadyForCalculus(message) && ready;
-    }
-    message.clear();
-    ready = FEnergy->IsReadyForCalculus(message) && ready;
-    for (TPirdTechnical *tec : FTechnical) {
-        message.clear();
-        ready = tec->IsReadyForCalculus(message) && ready;
-    }
-    return ready;
-}
+// IsReadyForCalculus is with the other LCA questions in PirdProjectLCA.cpp.
 
 bool TPirdProject::hasComment0() const
 {

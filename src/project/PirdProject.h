@@ -157,6 +157,73 @@ class TPirdProject : public TPirdElem
     // station when none is set, condensation on, the project's flags.
     void ApplyProjectOptionRule();
 
+    // ---- project file (PirdProjectFile.cpp) ----
+    // Writes the whole project through a temporary file that replaces the
+    // target only once complete. Raises on failure; the project then keeps
+    // its file name, header, write date and modified state. Answers the
+    // texts that lost characters the file's code page lacks.
+    QStringList SaveProject(const QString &filename);
+    // Reads a file into this new project. Raises on a file that cannot be
+    // read, on a conversion error, and EAbort when the user declines a file
+    // of a newer program; the half-read project is then the caller's to drop.
+    void LoadProject(const QString &filename);
+    // The same on the file's lines (tests, import).
+    void SaveProjectTo(TPirdFileWriter &file);
+    void LoadProjectFrom(TPirdFileReader &file);
+    // The PIRDGROUPS content: project keys, options, children.
+    void WriteToProjectFile(TPirdFileWriter &file, const QString &indent) override;
+    void ReadFromProjectFile(TPirdFileReader &file) override;
+    // The MATERIALS block (nothing when no element uses a library entry).
+    void WriteProjectMaterials(TPirdFileWriter &file);
+    // Applies the project keys of the PIRDGROUPS block, name=value each.
+    void ApplyProjectKeys(const QStringList &keys);
+    // Problems the last load replaced by defaults, one line each.
+    QStringList LoadWarnings;
+
+  private:
+    // The station the options block named but nobody knows, for the one
+    // warning after the PIRDGROUPS block.
+    QString FMissingStationId;
+
+  public:
+    // ---- LCA of the whole project (PirdProjectLCA.cpp) ----
+    // Fills a building record from the model; without argument LCABuilding.
+    // Preparatory-work entries whose factor is no number are left out and
+    // named in LCAFillErrors.
+    void FillLCA(TLCABuilding &building);
+    void FillLCA() { FillLCA(LCABuilding); }
+    // Empties the list and appends one record per calculable element.
+    void FillLCAElems(TLCAElements &elements, bool renovationMode);
+    // The seven groups, each filled by its installation kind.
+    void FillLCATec(TLCAEquipments &equipments, bool full);
+    // Refills LCABuilding and computes it for year (-1: the whole lifespan).
+    // False when some material layer failed; LCAFillErrors then ends up in
+    // LCABuilding.output.lcaError too.
+    bool CalcLCA(int year);
+    // The installations alone, for year (-1: the building lifespan).
+    void CalcLCATec(TLCAEquipments &equipments, int year, TLCAEquipmentOutput &result);
+    // Zones with floor area that the norm does not count, with and without
+    // the "all zones" option.
+    bool HasZoneNotValidForLCA() const;
+    bool DoesNotIncludeAllZonesForLCA() const;
+    // Status of the opaque elements of each family (project tree icons).
+    TPirdStatus StatusElemsEnv() const;
+    TPirdStatus StatusElemsZNH() const;
+    TPirdStatus StatusElemsInt() const;
+    // One line per preparatory-work entry the last FillLCA left out.
+    QString LCAFillErrors;
+
+    // The engine that computes a filled building record; tests put a
+    // recording one in its place. nullptr restores the real engine.
+    using TBuildingLCAEngine = bool (*)(TLCABuilding &building, TLCANorm norm, TLCACalcOptions options,
+                                        QString &errorText);
+    static void SetBuildingLCAEngine(TBuildingLCAEngine engine);
+
+    // ---- import of the older tool's projects (PirdImport.cpp) ----
+    // False, the project untouched, when the file does not exist; XML errors
+    // raise.
+    bool LoadFromOstrel(const QString &fileName);
+
   private:
     void setCalcOptionsDefaults();
 

@@ -5,6 +5,7 @@
 #include "materials/WinDBFrame.h"
 #include "materials/WindowsDB.h"
 #include "meImpacts/LCANorms.h"
+#include "meImpacts/dmLCA.h"
 #include "project/PirdProject.h"
 #include "project/ProjectHost.h"
 
@@ -334,8 +335,19 @@ bool TPirdWindow::IsReadyForCalculus(QString &message)
                && AddCalcErrorText(Shd_WinWidth > 0, QStringLiteral("Shd_WinWidth"), message);
     }
     bool ok = true;
-    // The LCA dataset check of a direct LCA glazing needs the LCA reference
-    // data, which the window reaches through the building LCA; not done here.
+    IProjectHost &host = ProjectHost();
+    if (host.IsLCA() && isLCAGlazing) {
+        // A dataset the reference data do not know (or no reference data)
+        // cannot be computed.
+        TdmLCA *lca = host.LCAData();
+        const QString datasetName = lca ? lca->GetName(LCAGlazing, TLCAObjectType::LCAmat, host.ActiveLanguage(),
+                                                       false, false)
+                                        : QString();
+        if (datasetName.isEmpty()) {
+            message = QStringLiteral("KBOB glazing not valid{");
+            ok = false;
+        }
+    }
     if (AddCalcErrorText(Area > 0, QStringLiteral("Area"), message))
         ok = AddCalcErrorText(WinGlazing != nullptr || WinGlazingCheck, QStringLiteral("WinGlazing"), message) && ok;
     else

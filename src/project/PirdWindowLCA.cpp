@@ -219,6 +219,7 @@ TWindowGlazingDataset WindowGlazingByUClass(int uClass, bool safety, TLCADataVer
 #include "meImpacts/LCACalc.h"
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/LCAEquipments.h"
+#include "meImpacts/dmLCA.h"
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
 #include "project/ProjectHost.h"
@@ -300,10 +301,10 @@ void TPirdWindow::FillLCA(TLCAElement &element)
     } else {
         m.id = GUId() + QStringLiteral("_glz");
         if (isLCAGlazing) {
-            // The dataset's name comes with the LCA reference data of the
-            // building calculation; the record only needs the dataset.
             m.input.guid = TGUID(LCAGlazing.startsWith(QLatin1Char('{')) ? LCAGlazing
                                                                           : QLatin1Char('{') + LCAGlazing + QLatin1Char('}'));
+            if (TdmLCA *lca = host.LCAData())
+                m.input.name = lca->GetName(LCAGlazing, TLCAObjectType::LCAmat, host.ActiveLanguage(), false, false);
         } else {
             int panes = 0;
             if (WinGlazingCheck) {

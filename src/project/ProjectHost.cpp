@@ -1,6 +1,7 @@
 #include "project/ProjectHost.h"
 
 #include "meImpacts/LCANorms.h"
+#include "meImpacts/dmLCA.h"
 
 namespace {
 
@@ -35,6 +36,11 @@ TNeutralProjectHost g_neutralHost;
 IProjectHost *g_host = nullptr;
 
 } // namespace
+
+TdmLCA *IProjectHost::LCAData()
+{
+    return dmLCA;
+}
 
 IProjectHost &ProjectHost()
 {

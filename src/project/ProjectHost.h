@@ -17,6 +17,8 @@
 class TPirdElem;
 class TPirdProject;
 class TMeteo;
+class TMaterialList;
+class TdmLCA;
 
 class IProjectHost
 {
@@ -60,6 +62,17 @@ class IProjectHost
 
     // Local time; a seam so that written files can be compared in tests.
     virtual QDateTime Now() = 0;
+
+    // The shared data the elements look their library entries and LCA
+    // datasets up in. Not pure, so hosts that need neither keep compiling.
+    // The program's material list; nullptr while none is loaded (elements
+    // then find no entry and yield zeros).
+    virtual TMaterialList *MaterialList() { return nullptr; }
+    // The LCA reference data; by default the program-wide dmLCA.
+    virtual TdmLCA *LCAData();
+    // The active interface language as an index of the dictionary's
+    // languages (0 French, 1 German, 2 English, 3 Italian).
+    virtual int ActiveLanguage() { return 0; }
 };
 
 // The installed host, or the neutral built-in one. Never nullptr.

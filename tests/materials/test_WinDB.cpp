@@ -415,11 +415,11 @@ TEST_F(WinDBTest, ShippedTablesLoadTogether)
 {
     const QString app = QStringLiteral(VARNOK_APP_DATA);
     TTranslater dico(nullptr, 0, false);
-    TGlazingList glazings(app + QStringLiteral("/glazings"), FUser.path(), &dico, nullptr, nullptr);
+    TGlazingList glazings(app + QStringLiteral("/GLZ"), FUser.path(), &dico, nullptr, nullptr);
     EXPECT_TRUE(LoadGlazingTables(glazings, nullptr));
     EXPECT_GT(glazings.Count(), 0);
 
-    TWinDBList db(app + QStringLiteral("/windb"), FUser.path(), nullptr);
+    TWinDBList db(app + QStringLiteral("/winDB"), FUser.path(), nullptr);
     QStringList problems;
     EXPECT_TRUE(db.LoadWinDBs(problems)) << problems.join('\n').toStdString();
     ASSERT_EQ(db.count(), 1);

@@ -3,7 +3,9 @@
 // A project host for tests: the project under test is the current one, the
 // LCA facade answers its stored values, texts are the French defaults
 // (or the ones put into `texts`), the clock is fixed, and the calls the user
-// interface would get are counted. Installed for its lifetime.
+// interface would get are counted. Tests may install a material list, LCA
+// reference data (else the program-wide dmLCA) and the active language.
+// Installed for its lifetime.
 
 #include "project/PirdProject.h"
 #include "project/ProjectHost.h"
@@ -23,6 +25,9 @@ class FakeProjectHost : public IProjectHost
     QDateTime now = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
     int inspectorUpdates = 0;
     int actionUpdates = 0;
+    TMaterialList *materialList = nullptr;
+    TdmLCA *lcaData = nullptr;
+    int language = 0;
 
     TPirdProject *CurrentProject() override { return project; }
     bool IsPHB() override
@@ -53,4 +58,7 @@ class FakeProjectHost : public IProjectHost
     void UpdateInspectorNode(TPirdElem *) override { ++inspectorUpdates; }
     void EnableActions() override { ++actionUpdates; }
     QDateTime Now() override { return now; }
+    TMaterialList *MaterialList() override { return materialList; }
+    TdmLCA *LCAData() override { return lcaData ? lcaData : IProjectHost::LCAData(); }
+    int ActiveLanguage() override { return language; }
 };

@@ -18,7 +18,7 @@ void ReadBlock(TPirdItem &item, QStringList lines)
 
 } // namespace
 
-TEST(PirdItem, SetInfosUsagePrecedence)
+TEST(PirdItem, UsagePrecedence)
 {
     using K = TMaterialsDBKindUsage;
     struct Case { TMaterialsDBKindUsages u; TParentEnveloppeType env; bool door; };
@@ -27,25 +27,15 @@ TEST(PirdItem, SetInfosUsagePrecedence)
         {TMaterialsDBKindUsages::of({K::matdbForRoof, K::matdbForWall}), TParentEnveloppeType::evtp_wall, false},
         {TMaterialsDBKindUsages::of({K::matdbForRoof, K::matdbForFloor}), TParentEnveloppeType::evtp_roof, false},
         {TMaterialsDBKindUsages::of({K::matdbForDoor}), TParentEnveloppeType::evtp_wall, true},
-        {TMaterialsDBKindUsages{}, TParentEnveloppeType::evtp_wall, false}, // none: back to wall
+        {TMaterialsDBKindUsages{}, TParentEnveloppeType::evpt_none, false},
     };
     for (const Case &c : cases) {
-        TPirdItem item(nullptr);
-        item.OwnerEnvType = TParentEnveloppeType::evtp_roof;
-        item.IsDoor = true;
-        item.SetInfos(QStringLiteral("id"), true, false, QStringLiteral("Mur"), &c.u);
-        EXPECT_EQ(item.OwnerEnvType, c.env);
-        EXPECT_EQ(item.IsDoor, c.door);
-        EXPECT_EQ(item.Name, QStringLiteral("Mur"));
-        EXPECT_EQ(item.ConsOrVariationId(), QStringLiteral("id"));
+        TParentEnveloppeType env = TParentEnveloppeType::evtp_roof;
+        bool door = true;
+        EnvTypeFromUsages(c.u, env, door);
+        EXPECT_EQ(env, c.env);
+        EXPECT_EQ(door, c.door);
     }
-    // A name of its own stays unless forced.
-    TPirdItem named(nullptr);
-    named.Name = QStringLiteral("Mien");
-    named.SetInfos(QStringLiteral("id"), false, false, QStringLiteral("Mur"));
-    EXPECT_EQ(named.Name, QStringLiteral("Mien"));
-    named.SetInfos(QStringLiteral("id"), false, true, QStringLiteral("Mur"));
-    EXPECT_EQ(named.Name, QStringLiteral("Mur"));
 }
 
 TEST(PirdItem, AgainstAndOptionsFollowTheSituation)
@@ -154,7 +144,7 @@ TEST(PirdItem, ProjectBlock)
 {
     TPirdItem item(nullptr);
     item.Name = QStringLiteral("Mur = 50% nord");
-    item.SetInfos(QStringLiteral("{ABC}-CH"), false, false);
+    item.SetInfos(QStringLiteral("{ABC}-CH"), false, false); // no such entry: the id stays
     item.IsInternal = true;
     item.area = 12.5;
     item.ParentZone = 3;
@@ -181,7 +171,7 @@ TEST(PirdItem, ProjectBlock)
     EXPECT_EQ(back.GlaserWantedMonth, 2);
     EXPECT_EQ(back.GlaserDrawOpt, TGlaserDrawOption::gldwopt_ResistAsX);
     EXPECT_EQ(back.GetAgainst(), TLCAAgainst::LCAagGrd);
-    EXPECT_EQ(back.ReadLifespansText, QStringLiteral("60 30 ;40 ;"));
+    EXPECT_TRUE(back.Lifespans.isEmpty()); // no entry to size them to: left as they were
 
     // Reading rules of missing and odd keys.
     TPirdItem odd(nullptr);
@@ -224,12 +214,12 @@ TEST(PirdItem, LCAWithoutConstructionStaysInitialised)
     item.area = 12.5;
     item.Name = QStringLiteral("Mur");
     TLCAElement el;
-    item.FillLCA(el, nullptr);
+    item.FillLCA(el);
     TLCAElement init;
     InitLCAElement(init);
     EXPECT_EQ(el, init);
-    EXPECT_TRUE(item.CalcLCA(el, nullptr));
-    const QString xml = item.GetZELstring(nullptr);
+    EXPECT_TRUE(item.CalcLCA(el));
+    const QString xml = item.GetZELstring();
     EXPECT_TRUE(xml.contains(QStringLiteral("factor=\"0\""))) << qPrintable(xml);
     EXPECT_TRUE(xml.contains(QStringLiteral("typ=\"0\"")));
 }

@@ -280,6 +280,6 @@ TEST_F(PirdProjectTest, ReadinessAsksEveryNode)
     EXPECT_TRUE(p.IsReadyForCalculus(message));
     p.energy()->input.heating.consumption = 100; // no vector
     EXPECT_FALSE(p.IsReadyForCalculus(message));
-    // The message handed back is that of the last node asked, not the energy's.
-    EXPECT_FALSE(message.contains(QStringLiteral("errMsgVarnok_Vectors")));
+    // Every node that is not ready gives its line, the energy's included.
+    EXPECT_TRUE(message.contains(QStringLiteral("errMsgVarnok_Vectors")));
 }

@@ -7,6 +7,8 @@
 #include "meImpacts/LCANorms.h"
 #include "project/PirdProject.h"
 
+#include "../meImpacts/LCACalcFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -319,4 +321,54 @@ TEST(PirdWindowLCA, RecordLayouts)
     w.FillLCA(el);
     EXPECT_EQ(el.sections.size(), 2);
     EXPECT_TRUE(el.sections[0].materials[0].input.renovated);
+}
+
+TEST(PirdWindowLCA, DirectLCAGlazingNeedsADatasetOfTheReferenceData)
+{
+    FakeProjectHost host;
+    TPirdProject project;
+    host.project = &project;
+    project.Mode = TPirdMode::modECO;
+    project.LCACalcOpts.dataVersion = TLCADataVersion::datKBOB2022v62;
+    project.LCACalcOpts.calcVersion = TLCACalcVersion::verMECO2023;
+
+    TPirdWindow w(&project);
+    w.WinGlazingCheck = true;
+    w.isLCAGlazing = true;
+    w.LCAGlazing = QStringLiteral("11111111-0000-0000-0000-000000000003"); // EPS of the small data set
+    QString msg;
+    EXPECT_FALSE(w.IsReadyForCalculus(msg)); // no reference data at all
+    EXPECT_EQ(msg, QStringLiteral("KBOB glazing not valid{"));
+
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString lca = tmp.filePath(QStringLiteral("LCA"));
+    const QString user = tmp.filePath(QStringLiteral("user"));
+    QDir().mkpath(user);
+    LCACalcTest::WriteDataSet(lca, false);
+    TdmLCA dm;
+    dm.SetPassPhrase(LCATest::kPhrase);
+    dm.Init(lca + QStringLiteral("/"), tmp.filePath(QStringLiteral("predim")) + QStringLiteral("/"));
+    ASSERT_TRUE(dm.Connect(lca, TLCANorm::cnMinergieEco, project.LCACalcOpts, user, 0));
+    host.lcaData = &dm;
+
+    EXPECT_TRUE(w.IsReadyForCalculus(msg)) << qPrintable(msg);
+    TLCAElement el;
+    w.FillLCA(el);
+    ASSERT_EQ(el.sections.size(), 3);
+    EXPECT_EQ(el.sections[1].materials[0].input.name, QStringLiteral("EPS"));
+    EXPECT_EQ(el.sections[1].materials[0].input.guid, TGUID(LCACalcTest::kEPS));
+    FreeLCAElement(el);
+
+    // An unknown dataset replaces what the message held; the other checks follow.
+    w.LCAGlazing = QStringLiteral("11111111-0000-0000-0000-0000000000FF");
+    w.Area = 0;
+    EXPECT_FALSE(w.IsReadyForCalculus(msg));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("KBOB glazing not valid{"))) << qPrintable(msg);
+    EXPECT_TRUE(msg.contains(QStringLiteral("errMsgVarnok_Area"))) << qPrintable(msg);
+
+    // Without LCA the dataset is not asked for.
+    w.Area = 1;
+    project.Mode = TPirdMode::modPHB;
+    EXPECT_TRUE(w.IsReadyForCalculus(msg)) << qPrintable(msg);
 }

@@ -1,0 +1,845 @@
+#include "common/widgets/NumericEdit.h"
+
+#include "common/CalcExpress.h"
+
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+// Height of a single-pixel window border, as the platform counts it.
+constexpr int kBorderHeight = 1;
+
+QString UserDecimalSeparator()
+{
+    const QString sep = QLocale().decimalPoint();
+    return sep.isEmpty() ? QStringLiteral(".") : sep;
+}
+
+// A number broken into its significant digits (no leading or trailing
+// zeros) and the power of ten of the first digit: 0.0125 is "125", -2.
+struct TDecimalDigits {
+    bool Negative = false;
+    QString Digits; // empty for zero
+    int Exponent = 0;
+};
+
+TDecimalDigits ToDecimalDigits(double v, int precision)
+{
+    TDecimalDigits d;
+    d.Negative = std::signbit(v) && v != 0;
+    if (v == 0)
+        return d;
+    const QString e = QString::number(std::fabs(v), 'e', precision - 1); // d.ddde+XX
+    const qsizetype ePos = e.indexOf(QLatin1Char('e'));
+    QString digits = e.left(ePos);
+    digits.remove(QLatin1Char('.'));
+    d.Exponent = e.mid(ePos + 1).toInt();
+    while (digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    d.Digits = digits;
+    return d;
+}
+
+// The digits of d with Decimals digits after the point, rounded half away
+// from zero on the decimal digits (not on the binary value). Returns the
+// integer part and the fraction separately; the integer part is "0" at least.
+void RoundFixed(const TDecimalDigits &d, int Decimals, QString &intPart, QString &fracPart)
+{
+    // Place the digits: position k of Digits has power Exponent - k.
+    const int lastPower = -Decimals; // the smallest power kept
+    QString kept;                    // digits from max(Exponent, 0) down to lastPower
+    const int firstPower = std::max(d.Exponent, 0);
+    for (int p = firstPower; p >= lastPower; --p) {
+        const int k = d.Exponent - p;
+        kept += (k >= 0 && k < d.Digits.size()) ? d.Digits[k] : QLatin1Char('0');
+    }
+    // The first dropped digit decides.
+    const int kNext = d.Exponent - (lastPower - 1);
+    const bool roundUp = kNext >= 0 && kNext < d.Digits.size() && d.Digits[kNext] >= QLatin1Char('5');
+    if (roundUp) {
+        int i = int(kept.size()) - 1;
+        while (i >= 0) {
+            if (kept[i] == QLatin1Char('9')) {
+                kept[i] = QLatin1Char('0');
+                --i;
+            } else {
+                kept[i] = QChar(kept[i].unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0)
+            kept.prepend(QLatin1Char('1'));
+    }
+    const qsizetype intLen = kept.size() - Decimals;
+    intPart = kept.left(intLen);
+    fracPart = kept.mid(intLen);
+    while (intPart.size() > 1 && intPart.startsWith(QLatin1Char('0')))
+        intPart.remove(0, 1);
+    if (intPart.isEmpty())
+        intPart = QStringLiteral("0");
+}
+
+QString GroupThousands(const QString &intPart, const QString &groupSep)
+{
+    QString out;
+    const qsizetype n = intPart.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += groupSep;
+        out += intPart[i];
+    }
+    return out;
+}
+
+bool IsZeroDigits(const QString &intPart, const QString &fracPart)
+{
+    for (const QChar c : intPart + fracPart)
+        if (c != QLatin1Char('0'))
+            return false;
+    return true;
+}
+
+QString FormatFixed(const TDecimalDigits &d, int Decimals, bool Thousands)
+{
+    const QLocale loc;
+    QString intPart, fracPart;
+    RoundFixed(d, Decimals, intPart, fracPart);
+    QString out = Thousands ? GroupThousands(intPart, loc.groupSeparator()) : intPart;
+    if (Decimals > 0)
+        out += UserDecimalSeparator() + fracPart;
+    if (d.Negative && !IsZeroDigits(intPart, fracPart))
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+QString ExponentText(int exponent, int minDigits, bool alwaysSign)
+{
+    QString digits = QString::number(std::abs(exponent));
+    while (digits.size() < minDigits)
+        digits.prepend(QLatin1Char('0'));
+    QString sign;
+    if (exponent < 0)
+        sign = QStringLiteral("-");
+    else if (alwaysSign)
+        sign = QStringLiteral("+");
+    return QStringLiteral("E") + sign + digits;
+}
+
+// Scientific notation: the mantissa keeps Precision digits (trailing zeros
+// dropped unless KeepZeros), the exponent at least ExpDigits digits.
+QString FormatScientific(const TDecimalDigits &d, int Precision, int ExpDigits, bool KeepZeros,
+                         bool AlwaysSign)
+{
+    QString digits = d.Digits.isEmpty() ? QStringLiteral("0") : d.Digits;
+    if (KeepZeros)
+        while (digits.size() < Precision)
+            digits += QLatin1Char('0');
+    QString out = digits.left(1);
+    if (digits.size() > 1)
+        out += UserDecimalSeparator() + digits.mid(1);
+    out += ExponentText(d.Digits.isEmpty() ? 0 : d.Exponent, ExpDigits, AlwaysSign);
+    if (d.Negative)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+QString FormatGeneral(const TDecimalDigits &d, int Precision, int ExpDigits)
+{
+    if (d.Digits.isEmpty())
+        return QStringLiteral("0");
+    // Fixed while the integer digits fit the precision and the number is not
+    // tiny; otherwise scientific.
+    if (d.Exponent < Precision && d.Exponent >= -5) {
+        const int decimals = std::max(0, int(d.Digits.size()) - 1 - d.Exponent);
+        return FormatFixed(d, decimals, false);
+    }
+    return FormatScientific(d, Precision, ExpDigits, false, false);
+}
+
+QString FormatFloatText(double v, TNumericEdit::TFloatFormat format, int Precision, int Decimals)
+{
+    if (std::isnan(v))
+        return QStringLiteral("NAN");
+    if (std::isinf(v))
+        return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    // A double carries 17 significant digits at most.
+    const int prec = std::clamp(Precision, 1, 17);
+    const int dec = std::min(Decimals, 18);
+    const TDecimalDigits d = ToDecimalDigits(v, prec);
+    switch (format) {
+    case TNumericEdit::ffGeneral:
+        return FormatGeneral(d, prec, std::min(dec, 4));
+    case TNumericEdit::ffExponent:
+        return FormatScientific(d, prec, std::min(dec, 4), true, true);
+    case TNumericEdit::ffFixed:
+    case TNumericEdit::ffNumber:
+        if (!d.Digits.isEmpty() && d.Exponent >= prec)
+            return FormatGeneral(d, prec, 0);
+        return FormatFixed(d, dec, format == TNumericEdit::ffNumber);
+    case TNumericEdit::ffCurrency:
+        return QLocale().toCurrencyString(v, QString(), dec);
+    }
+    return QString();
+}
+
+// A number in the user's format: optional sign, digits with the user's
+// decimal separator, optional exponent; no thousands separators.
+bool TryStrToFloatUser(const QString &text, double &value)
+{
+    const QString sep = UserDecimalSeparator();
+    QString t = text.trimmed();
+    if (sep != QLatin1String(".")) {
+        if (t.contains(QLatin1Char('.')))
+            return false;
+        t.replace(sep, QStringLiteral("."));
+    }
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!re.match(t).hasMatch())
+        return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        return false;
+    value = v;
+    return true;
+}
+
+// The shown forms with thousands separators or a currency symbol, which
+// the plain reader rejects: the separators must stand between groups of
+// three digits, so "1,5" never reads as fifteen.
+bool TryStrToFloatFormatted(const QString &text, TNumericEdit::TFloatFormat format, double &value)
+{
+    if (format != TNumericEdit::ffNumber && format != TNumericEdit::ffCurrency)
+        return false;
+    const QLocale loc;
+    QString t = text;
+    if (format == TNumericEdit::ffCurrency)
+        t.remove(loc.currencySymbol());
+    t = t.trimmed();
+    t.remove(QChar(0x00A0));
+    const QString group = loc.groupSeparator();
+    const QString sep = UserDecimalSeparator();
+    if (group.isEmpty() || group == sep)
+        return false;
+    const QString pattern = QStringLiteral("^[+-]?\\d{1,3}(%1\\d{3})+(%2\\d*)?$")
+                                .arg(QRegularExpression::escape(group), QRegularExpression::escape(sep));
+    if (!QRegularExpression(pattern).match(t).hasMatch())
+        return false;
+    t.remove(group);
+    return TryStrToFloatUser(t, value);
+}
+
+bool AllDigits(const QString &s)
+{
+    for (const QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// inet_addr's reading: one to four parts, each decimal, octal (leading 0)
+// or hexadecimal (0x); the last part fills the remaining bytes.
+bool ParseIPv4(const QString &text, quint32 &addr)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.isEmpty() || parts.size() > 4)
+        return false;
+    QList<quint64> values;
+    for (const QString &p : parts) {
+        if (p.isEmpty())
+            return false;
+        bool ok = false;
+        quint64 v = 0;
+        if (p.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+            v = p.mid(2).toULongLong(&ok, 16);
+        else if (p.size() > 1 && p.startsWith(QLatin1Char('0')))
+            v = p.toULongLong(&ok, 8);
+        else
+            v = AllDigits(p) ? p.toULongLong(&ok, 10) : 0;
+        if (!ok)
+            return false;
+        values << v;
+    }
+    const int n = int(values.size());
+    for (int i = 0; i < n - 1; ++i)
+        if (values[i] > 0xFF)
+            return false;
+    const int lastBytes = 4 - (n - 1);
+    if (lastBytes < 4 && values[n - 1] >= (quint64(1) << (8 * lastBytes)))
+        return false;
+    if (values[n - 1] > 0xFFFFFFFFull)
+        return false;
+    quint32 hostOrder = 0;
+    for (int i = 0; i < n - 1; ++i)
+        hostOrder |= quint32(values[i]) << (8 * (3 - i));
+    hostOrder |= quint32(values[n - 1]);
+    // The first octet goes to the least significant byte.
+    addr = ((hostOrder >> 24) & 0xFF) | ((hostOrder >> 8) & 0xFF00) | ((hostOrder << 8) & 0xFF0000) |
+           ((hostOrder << 24) & 0xFF000000u);
+    return true;
+}
+
+qint64 RoundToInt64(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double r = std::nearbyint(v); // halves to even in the default rounding mode
+    if (r >= 9.2233720368547758e18)
+        return std::numeric_limits<qint64>::max();
+    if (r <= -9.2233720368547758e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(r);
+}
+
+double TruncD(double v)
+{
+    return std::trunc(v);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+TNumericEdit::TNumericEdit(QWidget *parent) : QLineEdit(parent)
+{
+    FChanging = true;
+    setText(QStringLiteral("0"));
+    FChanging = false;
+    connect(this, &QLineEdit::textChanged, this, [this] { TextChanged(); });
+    UpdateMinimumHeight();
+}
+
+TNumericEdit::~TNumericEdit()
+{
+    // No change is reported while the control goes away.
+    FChanging = true;
+    delete FChangeTimer.data();
+}
+
+double TNumericEdit::FormulaValue() const
+{
+    double v = 0;
+    if (!EvaluateFormula(FFormula, v))
+        return 0;
+    return v;
+}
+
+double TNumericEdit::ClampValue(double x) const
+{
+    const double s = Scale();
+    if (FMinValue < FMaxValue) {
+        if (x < FMinValue / s)
+            x = FMinValue / s;
+        else if (x > FMaxValue / s)
+            x = FMaxValue / s;
+    }
+    switch (FValueRange) {
+    case vrNegative:
+        if (x >= 0)
+            x = -1 / s;
+        break;
+    case vrNegativeOrNull:
+        if (x > 0)
+            x = 0;
+        break;
+    case vrPositive:
+        if (x <= 0)
+            x = 1 / s;
+        break;
+    case vrPositiveOrNull:
+        if (x < 0)
+            x = 0;
+        break;
+    case vrAll:
+        break;
+    }
+    return x;
+}
+
+QString TNumericEdit::ValueToText(double x, bool Scaled) const
+{
+    const double f = Scaled ? Scale() : 1.0;
+    const double v = f * ClampValue(x);
+    switch (FValueType) {
+    case vtInteger:
+        return QString::number(RoundToInt64(v));
+    case vtFloat:
+        return FormatFloatText(v, FFloatFormat, std::abs(FPrecision), std::abs(FDecimal));
+    case vtHex:
+        return QString::number(quint64(RoundToInt64(v)), 16).toUpper();
+    case vtIP: {
+        const quint32 a = quint32(qint32(RoundToInt64(v)));
+        return QStringLiteral("%1.%2.%3.%4")
+            .arg(a & 0xFF)
+            .arg((a >> 8) & 0xFF)
+            .arg((a >> 16) & 0xFF)
+            .arg(a >> 24);
+    }
+    }
+    return QString();
+}
+
+bool TNumericEdit::TryStrToFloatAnySep(const QString &text, double &value)
+{
+    if (TryStrToFloatUser(text, value))
+        return true;
+    const QString userSep = UserDecimalSeparator();
+    QString t = text.trimmed().toUpper();
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-'))) {
+        negative = t.startsWith(QLatin1Char('-'));
+        t.remove(0, 1);
+    }
+    QString sep = userSep;
+    if (!t.contains(userSep))
+        sep = userSep == QLatin1String(".") ? QStringLiteral(",") : QStringLiteral(".");
+    QString intPart, rest;
+    const qsizetype sepPos = t.indexOf(sep);
+    if (sepPos >= 0) {
+        intPart = t.left(sepPos);
+        rest = t.mid(sepPos + sep.size());
+    } else {
+        // Without a separator the digits are the integer part ("12E" while
+        // an exponent is being typed reads 12, not 0.12).
+        const qsizetype ePos = t.indexOf(QLatin1Char('E'));
+        intPart = ePos < 0 ? t : t.left(ePos);
+        rest = ePos < 0 ? QString() : t.mid(ePos);
+    }
+    const qsizetype ePos = rest.indexOf(QLatin1Char('E'));
+    const QString fracPart = ePos < 0 ? rest : rest.left(ePos);
+    QString expPart = ePos < 0 ? QString() : rest.mid(ePos + 1);
+    if (!AllDigits(intPart) || !AllDigits(fracPart))
+        return false;
+    if (intPart.isEmpty() && fracPart.isEmpty())
+        return false;
+    if (expPart.startsWith(QLatin1Char('+')) || expPart.startsWith(QLatin1Char('-'))) {
+        if (!AllDigits(expPart.mid(1)))
+            return false;
+    } else if (!AllDigits(expPart)) {
+        return false;
+    }
+    if (expPart == QLatin1String("+") || expPart == QLatin1String("-"))
+        expPart.clear();
+    QString joined = (negative ? QStringLiteral("-") : QString()) +
+                     (intPart.isEmpty() ? QStringLiteral("0") : intPart) + QLatin1Char('.') +
+                     (fracPart.isEmpty() ? QStringLiteral("0") : fracPart);
+    if (!expPart.isEmpty())
+        joined += QLatin1Char('E') + expPart;
+    bool ok = false;
+    const double v = joined.toDouble(&ok);
+    if (!ok)
+        return false;
+    value = v;
+    return true;
+}
+
+double TNumericEdit::TextToValue(const QString &text)
+{
+    const double s = Scale();
+    switch (FValueType) {
+    case vtInteger: {
+        bool ok = false;
+        const int i = text.trimmed().toInt(&ok, 10);
+        return ok ? TruncD(i / s) : TruncD(FMinValue / s);
+    }
+    case vtFloat: {
+        if (FAcceptFormula && text.startsWith(QLatin1Char('='))) {
+            FFormula = text.mid(1);
+            return FormulaValue();
+        }
+        double v = 0;
+        if (TryStrToFloatAnySep(text, v) || TryStrToFloatFormatted(text, FFloatFormat, v))
+            return v / s;
+        return FMinValue / s;
+    }
+    case vtHex: {
+        bool ok = false;
+        const qint64 v = qint64(text.trimmed().toULongLong(&ok, 16));
+        return ok ? TruncD(double(v) / s) : TruncD(FMinValue / s);
+    }
+    case vtIP: {
+        QString t = text.trimmed();
+        while (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+        quint32 a = 0;
+        if (!ParseIPv4(t, a))
+            return -1;
+        return double(qint32(a));
+    }
+    }
+    return FMinValue / s;
+}
+
+double TNumericEdit::Value()
+{
+    return TextToValue(text());
+}
+
+void TNumericEdit::SetValue(double x)
+{
+    FEditingFormula = false;
+    setText(ValueToText(x, true));
+}
+
+double TNumericEdit::asFloat()
+{
+    const double v = Value();
+    // Hexadecimal and address texts are no numbers in the user's format:
+    // they give the value itself rather than an error.
+    double r = v;
+    const QString t = ValueToText(v, false);
+    if (!TryStrToFloatUser(t, r) && !TryStrToFloatFormatted(t, FFloatFormat, r))
+        r = v;
+    return r;
+}
+
+qint64 TNumericEdit::AsInteger()
+{
+    return qint64(std::trunc(asFloat()));
+}
+
+QString TNumericEdit::asString()
+{
+    return ValueToText(Value(), false);
+}
+
+int TNumericEdit::warningInfo()
+{
+    if (FMinWarningValue >= FMaxWarningValue)
+        return 0;
+    const double v = Value();
+    if (v > FMaxWarningValue)
+        return 1;
+    if (v < FMinWarningValue)
+        return -1;
+    return 0;
+}
+
+void TNumericEdit::SetValueifDifferent(double x)
+{
+    if (x != Value())
+        SetValue(x);
+    else
+        FEditingFormula = false;
+}
+
+void TNumericEdit::ImmediateSetValue(bool CallChange, double x)
+{
+    const bool oldMuted = FChangeMuted;
+    const bool oldDeferred = FdeferredChange;
+    if (!CallChange)
+        FChangeMuted = true;
+    SetdeferredChange(false);
+    SetValue(x);
+    SetdeferredChange(oldDeferred);
+    FChangeMuted = oldMuted;
+}
+
+bool TNumericEdit::HasFormula() const
+{
+    return FValueType == vtFloat && FAcceptFormula && !FFormula.isEmpty();
+}
+
+void TNumericEdit::SetFormula(const QString &value)
+{
+    FFormula = value;
+    if (FValueType == vtFloat && FAcceptFormula && !value.isEmpty())
+        SetValue(TextToValue(QStringLiteral("=") + value));
+    ValidateValue();
+}
+
+void TNumericEdit::SetdeferredChange(bool value)
+{
+    FdeferredChange = value;
+    ReportPendingChange();
+}
+
+void TNumericEdit::SetdeferredChangeTimeMs(uint value)
+{
+    FdeferredChangeTimeMs = value;
+    ReportPendingChange();
+}
+
+void TNumericEdit::RewriteText()
+{
+    SetValue(TextToValue(text()));
+}
+
+void TNumericEdit::SetDecimal(int value)
+{
+    if (value == FDecimal)
+        return;
+    FDecimal = value;
+    RewriteText();
+}
+
+void TNumericEdit::SetEditorEnabled(bool value)
+{
+    FEditorEnabled = value;
+    setAcceptDrops(value);
+}
+
+void TNumericEdit::SetPrecision(int value)
+{
+    if (value == FPrecision)
+        return;
+    FPrecision = value;
+    RewriteText();
+}
+
+void TNumericEdit::SetFloatFormat(TFloatFormat value)
+{
+    if (value == FFloatFormat)
+        return;
+    FFloatFormat = value;
+    RewriteText();
+}
+
+void TNumericEdit::SetScaleValue(double value)
+{
+    if (value == FScaleValue || value == 0)
+        return;
+    FScaleValue = value;
+    RewriteText();
+}
+
+void TNumericEdit::SetValueRange(TValueRange value)
+{
+    if (value == FValueRange)
+        return;
+    FValueRange = value;
+    RewriteText();
+}
+
+void TNumericEdit::SetValueType(TValueType value)
+{
+    if (value == FValueType)
+        return;
+    FValueType = value;
+    RewriteText();
+}
+
+void TNumericEdit::ValidateValue()
+{
+    const double v = Value();
+    if (ClampValue(v) != v || text().trimmed().isEmpty() || text() != ValueToText(v, false))
+        SetValue(Value());
+    switch (warningInfo()) {
+    case -1:
+        emit onValueWarning(Value(), false);
+        break;
+    case 1:
+        emit onValueWarning(Value(), true);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Change reporting
+
+void TNumericEdit::TextChanged()
+{
+    if (FChanging)
+        return;
+    const double v = TextToValue(text());
+    if (FFormula == FLastChangedFormula && v == FLastChangedValue)
+        return;
+    if (FdeferredChange) {
+        delete FChangeTimer.data();
+        auto *timer = new QTimer(this);
+        timer->setSingleShot(true);
+        timer->setInterval(int(FdeferredChangeTimeMs));
+        connect(timer, &QTimer::timeout, this, [this] { DeferredChangeFired(); });
+        FChangeTimer = timer;
+        timer->start();
+        return;
+    }
+    FLastChangedValue = v;
+    FLastChangedFormula = FFormula;
+    RaiseChange();
+}
+
+void TNumericEdit::DeferredChangeFired()
+{
+    if (FChangeTimer) {
+        FChangeTimer->stop();
+        FChangeTimer->deleteLater();
+        FChangeTimer = nullptr;
+    }
+    if (FChanging)
+        return;
+    const double v = TextToValue(text());
+    if (FFormula == FLastChangedFormula && v == FLastChangedValue)
+        return;
+    FLastChangedValue = v;
+    FLastChangedFormula = FFormula;
+    // A handler's failure after the delay has no caller to reach.
+    try {
+        RaiseChange();
+    } catch (...) {
+    }
+}
+
+void TNumericEdit::ReportPendingChange()
+{
+    if (FChangeTimer)
+        DeferredChangeFired();
+}
+
+void TNumericEdit::RaiseChange()
+{
+    if (!FChangeMuted)
+        emit OnChange();
+}
+
+// ---------------------------------------------------------------------------
+// Keys, focus and pointer
+
+void TNumericEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (!FEditorEnabled) {
+        // Moving, selecting and copying stay possible; nothing that changes
+        // the text gets through.
+        const bool changes = !event->text().isEmpty() || event->key() == Qt::Key_Backspace ||
+                             event->key() == Qt::Key_Delete || event->matches(QKeySequence::Cut) ||
+                             event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Undo) ||
+                             event->matches(QKeySequence::Redo);
+        const bool dialogKey =
+            event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape;
+        if (changes && !dialogKey && !event->matches(QKeySequence::Copy) &&
+            !event->matches(QKeySequence::SelectAll)) {
+            event->accept();
+            return;
+        }
+    }
+    if ((event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste)) && isReadOnly()) {
+        event->accept();
+        return;
+    }
+    const QString sep = UserDecimalSeparator();
+    QString typed = event->text();
+    // A point from the numeric keypad or a foreign keyboard stands for the
+    // user's decimal separator; addresses keep their dots.
+    if (typed == QLatin1String(".") && sep != QLatin1String(".") && FValueType == vtFloat)
+        typed = sep;
+    if (FValueType == vtFloat && typed == sep &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const qsizetype at = text().indexOf(sep);
+        if (at >= 0) {
+            deselect();
+            setCursorPosition(int(at + sep.size()));
+            event->accept();
+            return;
+        }
+    }
+    if (typed != event->text()) {
+        if (!isReadOnly())
+            insert(typed);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        ReportPendingChange();
+    // Enter and Escape are left unaccepted by the line edit, so the dialog's
+    // default and cancel buttons still get them.
+    QLineEdit::keyPressEvent(event);
+}
+
+void TNumericEdit::focusInEvent(QFocusEvent *event)
+{
+    if (HasFormula()) {
+        FChanging = true;
+        setText(QStringLiteral("=") + FFormula);
+        FChanging = false;
+        FEditingFormula = true;
+        deselect();
+        setCursorPosition(int(text().size()));
+    }
+    FLastChangedValue = TextToValue(text());
+    FLastChangedFormula = FFormula;
+    // The line edit selects all for keyboard focus and leaves the caret
+    // where a click puts it.
+    QLineEdit::focusInEvent(event);
+}
+
+void TNumericEdit::StoreFormulaOnExit()
+{
+    if (!FEditingFormula)
+        return;
+    if (FValueType == vtFloat && FAcceptFormula && text().startsWith(QLatin1Char('=')))
+        FFormula = text().mid(1);
+    else
+        FFormula.clear();
+    FEditingFormula = false;
+}
+
+void TNumericEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A context menu takes the focus only for a moment.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    StoreFormulaOnExit();
+    // Switching to another window is no leaving of the control: the value is
+    // checked only when the focus moves on inside the form.
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        ValidateValue();
+    ReportPendingChange();
+}
+
+void TNumericEdit::enterEvent(QEnterEvent *event)
+{
+    FMouseOver = true;
+    emit OnMouseEnter();
+    QLineEdit::enterEvent(event);
+}
+
+void TNumericEdit::leaveEvent(QEvent *event)
+{
+    FMouseOver = false;
+    QLineEdit::leaveEvent(event);
+    emit OnMouseLeave();
+    ReportPendingChange();
+}
+
+void TNumericEdit::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        UpdateMinimumHeight();
+}
+
+void TNumericEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    if (!FEditorEnabled) {
+        // The menu's entries that would change the text.
+        const QList<QAction *> actions = menu->actions();
+        for (QAction *a : actions) {
+            const QString name = a->objectName();
+            if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste") ||
+                name == QLatin1String("edit-delete") || name == QLatin1String("edit-undo") ||
+                name == QLatin1String("edit-redo"))
+                a->setEnabled(false);
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TNumericEdit::UpdateMinimumHeight()
+{
+    setMinimumHeight(4 * kBorderHeight + fontMetrics().height() + 1);
+}

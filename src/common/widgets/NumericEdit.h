@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+
+class QTimer;
+
+// The single-line box through which the forms take a number: an integer, a
+// float, a hexadecimal integer or an IPv4 address. The number lives in the
+// text; Value parses it each time it is asked for. A value is shown times
+// ScaleValue, clamped to optional limits and to a sign range; a float box
+// may take a formula typed after "=". OnChange is raised only when the parsed
+// value (or formula) really changed, optionally after a delay, and also when
+// code changes the text.
+class TNumericEdit : public QLineEdit
+{
+    Q_OBJECT
+  public:
+    enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
+    Q_ENUM(TFloatFormat)
+    enum TValueRange { vrAll, vrNegative, vrNegativeOrNull, vrPositive, vrPositiveOrNull };
+    Q_ENUM(TValueRange)
+    enum TValueType { vtInteger, vtFloat, vtHex, vtIP };
+    Q_ENUM(TValueType)
+
+    // Declared in this order on purpose: a form copier writes properties in
+    // declaration order, so a stored value is read under the stored settings.
+    Q_PROPERTY(QString Formula READ Formula WRITE SetFormula)
+    Q_PROPERTY(bool AcceptFormula READ AcceptFormula WRITE SetAcceptFormula)
+    Q_PROPERTY(bool deferredChange READ deferredChange WRITE SetdeferredChange)
+    Q_PROPERTY(uint deferredChangeTimeMs READ deferredChangeTimeMs WRITE SetdeferredChangeTimeMs)
+    Q_PROPERTY(int Decimal READ Decimal WRITE SetDecimal)
+    Q_PROPERTY(bool EditorEnabled READ EditorEnabled WRITE SetEditorEnabled)
+    Q_PROPERTY(int Precision READ Precision WRITE SetPrecision)
+    Q_PROPERTY(TFloatFormat FloatFormat READ FloatFormat WRITE SetFloatFormat)
+    Q_PROPERTY(double ScaleValue READ ScaleValue WRITE SetScaleValue)
+    Q_PROPERTY(TValueRange ValueRange READ ValueRange WRITE SetValueRange)
+    Q_PROPERTY(double MaxValue READ MaxValue WRITE SetMaxValue)
+    Q_PROPERTY(double MinValue READ MinValue WRITE SetMinValue)
+    Q_PROPERTY(double MaxWarningValue READ MaxWarningValue WRITE SetMaxWarningValue)
+    Q_PROPERTY(double MinWarningValue READ MinWarningValue WRITE SetMinWarningValue)
+    Q_PROPERTY(TValueType ValueType READ ValueType WRITE SetValueType)
+    Q_PROPERTY(double Value READ Value WRITE SetValue)
+    Q_PROPERTY(double asFloat READ asFloat WRITE SetasFloat)
+
+    explicit TNumericEdit(QWidget *parent = nullptr);
+    ~TNumericEdit() override;
+
+    double Value();
+    void SetValue(double x);
+    // The shown number read back in the user's format, so rounded to the
+    // shown decimals.
+    double asFloat();
+    void SetasFloat(double x) { SetValue(x); }
+    qint64 AsInteger();
+    void SetAsInteger(qint64 x) { SetValue(double(x)); }
+    // The value as text, unscaled.
+    QString asString();
+    // 1 above MaxWarningValue, -1 below MinWarningValue, else 0; always 0
+    // unless MinWarningValue < MaxWarningValue.
+    int warningInfo();
+    bool MouseOver() const { return FMouseOver; }
+
+    void SetValueifDifferent(double x);
+    // SetValue with no delay; with CallChange false the change is recorded
+    // as reported without raising OnChange.
+    void ImmediateSetValue(bool CallChange, double x);
+    bool HasFormula() const;
+
+    QString Formula() const { return FFormula; }
+    void SetFormula(const QString &value);
+    bool AcceptFormula() const { return FAcceptFormula; }
+    void SetAcceptFormula(bool value) { FAcceptFormula = value; }
+    bool deferredChange() const { return FdeferredChange; }
+    void SetdeferredChange(bool value);
+    uint deferredChangeTimeMs() const { return FdeferredChangeTimeMs; }
+    void SetdeferredChangeTimeMs(uint value);
+    int Decimal() const { return FDecimal; }
+    void SetDecimal(int value);
+    bool EditorEnabled() const { return FEditorEnabled; }
+    void SetEditorEnabled(bool value);
+    int Precision() const { return FPrecision; }
+    void SetPrecision(int value);
+    TFloatFormat FloatFormat() const { return FFloatFormat; }
+    void SetFloatFormat(TFloatFormat value);
+    double ScaleValue() const { return FScaleValue; }
+    void SetScaleValue(double value);
+    TValueRange ValueRange() const { return FValueRange; }
+    void SetValueRange(TValueRange value);
+    double MaxValue() const { return FMaxValue; }
+    void SetMaxValue(double value) { FMaxValue = value; }
+    double MinValue() const { return FMinValue; }
+    void SetMinValue(double value) { FMinValue = value; }
+    double MaxWarningValue() const { return FMaxWarningValue; }
+    void SetMaxWarningValue(double value) { FMaxWarningValue = value; }
+    double MinWarningValue() const { return FMinWarningValue; }
+    void SetMinWarningValue(double value) { FMinWarningValue = value; }
+    TValueType ValueType() const { return FValueType; }
+    void SetValueType(TValueType value);
+
+    // Rewrites a text that is out of limits, empty or not in the shown
+    // format, then raises onValueWarning when the value is outside the
+    // warning limits.
+    virtual void ValidateValue();
+
+    // The text of x (times the scale when Scaled) and the value of a text.
+    QString ValueToText(double x, bool Scaled) const;
+    double TextToValue(const QString &text);
+    double ClampValue(double x) const;
+
+    // Reads a number written with either "." or "," as decimal separator.
+    static bool TryStrToFloatAnySep(const QString &text, double &value);
+
+  signals:
+    void OnChange();
+    void onValueWarning(double value, bool isGreater);
+    void OnMouseEnter();
+    void OnMouseLeave();
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+  private:
+    double Scale() const { return FScaleValue == 0 ? 1.0 : FScaleValue; }
+    double FormulaValue() const;
+    void TextChanged();
+    void DeferredChangeFired();
+    void ReportPendingChange();
+    void RaiseChange();
+    void RewriteText();
+    void StoreFormulaOnExit();
+    void UpdateMinimumHeight();
+
+    double FMinValue = 0;
+    double FScaleValue = 1;
+    double FMaxValue = 0;
+    int FDecimal = 2;
+    bool FEditorEnabled = true;
+    int FPrecision = 15;
+    TFloatFormat FFloatFormat = ffFixed;
+    TValueRange FValueRange = vrAll;
+    bool FChanging = false;
+    TValueType FValueType = vtInteger;
+    double FMinWarningValue = 0;
+    double FMaxWarningValue = 0;
+    QString FFormula;
+    bool FAcceptFormula = false;
+    bool FEditingFormula = false;
+    bool FdeferredChange = false;
+    uint FdeferredChangeTimeMs = 450;
+    QPointer<QTimer> FChangeTimer;
+    double FLastChangedValue = 0;
+    QString FLastChangedFormula;
+    bool FMouseOver = false;
+    // Set while ImmediateSetValue keeps OnChange from being raised.
+    bool FChangeMuted = false;
+};

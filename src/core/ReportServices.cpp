@@ -1,0 +1,228 @@
+#include "core/ReportServices.h"
+
+#include "core/Folders.h"
+#include "core/dmTormeli.h"
+
+#include "common/FileUtils.h"
+#include "common/StrUtils.h"
+#include "common/Translater.h"
+#include "project/PathCase.h"
+#include "project/PirdProject.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+const QString kReports = QStringLiteral("Reports");
+
+IReportEngine &NoReportEngine()
+{
+    static IReportEngine engine;
+    return engine;
+}
+
+QImage ReadPicture(const QString &fileName)
+{
+    QImageReader reader(fileName);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reader.errorString()));
+    return image;
+}
+
+QString ProgramLogoFile()
+{
+    return ResolvePathIgnoringCase(AppFolder() + QStringLiteral("custbmp.bmp"));
+}
+
+} // namespace
+
+QString ReportChecksToText(TReportChecks checks)
+{
+    QStringList names;
+    for (TReportCheck c : EnumRange<TReportCheck>())
+        if (checks.contains(c))
+            names << ReportCheckIdents[c];
+    return names.join(QLatin1Char(','));
+}
+
+TReportChecks ReportChecksFromText(const QString &text)
+{
+    TReportChecks checks;
+    for (TReportCheck c : EnumRange<TReportCheck>())
+        if (IndexOfFieldText(text, ReportCheckIdents[c], QStringLiteral(",")) >= 0)
+            checks.insert(c);
+    return checks;
+}
+
+TReportServices::TReportServices(TdmTormeli &dm) : FDm(dm), FEngine(&NoReportEngine()) {}
+
+void TReportServices::SetReportEngine(IReportEngine *engine)
+{
+    FEngine = engine ? engine : &NoReportEngine();
+}
+
+TReportChecks TReportServices::GetReportChecks() const
+{
+    return ReportChecksFromText(FDm.GetConfString(QStringLiteral("pird"), QString(), kReports));
+}
+
+void TReportServices::SetReportChecks(TReportChecks value)
+{
+    FDm.SetConfString(QStringLiteral("pird"), ReportChecksToText(value), kReports);
+}
+
+TReportOpts TReportServices::GetReportOpts() const
+{
+    TReportOpts opts;
+    opts.indicator1 = FDm.GetConfInt(QStringLiteral("indicator1"), 1, kReports);
+    opts.indicator2 = FDm.GetConfInt(QStringLiteral("indicator2"), 3, kReports);
+    opts.unitType = FDm.GetConfInt(QStringLiteral("unitType"), 0, kReports);
+    return opts;
+}
+
+void TReportServices::SetReportOpts(const TReportOpts &value)
+{
+    FDm.SetConfInt(QStringLiteral("indicator1"), value.indicator1, kReports);
+    FDm.SetConfInt(QStringLiteral("indicator2"), value.indicator2, kReports);
+    FDm.SetConfInt(QStringLiteral("unitType"), value.unitType, kReports);
+}
+
+bool TReportServices::SelectPirdReportOptions(bool choices, bool LCArep)
+{
+    TReportChecks checks = GetReportChecks();
+    TReportOpts opts = GetReportOpts();
+    if (!FEngine->SelectReportOptions(checks, opts, choices, LCArep))
+        return false;
+    SetReportChecks(checks);
+    SetReportOpts(opts);
+    return true;
+}
+
+bool TReportServices::ShowPirdReport()
+{
+    if (!SelectPirdReportOptions(true, false))
+        return false;
+    try {
+        const TReportChecks checks = GetReportChecks();
+        if (checks.contains(TReportCheck::RepLCALenoz))
+            return true; // that report does not exist in this program
+        if (checks.contains(TReportCheck::RepLCAReport)) {
+            TPirdProject *project = FDm.project();
+            if (!project)
+                return false;
+            if (!project->CalcLCA(-1))
+                return true;
+            const TReportOpts opts = GetReportOpts();
+            const TLCANorm norm = FDm.LCAGetCalcNorm();
+            const TLCACalcOptions options = FDm.LCAGetCalcOptions();
+            const int language = FDm.dico() ? FDm.dico()->ActiveLang() : 0;
+            const QString xml = FEngine->LCABuildingToReportXML(project->LCABuilding, norm, options, opts.unitType,
+                                                                1, language, opts.indicator1);
+            FEngine->ShowLCAReport(xml, true, opts.indicator1, opts.indicator2, opts.unitType, true, true, norm,
+                                   options);
+            return true;
+        }
+        FEngine->ShowPirdMaterialReport(checks);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int TReportServices::LanguageOf(int IdLanguage) const
+{
+    if (IdLanguage >= 0)
+        return IdLanguage;
+    return FDm.dico() ? FDm.dico()->ActiveLang() : 0;
+}
+
+QString TReportServices::FormatRPTApplicationTitle(int IdLanguage) const
+{
+    QString format;
+    switch (LanguageOf(IdLanguage)) {
+    case 1:
+        format = QStringLiteral("Computerprogramm %s");
+        break;
+    case 2:
+    case 3:
+        format = QStringLiteral("Software %s");
+        break;
+    default:
+        format = QStringLiteral("Logiciel %s");
+    }
+    return format.replace(QStringLiteral("%s"),
+                          TdmTormeli::ApplicationName() + QStringLiteral(" v.") + TdmTormeli::ApplicationVersion());
+}
+
+QString TReportServices::FormatRPTApplicationOwner(int IdLanguage) const
+{
+    QString format;
+    switch (LanguageOf(IdLanguage)) {
+    case 1:
+        format = QStringLiteral("Software gehört: %s");
+        break;
+    case 2:
+        format = QStringLiteral("Software belongs to: %s");
+        break;
+    case 3:
+        format = QStringLiteral("Software appartenente a: %s");
+        break;
+    default:
+        format = QStringLiteral("Logiciel appartenant à: %s");
+    }
+    return format.replace(QStringLiteral("%s"), FDm.ApplicationOwner());
+}
+
+QString TReportServices::FormatRPTProjectFilename(const QString & /*aFilename*/, int IdLanguage) const
+{
+    QString format;
+    switch (LanguageOf(IdLanguage)) {
+    case 1:
+        format = QStringLiteral("Datei: %s");
+        break;
+    case 2:
+    case 3:
+        format = QStringLiteral("File: %s");
+        break;
+    default:
+        format = QStringLiteral("Fichier: %s");
+    }
+    return format.replace(QStringLiteral("%s"), FDm.GetCurrentFileNameName());
+}
+
+void TReportServices::ImportCustBMP(const QString &aFilename)
+{
+    FLogoCust = QImage();
+    FLogoCust = ReadPicture(aFilename);
+    const QString target = CustomerBmpFile();
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (!FLogoCust.save(target, "BMP"))
+        throw EFileError(QStringLiteral("Cannot create file \"%1\".").arg(target));
+}
+
+bool TReportServices::LoadCustBMP()
+{
+    FLogoCust = QImage();
+    const QString customer = UserDataFolder() + QStringLiteral("customer.bmp");
+    const bool isCustomer = QFileInfo(customer).isFile();
+    FLogoCust = ReadPicture(isCustomer ? customer : ProgramLogoFile());
+    return isCustomer;
+}
+
+QImage TReportServices::LoadCustomerBMP() const
+{
+    const QString customer = CustomerBmpFile();
+    return ReadPicture(QFileInfo(customer).isFile() ? customer : ProgramLogoFile());
+}
+
+// ---- the data module's members ----------------------------------------------
+
+TReportServices &TdmTormeli::ReportServices()
+{
+    if (!FReportServices)
+        FReportServices = std::make_shared<TReportServices>(*this);
+    return *FReportServices;
+}

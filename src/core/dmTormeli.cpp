@@ -1,0 +1,245 @@
+#include "core/dmTormeli.h"
+
+#include "core/OptionsFiles.h"
+
+#include "common/DicoFiles.h"
+#include "common/FileUtils.h"
+#include "common/MemIniFileEx.h"
+#include "common/MemTable.h"
+#include "common/StrUtils.h"
+#include "common/Translater.h"
+#include "materials/Glazings.h"
+#include "materials/MaterialList.h"
+#include "materials/WindowsDB.h"
+#include "project/Meteos.h"
+
+#include "Version.h"
+
+#include <QFileInfo>
+
+TdmTormeli *dmTormeli = nullptr;
+
+EDicoNotLoaded::EDicoNotLoaded() : std::runtime_error(rsDicoNotLoaded.toStdString()) {}
+
+IMainFormHost &DefaultMainFormHost()
+{
+    static IMainFormHost host;
+    return host;
+}
+
+TdmTormeli::TdmTormeli(IMainFormHost *Host) : FHost(Host ? Host : &DefaultMainFormHost())
+{
+    try {
+        DataModuleCreate();
+    } catch (...) {
+        // No destructor runs for a module whose creation failed: nothing of
+        // it (least of all a half-loaded dictionary) is written back, and
+        // the global must not point at it.
+        if (dmTormeli == this)
+            dmTormeli = nullptr;
+        if (FGlazingList && AppGlazingList() == FGlazingList.get())
+            SetAppGlazingList(nullptr);
+        if (FWinDBList && AppWinDBList() == FWinDBList.get()) {
+            SetAppWinDBList(nullptr);
+            SetWinDBUserFolderFunc({});
+        }
+        throw;
+    }
+}
+
+TdmTormeli::~TdmTormeli()
+{
+    DataModuleDestroy();
+    if (dmTormeli == this)
+        dmTormeli = nullptr;
+}
+
+void TdmTormeli::SetMainFormHost(IMainFormHost *Host)
+{
+    FHost = Host ? Host : &DefaultMainFormHost();
+}
+
+void TdmTormeli::AboutProgress(const QString &Text)
+{
+    FHost->AboutProgress(Text);
+}
+
+QString TdmTormeli::ApplicationName()
+{
+    return AppProductName;
+}
+
+QString TdmTormeli::ApplicationFullName()
+{
+    return QStringLiteral("%1 %2.%3").arg(AppProductName).arg(VARNOK_VERSION_MAJOR).arg(VARNOK_VERSION_MINOR);
+}
+
+QString TdmTormeli::ApplicationVersion()
+{
+    return GetFileVersionStr(GetExeFileName());
+}
+
+QString TdmTormeli::ApplicationShortVersion()
+{
+    return GetFileVersionStr(GetExeFileName());
+}
+
+void TdmTormeli::DataModuleCreate()
+{
+    dmTormeli = this;
+    Fproject = nullptr;
+
+    FdefaultLangId = LangIdFromText(
+        ReadOptionString(QStringLiteral("info"), QStringLiteral("lang"), QString(), optMaskAll), 0);
+
+    // Developer settings come only from the program folder: a dev.ini in a
+    // user's folder must not switch anybody into developer mode.
+    const QString devIni = AppFolder() + QStringLiteral("dev.ini");
+    FDev = QFileInfo(devIni).isFile();
+    if (FDev) {
+        try {
+            const TMemIniFileEx ini(devIni);
+            FShowAndSaveDico = ini.ReadBool(QStringLiteral("dev"), QStringLiteral("saveDico"), false);
+            // No default destination: packaging asks for one when empty.
+            FUpgradePath =
+                ini.ReadString(QStringLiteral("Upgrade"), QStringLiteral("UpgradePath"), QString());
+            FFTPUpgradeInfo =
+                ini.ReadString(QStringLiteral("Upgrade"), QStringLiteral("FTPUpgradeInfo"), QString());
+        } catch (const EIniFileError &) {
+            // An unreadable developer file leaves the developer switches off.
+            FShowAndSaveDico = false;
+            FUpgradePath.clear();
+            FFTPUpgradeInfo.clear();
+        }
+    }
+
+    FApplicationOwner = QStringLiteral("Halvix");
+
+    FtaDico = std::make_unique<TMemTable>();
+    if (!LoadDicoKbm(*FtaDico, AppFolder() + QStringLiteral("dico.kbm")))
+        throw EDicoNotLoaded();
+    if (!FtaDico->Active())
+        FtaDico->Open();
+
+    FDico = std::make_unique<TTranslater>(FtaDico.get(), 0, false);
+    FDico->Langsdef() = MainLangsdef();
+    FDico->SetTranslateDatasetWithoutIdent(false);
+
+    auto translate = [this](const QString &ident, const QString &def) {
+        return FDico->Translate(ident, def, QStringLiteral("TdmTormeli"));
+    };
+    FWinDBList = std::make_unique<TWinDBList>(GetLibraryFolder(libfolder_WINDB),
+                                              GetLibraryFolder(libfolder_custWINDB), translate);
+    FMeteoList = std::make_unique<TMeteoList>(GetLibraryFolder(libfolder_CLM),
+                                              GetLibraryFolder(libfolder_custCLM), translate);
+    FGlazingList =
+        std::make_unique<TGlazingList>(GetLibraryFolder(libfolder_GLZ), GetLibraryFolder(libfolder_custGLZ),
+                                       FDico.get(), translate, TTraceGLZProc{});
+    QStringList langKeys;
+    for (const QString &line : FDico->Langsdef())
+        langKeys << line.section(QLatin1Char('='), 0, 0);
+    FMaterialList = std::make_unique<TMaterialList>(GetLibraryFolder(libfolder_MCT), translate,
+                                                    GetLibraryFolder(libfolder_custMCT), langKeys);
+
+    Fta__Glazings = std::make_unique<TMemTable>();
+    FtaGlazingsWindow = std::make_unique<TMemTable>();
+    FtaGlazingsIsolTrans = std::make_unique<TMemTable>();
+    FtaGlazingsCaptor = std::make_unique<TMemTable>();
+    for (TMemTable *ta :
+         {Fta__Glazings.get(), FtaGlazingsWindow.get(), FtaGlazingsIsolTrans.get(), FtaGlazingsCaptor.get()})
+        DefineGlazingsTableFields(*ta);
+
+    // The glazing and windows-products readers find the application's lists
+    // and its user folders through these.
+    SetAppGlazingList(FGlazingList.get());
+    SetAppWinDBList(FWinDBList.get());
+    SetWinDBUserFolderFunc(
+        [](const QString &subFolder, bool create) { return GetUserFolder(subFolder, create); });
+
+    if (!LoadLCAPrefs(FLCAPrefs, GetLCAOptionsFilename()))
+        FLCAPrefs = LCAPrefsDefault();
+}
+
+void TdmTormeli::DataModuleDestroy()
+{
+    if (FShowAndSaveDico)
+        SaveDico();
+    if (AppGlazingList() == FGlazingList.get())
+        SetAppGlazingList(nullptr);
+    if (AppWinDBList() == FWinDBList.get()) {
+        SetAppWinDBList(nullptr);
+        SetWinDBUserFolderFunc({});
+    }
+    FWinDBList.reset();
+    FMeteoList.reset();
+    FGlazingList.reset();
+    FMaterialList.reset();
+    FDico.reset();
+    FtaGlazingsCaptor.reset();
+    FtaGlazingsIsolTrans.reset();
+    FtaGlazingsWindow.reset();
+    Fta__Glazings.reset();
+    FtaDico.reset();
+}
+
+void TdmTormeli::SaveDico()
+{
+    if (!FDev || !FtaDico)
+        return;
+    const QString fileName = AppFolder() + QStringLiteral("dico.kbm");
+    try {
+        // FileIsWritable is false for a missing or read-only file and never
+        // clears the attribute here.
+        if (FileIsWritable(fileName, false))
+            SaveDicoKbm(*FtaDico, fileName);
+    } catch (...) {
+    }
+}
+
+// ---- options ----------------------------------------------------------------
+
+QString TdmTormeli::GetConfString(const QString &aIdent, const QString &aDefault,
+                                  const QString &aSection) const
+{
+    return ReadOptionString(aSection, aIdent, aDefault, optMaskAll);
+}
+
+int TdmTormeli::GetConfInt(const QString &aIdent, int aDefault, const QString &aSection) const
+{
+    const QString text = ReadOptionString(aSection, aIdent, QString::number(aDefault), optMaskAll);
+    bool ok = false;
+    const int value = TrimBlanks(text).toInt(&ok);
+    return ok ? value : aDefault;
+}
+
+double TdmTormeli::GetConfFloat(const QString &aIdent, double aDefault, const QString &aSection) const
+{
+    return StrToFloatDefInv(ReadOptionString(aSection, aIdent, FloatToStrInv(aDefault), optMaskAll),
+                            aDefault);
+}
+
+void TdmTormeli::SetConfString(const QString &aIdent, const QString &aValue, const QString &aSection)
+{
+    WriteOptionString(optLocation_user, aSection, aIdent, false, aValue);
+}
+
+void TdmTormeli::SetConfInt(const QString &aIdent, int aValue, const QString &aSection)
+{
+    WriteOptionString(optLocation_user, aSection, aIdent, false, QString::number(aValue));
+}
+
+void TdmTormeli::setConfFloat(const QString &aIdent, double aValue, const QString &aSection)
+{
+    WriteOptionString(optLocation_user, aSection, aIdent, false, FloatToStrInv(aValue));
+}
+
+void TdmTormeli::SetConfBool(const QString &aIdent, bool aValue, const QString &aSection)
+{
+    WriteOptionString(optLocation_user, aSection, aIdent, false,
+                      aValue ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString TdmTormeli::DelConf(const QString &aIdent, const QString &aSection)
+{
+    return TakeOption(optLocation_user, aSection, aIdent);
+}

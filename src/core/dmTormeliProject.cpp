@@ -1,0 +1,441 @@
+// The open project's life: new, open, import, save with its backup files,
+// close with the save question, and the small services around them.
+
+#include "core/dmTormeli.h"
+#include "core/dmTormeliServices.h"
+
+#include "common/StrUtils.h"
+#include "materials/MaterialList.h"
+#include "materials/MaterialProjectHost.h"
+#include "meImpacts/dmLCA.h"
+#include "project/PirdElem.h"
+#include "project/PirdProject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace
+{
+
+// The project file's name with another extension, in its own folder.
+QString ChangeProjectFileExt(const QString &fileName, const QString &ext)
+{
+    const QFileInfo info(fileName);
+    return info.dir().filePath(info.completeBaseName() + ext);
+}
+
+// The version text of a backup name comes from the file that was read: only
+// harmless characters may reach the file name.
+QString SafeVersionText(const QString &version)
+{
+    constexpr int maxLength = 64;
+    QString kept;
+    for (QChar c : version) {
+        const ushort u = c.unicode();
+        const bool ok = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+                        u == ' ' || u == '.' || u == '(' || u == ')' || u == '_' || u == '-';
+        if (ok)
+            kept.append(c);
+    }
+    if (kept.trimmed().isEmpty() || kept.size() > maxLength)
+        return QStringLiteral("unknown");
+    return kept;
+}
+
+// Removes a file even when it is read-only; false when it stays.
+bool RemoveFileForced(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return true;
+    file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    return file.remove();
+}
+
+// Copies over an existing file of that name; errors are ignored (a missing
+// backup must never stop a save).
+void CopyFileOver(const QString &source, const QString &dest)
+{
+    RemoveFileForced(dest);
+    QFile::copy(source, dest);
+}
+
+void WriteBytesOver(const QString &fileName, const QByteArray &bytes)
+{
+    RemoveFileForced(fileName);
+    QFile file(fileName);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// The text before the first blank or tab, and what follows that delimiter.
+QString FirstWord(const QString &line, QString *rest = nullptr)
+{
+    for (int i = 0; i < line.size(); ++i)
+        if (line.at(i) == QLatin1Char(' ') || line.at(i) == QLatin1Char('\t')) {
+            if (rest)
+                *rest = line.mid(i + 1);
+            return line.left(i);
+        }
+    if (rest)
+        rest->clear();
+    return line;
+}
+
+QStringList ReadIniBlock(TPirdFileReader &F, QString *nextBlock, const QString &separator)
+{
+    QStringList list;
+    if (nextBlock)
+        nextBlock->clear();
+    while (!F.Eof()) {
+        const QString line = TrimBlanks(F.ReadLine());
+        QString rest;
+        const QString word = FirstWord(line, &rest);
+        if (word.compare(QLatin1String("END"), Qt::CaseInsensitive) == 0)
+            break;
+        if (nextBlock && word.compare(QLatin1String("begin"), Qt::CaseInsensitive) == 0) {
+            *nextBlock = rest;
+            break;
+        }
+        QString name, value;
+        if (SplitNameValue(line, name, value))
+            list << name + separator + value;
+    }
+    return list;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Backup names
+
+QString TdmTormeli::BakFileName(const QString &aFilename)
+{
+    return ChangeProjectFileExt(aFilename, QStringLiteral(".bak"));
+}
+
+QString TdmTormeli::ErrFileName(const QString &aFilename)
+{
+    return ChangeProjectFileExt(aFilename, QStringLiteral(".err"));
+}
+
+QString TdmTormeli::VersionBackupFileName(const QString &aFilename, int aFileVersion,
+                                          const QString &aProgVersion)
+{
+    return ChangeProjectFileExt(
+        aFilename, QStringLiteral(".%1.%2.bak").arg(aFileVersion).arg(SafeVersionText(aProgVersion)));
+}
+
+// ---------------------------------------------------------------------------
+// Changes of project
+
+void TdmTormeli::SetCurrentProject(TPirdProject *aProject)
+{
+    Fproject = aProject;
+}
+
+void TdmTormeli::AfterProjectCreated()
+{
+    FHost->UpdateFormData();
+    FHost->updateInspector();
+}
+
+void TdmTormeli::EnableActions()
+{
+    FHost->EnableActions();
+}
+
+void TdmTormeli::UpdateInspectorNode(TPirdElem *elem)
+{
+    FHost->UpdateInspectorNode(elem, false);
+}
+
+bool TdmTormeli::CloseProject(bool CheckForSave)
+{
+    bool result = true;
+    if (Fproject && CheckForSave && FHost->WarnIfProjectNotSaved() && Fproject->GetModified()) {
+        const int answer =
+            MessageDlgEx(QStringLiteral("WouldYouLikeToSave"),
+                         QStringLiteral("Voulez-vous sauver votre projet"), mtWarning, mbYesNoCancel);
+        if (answer == mrYes) {
+            FHost->ExecuteFileSave();
+            // The save may have been cancelled or have failed.
+            result = !Fproject || !Fproject->GetModified();
+        } else if (answer != mrNo) {
+            result = false;
+        }
+        if (!result)
+            return false;
+    }
+    TPirdProject *old = Fproject;
+    SetCurrentProject(nullptr);
+    delete old;
+    AfterProjectCreated();
+    return result;
+}
+
+TPirdProject *TdmTormeli::NewProject(TNewProjectOptions opts)
+{
+    if (!CloseProject((opts & npoCheckForSave) != 0))
+        return nullptr;
+    auto *project = new TPirdProject();
+    SetCurrentProject(project);
+    ConnectLCALibrary();
+    if (dmLCA)
+        dmLCA->LoadPredimFromInitFiles();
+    project->AddDefaultGroups();
+    AfterProjectCreated();
+    return project;
+}
+
+void TdmTormeli::LoadProject(const QString &aFilename, bool aAutosort)
+{
+    if (!CloseProject(true))
+        return;
+    const QFileInfo folder(QFileInfo(aFilename).absolutePath());
+    if (folder.isDir())
+        FServices->projectDialogFolder = folder.absoluteFilePath();
+    QStringList warnings;
+    try {
+        // Current while it is read: the reader asks the module for the
+        // project's modes.
+        auto *project = new TPirdProject();
+        SetCurrentProject(project);
+        project->LoadProject(aFilename);
+        if (aAutosort)
+            project->AutoSort();
+        ConnectLCALibrary();
+        warnings = project->LoadWarnings;
+        AfterProjectCreated();
+    } catch (...) {
+        CloseProject(false);
+        throw;
+    }
+    ShowProjectWarnings(warnings);
+}
+
+void TdmTormeli::ImportOstrelProject(const QString &aFileName)
+{
+    if (!CloseProject(true))
+        return;
+    try {
+        auto *project = new TPirdProject();
+        SetCurrentProject(project);
+        if (!project->LoadFromOstrel(aFileName))
+            throw std::runtime_error(Translate(QStringLiteral("CorruptProjectFile"),
+                                               QStringLiteral("Le fichier du projet est abîmé."))
+                                         .toStdString());
+        ConnectLCALibrary();
+        AfterProjectCreated();
+    } catch (...) {
+        CloseProject(false);
+        throw;
+    }
+}
+
+void TdmTormeli::ImportPIRDproject(const QString &aFileName)
+{
+    TPirdProject temp;
+    temp.ForceReplaceExistingMatDBinProjectsDB = true;
+    try {
+        temp.LoadProject(aFileName);
+        temp.AutoSort();
+        QString text = Translate(
+            QStringLiteral("readPIRDProjSumary"),
+            QStringLiteral("Trouvé %n1% constructions/materiel nouveau ou mis-à-jour sur %n2% lus."));
+        text.replace(QStringLiteral("%n1%"), QString::number(temp.AddedMatCount), Qt::CaseInsensitive);
+        text.replace(QStringLiteral("%n2%"), QString::number(temp.RedMatCount), Qt::CaseInsensitive);
+        FHost->MessageDlg(text, mtInformation, mbOK, 0);
+    } catch (const EAbort &) {
+        // The user declined to read the file: nothing to say.
+    } catch (const std::exception &e) {
+        FHost->MessageDlg(Translate(QStringLiteral("ErrorOpeningPIRDProj"),
+                                    QStringLiteral("Erreur lors de l'ouverture de votre projet")) +
+                              QStringLiteral(":\n") + QString::fromUtf8(e.what()),
+                          mtError, mbOK, 0);
+    }
+}
+
+void TdmTormeli::SaveProject(const QString &aFilename, TProjectSaveOptions opts)
+{
+    if (!Fproject)
+        return;
+    TPirdProject *project = Fproject;
+    const QFileInfo target(aFilename);
+
+    if ((opts & psa_checklastwrite) && project->LastWriteDate.isValid() && target.exists()) {
+        const QDateTime present = target.lastModified();
+        if (present.isValid() && present != project->LastWriteDate) {
+            const int answer = MessageDlgEx(
+                QStringLiteral("SaveAndFileWasOverwritten"),
+                QStringLiteral(
+                    "Le fichier a probablement été modifié par quelqu'un d'autre.\r\nVoulez-vous ecraser "
+                    "ce fichier avec votre version ?"),
+                mtWarning, mbYesNo);
+            if (answer != mrYes)
+                throw EAbort();
+        }
+    }
+
+    // A file of an older program or format keeps a copy of its own before it
+    // is overwritten.
+    const int readVersion = GetReadingFileVersion();
+    const QString readProgVersion = GetReadingProgVersion();
+    if (!readProgVersion.isEmpty() && readVersion > 0 && target.exists() &&
+        (readProgVersion != ApplicationShortVersion() || readVersion != PirdFileVersion))
+        CopyFileOver(aFilename, VersionBackupFileName(aFilename, readVersion, readProgVersion));
+
+    // The previous file stays in place until the new one is complete: the
+    // project writer replaces it only then, so a failed save changes nothing.
+    if (target.exists())
+        CopyFileOver(aFilename, BakFileName(aFilename));
+
+    const bool wasModified = project->GetModified();
+    QStringList lostTexts;
+    try {
+        lostTexts = project->SaveProject(aFilename);
+    } catch (const std::exception &e) {
+        // Keep what would have been written, for the user and for support.
+        TPirdFileWriter produced;
+        const QString keptName = project->Filename;
+        project->Filename = aFilename;
+        try {
+            project->SaveProjectTo(produced);
+        } catch (...) {
+            // What was produced before the fault is kept.
+        }
+        project->Filename = keptName;
+        if (wasModified && !project->GetModified())
+            project->SetModified();
+        WriteBytesOver(ErrFileName(aFilename), produced.ToBytes());
+
+        const QString text =
+            Translate(QStringLiteral("ExceptionWhileSaving"),
+                      QStringLiteral("Votre fichier n'a pas été enregistré car une erreur est "
+                                     "survenue lors de sa sauvegarde:")) +
+            QLatin1Char('\n') + QString::fromUtf8(e.what());
+        throw std::runtime_error(text.toStdString());
+    }
+    ShowProjectWarnings(lostTexts);
+}
+
+void TdmTormeli::ShowProjectWarnings(const QStringList &warnings)
+{
+    if (warnings.isEmpty())
+        return;
+    QString text =
+        Translate(QStringLiteral("ProjectFileWarnings"),
+                  QStringLiteral("Certaines données du projet n'ont pas pu être lues ou enregistrées telles "
+                                 "quelles :"));
+    for (const QString &w : warnings)
+        text += QStringLiteral("\n- ") + w;
+    FHost->MessageDlg(text, mtWarning, mbOK, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+QString TdmTormeli::ProjectDialogFolder() const
+{
+    return FServices->projectDialogFolder;
+}
+
+QString TdmTormeli::GetCurrentFileName() const
+{
+    return Fproject ? Fproject->Filename : QString();
+}
+
+QString TdmTormeli::GetCurrentFileNameName() const
+{
+    return Fproject ? QFileInfo(Fproject->Filename).fileName() : QString();
+}
+
+int TdmTormeli::GetReadingFileVersion() const
+{
+    return Fproject ? Fproject->FileHeader.FileVersion : -1;
+}
+
+QString TdmTormeli::GetReadingProgVersion() const
+{
+    return Fproject ? Fproject->FileHeader.ProgVersion : QString();
+}
+
+QStringList TdmTormeli::ReadIniBlockFromProjectfile(TPirdFileReader &F, const QString &separator)
+{
+    return ReadIniBlock(F, nullptr, separator);
+}
+
+QStringList TdmTormeli::ReadIniBlockFromProjectfileUntilNextBeginOrEnd(TPirdFileReader &F, QString &nextBlock,
+                                                                       const QString &separator)
+{
+    return ReadIniBlock(F, &nextBlock, separator);
+}
+
+// ---------------------------------------------------------------------------
+// Remembered address and comment blocks
+
+namespace
+{
+
+struct TAddressKey {
+    const char *key;
+    QString TAdresseBlock::*field;
+};
+
+const TAddressKey addressKeys[] = {
+    {"company", &TAdresseBlock::company}, {"firstlastname", &TAdresseBlock::firstlastname},
+    {"tel", &TAdresseBlock::tel},         {"fax", &TAdresseBlock::fax},
+    {"EMail", &TAdresseBlock::EMail},     {"Adresse", &TAdresseBlock::anAdresse},
+    {"city", &TAdresseBlock::city},       {"PostalCode", &TAdresseBlock::PostalCode},
+};
+
+} // namespace
+
+void TdmTormeli::SaveAdresseBlock(const QString &aSection, const TAdresseBlock &addrBlock)
+{
+    for (const TAddressKey &k : addressKeys)
+        SetConfString(QString::fromLatin1(k.key), addrBlock.*(k.field), aSection);
+}
+
+void TdmTormeli::LoadAdresseBlock(const QString &aSection, TAdresseBlock &addrBlock) const
+{
+    for (const TAddressKey &k : addressKeys)
+        addrBlock.*(k.field) = GetConfString(QString::fromLatin1(k.key), QString(), aSection);
+    addrBlock.LuxPassNummer.clear();
+}
+
+void TdmTormeli::ClearAdresseBlock(TAdresseBlock &addrBlock)
+{
+    addrBlock = TAdresseBlock();
+}
+
+void TdmTormeli::SaveCommentBlock(const QString &aSection, const TCommentBlock &CommentBlock)
+{
+    SetConfString(QStringLiteral("title"), CommentBlock.Title, aSection);
+    SetConfString(QStringLiteral("Comment"), CommentBlock.Comment, aSection);
+}
+
+void TdmTormeli::LoadCommentBlock(const QString &aSection, TCommentBlock &CommentBlock) const
+{
+    CommentBlock.Title = GetConfString(QStringLiteral("title"), QString(), aSection);
+    CommentBlock.Comment = GetConfString(QStringLiteral("Comment"), QString(), aSection);
+}
+
+// ---------------------------------------------------------------------------
+// Materials-database use
+
+bool TdmTormeli::DidCurrentProjectUseMatDB(const QString &MatDBId, const QStringList *aMctList) const
+{
+    if (!Fproject)
+        return false;
+    const QStringList used = aMctList ? *aMctList : FServices->materialProjectHost->UsedMaterialDBIds();
+    return used.contains(MatDBId, Qt::CaseInsensitive);
+}
+
+bool TdmTormeli::DidConstructionDBUseMatDBLayer(const QString &LayerId) const
+{
+    return FMaterialList && FMaterialList->DidConstructionDBUseMatDBLayer(LayerId);
+}

@@ -1,0 +1,398 @@
+#include "materials/MaterialList.h"
+
+#include "common/GuidUtils.h"
+#include "common/StrUtils.h"
+#include "materials/ConsString.h"
+#include "materials/MatDBEntries.h"
+#include "materials/MatDBSerial.h"
+#include "materials/MatSections.h"
+#include "materials/OldProjectMaterials.h"
+
+#include <QTextStream>
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+
+// The first word of a trimmed line (cut at a blank or tab) and the rest.
+QString firstWord(const QString &line, QString *rest = nullptr)
+{
+    qsizetype i = 0;
+    while (i < line.size() && line[i] != u' ' && line[i] != u'\t')
+        ++i;
+    if (rest)
+        *rest = TrimBlanks(line.mid(i));
+    return line.left(i);
+}
+
+// The key lines ("name=value", both trimmed) of an inner block, up to its
+// "END" or the end of the file.
+QStringList readIniBlock(const std::function<bool(QString &line)> &readLine)
+{
+    QStringList values;
+    QString line;
+    while (readLine(line)) {
+        const QString t = TrimBlanks(line);
+        if (firstWord(t).compare(QStringLiteral("END"), Qt::CaseInsensitive) == 0)
+            break;
+        QString name, value;
+        if (SplitNameValue(t, name, value))
+            values.append(name + QLatin1Char('=') + value);
+    }
+    return values;
+}
+
+bool valueOf(const QStringList &values, const QString &key, QString &value)
+{
+    for (const QString &l : values) {
+        const qsizetype eq = l.indexOf(QLatin1Char('='));
+        if (eq >= 0 && QStringView(l).left(eq).compare(key, Qt::CaseInsensitive) == 0) {
+            value = l.mid(eq + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void TMaterialList::CheckConstructionsOf(TMaterialsDB *aLibrary, QStringList &aRemoved)
+{
+    if (!aLibrary)
+        return;
+    for (int i = aLibrary->Count() - 1; i >= 0; --i) {
+        auto *cons = dynamic_cast<TConstructionMaterialDB *>(aLibrary->GetMaterials(i));
+        if (!cons || !cons->construction())
+            continue;
+        TMatSections sections;
+        if (StrToConstruction(this, cons->construction()->Construction, sections)) {
+            const QString text = ConstructionToStr(sections);
+            if (text != cons->construction()->Construction) {
+                cons->construction()->Construction = text;
+                aLibrary->Modified = true;
+            }
+        } else {
+            QString country, bare = cons->id;
+            SplitMaterialIdSuffix(bare, country);
+            const int lang = MaterialAppCore() ? MaterialAppCore()->ActiveLang() : 0;
+            aRemoved.append(QStringLiteral(" -") + cons->GetDisplayName(country, FLanguageKeys.value(lang)));
+            aLibrary->Delete(cons, true);
+            aLibrary->Modified = true;
+        }
+    }
+}
+
+int TMaterialList::RegisterMaterialsDB(TMaterialsDB *aLibrary, const QString &aFileName)
+{
+    if (!aLibrary)
+        return -1;
+    FMaterialsDBList.append({aFileName, aLibrary});
+    return int(FMaterialsDBList.size()) - 1;
+}
+
+namespace
+{
+
+// Reconciling one MATERIALS block with the libraries.
+class TProjectBlockReader
+{
+  public:
+    TProjectBlockReader(TMaterialList &list, QStringList &newIds, int &added)
+        : FList(list), FNewIds(newIds), FAdded(added)
+    {
+    }
+
+    void readEntry(const QString &id, const QString &text, bool forced);
+    void readOldMaterial(const QString &id, const QStringList &values);
+    // Old composites wait until every plain material of the block exists.
+    void rememberComposite(const QString &id, const QStringList &values);
+    void importComposites();
+    void replaceNewIdsInConstructions();
+
+  private:
+    TMaterialsDB *projectDB() { return FList.GetProjMaterialsDB(true); }
+    void addToProject(std::unique_ptr<TBasicMaterialDB> entry);
+    void mergeLayers(const TSimpleMaterialDB &stored, const TSimpleMaterialDB *reference);
+
+    TMaterialList &FList;
+    QStringList &FNewIds;
+    int &FAdded;
+    QList<QPair<QString, QStringList>> FComposites;
+    QStringList FConstructionIds;
+};
+
+void TProjectBlockReader::addToProject(std::unique_ptr<TBasicMaterialDB> entry)
+{
+    TBasicMaterialDB *raw = entry.get();
+    FList.AddMaterialDBInDB(raw, projectDB()); // raises with the entry still ours
+    entry.release();
+    ++FAdded;
+    if (raw->MaterialType() == TMDBMaterialType::mdbmatTypeConstruction)
+        FConstructionIds.append(raw->id);
+}
+
+void TProjectBlockReader::mergeLayers(const TSimpleMaterialDB &stored, const TSimpleMaterialDB *reference)
+{
+    // The simple entries of the project library as they are before this
+    // merge adds anything.
+    QList<const TSimpleMaterialDB *> projectEntries;
+    if (TMaterialsDB *proj = FList.GetProjMaterialsDB(false))
+        for (int i = 0; i < proj->Count(); ++i)
+            if (auto *s = dynamic_cast<const TSimpleMaterialDB *>(proj->GetMaterials(i)))
+                projectEntries.append(s);
+    const TCheckOptions sameForProject =
+        TCheckOptions::of({TCheckOption::chkOptAllProps, TCheckOption::chkOptLCA});
+
+    std::unique_ptr<TSimpleMaterialDB> copy;
+    for (int l = 0; l < stored.LayerCount(); ++l) {
+        const TOMatdb_layer *layer = stored.GetLayer(l);
+        if (reference) {
+            const TOMatdb_layer *r = reference->FindLayer(layer->id, false);
+            if (r && r->SameAs(layer, TCheckOptions()))
+                continue;
+        }
+        const TOMatdb_layer *inProject = nullptr;
+        for (const TSimpleMaterialDB *s : projectEntries) {
+            for (int k = 0; k < s->LayerCount() && !inProject; ++k)
+                if (s->GetLayer(k)->SameAs(layer, sameForProject))
+                    inProject = s->GetLayer(k);
+            if (inProject)
+                break;
+        }
+        if (inProject) {
+            FNewIds.append(layer->id + QLatin1Char('=') + inProject->id);
+            continue;
+        }
+        int listId = -1;
+        TSimpleMaterialDB *holder = nullptr;
+        const TOMatdb_layer *existing = FList.FindLayerFromMatDB(layer->id, listId, false, holder);
+        if (existing && existing->SameAs(layer, TCheckOptions()))
+            continue;
+        if (!copy) {
+            std::unique_ptr<TBasicMaterialDB> c = CreateCopy(stored);
+            copy.reset(static_cast<TSimpleMaterialDB *>(c.release()));
+            copy->ClearLayers();
+            if (reference)
+                copy->id = NewGUIDString();
+        }
+        std::unique_ptr<TOMatDBBase> dup = layer->duplicate();
+        std::unique_ptr<TOMatdb_layer> newLayer(static_cast<TOMatdb_layer *>(dup.release()));
+        newLayer->setOwner(copy.get());
+        if (existing)
+            newLayer->id.clear(); // AddLayer gives it a new id
+        TOMatdb_layer *added = copy->AddLayer(std::move(newLayer));
+        if (existing)
+            FNewIds.append(layer->id + QLatin1Char('=') + added->id);
+    }
+    if (copy) {
+        copy->readonly = true;
+        addToProject(std::move(copy));
+    }
+}
+
+void TProjectBlockReader::readEntry(const QString &id, const QString &text, bool forced)
+{
+    int listId = -1;
+    TBasicMaterialDB *found = FList.FindMaterialDB(id, listId, false);
+    std::unique_ptr<TBasicMaterialDB> stored;
+    try {
+        stored = createFromString(text, true);
+    } catch (const std::exception &) {
+        stored.reset();
+    }
+    if (!stored)
+        return; // an entry text that cannot be read is skipped
+    stored->readonly = true;
+    const TMDBMaterialType kind = stored->MaterialType();
+
+    if (!found) {
+        if (kind == TMDBMaterialType::mdbmatTypeSimple) {
+            mergeLayers(static_cast<const TSimpleMaterialDB &>(*stored), nullptr);
+            return;
+        }
+        if (kind == TMDBMaterialType::mdbmatTypeConstruction)
+            static_cast<TConstructionMaterialDB *>(stored.get())->construction()->consref.clear();
+        addToProject(std::move(stored));
+        return;
+    }
+
+    bool differs = false;
+    if (kind == TMDBMaterialType::mdbmatTypeSimple)
+        differs = !static_cast<const TSimpleMaterialDB *>(stored.get())
+                       ->SameAs(dynamic_cast<const TSimpleMaterialDB *>(found),
+                                TCheckOptions::of({TCheckOption::chkOptID}));
+    else if (kind == TMDBMaterialType::mdbmatTypeConstruction)
+        differs = !static_cast<const TConstructionMaterialDB *>(stored.get())
+                       ->SameAs(dynamic_cast<const TConstructionMaterialDB *>(found), TCheckOptions());
+    if (!forced && !differs) {
+        if (kind == TMDBMaterialType::mdbmatTypeConstruction)
+            FConstructionIds.append(found->id);
+        return;
+    }
+
+    TMaterialsDB *foundDB = FList.MaterialsDBFromIndex(listId);
+    if (foundDB != FList.GetProjMaterialsDB(false)) {
+        if (kind == TMDBMaterialType::mdbmatTypeSimple) {
+            mergeLayers(static_cast<const TSimpleMaterialDB &>(*stored), dynamic_cast<TSimpleMaterialDB *>(found));
+            return;
+        }
+        stored->id = NewGUIDString();
+        addToProject(std::move(stored));
+        return;
+    }
+
+    // Found in the project library: its copy follows the project.
+    if (kind == TMDBMaterialType::mdbmatTypeSimple) {
+        if (found->MaterialType() != TMDBMaterialType::mdbmatTypeSimple)
+            return;
+        FList.RemoveMaterialDB(found);
+        delete found;
+        addToProject(std::move(stored));
+    } else if (kind == TMDBMaterialType::mdbmatTypeConstruction) {
+        if (found->MaterialType() != TMDBMaterialType::mdbmatTypeConstruction)
+            return;
+        bool ok = false;
+        try {
+            ok = updateFromString(*found, text, true);
+        } catch (const std::exception &) {
+            ok = false;
+        }
+        if (!ok)
+            return;
+        found->readonly = true;
+        FList.AddMaterialDBInDB(found, foundDB); // keeps its place
+        static_cast<TConstructionMaterialDB *>(found)->construction()->consref.clear();
+        ++FAdded;
+        FConstructionIds.append(found->id);
+    }
+}
+
+void TProjectBlockReader::readOldMaterial(const QString &id, const QStringList &values)
+{
+    if (FList.FindMaterial(id, QString()))
+        return;
+    TOldMaterialRec rec;
+    ConvertOldMaterial(id, values, rec);
+    rec.Origin = TMaterialsOrigin::matorgProjects;
+    if (ImportOldMaterial(FList, rec) >= 0)
+        ++FAdded;
+}
+
+void TProjectBlockReader::rememberComposite(const QString &id, const QStringList &values)
+{
+    int listId = -1;
+    if (!FList.FindMaterialDB(id, listId, true))
+        FComposites.append({id, values});
+}
+
+void TProjectBlockReader::importComposites()
+{
+    for (const auto &c : FComposites)
+        if (ImportOldComposite(FList, c.first, c.second) >= 0)
+            ++FAdded;
+}
+
+void TProjectBlockReader::replaceNewIdsInConstructions()
+{
+    TMaterialsDB *proj = FList.GetProjMaterialsDB(false);
+    if (!proj || FNewIds.isEmpty())
+        return;
+    for (const QString &id : std::as_const(FConstructionIds)) {
+        const int k = proj->IndexOfMaterialId(id);
+        auto *cons = k >= 0 ? dynamic_cast<TConstructionMaterialDB *>(proj->GetMaterials(k)) : nullptr;
+        if (!cons || !cons->construction())
+            continue;
+        QString text = cons->construction()->Construction;
+        for (const QString &line : std::as_const(FNewIds)) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                continue;
+            text.replace(line.left(eq), line.mid(eq + 1), Qt::CaseInsensitive);
+        }
+        if (text != cons->construction()->Construction) {
+            cons->construction()->Construction = text;
+            proj->Modified = true;
+        }
+    }
+}
+
+} // namespace
+
+int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> &readLine, bool aForceReplace,
+                                       QStringList &aNewIds, int &aAddedCount)
+{
+    aAddedCount = 0;
+    int blocks = 0;
+    const bool forced = aForceReplace && GetProjMaterialsDB(false);
+    TProjectBlockReader reader(*this, aNewIds, aAddedCount);
+
+    QString line;
+    while (readLine(line)) {
+        QString id;
+        const QString word = firstWord(TrimBlanks(line), &id).toUpper();
+        if (word == QLatin1String("END"))
+            break;
+        if (word != QLatin1String("BEGIN"))
+            continue;
+        const QStringList values = readIniBlock(readLine);
+        ++blocks;
+        QString text;
+        if (valueOf(values, QStringLiteral("MaterialDB"), text)) {
+            reader.readEntry(id, text, forced);
+            continue;
+        }
+        QString composite;
+        if (valueOf(values, QStringLiteral("isComposite"), composite) && composite.trimmed() == QLatin1String("1"))
+            reader.rememberComposite(id, values);
+        else
+            reader.readOldMaterial(id, values);
+    }
+    reader.importComposites();
+    reader.replaceNewIdsInConstructions();
+
+    QStringList removed;
+    CheckConstructionsOf(GetCustMaterialsDB(true), removed);
+    CheckConstructionsOf(GetProjMaterialsDB(true), removed);
+    CheckConstructionsOf(GetGbXmlMaterialsDB(true), removed);
+    if (!removed.isEmpty() && OnWarning) {
+        const QString def = QStringLiteral(
+            "Les constructions suivantrs n'ont pas pu être chargées. Certains matériaux sont manquants :");
+        QString text = FTranslate ? FTranslate(QStringLiteral("WarningLoadedConstructions"), def) : def;
+        for (const QString &name : std::as_const(removed))
+            text += QLatin1Char('\n') + name;
+        OnWarning(text);
+    }
+    SaveMaterialsDBList();
+    return blocks;
+}
+
+void SaveUsedMaterialsToProjectFile(const QList<TBasicMaterialDB *> &entries, QStringList &lines)
+{
+    QList<TBasicMaterialDB *> sorted;
+    for (TBasicMaterialDB *e : entries) {
+        if (!e)
+            continue;
+        const bool dup = std::any_of(sorted.cbegin(), sorted.cend(), [e](const TBasicMaterialDB *s) {
+            return s == e || s->id.compare(e->id, Qt::CaseInsensitive) == 0;
+        });
+        if (!dup)
+            sorted.append(e);
+    }
+    if (sorted.isEmpty())
+        return;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TBasicMaterialDB *a, const TBasicMaterialDB *b) {
+        return a->id.compare(b->id, Qt::CaseInsensitive) < 0;
+    });
+    lines.append(QStringLiteral("BEGIN MATERIALS"));
+    for (const TBasicMaterialDB *e : std::as_const(sorted)) {
+        QString block;
+        {
+            QTextStream out(&block);
+            SaveToProjectFile(*e, out);
+        }
+        lines.append(block.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    }
+    lines.append(QStringLiteral("END"));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// What the material list needs of the open project: the ids of the
+// materials-database entries its elements use. The project layer implements
+// it and installs the instance at start-up; tests install fakes. Nothing is
+// owned here: the installer keeps the object alive while it is installed and
+// installs nullptr before destroying it.
+
+#include <QString>
+#include <QStringList>
+
+class IMaterialProjectHost
+{
+  public:
+    virtual ~IMaterialProjectHost() = default;
+    // False when no project is open.
+    virtual bool HasCurrentProject() const = 0;
+    // The ids of the materials-database entries used by the items of the
+    // open project (what the project's FillUsedMaterialsDB gathers); order
+    // and duplicates do not matter.
+    virtual QStringList UsedMaterialDBIds() const = 0;
+};
+
+IMaterialProjectHost *MaterialProjectHost();
+void SetMaterialProjectHost(IMaterialProjectHost *host);
+
+// Whether the open project uses the entry (ids compared case-insensitively);
+// false without an installed host or without an open project. With
+// aUsedIds, that list is searched instead of asking the project again.
+bool DidCurrentProjectUseMatDB(const QString &aMatDBId, const QStringList *aUsedIds = nullptr);

@@ -1,0 +1,350 @@
+// The bridge from the project model to the LCA engine: the building record
+// filled from the model, the building and installation calculations, and the
+// readiness and status questions asked around them.
+
+#include "project/PirdProject.h"
+
+#include "common/StrUtils.h"
+#include "materials/MatDBEntries.h"
+#include "meImpacts/LCACalc.h"
+#include "meImpacts/LCAEquipments.h"
+#include "meImpacts/LCANorms.h"
+#include "meImpacts/LCAZones.h"
+#include "project/PirdEnergy.h"
+#include "project/PirdItem.h"
+#include "project/PirdTechnical.h"
+#include "project/PirdWindow.h"
+#include "project/ProjectHost.h"
+
+#include <memory>
+
+namespace
+{
+
+TPirdProject::TBuildingLCAEngine g_engine = nullptr;
+
+// Norm flags read here (see LCANormFlags).
+constexpr int FlagEnergy = 2;
+constexpr int FlagTechnical = 3;
+
+constexpr TPirdTecType TecOrder[] = {
+    TPirdTecType::itProd,   TPirdTecType::itDistrib, TPirdTecType::itSanitary, TPirdTecType::itElectrical,
+    TPirdTecType::itVentil, TPirdTecType::itPV,      TPirdTecType::itSTC,
+};
+
+// A list of preparatory works is split like the run time's delimited text:
+// '|' and blanks separate entries, double quotes group (a doubled quote
+// inside stands for one).
+QStringList SplitDelimited(const QString &text, QChar delimiter)
+{
+    QStringList list;
+    const qsizetype n = text.size();
+    qsizetype p = 0;
+    auto blank = [&](qsizetype i) {
+        return i < n && text.at(i).unicode() >= 1 && text.at(i).unicode() <= 32;
+    };
+    while (blank(p))
+        ++p;
+    while (p < n) {
+        QString s;
+        if (text.at(p) == QLatin1Char('"')) {
+            ++p;
+            while (p < n) {
+                if (text.at(p) == QLatin1Char('"')) {
+                    if (p + 1 < n && text.at(p + 1) == QLatin1Char('"')) {
+                        s += QLatin1Char('"');
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                s += text.at(p++);
+            }
+        } else {
+            const qsizetype start = p;
+            while (p < n && text.at(p).unicode() > 32 && text.at(p) != delimiter)
+                ++p;
+            s = text.mid(start, p - start);
+        }
+        list.append(s);
+        while (blank(p))
+            ++p;
+        if (p < n && text.at(p) == delimiter) {
+            if (p + 1 == n)
+                list.append(QString());
+            do
+                ++p;
+            while (blank(p));
+        }
+    }
+    return list;
+}
+
+// Appends the entries of one list; an entry whose factor is no number is
+// left out and named in errors, so that one bad entry does not stop every
+// calculation of the project.
+void AddPrepWorks(const QString &text, TLCAPrepWorks &works, QStringList &errors)
+{
+    for (const QString &entry : SplitDelimited(text, QLatin1Char('|'))) {
+        if (entry.trimmed().isEmpty())
+            continue;
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        const QString guid = eq < 0 ? entry : entry.left(eq);
+        double factor = 0;
+        if (eq < 0 || !TryStrToFloatInv(entry.mid(eq + 1), factor)) {
+            errors << TranslateNM(
+                          QStringLiteral("errMsgVarnok_PrepWorkFactor"),
+                          QStringLiteral("Travaux préparatoires : quantité invalide, entrée ignorée : %1"))
+                          .arg(entry);
+            continue;
+        }
+        TLCAPrepWork work;
+        work.input.guid = guid;
+        work.input.factor = factor;
+        works.append(work);
+    }
+}
+
+TLCAWorkType WorkTypeOf(const TPirdProject &p)
+{
+    return p.ProjectType == TPirdProjectType::prjRenov ? TLCAWorkType::wtRenov : TLCAWorkType::wtNew;
+}
+
+} // namespace
+
+void TPirdProject::SetBuildingLCAEngine(TBuildingLCAEngine engine)
+{
+    g_engine = engine;
+}
+
+// ---------------------------------------------------------------------------
+// The building record
+
+void TPirdProject::FillLCAElems(TLCAElements &elements, bool renovationMode)
+{
+    (void)renovationMode;
+    elements.clear();
+    for (TPirdElem *e : FElements) {
+        switch (e->elemtype()) {
+        case TPirdElemType::eltPirdItem: {
+            auto *item = dynamic_cast<TPirdItem *>(e);
+            if (!item)
+                break;
+            // Catalogue products and constructions left as they are in a
+            // renovation have no layers to count.
+            if (!dynamic_cast<TConstructionMaterialDB *>(item->GetMatDB()) ||
+                item->GetNbRenovatedLayers() == 0)
+                break;
+            TLCAElement element;
+            item->FillLCA(element);
+            elements.append(element);
+            break;
+        }
+        case TPirdElemType::eltPirdWindow: {
+            auto *window = dynamic_cast<TPirdWindow *>(e);
+            if (!window)
+                break;
+            TLCAElement element;
+            window->FillLCA(element);
+            elements.append(element);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void TPirdProject::FillLCATec(TLCAEquipments &equipments, bool full)
+{
+    (void)full;
+    InitLCAEquipments(equipments);
+    TLCAEquip *groups[] = {&equipments.production, &equipments.distribution, &equipments.sanitary,
+                           &equipments.electrical, &equipments.ventilation,  &equipments.pv,
+                           &equipments.stc};
+    for (int k = 0; k < 7; ++k)
+        if (TPirdTechnical *tec = Technical(TecOrder[k]))
+            tec->FillLCA(*groups[k], true);
+}
+
+void TPirdProject::FillLCA(TLCABuilding &building)
+{
+    IProjectHost &host = ProjectHost();
+    InitLCABuilding(building);
+    TLCABuildingInput &in = building.input;
+
+    in.meta.project = ProjectAddr.company;
+    in.meta.author = AuthorAddr.company;
+    in.meta.collab = AuthorAddr.firstlastname;
+    in.meta.softwareName = QStringLiteral("Varnok");
+    in.meta.softwareVersion = QStringLiteral("1.0");
+    in.lifeSpan = bls();
+
+    const TLCACalcOptions &o = LCACalcOpts;
+    const bool renov = ProjectType == TPirdProjectType::prjRenov;
+    for (int i = 0; i < catFloorAreaCount; ++i) {
+        const double area = FcatFloorArea[std::size_t(i)];
+        const bool counts =
+            i == 0 || o.useAllZones || IsZoneCounted(i, LCACalcNorm, o.calcVersion, o.threshold);
+        in.catFloorArea[std::size_t(i)] = counts ? area : 0.0;
+        in.catFloorAreaE[std::size_t(i)][0] = renov ? 0.0 : area;
+        in.catFloorAreaE[std::size_t(i)][1] = renov ? area : 0.0;
+    }
+    in.workType = renov ? TLCAWorkType::wtRenov : TLCAWorkType::wtNew;
+    in.lengthExc = ExcavLength;
+    in.widthExc = ExcavWidth;
+    in.heightExc = ExcavHeight;
+    in.excavMode = ExcavMode();
+    const TLCAExcavMachine machine = ExcavMachine();
+    in.excavMachine = IsValidOrd<TLCAExcavMachine>(Ord(machine)) ? LCAExcavMachineGUIDs[machine] : QString();
+    in.excavdistance = Excavdistance;
+    in.excavDensity = ExcavDensity;
+    in.excavVehicle =
+        IsValidOrd<TLCAExcavVehicle>(Ord(ExcavVehicle)) ? LCAExcavVehicleGUIDs[ExcavVehicle] : QString();
+    in.excavVolume = ExcavVolume;
+    in.excavBackfill = ExcavBackfill;
+
+    in.prepworks.clear();
+    QStringList errors;
+    AddPrepWorks(PrepWorkShoring, in.prepworks, errors);
+    AddPrepWorks(PrepWorkPiles, in.prepworks, errors);
+    AddPrepWorks(PrepWorkWaterPumping, in.prepworks, errors);
+    LCAFillErrors = errors.join(QStringLiteral("\r\n"));
+
+    FillLCAElems(building.elements, renov);
+
+    if (host.IsBLD()) {
+        const TLCANorm norm = host.LCAGetCalcNorm();
+        if (LCANormFlags[norm][FlagEnergy])
+            building.energies = FEnergy->input;
+        if (LCANormFlags[norm][FlagTechnical])
+            FillLCATec(building.equipment, true);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Calculations
+
+bool TPirdProject::CalcLCA(int year)
+{
+    FillLCA(LCABuilding);
+    LCACalcOpts.year = year == -1 ? ProjectHost().LCAGetLifespan() : year;
+    LCACalcOpts.ct2032version = Ord(LCACalcOpts.calcVersion) >= Ord(TLCACalcVersion::verMECO2021)
+                                    ? TLCA2032Version::ct2032_2020
+                                    : TLCA2032Version::ct2032_Old;
+    QString errorText;
+    const bool ok = g_engine ? g_engine(LCABuilding, LCACalcNorm, LCACalcOpts, errorText)
+                             : CalcBuildingLCA(LCABuilding, LCACalcNorm, LCACalcOpts, errorText);
+    if (!LCAFillErrors.isEmpty()) {
+        QString &e = LCABuilding.output.lcaError;
+        e = e.isEmpty() ? LCAFillErrors : e + QStringLiteral("\r\n") + LCAFillErrors;
+    }
+    return ok;
+}
+
+void TPirdProject::CalcLCATec(TLCAEquipments &equipments, int year, TLCAEquipmentOutput &result)
+{
+    FillLCATec(equipments, true);
+    const int lifespan = bls();
+    LCACalcOpts.year = year == -1 ? lifespan : year;
+    bool usesUserData = false;
+    CalcEquipmentsLCA(equipments, lifespan, WorkTypeOf(*this), result, usesUserData, LCACalcOpts,
+                      LCACalcNorm);
+}
+
+// ---------------------------------------------------------------------------
+// Zones, readiness and status
+
+bool TPirdProject::HasZoneNotValidForLCA() const
+{
+    return LCACalcOpts.useAllZones &&
+           HasUncountedZoneArea(FcatFloorArea, LCACalcNorm, LCACalcOpts.calcVersion, LCACalcOpts.threshold);
+}
+
+bool TPirdProject::DoesNotIncludeAllZonesForLCA() const
+{
+    return !LCACalcOpts.useAllZones &&
+           HasUncountedZoneArea(FcatFloorArea, LCACalcNorm, LCACalcOpts.calcVersion, LCACalcOpts.threshold);
+}
+
+bool TPirdProject::IsReadyForCalculus(QString &message)
+{
+    // Every node is asked; each one that is not ready gives one line, so
+    // that the user sees all there is to complete at once.
+    bool ready = true;
+    QStringList lines;
+    auto ask = [&](TPirdElem *node) {
+        if (!node)
+            return;
+        QString m;
+        if (node->IsReadyForCalculus(m))
+            return;
+        ready = false;
+        const QString caption = node->caption();
+        lines << (m.isEmpty() ? caption : caption + QStringLiteral(": ") + m);
+    };
+    for (TPirdElem *e : FElements)
+        ask(e);
+    ask(FEnergy.get());
+    for (TPirdTecType k : TecOrder)
+        ask(Technical(k));
+    message = lines.join(QStringLiteral("<br>"));
+    return ready;
+}
+
+namespace
+{
+
+enum class TElemFamily { envelope, unheated, internal };
+
+TPirdStatus FamilyStatus(const QList<TPirdElem *> &elements, TElemFamily family)
+{
+    bool any = false;
+    for (TPirdElem *e : elements) {
+        auto *item = e->elemtype() == TPirdElemType::eltPirdItem ? dynamic_cast<TPirdItem *>(e) : nullptr;
+        if (!item)
+            continue;
+        bool member = false;
+        switch (family) {
+        case TElemFamily::envelope:
+            member = item->ParentZone != 0 && !item->IsInternal;
+            break;
+        case TElemFamily::unheated:
+            member = item->ParentZone == 0;
+            break;
+        case TElemFamily::internal:
+            member = item->IsInternal;
+            break;
+        }
+        if (!member)
+            continue;
+        if (!item->Ready())
+            return TPirdStatus::staKO;
+        any = true;
+    }
+    return any ? TPirdStatus::staOk : TPirdStatus::staNOT;
+}
+
+} // namespace
+
+TPirdStatus TPirdProject::StatusElemsEnv() const
+{
+    if (!ProjectHost().IsBLD())
+        return ItemsCount() == 0 ? TPirdStatus::staNOT : TPirdStatus::staOk;
+    return FamilyStatus(FElements, TElemFamily::envelope);
+}
+
+TPirdStatus TPirdProject::StatusElemsZNH() const
+{
+    if (!ProjectHost().IsBLD())
+        return TPirdStatus::staNOT;
+    return FamilyStatus(FElements, TElemFamily::unheated);
+}
+
+TPirdStatus TPirdProject::StatusElemsInt() const
+{
+    if (!ProjectHost().IsBLD())
+        return TPirdStatus::staNOT;
+    return FamilyStatus(FElements, TElemFamily::internal);
+}

@@ -1,0 +1,432 @@
+#include "common/widgets/ControlUtils.h"
+#include "common/widgets/NumericEdit.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Every test runs under a known locale; the user's own must not decide.
+class NumericEditTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        saved = QLocale();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override { QLocale::setDefault(saved); }
+
+    static void UseFrench() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+
+    QLocale saved;
+};
+
+// A shown, active window holding the edit and a second control to move
+// the focus to.
+struct FocusHost {
+    QWidget window;
+    TNumericEdit *edit;
+    QPushButton *other;
+
+    FocusHost()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        edit = new TNumericEdit(&window);
+        edit->setObjectName(QStringLiteral("edValue"));
+        other = new QPushButton(QStringLiteral("Autre"), &window);
+        other->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(edit);
+        layout->addWidget(other);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        (void)QTest::qWaitForWindowActive(&window);
+    }
+    void Enter() { edit->setFocus(Qt::TabFocusReason); }
+    void Leave() { other->setFocus(Qt::TabFocusReason); }
+};
+
+TEST_F(NumericEditTest, NewControlShowsZeroAsAnInteger)
+{
+    TNumericEdit e;
+    EXPECT_EQ(e.text(), QStringLiteral("0"));
+    EXPECT_EQ(e.ValueType(), TNumericEdit::vtInteger);
+    EXPECT_EQ(e.Value(), 0.0);
+    // Room for the text and the borders, whatever the style.
+    EXPECT_GE(e.minimumHeight(), 4 + e.fontMetrics().height() + 1);
+}
+
+TEST_F(NumericEditTest, ScaleMultipliesTheShownNumber)
+{
+    TNumericEdit e;
+    e.SetValueType(TNumericEdit::vtFloat);
+    e.SetScaleValue(100);
+    e.setText(QStringLiteral("50"));
+    EXPECT_DOUBLE_EQ(e.Value(), 0.5);
+    e.SetDecimal(1);
+    e.SetValue(0.125);
+    EXPECT_EQ(e.text(), QStringLiteral("12.5"));
+    // Without scale the value is the unscaled text.
+    EXPECT_EQ(e.asString(), QStringLiteral("0.1"));
+}
+
+TEST_F(NumericEditTest, ChangingTheScaleKeepsTheShownText)
+{
+    TNumericEdit e;
+    e.SetValueType(TNumericEdit::vtFloat);
+    e.setText(QStringLiteral("0.50"));
+    e.SetScaleValue(100);
+    EXPECT_EQ(e.text(), QStringLiteral("0.50"));
+    EXPECT_DOUBLE_EQ(e.Value(), 0.005);
+}
+
+TEST_F(NumericEditTest, LimitsActOnlyWhenMinIsBelowMax)
+{
+    TNumericEdit e;
+    e.SetValueType(TNumericEdit::vtFloat);
+    e.SetValue(12);
+    EXPECT_EQ(e.text(), QStringLiteral("12.00"));
+    e.SetMaxValue(10);
+    e.SetValue(12);
+    EXPECT_EQ(e.text(), QStringLiteral("10.00"));
+    e.SetValue(-3);
+    EXPECT_EQ(e.text(), QStringLiteral("0.00"));
+}
+
+TEST_F(NumericEditTest, ValueRangeTurnsForbiddenSignsIntoTheNearestAllowedValue)
+{
+    struct Row {
+        TNumericEdit::TValueRange range;
+        double in;
+        double out;
+    };
+    // Scale 4: the smallest shown step of 1 is 1/4 of a value.
+    const Row rows[] = {
+        {TNumericEdit::vrPositive, 0, 0.25},    {TNumericEdit::vrPositive, -3, 0.25},
+        {TNumericEdit::vrPositive, 2, 2},       {TNumericEdit::vrNegative, 0, -0.25},
+        {TNumericEdit::vrNegative, -2, -2},     {TNumericEdit::vrPositiveOrNull, -3, 0},
+        {TNumericEdit::vrNegativeOrNull, 3, 0}, {TNumericEdit::vrAll, -3, -3},
+    };
+    for (const Row &r : rows) {
+        TNumericEdit e;
+        e.SetValueType(TNumericEdit::vtFloat);
+        e.SetScaleValue(4);
+        e.SetValueRange(r.range);
+        EXPECT_DOUBLE_EQ(e.ClampValue(r.in), r.out) << int(r.range) << " " << r.in;
+    }
+}
+
+TEST_F(NumericEditTest, PointAndCommaBothReadInACommaLocale)
+{
+    UseFrench();
+    TNumericEdit e;
+    e.SetValueType(TNumericEdit::vtFloat);
+    e.setText(QStringLiteral("1.5"));
+    EXPECT_DOUBLE_EQ(e.Value(), 1.5);
+    e.setText(QStringLiteral("1,5"));
+    EXPECT_DOUBLE_EQ(e.Value(), 1.5);
+    e.SetValue(2.25);
+    EXPECT_EQ(e.text(), QStringLiteral("2,25"));
+}
+
+TEST_F(NumericEditTest, TypedPointBecomesTheUserSeparatorOnce)
+{
+    UseFrench();
+    FocusHost host;
+    host.edit->SetValueType(TNumericEdit::vtFloat);
+    host.Enter();
+    host.edit->clear();
+    QTest::keyClicks(host.edit, QStringLiteral("12"));
+    QTest::keyClick(host.edit, Qt::Key_Period, Qt::NoModifier);
+    QTest::keyClicks(host.edit, QStringLiteral("5"));
+    EXPECT_EQ(host.edit->text(), QStringLiteral("12,5"));
+    // A second separator only moves the caret behind the first one.
+    host.edit->setCursorPosition(0);
+    QTest::keyClick(host.edit, Qt::Key_Comma, Qt::NoModifier);
+    EXPECT_EQ(host.edit->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(host.edit->cursorPosition(), 3);
+}
+
+TEST_F(NumericEditTest, AddressesKeepTheirDotsInACommaLocale)
+{
+    UseFrench();
+    FocusHost host;
+    host.edit->SetValueType(TNumericEdit::vtIP);
+    host.Enter();
+    host.edit->clear();
+    QTest::keyClicks(host.edit, QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(host.edit->text(), QStringLiteral("10.0.0.1"));
+}
+
+TEST_F(NumericEditTest, UnreadableTextGivesTheLowerLimit)
+{
+    TNumericEdit f;
+    f.SetValueType(TNumericEdit::vtFloat);
+    f.SetMinValue(2);
+    f.SetMaxValue(10);
+    f.setText(QStringLiteral("abc"));
+    EXPECT_DOUBLE_EQ(f.Value(), 2.0);
+
+    TNumericEdit i;
+    i.SetMinValue(3);
+    i.SetMaxValue(10);
+    i.setText(QStringLiteral("2.7"));
+    EXPECT_DOUBLE_EQ(i.Value(), 3.0);
+    i.setText(QStringLiteral("7"));
+    EXPECT_DOUBLE_EQ(i.Value(), 7.0);
+    // Beyond 32 bits is no integer text.
+    i.setText(QStringLiteral("4294967296"));
+    EXPECT_DOUBLE_EQ(i.Value(), 3.0);
+}
+
+TEST_F(NumericEditTest, ReadsEitherSeparator)
+{
+    struct Row {
+        const char *text;
+        bool ok;
+        double value;
+    };
+    const Row rows[] = {
+        {"1.5", true, 1.5}, {"1,5", true, 1.5},  {"-2,5E2", true, -250}, {",5", true, 0.5},
+        {"+3,", true, 3},   {"12E", true, 12},   {"1,5e-1", true, 0.15}, {"abc", false, 0},
+        {",", false, 0},    {"1,2,3", false, 0}, {"1,5E+", true, 1.5},   {"1a,5", false, 0},
+    };
+    for (const Row &r : rows) {
+        double v = -99;
+        EXPECT_EQ(TNumericEdit::TryStrToFloatAnySep(QString::fromLatin1(r.text), v), r.ok) << r.text;
+        if (r.ok) {
+            EXPECT_DOUBLE_EQ(v, r.value) << r.text;
+        }
+    }
+}
+
+TEST_F(NumericEditTest, FloatFormats)
+{
+    struct Row {
+        TNumericEdit::TFloatFormat format;
+        int precision;
+        int decimals;
+        double value;
+        const char *text;
+    };
+    const Row rows[] = {
+        {TNumericEdit::ffFixed, 15, 2, 0.125, "0.13"},    // halves away from zero
+        {TNumericEdit::ffFixed, 15, -2, 3.14159, "3.14"}, // a negative count of decimals is its size
+        {TNumericEdit::ffFixed, 15, 2, -0.001, "0.00"},
+        {TNumericEdit::ffFixed, 15, 0, 2.5, "3"},
+        {TNumericEdit::ffFixed, 3, 2, 12345, "1.23E4"}, // more integer digits than the precision
+        {TNumericEdit::ffGeneral, 15, 0, 1234.5, "1234.5"},
+        {TNumericEdit::ffGeneral, 15, 0, 0.000001, "1E-6"},
+        {TNumericEdit::ffExponent, 4, 2, 1234.56, "1.235E+03"},
+        {TNumericEdit::ffNumber, 15, 2, 1234567.891, "1,234,567.89"},
+    };
+    for (const Row &r : rows) {
+        TNumericEdit e;
+        e.SetValueType(TNumericEdit::vtFloat);
+        e.SetFloatFormat(r.format);
+        e.SetPrecision(r.precision);
+        e.SetDecimal(r.decimals);
+        e.SetValue(r.value);
+        EXPECT_EQ(e.text(), QString::fromLatin1(r.text)) << r.text;
+    }
+}
+
+TEST_F(NumericEditTest, NumbersWithThousandsSeparatorsReadBack)
+{
+    TNumericEdit e;
+    e.SetValueType(TNumericEdit::vtFloat);
+    e.SetFloatFormat(TNumericEdit::ffNumber);
+    e.SetValue(1234567.891);
+    EXPECT_DOUBLE_EQ(e.Value(), 1234567.89);
+    EXPECT_DOUBLE_EQ(e.asFloat(), 1234567.89);
+}
+
+TEST_F(NumericEditTest, HexAndAddressTexts)
+{
+    TNumericEdit hex;
+    hex.SetValueType(TNumericEdit::vtHex);
+    hex.setText(QStringLiteral("FF"));
+    EXPECT_DOUBLE_EQ(hex.Value(), 255.0);
+    hex.SetValue(255);
+    EXPECT_EQ(hex.text(), QStringLiteral("FF"));
+    EXPECT_DOUBLE_EQ(hex.asFloat(), 255.0);
+
+    TNumericEdit ip;
+    ip.SetValueType(TNumericEdit::vtIP);
+    ip.setText(QStringLiteral("1.2.3.4."));
+    // The first octet is the least significant byte.
+    EXPECT_DOUBLE_EQ(ip.Value(), double(0x04030201));
+    ip.SetValue(double(0x04030201));
+    EXPECT_EQ(ip.text(), QStringLiteral("1.2.3.4"));
+    ip.setText(QStringLiteral("1.2.3.400"));
+    EXPECT_DOUBLE_EQ(ip.Value(), -1.0);
+    ip.setText(QStringLiteral("192.168.1.10"));
+    EXPECT_EQ(ip.ValueToText(ip.Value(), true), QStringLiteral("192.168.1.10"));
+}
+
+TEST_F(NumericEditTest, FormulaIsShownWhileEditingAndItsValueAfter)
+{
+    FocusHost host;
+    TNumericEdit *e = host.edit;
+    e->SetValueType(TNumericEdit::vtFloat);
+    e->SetAcceptFormula(true);
+    host.Enter();
+    e->clear();
+    QTest::keyClicks(e, QStringLiteral("=2*(3+1)"));
+    EXPECT_DOUBLE_EQ(e->Value(), 8.0);
+    host.Leave();
+    EXPECT_EQ(e->text(), QStringLiteral("8.00"));
+    EXPECT_EQ(e->Formula(), QStringLiteral("2*(3+1)"));
+    host.Enter();
+    EXPECT_EQ(e->text(), QStringLiteral("=2*(3+1)"));
+
+    e->setText(QStringLiteral("=2*"));
+    EXPECT_DOUBLE_EQ(e->Value(), 0.0);
+    // Typing a plain number over the formula forgets it.
+    e->setText(QStringLiteral("5"));
+    host.Leave();
+    EXPECT_TRUE(e->Formula().isEmpty());
+    host.Enter();
+    EXPECT_EQ(e->text(), QStringLiteral("5.00"));
+}
+
+TEST_F(NumericEditTest, FormulaPropertySetsTheValue)
+{
+    TNumericEdit e;
+    e.SetValueType(TNumericEdit::vtFloat);
+    e.SetAcceptFormula(true);
+    e.SetFormula(QStringLiteral("10/4"));
+    EXPECT_EQ(e.text(), QStringLiteral("2.50"));
+    EXPECT_TRUE(e.HasFormula());
+}
+
+TEST_F(NumericEditTest, ChangeIsReportedOnlyForANewValue)
+{
+    TNumericEdit e;
+    e.SetValueType(TNumericEdit::vtFloat);
+    e.SetValue(5);
+    QSignalSpy spy(&e, &TNumericEdit::OnChange);
+    e.setText(QStringLiteral("5.0"));
+    EXPECT_EQ(spy.count(), 0);
+    e.setText(QStringLiteral("6"));
+    EXPECT_EQ(spy.count(), 1);
+    // A value set by code is reported too.
+    e.SetValue(7);
+    EXPECT_EQ(spy.count(), 2);
+    e.ImmediateSetValue(false, 8);
+    EXPECT_EQ(spy.count(), 2);
+    e.setText(QStringLiteral("8"));
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST_F(NumericEditTest, DeferredChangeFiresOnceAfterTheDelay)
+{
+    TNumericEdit e;
+    e.SetValueType(TNumericEdit::vtFloat);
+    e.SetdeferredChangeTimeMs(60);
+    e.SetdeferredChange(true);
+    QSignalSpy spy(&e, &TNumericEdit::OnChange);
+    e.setText(QStringLiteral("1"));
+    e.setText(QStringLiteral("2"));
+    e.setText(QStringLiteral("3"));
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_TRUE(spy.wait(1000));
+    QTest::qWait(150);
+    EXPECT_EQ(spy.count(), 1);
+    // Back to the reported value before the delay: nothing to report.
+    e.setText(QStringLiteral("4"));
+    e.setText(QStringLiteral("3"));
+    QTest::qWait(150);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(NumericEditTest, PendingChangeIsReportedEarly)
+{
+    FocusHost host;
+    TNumericEdit *e = host.edit;
+    e->SetValueType(TNumericEdit::vtFloat);
+    e->SetdeferredChangeTimeMs(5000);
+    e->SetdeferredChange(true);
+    host.Enter();
+    QSignalSpy spy(e, &TNumericEdit::OnChange);
+    e->setText(QStringLiteral("1"));
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(spy.count(), 1);
+    e->setText(QStringLiteral("2"));
+    host.Leave();
+    EXPECT_EQ(spy.count(), 2);
+    e->setText(QStringLiteral("3"));
+    e->SetdeferredChange(false);
+    EXPECT_EQ(spy.count(), 3);
+}
+
+TEST_F(NumericEditTest, WarningLimitsOnValidation)
+{
+    TNumericEdit e;
+    e.SetValueType(TNumericEdit::vtFloat);
+    QSignalSpy spy(&e, &TNumericEdit::onValueWarning);
+    e.setText(QStringLiteral("7"));
+    e.ValidateValue();
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(e.warningInfo(), 0);
+
+    e.SetMinWarningValue(1);
+    e.SetMaxWarningValue(5);
+    e.ValidateValue();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_DOUBLE_EQ(spy.at(0).at(0).toDouble(), 7.0);
+    EXPECT_TRUE(spy.at(0).at(1).toBool());
+    e.SetValue(0);
+    e.ValidateValue();
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_FALSE(spy.at(1).at(1).toBool());
+    EXPECT_EQ(e.warningInfo(), -1);
+}
+
+TEST_F(NumericEditTest, LeavingRewritesTheTextInTheShownFormat)
+{
+    FocusHost host;
+    host.edit->SetValueType(TNumericEdit::vtFloat);
+    host.edit->SetMaxValue(10);
+    host.Enter();
+    host.edit->setText(QStringLiteral("15"));
+    host.Leave();
+    EXPECT_EQ(host.edit->text(), QStringLiteral("10.00"));
+    host.Enter();
+    host.edit->setText(QString());
+    host.Leave();
+    EXPECT_EQ(host.edit->text(), QStringLiteral("0.00"));
+}
+
+TEST_F(NumericEditTest, DisabledEditorTakesNoTyping)
+{
+    FocusHost host;
+    host.edit->SetEditorEnabled(false);
+    host.Enter();
+    QTest::keyClicks(host.edit, QStringLiteral("12"));
+    QTest::keyClick(host.edit, Qt::Key_Backspace);
+    EXPECT_EQ(host.edit->text(), QStringLiteral("0"));
+}
+
+TEST_F(NumericEditTest, CopiedControlReadsItsValueUnderItsSettings)
+{
+    QWidget parent;
+    TNumericEdit source(&parent);
+    source.setObjectName(QStringLiteral("edSource"));
+    source.SetValueType(TNumericEdit::vtFloat);
+    source.SetScaleValue(100);
+    source.SetDecimal(1);
+    source.SetValue(0.5);
+    auto *copy = CloneControl<TNumericEdit>(&source, QStringLiteral("2"), 2, &parent);
+    EXPECT_EQ(copy->text(), QStringLiteral("50.0"));
+    EXPECT_DOUBLE_EQ(copy->Value(), 0.5);
+}
+
+} // namespace

@@ -1,0 +1,400 @@
+#include "materials/MaterialList.h"
+
+#include "materials/ConsString.h"
+#include "materials/MatDBEntries.h"
+#include "materials/MatDBSerial.h"
+#include "materials/Material.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const QString Concrete = QStringLiteral("10000000-0000-0000-0000-000000000002");
+const QString ConcreteLayer = QStringLiteral("12000000-0000-0000-0000-000000000001");
+const QString Wall = QStringLiteral("10000000-0000-0000-0000-00000000000E");
+// Without a fixed thickness, so a construction keeps the thickness it names.
+const QString TimberLayer = QStringLiteral("18000000-0000-0000-0000-000000000001");
+
+struct Env {
+    QTemporaryDir root;
+    QString main() const { return root.path() + QStringLiteral("/main"); }
+    QString cust() const { return root.path() + QStringLiteral("/cust"); }
+    QString projectFile() const { return cust() + QStringLiteral("/ProjectsDBCustom.cel"); }
+    Env()
+    {
+        QDir().mkpath(main());
+        QDir().mkpath(cust());
+        QFile::copy(QStringLiteral(VARNOK_TEST_DATA) + QStringLiteral("/lib/main/testvendor.cel"),
+                    main() + QStringLiteral("/vendor.cel"));
+    }
+    std::unique_ptr<TMaterialList> load() const
+    {
+        auto list = std::make_unique<TMaterialList>(main(), TMaterialList::TTranslateMatFunc(), cust());
+        list->LoadFromDirectories(nullptr);
+        return list;
+    }
+};
+
+// A line reader over a list of lines; remembers how far it went.
+struct Lines {
+    QStringList lines;
+    int pos = 0;
+    std::function<bool(QString &)> reader()
+    {
+        return [this](QString &line) {
+            if (pos >= lines.size())
+                return false;
+            line = lines[pos++];
+            return true;
+        };
+    }
+};
+
+TBasicMaterialDB *entryOf(const TMaterialList &list, const QString &id)
+{
+    int listId = -1;
+    return list.FindMaterialDB(id, listId, false);
+}
+
+// The MATERIALS block of entries as the project writer writes it, without
+// its "BEGIN MATERIALS" line (the caller has read it).
+QStringList blockOf(const QList<TBasicMaterialDB *> &entries)
+{
+    QStringList lines;
+    SaveUsedMaterialsToProjectFile(entries, lines);
+    lines.removeFirst();
+    return lines;
+}
+
+int read(TMaterialList &list, const QStringList &block, QStringList &newIds, int &added, bool force = false)
+{
+    Lines l{block};
+    return list.loadFromProjectFile(l.reader(), force, newIds, added);
+}
+
+// A construction string in the form the libraries keep.
+QString normalized(const TMaterialList &list, const QString &text)
+{
+    TMatSections sections;
+    EXPECT_TRUE(StrToConstruction(&list, text, sections)) << text.toStdString();
+    return ConstructionToStr(sections);
+}
+
+int projectCount(TMaterialList &list)
+{
+    TMaterialsDB *db = list.GetProjMaterialsDB(false);
+    return db ? db->Count() : 0;
+}
+
+} // namespace
+
+TEST(ProjectMaterials, WriterBlockIsSortedWithoutDuplicatesAndKeepsEachEntryOnOneLine)
+{
+    Env env;
+    auto list = env.load();
+    TBasicMaterialDB *concrete = entryOf(*list, Concrete);
+    TBasicMaterialDB *wall = entryOf(*list, Wall);
+    ASSERT_TRUE(concrete && wall);
+    concrete->information()->Explanations.clear();
+    auto explanation = std::make_unique<TOMatdb_explanation>(concrete->information());
+    explanation->text = QStringLiteral("ligne 1\nligne 2 \\ a;b,c \"q\"");
+    concrete->information()->Explanations.push_back(std::move(explanation));
+
+    QStringList lines;
+    SaveUsedMaterialsToProjectFile({wall, concrete, wall, nullptr}, lines);
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_EQ(lines[0], QStringLiteral("BEGIN MATERIALS"));
+    EXPECT_EQ(lines[1], QStringLiteral("  BEGIN ") + Concrete);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("    MaterialDB=V4;simple;<material ")));
+    // Quotes, "," and ";" are kept; the line break and the backslash are escaped.
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("ligne 1\\nligne 2 \\\\ a;b,c")));
+    EXPECT_EQ(lines[3], QStringLiteral("  END"));
+    EXPECT_EQ(lines[4], QStringLiteral("  BEGIN ") + Wall);
+    EXPECT_TRUE(lines[5].startsWith(QStringLiteral("    MaterialDB=V4;construction;")));
+    EXPECT_EQ(lines[7], QStringLiteral("END"));
+
+    // The written value reads back as the same entry.
+    auto back = createFromString(lines[2].mid(lines[2].indexOf(QLatin1Char('=')) + 1), true);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(SaveToXMLString(*back), SaveToXMLString(*concrete));
+
+    QStringList none;
+    SaveUsedMaterialsToProjectFile({}, none);
+    EXPECT_TRUE(none.isEmpty());
+}
+
+TEST(ProjectMaterials, IdenticalEntriesAddNothingAndWriteNoLibrary)
+{
+    Env env;
+    auto list = env.load();
+    Lines l{blockOf({entryOf(*list, Concrete), entryOf(*list, Wall)})};
+    l.lines.append(QStringLiteral("BEGIN PIRDGROUPS"));
+    QStringList newIds;
+    int added = -1;
+    EXPECT_EQ(list->loadFromProjectFile(l.reader(), false, newIds, added), 2);
+    EXPECT_EQ(added, 0);
+    EXPECT_TRUE(newIds.isEmpty());
+    EXPECT_EQ(projectCount(*list), 0);
+    EXPECT_FALSE(QFile::exists(env.projectFile()));
+    // The block's END was consumed, nothing after it.
+    EXPECT_EQ(l.pos, l.lines.size() - 1);
+}
+
+TEST(ProjectMaterials, ChangedLambdaComesBackAsProjectCopyOnce)
+{
+    Env env;
+    QStringList block;
+    {
+        auto list = env.load();
+        block = blockOf({entryOf(*list, Concrete)});
+    }
+    ASSERT_TRUE(block[1].contains(QStringLiteral("lambda_value=\"2\"")));
+    block[1].replace(QStringLiteral("lambda_value=\"2\""), QStringLiteral("lambda_value=\"2.1\""));
+
+    QString copyLayer;
+    {
+        auto list = env.load();
+        QStringList newIds;
+        int added = 0;
+        EXPECT_EQ(read(*list, block, newIds, added), 1);
+        EXPECT_EQ(added, 1);
+        ASSERT_EQ(projectCount(*list), 1);
+        auto *copy = dynamic_cast<TSimpleMaterialDB *>(list->GetProjMaterialsDB(false)->GetMaterials(0));
+        ASSERT_TRUE(copy);
+        EXPECT_NE(copy->id, Concrete);
+        EXPECT_TRUE(copy->readonly);
+        ASSERT_EQ(copy->LayerCount(), 1);
+        copyLayer = copy->GetLayer(0)->id;
+        // The library still holds a different layer of that id: the copy's
+        // layer gets a new id, reported to the project.
+        EXPECT_NE(copyLayer, ConcreteLayer);
+        EXPECT_EQ(newIds, QStringList{ConcreteLayer + QLatin1Char('=') + copyLayer});
+        TMaterial *m = list->FindMaterial(copyLayer, QString());
+        ASSERT_NE(m, nullptr);
+        EXPECT_DOUBLE_EQ(m->Conductivity(), 2.1);
+        EXPECT_DOUBLE_EQ(list->FindMaterial(ConcreteLayer, QString())->Conductivity(), 2.0);
+        EXPECT_TRUE(QFile::exists(env.projectFile()));
+
+        // The same project read again in the same session adds nothing.
+        newIds.clear();
+        EXPECT_EQ(read(*list, block, newIds, added), 1);
+        EXPECT_EQ(added, 0);
+        EXPECT_EQ(projectCount(*list), 1);
+        EXPECT_EQ(newIds, QStringList{ConcreteLayer + QLatin1Char('=') + copyLayer});
+    }
+    // ... nor after the next start, with the project library read back from
+    // its file (and from its cache at the start after that).
+    for (int start = 0; start < 2; ++start) {
+        auto list = env.load();
+        ASSERT_EQ(projectCount(*list), 1);
+        QStringList newIds;
+        int added = -1;
+        read(*list, block, newIds, added);
+        EXPECT_EQ(added, 0) << "start " << start;
+        EXPECT_EQ(projectCount(*list), 1);
+        EXPECT_EQ(newIds, QStringList{ConcreteLayer + QLatin1Char('=') + copyLayer});
+    }
+}
+
+TEST(ProjectMaterials, ConstructionsOfTheProjectFollowTheChangedLayerIds)
+{
+    Env env;
+    auto list = env.load();
+    auto concrete = CreateCopy(*entryOf(*list, Concrete));
+    auto *layer = static_cast<TSimpleMaterialDB *>(concrete.get())->GetLayer(0);
+    layer->GetThermalInfo(QString())->lambda_value = 2.3;
+    auto wall = CreateCopy(*entryOf(*list, Wall));
+    wall->id = QStringLiteral("20000000-0000-0000-0000-000000000005");
+    static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction =
+        normalized(*list, QStringLiteral("002[:60$0.2@") + ConcreteLayer + QStringLiteral("(I0r0f0d0t0|M0);]"));
+    QStringList newIds;
+    int added = 0;
+    read(*list, blockOf({concrete.get(), wall.get()}), newIds, added);
+    EXPECT_EQ(added, 2);
+    ASSERT_EQ(newIds.size(), 1);
+    const QString copyLayer = newIds[0].section(QLatin1Char('='), 1);
+    auto *cons = dynamic_cast<TConstructionMaterialDB *>(entryOf(*list, wall->id));
+    ASSERT_NE(cons, nullptr);
+    EXPECT_TRUE(cons->construction()->Construction.contains(copyLayer));
+    EXPECT_FALSE(cons->construction()->Construction.contains(ConcreteLayer, Qt::CaseInsensitive));
+}
+
+TEST(ProjectMaterials, UnknownEntriesGoToTheProjectLibraryWithTheirIds)
+{
+    Env env;
+    QStringList block;
+    const QString id = QStringLiteral("20000000-0000-0000-0000-000000000001");
+    const QString layerId = QStringLiteral("21000000-0000-0000-0000-000000000001");
+    const QString consId = QStringLiteral("20000000-0000-0000-0000-000000000002");
+    {
+        auto list = env.load();
+        auto concrete = CreateCopy(*entryOf(*list, Concrete));
+        concrete->id = id;
+        static_cast<TSimpleMaterialDB *>(concrete.get())->GetLayer(0)->id = layerId;
+        auto wall = CreateCopy(*entryOf(*list, Wall));
+        wall->id = consId;
+        auto *cons = static_cast<TConstructionMaterialDB *>(wall.get());
+        cons->construction()->consref = QStringLiteral("Vendor");
+        // The layer's material is not known yet: the form of a known one.
+        cons->construction()->Construction =
+            normalized(*list, QStringLiteral("002[:60$0.2@") + ConcreteLayer + QStringLiteral("(I0r0f0d0t0|M0);]"))
+                .replace(ConcreteLayer, layerId);
+        block = blockOf({concrete.get(), wall.get()});
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        auto list = env.load();
+        QStringList newIds;
+        int added = -1;
+        EXPECT_EQ(read(*list, block, newIds, added), 2);
+        EXPECT_EQ(added, pass == 0 ? 2 : 0) << "pass " << pass;
+        EXPECT_TRUE(newIds.isEmpty());
+        int listId = -1;
+        ASSERT_NE(list->FindMaterialDB(id, listId, false), nullptr);
+        EXPECT_EQ(list->MaterialsDBFromIndex(listId), list->GetProjMaterialsDB(false));
+        auto *cons = dynamic_cast<TConstructionMaterialDB *>(list->FindMaterialDB(consId, listId, false));
+        ASSERT_NE(cons, nullptr);
+        // The construction's materials are there, so it stays.
+        EXPECT_TRUE(cons->construction()->Construction.contains(layerId));
+        // The producer's reference does not follow the copy.
+        EXPECT_NE(cons->construction()->consref, QStringLiteral("Vendor"));
+        EXPECT_NE(list->FindMaterial(layerId, QString()), nullptr);
+    }
+    // Forced, the project's copies replace those of the project library.
+    auto list = env.load();
+    QStringList newIds;
+    int added = -1;
+    read(*list, block, newIds, added, true);
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(projectCount(*list), 2);
+    TMaterial *m = list->FindMaterial(layerId, QString());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->ParentMaterial(), entryOf(*list, id));
+}
+
+TEST(ProjectMaterials, ChangedConstructionOfTheProjectLibraryIsUpdatedInPlace)
+{
+    Env env;
+    auto list = env.load();
+    const QString consId = QStringLiteral("20000000-0000-0000-0000-000000000003");
+    auto wall = CreateCopy(*entryOf(*list, Wall));
+    wall->id = consId;
+    auto *cons = static_cast<TConstructionMaterialDB *>(wall.get());
+    const QString first = QStringLiteral("002[:60$0.2@") + TimberLayer + QStringLiteral("(I0r0f0d0t0|M0);]");
+    cons->construction()->Construction = normalized(*list, first);
+    QStringList newIds;
+    int added = 0;
+    read(*list, blockOf({wall.get()}), newIds, added);
+    ASSERT_EQ(added, 1);
+    TMaterialsDB *proj = list->GetProjMaterialsDB(false);
+    TBasicMaterialDB *inProject = proj->GetMaterials(0);
+
+    cons->construction()->Construction =
+        normalized(*list, QStringLiteral("002[:60$0.3@") + TimberLayer + QStringLiteral("(I0r0f0d0t0|M0);]"));
+    read(*list, blockOf({wall.get()}), newIds, added);
+    EXPECT_EQ(added, 1);
+    ASSERT_EQ(proj->Count(), 1);
+    EXPECT_EQ(proj->GetMaterials(0), inProject);
+    EXPECT_EQ(inProject->id, consId);
+    EXPECT_TRUE(static_cast<TConstructionMaterialDB *>(inProject)->construction()->Construction.contains(
+        QStringLiteral("0.3@")));
+    EXPECT_TRUE(static_cast<TConstructionMaterialDB *>(inProject)->construction()->consref.isEmpty());
+
+    // Forced, even an identical construction is taken again.
+    read(*list, blockOf({wall.get()}), newIds, added, true);
+    EXPECT_EQ(added, 1);
+    read(*list, blockOf({wall.get()}), newIds, added, false);
+    EXPECT_EQ(added, 0);
+}
+
+TEST(ProjectMaterials, ConstructionsWithMissingMaterialsAreDroppedWithOneWarning)
+{
+    Env env;
+    auto list = env.load();
+    QStringList warnings;
+    list->OnWarning = [&warnings](const QString &text) { warnings.append(text); };
+    auto wall = CreateCopy(*entryOf(*list, Wall));
+    wall->id = QStringLiteral("20000000-0000-0000-0000-000000000004");
+    static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction =
+        QStringLiteral("002[:60$0.2@DEAD0000-0000-0000-0000-00000000BEEF(I0r0f0d0t0|M0);]");
+    QStringList newIds;
+    int added = 0;
+    read(*list, blockOf({wall.get()}), newIds, added);
+    EXPECT_EQ(projectCount(*list), 0);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0], QStringLiteral("Les constructions suivantrs n'ont pas pu être chargées. Certains "
+                                          "matériaux sont manquants :\n -WALL1 mur d'essai"));
+}
+
+TEST(ProjectMaterials, ReadingStopsAtTheEndOfTheFileAndSkipsWhatItCannotRead)
+{
+    Env env;
+    auto list = env.load();
+    QStringList block = {QStringLiteral("  stray line"),
+                         QStringLiteral("  BEGIN 20000000-0000-0000-0000-000000000009"),
+                         QStringLiteral("    MaterialDB=V4;simple;<material id=\"x\""),
+                         QStringLiteral("  END"),
+                         QStringLiteral("  BEGIN 20000000-0000-0000-0000-00000000000A"),
+                         QStringLiteral("    MaterialDB=V4;nosuchkind;<material/>"),
+                         QStringLiteral("  end")};
+    QStringList newIds;
+    int added = -1;
+    EXPECT_EQ(read(*list, block, newIds, added), 2);
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(projectCount(*list), 0);
+}
+
+TEST(ProjectMaterials, OldProjectMaterialsConvertOnce)
+{
+    Env env;
+    QFile f(QStringLiteral(VARNOK_TEST_DATA) + QStringLiteral("/projmat/old_materials.pird"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    lines.removeFirst(); // "BEGIN MATERIALS", read by the project reader
+    for (int pass = 0; pass < 2; ++pass) {
+        auto list = env.load();
+        Lines l{lines};
+        QStringList newIds;
+        int added = -1;
+        EXPECT_EQ(list->loadFromProjectFile(l.reader(), false, newIds, added), 5);
+        EXPECT_EQ(added, pass == 0 ? 5 : 0) << "pass " << pass;
+        EXPECT_EQ(l.lines.value(l.pos), QStringLiteral("BEGIN PIRDGROUPS"));
+
+        TMaterial *brick = list->FindMaterial(QStringLiteral("123"), QString());
+        ASSERT_NE(brick, nullptr);
+        EXPECT_TRUE(brick->Locked());
+        EXPECT_EQ(list->FindMaterialDBOrigin(brick->ParentMaterial()->id, false),
+                  int(TMaterialsOrigin::matorgProjects));
+        EXPECT_DOUBLE_EQ(brick->FixedThickness(), 0.02);
+        EXPECT_DOUBLE_EQ(brick->Therm_capa(), 0.278);
+        TMaterial *user = list->FindMaterial(QStringLiteral("1551"), QString());
+        ASSERT_NE(user, nullptr);
+        // (Entries of the project library read at start-up are all read-only.)
+        if (pass == 0) {
+            EXPECT_FALSE(user->Locked());
+        }
+        TMaterial *named = list->FindMaterial(QStringLiteral("OLDX"), QString());
+        ASSERT_NE(named, nullptr);
+        if (pass == 0) {
+            EXPECT_FALSE(named->Locked());
+        }
+        EXPECT_EQ(named->GroupKind(), TMaterialsDBGroupKind::mdbGrpGlas);
+        EXPECT_NE(list->FindMaterial(QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301"), QString()), nullptr);
+
+        // The composite: a construction of the user library, found by its old
+        // name, with the two layers that have a thickness.
+        int listId = -1;
+        auto *wall = dynamic_cast<TConstructionMaterialDB *>(list->FindMaterialDB(QStringLiteral("MYWALL"), listId, true));
+        ASSERT_NE(wall, nullptr);
+        EXPECT_EQ(list->MaterialsDBFromIndex(listId), list->GetCustMaterialsDB(false));
+        const QString text = wall->construction()->Construction;
+        EXPECT_EQ(text.count(QLatin1Char('@')), 2) << text.toStdString();
+        EXPECT_TRUE(text.contains(brick->id()));
+        EXPECT_TRUE(text.contains(user->id()));
+        EXPECT_EQ(wall->GetDisplayName(QString(), QStringLiteral("de")), QStringLiteral("Mur ancien"));
+    }
+}
