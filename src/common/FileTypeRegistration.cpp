@@ -54,8 +54,9 @@ bool writeWhole(const QString &fileName, const QByteArray &bytes)
 {
     if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
         return false;
+    // Unbuffered, so that a short write shows in write()'s count.
     QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();

@@ -178,6 +178,21 @@ QString loginName()
 // ---------------------------------------------------------------------------
 // Text files
 
+QString DecodeTextBytes(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.startsWith("\xFF\xFE")) {
+        QStringDecoder dec(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
+        return dec.decode(QByteArrayView(bytes).sliced(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder dec(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
+        return dec.decode(QByteArrayView(bytes).sliced(2));
+    }
+    return Win1252::toUnicode(bytes);
+}
+
 QString ReadTextFile(const QString &FileName, int MaxLen)
 {
     QFile f(FileName);
@@ -191,18 +206,7 @@ QString ReadTextFile(const QString &FileName, int MaxLen)
         throw EFileError(QStringLiteral("Cannot read file \"%1\". %2")
                              .arg(QDir::toNativeSeparators(FileName), f.errorString()));
 
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder dec(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
-        text = dec.decode(QByteArrayView(bytes).sliced(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder dec(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
-        text = dec.decode(QByteArrayView(bytes).sliced(2));
-    } else {
-        text = Win1252::toUnicode(bytes);
-    }
+    QString text = DecodeTextBytes(bytes);
     if (MaxLen > 0 && text.size() > MaxLen)
         text.truncate(MaxLen);
     return text;

@@ -61,6 +61,9 @@ inline constexpr TTextEncoding TUTF8EncodingNoBOM = TTextEncoding::UTF8NoBOM;
 // When MaxLen > 0, at most MaxLen characters are returned. Raises EFileError
 // when the file is missing or cannot be read.
 QString ReadTextFile(const QString &FileName, int MaxLen = 0);
+// The text of file bytes by their byte-order mark: UTF-8, UTF-16 LE/BE, else
+// Windows-1252 (the BOM itself is dropped).
+QString DecodeTextBytes(const QByteArray &bytes);
 
 // Writes (replaces) the file, creating its folder with all missing parents.
 // UTF-8 gets its byte-order mark only with WithBOM; UTF-16 always gets its

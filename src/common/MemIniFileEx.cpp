@@ -343,7 +343,8 @@ void TMemIniFileEx::UpdateFile()
     // truncated climate file behind.
     QSaveFile f(FileName());
     f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    // Unbuffered, so that a short write shows in write()'s count.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() || !f.commit())
         throw EIniFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName(), f.errorString()));
 }
 

@@ -1393,10 +1393,15 @@ bool TMemTable::LoadFromFile(const QString &fileName, const TMemTableCsvFormat &
 
 bool TMemTable::SaveToFile(const QString &fileName, const TMemTableCsvFormat &format) const
 {
+    // Unbuffered, so that a short write shows in write()'s count.
     QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    f.write(SaveToBytes(format));
+    const QByteArray bytes = SaveToBytes(format);
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
     return f.commit();
 }
 

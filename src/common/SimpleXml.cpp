@@ -665,6 +665,7 @@ void XmlDocument::saveToFile(const QString &fileName) const
     const QByteArray bytes = saveToBytes();
     QSaveFile f(fileName);
     f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    // Unbuffered, so that a short write shows in write()'s count.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() || !f.commit())
         throw EXmlError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, f.errorString()));
 }

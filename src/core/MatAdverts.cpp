@@ -19,7 +19,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const QString kVersion = QStringLiteral("version");
 
@@ -169,11 +170,11 @@ TMatAdverts::TMatAdverts(const QString &advertFile, const QString &counterFile, 
     if (!FRandom)
         FRandom = [](int n) { return int(QRandomGenerator::global()->bounded(n)); };
     FTable->AddField(QStringLiteral("id"), TFieldType::ftInteger);
-    for (const char *name : {"name_fr", "name_de", "name_en", "name_it", "desc_fr", "desc_de", "desc_it", "desc_en",
-                             "link_fr", "link_de", "link_it", "link_en"})
+    for (const char *name : {"name_fr", "name_de", "name_en", "name_it", "desc_fr", "desc_de", "desc_it",
+                             "desc_en", "link_fr", "link_de", "link_it", "link_en"})
         FTable->AddField(QLatin1String(name), TFieldType::ftString, 255);
-    for (const char *name : {"isWall", "isFloor", "isRoof", "isAgExt", "isAgEarth", "isAgZNH", "isIncl", "isBoiler",
-                             "isPAC", "isSolarThermal", "isPV", "isVent", "isVarnok"})
+    for (const char *name : {"isWall", "isFloor", "isRoof", "isAgExt", "isAgEarth", "isAgZNH", "isIncl",
+                             "isBoiler", "isPAC", "isSolarThermal", "isPV", "isVent", "isVarnok"})
         FTable->AddField(QLatin1String(name), TFieldType::ftInteger);
 }
 
@@ -217,7 +218,8 @@ QString TMatAdverts::AdvertFilterOf(const TPirdItem &anElem)
                << QStringLiteral("isRoof=") + flag(t == TParentEnveloppeType::evtp_roof)
                << QStringLiteral("isAgExt=") + flag(a == TLCAAgainst::LCAagExt)
                << QStringLiteral("isAgEarth=") + flag(a == TLCAAgainst::LCAagGrd)
-               << QStringLiteral("isAgZNH=") + flag(a == TLCAAgainst::LCAagZnh) << QStringLiteral("isVarnok=1");
+               << QStringLiteral("isAgZNH=") + flag(a == TLCAAgainst::LCAagZnh)
+               << QStringLiteral("isVarnok=1");
     if (t == TParentEnveloppeType::evtp_roof)
         conditions << QStringLiteral("isIncl=") + flag(anElem.RoofType == TPirdRoofType::roofSlanted);
     return conditions.join(QStringLiteral(" and "));

@@ -13,7 +13,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-namespace {
+namespace
+{
 
 const QString kReports = QStringLiteral("Reports");
 
@@ -119,10 +120,10 @@ bool TReportServices::ShowPirdReport()
             const TLCANorm norm = FDm.LCAGetCalcNorm();
             const TLCACalcOptions options = FDm.LCAGetCalcOptions();
             const int language = FDm.dico() ? FDm.dico()->ActiveLang() : 0;
-            const QString xml = FEngine->LCABuildingToReportXML(project->LCABuilding, norm, options, opts.unitType,
-                                                                1, language, opts.indicator1);
-            FEngine->ShowLCAReport(xml, true, opts.indicator1, opts.indicator2, opts.unitType, true, true, norm,
-                                   options);
+            const QString xml = FEngine->LCABuildingToReportXML(project->LCABuilding, norm, options,
+                                                                opts.unitType, 1, language, opts.indicator1);
+            FEngine->ShowLCAReport(xml, true, opts.indicator1, opts.indicator2, opts.unitType, true, true,
+                                   norm, options);
             return true;
         }
         FEngine->ShowPirdMaterialReport(checks);
@@ -153,8 +154,8 @@ QString TReportServices::FormatRPTApplicationTitle(int IdLanguage) const
     default:
         format = QStringLiteral("Logiciel %s");
     }
-    return format.replace(QStringLiteral("%s"),
-                          TdmTormeli::ApplicationName() + QStringLiteral(" v.") + TdmTormeli::ApplicationVersion());
+    return format.replace(QStringLiteral("%s"), TdmTormeli::ApplicationName() + QStringLiteral(" v.") +
+                                                    TdmTormeli::ApplicationVersion());
 }
 
 QString TReportServices::FormatRPTApplicationOwner(int IdLanguage) const

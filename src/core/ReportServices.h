@@ -30,15 +30,15 @@ class IReportEngine
     }
     // The LCAreport XML text of a calculated building.
     virtual QString LCABuildingToReportXML(const TLCABuilding & /*building*/, TLCANorm /*norm*/,
-                                           const TLCACalcOptions & /*options*/, int /*unitType*/, int /*flag*/,
-                                           int /*language*/, int /*indicator*/)
+                                           const TLCACalcOptions & /*options*/, int /*unitType*/,
+                                           int /*flag*/, int /*language*/, int /*indicator*/)
     {
         return {};
     }
     // Shows the LCA report of that text.
     virtual void ShowLCAReport(const QString & /*xml*/, bool /*full*/, int /*indpos1*/, int /*indpos2*/,
-                               int /*unitType*/, bool /*showAllTotals*/, bool /*showLimits*/, TLCANorm /*norm*/,
-                               const TLCACalcOptions & /*options*/)
+                               int /*unitType*/, bool /*showAllTotals*/, bool /*showLimits*/,
+                               TLCANorm /*norm*/, const TLCACalcOptions & /*options*/)
     {
     }
     // Shows the construction report of the open project for the sections.

@@ -1,7 +1,7 @@
 #include "core/ZelLink.h"
 
-#include "core/dmTormeli.h"
 #include "core/Folders.h"
+#include "core/dmTormeli.h"
 
 #include "common/Translater.h"
 

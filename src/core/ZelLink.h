@@ -30,8 +30,8 @@ class TZelLink
   public:
     // What one call needs of the program around it.
     struct TContext {
-        QString Folder;       // the program folder with its trailing '/'
-        int Language = 0;     // 0 to 3
+        QString Folder;   // the program folder with its trailing '/'
+        int Language = 0; // 0 to 3
         TLCANorm Norm = TLCANorm::cnMinergieEco;
         TLCACalcOptions CalcOptions;
         // Shows an error text to the user.

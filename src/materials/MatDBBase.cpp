@@ -6,9 +6,12 @@
 
 #include <QDataStream>
 #include <QHash>
+#include <QIODevice>
 #include <QLocale>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 
 // ---------------------------------------------------------------------------
 // CSV rows
@@ -113,64 +116,112 @@ void TMatDBWriter::WriteString(const QString &value)
     m_s << quint8(tagString) << value;
 }
 
-void TMatDBReader::expect(quint8 tag)
+qint64 TMatDBReader::bytesAvailable() const
 {
-    quint8 t = 0;
-    m_s >> t;
-    if (m_s.status() != QDataStream::Ok)
-        throw EMatDBStreamError("materials cache: stream ended early");
-    if (t != tag)
-        throw EMatDBStreamError("materials cache: unexpected value type");
+    if (!m_s)
+        return m_data.size() - m_pos;
+    return m_s->device() ? m_s->device()->bytesAvailable() : -1;
 }
 
-template <class T> static T checked(QDataStream &s, T v)
+bool TMatDBReader::isBigEndian() const
 {
-    if (s.status() != QDataStream::Ok)
+    return m_s ? m_s->byteOrder() == QDataStream::BigEndian : m_bigEndian;
+}
+
+QByteArray TMatDBReader::peek(qint64 count) const
+{
+    if (!m_s)
+        return m_data.sliced(m_pos, std::min(count, m_data.size() - m_pos)).toByteArray();
+    return m_s->device() ? m_s->device()->peek(count) : QByteArray();
+}
+
+// The next count bytes of the memory form; raises when fewer remain.
+const char *TMatDBReader::take(qint64 count)
+{
+    if (count < 0 || count > m_data.size() - m_pos)
         throw EMatDBStreamError("materials cache: stream ended early");
-    return v;
+    const char *p = m_data.data() + m_pos;
+    m_pos += count;
+    return p;
+}
+
+template <class T> T TMatDBReader::readRaw()
+{
+    if (m_s) {
+        T v{};
+        *m_s >> v;
+        if (m_s->status() != QDataStream::Ok)
+            throw EMatDBStreamError("materials cache: stream ended early");
+        return v;
+    }
+    const char *p = take(sizeof(T));
+    if constexpr (std::is_same_v<T, double>) {
+        const quint64 bits = m_bigEndian ? qFromBigEndian<quint64>(p) : qFromLittleEndian<quint64>(p);
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        return d;
+    } else {
+        return m_bigEndian ? qFromBigEndian<T>(p) : qFromLittleEndian<T>(p);
+    }
+}
+
+void TMatDBReader::expect(quint8 tag)
+{
+    if (readRaw<quint8>() != tag)
+        throw EMatDBStreamError("materials cache: unexpected value type");
 }
 
 qint32 TMatDBReader::ReadInteger()
 {
     expect(tagInteger);
-    qint32 v = 0;
-    m_s >> v;
-    return checked(m_s, v);
+    return readRaw<qint32>();
 }
 qint64 TMatDBReader::ReadInt64()
 {
     expect(tagInt64);
-    qint64 v = 0;
-    m_s >> v;
-    return checked(m_s, v);
+    return readRaw<qint64>();
 }
 bool TMatDBReader::ReadBoolean()
 {
     expect(tagBoolean);
-    quint8 v = 0;
-    m_s >> v;
-    return checked(m_s, v) != 0;
+    return readRaw<quint8>() != 0;
 }
 double TMatDBReader::ReadFloat()
 {
     expect(tagFloat);
-    double v = 0;
-    m_s >> v;
-    return checked(m_s, v);
+    return readRaw<double>();
 }
 double TMatDBReader::ReadDate()
 {
     expect(tagDate);
-    double v = 0;
-    m_s >> v;
-    return checked(m_s, v);
+    return readRaw<double>();
 }
 QString TMatDBReader::ReadString()
 {
     expect(tagString);
-    QString v;
-    m_s >> v;
-    return checked(m_s, v);
+    if (m_s) {
+        QString v;
+        *m_s >> v;
+        if (m_s->status() != QDataStream::Ok)
+            throw EMatDBStreamError("materials cache: stream ended early");
+        return v;
+    }
+    // The QDataStream form: a byte count (all ones for a null string), then
+    // UTF-16 code units; an odd count is a damaged stream.
+    const quint32 bytes = readRaw<quint32>();
+    if (bytes == 0xFFFFFFFFu)
+        return QString();
+    if (bytes == 0)
+        return QString(QLatin1String(""));
+    if (bytes & 1u)
+        throw EMatDBStreamError("materials cache: odd string length");
+    const char *p = take(qint64(bytes));
+    const qsizetype len = qsizetype(bytes / 2);
+    QString v(len, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(v.data());
+    for (qsizetype i = 0; i < len; ++i)
+        out[i] = m_bigEndian ? qFromBigEndian<quint16>(p + 2 * i) : qFromLittleEndian<quint16>(p + 2 * i);
+    return v;
 }
 
 // ---------------------------------------------------------------------------
@@ -240,8 +291,10 @@ TOMatDBBase::~TOMatDBBase() = default;
 int TOMatDBBase::IndexOfProp(const QString &propname) const
 {
     const TMatDBPropTable &t = props();
+    // Case-insensitive equality folds one code unit at a time, so names of
+    // another length never match: the cheap length test goes first.
     for (size_t i = 0; i < t.size(); ++i)
-        if (t[i].name.compare(propname, Qt::CaseInsensitive) == 0)
+        if (t[i].name.size() == propname.size() && t[i].name.compare(propname, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
@@ -780,9 +833,16 @@ static QVariant hardDefault(const TMatDBPropDesc &d)
 
 QVariant TOMatDBBase::GetHardDefaultPropValue(TOMatDBBaseClass aClass, const QString &propname)
 {
-    std::unique_ptr<TOMatDBBase> tmp = aClass(nullptr);
-    const TMatDBPropDesc *d = tmp->FindProp(propname);
-    return d ? hardDefault(*d) : QVariant();
+    // The property table of a class is static: it is taken once per class
+    // from a temporary record instead of building one on every lookup.
+    thread_local QHash<TOMatDBBaseClass, const TMatDBPropTable *> tables;
+    auto it = tables.constFind(aClass);
+    if (it == tables.constEnd())
+        it = tables.insert(aClass, &aClass(nullptr)->props());
+    for (const TMatDBPropDesc &d : *it.value())
+        if (d.name.compare(propname, Qt::CaseInsensitive) == 0)
+            return hardDefault(d);
+    return QVariant();
 }
 
 void TOMatDBBase::ResetProp(const QString &propName)
@@ -996,10 +1056,9 @@ void TOMatDBBase::GetValueOfSubList(const QString &CountrySpec, const QString &l
                                     const QString &propname)
 {
     result = QVariant();
-    const QVariant def = GetHardDefaultPropValue(cls, propname);
     if (list.empty()) {
         if (ReturnDefaultIfNotFound)
-            result = def;
+            result = GetHardDefaultPropValue(cls, propname);
         return;
     }
     QVariant countryOnly, langOnly, neither;
@@ -1031,7 +1090,7 @@ void TOMatDBBase::GetValueOfSubList(const QString &CountrySpec, const QString &l
     else if (haveNeither)
         result = neither;
     else
-        result = def;
+        result = GetHardDefaultPropValue(cls, propname);
 }
 
 void TOMatDBBase::GetLangValuesOfSubList(const QString &CountrySpec, const QString &propname, TA2String &pairs,

@@ -10,6 +10,7 @@
 
 #include "materials/MatDBShared.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -83,18 +84,33 @@ class TMatDBWriter
 class TMatDBReader
 {
   public:
-    explicit TMatDBReader(QDataStream &stream) : m_s(stream) {}
+    explicit TMatDBReader(QDataStream &stream) : m_s(&stream) {}
+    // Reads the same values straight from bytes held in memory (the data
+    // must outlive the reader): the library cache is read whole, and going
+    // through a device for every small value dominated the warm start.
+    explicit TMatDBReader(QByteArrayView data, bool bigEndian = true) : m_data(data), m_bigEndian(bigEndian)
+    {
+    }
     qint32 ReadInteger();
     qint64 ReadInt64();
     bool ReadBoolean();
     double ReadFloat();
     double ReadDate();
     QString ReadString();
-    QDataStream &stream() { return m_s; }
+    // Bytes left to read; -1 when the stream cannot tell.
+    qint64 bytesAvailable() const;
+    bool isBigEndian() const;
+    // The next bytes without consuming them (fewer at the end).
+    QByteArray peek(qint64 count) const;
 
   private:
     void expect(quint8 tag);
-    QDataStream &m_s;
+    const char *take(qint64 count);
+    template <class T> T readRaw();
+    QDataStream *m_s = nullptr;
+    QByteArrayView m_data;
+    qint64 m_pos = 0;
+    bool m_bigEndian = true;
 };
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include "meImpacts/LCAIndicatorSource.h"
 #include "meImpacts/LCANorms.h"
 
+#include <cstring>
+
 namespace {
 const QString kCountry = QStringLiteral("country");
 
@@ -114,6 +116,27 @@ void TOMatdb_layerBase::BinaryWrite(TMatDBWriter &writer) const
 QVariant TOMatdb_layerBase::GetValueOf(const QString &CountrySpec, const QString &langSpec,
                                        const QString &fullpropname, bool ReturnDefaultIfNotFound) const
 {
+    // The usual "list.property" path needs no trimmed copy of its prefix
+    // (this runs for every value of every material the index reads).
+    const qsizetype dot = fullpropname.indexOf(u'.');
+    if (dot > 0 && dot + 1 < fullpropname.size()) {
+        const QStringView head = QStringView(fullpropname).first(dot);
+        auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+        if (!blank(head.front()) && !blank(head.back())) {
+            for (const ListRef &l : writeOrder())
+                if (qsizetype(std::strlen(l.path)) == head.size() &&
+                    head.compare(QLatin1String(l.path), Qt::CaseInsensitive) == 0) {
+                    // The property name is read during the call only: a view
+                    // of fullpropname's characters, not a copy.
+                    const QString prop =
+                        QString::fromRawData(fullpropname.constData() + dot + 1, fullpropname.size() - dot - 1);
+                    QVariant result;
+                    GetValueOfSubList(CountrySpec, langSpec, result, ReturnDefaultIfNotFound, l.cls, *l.list, prop);
+                    return result;
+                }
+            return QVariant();
+        }
+    }
     QString prefix, rest;
     if (!splitPath(fullpropname, prefix, rest))
         return QVariant();

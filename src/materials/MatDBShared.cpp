@@ -4,6 +4,11 @@
 #include "common/GuidUtils.h"
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
+#include "common/Win1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 
 const QStringList &MaterialsDBGroupNames()
 {
@@ -123,12 +128,34 @@ void skipBlanks(QString &s)
 }
 } // namespace
 
+namespace
+{
+// The first maxChars characters of a text file, decoded as ReadTextFile
+// decodes the whole file (BOM, else Windows-1252), from its first bytes
+// only: the start-up scan of the main folder must not read every library
+// in full. Raises EFileError like ReadTextFile.
+QString readTextHead(const QString &fileName, int maxChars)
+{
+    QFile f(fileName);
+    if (QFileInfo(fileName).isDir() || !f.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Cannot open file \"%1\".").arg(fileName));
+    // UTF-8 takes at most 4 bytes a character, UTF-16 4 (with surrogates) + BOM.
+    const QByteArray bytes = f.read(qint64(maxChars) * 4 + 4);
+    if (f.error() != QFileDevice::NoError)
+        throw EFileError(QStringLiteral("Cannot read file \"%1\".").arg(fileName));
+    QString text = DecodeTextBytes(bytes);
+    if (text.size() > maxChars)
+        text.truncate(maxChars);
+    return text;
+}
+} // namespace
+
 bool ReadMaterialsDBFileInfo(const QString &aFileName, TMaterialsDBFileInfo &info)
 {
     info = TMaterialsDBFileInfo();
     bool result = false;
     try {
-        QString head = ReadTextFile(aFileName, 1024);
+        QString head = readTextHead(aFileName, 1024);
         const qsizetype at = head.toLower().indexOf(QLatin1String("<materials "));
         if (at < 0) {
             XmlDocument doc;

@@ -512,6 +512,16 @@ void TMaterialList::AddSimpleMaterialInIndex(TSimpleMaterialDB *matDB, TMaterial
         group == TMaterialsDBGroupKind::mdbGrpVapour_Proof || group == TMaterialsDBGroupKind::mdbGrpFilms ||
         group == TMaterialsDBGroupKind::mdbGrpCovering || anOrigin == TMaterialsOrigin::matorgGbXml;
 
+    // The signature only de-duplicates country variants and repeated layer
+    // ids; a single-country entry whose layer ids are all distinct cannot
+    // match itself, so its signatures (costly number texts) are skipped.
+    bool needSignatures = countries.size() > 1;
+    for (int l = 0; l < matDB->LayerCount() && !needSignatures; ++l) {
+        const QString &lid = matDB->GetLayer(l)->id;
+        needSignatures = lid.contains(QLatin1Char('|'));
+        for (int k = 0; k < l && !needSignatures; ++k)
+            needSignatures = matDB->GetLayer(k)->id == lid;
+    }
     QSet<QString> signatures;
     for (int c = 0; c < countries.size(); ++c) {
         const QString &country = countries[c];
@@ -524,18 +534,25 @@ void TMaterialList::AddSimpleMaterialInIndex(TSimpleMaterialDB *matDB, TMaterial
         TLCADataVersionLCACode prevCodes;
         for (int l = 0; l < matDB->LayerCount(); ++l) {
             TOMatdb_layer *layer = matDB->GetLayer(l);
-            auto val = [&](const char *prop) {
-                return variantDouble(layer->GetValueOf(country, QString(), QString::fromLatin1(prop), true));
+            auto val = [&](const QString &prop) {
+                return variantDouble(layer->GetValueOf(country, QString(), prop, true));
             };
-            const double lambda = val("thermal.lambda_value");
+            static const QString pLambda = QStringLiteral("thermal.lambda_value");
+            static const QString pMuMin = QStringLiteral("thermal.mu_min");
+            static const QString pMuMax = QStringLiteral("thermal.mu_max");
+            static const QString pCapa = QStringLiteral("thermal.therm_capa");
+            static const QString pDensity = QStringLiteral("physical.density");
+            static const QString pEmissivity = QStringLiteral("other.Rademissivity");
+            static const QString pThick = QStringLiteral("geometry.thick");
+            const double lambda = val(pLambda);
             if (lambda == 0 && !zeroLambdaAllowed)
                 continue;
-            const double muMin = val("thermal.mu_min");
-            const double muMax = val("thermal.mu_max");
-            const double capa = val("thermal.therm_capa");
-            const double density = val("physical.density");
-            const double emissivity = val("other.Rademissivity");
-            double thick = val("geometry.thick") / 1000.0;
+            const double muMin = val(pMuMin);
+            const double muMax = val(pMuMax);
+            const double capa = val(pCapa);
+            const double density = val(pDensity);
+            const double emissivity = val(pEmissivity);
+            double thick = val(pThick) / 1000.0;
             if (thick < 0)
                 thick = 0;
             TLCADataVersionLCACode codes = layer->GetLCACodes();
@@ -559,37 +576,39 @@ void TMaterialList::AddSimpleMaterialInIndex(TSimpleMaterialDB *matDB, TMaterial
                 fv.isValid() && !fv.isNull() ? variantDouble(fv) : MaterialEmissionUnknown;
             const double tvoc = tv.isValid() && !tv.isNull() ? variantDouble(tv) : MaterialEmissionUnknown;
 
-            QString sig = names.join(QLatin1Char(','))
-                              .replace(QLatin1Char('\r'), QLatin1Char(' '))
-                              .replace(QLatin1Char('\n'), QLatin1Char(' '));
-            const QStringList parts = {QString::number(gi),
-                                       QString::number(usageNumber),
-                                       QString::number(color),
-                                       QString::number(hatch),
-                                       sellingFrom.toString(Qt::ISODate),
-                                       JoinLCACodes(codes),
-                                       lux,
-                                       numText(formaldehide),
-                                       numText(tvoc),
-                                       matDB->readonly ? QStringLiteral("1") : QStringLiteral("0"),
-                                       numText(thick),
-                                       numText(lambda),
-                                       numText(emissivity),
-                                       numText(muMin),
-                                       numText(muMax),
-                                       numText(density),
-                                       numText(capa)};
-            sig += QLatin1Char('|') + parts.join(QLatin1Char('|'));
-            sig = layer->id + QLatin1Char('|') + sig;
-            if (signatures.contains(sig))
-                continue;
-            if (c > 0) {
-                const QString withCountry = sig + QLatin1Char('|') + country;
-                if (signatures.contains(withCountry))
+            if (needSignatures) {
+                QString sig = names.join(QLatin1Char(','))
+                                  .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                                  .replace(QLatin1Char('\n'), QLatin1Char(' '));
+                const QStringList parts = {QString::number(gi),
+                                           QString::number(usageNumber),
+                                           QString::number(color),
+                                           QString::number(hatch),
+                                           sellingFrom.toString(Qt::ISODate),
+                                           JoinLCACodes(codes),
+                                           lux,
+                                           numText(formaldehide),
+                                           numText(tvoc),
+                                           matDB->readonly ? QStringLiteral("1") : QStringLiteral("0"),
+                                           numText(thick),
+                                           numText(lambda),
+                                           numText(emissivity),
+                                           numText(muMin),
+                                           numText(muMax),
+                                           numText(density),
+                                           numText(capa)};
+                sig += QLatin1Char('|') + parts.join(QLatin1Char('|'));
+                sig = layer->id + QLatin1Char('|') + sig;
+                if (signatures.contains(sig))
                     continue;
-                signatures.insert(withCountry);
-            } else {
-                signatures.insert(sig);
+                if (c > 0) {
+                    const QString withCountry = sig + QLatin1Char('|') + country;
+                    if (signatures.contains(withCountry))
+                        continue;
+                    signatures.insert(withCountry);
+                } else {
+                    signatures.insert(sig);
+                }
             }
             auto mat = std::make_shared<TMaterial>(this, matDB, layer, country, names, group, usages, color,
                                                    hatch, sellingFrom, codes, lux, formaldehide, tvoc,
@@ -817,13 +836,18 @@ bool TMaterialList::LoadFromCache(const QList<TRegLine> &aLines, int aKind, QStr
     const int firstNew = int(FMaterialsDBList.size());
     bool ok = false;
     if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray all = f.readAll();
-        f.close();
+        // Mapped rather than copied: the cache is read once, front to back.
+        QByteArray copy;
+        QByteArrayView all;
+        uchar *mapped = f.size() > 0 ? f.map(0, f.size()) : nullptr;
+        if (mapped)
+            all = QByteArrayView(reinterpret_cast<const char *>(mapped), f.size());
+        else
+            all = copy = f.readAll();
         try {
-            if (all.size() < CacheHeaderSize || all.left(CacheHeaderSize) != cacheHeader(digest))
+            if (all.size() < CacheHeaderSize || all.first(CacheHeaderSize) != cacheHeader(digest))
                 throw EMatDBStreamError("cache header");
-            QDataStream ds(all.mid(CacheHeaderSize));
-            TMatDBReader reader(ds);
+            TMatDBReader reader(all.sliced(CacheHeaderSize));
             const qint32 n = reader.ReadInteger();
             // Each library takes several bytes: a count beyond the remaining
             // bytes is a damaged file, not a reason to allocate.
@@ -842,16 +866,21 @@ bool TMaterialList::LoadFromCache(const QList<TRegLine> &aLines, int aKind, QStr
                     throw EMatDBStreamError("cache library");
                 TMaterialsDB *raw = db.release();
                 FMaterialsDBList.append({name, raw});
+                // One index entry per simple entry and a few aliases each,
+                // without growing the lists step by step.
+                FMaterialsList.reserve(FMaterialsList.size() + raw->Count());
+                FMaterialsAliases.reserve(FMaterialsAliases.size() + raw->Count() * (FLanguageKeys.size() + 1));
                 for (int k = raw->Count() - 1; k >= 0; --k)
                     if (auto *s = dynamic_cast<TSimpleMaterialDB *>(raw->GetMaterials(k)))
                         AddSimpleMaterialInIndex(s, raw->Origin());
             }
-            if (ds.status() != QDataStream::Ok)
-                throw EMatDBStreamError("cache read");
             ok = true;
         } catch (const std::exception &) {
             ok = false;
         }
+        if (mapped)
+            f.unmap(mapped);
+        f.close();
     }
     if (!ok) {
         while (FMaterialsDBList.size() > firstNew) {
@@ -895,11 +924,16 @@ void TMaterialList::SaveToCache(const QList<TRegLine> &aLines, int aKind, const 
     } catch (const std::exception &) {
         return;
     }
+    // Unbuffered, so that a short write on a full disk shows in the count
+    // instead of being committed as a truncated cache.
     QSaveFile out(cacheFile);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return;
-    out.write(cacheHeader(MD5OfString(Win1252::fromUnicode(source), 1)));
-    out.write(body);
+    const QByteArray header = cacheHeader(MD5OfString(Win1252::fromUnicode(source), 1));
+    if (out.write(header) != header.size() || out.write(body) != body.size()) {
+        out.cancelWriting();
+        return;
+    }
     if (!out.commit())
         QFile::remove(cacheFile);
 }

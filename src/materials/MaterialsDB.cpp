@@ -517,21 +517,21 @@ namespace
 // before the reader allocates anything.
 void checkStringFits(TMatDBReader &reader)
 {
-    QIODevice *dev = reader.stream().device();
-    if (!dev)
+    const qint64 avail = reader.bytesAvailable();
+    if (avail < 0)
         return;
-    const QByteArray head = dev->peek(5);
+    const QByteArray head = reader.peek(5);
     if (head.size() < 5)
         throw EMatDBStreamError("materials cache: stream ended early");
     quint32 len = 0;
     for (int i = 1; i < 5; ++i) {
         const quint32 b = quint8(head.at(i));
-        if (reader.stream().byteOrder() == QDataStream::BigEndian)
+        if (reader.isBigEndian())
             len = (len << 8) | b;
         else
             len |= b << (8 * (i - 1));
     }
-    if (len != 0xFFFFFFFFu && qint64(len) > dev->bytesAvailable() - 5)
+    if (len != 0xFFFFFFFFu && qint64(len) > avail - 5)
         throw EMatDBStreamError("materials cache: string longer than the stream");
 }
 
@@ -578,8 +578,8 @@ int TMaterialsDB::BinaryRead(TMatDBReader &reader, const QString &displayStreamN
     FLoadedSigVer = reader.ReadInteger();
     const qint32 n = reader.ReadInteger();
     // Every entry takes at least its kind value (tag and 32-bit integer).
-    QIODevice *dev = reader.stream().device();
-    if (n < 0 || (dev && qint64(n) * 5 > dev->bytesAvailable()))
+    const qint64 avail = reader.bytesAvailable();
+    if (n < 0 || (avail >= 0 && qint64(n) * 5 > avail))
         throw EMatDBStreamError("materials cache: entry count larger than the stream");
     for (qint32 i = 0; i < n; ++i) {
         const qint32 kind = reader.ReadInteger();

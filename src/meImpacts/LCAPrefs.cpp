@@ -197,8 +197,10 @@ bool SaveCipheredFile(const QString &passPhrase, const QString &fileName, const 
         QByteArray data = plain;
         QBuffer source(&data);
         source.open(QIODevice::ReadOnly);
+        // Unbuffered, so that a short write raises in the cipher stream
+        // rather than passing at commit.
         QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return false;
         AESEncryptStreamSized(source, file, passPhrase);
         return file.commit();

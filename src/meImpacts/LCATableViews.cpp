@@ -24,8 +24,9 @@ namespace {
 
 void WriteBytes(const QString &fileName, const QByteArray &bytes)
 {
+    // Unbuffered, so that a short write shows in write()'s count.
     QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() || !f.commit())
         throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, f.errorString()));
 }
 

@@ -600,11 +600,14 @@ bool TMeteoList::saveToMETFile(const QString &FileName, bool Enciphered) const
             AESEncryptStreamSized(source, dest, MetCipherKey(keyText));
             body = cipher;
         }
+        // Unbuffered, so that a short write shows in write()'s count.
         QSaveFile f(FileName);
-        if (!f.open(QIODevice::WriteOnly))
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return false;
-        f.write(header);
-        f.write(body);
+        if (f.write(header) != header.size() || f.write(body) != body.size()) {
+            f.cancelWriting();
+            return false;
+        }
         return f.commit();
     } catch (const std::exception &) {
         return false;

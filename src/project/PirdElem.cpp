@@ -61,12 +61,20 @@ void TPirdFileWriter::WriteLine(const QString &line, const QString &textName)
 
 QByteArray TPirdFileWriter::ToBytes() const
 {
-    QByteArray out;
+    // The joined text, built at its final size, converted at once: a
+    // conversion and a growing append per line cost more in copies than the
+    // conversion itself. Characters never span a line break, so the bytes
+    // are those of the lines converted one by one.
+    qsizetype size = 0;
+    for (const QString &line : FLines)
+        size += line.size() + 2;
+    QString text;
+    text.reserve(size);
     for (const QString &line : FLines) {
-        out += Win1252::fromUnicode(line);
-        out += "\r\n";
+        text.append(line);
+        text.append(QLatin1String("\r\n", 2));
     }
-    return out;
+    return Win1252::fromUnicode(text);
 }
 
 TPirdFileReader::TPirdFileReader(const QStringList &lines) : FLines(lines) {}
@@ -113,16 +121,35 @@ void WriteProjectFileHeader(TPirdFileWriter &file)
 
 namespace {
 
+// -1 when the characters are not all digits.
 int dateDigits(const QString &text, int from, int count)
 {
     int value = 0;
     for (int i = from; i < from + count; ++i) {
         const QChar c = text[i];
         if (c < u'0' || c > u'9')
-            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text.mid(from, count)));
+            return -1;
         value = value * 10 + (c.unicode() - u'0');
     }
     return value;
+}
+
+// "yyyy.mm.dd", whatever follows the first blank ignored; an invalid date
+// when the text is not one.
+QDateTime parseWriteDate(QString text)
+{
+    const qsizetype blank = text.indexOf(u' ');
+    if (blank >= 0)
+        text.truncate(blank);
+    if (text.size() != 10)
+        return QDateTime();
+    const int year = dateDigits(text, 0, 4);
+    const int month = dateDigits(text, 5, 2);
+    const int day = dateDigits(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return QDateTime();
+    const QDate date(year, month, day);
+    return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
 }
 
 } // namespace
@@ -145,19 +172,9 @@ void ReadProjectFileHeader(TPirdFileReader &file, TPirdProjectFileHeader &header
         } else if (ident == u"PRG_VERSION") {
             header.ProgVersion = TrimBlanksLeft(line);
         } else if (ident == u"WRITEN_DATE") {
-            QString rest = line;
-            const qsizetype blank = rest.indexOf(u' ');
-            if (blank >= 0)
-                rest.truncate(blank);
-            if (rest.size() != 10)
-                return;
-            const int year = dateDigits(rest, 0, 4);
-            const int month = dateDigits(rest, 5, 2);
-            const int day = dateDigits(rest, 8, 2);
-            const QDate date(year, month, day);
-            if (!date.isValid())
-                throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(rest));
-            header.Writen_date = QDateTime(date, QTime(0, 0));
+            // Informative only: a date that is not one reads as none, and
+            // the lines after it (FILE_VERSION among them) still count.
+            header.Writen_date = parseWriteDate(line);
         }
     }
 }

@@ -115,50 +115,6 @@ QDateTime daysToDate(double days)
     return dayZero().addMSecs(qint64(std::llround(days * 86400000.0)));
 }
 
-// The write date is informative only: a line the header reader would stop
-// at or refuse is dropped so that the lines after it still count.
-bool isGoodWriteDate(const QString &line)
-{
-    QString name, value;
-    SplitNameValue(line, name, value);
-    const qsizetype blank = value.indexOf(u' ');
-    if (blank >= 0)
-        value.truncate(blank);
-    if (value.size() != 10)
-        return false;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (value[i] < u'0' || value[i] > u'9')
-            return false;
-    return QDate(value.left(4).toInt(), value.mid(5, 2).toInt(), value.mid(8, 2).toInt()).isValid();
-}
-
-bool isWriteDateLine(const QString &trimmedLine)
-{
-    QString name, value;
-    return SplitNameValue(trimmedLine, name, value) && name.compare(u"WRITEN_DATE", Qt::CaseInsensitive) == 0;
-}
-
-// Reads the header; the line that ended it (a BEGIN line) comes back in
-// pendingLine.
-void readHeader(TPirdFileReader &file, TPirdProjectFileHeader &header, QString &pendingLine)
-{
-    QStringList lines;
-    pendingLine.clear();
-    while (!file.Eof()) {
-        const QString line = TrimWhite(file.ReadLine());
-        if (IsBlockBegin(line)) {
-            pendingLine = line;
-            break;
-        }
-        if (isWriteDateLine(line) && !isGoodWriteDate(line))
-            continue;
-        lines.append(line);
-    }
-    TPirdFileReader headerLines(lines);
-    QString none;
-    ReadProjectFileHeader(headerLines, header, none);
-}
-
 // The lines of a block after its BEGIN line, up to and with the END that
 // closes it (nested blocks included); stops at the end of the file.
 QStringList takeBlockLines(TPirdFileReader &file, bool nested)
@@ -275,8 +231,10 @@ QStringList TPirdProject::SaveProject(const QString &filename)
         TPirdFileWriter file;
         Filename = filename;
         SaveProjectTo(file);
+        // Unbuffered: a buffered save file reports a short write on a full
+        // disk only at commit, which then still succeeds for a small file.
         QSaveFile out(filename);
-        if (!out.open(QIODevice::WriteOnly))
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(filename, out.errorString()));
         const QByteArray bytes = file.ToBytes();
         if (out.write(bytes) != bytes.size() || !out.commit())
@@ -504,7 +462,7 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
     CreatedDate.clear();
 
     QString line;
-    readHeader(file, FileHeader, line);
+    ReadProjectFileHeader(file, FileHeader, line);
     if (FileHeader.FileVersion > PirdFileVersion) {
         const QString question =
             TranslateNM(QStringLiteral("ProjectFileVersionToHigh"),

@@ -17,21 +17,23 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-const QByteArray kHeader = "id;name_fr;name_de;name_en;name_it;desc_fr;desc_de;desc_it;desc_en;link_fr;link_de;"
-                           "link_it;link_en;isWall;isFloor;isRoof;isAgExt;isAgEarth;isAgZNH;isIncl;isBoiler;isPAC;"
-                           "isSolarThermal;isPV;isVent;isVarnok;";
+const QByteArray kHeader =
+    "id;name_fr;name_de;name_en;name_it;desc_fr;desc_de;desc_it;desc_en;link_fr;link_de;"
+    "link_it;link_en;isWall;isFloor;isRoof;isAgExt;isAgEarth;isAgZNH;isIncl;isBoiler;isPAC;"
+    "isSolarThermal;isPV;isVent;isVarnok;";
 
 // One advert line: id, a name per language, the flags wall, floor, roof,
 // against exterior, earth, unheated, slanted and the program's own flag.
 QByteArray Advert(int id, const char *flags)
 {
     const QByteArray n = QByteArray::number(id);
-    QByteArray line = n + ";Nom " + n + ";Name " + n + ";Name EN " + n + ";Nome " + n + ";Desc " + n + ";Beschr " +
-                      n + ";Descr " + n + ";Desc EN " + n + ";https://example.org/fr/" + n +
-                      ";https://example.org/de/" + n + ";https://example.org/it/" + n + ";https://example.org/en/" +
-                      n + ";";
+    QByteArray line = n + ";Nom " + n + ";Name " + n + ";Name EN " + n + ";Nome " + n + ";Desc " + n +
+                      ";Beschr " + n + ";Descr " + n + ";Desc EN " + n + ";https://example.org/fr/" + n +
+                      ";https://example.org/de/" + n + ";https://example.org/it/" + n +
+                      ";https://example.org/en/" + n + ";";
     // flags: 8 characters wall floor roof ext earth znh incl varnok
     const QByteArray f(flags);
     for (int i = 0; i < 7; ++i)
@@ -94,8 +96,8 @@ class MatAdvertsTest : public ::testing::Test
     int randomAnswer = 0;
 };
 
-const QString MatAdvertsTest::WallExt =
-    QStringLiteral("isWall=1 and isFloor=0 and isRoof=0 and isAgExt=1 and isAgEarth=0 and isAgZNH=0 and isVarnok=1");
+const QString MatAdvertsTest::WallExt = QStringLiteral(
+    "isWall=1 and isFloor=0 and isRoof=0 and isAgExt=1 and isAgEarth=0 and isAgZNH=0 and isVarnok=1");
 
 } // namespace
 
@@ -147,15 +149,11 @@ TEST(SimpleFilter, ConditionsOnNumbersAndTexts)
         const char *filter;
         QList<int> ids;
     } rows[] = {
-        {"", {1, 2, 3, 4}},
-        {"id=2", {2}},
-        {"id<>2", {1, 3, 4}},
-        {"category='1'", {1}},
-        {"CATEGORY = 2", {2}},
-        {"category='l''eau'", {3}},
+        {"", {1, 2, 3, 4}},          {"id=2", {2}},
+        {"id<>2", {1, 3, 4}},        {"category='1'", {1}},
+        {"CATEGORY = 2", {2}},       {"category='l''eau'", {3}},
         {"rate<>0", {1, 3, 4}}, // an empty value is no number
-        {"rate=0.50 AND id=1", {1}},
-        {"id<>1 and id<>2 and category<>''", {3}},
+        {"rate=0.50 AND id=1", {1}}, {"id<>1 and id<>2 and category<>''", {3}},
         {"category=''", {4}},
     };
     for (const auto &row : rows) {
@@ -195,7 +193,8 @@ TEST_F(MatAdvertsTest, AvailabilityFiltersTheTableAndKeepsTheCurrentRow)
     auto ads = Make();
     EXPECT_EQ(ads->GetAdvertVersion(), QStringLiteral("v7"));
     ASSERT_EQ(ads->taMatAdverts().RecordCount(), 5);
-    EXPECT_EQ(ads->taMatAdverts().FieldByName(QStringLiteral("name_de"))->AsString(), QStringLiteral("Name 1"));
+    EXPECT_EQ(ads->taMatAdverts().FieldByName(QStringLiteral("name_de"))->AsString(),
+              QStringLiteral("Name 1"));
 
     filter.clear();
     EXPECT_FALSE(ads->CheckAdvertAvailability(nullptr, filter, QString()));
@@ -307,7 +306,8 @@ TEST_F(MatAdvertsTest, ShowAdvertGivesTheTextsOfTheLanguage)
     EXPECT_EQ(texts.link, QStringLiteral("https://example.org/en/2"));
     // The shown advert is the current row: its link in another language.
     EXPECT_EQ(ads->AdvertLink(QString(), 3), QStringLiteral("https://example.org/it/2"));
-    EXPECT_EQ(ads->AdvertLink(QStringLiteral("https://example.org/x"), 3), QStringLiteral("https://example.org/x"));
+    EXPECT_EQ(ads->AdvertLink(QStringLiteral("https://example.org/x"), 3),
+              QStringLiteral("https://example.org/x"));
 
     ASSERT_TRUE(ads->ShowAdvert(&wall, QString(), 1, texts));
     EXPECT_EQ(texts.name, QStringLiteral("Name 2"));
@@ -348,12 +348,13 @@ TEST(ShippedAdverts, EveryAdvertIsOursWithFourLanguagesAndWebLinks)
     EXPECT_EQ(t.FieldByName(QStringLiteral("name_fr"))->AsString(),
               QStringLiteral("Panneau de façade en fibre de bois"));
     QString filter;
-    for (const char *f :
-         {"isWall=1 and isAgExt=1", "isRoof=1 and isIncl=1", "isRoof=1 and isIncl=0", "isFloor=1 and isAgEarth=1"})
+    for (const char *f : {"isWall=1 and isAgExt=1", "isRoof=1 and isIncl=1", "isRoof=1 and isIncl=0",
+                          "isFloor=1 and isAgEarth=1"})
         EXPECT_TRUE(ads.IsAdvert(nullptr, QString::fromLatin1(f))) << f;
 }
 
-namespace {
+namespace
+{
 class AdvertsModuleTest : public TormeliTestModule
 {
 };
@@ -363,7 +364,8 @@ TEST_F(AdvertsModuleTest, TheModuleReadsTheProgramTableAndCountsInTheUserFolder)
 {
     MakeModule(false);
     QDir().mkpath(AppFolder() + QStringLiteral("mct"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VARNOK_APP_DATA "/MCT/quar.ads"), AppFolder() + QStringLiteral("mct/Quar.ADS")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VARNOK_APP_DATA "/MCT/quar.ads"),
+                            AppFolder() + QStringLiteral("mct/Quar.ADS")));
     TMatAdverts &ads = dm->MatAdverts();
     EXPECT_EQ(ads.AdvertFile(), AppFolder() + QStringLiteral("mct/Quar.ADS"));
     EXPECT_EQ(ads.CounterFile(), UserDataFolder() + QStringLiteral("ads.opt"));

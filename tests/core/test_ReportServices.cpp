@@ -13,7 +13,8 @@
 
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 // A report engine that answers the selection dialog from a script and
 // records what it is asked to show.
@@ -47,16 +48,16 @@ class FakeReportEngine : public IReportEngine
         opts = ChosenOpts;
         return true;
     }
-    QString LCABuildingToReportXML(const TLCABuilding &, TLCANorm, const TLCACalcOptions &, int unitType, int flag,
-                                   int, int indicator) override
+    QString LCABuildingToReportXML(const TLCABuilding &, TLCANorm, const TLCACalcOptions &, int unitType,
+                                   int flag, int, int indicator) override
     {
         XmlIndicator = indicator;
         XmlUnitType = unitType;
         XmlFlag = flag;
         return QStringLiteral("<LCAreport/>");
     }
-    void ShowLCAReport(const QString &xml, bool full, int indpos1, int indpos2, int unitType, bool showAllTotals,
-                       bool showLimits, TLCANorm, const TLCACalcOptions &) override
+    void ShowLCAReport(const QString &xml, bool full, int indpos1, int indpos2, int unitType,
+                       bool showAllTotals, bool showLimits, TLCANorm, const TLCACalcOptions &) override
     {
         EXPECT_TRUE(full && showAllTotals && showLimits);
         Shown << QStringLiteral("LCA");
@@ -128,9 +129,10 @@ TEST(ReportChecksText, StoredNamesReadIgnoringCaseAndUnknownNames)
 TEST(ReportChecksText, AllSectionsAreWrittenInPositionOrderAndReadBack)
 {
     const QString all = ReportChecksToText(TReportChecks::All());
-    EXPECT_EQ(all, QStringLiteral("Base,Comment,Constr,Hum,ModUDyn,ModDeph,ModLCA,PIRDFirst,PIRDComments,E1,E2,AnnA,"
-                                  "C,G,Check,Eco,KWH,Label,UBat,RTInput,RepMinergieEcoQuest,EnfkTB,JustRes,"
-                                  "LCA report,LCA Lenoz report,RepLuxElemsGrouped,RepModOri"));
+    EXPECT_EQ(all, QStringLiteral(
+                       "Base,Comment,Constr,Hum,ModUDyn,ModDeph,ModLCA,PIRDFirst,PIRDComments,E1,E2,AnnA,"
+                       "C,G,Check,Eco,KWH,Label,UBat,RTInput,RepMinergieEcoQuest,EnfkTB,JustRes,"
+                       "LCA report,LCA Lenoz report,RepLuxElemsGrouped,RepModOri"));
     EXPECT_EQ(ReportChecksFromText(all), TReportChecks::All());
     const TReportChecks some{TReportCheck::RepModOri, TReportCheck::RepBase, TReportCheck::RepG};
     EXPECT_EQ(ReportChecksToText(some), QStringLiteral("Base,G,RepModOri"));
@@ -159,7 +161,8 @@ TEST_F(ReportServicesTest, ChoicesLiveInTheOptionsWithTheirDefaults)
 
 TEST_F(ReportServicesTest, FooterTextsInTheFourLanguages)
 {
-    const QString app = TdmTormeli::ApplicationName() + QStringLiteral(" v.") + TdmTormeli::ApplicationVersion();
+    const QString app =
+        TdmTormeli::ApplicationName() + QStringLiteral(" v.") + TdmTormeli::ApplicationVersion();
     dm->NewProject(0);
     dm->project()->Filename = TmpFile(QStringLiteral("projets/maison.pird"));
     const struct {

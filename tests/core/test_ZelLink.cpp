@@ -15,7 +15,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 QString StubLibrary()
 {
@@ -37,7 +38,10 @@ class ZelLinkTest : public TormeliTestModule
         TormeliTestModule::TearDown();
     }
 
-    void InstallStub() { ASSERT_TRUE(QFile::copy(StubLibrary(), AppFolder() + ZelLibraryName)) << StubLibrary().toStdString(); }
+    void InstallStub()
+    {
+        ASSERT_TRUE(QFile::copy(StubLibrary(), AppFolder() + ZelLibraryName)) << StubLibrary().toStdString();
+    }
 
     // The stand-in's lines as name → values (in call order).
     QMap<QString, QStringList> Received() const
@@ -154,8 +158,10 @@ TEST_F(ZelLinkTest, StandInReceivesTheElementTheDefaultsAndTheProjectSettings)
     // The LCA settings are the project's effective ones.
     const TLCACalcOptions effective = dm->LCAGetCalcOptions();
     EXPECT_EQ(got.value(QStringLiteral("norm")), QStringList{QString::number(int(dm->LCAGetCalcNorm()))});
-    EXPECT_EQ(got.value(QStringLiteral("calc.dataVersion")), QStringList{QString::number(int(effective.dataVersion))});
-    EXPECT_EQ(got.value(QStringLiteral("calc.calcVersion")), QStringList{QString::number(int(effective.calcVersion))});
+    EXPECT_EQ(got.value(QStringLiteral("calc.dataVersion")),
+              QStringList{QString::number(int(effective.dataVersion))});
+    EXPECT_EQ(got.value(QStringLiteral("calc.calcVersion")),
+              QStringList{QString::number(int(effective.calcVersion))});
     EXPECT_EQ(got.value(QStringLiteral("calc.year")), QStringList{QStringLiteral("42")});
     EXPECT_EQ(got.value(QStringLiteral("calc.indStr")), QStringList{QStringLiteral("UBP;GWP ✓")});
 }
@@ -179,7 +185,6 @@ TEST_F(ZelLinkTest, MissingOrBrokenLibraryDoesNothing)
     // A file of that name that is no library.
     WriteAll(AppFolder() + ZelLibraryName, "not a shared library");
     dm->ShowZEL(QStringLiteral("<element/>"));
-    // The stand-in elsewhere (the working folder) is not looked for.
     EXPECT_FALSE(QFileInfo::exists(record));
     EXPECT_TRUE(host.Dialogs.isEmpty());
 }

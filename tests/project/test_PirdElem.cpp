@@ -2,6 +2,7 @@
 #include "PirdTestElems.h"
 
 #include "common/StrUtils.h"
+#include "common/Win1252.h"
 #include "project/PirdElem.h"
 #include "project/PirdProject.h"
 
@@ -93,6 +94,25 @@ TEST(PirdFileKeys, CharactersOutsideTheCodePage)
     EXPECT_EQ(ProjectListValue(list, QStringLiteral("lenozExpertNr_")), QStringLiteral("Nº ?1"));
 }
 
+TEST(PirdFileKeys, BytesAreEachLineInTheCodePageEndedByCrLf)
+{
+    // Lines ending or starting in half a surrogate pair, whole pairs, signs
+    // outside the code page, empty lines: the text converted at once must
+    // give the bytes of the lines converted one by one.
+    const QChar high(0xD83D), low(0xDE00);
+    const QStringList text{QStringLiteral("é € Ł"), QString(), QStringLiteral("a") + high, QString(low) + u'b',
+                           QStringLiteral("\U0001F600x"), QString(high), QString(low), QStringLiteral("END")};
+    TPirdFileWriter w;
+    for (const QString &l : text)
+        w.WriteLine(l);
+    QByteArray expected;
+    for (const QString &l : text)
+        expected += Win1252::fromUnicode(l) + "\r\n";
+    EXPECT_EQ(w.ToBytes(), expected);
+    EXPECT_EQ(w.ToBytes(), QByteArray("\xE9 \x80 ?\r\n\r\na?\r\n?b\r\n?x\r\n?\r\n?\r\nEND\r\n"));
+    EXPECT_EQ(TPirdFileWriter().ToBytes(), QByteArray());
+}
+
 // ---------------------------------------------------------------------------
 // Header
 
@@ -121,20 +141,30 @@ TEST(PirdFileHeader, WritesFourLinesAndReadsThemBack)
     EXPECT_TRUE(r.Eof());
 }
 
-TEST(PirdFileHeader, ShortDateStopsTheHeaderSilently)
+// The write date is informative only: one that is not a date reads as none
+// and the header goes on, its FILE_VERSION and the pending BEGIN line kept.
+TEST(PirdFileHeader, MalformedDateReadsAsNoneAndTheHeaderGoesOn)
 {
-    TPirdFileReader r(QStringList{QStringLiteral("PRG_VERSION=1.0"), QStringLiteral("WRITEN_DATE=2024.3.5 10:00"),
-                                  QStringLiteral("FILE_VERSION=8"), QStringLiteral("  begin PIRDPROJECT  ")});
-    TPirdProjectFileHeader h;
-    QString pending = QStringLiteral("x");
-    ReadProjectFileHeader(r, h, pending);
-    EXPECT_EQ(h.FileVersion, -1);
-    EXPECT_EQ(h.ProgVersion, QStringLiteral("1.0"));
-    EXPECT_TRUE(pending.isEmpty());
-    EXPECT_EQ(TrimWhite(r.ReadLine()), QStringLiteral("FILE_VERSION=8"));
+    for (const char *date : {"2024.3.5 10:00", "2024.ab.05 10:00", "2024.13.05", "2024.02.30", "", "x",
+                             "2024.03.05.1"}) {
+        SCOPED_TRACE(date);
+        TPirdFileReader r(QStringList{QStringLiteral("PRG_VERSION=1.0"),
+                                      QStringLiteral("WRITEN_DATE=") + QString::fromLatin1(date),
+                                      QStringLiteral("FILE_VERSION=8"), QStringLiteral("  begin PIRDPROJECT  "),
+                                      QStringLiteral("name = P")});
+        TPirdProjectFileHeader h;
+        h.Writen_date = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+        QString pending = QStringLiteral("x");
+        EXPECT_NO_THROW(ReadProjectFileHeader(r, h, pending));
+        EXPECT_FALSE(h.Writen_date.isValid());
+        EXPECT_EQ(h.FileVersion, 8);
+        EXPECT_EQ(h.ProgVersion, QStringLiteral("1.0"));
+        EXPECT_EQ(pending, QStringLiteral("begin PIRDPROJECT"));
+        EXPECT_EQ(r.ReadLine(), QStringLiteral("name = P"));
+    }
 }
 
-TEST(PirdFileHeader, BadVersionAndBadDate)
+TEST(PirdFileHeader, BadVersionReadsAsNone)
 {
     TPirdFileReader r1(QStringList{QStringLiteral("FILE_VERSION= x8"), QStringLiteral("BEGIN P")});
     TPirdProjectFileHeader h;
@@ -142,9 +172,6 @@ TEST(PirdFileHeader, BadVersionAndBadDate)
     ReadProjectFileHeader(r1, h, pending);
     EXPECT_EQ(h.FileVersion, -1);
     EXPECT_EQ(pending, QStringLiteral("BEGIN P"));
-
-    TPirdFileReader r2(QStringList{QStringLiteral("WRITEN_DATE=2024.ab.05 10:00")});
-    EXPECT_THROW(ReadProjectFileHeader(r2, h, pending), EConvertError);
 }
 
 // ---------------------------------------------------------------------------

@@ -27,8 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <random>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -350,6 +353,67 @@ TEST_F(PirdProjectFileTest, FailedSaveKeepsTheProjectAsItWas)
     project->ElementsList()[0]->setCaption(QString(5000, u'x'));
     project->SaveProject(path);
     EXPECT_GT(QFileInfo(path).size(), size + 4000);
+}
+
+namespace {
+
+// Caps the size of the files this process writes; a write past it is cut
+// short with EFBIG, as on a full disk (the signal would end the process).
+class FileSizeLimit
+{
+  public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = FOld;
+        lim.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        signal(SIGXFSZ, FOldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+  private:
+    rlimit FOld{};
+    sighandler_t FOldHandler = nullptr;
+};
+
+} // namespace
+
+TEST_F(PirdProjectFileTest, ShortWriteOfASmallProjectRaisesAndKeepsTheOldFile)
+{
+    TPirdProjectGenOptions o;
+    o.elements = 3;
+    GeneratePirdProject(*project, o);
+    const QByteArray full = saveBytes(*project);
+    // Well under the file buffer: a buffered write would only fail at commit.
+    ASSERT_LT(full.size(), 16 * 1024);
+    ASSERT_GT(full.size(), 600);
+
+    const QString path = dir.filePath(QStringLiteral("small.pird"));
+    const QByteArray old = "# HEADING the previous file\r\nFILE_VERSION=8\r\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(old), old.size());
+    }
+    project->SetModified();
+    {
+        const FileSizeLimit limit(rlim_t(full.size() / 2));
+        EXPECT_THROW(project->SaveProject(path), EFileError);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
+    EXPECT_TRUE(project->Filename.isEmpty());
+    EXPECT_TRUE(project->GetModified());
+    // Nothing left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("small.pird")});
 }
 
 TEST_F(PirdProjectFileTest, UnreadableFileRaises)

@@ -243,8 +243,9 @@ bool ExportTreeToCSV(const QAbstractItemModel *Model, const QString &FileName, b
         bytes += "\r\n";
     }
 
+    // Unbuffered, so that a short write shows in write()'s count.
     QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())
         return false;
 
     ShowInfoMessage(QStringLiteral("CSV Export Completed: ") + FileName);

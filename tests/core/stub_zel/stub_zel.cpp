@@ -11,7 +11,8 @@
 
 #define STUB_EXPORT extern "C" __attribute__((visibility("default")))
 
-namespace {
+namespace
+{
 
 std::string Utf8(const char16_t *text)
 {

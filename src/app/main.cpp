@@ -1,0 +1,38 @@
+// The program body: the main window first, then the data modules in their
+// fixed order, then the event loop. The start-up loading itself runs from
+// the main window once it is on screen.
+
+#include "core/ui/DialogLaunchers.h"
+#include "core/ui/MainForm.h"
+
+#include "core/CoreStartup.h"
+#include "core/dmTormeli.h"
+
+#include "common/widgets/TranslationDialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(TdmTormeli::ApplicationName());
+    QCoreApplication::setOrganizationName(QStringLiteral("Halvix"));
+    // The translator opens its editing dialogs through these hooks.
+    InstallTranslationEditor();
+
+    int rc = 1;
+    {
+        TfmMain mainWindow;
+        TCoreModules modules;
+        if (!modules.Create(&mainWindow))
+            return 1;
+        modules.Tormeli()->SetMainFormHost(&mainWindow);
+        mainWindow.SetCommandLine(QCoreApplication::arguments().mid(1));
+        mainWindow.show();
+        rc = QApplication::exec();
+        FreeAboutBox();
+        HideWaitingForm();
+        modules.Tormeli()->SetMainFormHost(nullptr);
+    }
+    return rc;
+}

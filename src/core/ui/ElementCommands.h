@@ -1,0 +1,162 @@
+#pragma once
+
+// The commands that add, duplicate, replace and delete the parts of the open
+// project from the project tree, its popup menu and the page buttons: opaque
+// elements and doors, windows and technical installations, plus the commands
+// on one opaque element that reach outside the project (element-replacement
+// library, print).
+//
+// They work on the tree's focused element and keep the tree in step with the
+// model. The construction browser and editor belong to the materials
+// interface: they are reached through IConstructionDialogs, the pages and
+// results through IElementCommandsHost.
+
+#include "materials/MatDBInformation.h"
+#include "materials/MatSections.h"
+#include "meImpacts/BaseDatatypes.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class QAction;
+class QMenu;
+class TPirdElem;
+class TPirdItem;
+class TPirdWindow;
+class TProjectTree;
+
+// What the construction browser and editor show and give back.
+struct TConstructionEditInfo {
+    QString ConstructionName;
+    TMatSections Sections;
+    bool IsDoor = false;
+    // The kinds the construction may be used for.
+    TMaterialsDBKindUsages KindUsages;
+    bool DisplayKindsChoice = false;
+};
+
+// The construction browser and editor (materials and constructions
+// interface). The defaults stand in until the real dialogs exist: the
+// browser and the editor answer "cancelled".
+class IConstructionDialogs
+{
+  public:
+    virtual ~IConstructionDialogs() = default;
+    // Modal browser starting on id; true when the user confirmed, with id,
+    // info and readOnlyOptions those of the chosen construction.
+    virtual bool SearchConstruction(TPirdCalcOptions & /*opts*/, QString & /*id*/, bool & /*readOnlyOptions*/,
+                                    TConstructionEditInfo & /*info*/)
+    {
+        return false;
+    }
+    // Modal editor; true when accepted, with the edited info and options.
+    virtual bool EditConstruction(const QString & /*title*/, TPirdCalcOptions & /*opts*/,
+                                  TConstructionEditInfo & /*info*/, bool /*flag*/)
+    {
+        return false;
+    }
+};
+
+// What the commands ask of the window around the tree. The defaults do
+// nothing, ask through the data module, and keep the fields in memory.
+class IElementCommandsHost
+{
+  public:
+    virtual ~IElementCommandsHost() = default;
+    // Results of one node (computed and shown).
+    virtual void RefreshElementLCA(TPirdElem * /*elem*/) {}
+    virtual void RefreshWindowLCA(TPirdWindow * /*win*/) {}
+    virtual void RefreshElementPage(TPirdItem * /*item*/) {}
+    // The element page's name field (edItemName), written under the
+    // window's "updating from data" guard, and the label with the linked
+    // construction's name (laOriginalName).
+    virtual QString ItemNameField() { return FItemName; }
+    virtual void SetItemNameFieldFromData(const QString &text) { FItemName = text; }
+    virtual QString OriginalNameLabel() { return FOriginalName; }
+    virtual void SetOriginalNameLabel(const QString &text) { FOriginalName = text; }
+    // The construction report of one element (results and reports).
+    virtual void PrintElement(TPirdItem * /*item*/) {}
+    // A question in a message box; the button pressed (TModalResult).
+    virtual int MessageDlg(const QString &ident, const QString &text, int dlgType, int buttons);
+
+  private:
+    QString FItemName;
+    QString FOriginalName;
+};
+
+class TElementCommands : public QObject
+{
+    Q_OBJECT
+
+  public:
+    // Nothing is owned; all three outlive the commands. The actions and the
+    // popup menu are children of actionParent.
+    TElementCommands(TProjectTree &tree, IElementCommandsHost &host, IConstructionDialogs &dialogs,
+                     QWidget *actionParent);
+    ~TElementCommands() override;
+    // Replaces the construction browser and editor (not owned).
+    void SetDialogs(IConstructionDialogs &dialogs) { FDialogs = &dialogs; }
+
+    // The project commands of the window the popup also offers.
+    void SetProjectActions(QAction *optionsPHB, QAction *optionsLCA, QAction *projectLCA);
+
+    // ---- actions (object names are the translation idents) ---------------------
+    QAction *acPird__ItemChange, *acPIRD__ItemAdd, *acPIRD__ItemCopy, *acPIRD__ItemDelete, *acPIRDItem__Print,
+        *ac__PIRDTecDelete, *ac__PIRDWindowAdd, *ac__PIRDWindowDelete, *ac__PirdDoorAdd, *ac__PirdDoorDelete,
+        *ac__PIRDaddTechnical, *ac__PIRDTecAdd, *acPird__ItemEdit;
+    // The popup menu of the tree and its items.
+    QMenu *pmvtProject;
+    QAction *mePIRDWindowAdd, *mePIRDItemAdd, *mePirdDoorAdd, *mePIRDItemCopy, *mePirdWindowDelete,
+        *mePIRDItemDelete, *mePIRDItemPrint, *mePirdOptionsItemEditItem, *mePirdDoorDelete, *mePIRDTechnicalDelete,
+        *mePirdOptionsPHB, *mePirdOptionsLCA, *mePirdProjectLCA;
+    // me__AddTecProduction ... me__AddTecSTC, tagged 0 ... 6.
+    std::array<QAction *, 7> meAddTec{};
+
+    // ---- commands ---------------------------------------------------------------------
+    // Prepares the popup for the focused node; false when it must not open.
+    bool pmvtProjectPopup();
+    // Adds an element chosen in the construction browser; false when
+    // nothing was added.
+    bool AddProjectElement(bool isDoor, bool isInternal, int parentZone);
+    void acPIRD__ItemAddExecute() { AddProjectElement(false, false, -1); }
+    void ac__PirdDoorAddExecute() { AddProjectElement(true, false, -1); }
+    void bbAddThermalEnvelopeClick() { AddProjectElement(false, false, -1); }
+    void bbDescAddInternalClick() { AddProjectElement(false, true, -1); }
+    void bbDescAddZNHClick() { AddProjectElement(false, false, 0); }
+    void ac__PIRDWindowAddExecute();
+    void acPIRD__ItemCopyExecute();
+    void acPIRD__ItemDeleteExecute();
+    void ac__PirdDoorDeleteExecute() { acPIRD__ItemDeleteExecute(); }
+    void ac__PIRDWindowDeleteExecute();
+    // tag: the installation kind 0 ... 6.
+    void ac__PIRDaddTechnicalExecute(int tag);
+    void ac__PIRDTecDeleteExecute();
+    void acPird__ItemChangeExecute();
+    // Edits the linked construction; a read-only one is first copied into
+    // the user library (after asking).
+    void acPird__ItemEditExecute();
+    void acPIRDItem__PrintExecute();
+    void bbZelClick();
+    void bbRibuildClick() {}
+    void ac__PIRDTecAddExecute() {}
+
+  private:
+    void CreateActions(QWidget *parent);
+    void CreatePopup(QWidget *parent);
+    // Deletes the focused element (an opaque element or a window) after the
+    // question; windows when isWindow.
+    void DeleteFocused(bool isWindow);
+    // The tree cleared and counted again, the elements folder's children
+    // with it.
+    void RecountTree();
+
+    TProjectTree &FTree;
+    IElementCommandsHost &FHost;
+    IConstructionDialogs *FDialogs;
+    QAction *FOptionsPHB = nullptr;
+    QAction *FOptionsLCA = nullptr;
+    QAction *FProjectLCA = nullptr;
+};

@@ -1,0 +1,1235 @@
+#include "core/ui/MainForm.h"
+
+#include "core/ui/AboutBox.h"
+#include "core/ui/AppStorage.h"
+#include "core/ui/BigMessage.h"
+#include "core/ui/DialogLaunchers.h"
+#include "core/ui/ProjectTree.h"
+#include "core/ui/ProjectTreeMainForm.h"
+
+#include "core/MatAdverts.h"
+#include "core/OptionsFiles.h"
+#include "core/ReportServices.h"
+#include "core/dmTormeli.h"
+
+#include "common/StrUtils.h"
+#include "common/Translater.h"
+#include "meImpacts/LCAFormat.h"
+#include "meImpacts/LCANorms.h"
+#include "meImpacts/LCAPrefs.h"
+#include "meImpacts/dmLCA.h"
+#include "project/PirdItem.h"
+#include "project/PirdProject.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TfmMain *fmMain = nullptr;
+
+namespace
+{
+const QString FormPath = QStringLiteral("forms\\TfmMain\\");
+
+QString Tr(const QString &ident, const QString &def)
+{
+    return dmTormeli ? dmTormeli->Translate(ident, def) : def;
+}
+
+QString ExceptionText(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+// Runs a command the way the window's event handlers do: what the services
+// raise is shown to the user (an abort stays silent) instead of leaving the
+// event loop.
+template <class F> void Guarded(TfmMain *form, F &&fn)
+{
+    try {
+        fn();
+    } catch (const EAbort &) {
+    } catch (const std::exception &e) {
+        form->MessageDlg(ExceptionText(e), mtError, mbOK, 0);
+    }
+}
+} // namespace
+
+// ---- recent lists --------------------------------------------------------------
+
+void TRecentList::Add(const QString &Name)
+{
+    if (Name.isEmpty())
+        return;
+    FItems.removeAll(Name);
+    FItems.prepend(Name);
+    while (FItems.size() > FMaxCount)
+        FItems.removeLast();
+}
+
+void TRecentList::Remove(const QString &Name)
+{
+    FItems.removeAll(Name);
+}
+
+void TRecentList::SetItems(const QStringList &Items)
+{
+    FItems.clear();
+    for (auto it = Items.crbegin(); it != Items.crend(); ++it)
+        Add(*it);
+}
+
+// ---- creation ------------------------------------------------------------------
+
+TfmMain::TfmMain(QWidget *parent)
+    : QMainWindow(parent), FServices(StandInUpperServices()), FMRU(10), FMRUFolders(10)
+{
+    fmMain = this;
+    setObjectName(QStringLiteral("fmMain"));
+    setMinimumSize(1090, 550);
+    setFont(QFont(QStringLiteral("Trebuchet MS"), font().pointSize()));
+
+    FInitialized = false;
+    FFocusChanging = false;
+    FUpdatingFromData = true;
+    FUpdatingFromTec = false;
+
+    QString storeName;
+    if (TdmTormeli::PrepareUserDirectories())
+        storeName = TdmTormeli::GetAppStorageUserFilename();
+    FAppStorage = std::make_unique<TAppStorage>(storeName);
+
+    CreateActions();
+    CreateLayout();
+    CreateMenus();
+
+    QApplication::setApplicationDisplayName(QString());
+    QCoreApplication::setApplicationName(QStringLiteral("Varnok"));
+    TdmTormeli::Trace(QStringLiteral("ufmmain"), QStringLiteral("FormCreate"));
+    if (TdmTormeli::PrepareUserDirectories())
+        FDialogFolder = TdmTormeli::GetProjectsFolder(false);
+    pcInfo->setCurrentWidget(tsEmpty);
+
+    if (const QScreen *scr = screen())
+        setGeometry(PlacementOnWorkArea(scr->availableGeometry()));
+
+    LoadFormStorage();
+    setAcceptDrops(true);
+}
+
+TfmMain::~TfmMain()
+{
+    if (dmTormeli && &dmTormeli->MainForm() == this)
+        dmTormeli->SetMainFormHost(nullptr);
+    if (fmMain == this)
+        fmMain = nullptr;
+}
+
+QRect TfmMain::PlacementOnWorkArea(const QRect &WorkArea)
+{
+    const double W = WorkArea.width();
+    const double H = WorkArea.height();
+    return QRect(qRound(WorkArea.left() + 0.03 * W), qRound(WorkArea.top() + 0.03 * H), qRound(0.94 * W),
+                 qRound(0.94 * H));
+}
+
+void TfmMain::SetUpperServices(const TUpperServices &Services)
+{
+    if (Services.Pages)
+        FServices.Pages = Services.Pages;
+    if (Services.Dialogs)
+        FServices.Dialogs = Services.Dialogs;
+    if (Services.Results)
+        FServices.Results = Services.Results;
+    if (Services.Network)
+        FServices.Network = Services.Network;
+}
+
+qint64 TfmMain::Ticks() const
+{
+    if (FTickClock)
+        return FTickClock();
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    return timer.elapsed();
+}
+
+static QAction *MakeAction(QObject *owner, const char *name, const QString &caption,
+                           const QKeySequence &shortcut = {}, const QString &hint = {})
+{
+    auto *a = new QAction(caption, owner);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    if (!hint.isEmpty())
+        a->setToolTip(hint);
+    return a;
+}
+
+void TfmMain::CreateActions()
+{
+    using K = QKeySequence;
+    ac__FileNew = MakeAction(this, "ac__FileNew", QStringLiteral("&Nouveau"), K(QStringLiteral("Ctrl+N")),
+                             QStringLiteral("Nouveau projet"));
+    ac__FileOpen = MakeAction(this, "ac__FileOpen", QStringLiteral("&Ouvrir"), K(QStringLiteral("Ctrl+O")),
+                              QStringLiteral("Ouvrir un projet"));
+    ac__Import = MakeAction(this, "ac__Import", QStringLiteral("Importer..."));
+    ac__FileSave = MakeAction(this, "ac__FileSave", QStringLiteral("&Sauver"), K(QStringLiteral("Ctrl+S")),
+                              QStringLiteral("Sauvegarder un projet"));
+    ac__FileSaveAs = MakeAction(this, "ac__FileSaveAs", QStringLiteral("S&auver sous..."));
+    ac__FileClose = MakeAction(this, "ac__FileClose", QStringLiteral("&Fermer"));
+    ac__FilePrint = MakeAction(this, "ac__FilePrint", QStringLiteral("&Imprimer"),
+                               K(QStringLiteral("Ctrl+P")), QStringLiteral("Visualiser les résultats"));
+    ac__ConstructionExportLib =
+        MakeAction(this, "ac__ConstructionExportLib", QStringLiteral("&Sauvegarder dans une librairie..."));
+    me__FileExportWindowsDB =
+        MakeAction(this, "me__FileExportWindowsDB", QStringLiteral("Exporter pour swisswindows"));
+    ac__FileQuit = MakeAction(this, "ac__FileQuit", QStringLiteral("&Quitter"), K(QStringLiteral("Ctrl+Q")));
+
+    ac__EditMaterials =
+        MakeAction(this, "ac__EditMaterials", QStringLiteral("Edition des types de &matériaux..."),
+                   K(QStringLiteral("Ctrl+Shift+M")));
+    ac__EditConstructions =
+        MakeAction(this, "ac__EditConstructions", QStringLiteral("Edition des &constructions..."),
+                   K(QStringLiteral("Ctrl+Shift+C")));
+    ac__EditGlazings = MakeAction(this, "ac__EditGlazings", QStringLiteral("Edition des vitrages..."),
+                                  K(QStringLiteral("Ctrl+Shift+G")));
+    ac__ConcreteCalculator =
+        MakeAction(this, "ac__ConcreteCalculator", QStringLiteral("Calculateur de béton"));
+    ac__ShowMeteos = MakeAction(this, "ac__ShowMeteos", QStringLiteral("Voir &climats..."));
+    ac__TransportEditor = MakeAction(this, "ac__TransportEditor", QStringLiteral("Editeur de transports"));
+    ac__Evolution = MakeAction(this, "ac__Evolution", QStringLiteral("Evolution des impacts dans le temps"));
+    ac__BuildingsCompare =
+        MakeAction(this, "ac__BuildingsCompare", QStringLiteral("Comparaison de bâtiments"));
+
+    me__UseLoss = MakeAction(this, "me__UseLoss", QStringLiteral("Prendre en compte les &pertes"));
+    me__UseTransport =
+        MakeAction(this, "me__UseTransport", QStringLiteral("Prendre en compte les &transports"));
+
+    meOptionsLangDe =
+        MakeAction(this, "meOptionsLangDe", QStringLiteral("&Deutsch"), K(QStringLiteral("Ctrl+Shift+D")));
+    meOptionsLangFr =
+        MakeAction(this, "meOptionsLangFr", QStringLiteral("&Français"), K(QStringLiteral("Ctrl+Shift+F")));
+    meOptionsLangEn =
+        MakeAction(this, "meOptionsLangEn", QStringLiteral("&English"), K(QStringLiteral("Ctrl+Shift+E")));
+    meOptionsLangIt =
+        MakeAction(this, "meOptionsLangIt", QStringLiteral("&Italiano"), K(QStringLiteral("Ctrl+Shift+I")));
+    auto *langs = new QActionGroup(this);
+    const std::pair<QAction *, int> langTags[] = {
+        {meOptionsLangFr, 0}, {meOptionsLangDe, 1}, {meOptionsLangEn, 2}, {meOptionsLangIt, 3}};
+    for (const auto &[a, tag] : langTags) {
+        a->setCheckable(true);
+        a->setData(tag);
+        langs->addAction(a);
+        connect(a, &QAction::triggered, this, [this, tag = tag] { meOptionsLangAnyClick(tag); });
+    }
+    meOptionsLangSep = new QAction(this);
+    meOptionsLangSep->setSeparator(true);
+    meOptionsLangSep->setVisible(false);
+    ac__OptionsLangEdit =
+        MakeAction(this, "ac__OptionsLangEdit", QStringLiteral("Editer les &traductions..."));
+    acOptions__LCACalcOptions =
+        MakeAction(this, "acOptions__LCACalcOptions",
+                   QStringLiteral("Utiliser les valeurs fabricants pour les calculs du cycle de vie"));
+    acOptions__LCACalcOptions->setCheckable(true);
+    acOptions__WarnIfProjectNotSaved =
+        MakeAction(this, "acOptions__WarnIfProjectNotSaved", QStringLiteral("Prévenir si projet non sauvé"));
+    acOptions__WarnIfProjectNotSaved->setCheckable(true);
+    acOptions__WarnIfProjectNotSaved->setChecked(true);
+    acOptions__OpenLastProject =
+        MakeAction(this, "acOptions__OpenLastProject", QStringLiteral("Réouvrir le dernier projet"));
+    acOptions__OpenLastProject->setCheckable(true);
+    acOptions__OpenLastProject->setChecked(true);
+    meOptionsLayersThicknessMM =
+        MakeAction(this, "meOptionsLayersThicknessMM", QStringLiteral("Epaisseur des couches en [mm]"));
+    // No automatic check: its state only comes from the settings store.
+    meOptionsLayersThicknessMM->setCheckable(false);
+    acOptions__ImportCustBMP = MakeAction(this, "acOptions__ImportCustBMP", QStringLiteral("Importer Logo"));
+    me__openCustomFolder =
+        MakeAction(this, "me__openCustomFolder", QStringLiteral("Dossier des options personnelles..."));
+    me__openSharedFolder =
+        MakeAction(this, "me__openSharedFolder", QStringLiteral("Dossier des  options partagées..."));
+    me__OpenInstallFolder =
+        MakeAction(this, "me__OpenInstallFolder", QStringLiteral("Dossier d'installation..."));
+    me__LCADisplayOptions = MakeAction(this, "me__LCADisplayOptions", QStringLiteral("Options graphiques"));
+
+    ac__HelpIndex = MakeAction(this, "ac__HelpIndex", QStringLiteral("&Index"));
+    acHelpFlash = MakeAction(this, "acHelpFlash", QStringLiteral("Help (Flash)"));
+    acHelpFlash->setVisible(false);
+    me__HelpUpgrade = MakeAction(this, "me__HelpUpgrade", QStringLiteral("Mise à jour de l'application..."));
+    ac__HelpUpgrade = MakeAction(this, "ac__HelpUpgrade", QStringLiteral("Mise à jour de l'application..."));
+    ac__UpdateConstructions = MakeAction(this, "ac__UpdateConstructions",
+                                         QStringLiteral("&Téléchargement des nouvelles constructions..."));
+    ac__HelpAbout = MakeAction(this, "ac__HelpAbout", QStringLiteral("&A propos de..."));
+    ac__HelpIntroPIRD = MakeAction(this, "ac__HelpIntroPIRD", QStringLiteral("Introduction"));
+    acHelp__OpenNewsVarnok =
+        MakeAction(this, "acHelp__OpenNewsVarnok", QStringLiteral("Afficher les news..."));
+    ac__PirdOptionsPHB =
+        MakeAction(this, "ac__PirdOptionsPHB", QStringLiteral("Options Physique du bâtiment"));
+    ac__PirdOptionsLCA = MakeAction(this, "ac__PirdOptionsLCA", QStringLiteral("Options LCA"));
+    ac__PirdProjectLCA = MakeAction(this, "ac__PirdProjectLCA", QStringLiteral("Ecobilan du bâtiment"));
+
+    // The handlers.
+    connect(ac__FileNew, &QAction::triggered, this, [this] { ac__FileNewExecute(); });
+    connect(ac__FileOpen, &QAction::triggered, this, [this] { ac__FileOpenExecute(); });
+    connect(ac__Import, &QAction::triggered, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(
+            this, QString(), FDialogFolder, QStringLiteral("Ostrel files (*.oxp);;Tous les fichiers (*)"));
+        if (!f.isEmpty())
+            doFileImport(f);
+    });
+    connect(ac__FileSave, &QAction::triggered, this, [this] { ac__FileSaveExecute(); });
+    connect(ac__FileSaveAs, &QAction::triggered, this, [this] { SaveProjectAs(); });
+    connect(ac__FileClose, &QAction::triggered, this, [this] { ac__FileCloseExecute(); });
+    connect(ac__FilePrint, &QAction::triggered, this, [this] { ac__FilePrintExecute(); });
+    connect(ac__FileQuit, &QAction::triggered, this, [this] { close(); });
+    connect(ac__ConstructionExportLib, &QAction::triggered, this,
+            [this] { Guarded(this, [] { MatDBExport(); }); });
+    connect(me__FileExportWindowsDB, &QAction::triggered, this,
+            [this] { Guarded(this, [] { ExportForWinDB(); }); });
+    connect(ac__EditMaterials, &QAction::triggered, this, [this] { Guarded(this, [] { ShowMaterials(); }); });
+    connect(ac__EditConstructions, &QAction::triggered, this,
+            [this] { Guarded(this, [] { ShowConstructions(); }); });
+    connect(ac__EditGlazings, &QAction::triggered, this,
+            [this] { Guarded(this, [] { ShowGlazings(nullptr); }); });
+    connect(ac__ConcreteCalculator, &QAction::triggered, this,
+            [this] { Guarded(this, [] { ShowConcretes(); }); });
+    connect(ac__ShowMeteos, &QAction::triggered, this, [this] { Guarded(this, [] { ShowMeteos(); }); });
+    connect(ac__Evolution, &QAction::triggered, this, [this] {
+        if (dmTormeli && dmTormeli->project())
+            Guarded(this, [this] { FServices.Results->ShowEvolution(); });
+    });
+    connect(ac__BuildingsCompare, &QAction::triggered, this,
+            [this] { Guarded(this, [this] { FServices.Results->ShowCompare(); }); });
+    connect(ac__OptionsLangEdit, &QAction::triggered, this, [this] {
+        if (!dmTormeli || !dmTormeli->ShowAndSaveDico() || !dmTormeli->dico())
+            return;
+        dmTormeli->dico()->EditTranslations();
+        dmTormeli->dico()->TranslateAllForms();
+        dmTormeli->SaveDico();
+    });
+    connect(acOptions__ImportCustBMP, &QAction::triggered, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(this, QString(), FDialogFolder,
+                                                       QStringLiteral("BMP (*.bmp);;Tous les fichiers (*)"));
+        if (!f.isEmpty())
+            Guarded(this, [&f] { ImportCustBMP(f); });
+    });
+    connect(me__openCustomFolder, &QAction::triggered, this, [this] { me__openCustomFolderClick(2); });
+    connect(me__openSharedFolder, &QAction::triggered, this, [this] { me__openCustomFolderClick(1); });
+    connect(me__OpenInstallFolder, &QAction::triggered, this, [this] { me__openCustomFolderClick(0); });
+    connect(me__LCADisplayOptions, &QAction::triggered, this,
+            [this] { Guarded(this, [this] { FServices.Pages->EditLCADisplayOptions(); }); });
+    connect(ac__HelpIndex, &QAction::triggered, this, [this] { Guarded(this, [] { doCallHelp(1); }); });
+    connect(acHelpFlash, &QAction::triggered, this, [this] { Guarded(this, [] { doOpenHelpCHM(); }); });
+    auto upgrade = [this] {
+        Guarded(this, [this] {
+            if (FServices.Network->UpgradeApplication())
+                close();
+        });
+    };
+    connect(me__HelpUpgrade, &QAction::triggered, this, upgrade);
+    connect(ac__HelpUpgrade, &QAction::triggered, this, upgrade);
+    connect(ac__UpdateConstructions, &QAction::triggered, this,
+            [this] { Guarded(this, [this] { FServices.Network->UpdateMaterialsDB(); }); });
+    connect(ac__HelpAbout, &QAction::triggered, this, [this] { Guarded(this, [] { Showabout(false); }); });
+    connect(ac__HelpIntroPIRD, &QAction::triggered, this, [this] { Guarded(this, [] { OpenIntroPird(); }); });
+    connect(acHelp__OpenNewsVarnok, &QAction::triggered, this, [this] {
+        Guarded(this, [this] { FServices.Network->ShowNews(); });
+        if (tbOpenNews)
+            tbOpenNews->setProperty("imageIndex", 15);
+    });
+    // The project page's option tabs belong to the pages: here the project
+    // node is focused (which shows its page) and the tab is asked for.
+    auto showProjectOptions = [this](const QString &tab) {
+        if (!dmTormeli || !dmTormeli->project() || !vtProject)
+            return;
+        vtProject->SelectElementNode(dmTormeli->project(), true);
+        Guarded(this, [this, &tab] { FServices.Pages->ShowProjectTab(*this, tab); });
+        vtProject->setCurrentIndex(QModelIndex());
+    };
+    connect(ac__PirdOptionsLCA, &QAction::triggered, this,
+            [showProjectOptions] { showProjectOptions(QStringLiteral("ts__PirdOptionsLCA")); });
+    connect(ac__PirdOptionsPHB, &QAction::triggered, this,
+            [showProjectOptions] { showProjectOptions(QStringLiteral("ts__PirdOptionsPHB")); });
+    connect(ac__PirdProjectLCA, &QAction::triggered, this, [this] {
+        if (!dmTormeli || !dmTormeli->project())
+            return;
+        Guarded(this, [this] { FServices.Results->RefreshProjectLCA(*this, true); });
+        if (vtProject)
+            vtProject->setCurrentIndex(QModelIndex());
+        pcInfo->setCurrentWidget(tsProjectLCA);
+    });
+}
+
+void TfmMain::CreateMenus()
+{
+    QMenuBar *mb = menuBar();
+    meFile = mb->addMenu(QStringLiteral("&Fichier"));
+    meFile->setObjectName(QStringLiteral("meFile"));
+    meFile->addAction(ac__FileNew);
+    meFile->addAction(ac__FileOpen);
+    meFile->addAction(ac__Import);
+    me__FileOpenRecent = meFile->addMenu(QStringLiteral("Projet &récent"));
+    me__FileOpenRecent->setObjectName(QStringLiteral("me__FileOpenRecent"));
+    me__FileOpenRecentFolder = meFile->addMenu(QStringLiteral("Dossiers récent"));
+    me__FileOpenRecentFolder->setObjectName(QStringLiteral("me__FileOpenRecentFolder"));
+    meFile->addAction(ac__FileSave);
+    meFile->addAction(ac__FileSaveAs);
+    meFile->addAction(ac__FileClose);
+    meFile->addSeparator();
+    meFile->addAction(ac__FilePrint);
+    meFile->addSeparator();
+    meFile->addAction(ac__ConstructionExportLib);
+    meFile->addAction(me__FileExportWindowsDB);
+    meFile->addSeparator();
+    meFile->addAction(ac__FileQuit);
+
+    meTools = mb->addMenu(QStringLiteral("&Outils"));
+    meTools->setObjectName(QStringLiteral("meTools"));
+    meTools->addAction(ac__EditMaterials);
+    meTools->addAction(ac__EditConstructions);
+    meTools->addAction(ac__EditGlazings);
+    meTools->addAction(ac__ConcreteCalculator);
+    meTools->addSeparator();
+    meTools->addAction(ac__ShowMeteos);
+    meTools->addSeparator();
+    meTools->addAction(ac__TransportEditor);
+    meTools->addAction(ac__Evolution);
+    meTools->addAction(ac__BuildingsCompare);
+
+    meLCAOptions = mb->addMenu(QStringLiteral("Options &LCA"));
+    meLCAOptions->setObjectName(QStringLiteral("meLCAOptions"));
+    meLCAOptions->addAction(me__UseLoss);
+    meLCAOptions->addAction(me__UseTransport);
+    meLCAOptions->menuAction()->setVisible(false);
+
+    meOptions = mb->addMenu(QStringLiteral("O&ptions"));
+    meOptions->setObjectName(QStringLiteral("meOptions"));
+    meOptions__FormLangs = meOptions->addMenu(QStringLiteral("&Traductions"));
+    meOptions__FormLangs->setObjectName(QStringLiteral("meOptions__FormLangs"));
+    meOptions__FormLangs->addAction(meOptionsLangDe);
+    meOptions__FormLangs->addAction(meOptionsLangFr);
+    meOptions__FormLangs->addAction(meOptionsLangEn);
+    meOptions__FormLangs->addAction(meOptionsLangIt);
+    meOptions__FormLangs->addAction(meOptionsLangSep);
+    meOptions__FormLangs->addAction(ac__OptionsLangEdit);
+    meOptions->addAction(acOptions__LCACalcOptions);
+    meOptions->addAction(acOptions__WarnIfProjectNotSaved);
+    meOptions->addAction(acOptions__OpenLastProject);
+    meOptions->addAction(ac__ConstructionExportLib);
+    meOptions->addAction(meOptionsLayersThicknessMM);
+    meOptions->addSeparator();
+    me__ApplicationFolders = meOptions->addMenu(QStringLiteral("Dossiers de l'application"));
+    me__ApplicationFolders->setObjectName(QStringLiteral("me__ApplicationFolders"));
+    me__ApplicationFolders->addAction(me__openCustomFolder);
+    me__ApplicationFolders->addAction(me__openSharedFolder);
+    me__ApplicationFolders->addAction(me__OpenInstallFolder);
+    meOptions->addSeparator();
+    meOptions->addAction(acOptions__ImportCustBMP);
+    meOptions->addSeparator();
+    meOptions->addAction(me__LCADisplayOptions);
+
+    meHelp = mb->addMenu(QStringLiteral("&?"));
+    meHelp->setObjectName(QStringLiteral("meHelp"));
+    meHelp->addAction(ac__HelpIndex);
+    meHelp->addAction(acHelpFlash);
+    meHelp->addSeparator();
+    meHelp->addAction(me__HelpUpgrade);
+    meHelp->addAction(ac__UpdateConstructions);
+    meHelp->addSeparator();
+    meHelp->addAction(ac__HelpAbout);
+    meDevonly = meHelp->addMenu(QStringLiteral("dev only"));
+    meDevonly->setObjectName(QStringLiteral("meDevonly"));
+    meDevonly->addAction(QStringLiteral("TEST (only dev version)"));
+    meDevonly->addAction(QStringLiteral("TestRT2005"))->setCheckable(true);
+    meDevonly->addAction(QStringLiteral("CryptLCAData"));
+    meDevonly->addAction(QStringLiteral("Test reports Item 10x"));
+    meDevonly->menuAction()->setVisible(false);
+
+    // The menus of the home tab's mode and norm buttons.
+    popupModes = new QMenu(this);
+    popupModes->setObjectName(QStringLiteral("popupModes"));
+    me__PHB = popupModes->addAction(QStringLiteral("Physique du bâtiment"));
+    me__PHB->setObjectName(QStringLiteral("me__PHB"));
+    me__ecobilan = popupModes->addAction(QStringLiteral("Ecobilan"));
+    me__ecobilan->setObjectName(QStringLiteral("me__ecobilan"));
+    me__PHBEcobilan = popupModes->addAction(QStringLiteral("Physique du bâtiment + Ecobilan"));
+    me__PHBEcobilan->setObjectName(QStringLiteral("me__PHBEcobilan"));
+    const std::pair<QAction *, int> modes[] = {{me__PHB, 0}, {me__ecobilan, 1}, {me__PHBEcobilan, 2}};
+    for (const auto &[a, tag] : modes)
+        connect(a, &QAction::triggered, this, [this, tag = tag] { me__PHBClick(tag); });
+    popupNorms = new QMenu(this);
+    popupNorms->setObjectName(QStringLiteral("popupNorms"));
+    sbMode->setMenu(popupModes);
+    sbNorm->setMenu(popupNorms);
+
+    RebuildRecentMenus();
+}
+
+void TfmMain::CreateLayout()
+{
+    SplitterLeft = new QSplitter(Qt::Horizontal, this);
+    SplitterLeft->setObjectName(QStringLiteral("SplitterLeft"));
+    setCentralWidget(SplitterLeft);
+
+    paLeft = new QWidget(SplitterLeft);
+    paLeft->setObjectName(QStringLiteral("paLeft"));
+    auto *left = new QHBoxLayout(paLeft);
+    left->setContentsMargins(0, 0, 0, 0);
+    tbAll = new QToolBar(paLeft);
+    tbAll->setObjectName(QStringLiteral("tbAll"));
+    tbAll->setOrientation(Qt::Vertical);
+    tbAll->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tbAll->addAction(ac__FileNew);
+    tbAll->addAction(ac__FileSave);
+    tbAll->addAction(ac__FileOpen);
+    tbOpenNews = new QToolButton(tbAll);
+    tbOpenNews->setObjectName(QStringLiteral("tbOpenNews"));
+    tbOpenNews->setDefaultAction(acHelp__OpenNewsVarnok);
+    tbAll->addWidget(tbOpenNews);
+    tbAll->addSeparator();
+    tbAll->addAction(ac__PirdOptionsPHB);
+    tbAll->addAction(ac__PirdOptionsLCA);
+    tbAll->addSeparator();
+    tbAll->addAction(ac__FilePrint);
+    tbAll->addAction(ac__PirdProjectLCA);
+    left->addWidget(tbAll);
+
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    FTreeSlot = new QVBoxLayout;
+    FTreeSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(FTreeSlot, 1);
+    // The project tree goes into FTreeSlot (created by the tree's own unit).
+    htmlError = new QTextBrowser(paLeft);
+    htmlError->setObjectName(QStringLiteral("htmlError"));
+    htmlError->setMaximumHeight(90);
+    column->addWidget(htmlError);
+    ck__AutoSort = new QCheckBox(QStringLiteral("Tri automatique"), paLeft);
+    ck__AutoSort->setObjectName(QStringLiteral("ck__AutoSort"));
+    ck__AutoSort->setChecked(true);
+    column->addWidget(ck__AutoSort);
+    CreateProjectTree(*this, FTreeSlot);
+    left->addLayout(column, 1);
+
+    pcInfo = new QStackedWidget(SplitterLeft);
+    pcInfo->setObjectName(QStringLiteral("pcInfo"));
+    auto page = [this](const char *name) {
+        auto *w = new QWidget(pcInfo);
+        w->setObjectName(QString::fromLatin1(name));
+        pcInfo->addWidget(w);
+        return w;
+    };
+    tsProject = page("tsProject");
+    tsGroup = page("tsGroup");
+    tsItem = page("tsItem");
+    tsTechnical = page("tsTechnical");
+    tsEnergy = page("tsEnergy");
+    tsEmpty = page("tsEmpty");
+    tsWindow = page("tsWindow");
+    tsProjectLCA = page("tsProjectLCA");
+    tsNone = page("tsNone");
+    tsTechnicalFolder = page("tsTechnicalFolder");
+    tsElementsFolder = page("tsElementsFolder");
+
+    // The home tab's switches of content, analysis mode and norm.
+    auto *home = new QVBoxLayout(tsProject);
+    auto *switches = new QHBoxLayout;
+    rb__ConstrElements = new QRadioButton(QStringLiteral("Eléments de construction"), tsProject);
+    rb__ConstrElements->setObjectName(QStringLiteral("rb__ConstrElements"));
+    rb__CompleteBuiding = new QRadioButton(QStringLiteral("Bâtiment complet"), tsProject);
+    rb__CompleteBuiding->setObjectName(QStringLiteral("rb__CompleteBuiding"));
+    connect(rb__ConstrElements, &QRadioButton::clicked, this, [this] { rb__ConstrElementsClick(0); });
+    connect(rb__CompleteBuiding, &QRadioButton::clicked, this, [this] { rb__ConstrElementsClick(1); });
+    sbMode = new QToolButton(tsProject);
+    sbMode->setObjectName(QStringLiteral("sbMode"));
+    sbMode->setPopupMode(QToolButton::InstantPopup);
+    sbNorm = new QToolButton(tsProject);
+    sbNorm->setObjectName(QStringLiteral("sbNorm"));
+    sbNorm->setPopupMode(QToolButton::InstantPopup);
+    switches->addWidget(sbMode);
+    switches->addWidget(sbNorm);
+    switches->addWidget(rb__ConstrElements);
+    switches->addWidget(rb__CompleteBuiding);
+    switches->addStretch(1);
+    home->addLayout(switches);
+    laWarningZones = new QLabel(tsProject);
+    laWarningZones->setObjectName(QStringLiteral("laWarningZones"));
+    laWarningZones->setVisible(false);
+    home->addWidget(laWarningZones);
+    home->addStretch(1);
+
+    SplitterLeft->addWidget(paLeft);
+    SplitterLeft->addWidget(pcInfo);
+    SplitterLeft->setStretchFactor(1, 1);
+    SplitterLeft->setSizes({560, 720});
+}
+
+// ---- settings store --------------------------------------------------------------
+
+void TfmMain::LoadFormStorage()
+{
+    const TAppStorage &st = *FAppStorage;
+    acOptions__WarnIfProjectNotSaved->setChecked(
+        st.ReadBoolean(FormPath + QStringLiteral("acOptions__WarnIfProjectNotSaved.Checked"),
+                       acOptions__WarnIfProjectNotSaved->isChecked()));
+    acOptions__OpenLastProject->setChecked(
+        st.ReadBoolean(FormPath + QStringLiteral("acOptions__OpenLastProject.Checked"),
+                       acOptions__OpenLastProject->isChecked()));
+    const bool mm = st.ReadBoolean(FormPath + QStringLiteral("meOptionsLayersThicknessMM.Checked"), false);
+    meOptionsLayersThicknessMM->setCheckable(mm);
+    meOptionsLayersThicknessMM->setChecked(mm);
+    const int w = st.ReadInteger(FormPath + QStringLiteral("paLeft.Width"), -1);
+    if (w > 0)
+        SplitterLeft->setSizes({w, qMax(100, width() - w)});
+    FMRU.SetItems(st.ReadStringList(FormPath + QStringLiteral("MRU")));
+    FMRUFolders.SetItems(st.ReadStringList(FormPath + QStringLiteral("MRUFolders")));
+    RebuildRecentMenus();
+}
+
+void TfmMain::SaveFormStorage()
+{
+    TAppStorage &st = *FAppStorage;
+    st.WriteBoolean(FormPath + QStringLiteral("acOptions__WarnIfProjectNotSaved.Checked"),
+                    acOptions__WarnIfProjectNotSaved->isChecked());
+    st.WriteBoolean(FormPath + QStringLiteral("acOptions__OpenLastProject.Checked"),
+                    acOptions__OpenLastProject->isChecked());
+    st.WriteBoolean(FormPath + QStringLiteral("meOptionsLayersThicknessMM.Checked"),
+                    meOptionsLayersThicknessMM->isChecked());
+    st.WriteInteger(FormPath + QStringLiteral("paLeft.Width"), paLeft->width());
+    st.WriteStringList(FormPath + QStringLiteral("MRU"), FMRU.Items());
+    st.WriteStringList(FormPath + QStringLiteral("MRUFolders"), FMRUFolders.Items());
+}
+
+void TfmMain::RebuildRecentMenus()
+{
+    if (!me__FileOpenRecent)
+        return;
+    me__FileOpenRecent->clear();
+    int n = 0;
+    for (const QString &f : FMRU.Items()) {
+        ++n;
+        // Numbered with a space after the accelerator.
+        QAction *a = me__FileOpenRecent->addAction(QStringLiteral("&%1 %2").arg(n).arg(f));
+        connect(a, &QAction::triggered, this, [this, f] { MRUClick(f); });
+    }
+    me__FileOpenRecentFolder->clear();
+    for (const QString &d : FMRUFolders.Items()) {
+        QAction *a = me__FileOpenRecentFolder->addAction(d);
+        connect(a, &QAction::triggered, this, [this, d] { MRUFoldersClick(d); });
+    }
+    me__FileOpenRecent->setEnabled(!FMRU.IsEmpty());
+    me__FileOpenRecentFolder->setEnabled(!FMRUFolders.IsEmpty());
+}
+
+// ---- window events -----------------------------------------------------------------
+
+void TfmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    TdmTormeli::Trace(QStringLiteral("ufmmain"), QStringLiteral("FormShow"));
+    tbOpenNews->setProperty("imageIndex", FServices.Network->CheckNews() ? 14 : 15);
+    EnableActions();
+    if (!FInitialized && !FStartupPosted) {
+        FStartupPosted = true;
+        QMetaObject::invokeMethod(
+            this, [this] { WMAppStartup(); }, Qt::QueuedConnection);
+    }
+}
+
+void TfmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        EnableActions();
+}
+
+void TfmMain::FormCloseQuery(bool &CanClose)
+{
+    CanClose = true;
+    if (dmTormeli) {
+        try {
+            CanClose = dmTormeli->CloseProject(true);
+        } catch (const std::exception &e) {
+            MessageDlg(ExceptionText(e), mtError, mbOK, 0);
+            CanClose = false;
+        }
+    }
+}
+
+void TfmMain::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    SaveFormStorage();
+    if (dmTormeli) {
+        try {
+            if (dmLCA)
+                dmLCA->SaveUserTransports();
+            SaveLCAPrefs(dmTormeli->LCAprefs(), TdmTormeli::GetLCAOptionsFilename());
+        } catch (const std::exception &) {
+            // Display preferences that cannot be written are not worth a
+            // refused close.
+        }
+    }
+    CloseAbout();
+    event->accept();
+}
+
+// ---- start-up ------------------------------------------------------------------------
+
+QString TfmMain::ProjectFileFromParams(const QStringList &Params)
+{
+    QString file;
+    for (const QString &p : Params) {
+        const QFileInfo fi(p);
+        if (fi.suffix().compare(QLatin1String("pird"), Qt::CaseInsensitive) == 0 && fi.isFile())
+            file = p;
+    }
+    return file;
+}
+
+void TfmMain::ShowStartupException(const QString &What)
+{
+    const QString caption = Tr(QStringLiteral("warning"), QStringLiteral("Attention"));
+    const QString text =
+        Tr(QStringLiteral("StartupFailed"),
+           QStringLiteral("Le démarrage de l'application a été interrompu par une erreur:")) +
+        QLatin1Char('\n') + What;
+    ShowBigMessage(caption, text, {Tr(QStringLiteral("ok"), QStringLiteral("OK"))}, 0, 0);
+}
+
+void TfmMain::WMAppStartup()
+{
+    if (FStartupRan)
+        return;
+    FStartupRan = true;
+    TdmTormeli::Trace(QStringLiteral("ufmmain"), QStringLiteral("WMAppStartup"));
+    const bool noParams = FParams.isEmpty();
+    bool newProjectTried = false;
+    // Nothing may leave this handler: it runs from the event loop. The trap
+    // therefore also holds the first translation and the splash.
+    try {
+        if (!dmTormeli)
+            throw std::runtime_error("the central data module does not exist");
+        AfterTranslate(dmTormeli->dico() ? dmTormeli->dico()->ActiveLang() : 0);
+        if (dmTormeli->dico())
+            dmTormeli->dico()->SetActiveLang(dmTormeli->defaultLangId());
+        if (noParams)
+            Showabout(true);
+        const qint64 startTick = Ticks();
+        QCoreApplication::processEvents();
+        const int lang = dmTormeli->dico() ? dmTormeli->dico()->ActiveLang() : 0;
+        for (QAction *a : {meOptionsLangFr, meOptionsLangDe, meOptionsLangIt, meOptionsLangEn})
+            a->setChecked(a->data().toInt() == lang);
+        if (dmTormeli->dico())
+            dmTormeli->dico()->TranslateAllForms();
+
+        try {
+            dmTormeli->CheckFilesAssociation();
+            TdmTormeli::Trace(QStringLiteral("ufmmain"), QStringLiteral("Association cheked"));
+        } catch (const std::exception &e) {
+            TdmTormeli::Trace(QStringLiteral("ufmmain"),
+                              QStringLiteral("failed in Association : ") + ExceptionText(e));
+        }
+
+        {
+            // The window becomes usable whatever happens while loading.
+            struct TInitGuard {
+                bool &flag;
+                ~TInitGuard() { flag = true; }
+            } initGuard{FInitialized};
+            QStringList readComments;
+            QCoreApplication::processEvents();
+            dmTormeli->LoadMeteos(readComments);
+            dmTormeli->LoadPirdOptions();
+            dmTormeli->PerformActionsAtNewBuildFirstRun();
+            QCoreApplication::processEvents();
+            dmTormeli->LoadMaterials(readComments);
+            QCoreApplication::processEvents();
+            dmTormeli->LoadGlazings(readComments);
+            QCoreApplication::processEvents();
+            dmTormeli->LoadWinDBs(readComments);
+            QCoreApplication::processEvents();
+            if (!readComments.isEmpty()) {
+                const int answer = dmTormeli->ShowBigMessage(
+                    Tr(QStringLiteral("warning"), QStringLiteral("Attention")),
+                    readComments.join(QLatin1Char('\n')),
+                    {Tr(QStringLiteral("ok"), QStringLiteral("OK")),
+                     Tr(QStringLiteral("CloseProgram"), QStringLiteral("Fermer l'application"))},
+                    0, 1);
+                if (answer == 1)
+                    close();
+            }
+            dmTormeli->AboutProgress(Tr(QStringLiteral("DBsLoaded"), QStringLiteral("Chargements terminé")));
+        }
+
+        const QString file = ProjectFileFromParams(FParams);
+        if (!file.isEmpty()) {
+            TdmTormeli::Trace(QStringLiteral("ufmmain"),
+                              QStringLiteral("by parameter auto loading : ") + file);
+            const QString longName = QFileInfo(file).canonicalFilePath();
+            doFileOpen(longName.isEmpty() ? file : longName);
+        } else {
+            const QString last = FMRU.IsEmpty() ? QString() : FMRU.Items().first();
+            if (acOptions__OpenLastProject->isChecked() && !last.isEmpty() && QFileInfo::exists(last)) {
+                TdmTormeli::Trace(QStringLiteral("ufmmain"),
+                                  QStringLiteral("by reopen auto loading : ") + last);
+                dmTormeli->LoadProject(last, ck__AutoSort->isChecked());
+            } else {
+                newProjectTried = true;
+                dmTormeli->NewProject(TdmTormeli::npoShowInspector | TdmTormeli::npoShowMainForm |
+                                      TdmTormeli::npoCheckForSave);
+            }
+        }
+
+        if (noParams && AboutIsVisible()) {
+            const qint64 now = Ticks();
+            if (now < startTick)
+                CloseAbout();
+            else
+                AboutCloseDelayed(int(qMin<qint64>(now - startTick, 1000000)));
+        }
+        UpdateIndicatorLabels();
+    } catch (const std::exception &e) {
+        if (noParams && AboutIsVisible())
+            CloseAbout();
+        // A window left disabled would be a dead program.
+        FInitialized = true;
+        ShowStartupException(ExceptionText(e));
+        if (dmTormeli && !dmTormeli->project() && !newProjectTried) {
+            try {
+                dmTormeli->NewProject(TdmTormeli::npoShowInspector | TdmTormeli::npoShowMainForm |
+                                      TdmTormeli::npoCheckForSave);
+            } catch (const std::exception &e2) {
+                ShowStartupException(ExceptionText(e2));
+            }
+        }
+    }
+
+    if (!FMRU.IsEmpty()) {
+        const QString folder = QFileInfo(FMRU.Items().first()).absolutePath();
+        if (QFileInfo(folder).isDir())
+            FDialogFolder = folder;
+        // Added from the first to the last: the last entry's folder ends first.
+        for (const QString &f : FMRU.Items())
+            FMRUFolders.Add(QFileInfo(f).absolutePath());
+        RebuildRecentMenus();
+    }
+    UpdateLegendColors();
+    if (dmTormeli) {
+        try {
+            dmTormeli->MatAdverts().LoadAdverts();
+        } catch (const std::exception &e) {
+            MessageDlg(ExceptionText(e), mtError, mbOK, 0);
+        }
+    }
+    EnableActions();
+    TdmTormeli::Trace(QStringLiteral("ufmmain"), QStringLiteral("Application ready"));
+}
+
+// ---- enabling rules, caption, translation ---------------------------------------------
+
+void TfmMain::EnableActions()
+{
+    TPirdProject *prj = dmTormeli ? dmTormeli->project() : nullptr;
+    const bool P = prj != nullptr;
+    const bool lca = P && dmTormeli->IsLCA();
+    const bool phb = P && dmTormeli->IsPHB();
+    const bool bld = P && dmTormeli->IsBLD();
+
+    setEnabled(FInitialized);
+    const bool dicoEdit = dmTormeli && dmTormeli->ShowAndSaveDico();
+    ac__OptionsLangEdit->setVisible(dicoEdit);
+    meOptionsLangSep->setVisible(dicoEdit);
+    meDevonly->menuAction()->setVisible(dmTormeli && dmTormeli->devVersion());
+    ac__FileNew->setEnabled(true);
+    ac__FilePrint->setEnabled(P);
+    ac__FileSave->setEnabled(P && prj->GetModified());
+    ac__FileOpen->setEnabled(FInitialized);
+    ac__FileSaveAs->setEnabled(P);
+    ac__FileClose->setEnabled(P);
+    ac__PirdOptionsPHB->setEnabled(P && phb);
+    ac__PirdProjectLCA->setEnabled(P && bld);
+    ac__PirdOptionsLCA->setEnabled(P && lca);
+    ac__Evolution->setEnabled(P && lca);
+    ac__BuildingsCompare->setEnabled(P && lca);
+    if (P) {
+        const TLCANormFlags &F = LCANormFlags[prj->LCACalcNorm];
+        me__UseLoss->setEnabled(lca && F[1]);
+        me__UseTransport->setEnabled(lca && F[0]);
+        ac__TransportEditor->setEnabled(lca && F[0]);
+    }
+    UpdateMainCaption();
+    acOptions__ImportCustBMP->setVisible(true);
+    const bool dev = dmTormeli && dmTormeli->devVersion();
+    ac__Import->setEnabled(dev);
+    ac__Import->setVisible(dev);
+    bool concrete = false;
+    if (lca) {
+        const TLCADataVersion v = dmTormeli->LCAGetDataVersion();
+        concrete = v == TLCADataVersion::datKBOB2022v6 || v == TLCADataVersion::datKBOB2022v62;
+    }
+    ac__ConcreteCalculator->setEnabled(concrete);
+    if (!P)
+        pcInfo->setCurrentWidget(tsNone);
+    FServices.Results->RefreshFocusedPageState(*this);
+}
+
+void TfmMain::UpdateMainCaption()
+{
+    const QString file = dmTormeli ? dmTormeli->GetCurrentFileName() : QString();
+    if (!file.isEmpty())
+        setWindowTitle(TdmTormeli::ApplicationName() + QLatin1Char(' ') +
+                       TdmTormeli::ApplicationShortVersion() + QStringLiteral(": ") + file);
+    else
+        setWindowTitle(TdmTormeli::ApplicationName() + QLatin1Char(' ') + TdmTormeli::ApplicationVersion());
+}
+
+void TfmMain::AfterTranslate(int /*ActiveLang*/)
+{
+    if (dmLCA && dmLCA->dico() && dmTormeli && dmTormeli->dico())
+        dmLCA->dico()->SetActiveLang(dmTormeli->dico()->ActiveLang());
+    UpdateMainCaption();
+    const QString aboutCaption = Tr(QStringLiteral("ac__HelpAbout"), QStringLiteral("&A propos de..."));
+    ac__HelpAbout->setText(aboutCaption + QLatin1Char(' ') + TdmTormeli::ApplicationName() +
+                           QStringLiteral("..."));
+
+    popupNorms->clear();
+    for (int n = 0; n < EnumCount<TLCANorm>(); ++n) {
+        QString name;
+        GetNormDisplayName(TLCANorm(n), name);
+        QAction *a = popupNorms->addAction(name);
+        a->setData(n);
+        connect(a, &QAction::triggered, this, [this, n] { me__NormChangeClick(n); });
+    }
+    FServices.Pages->UpdateModeDescription(*this);
+    UpdateZoneWarnings();
+    UpdateIndicatorLabels();
+    RetranslateProjectTree(*this);
+}
+
+void TfmMain::UpdateZoneWarnings()
+{
+    TPirdProject *prj = dmTormeli ? dmTormeli->project() : nullptr;
+    if (!prj)
+        return;
+    QString text = prj->HasZoneNotValidForLCA()
+                       ? Tr(QStringLiteral("WarningZonesNotValid"), QStringLiteral("warning zones not valid"))
+                       : Tr(QStringLiteral("WarningNotAllZones"), QStringLiteral("warning not all zones"));
+    const qsizetype at = text.indexOf(QLatin1String("*calcnorm*"), 0, Qt::CaseInsensitive);
+    if (at >= 0) {
+        QString norm;
+        GetNormDisplayName(prj->LCACalcNorm, norm);
+        text.replace(at, 10, norm);
+    }
+    laWarningZones->setText(text);
+}
+
+// ---- file commands --------------------------------------------------------------------
+
+static constexpr int NewProjectOpts =
+    TdmTormeli::npoShowInspector | TdmTormeli::npoShowMainForm | TdmTormeli::npoCheckForSave;
+
+void TfmMain::ac__FileNewExecute()
+{
+    if (!dmTormeli)
+        return;
+    Guarded(this, [] { dmTormeli->NewProject(NewProjectOpts); });
+    EnableActions();
+    UpdateIndicatorLabels();
+}
+
+void TfmMain::ac__FileOpenExecute()
+{
+    const QString f = QFileDialog::getOpenFileName(this, QString(), FDialogFolder);
+    if (!f.isEmpty())
+        Guarded(this, [this, &f] { doFileOpen(f); });
+}
+
+void TfmMain::doFileOpen(const QString &FileName)
+{
+    dmTormeli->LoadProject(FileName, ck__AutoSort->isChecked());
+    AddToRecentLists(FileName);
+    EnableActions();
+    UpdateIndicatorLabels();
+}
+
+void TfmMain::doFileImport(const QString &FileName)
+{
+    Guarded(this, [&FileName] { dmTormeli->ImportOstrelProject(FileName); });
+    EnableActions();
+    UpdateIndicatorLabels();
+}
+
+void TfmMain::AddToRecentLists(const QString &FileName)
+{
+    FMRU.Add(FileName);
+    FMRUFolders.Add(QFileInfo(FileName).absolutePath());
+    RebuildRecentMenus();
+    FAppStorage->WriteStringList(FormPath + QStringLiteral("MRU"), FMRU.Items());
+    FAppStorage->WriteStringList(FormPath + QStringLiteral("MRUFolders"), FMRUFolders.Items());
+}
+
+void TfmMain::MRUClick(const QString &FileName)
+{
+    if (QFileInfo::exists(FileName)) {
+        Guarded(this, [this, &FileName] { doFileOpen(FileName); });
+    } else {
+        FMRU.Remove(FileName);
+        RebuildRecentMenus();
+        FAppStorage->WriteStringList(FormPath + QStringLiteral("MRU"), FMRU.Items());
+    }
+}
+
+void TfmMain::MRUFoldersClick(const QString &Folder)
+{
+    if (QFileInfo(Folder).isDir()) {
+        FDialogFolder = Folder;
+        ac__FileOpenExecute();
+    } else {
+        FMRUFolders.Remove(Folder);
+        RebuildRecentMenus();
+        FAppStorage->WriteStringList(FormPath + QStringLiteral("MRUFolders"), FMRUFolders.Items());
+    }
+}
+
+void TfmMain::ac__FileSaveExecute()
+{
+    if (!dmTormeli || !dmTormeli->project())
+        return;
+    const QString current = dmTormeli->GetCurrentFileName();
+    if (current.isEmpty()) {
+        SaveProjectAs();
+        return;
+    }
+    Guarded(this, [&current] { dmTormeli->SaveProject(current, TdmTormeli::psa_checklastwrite); });
+    EnableActions();
+}
+
+void TfmMain::SaveProjectAs()
+{
+    if (!dmTormeli || !dmTormeli->project())
+        return;
+    QString proposed = dmTormeli->GetCurrentFileName();
+    if (proposed.isEmpty()) {
+        const QFileInfo fi(Tr(QStringLiteral("Newfilename"), QStringLiteral("nouveau projet.bld")));
+        proposed = QDir(FDialogFolder).filePath(fi.completeBaseName() + QStringLiteral(".pird"));
+    }
+    QFileDialog dlg(this);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(QStringLiteral("pird"));
+    dlg.setNameFilters(
+        {Tr(QStringLiteral("PirdFiles"), QStringLiteral("Fichier projet")) + QStringLiteral(" (*.pird)"),
+         Tr(QStringLiteral("AllFiles"), QStringLiteral("Tous les fichiers")) + QStringLiteral(" (*)")});
+    dlg.selectFile(proposed);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    const QString name = dlg.selectedFiles().first();
+    bool saved = false;
+    Guarded(this, [&] {
+        dmTormeli->SaveProject(name, 0);
+        saved = true;
+    });
+    if (saved) {
+        FMRU.Add(name);
+        RebuildRecentMenus();
+        FAppStorage->WriteStringList(FormPath + QStringLiteral("MRU"), FMRU.Items());
+    }
+    EnableActions();
+}
+
+void TfmMain::ac__FileCloseExecute()
+{
+    if (!dmTormeli)
+        return;
+    Guarded(this, [] { dmTormeli->CloseProject(true); });
+    EnableActions();
+}
+
+void TfmMain::ac__FilePrintExecute()
+{
+    if (!dmTormeli || !dmTormeli->project())
+        return;
+    Guarded(this, [this] {
+        FServices.Results->PrepareReportModels(*this);
+        dmTormeli->ReportServices().ShowPirdReport();
+    });
+}
+
+void TfmMain::DragDropDrop(const QStringList &FileNames)
+{
+    for (const QString &f : FileNames) {
+        if (!f.isEmpty() && QFileInfo(f).isFile()) {
+            Guarded(this, [this, &f] { doFileOpen(f); });
+            return;
+        }
+    }
+}
+
+void TfmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfmMain::dropEvent(QDropEvent *event)
+{
+    QStringList names;
+    for (const QUrl &u : event->mimeData()->urls())
+        names << u.toLocalFile();
+    event->acceptProposedAction();
+    DragDropDrop(names);
+}
+
+void TfmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!vtProject || !dmTormeli || !dmTormeli->project())
+        return;
+    if (auto *item = dynamic_cast<TPirdItem *>(GetFocusedElement(false)))
+        FServices.Results->UpdateElementPhysics(*this, item);
+}
+
+// ---- language ------------------------------------------------------------------------
+
+void TfmMain::meOptionsLangAnyClick(int Lang)
+{
+    if (!dmTormeli || !dmTormeli->dico())
+        return;
+    TTranslater *dico = dmTormeli->dico();
+    dico->SetActiveLang(Lang);
+    WriteOptionString(optLocation_user, QStringLiteral("info"), QStringLiteral("lang"), false,
+                      dico->ActiveLangName());
+    for (QAction *a : {meOptionsLangFr, meOptionsLangDe, meOptionsLangIt, meOptionsLangEn})
+        a->setChecked(a->data().toInt() == Lang);
+    dico->TranslateAllForms();
+}
+
+void TfmMain::me__openCustomFolderClick(int Tag)
+{
+    if (Tag < 0 || Tag > 2)
+        return;
+    const QString folder = TdmTormeli::GetOptionsFolder(TOptLocation(Tag), true);
+    if (!folder.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+// ---- home-tab switches ----------------------------------------------------------------
+
+void TfmMain::rb__ConstrElementsClick(int Content)
+{
+    TPirdProject *prj = dmTormeli ? dmTormeli->project() : nullptr;
+    if (FUpdatingFromData || !prj)
+        return;
+    prj->Content = TPirdContent(Content);
+    prj->SetModified();
+    EnableActions();
+    FServices.Pages->UpdateModeDescription(*this);
+    FServices.Results->RefreshFocusedPageState(*this);
+    updateInspector();
+}
+
+void TfmMain::me__PHBClick(int Mode)
+{
+    TPirdProject *prj = dmTormeli ? dmTormeli->project() : nullptr;
+    if (FUpdatingFromData || !prj)
+        return;
+    prj->Mode = TPirdMode(Mode);
+    if (prj->Mode == TPirdMode::modPHB) {
+        prj->Content = TPirdContent::contElems;
+        rb__ConstrElements->setChecked(true);
+    }
+    prj->SetModified();
+    EnableActions();
+    FServices.Pages->UpdateModeDescription(*this);
+    FServices.Results->RefreshFocusedPageState(*this);
+    updateInspector();
+}
+
+void TfmMain::me__NormChangeClick(int Norm)
+{
+    TPirdProject *prj = dmTormeli ? dmTormeli->project() : nullptr;
+    if (FUpdatingFromData || !prj)
+        return;
+    prj->LCACalcNorm = TLCANorm(Norm);
+    prj->SetModified();
+    EnableActions();
+    FServices.Pages->UpdateModeDescription(*this);
+    FServices.Results->RefreshFocusedPageState(*this);
+    updateInspector();
+    UpdateIndicatorLabels();
+}
+
+// ---- what the data module asks -----------------------------------------------------------
+
+void TfmMain::UpdateFormData()
+{
+    FServices.Pages->UpdateFormData(*this);
+}
+
+bool TfmMain::WarnIfProjectNotSaved() const
+{
+    return acOptions__WarnIfProjectNotSaved->isChecked();
+}
+
+void TfmMain::ExecuteFileSave()
+{
+    ac__FileSaveExecute();
+}
+
+bool TfmMain::getLCACalcOptions() const
+{
+    return acOptions__LCACalcOptions->isChecked();
+}
+
+TMainFrmOptionSet TfmMain::GetMainFrmOptions() const
+{
+    return meOptionsLayersThicknessMM->isChecked() ? optThicknessMM : 0;
+}
+
+int TfmMain::MessageDlg(const QString &Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int /*HelpCtx*/)
+{
+    return MessageDlgBox(this, Text, DlgType, Buttons);
+}
+
+int TfmMain::ShowBigMessage(const QString &Caption, const QString &Message, const QStringList &Buttons,
+                            int Default, int Cancel)
+{
+    TfmBigMessage dlg(this);
+    return dlg.ShowBigMessage(Caption, Message, Buttons, Default, Cancel);
+}
+
+void TfmMain::AboutProgress(const QString &Text)
+{
+    ::AboutProgress(Text);
+}

@@ -1,0 +1,226 @@
+#pragma once
+
+// The program's main window: menus and actions, the project tree on the left
+// and the pages of the focused node on the right. It is created before the
+// data module exists; once shown it runs the start-up loading (libraries,
+// first project) from a queued call, so that the window is on screen first.
+//
+// It answers the central data module's calls back (IMainFormHost) and reaches
+// the pages, dialogs, results and network features through the small
+// interfaces of UpperServices.h.
+
+#include "core/MainFormHost.h"
+#include "core/ui/UpperServices.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class QSplitter;
+class QStackedWidget;
+class QTextBrowser;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+class TAppStorage;
+class TPirdElem;
+
+// A recent-files list: unique entries, newest first, at most MaxCount.
+class TRecentList
+{
+  public:
+    explicit TRecentList(int MaxCount = 10) : FMaxCount(MaxCount) {}
+    const QStringList &Items() const { return FItems; }
+    int Count() const { return FItems.size(); }
+    bool IsEmpty() const { return FItems.isEmpty(); }
+    // Puts Name first; an entry equal to it is removed (case as the file
+    // system: exact on Linux).
+    void Add(const QString &Name);
+    void Remove(const QString &Name);
+    void SetItems(const QStringList &Items);
+
+  private:
+    int FMaxCount;
+    QStringList FItems;
+};
+
+class TfmMain : public QMainWindow, public IMainFormHost
+{
+    Q_OBJECT
+
+  public:
+    explicit TfmMain(QWidget *parent = nullptr);
+    ~TfmMain() override;
+
+    // ---- services and start-up -----------------------------------------------
+    // Not owned; members left null keep the stand-ins.
+    void SetUpperServices(const TUpperServices &Services);
+    const TUpperServices &UpperServices() const { return FServices; }
+    // The program's arguments without the program name.
+    void SetCommandLine(const QStringList &Params) { FParams = Params; }
+    // Milliseconds of a monotonic clock (tests inject their own).
+    void SetTickClock(std::function<qint64()> Clock) { FTickClock = std::move(Clock); }
+    // The start-up loading; runs once, queued by the first show.
+    void WMAppStartup();
+    bool Initialized() const { return FInitialized; }
+    // The file that start-up opens: the last existing ".pird" argument.
+    static QString ProjectFileFromParams(const QStringList &Params);
+    // The window's rectangle on a work area: 3 % margins, 94 % of its size.
+    static QRect PlacementOnWorkArea(const QRect &WorkArea);
+
+    // ---- IMainFormHost ----------------------------------------------------------
+    void UpdateFormData() override;
+    void EnableActions() override;
+    bool WarnIfProjectNotSaved() const override;
+    void ExecuteFileSave() override;
+    QString OpenDialogFolder() const override { return FDialogFolder; }
+    bool getLCACalcOptions() const override;
+    TMainFrmOptionSet GetMainFrmOptions() const override;
+    int MessageDlg(const QString &Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx) override;
+    int ShowBigMessage(const QString &Caption, const QString &Message, const QStringList &Buttons, int Default,
+                       int Cancel) override;
+    void AboutProgress(const QString &Text) override;
+
+    // ---- caption, translation -----------------------------------------------
+    void UpdateMainCaption();
+    // Called by the translator after it translated the window.
+    Q_INVOKABLE void AfterTranslate(int ActiveLang = 0);
+    void UpdateIndicatorLabels() {}
+    void UpdateLegendColors() {}
+    void UpdateZoneWarnings();
+
+    // ---- file commands --------------------------------------------------------
+    void ac__FileNewExecute();
+    void ac__FileOpenExecute();
+    void doFileOpen(const QString &FileName);
+    void doFileImport(const QString &FileName);
+    void ac__FileSaveExecute();
+    void SaveProjectAs();
+    void ac__FileCloseExecute();
+    void ac__FilePrintExecute();
+    // Files dropped on the window: the first existing one is opened.
+    void DragDropDrop(const QStringList &FileNames);
+    void AddToRecentLists(const QString &FileName);
+    void MRUClick(const QString &FileName);
+    void MRUFoldersClick(const QString &Folder);
+    const TRecentList &MRU() const { return FMRU; }
+    const TRecentList &MRUFolders() const { return FMRUFolders; }
+    QString DialogFolder() const { return FDialogFolder; }
+
+    // ---- language -------------------------------------------------------------
+    void meOptionsLangAnyClick(int Lang);
+
+    // ---- home-tab switches ----------------------------------------------------
+    void rb__ConstrElementsClick(int Content);
+    void me__PHBClick(int Mode);
+    void me__NormChangeClick(int Norm);
+
+    // ---- state shared with the pages ----------------------------------------
+    bool UpdatingFromData() const { return FUpdatingFromData; }
+    void SetUpdatingFromData(bool Value) { FUpdatingFromData = Value; }
+    bool FocusChanging() const { return FFocusChanging; }
+    void SetFocusChanging(bool Value) { FFocusChanging = Value; }
+    bool UpdatingItem() const { return FUpdatingItem; }
+    void SetUpdatingItem(bool Value) { FUpdatingItem = Value; }
+
+    // The window's settings store (created with the window).
+    TAppStorage &AppStorage() const { return *FAppStorage; }
+    // Writes the stored properties and recent lists to the settings store.
+    void SaveFormStorage();
+    void LoadFormStorage();
+
+    // ---- components (object names are the translation idents) ---------------
+    // Actions of the menus and tool bar.
+    QAction *ac__FileNew, *ac__FileOpen, *ac__Import, *ac__FileSave, *ac__FileSaveAs, *ac__FileClose,
+        *ac__FilePrint, *ac__ConstructionExportLib, *ac__FileQuit;
+    QAction *me__FileExportWindowsDB;
+    QAction *ac__EditMaterials, *ac__EditConstructions, *ac__EditGlazings, *ac__ConcreteCalculator, *ac__ShowMeteos,
+        *ac__TransportEditor, *ac__Evolution, *ac__BuildingsCompare;
+    QAction *me__UseLoss, *me__UseTransport;
+    QAction *meOptionsLangDe, *meOptionsLangFr, *meOptionsLangEn, *meOptionsLangIt, *meOptionsLangSep;
+    QAction *ac__OptionsLangEdit, *acOptions__LCACalcOptions, *acOptions__WarnIfProjectNotSaved,
+        *acOptions__OpenLastProject, *meOptionsLayersThicknessMM, *acOptions__ImportCustBMP;
+    QAction *me__openCustomFolder, *me__openSharedFolder, *me__OpenInstallFolder, *me__LCADisplayOptions;
+    QAction *ac__HelpIndex, *acHelpFlash, *me__HelpUpgrade, *ac__UpdateConstructions, *ac__HelpAbout;
+    QAction *acHelp__OpenNewsVarnok, *ac__PirdOptionsPHB, *ac__PirdOptionsLCA, *ac__PirdProjectLCA;
+    QAction *ac__HelpUpgrade, *ac__HelpIntroPIRD;
+    QMenu *meFile, *me__FileOpenRecent, *me__FileOpenRecentFolder, *meTools, *meLCAOptions, *meOptions,
+        *meOptions__FormLangs, *me__ApplicationFolders, *meHelp, *meDevonly;
+    QMenu *popupModes, *popupNorms;
+    QAction *me__PHB, *me__ecobilan, *me__PHBEcobilan;
+    QToolBar *tbAll;
+    QToolButton *tbOpenNews;
+
+    // Left side: tool bar, project tree, readiness viewer, sorting switch.
+    QSplitter *SplitterLeft;
+    QWidget *paLeft;
+    QTextBrowser *htmlError;
+    QCheckBox *ck__AutoSort;
+
+    // Right side: one page per kind of tree node.
+    QStackedWidget *pcInfo;
+    QWidget *tsProject, *tsGroup, *tsItem, *tsTechnical, *tsEnergy, *tsEmpty, *tsWindow, *tsProjectLCA, *tsNone,
+        *tsTechnicalFolder, *tsElementsFolder;
+    QRadioButton *rb__ConstrElements, *rb__CompleteBuiding;
+    QToolButton *sbMode, *sbNorm;
+    QLabel *laWarningZones;
+
+    // ---- project tree and element commands (ProjectTree*.cpp, ElementCommands*.cpp)
+    // The tree (vtProject) and the element commands with their actions and
+    // popup menu; made with the layout (ProjectTreeMainForm.cpp).
+    class TProjectTree *vtProject = nullptr;
+    class TElementCommands *ElementCommands = nullptr;
+    void updateInspector() override;
+    void UpdateInspectorNode(TPirdElem *elem, bool clearChildren) override;
+    TPirdElem *GetFocusedElement(bool autoSelect);
+    int GetFocusedNodeKind() const;
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+  private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateLayout();
+    void RebuildRecentMenus();
+    void FormCloseQuery(bool &CanClose);
+    void me__openCustomFolderClick(int Tag);
+    void ShowStartupException(const QString &What);
+    qint64 Ticks() const;
+
+    TUpperServices FServices;
+    QStringList FParams;
+    std::function<qint64()> FTickClock;
+    std::unique_ptr<TAppStorage> FAppStorage;
+    TRecentList FMRU;
+    TRecentList FMRUFolders;
+    QString FDialogFolder;
+    // Where the tree widget goes, between the tool bar and the readiness
+    // viewer.
+    QVBoxLayout *FTreeSlot = nullptr;
+
+    bool FInitialized = false;
+    bool FFocusChanging = false;
+    bool FUpdatingFromData = true;
+    bool FUpdatingFromTec = false;
+    bool FUpdatingItem = false;
+    bool FStartupPosted = false;
+    bool FStartupRan = false;
+};
+
+// The one main window; nullptr before its creation and after its destruction.
+extern TfmMain *fmMain;

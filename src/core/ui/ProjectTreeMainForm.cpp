@@ -1,0 +1,138 @@
+#include "core/ui/ProjectTreeMainForm.h"
+
+#include "core/ui/ElementCommands.h"
+#include "core/ui/MainForm.h"
+#include "core/ui/ProjectTree.h"
+#include "core/ui/UpperServices.h"
+
+#include "project/PirdElem.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QStackedWidget>
+
+namespace
+{
+// Until the materials interface exists, the browser and the editor are
+// cancelled at once.
+IConstructionDialogs &StandInConstructionDialogs()
+{
+    static IConstructionDialogs standIn;
+    return standIn;
+}
+
+// The window seen from the tree and the element commands. The data pages
+// of the nodes are shown by their tab; what fills them comes with the
+// editing pages and results (through the window's upper services).
+class TMainFormTreeHost : public IProjectTreeHost, public IElementCommandsHost
+{
+  public:
+    explicit TMainFormTreeHost(TfmMain &form) : FForm(form) {}
+    TElementCommands *Commands = nullptr;
+
+    bool AutoSort() override { return FForm.ck__AutoSort && FForm.ck__AutoSort->isChecked(); }
+    bool FocusChanging() override { return FForm.FocusChanging(); }
+    void SetFocusChanging(bool value) override { FForm.SetFocusChanging(value); }
+    bool UpdatingItem() override { return FForm.UpdatingItem(); }
+
+    void ShowTechnicalFolderPage() override { Show(FForm.tsTechnicalFolder); }
+    void ShowElementsFolderPage() override { Show(FForm.tsElementsFolder); }
+    void ShowElementPage(TPirdItem *) override { Show(FForm.tsItem); }
+    void ShowProjectPage() override { Show(FForm.tsProject); }
+    void ShowTechnicalPage(TPirdTechnical *) override { Show(FForm.tsTechnical); }
+    void ShowEnergyPage() override { Show(FForm.tsEnergy); }
+    void ShowWindowPage(TPirdWindow *) override { Show(FForm.tsWindow); }
+    void ShowEmptyPage() override { Show(FForm.tsEmpty); }
+
+    void DeleteKeyOn(TPirdElem *elem) override
+    {
+        if (!Commands || !elem)
+            return;
+        switch (elem->elemtype()) {
+        case TPirdElemType::eltPirdItem:
+            Commands->acPIRD__ItemDelete->trigger();
+            break;
+        case TPirdElemType::eltPirdTechnical:
+            Commands->ac__PIRDTecDelete->trigger();
+            break;
+        case TPirdElemType::eltPirdWindow:
+            Commands->ac__PIRDWindowDelete->trigger();
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Both interfaces name it: the focused node's results.
+    void RefreshElementLCA(TPirdElem *) override { FForm.UpperServices().Results->RefreshFocusedResults(FForm); }
+    void RefreshWindowLCA(TPirdWindow *) override { FForm.UpperServices().Results->RefreshFocusedResults(FForm); }
+    void RefreshElementPage(TPirdItem *) override
+    {
+        FForm.UpperServices().Results->RefreshFocusedPageState(FForm);
+    }
+
+  private:
+    void Show(QWidget *page)
+    {
+        if (page && FForm.pcInfo)
+            FForm.pcInfo->setCurrentWidget(page);
+    }
+
+    TfmMain &FForm;
+};
+} // namespace
+
+void CreateProjectTree(TfmMain &form, QBoxLayout *slot)
+{
+    auto host = std::make_unique<TMainFormTreeHost>(form);
+    TMainFormTreeHost *h = host.get();
+    auto *tree = new TProjectTree(std::unique_ptr<IProjectTreeHost>(std::move(host)), &form);
+    tree->SetErrorViewer(form.htmlError);
+    if (slot)
+        slot->addWidget(tree);
+    form.vtProject = tree;
+    form.ElementCommands = new TElementCommands(*tree, *h, StandInConstructionDialogs(), &form);
+    h->Commands = form.ElementCommands;
+    form.ElementCommands->SetProjectActions(form.ac__PirdOptionsPHB, form.ac__PirdOptionsLCA,
+                                            form.ac__PirdProjectLCA);
+}
+
+void RetranslateProjectTree(TfmMain &form)
+{
+    if (!form.vtProject)
+        return;
+    TProjectTreeModel *m = form.vtProject->Model();
+    emit m->headerDataChanged(Qt::Horizontal, 0, 1);
+    form.vtProject->viewport()->update();
+}
+
+void SetConstructionDialogs(TfmMain &form, IConstructionDialogs *dialogs)
+{
+    if (form.ElementCommands)
+        form.ElementCommands->SetDialogs(dialogs ? *dialogs : StandInConstructionDialogs());
+}
+
+// ---- the window's tree routines -------------------------------------------------------------
+
+void TfmMain::updateInspector()
+{
+    if (vtProject)
+        vtProject->updateInspector();
+}
+
+void TfmMain::UpdateInspectorNode(TPirdElem *elem, bool clearChildren)
+{
+    if (vtProject)
+        vtProject->UpdateInspectorNode(elem, clearChildren);
+}
+
+TPirdElem *TfmMain::GetFocusedElement(bool autoSelect)
+{
+    return vtProject ? vtProject->GetFocusedElement(autoSelect) : nullptr;
+}
+
+int TfmMain::GetFocusedNodeKind() const
+{
+    return vtProject ? vtProject->GetFocusedNodeKind() : int(pnkElementsFolder);
+}
