@@ -12,6 +12,8 @@
 #include "meImpacts/dmLCA.h"
 #include "project/PirdProject.h"
 
+#include "BenchSampleData.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -26,45 +28,6 @@
 
 namespace
 {
-QString SampleFolder()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../data"));
-}
-
-// The sample CSV tables packed into their enciphered form, as installed.
-bool PackSampleFolder(const QString &source, const QString &dest)
-{
-    SetDatPassPhraseOptionsFile(QDir(source).filePath(QStringLiteral("Varnok.opt")));
-    QString phrase;
-    GetDatPassPhrase(phrase);
-    if (phrase.isEmpty())
-        return false;
-    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString rel = QDir(source).relativeFilePath(file);
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray bytes = in.readAll();
-        const bool pack =
-            (rel.startsWith(QLatin1String("LCA/")) || rel.startsWith(QLatin1String("predim/"))) &&
-            rel.endsWith(QLatin1String(".csv"));
-        const QString target = QDir(dest).filePath(pack ? rel.chopped(4) + QStringLiteral(".dat") : rel);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (pack) {
-            if (!SaveCipheredFile(phrase, target, bytes))
-                return false;
-        } else {
-            QFile out(target);
-            if (!out.open(QIODevice::WriteOnly))
-                return false;
-            out.write(bytes);
-        }
-    }
-    return true;
-}
-
 struct Fixture {
     QTemporaryDir tmp;
     TdmLCA dm;
