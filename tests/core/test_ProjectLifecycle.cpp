@@ -1,6 +1,7 @@
 // The open project's life in the data module: new, open, save with its
 // backups, close with the save question, and the services around them.
 
+#include "../FileSizeLimit.h"
 #include "TormeliTestModule.h"
 
 #include "common/MemTable.h"
@@ -11,8 +12,6 @@
 
 #include <QFileInfo>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace
 {
@@ -282,36 +281,6 @@ TEST_F(ProjectLifecycleTest, VersionBackupNameStaysInTheProjectFolder)
     EXPECT_TRUE(QFileInfo::exists(TmpFile(QStringLiteral("h.7.....evil.bak"))));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(tmp.path()).absolutePath() + QStringLiteral("/evil.bak")));
 }
-
-namespace
-{
-
-// Files of this process cannot grow beyond `limit` bytes while it lives: a
-// write past it fails as on a full disk (also for root, who ignores file
-// permissions).
-class FileSizeLimit
-{
-  public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = FOld;
-        lim.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        signal(SIGXFSZ, FOldHandler);
-    }
-
-  private:
-    rlimit FOld{};
-    sighandler_t FOldHandler = nullptr;
-};
-
-} // namespace
 
 TEST_F(ProjectLifecycleTest, AFailedWriteLeavesTheOldFileAnErrAndAMessage)
 {

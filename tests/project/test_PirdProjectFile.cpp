@@ -1,3 +1,4 @@
+#include "../FileSizeLimit.h"
 #include "project/PirdProjectFile.h"
 
 #include "FakeProjectHost.h"
@@ -27,11 +28,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <random>
 
-#include <sys/resource.h>
 
 namespace {
 
@@ -354,36 +353,6 @@ TEST_F(PirdProjectFileTest, FailedSaveKeepsTheProjectAsItWas)
     project->SaveProject(path);
     EXPECT_GT(QFileInfo(path).size(), size + 4000);
 }
-
-namespace {
-
-// Caps the size of the files this process writes; a write past it is cut
-// short with EFBIG, as on a full disk (the signal would end the process).
-class FileSizeLimit
-{
-  public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = FOld;
-        lim.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        signal(SIGXFSZ, FOldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-  private:
-    rlimit FOld{};
-    sighandler_t FOldHandler = nullptr;
-};
-
-} // namespace
 
 TEST_F(PirdProjectFileTest, ShortWriteOfASmallProjectRaisesAndKeepsTheOldFile)
 {
