@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -126,45 +127,13 @@ class Md5 : public BlockHasher<Md5>
 
     void compress(const unsigned char *block)
     {
-        static constexpr uint32_t K[64] = {
-            0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
-            0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
-            0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
-            0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
-            0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
-            0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
-            0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
-            0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-        static constexpr int S[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-                                      5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-                                      4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                                      6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
         uint32_t m[16];
         for (int i = 0; i < 16; ++i)
             m[i] = loadLE(block + 4 * i);
         uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
-        for (int i = 0; i < 64; ++i) {
-            uint32_t f;
-            int g;
-            if (i < 16) {
-                f = (b & c) | (~b & d);
-                g = i;
-            } else if (i < 32) {
-                f = (d & b) | (~d & c);
-                g = (5 * i + 1) & 15;
-            } else if (i < 48) {
-                f = b ^ c ^ d;
-                g = (3 * i + 5) & 15;
-            } else {
-                f = c ^ (b | ~d);
-                g = (7 * i) & 15;
-            }
-            const uint32_t t = d;
-            d = c;
-            c = b;
-            b = b + rotl(a + f + K[i] + m[g], S[i]);
-            a = t;
-        }
+        // Unrolled: the library cache digests every source file at each
+        // start, and the rolled loop with its round tests costs twice as much.
+        rounds(a, b, c, d, m, std::make_index_sequence<16>());
         m_state[0] += a;
         m_state[1] += b;
         m_state[2] += c;
@@ -172,6 +141,54 @@ class Md5 : public BlockHasher<Md5>
     }
 
   private:
+    static constexpr uint32_t K[64] = {
+        0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+        0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+        0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+        0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+        0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+        0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+        0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+        0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+    static constexpr int S[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
+                                  5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
+                                  4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
+                                  6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
+
+    template <int I> static void step(uint32_t &a, uint32_t b, uint32_t c, uint32_t d, const uint32_t *m)
+    {
+        uint32_t f;
+        int g;
+        if constexpr (I < 16) {
+            f = d ^ (b & (c ^ d));
+            g = I;
+        } else if constexpr (I < 32) {
+            f = c ^ (d & (b ^ c));
+            g = (5 * I + 1) & 15;
+        } else if constexpr (I < 48) {
+            f = b ^ c ^ d;
+            g = (3 * I + 5) & 15;
+        } else {
+            f = c ^ (b | ~d);
+            g = (7 * I) & 15;
+        }
+        a = b + rotl(a + f + K[I] + m[g], S[I]);
+    }
+    // Four steps, each updating the next register of a, d, c, b in turn.
+    template <int I> static void quad(uint32_t &a, uint32_t &b, uint32_t &c, uint32_t &d, const uint32_t *m)
+    {
+        step<I>(a, b, c, d, m);
+        step<I + 1>(d, a, b, c, m);
+        step<I + 2>(c, d, a, b, m);
+        step<I + 3>(b, c, d, a, m);
+    }
+    template <std::size_t... Q>
+    static void rounds(uint32_t &a, uint32_t &b, uint32_t &c, uint32_t &d, const uint32_t *m,
+                       std::index_sequence<Q...>)
+    {
+        (quad<int(Q) * 4>(a, b, c, d, m), ...);
+    }
+
     uint32_t m_state[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
 };
 

@@ -610,25 +610,29 @@ void TMaterialList::AddSimpleMaterialInIndex(TSimpleMaterialDB *matDB, TMaterial
                     signatures.insert(sig);
                 }
             }
-            auto mat = std::make_shared<TMaterial>(this, matDB, layer, country, names, group, usages, color,
-                                                   hatch, sellingFrom, codes, lux, formaldehide, tvoc,
-                                                   matDB->readonly, thick, lambda, emissivity, muMin, muMax,
-                                                   density, capa, matDB->gbId, QString());
-            TMaterial *raw = mat.get();
-            FMaterialsList.append({raw->id(), mat});
-            if (!matDB->gbId.isEmpty())
-                FMaterialsGbXml.append({matDB->gbId, raw});
-            const QStringList aliases = layer->aliases.split(QLatin1Char(','), Qt::SkipEmptyParts);
-            for (const QString &a : aliases)
-                if (!a.trimmed().isEmpty())
-                    FMaterialsAliases.append({a.trimmed(), raw});
-            for (const QString &n : names) {
-                const QString display = n.mid(n.indexOf(QLatin1Char('=')) + 1);
-                if (!display.isEmpty())
-                    FMaterialsAliases.append({display, raw});
-            }
+            insertInIndexes(std::make_shared<TMaterial>(
+                this, matDB, layer, country, names, group, usages, color, hatch, sellingFrom, codes, lux,
+                formaldehide, tvoc, matDB->readonly, thick, lambda, emissivity, muMin, muMax, density, capa,
+                matDB->gbId, QString()));
         }
     }
+}
+
+void TMaterialList::insertInIndexes(std::shared_ptr<TMaterial> mat)
+{
+    TMaterial *raw = mat.get();
+    FMaterialsList.append({raw->id(), std::move(mat)});
+    if (!raw->gbId().isEmpty())
+        FMaterialsGbXml.append({raw->gbId(), raw});
+    if (TOMatdb_layer *layer = raw->ParentMatLayer()) {
+        const QStringList aliases = layer->aliases.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &a : aliases)
+            if (!a.trimmed().isEmpty())
+                FMaterialsAliases.append({a.trimmed(), raw});
+    }
+    for (const QString &display : raw->DisplayList())
+        if (!display.isEmpty())
+            FMaterialsAliases.append({display, raw});
 }
 
 void TMaterialList::removeFromIndexes(const TMaterial *mat)
@@ -752,8 +756,8 @@ int TMaterialList::FindMaterialDBOrigin(const QString &aUniqName, bool SearchAls
 // Header (53 bytes): "MACA0002" in UTF-16LE, the digest of the sources as a
 // short string (1 length byte + 32 bytes), the 32-bit little-endian integer
 // 4. Then the tagged values of TMatDBWriter: the library count, and per
-// library its file name, True, its origin, its may-be-modified flag and its
-// binary form. The file is written by users' programs and may be damaged or
+// library its file name, True, its origin, its may-be-modified flag, its
+// binary form and its index entries (writeCachedIndex). The file is written by users' programs and may be damaged or
 // forged: every count is checked against the bytes that remain, and any
 // mismatch deletes the cache so that the pass loads its files.
 
@@ -866,13 +870,7 @@ bool TMaterialList::LoadFromCache(const QList<TRegLine> &aLines, int aKind, QStr
                     throw EMatDBStreamError("cache library");
                 TMaterialsDB *raw = db.release();
                 FMaterialsDBList.append({name, raw});
-                // One index entry per simple entry and a few aliases each,
-                // without growing the lists step by step.
-                FMaterialsList.reserve(FMaterialsList.size() + raw->Count());
-                FMaterialsAliases.reserve(FMaterialsAliases.size() + raw->Count() * (FLanguageKeys.size() + 1));
-                for (int k = raw->Count() - 1; k >= 0; --k)
-                    if (auto *s = dynamic_cast<TSimpleMaterialDB *>(raw->GetMaterials(k)))
-                        AddSimpleMaterialInIndex(s, raw->Origin());
+                readCachedIndex(reader, raw);
             }
             ok = true;
         } catch (const std::exception &) {
@@ -912,6 +910,10 @@ void TMaterialList::SaveToCache(const QList<TRegLine> &aLines, int aKind, const 
         QDataStream ds(&body, QIODevice::WriteOnly);
         TMatDBWriter writer(ds);
         const auto libs = GetMaterialListFromOrigins(originsOfPass(aKind));
+        QHash<const TSimpleMaterialDB *, QList<TMaterial *>> byEntry;
+        for (const auto &m : std::as_const(FMaterialsList))
+            if (m.second->ParentMaterial() && m.second->ParentMatLayer())
+                byEntry[m.second->ParentMaterial()].append(m.second.get());
         writer.WriteInteger(qint32(libs.size()));
         for (const auto &p : libs) {
             writer.WriteString(p.first);
@@ -920,6 +922,7 @@ void TMaterialList::SaveToCache(const QList<TRegLine> &aLines, int aKind, const 
             writer.WriteBoolean(p.second->CanModify());
             if (p.second->BinaryWrite(writer, cacheFile) != 0)
                 return;
+            writeCachedIndex(writer, p.second, byEntry);
         }
     } catch (const std::exception &) {
         return;
@@ -936,4 +939,113 @@ void TMaterialList::SaveToCache(const QList<TRegLine> &aLines, int aKind, const 
     }
     if (!out.commit())
         QFile::remove(cacheFile);
+}
+
+// The index entries of a library follow its binary form: a tag naming the
+// language keys the display names were taken for (another set of keys makes
+// the cache stale), their count, then per material the position of its
+// entry and layer and every value the index would otherwise read from the
+// entry again. Entries are listed in the order a load indexes them (last
+// entry first), each entry's materials in the order they were made.
+namespace
+{
+const QLatin1String CachedIndexTag("INDEX1:");
+
+int usageBits(const TMaterialsDBKindUsages &u)
+{
+    return (u.wall ? 1 : 0) | (u.roof ? 2 : 0) | (u.floor ? 4 : 0) | (u.door ? 8 : 0);
+}
+} // namespace
+
+void TMaterialList::writeCachedIndex(TMatDBWriter &writer, const TMaterialsDB *aLibrary,
+                                     const QHash<const TSimpleMaterialDB *, QList<TMaterial *>> &byEntry) const
+{
+    QList<QPair<int, const TMaterial *>> records;
+    for (int k = aLibrary->Count() - 1; k >= 0; --k) {
+        const auto *entry = dynamic_cast<const TSimpleMaterialDB *>(aLibrary->GetMaterials(k));
+        if (!entry)
+            continue;
+        const auto it = byEntry.constFind(entry);
+        if (it != byEntry.constEnd())
+            for (const TMaterial *m : *it)
+                records.append({k, m});
+    }
+    writer.WriteString(CachedIndexTag + FLanguageKeys.join(QLatin1Char(',')));
+    writer.WriteInteger(qint32(records.size()));
+    for (const auto &[k, m] : std::as_const(records)) {
+        const TSimpleMaterialDB *entry = m->ParentMaterial();
+        int layer = 0;
+        while (layer < entry->LayerCount() && entry->GetLayer(layer) != m->ParentMatLayer())
+            ++layer;
+        writer.WriteInteger(k);
+        writer.WriteInteger(layer);
+        writer.WriteString(m->Parentcountry());
+        for (const QString &display : m->DisplayList())
+            writer.WriteString(display);
+        writer.WriteInteger(int(m->GroupKind()));
+        writer.WriteInteger(usageBits(m->kindUsages()));
+        writer.WriteInteger(m->Color());
+        writer.WriteInteger(m->BrushStyle());
+        writer.WriteString(m->Date().isValid() ? m->Date().toString(Qt::ISODateWithMs) : QString());
+        for (int v = 0; v < TLCADataVersionLCACode::size(); ++v)
+            writer.WriteString(m->LCACodes()[TLCADataVersion(v)]);
+        writer.WriteString(m->LuxInsulation());
+        for (double value : {m->Formaldehide(), m->TVOC(), m->FixedThickness(), m->Conductivity(),
+                             m->Emissivity(), m->Mu_Min(), m->Mu_Max(), m->Density(), m->Therm_capa()})
+            writer.WriteFloat(value);
+        writer.WriteBoolean(m->Locked());
+    }
+}
+
+void TMaterialList::readCachedIndex(TMatDBReader &reader, TMaterialsDB *aLibrary)
+{
+    if (reader.ReadString() != CachedIndexTag + FLanguageKeys.join(QLatin1Char(',')))
+        throw EMatDBStreamError("cache index keys");
+    const qint32 n = reader.ReadInteger();
+    // A record takes well over one byte: a larger count is a damaged file.
+    if (n < 0 || n > reader.bytesAvailable())
+        throw EMatDBStreamError("cache index count");
+    FMaterialsList.reserve(FMaterialsList.size() + n);
+    FMaterialsAliases.reserve(FMaterialsAliases.size() + n * (FLanguageKeys.size() + 1));
+    QStringList names;
+    for (qint32 i = 0; i < n; ++i) {
+        const qint32 k = reader.ReadInteger();
+        auto *entry = k >= 0 && k < aLibrary->Count()
+                          ? dynamic_cast<TSimpleMaterialDB *>(aLibrary->GetMaterials(k))
+                          : nullptr;
+        if (!entry)
+            throw EMatDBStreamError("cache index entry");
+        const qint32 l = reader.ReadInteger();
+        if (l < 0 || l >= entry->LayerCount())
+            throw EMatDBStreamError("cache index layer");
+        const QString country = reader.ReadString();
+        names.clear();
+        for (const QString &lang : std::as_const(FLanguageKeys))
+            names.append(lang + QLatin1Char('=') + reader.ReadString());
+        const qint32 group = reader.ReadInteger();
+        if (group < 0 || group >= MaterialsDBGroupKindCount)
+            throw EMatDBStreamError("cache index group");
+        const qint32 bits = reader.ReadInteger();
+        TMaterialsDBKindUsages usages;
+        usages.wall = bits & 1;
+        usages.roof = bits & 2;
+        usages.floor = bits & 4;
+        usages.door = bits & 8;
+        const qint32 color = reader.ReadInteger();
+        const qint32 hatch = reader.ReadInteger();
+        const QString date = reader.ReadString();
+        TLCADataVersionLCACode codes;
+        for (int v = 0; v < TLCADataVersionLCACode::size(); ++v)
+            codes[TLCADataVersion(v)] = reader.ReadString();
+        const QString lux = reader.ReadString();
+        double values[9];
+        for (double &value : values)
+            value = reader.ReadFloat();
+        const bool locked = reader.ReadBoolean();
+        insertInIndexes(std::make_shared<TMaterial>(
+            this, entry, entry->GetLayer(l), country, names, TMaterialsDBGroupKind(group), usages, color,
+            hatch, date.isEmpty() ? QDateTime() : QDateTime::fromString(date, Qt::ISODateWithMs), codes, lux,
+            values[0], values[1], locked, values[2], values[3], values[4], values[5], values[6], values[7],
+            values[8], entry->gbId, QString()));
+    }
 }

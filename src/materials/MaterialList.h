@@ -19,6 +19,7 @@
 
 #include <QVariant>
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -233,6 +234,13 @@ class TMaterialList : public IMaterialList, public TMaterialsDBOwner
     void LoadPass(const QList<TRegLine> &aLines, int aKind, QStringList *aMessages);
     TMaterialsDB *fixedDB(int &idx, const QString &name, TMaterialsOrigin origin, bool create);
     void removeFromIndexes(const TMaterial *mat);
+    // Appends a material to the id, gbXML and alias indexes.
+    void insertInIndexes(std::shared_ptr<TMaterial> mat);
+    // The index entries of a library's simple entries, stored in its cache
+    // after its binary form so that a warm start need not derive them again.
+    void writeCachedIndex(TMatDBWriter &writer, const TMaterialsDB *aLibrary,
+                          const QHash<const TSimpleMaterialDB *, QList<TMaterial *>> &byEntry) const;
+    void readCachedIndex(TMatDBReader &reader, TMaterialsDB *aLibrary);
 
     TTranslateMatFunc FTranslate;
     QStringList FLanguageKeys;

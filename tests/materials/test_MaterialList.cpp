@@ -335,3 +335,101 @@ TEST(MaterialListCache, EmptyMainFolderWritesNoMainCache)
     EXPECT_TRUE(QFile::exists(f.cust() + QStringLiteral("/@@customs.cache")));
     EXPECT_EQ(list.MaterialsDBCount(), 3);
 }
+
+namespace
+{
+
+// Every value the index holds of a material, in one line.
+QString describe(const TMaterial *m)
+{
+    QStringList codes;
+    for (int v = 0; v < TLCADataVersionLCACode::size(); ++v)
+        codes.append(m->LCACodes()[TLCADataVersion(v)]);
+    const auto &u = m->kindUsages();
+    return QStringList{m->id(),
+                       m->Parentcountry(),
+                       m->ParentMatLayer() ? m->ParentMatLayer()->id : QString(),
+                       m->DisplayList().join(QLatin1Char('/')),
+                       QString::number(int(m->GroupKind())),
+                       QStringLiteral("%1%2%3%4").arg(u.wall).arg(u.roof).arg(u.floor).arg(u.door),
+                       QString::number(m->Color()),
+                       QString::number(m->BrushStyle()),
+                       m->Date().toString(Qt::ISODateWithMs),
+                       codes.join(QLatin1Char(',')),
+                       m->LuxInsulation(),
+                       m->gbId(),
+                       QString::number(m->Locked())}
+               .join(QLatin1Char('|')) +
+           QStringLiteral("|%1|%2|%3|%4|%5|%6|%7|%8|%9")
+               .arg(m->Formaldehide(), 0, 'g', 17)
+               .arg(m->TVOC(), 0, 'g', 17)
+               .arg(m->FixedThickness(), 0, 'g', 17)
+               .arg(m->Conductivity(), 0, 'g', 17)
+               .arg(m->Emissivity(), 0, 'g', 17)
+               .arg(m->Mu_Min(), 0, 'g', 17)
+               .arg(m->Mu_Max(), 0, 'g', 17)
+               .arg(m->Density(), 0, 'g', 17)
+               .arg(m->Therm_capa(), 0, 'g', 17);
+}
+
+QStringList describeAll(const TMaterialList &list)
+{
+    QStringList all;
+    for (int i = 0; i < list.mctCount(); ++i)
+        all.append(describe(list.GetMct(i)));
+    all.sort();
+    return all;
+}
+
+} // namespace
+
+TEST(MaterialListCache, WarmIndexHoldsWhatTheFilesGive)
+{
+    CacheCase c;
+    // Settle the user libraries' own first save.
+    for (int run = 0; run < 2; ++run) {
+        TMaterialList list(c.main(), {}, c.cust());
+        list.LoadFromDirectories(nullptr);
+    }
+    for (const QString &cache : c.caches())
+        QFile::remove(cache);
+    TMaterialList cold(c.main(), {}, c.cust());
+    cold.LoadFromDirectories(nullptr);
+    const QStringList fromFiles = describeAll(cold);
+    ASSERT_GT(fromFiles.size(), 3);
+
+    for (const QString &cache : c.caches())
+        ageFile(cache);
+    TMaterialList warm(c.main(), {}, c.cust());
+    warm.LoadFromDirectories(nullptr);
+    for (const QString &cache : c.caches())
+        ASSERT_FALSE(wasRewritten(cache)) << cache.toStdString();
+    EXPECT_EQ(describeAll(warm), fromFiles);
+    // The alias and gbXML indexes are rebuilt from the cache too.
+    for (const char *key : {"OLD123", "ins-160"}) {
+        const TMaterial *a = cold.FindMaterial(QLatin1String(key), QString());
+        const TMaterial *b = warm.FindMaterial(QLatin1String(key), QString());
+        ASSERT_NE(b, nullptr) << key;
+        EXPECT_EQ(describe(b), describe(a)) << key;
+    }
+    const TMaterial *earth = warm.FindGbXmlMaterial(QStringLiteral("earthMat"));
+    ASSERT_NE(earth, nullptr);
+    EXPECT_EQ(describe(earth), describe(cold.FindGbXmlMaterial(QStringLiteral("earthMat"))));
+}
+
+TEST(MaterialListCache, OtherLanguagesRebuildTheCache)
+{
+    CacheCase c;
+    for (int run = 0; run < 2; ++run) {
+        TMaterialList list(c.main(), {}, c.cust(), {QStringLiteral("fr"), QStringLiteral("de")});
+        list.LoadFromDirectories(nullptr);
+    }
+    for (const QString &cache : c.caches())
+        ageFile(cache);
+    TMaterialList list(c.main(), {}, c.cust(), {QStringLiteral("de")});
+    list.LoadFromDirectories(nullptr);
+    EXPECT_TRUE(wasRewritten(c.cache("@@materials.cache")));
+    const TMaterial *m = list.FindMaterial(InsLayer, QString());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->DisplayList().size(), 1);
+}
