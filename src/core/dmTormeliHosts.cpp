@@ -44,9 +44,10 @@ class TTormeliProjectHost final : public IProjectHost
     TLCACalcOptions LCAGetCalcOptions() override { return FDm->LCAGetCalcOptions(); }
     int LCAGetLifespan() override { return FDm->LCAGetLifespan(); }
     double LCAGetSurfRef() override { return FDm->LCAGetSurfRef(); }
+    // The model names its texts by their dictionary idents as they stand.
     QString Translate(const QString &ident, const QString &frenchDefault) override
     {
-        return FDm->Translate(ident, frenchDefault);
+        return FDm->TranslateNM(ident, frenchDefault);
     }
     QString ApplicationVersion() override { return TdmTormeli::ApplicationVersion(); }
     QString ApplicationExeName() override { return QFileInfo(GetExeFileName()).fileName(); }

@@ -42,8 +42,8 @@ class IProjectHost
     virtual int LCAGetLifespan() = 0;
     virtual double LCAGetSurfRef() = 0;
 
-    // Translation of an ident in the active language; frenchDefault when the
-    // dictionary has no text for it.
+    // Translation of an ident, used as it stands (no "manual_" prefix), in
+    // the active language; frenchDefault when the dictionary has no text for it.
     virtual QString Translate(const QString &ident, const QString &frenchDefault) = 0;
 
     // Program identity, written into project files.

@@ -4,6 +4,8 @@
 
 #include "TormeliTestModule.h"
 
+#include "common/Translater.h"
+
 #include "materials/ConstructionLCAServices.h"
 #include "materials/MaterialProjectHost.h"
 #include "materials/MaterialServices.h"
@@ -289,4 +291,21 @@ TEST_F(LCASettingsTest, LowerLibrariesReachTheModuleUntilItGoes)
     EXPECT_EQ(MeteoHost(), nullptr);
     EXPECT_EQ(PirdClimate(), nullptr);
     EXPECT_EQ(ProjectHost().CurrentProject(), nullptr);
+}
+
+// The model's texts are looked up by their idents as they stand, so the
+// shipped dictionary's rows for them are found in every language.
+TEST_F(LCASettingsTest, ModelTextsUseTheirIdentsAsTheyStand)
+{
+    TPirdProject &p = Open(TPirdMode::modECO, TLCANorm::cnFreeCh);
+    dm->dico()->SetActiveLang(1);
+    EXPECT_EQ(p.Getcaption(), QStringLiteral("Projekt"));
+    EXPECT_EQ(ProjectHost().Translate(QStringLiteral("tecProduction"), QStringLiteral("x")),
+              QStringLiteral("Wärmeerzeugung"));
+    dm->dico()->SetActiveLang(2);
+    EXPECT_EQ(ProjectHost().Translate(QStringLiteral("NewGroup"), QStringLiteral("x")),
+              QStringLiteral("New situation"));
+    dm->dico()->SetActiveLang(0);
+    // The module's own texts keep the manual idents.
+    EXPECT_EQ(dm->Translate(QStringLiteral("Save"), QStringLiteral("x")), QStringLiteral("Enregistrer"));
 }
