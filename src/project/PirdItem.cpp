@@ -94,6 +94,18 @@ void ApplyLifespansText(const QString &text, TPirdLifespans &lifespans)
     }
 }
 
+TPirdLifespans LifespansFromText(const QString &text)
+{
+    TPirdLifespans lifespans;
+    QStringList sections = text.split(QLatin1Char(';'));
+    if (!sections.isEmpty() && sections.last().trimmed().isEmpty())
+        sections.removeLast();
+    for (const QString &section : std::as_const(sections))
+        lifespans << QList<int>(section.split(QLatin1Char(' '), Qt::SkipEmptyParts).size(), 0);
+    ApplyLifespansText(text, lifespans);
+    return lifespans;
+}
+
 TPirdItem::TPirdItem(TPirdElem *aParent) : TPirdElem(aParent)
 {
     Clear();
@@ -464,6 +476,12 @@ void TPirdItem::Apply(const QStringList &l)
         } else {
             Lifespans.clear();
         }
+    } else {
+        // Without its entry (a library missing here) the element keeps the
+        // lifespans as stored, so that saving the project does not lose them.
+        const QString text = ProjectListValue(l, QStringLiteral("lifespans"));
+        if (!text.trimmed().isEmpty())
+            Lifespans = LifespansFromText(text);
     }
 }
 

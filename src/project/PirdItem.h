@@ -49,6 +49,8 @@ QString LifespansToText(const TPirdLifespans &lifespans);
 // construction); a value that is no number stores -1, surplus values are
 // dropped, missing ones keep their value.
 void ApplyLifespansText(const QString &text, TPirdLifespans &lifespans);
+// The lifespans as a text holds them, shaped by the text itself.
+TPirdLifespans LifespansFromText(const QString &text);
 
 class TPirdItem : public TPirdElem
 {

@@ -109,6 +109,9 @@ TEST(PirdItem, LifespansText)
     ApplyLifespansText(QStringLiteral("60 x ;"), ls);
     EXPECT_EQ(ls, (TPirdLifespans{{60, -1, 0}}));
 
+    EXPECT_EQ(LifespansFromText(QStringLiteral("60 30 ;40 ;")), (TPirdLifespans{{60, 30}, {40}}));
+    EXPECT_EQ(LifespansFromText(QStringLiteral("60 x ; ;")), (TPirdLifespans{{60, -1}, {}}));
+
     TPirdLifespans two{{0}, {0, 0}};
     ApplyLifespansText(QStringLiteral("1 2 3 ;4 ;5 ;"), two); // surplus dropped
     EXPECT_EQ(two, (TPirdLifespans{{1}, {4, 0}}));
@@ -171,7 +174,11 @@ TEST(PirdItem, ProjectBlock)
     EXPECT_EQ(back.GlaserWantedMonth, 2);
     EXPECT_EQ(back.GlaserDrawOpt, TGlaserDrawOption::gldwopt_ResistAsX);
     EXPECT_EQ(back.GetAgainst(), TLCAAgainst::LCAagGrd);
-    EXPECT_TRUE(back.Lifespans.isEmpty()); // no entry to size them to: left as they were
+    // No entry here to size them to: they are kept as stored and saved again.
+    EXPECT_EQ(back.Lifespans, item.Lifespans);
+    TPirdFileWriter again;
+    back.WriteToProjectFile(again, QString());
+    EXPECT_EQ(again.Lines().filter(QStringLiteral("lifespans")), out.Lines().filter(QStringLiteral("lifespans")));
 
     // Reading rules of missing and odd keys.
     TPirdItem odd(nullptr);

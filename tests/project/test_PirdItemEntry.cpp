@@ -247,12 +247,16 @@ TEST_F(PirdItemEntry, ReadingSizesLifespansToTheConstruction)
     EXPECT_EQ(item.Lifespans, (TPirdLifespans{{1, 2}, {4}}));
     EXPECT_EQ(item.GetMatDB()->id.toUpper(), TwoSections); // the cache follows the id read
 
-    // A catalogue entry has no layers; a lost entry leaves them alone.
+    // A catalogue entry has no layers; a lost entry keeps them as stored
+    // (so that a save does not lose them), or as they were without any.
     ReadBlock(item, block(Variation1, QStringLiteral("60 ;")));
     EXPECT_TRUE(item.Lifespans.isEmpty());
     item.Lifespans = {{7}};
-    ReadBlock(item, block(QStringLiteral("2F000000-0000-0000-0000-000000000009"), QStringLiteral("60 ;")));
+    const QString lost = QStringLiteral("2F000000-0000-0000-0000-000000000009");
+    ReadBlock(item, {QStringLiteral("BTKId=") + lost, QStringLiteral("END")});
     EXPECT_EQ(item.Lifespans, (TPirdLifespans{{7}}));
+    ReadBlock(item, block(lost, QStringLiteral("60 x ;40 ;")));
+    EXPECT_EQ(item.Lifespans, (TPirdLifespans{{60, -1}, {40}}));
 
     // What is written reads back the same.
     TPirdItem bound(&project);
