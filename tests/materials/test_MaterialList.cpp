@@ -306,8 +306,12 @@ TEST(MaterialListCache, DamagedCacheIsDeletedAndGivesTheSameResult)
         count = list.mctCount();
     }
     const QString cache = c.cache("@@materials.cache");
-    for (const qint64 keep :
-         {qint64(20), qint64(60), QFileInfo(cache).size() / 2, QFileInfo(cache).size() - 3}) {
+    const qint64 size = QFileInfo(cache).size();
+    // Cuts in the header, in the libraries and in their index entries.
+    QList<qint64> cuts{20, 60, size - 3};
+    for (int i = 1; i < 12; ++i)
+        cuts.append(size * i / 12);
+    for (const qint64 keep : cuts) {
         {
             TMaterialList list(c.main(), {}, c.cust());
             list.LoadFromDirectories(nullptr);
