@@ -101,6 +101,9 @@ class TMaterial
                          int lifespan, bool notRenewed, TLCATypeStructure structure, double thickness) const;
 
   private:
+    // The list's cache reader hands over the display names it stored.
+    friend class TMaterialList;
+
     TSimpleMaterialDB *FParentMaterial = nullptr;
     TOMatdb_layer *FParentMatLayer = nullptr;
     QString FParentcountry;

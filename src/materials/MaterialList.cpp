@@ -1007,7 +1007,7 @@ void TMaterialList::readCachedIndex(TMatDBReader &reader, TMaterialsDB *aLibrary
         throw EMatDBStreamError("cache index count");
     FMaterialsList.reserve(FMaterialsList.size() + n);
     FMaterialsAliases.reserve(FMaterialsAliases.size() + n * (FLanguageKeys.size() + 1));
-    QStringList names;
+    QStringList display;
     for (qint32 i = 0; i < n; ++i) {
         const qint32 k = reader.ReadInteger();
         auto *entry = k >= 0 && k < aLibrary->Count()
@@ -1019,9 +1019,9 @@ void TMaterialList::readCachedIndex(TMatDBReader &reader, TMaterialsDB *aLibrary
         if (l < 0 || l >= entry->LayerCount())
             throw EMatDBStreamError("cache index layer");
         const QString country = reader.ReadString();
-        names.clear();
-        for (const QString &lang : std::as_const(FLanguageKeys))
-            names.append(lang + QLatin1Char('=') + reader.ReadString());
+        display.clear();
+        for (qsizetype k = 0; k < FLanguageKeys.size(); ++k)
+            display.append(reader.ReadString());
         const qint32 group = reader.ReadInteger();
         if (group < 0 || group >= MaterialsDBGroupKindCount)
             throw EMatDBStreamError("cache index group");
@@ -1042,10 +1042,13 @@ void TMaterialList::readCachedIndex(TMatDBReader &reader, TMaterialsDB *aLibrary
         for (double &value : values)
             value = reader.ReadFloat();
         const bool locked = reader.ReadBoolean();
-        insertInIndexes(std::make_shared<TMaterial>(
-            this, entry, entry->GetLayer(l), country, names, TMaterialsDBGroupKind(group), usages, color,
+        auto mat = std::make_shared<TMaterial>(
+            this, entry, entry->GetLayer(l), country, QStringList(), TMaterialsDBGroupKind(group), usages, color,
             hatch, date.isEmpty() ? QDateTime() : QDateTime::fromString(date, Qt::ISODateWithMs), codes, lux,
             values[0], values[1], locked, values[2], values[3], values[4], values[5], values[6], values[7],
-            values[8], entry->gbId, QString()));
+            values[8], entry->gbId, QString());
+        // Stored per language key already: no "key=name" lines to match.
+        mat->FDisplayList = display;
+        insertInIndexes(std::move(mat));
     }
 }
