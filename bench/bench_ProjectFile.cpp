@@ -2,6 +2,8 @@
 // (opaque elements in three situations, windows, energy, installations):
 // in memory, and through the file system with the replacing save.
 
+#include "BenchQtMain.h"
+
 #include "../tests/project/FakeProjectHost.h"
 #include "../tests/project/PirdProjectGenerator.h"
 
@@ -10,8 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -89,10 +89,5 @@ BENCHMARK(BM_ProjectFileSaveAndLoad)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -4,6 +4,8 @@
 // data set, for a generated project of 500 elements whose opaque elements
 // use the constructions of the shipped demonstration project.
 
+#include "BenchQtMain.h"
+
 #include "../tests/project/FakeProjectHost.h"
 #include "../tests/project/PirdProjectGenerator.h"
 
@@ -16,12 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -131,10 +131,5 @@ BENCHMARK(BM_ProjectFillLCA)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -1,10 +1,11 @@
 // Start-up cost of the program dictionary and the cost of translating:
 // a dictionary of 20,000 rows loaded from its file, then 100,000 lookups.
+#include "BenchQtMain.h"
+
 #include "common/DicoFiles.h"
 #include "common/MemTable.h"
 #include "common/Translater.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -121,9 +122,5 @@ BENCHMARK(BM_Append10kMissing)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -1,12 +1,13 @@
 // Connecting the reference data to the sample KBOB 2022 v6.2 tables, and
 // material lookups by GUID as the engine makes them for every layer.
 
+#include "BenchQtMain.h"
+
 #include "meImpacts/LCAPrefs.h"
 #include "meImpacts/dmLCA.h"
 
 #include "common/MemTable.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -87,8 +88,5 @@ BENCHMARK(BM_MaterialLookups100k)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -2,6 +2,8 @@
 // 5,000) elements of 3 sections of 5 layers, six energy uses and 20
 // technical systems, computed after every edit in the program.
 
+#include "BenchQtMain.h"
+
 #include "meImpacts/LCACalc.h"
 #include "meImpacts/LCAPrefs.h"
 #include "meImpacts/dmLCA.h"
@@ -10,12 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -164,10 +164,5 @@ BENCHMARK(BM_CalcBuildingLCA)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -2,12 +2,12 @@
 // materials read from its XML file (cold, no cache) and from the library
 // cache written by a previous start (warm).
 
+#include "BenchQtMain.h"
+
 #include "materials/MaterialList.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -90,10 +90,5 @@ BENCHMARK(BM_MaterialListWarmLoad)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -950,11 +950,6 @@ void TMaterialList::SaveToCache(const QList<TRegLine> &aLines, int aKind, const 
 namespace
 {
 const QLatin1String CachedIndexTag("INDEX1:");
-
-int usageBits(const TMaterialsDBKindUsages &u)
-{
-    return (u.wall ? 1 : 0) | (u.roof ? 2 : 0) | (u.floor ? 4 : 0) | (u.door ? 8 : 0);
-}
 } // namespace
 
 void TMaterialList::writeCachedIndex(TMatDBWriter &writer, const TMaterialsDB *aLibrary,
@@ -983,7 +978,9 @@ void TMaterialList::writeCachedIndex(TMatDBWriter &writer, const TMaterialsDB *a
         for (const QString &display : m->DisplayList())
             writer.WriteString(display);
         writer.WriteInteger(int(m->GroupKind()));
-        writer.WriteInteger(usageBits(m->kindUsages()));
+        const TMaterialsDBKindUsages &u = m->kindUsages();
+        for (bool usage : {u.wall, u.roof, u.floor, u.door})
+            writer.WriteBoolean(usage);
         writer.WriteInteger(m->Color());
         writer.WriteInteger(m->BrushStyle());
         writer.WriteString(m->Date().isValid() ? m->Date().toString(Qt::ISODateWithMs) : QString());
@@ -1025,12 +1022,9 @@ void TMaterialList::readCachedIndex(TMatDBReader &reader, TMaterialsDB *aLibrary
         const qint32 group = reader.ReadInteger();
         if (group < 0 || group >= MaterialsDBGroupKindCount)
             throw EMatDBStreamError("cache index group");
-        const qint32 bits = reader.ReadInteger();
         TMaterialsDBKindUsages usages;
-        usages.wall = bits & 1;
-        usages.roof = bits & 2;
-        usages.floor = bits & 4;
-        usages.door = bits & 8;
+        for (bool *usage : {&usages.wall, &usages.roof, &usages.floor, &usages.door})
+            *usage = reader.ReadBoolean();
         const qint32 color = reader.ReadInteger();
         const qint32 hatch = reader.ReadInteger();
         const QString date = reader.ReadString();

@@ -1,14 +1,13 @@
 #include "MaterialFakes.h"
 
 #include "common/SimpleXml.h"
+#include "LibraryFolders.h"
+
 #include "materials/ConsString.h"
 #include "materials/Construction.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MaterialList.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -32,19 +31,14 @@ struct FakeListWall {
 };
 
 struct LoadedList {
-    QTemporaryDir root;
+    LibraryFolders folders;
     FakeMaterialAppCore core;
     ServiceGuard<IMaterialAppCore> guard{&core, SetMaterialAppCore};
     std::unique_ptr<TMaterialList> list;
     LoadedList()
     {
-        const QString main = root.path() + QStringLiteral("/main");
-        QDir().mkpath(main);
-        QFile::copy(QStringLiteral(VARNOK_TEST_DATA "/matlookup/main/lookup.cel"),
-                    main + QStringLiteral("/lookup.cel"));
-        list = std::make_unique<TMaterialList>(main, TMaterialList::TTranslateMatFunc(),
-                                               root.path() + QStringLiteral("/cust"));
-        list->LoadFromDirectories(nullptr);
+        folders.addToMain("matlookup/main/lookup.cel", QStringLiteral("lookup.cel"));
+        list = folders.load();
     }
     QString consString() const
     {

@@ -1,13 +1,13 @@
+#include "LibraryFolders.h"
+
 #include "materials/MaterialList.h"
 
 #include "materials/MatDBEntries.h"
 #include "materials/Material.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -37,16 +37,7 @@ QString variant(const QString &companyId, int version)
     return t;
 }
 
-struct Folders {
-    QTemporaryDir root;
-    QString main() const { return root.path() + QStringLiteral("/main"); }
-    QString cust() const { return root.path() + QStringLiteral("/cust"); }
-    Folders()
-    {
-        QDir().mkpath(main());
-        QDir().mkpath(cust());
-    }
-};
+using Folders = LibraryFolders;
 
 const QString InsLayer = QStringLiteral("11000000-0000-0000-0000-000000000001");
 

@@ -1,15 +1,14 @@
 #include "MaterialFakes.h"
 
 #include "common/SimpleXml.h"
+#include "LibraryFolders.h"
+
 #include "materials/Construction.h"
 #include "materials/ElementLayerXml.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MaterialList.h"
 #include "meImpacts/LCAIndicatorSource.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +37,7 @@ class Indicators : public ILCAIndicatorSource
 class MaterialListLCATest : public ::testing::Test
 {
   protected:
-    QTemporaryDir root;
+    LibraryFolders folders;
     FakeMaterialAppCore core;
     Indicators indicators;
     ServiceGuard<IMaterialAppCore> g1{&core, SetMaterialAppCore};
@@ -48,13 +47,8 @@ class MaterialListLCATest : public ::testing::Test
 
     void SetUp() override
     {
-        const QString main = root.path() + QStringLiteral("/main");
-        QDir().mkpath(main);
-        QFile::copy(QStringLiteral(VARNOK_TEST_DATA "/matlookup/main/lookup.cel"),
-                    main + QStringLiteral("/lookup.cel"));
-        list = std::make_unique<TMaterialList>(main, TMaterialList::TTranslateMatFunc(),
-                                               root.path() + QStringLiteral("/cust"));
-        list->LoadFromDirectories(nullptr);
+        folders.addToMain("matlookup/main/lookup.cel", QStringLiteral("lookup.cel"));
+        list = folders.load();
         opts.OwnerEnvType = TParentEnveloppeType::evtp_wall;
     }
 
@@ -165,13 +159,9 @@ TEST_F(MaterialListLCATest, FailuresAddOneLineEach)
 
 TEST_F(MaterialListLCATest, ErrorTextsGoThroughTheTranslation)
 {
-    list = std::make_unique<TMaterialList>(
-        root.path() + QStringLiteral("/main"),
-        [](const QString &ident, const QString &) {
-            return QStringLiteral("<") + ident + QStringLiteral(">");
-        },
-        root.path() + QStringLiteral("/cust"));
-    list->LoadFromDirectories(nullptr);
+    list = folders.load([](const QString &ident, const QString &) {
+        return QStringLiteral("<") + ident + QStringLiteral(">");
+    });
     TLCAElement el = element(QStringLiteral("E"));
     QString err;
     fill(el, 2, err, QStringLiteral("x"), QString());

@@ -1,12 +1,11 @@
 #include "MaterialFakes.h"
 
+#include "LibraryFolders.h"
+
 #include "materials/Construction.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MaterialList.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,19 +24,14 @@ const QString ConsEntry = QStringLiteral("20000000-0000-0000-0000-000000000005")
 // The two fixture libraries ("lookup" listed before "second") in a fresh
 // main folder, loaded.
 struct LoadedList {
-    QTemporaryDir root;
+    LibraryFolders folders;
     std::unique_ptr<TMaterialList> list;
     explicit LoadedList(TMaterialList::TTranslateMatFunc translate = {})
     {
-        const QString main = root.path() + QStringLiteral("/main");
-        QDir().mkpath(main);
-        for (const char *name : {"lookup.cel", "second.cel"})
-            QFile::copy(QStringLiteral(VARNOK_TEST_DATA "/matlookup/main/") + QLatin1String(name),
-                        main + QLatin1Char('/') + QLatin1String(name));
-        list = std::make_unique<TMaterialList>(main, std::move(translate),
-                                               root.path() + QStringLiteral("/cust"));
+        folders.addToMain("matlookup/main/lookup.cel", QStringLiteral("lookup.cel"));
+        folders.addToMain("matlookup/main/second.cel", QStringLiteral("second.cel"));
         QStringList messages;
-        list->LoadFromDirectories(&messages);
+        list = folders.load(std::move(translate), &messages);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
     }
     TBasicMaterialDB *entry(const QString &id) const

@@ -1,3 +1,5 @@
+#include "LibraryFolders.h"
+
 #include "materials/MaterialList.h"
 
 #include "materials/MatDBEntries.h"
@@ -8,9 +10,6 @@
 
 #include "MaterialFakes.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,24 +20,7 @@ const QString InsEntry = QStringLiteral("10000000-0000-0000-0000-000000000001");
 const QString InsLayer = QStringLiteral("11000000-0000-0000-0000-000000000001");
 const QString Concrete = QStringLiteral("10000000-0000-0000-0000-000000000002");
 
-struct Env {
-    QTemporaryDir root;
-    QString main() const { return root.path() + QStringLiteral("/main"); }
-    QString cust() const { return root.path() + QStringLiteral("/cust"); }
-    Env()
-    {
-        QDir().mkpath(main());
-        QDir().mkpath(cust());
-        QFile::copy(QStringLiteral(VARNOK_TEST_DATA) + QStringLiteral("/lib/main/testvendor.cel"),
-                    main() + QStringLiteral("/vendor.cel"));
-    }
-    std::unique_ptr<TMaterialList> load() const
-    {
-        auto list = std::make_unique<TMaterialList>(main(), TMaterialList::TTranslateMatFunc(), cust());
-        list->LoadFromDirectories(nullptr);
-        return list;
-    }
-};
+using Env = VendorLibrary;
 
 TSimpleMatEditRec newRecord(const TMaterialList &list, const QStringList &names, double lambda)
 {

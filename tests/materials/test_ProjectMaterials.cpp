@@ -1,3 +1,5 @@
+#include "LibraryFolders.h"
+
 #include "materials/MaterialList.h"
 
 #include "materials/ConsString.h"
@@ -5,9 +7,7 @@
 #include "materials/MatDBSerial.h"
 #include "materials/Material.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,24 +20,8 @@ const QString Wall = QStringLiteral("10000000-0000-0000-0000-00000000000E");
 // Without a fixed thickness, so a construction keeps the thickness it names.
 const QString TimberLayer = QStringLiteral("18000000-0000-0000-0000-000000000001");
 
-struct Env {
-    QTemporaryDir root;
-    QString main() const { return root.path() + QStringLiteral("/main"); }
-    QString cust() const { return root.path() + QStringLiteral("/cust"); }
+struct Env : VendorLibrary {
     QString projectFile() const { return cust() + QStringLiteral("/ProjectsDBCustom.cel"); }
-    Env()
-    {
-        QDir().mkpath(main());
-        QDir().mkpath(cust());
-        QFile::copy(QStringLiteral(VARNOK_TEST_DATA) + QStringLiteral("/lib/main/testvendor.cel"),
-                    main() + QStringLiteral("/vendor.cel"));
-    }
-    std::unique_ptr<TMaterialList> load() const
-    {
-        auto list = std::make_unique<TMaterialList>(main(), TMaterialList::TTranslateMatFunc(), cust());
-        list->LoadFromDirectories(nullptr);
-        return list;
-    }
 };
 
 // A line reader over a list of lines; remembers how far it went.
