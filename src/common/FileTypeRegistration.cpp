@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -54,15 +53,7 @@ bool writeWhole(const QString &fileName, const QByteArray &bytes)
 {
     if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
         return false;
-    // Unbuffered, so that a short write shows in write()'s count.
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return WriteFileAtomically(fileName, bytes);
 }
 
 // Desktop-entry string values escape these characters.

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -201,7 +202,11 @@ QString ReadTextFile(const QString &FileName, int MaxLen)
         throw EFileError(
             QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(FileName), reason));
     }
-    const QByteArray bytes = f.readAll();
+    // A head is read from the first bytes only, so that scanning a folder does
+    // not load every file in full: 4 bytes hold any character (a UTF-16 unit
+    // takes at most 3 in UTF-8 and 2 in UTF-16), and the slack covers the BOM
+    // and a character cut at the end, whose replacement falls past MaxLen.
+    const QByteArray bytes = MaxLen > 0 ? f.read(qint64(MaxLen) * 4 + 8) : f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw EFileError(QStringLiteral("Cannot read file \"%1\". %2")
                              .arg(QDir::toNativeSeparators(FileName), f.errorString()));
@@ -248,6 +253,23 @@ QString TrySaveTextToFile(const QString &FileName, const QString &Text, TTextEnc
 
 // ---------------------------------------------------------------------------
 // Files
+
+bool WriteFileAtomically(const QString &FileName, const QByteArray &Data, QString *Error,
+                         bool DirectWriteFallback, bool *Opened)
+{
+    QSaveFile f(FileName);
+    f.setDirectWriteFallback(DirectWriteFallback);
+    // Unbuffered, so that a short write (a full disk) shows in write()'s count.
+    const bool opened = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (Opened)
+        *Opened = opened;
+    if (opened && f.write(Data) == Data.size() && f.commit())
+        return true;
+    if (Error)
+        *Error = f.errorString();
+    // An uncommitted file is dropped with f.
+    return false;
+}
 
 bool FileIsWritable(const QString &FileName, bool ClearReadOnly)
 {

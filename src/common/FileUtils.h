@@ -58,8 +58,9 @@ inline constexpr TTextEncoding TUTF8EncodingNoBOM = TTextEncoding::UTF8NoBOM;
 
 // The whole file as text. A UTF-8, UTF-16 LE or UTF-16 BE byte-order mark
 // selects that encoding (and is dropped); without one the bytes are Ansi.
-// When MaxLen > 0, at most MaxLen characters are returned. Raises EFileError
-// when the file is missing or cannot be read.
+// When MaxLen > 0, at most MaxLen characters are returned, decoded from the
+// head of the file only. Raises EFileError when the file is missing or cannot
+// be read.
 QString ReadTextFile(const QString &FileName, int MaxLen = 0);
 // The text of file bytes by their byte-order mark: UTF-8, UTF-16 LE/BE, else
 // Windows-1252 (the BOM itself is dropped).
@@ -77,6 +78,15 @@ QString TrySaveTextToFile(const QString &FileName, const QString &Text,
 
 // ---------------------------------------------------------------------------
 // Files
+
+// Replaces the file with Data through a file written beside it and renamed
+// into place, so that a failed write (a full disk) leaves the old file as it
+// was and nothing beside it. With DirectWriteFallback a file whose folder
+// cannot take a new file is written in place. False on failure, with Error
+// set to the system's reason; Opened tells whether the file could be opened
+// for writing at all.
+bool WriteFileAtomically(const QString &FileName, const QByteArray &Data, QString *Error = nullptr,
+                         bool DirectWriteFallback = false, bool *Opened = nullptr);
 
 // False for an empty name or a missing file; true when the file is not
 // read-only. A read-only file is made writable when ClearReadOnly is set, and

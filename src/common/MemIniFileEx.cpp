@@ -1,11 +1,11 @@
 #include "common/MemIniFileEx.h"
 
+#include "common/FileUtils.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <limits>
@@ -341,11 +341,9 @@ void TMemIniFileEx::UpdateFile()
 
     // Written aside and moved into place, so a failed write never leaves a
     // truncated climate file behind.
-    QSaveFile f(FileName());
-    f.setDirectWriteFallback(true);
-    // Unbuffered, so that a short write shows in write()'s count.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EIniFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName(), f.errorString()));
+    QString reason;
+    if (!WriteFileAtomically(FileName(), bytes, &reason, true))
+        throw EIniFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName(), reason));
 }
 
 void TMemIniFileEx::GetStrings(QStringList &List) const

@@ -1,5 +1,6 @@
 #include "common/MemTable.h"
 
+#include "common/FileUtils.h"
 #include "common/MemTableCsv.h"
 #include "common/MemTableRecord.h"
 #include "common/StrUtils.h"
@@ -7,7 +8,6 @@
 #include <QCollator>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -1393,16 +1393,7 @@ bool TMemTable::LoadFromFile(const QString &fileName, const TMemTableCsvFormat &
 
 bool TMemTable::SaveToFile(const QString &fileName, const TMemTableCsvFormat &format) const
 {
-    // Unbuffered, so that a short write shows in write()'s count.
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray bytes = SaveToBytes(format);
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return WriteFileAtomically(fileName, SaveToBytes(format));
 }
 
 // ---------------------------------------------------------------------------

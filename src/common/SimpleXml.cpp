@@ -1,9 +1,9 @@
 #include "common/SimpleXml.h"
 
+#include "common/FileUtils.h"
 #include "common/Win1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -663,9 +663,7 @@ QByteArray XmlDocument::saveToBytes() const
 void XmlDocument::saveToFile(const QString &fileName) const
 {
     const QByteArray bytes = saveToBytes();
-    QSaveFile f(fileName);
-    f.setDirectWriteFallback(true);
-    // Unbuffered, so that a short write shows in write()'s count.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EXmlError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, f.errorString()));
+    QString reason;
+    if (!WriteFileAtomically(fileName, bytes, &reason, true))
+        throw EXmlError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason));
 }

@@ -163,12 +163,6 @@ bool PrepareUserDirectories()
         return true;
     FolderPaths();
     s.Prepared = true;
-    s.DataLocation = optLocation_user;
-    s.CommonDataFolder.clear();
-    s.UserDataBase.clear();
-    s.UserDataFolder.clear();
-    s.CustomerBmpFile.clear();
-    s.MctFolder.clear();
 
     QString customData, customUser, customBmp, customMct;
     const QString programOptions = AppFolder() + AppProductName + QStringLiteral(".opt");

@@ -119,7 +119,7 @@ bool TReportServices::ShowPirdReport()
             const TReportOpts opts = GetReportOpts();
             const TLCANorm norm = FDm.LCAGetCalcNorm();
             const TLCACalcOptions options = FDm.LCAGetCalcOptions();
-            const int language = FDm.dico() ? FDm.dico()->ActiveLang() : 0;
+            const int language = FDm.ActiveLang();
             const QString xml = FEngine->LCABuildingToReportXML(project->LCABuilding, norm, options,
                                                                 opts.unitType, 1, language, opts.indicator1);
             FEngine->ShowLCAReport(xml, true, opts.indicator1, opts.indicator2, opts.unitType, true, true,
@@ -137,7 +137,7 @@ int TReportServices::LanguageOf(int IdLanguage) const
 {
     if (IdLanguage >= 0)
         return IdLanguage;
-    return FDm.dico() ? FDm.dico()->ActiveLang() : 0;
+    return FDm.ActiveLang();
 }
 
 QString TReportServices::FormatRPTApplicationTitle(int IdLanguage) const

@@ -154,7 +154,7 @@ void TdmTormeli::ShowZEL(const QString &str)
 {
     TZelLink::TContext context;
     context.Folder = AppFolder();
-    context.Language = dico() ? dico()->ActiveLang() : 0;
+    context.Language = ActiveLang();
     context.CalcOptions = LCAGetCalcOptions();
     context.Norm = LCAGetCalcNorm();
     context.ShowError = [this](const QString &text) { MainForm().MessageDlg(text, mtError, mbOK, 0); };

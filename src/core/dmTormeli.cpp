@@ -37,12 +37,7 @@ TdmTormeli::TdmTormeli(IMainFormHost *Host) : FHost(Host ? Host : &DefaultMainFo
         // the global must not point at it.
         if (dmTormeli == this)
             dmTormeli = nullptr;
-        if (FGlazingList && AppGlazingList() == FGlazingList.get())
-            SetAppGlazingList(nullptr);
-        if (FWinDBList && AppWinDBList() == FWinDBList.get()) {
-            SetAppWinDBList(nullptr);
-            SetWinDBUserFolderFunc({});
-        }
+        ReleaseAppLists();
         throw;
     }
 }
@@ -125,9 +120,7 @@ void TdmTormeli::DataModuleCreate()
     FDico->Langsdef() = MainLangsdef();
     FDico->SetTranslateDatasetWithoutIdent(false);
 
-    auto translate = [this](const QString &ident, const QString &def) {
-        return FDico->Translate(ident, def, QStringLiteral("TdmTormeli"));
-    };
+    auto translate = [this](const QString &ident, const QString &def) { return Translate(ident, def); };
     FWinDBList = std::make_unique<TWinDBList>(GetLibraryFolder(libfolder_WINDB),
                                               GetLibraryFolder(libfolder_custWINDB), translate);
     FMeteoList = std::make_unique<TMeteoList>(GetLibraryFolder(libfolder_CLM),
@@ -136,8 +129,8 @@ void TdmTormeli::DataModuleCreate()
         std::make_unique<TGlazingList>(GetLibraryFolder(libfolder_GLZ), GetLibraryFolder(libfolder_custGLZ),
                                        FDico.get(), translate, TTraceGLZProc{});
     QStringList langKeys;
-    for (const QString &line : FDico->Langsdef())
-        langKeys << line.section(QLatin1Char('='), 0, 0);
+    for (int i = 0; i < FDico->Langsdef().size(); ++i)
+        langKeys << FDico->GetLangName(i);
     FMaterialList = std::make_unique<TMaterialList>(GetLibraryFolder(libfolder_MCT), translate,
                                                     GetLibraryFolder(libfolder_custMCT), langKeys);
 
@@ -164,12 +157,7 @@ void TdmTormeli::DataModuleDestroy()
 {
     if (FShowAndSaveDico)
         SaveDico();
-    if (AppGlazingList() == FGlazingList.get())
-        SetAppGlazingList(nullptr);
-    if (AppWinDBList() == FWinDBList.get()) {
-        SetAppWinDBList(nullptr);
-        SetWinDBUserFolderFunc({});
-    }
+    ReleaseAppLists();
     FWinDBList.reset();
     FMeteoList.reset();
     FGlazingList.reset();
@@ -180,6 +168,21 @@ void TdmTormeli::DataModuleDestroy()
     FtaGlazingsWindow.reset();
     Fta__Glazings.reset();
     FtaDico.reset();
+}
+
+int TdmTormeli::ActiveLang() const
+{
+    return FDico ? FDico->ActiveLang() : 0;
+}
+
+void TdmTormeli::ReleaseAppLists()
+{
+    if (FGlazingList && AppGlazingList() == FGlazingList.get())
+        SetAppGlazingList(nullptr);
+    if (FWinDBList && AppWinDBList() == FWinDBList.get()) {
+        SetAppWinDBList(nullptr);
+        SetWinDBUserFolderFunc({});
+    }
 }
 
 void TdmTormeli::SaveDico()
@@ -206,10 +209,7 @@ QString TdmTormeli::GetConfString(const QString &aIdent, const QString &aDefault
 
 int TdmTormeli::GetConfInt(const QString &aIdent, int aDefault, const QString &aSection) const
 {
-    const QString text = ReadOptionString(aSection, aIdent, QString::number(aDefault), optMaskAll);
-    bool ok = false;
-    const int value = TrimBlanks(text).toInt(&ok);
-    return ok ? value : aDefault;
+    return ReadOptionInt(aSection, aIdent, aDefault, optMaskAll);
 }
 
 double TdmTormeli::GetConfFloat(const QString &aIdent, double aDefault, const QString &aSection) const
@@ -225,7 +225,7 @@ void TdmTormeli::SetConfString(const QString &aIdent, const QString &aValue, con
 
 void TdmTormeli::SetConfInt(const QString &aIdent, int aValue, const QString &aSection)
 {
-    WriteOptionString(optLocation_user, aSection, aIdent, false, QString::number(aValue));
+    WriteOptionInt(optLocation_user, aSection, aIdent, aValue);
 }
 
 void TdmTormeli::setConfFloat(const QString &aIdent, double aValue, const QString &aSection)

@@ -76,6 +76,8 @@ class TdmTormeli
 
     // ---- owned objects --------------------------------------------------------
     TTranslater *dico() const { return FDico.get(); }
+    // 0 (French) while no dictionary is loaded.
+    int ActiveLang() const;
     TMemTable *taDico() const { return FtaDico.get(); }
     TMeteoList *MeteoList() const { return FMeteoList.get(); }
     TGlazingList *GlazingList() const { return FGlazingList.get(); }
@@ -298,6 +300,9 @@ class TdmTormeli
   private:
     void DataModuleCreate();
     void DataModuleDestroy();
+    // Both a failed creation and the destruction must leave no global
+    // pointing at this module's lists.
+    void ReleaseAppLists();
     QString LoadingText(const QString &LibraryName) const;
 
     IMainFormHost *FHost;

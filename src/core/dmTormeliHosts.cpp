@@ -15,6 +15,7 @@
 #include "materials/MaterialProjectHost.h"
 #include "materials/MaterialServices.h"
 #include "materials/PirdClimate.h"
+#include "meImpacts/LCADataVersions.h"
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/dmECCCbat.h"
 #include "meImpacts/dmLCA.h"
@@ -65,7 +66,7 @@ class TTormeliProjectHost final : public IProjectHost
     void EnableActions() override { FDm->EnableActions(); }
     QDateTime Now() override { return QDateTime::currentDateTime(); }
     TMaterialList *MaterialList() override { return FDm->MaterialList(); }
-    int ActiveLanguage() override { return FDm->dico() ? FDm->dico()->ActiveLang() : 0; }
+    int ActiveLanguage() override { return FDm->ActiveLang(); }
 
   private:
     TdmTormeli *FDm;
@@ -138,7 +139,7 @@ class TTormeliMaterialAppCore final : public IMaterialAppCore
     {
         return FDm->Translate(ident, defaultText);
     }
-    int ActiveLang() const override { return FDm->dico() ? FDm->dico()->ActiveLang() : 0; }
+    int ActiveLang() const override { return FDm->ActiveLang(); }
     TLCADataVersion LCAGetDataVersion() const override { return FDm->LCAGetDataVersion(); }
     int LCAGetLifespanMode() const override { return Ord(FDm->LCAGetLifespanMode()); }
 
@@ -180,7 +181,7 @@ class TTormeliLCAMaterialReference final : public ILCAMaterialReference
     }
     TLCADataBase Database() const override
     {
-        return dmLCA ? dmLCA->database() : LCADataVersionDataBase(FDm->LCAGetDataVersion());
+        return dmLCA ? dmLCA->database() : GetDataBaseOfVersion(FDm->LCAGetDataVersion());
     }
     QString DatabaseName() const override { return LCADataBaseNames[Database()]; }
     TLCANorm Norm() const override { return dmLCA ? dmLCA->norm() : FDm->LCAGetCalcNorm(); }
@@ -190,13 +191,6 @@ class TTormeliLCAMaterialReference final : public ILCAMaterialReference
     }
 
   private:
-    static TLCADataBase LCADataVersionDataBase(TLCADataVersion version)
-    {
-        for (TLCADataBase db : EnumRange<TLCADataBase>())
-            if (LCADataBaseDataVersions[db].contains(version))
-                return db;
-        return TLCADataBase::dbKBOB;
-    }
     TdmTormeli *FDm;
 };
 

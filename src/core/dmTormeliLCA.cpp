@@ -289,9 +289,8 @@ bool TdmTormeli::ConnectLCALibrary()
     FServices->InstallLCAMessageSink();
     TLCACalcOptions opts;
     LCAGetCalcOptions(opts);
-    const bool connected =
-        dmLCA->Connect(AppFolder() + QStringLiteral("LCA/"), LCAGetCalcNorm(), opts,
-                       GetOptionsFolder(optLocation_user, true), FDico ? FDico->ActiveLang() : 0);
+    const bool connected = dmLCA->Connect(AppFolder() + QStringLiteral("LCA/"), LCAGetCalcNorm(), opts,
+                                          GetOptionsFolder(optLocation_user, true), ActiveLang());
 
     auto &allTecs = FServices->mtAllTecs;
     if (!allTecs)
@@ -314,8 +313,7 @@ void TdmTormeli::LCALoadMaterialsList()
     qDeleteAll(FServices->lcaMatList);
     FServices->lcaMatList.clear();
     if (dmLCA)
-        dmLCA->FillListofMaterials(FServices->lcaMatList, FDico ? FDico->ActiveLang() : 0, false, false,
-                                   QString());
+        dmLCA->FillListofMaterials(FServices->lcaMatList, ActiveLang(), false, false, QString());
 }
 
 void TdmTormeli::LCALoadVectorsList()
@@ -323,8 +321,7 @@ void TdmTormeli::LCALoadVectorsList()
     qDeleteAll(FServices->lcaVectorsList);
     FServices->lcaVectorsList.clear();
     if (dmLCA)
-        dmLCA->FillListOfEnergyVectors(FServices->lcaVectorsList, FDico ? FDico->ActiveLang() : 0, false,
-                                       false);
+        dmLCA->FillListOfEnergyVectors(FServices->lcaVectorsList, ActiveLang(), false, false);
 }
 
 const QList<TLCAMatInfo *> &TdmTormeli::LCAMatList() const

@@ -4,6 +4,7 @@
 #include "core/dmTormeli.h"
 #include "core/dmTormeliServices.h"
 
+#include "common/FileUtils.h"
 #include "common/StrUtils.h"
 #include "materials/MaterialList.h"
 #include "materials/MaterialProjectHost.h"
@@ -45,44 +46,20 @@ QString SafeVersionText(const QString &version)
     return kept;
 }
 
-// Removes a file even when it is read-only; false when it stays.
-bool RemoveFileForced(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.exists())
-        return true;
-    file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    return file.remove();
-}
-
 // Copies over an existing file of that name; errors are ignored (a missing
 // backup must never stop a save).
 void CopyFileOver(const QString &source, const QString &dest)
 {
-    RemoveFileForced(dest);
+    ForceDeleteFile(dest);
     QFile::copy(source, dest);
 }
 
 void WriteBytesOver(const QString &fileName, const QByteArray &bytes)
 {
-    RemoveFileForced(fileName);
+    ForceDeleteFile(fileName);
     QFile file(fileName);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
-}
-
-// The text before the first blank or tab, and what follows that delimiter.
-QString FirstWord(const QString &line, QString *rest = nullptr)
-{
-    for (int i = 0; i < line.size(); ++i)
-        if (line.at(i) == QLatin1Char(' ') || line.at(i) == QLatin1Char('\t')) {
-            if (rest)
-                *rest = line.mid(i + 1);
-            return line.left(i);
-        }
-    if (rest)
-        rest->clear();
-    return line;
 }
 
 QStringList ReadIniBlock(TPirdFileReader &F, QString *nextBlock, const QString &separator)
@@ -92,8 +69,8 @@ QStringList ReadIniBlock(TPirdFileReader &F, QString *nextBlock, const QString &
         nextBlock->clear();
     while (!F.Eof()) {
         const QString line = TrimBlanks(F.ReadLine());
-        QString rest;
-        const QString word = FirstWord(line, &rest);
+        QString rest = line;
+        const QString word = CutUntilAny(rest, QStringLiteral(" \t"));
         if (word.compare(QLatin1String("END"), Qt::CaseInsensitive) == 0)
             break;
         if (nextBlock && word.compare(QLatin1String("begin"), Qt::CaseInsensitive) == 0) {
@@ -155,7 +132,6 @@ void TdmTormeli::UpdateInspectorNode(TPirdElem *elem)
 
 bool TdmTormeli::CloseProject(bool CheckForSave)
 {
-    bool result = true;
     if (Fproject && CheckForSave && FHost->WarnIfProjectNotSaved() && Fproject->GetModified()) {
         const int answer =
             MessageDlgEx(QStringLiteral("WouldYouLikeToSave"),
@@ -163,18 +139,17 @@ bool TdmTormeli::CloseProject(bool CheckForSave)
         if (answer == mrYes) {
             FHost->ExecuteFileSave();
             // The save may have been cancelled or have failed.
-            result = !Fproject || !Fproject->GetModified();
+            if (Fproject && Fproject->GetModified())
+                return false;
         } else if (answer != mrNo) {
-            result = false;
-        }
-        if (!result)
             return false;
+        }
     }
     TPirdProject *old = Fproject;
     SetCurrentProject(nullptr);
     delete old;
     AfterProjectCreated();
-    return result;
+    return true;
 }
 
 TPirdProject *TdmTormeli::NewProject(TNewProjectOptions opts)

@@ -262,7 +262,6 @@ void TConstruction::GetGraphicPositions(int w, int h, TGraphicPositions &positio
                                         int hMargin) const
 {
     ClearGraphicPositions(positions);
-    positions.clear();
     TMatSectionsMatrix matrix;
     BuildSectionsMatrix(FMatSections, matrix);
 
@@ -343,7 +342,6 @@ TGraphicPositions TConstruction::DrawTo(QPainter &canvas, int w, int h, bool noG
     canvas.setPen(QPen(Qt::black, 1, Qt::SolidLine));
     if (noGraphicPositions) {
         ClearGraphicPositions(positions);
-        positions.clear();
     }
     return positions;
 }

@@ -15,16 +15,9 @@
 void TConstruction::FillUsedMaterialsDB(QList<QPair<QString, TBasicMaterialDB *>> &str) const
 {
     for (const TMatSection &s : FMatSections)
-        for (const TMatLayer &l : s.layers) {
-            if (!l.material || !l.material->ParentMaterial())
-                continue;
-            TBasicMaterialDB *entry = l.material->ParentMaterial();
-            bool present = false;
-            for (const auto &p : str)
-                present = present || p.second == entry;
-            if (!present)
-                str.append({entry->id, entry});
-        }
+        for (const TMatLayer &l : s.layers)
+            if (l.material)
+                AddUsedEntry(str, l.material->ParentMaterial());
 }
 
 void TConstruction::ReplaceMaterial(int idSec, int idLay, double thick, double lambda, double density,

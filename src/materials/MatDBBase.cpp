@@ -279,6 +279,16 @@ const QString &normNul()
     static const QString s(1, QChar(0));
     return s;
 }
+
+int indexOfPropIn(const TMatDBPropTable &t, const QString &propname)
+{
+    // Case-insensitive equality folds one code unit at a time, so names of
+    // another length never match: the cheap length test goes first.
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i].name.size() == propname.size() && t[i].name.compare(propname, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -290,13 +300,7 @@ TOMatDBBase::~TOMatDBBase() = default;
 
 int TOMatDBBase::IndexOfProp(const QString &propname) const
 {
-    const TMatDBPropTable &t = props();
-    // Case-insensitive equality folds one code unit at a time, so names of
-    // another length never match: the cheap length test goes first.
-    for (size_t i = 0; i < t.size(); ++i)
-        if (t[i].name.size() == propname.size() && t[i].name.compare(propname, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    return indexOfPropIn(props(), propname);
 }
 
 const TMatDBPropDesc *TOMatDBBase::FindProp(const QString &propname) const
@@ -839,10 +843,8 @@ QVariant TOMatDBBase::GetHardDefaultPropValue(TOMatDBBaseClass aClass, const QSt
     auto it = tables.constFind(aClass);
     if (it == tables.constEnd())
         it = tables.insert(aClass, &aClass(nullptr)->props());
-    for (const TMatDBPropDesc &d : *it.value())
-        if (d.name.compare(propname, Qt::CaseInsensitive) == 0)
-            return hardDefault(d);
-    return QVariant();
+    const int i = indexOfPropIn(*it.value(), propname);
+    return i < 0 ? QVariant() : hardDefault((*it.value())[size_t(i)]);
 }
 
 void TOMatDBBase::ResetProp(const QString &propName)

@@ -54,6 +54,16 @@ TMaterialsDBClass MaterialsDBClassOfType(int kind)
     return &newEntry<TSimpleMaterialDB>;
 }
 
+void AddUsedEntry(QList<QPair<QString, TBasicMaterialDB *>> &aList, TBasicMaterialDB *entry)
+{
+    if (!entry)
+        return;
+    for (const auto &p : aList)
+        if (p.second == entry)
+            return;
+    aList.append({entry->id, entry});
+}
+
 // ---------------------------------------------------------------------------
 // TBasicMaterialDB
 

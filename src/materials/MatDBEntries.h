@@ -76,6 +76,10 @@ class TBasicMaterialDB : public TOMatDBBase
     std::unique_ptr<TOMatdb_information> Finformation;
 };
 
+// Appends entry (text: its id) to a list of used entries unless the list
+// holds it already; nothing for a null entry.
+void AddUsedEntry(QList<QPair<QString, TBasicMaterialDB *>> &aList, TBasicMaterialDB *entry);
+
 class TSimpleMaterialDB : public TBasicMaterialDB
 {
   public:

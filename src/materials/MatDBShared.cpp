@@ -4,11 +4,8 @@
 #include "common/GuidUtils.h"
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
-#include "common/Win1252.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QStringDecoder>
+#include <QDateTime>
 
 const QStringList &MaterialsDBGroupNames()
 {
@@ -76,6 +73,13 @@ QString RemoveNulChars(const QString &text)
     return out;
 }
 
+double DateTimeToSerial(const QDateTime &d)
+{
+    if (!d.isValid())
+        return 0;
+    return double(QDate(1899, 12, 30).daysTo(d.date())) + d.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
 int GetChildElements(const XmlElement *elem, const QString &name, QList<XmlElement *> &list, const QString &attrName)
 {
     list.clear();
@@ -128,34 +132,12 @@ void skipBlanks(QString &s)
 }
 } // namespace
 
-namespace
-{
-// The first maxChars characters of a text file, decoded as ReadTextFile
-// decodes the whole file (BOM, else Windows-1252), from its first bytes
-// only: the start-up scan of the main folder must not read every library
-// in full. Raises EFileError like ReadTextFile.
-QString readTextHead(const QString &fileName, int maxChars)
-{
-    QFile f(fileName);
-    if (QFileInfo(fileName).isDir() || !f.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\".").arg(fileName));
-    // UTF-8 takes at most 4 bytes a character, UTF-16 4 (with surrogates) + BOM.
-    const QByteArray bytes = f.read(qint64(maxChars) * 4 + 4);
-    if (f.error() != QFileDevice::NoError)
-        throw EFileError(QStringLiteral("Cannot read file \"%1\".").arg(fileName));
-    QString text = DecodeTextBytes(bytes);
-    if (text.size() > maxChars)
-        text.truncate(maxChars);
-    return text;
-}
-} // namespace
-
 bool ReadMaterialsDBFileInfo(const QString &aFileName, TMaterialsDBFileInfo &info)
 {
     info = TMaterialsDBFileInfo();
     bool result = false;
     try {
-        QString head = readTextHead(aFileName, 1024);
+        QString head = ReadTextFile(aFileName, 1024);
         const qsizetype at = head.toLower().indexOf(QLatin1String("<materials "));
         if (at < 0) {
             XmlDocument doc;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDateTime;
 class XmlElement;
 class XmlDocument;
 
@@ -61,6 +62,10 @@ void SplitMaterialIdSuffix(QString &anId, QString &suffix);
 // The text without its U+0000 characters: the normalized text uses U+0000 as
 // its separator, so no value may carry one.
 QString RemoveNulChars(const QString &text);
+
+// The date-time number of the library files: days since 30 December 1899,
+// of the local date and time, 0 for an invalid one.
+double DateTimeToSerial(const QDateTime &d);
 
 // The child elements of elem named `name` (blanks trimmed, case ignored), in
 // document order; with an attribute name, the children lacking it (or blank)

@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QUuid>
 
@@ -624,15 +623,20 @@ void TMaterialList::insertInIndexes(std::shared_ptr<TMaterial> mat)
     FMaterialsList.append({raw->id(), std::move(mat)});
     if (!raw->gbId().isEmpty())
         FMaterialsGbXml.append({raw->gbId(), raw});
-    if (TOMatdb_layer *layer = raw->ParentMatLayer()) {
+    appendAliasLines(FMaterialsAliases, raw);
+}
+
+void TMaterialList::appendAliasLines(QList<QPair<QString, TMaterial *>> &lines, TMaterial *mat)
+{
+    if (TOMatdb_layer *layer = mat->ParentMatLayer()) {
         const QStringList aliases = layer->aliases.split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (const QString &a : aliases)
             if (!a.trimmed().isEmpty())
-                FMaterialsAliases.append({a.trimmed(), raw});
+                lines.append({a.trimmed(), mat});
     }
-    for (const QString &display : raw->DisplayList())
+    for (const QString &display : mat->DisplayList())
         if (!display.isEmpty())
-            FMaterialsAliases.append({display, raw});
+            lines.append({display, mat});
 }
 
 void TMaterialList::removeFromIndexes(const TMaterial *mat)
@@ -927,17 +931,8 @@ void TMaterialList::SaveToCache(const QList<TRegLine> &aLines, int aKind, const 
     } catch (const std::exception &) {
         return;
     }
-    // Unbuffered, so that a short write on a full disk shows in the count
-    // instead of being committed as a truncated cache.
-    QSaveFile out(cacheFile);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return;
     const QByteArray header = cacheHeader(MD5OfString(Win1252::fromUnicode(source), 1));
-    if (out.write(header) != header.size() || out.write(body) != body.size()) {
-        out.cancelWriting();
-        return;
-    }
-    if (!out.commit())
+    if (!WriteFileAtomically(cacheFile, header + body))
         QFile::remove(cacheFile);
 }
 

@@ -236,6 +236,9 @@ class TMaterialList : public IMaterialList, public TMaterialsDBOwner
     void removeFromIndexes(const TMaterial *mat);
     // Appends a material to the id, gbXML and alias indexes.
     void insertInIndexes(std::shared_ptr<TMaterial> mat);
+    // Appends the alias index lines of a material to lines, in index order:
+    // its layer's aliases, then its display names.
+    static void appendAliasLines(QList<QPair<QString, TMaterial *>> &lines, TMaterial *mat);
     // The index entries of a library's simple entries, stored in its cache
     // after its binary form so that a warm start need not derive them again.
     void writeCachedIndex(TMatDBWriter &writer, const TMaterialsDB *aLibrary,

@@ -40,16 +40,6 @@ bool asArray(const QVariant &v, QVariantList &out)
     return true;
 }
 
-void addUsedEntry(QList<QPair<QString, TBasicMaterialDB *>> &aList, TBasicMaterialDB *entry)
-{
-    if (!entry)
-        return;
-    for (const auto &p : aList)
-        if (p.second == entry)
-            return;
-    aList.append({entry->id, entry});
-}
-
 } // namespace
 
 TBasicMaterialDB *TMaterialList::FindMaterialDBWithGbId(const QString &aGbId, int &ListId) const
@@ -257,7 +247,7 @@ void TMaterialList::FillUsedMaterialsDBBTK(QList<QPair<QString, TBasicMaterialDB
         if (cons->construction())
             FillUsedMaterialsDBConstruction(aList, cons->construction()->Construction);
     }
-    addUsedEntry(aList, entry);
+    AddUsedEntry(aList, entry);
 }
 
 bool TMaterialList::GetRoomEmissionInfo(int U_Element_calculated, const QString &U_Element_Construction,

@@ -44,18 +44,6 @@ QStringList readIniBlock(const std::function<bool(QString &line)> &readLine)
     return values;
 }
 
-bool valueOf(const QStringList &values, const QString &key, QString &value)
-{
-    for (const QString &l : values) {
-        const qsizetype eq = l.indexOf(QLatin1Char('='));
-        if (eq >= 0 && QStringView(l).left(eq).compare(key, Qt::CaseInsensitive) == 0) {
-            value = l.mid(eq + 1);
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 void TMaterialList::CheckConstructionsOf(TMaterialsDB *aLibrary, QStringList &aRemoved)
@@ -339,12 +327,13 @@ int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> 
         const QStringList values = readIniBlock(readLine);
         ++blocks;
         QString text;
-        if (valueOf(values, QStringLiteral("MaterialDB"), text)) {
+        if (OldBlockValue(values, QStringLiteral("MaterialDB"), text)) {
             reader.readEntry(id, text, forced);
             continue;
         }
         QString composite;
-        if (valueOf(values, QStringLiteral("isComposite"), composite) && composite.trimmed() == QLatin1String("1"))
+        if (OldBlockValue(values, QStringLiteral("isComposite"), composite) &&
+            composite.trimmed() == QLatin1String("1"))
             reader.rememberComposite(id, values);
         else
             reader.readOldMaterial(id, values);

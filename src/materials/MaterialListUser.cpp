@@ -2,6 +2,7 @@
 
 #include "common/StrUtils.h"
 #include "materials/MatDBEntries.h"
+#include "materials/MatDBShared.h"
 #include "materials/MaterialGroupSwatch.h"
 #include "materials/MaterialListUser.h"
 #include "materials/MaterialProjectHost.h"
@@ -15,13 +16,12 @@
 namespace
 {
 
-// Date-time numbers of the library files: days since 30 December 1899.
 double nowSerial()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    return double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
+    return DateTimeToSerial(QDateTime::currentDateTime());
 }
 
+// Date-time numbers of the library files: days since 30 December 1899.
 QDateTime serialToDateTime(double serial)
 {
     const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
@@ -250,14 +250,7 @@ void TMaterialList::UpdateMaterial(TSimpleMatEditRec &EditData)
             FMaterialsAliases.removeAt(i--);
         }
     QList<QPair<QString, TMaterial *>> lines;
-    for (const QString &a : layer->aliases.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (!a.trimmed().isEmpty())
-            lines.append({a.trimmed(), mat});
-    for (const QString &n : names) {
-        const QString display = n.mid(n.indexOf(QLatin1Char('=')) + 1);
-        if (!display.isEmpty())
-            lines.append({display, mat});
-    }
+    appendAliasLines(lines, mat);
     if (at < 0)
         at = FMaterialsAliases.size();
     for (qsizetype i = 0; i < lines.size(); ++i)
@@ -324,8 +317,6 @@ int TMaterialList::DeleteMatOrCons(TMaterialsDB *aLibrary, int &nUnable, bool aD
     if (IMaterialProjectHost *host = MaterialProjectHost())
         if (host->HasCurrentProject())
             used = host->UsedMaterialDBIds();
-    used.sort(Qt::CaseInsensitive);
-    used.removeDuplicates();
 
     int deleted = 0;
     for (int i = 0; i < aLibrary->Count();) {

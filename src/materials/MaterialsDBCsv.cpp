@@ -4,8 +4,8 @@
 #include "common/FileUtils.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
+#include "materials/MatDBShared.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QFile>
 
@@ -299,15 +299,6 @@ int TMaterialsDB::SaveToSimpleCSVFile(const QString &aFilename)
     return 20;
 }
 
-namespace
-{
-double delphiNow()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
-}
-} // namespace
-
 int TMaterialsDB::LoadFromCSVFile(const QString &aFilename)
 {
     FLastError.clear();
@@ -315,7 +306,7 @@ int TMaterialsDB::LoadFromCSVFile(const QString &aFilename)
         QFile f(aFilename);
         if (!f.open(QIODevice::ReadOnly))
             throw EOSError(f.errorString());
-        CreationDate = delphiNow();
+        CreationDate = DateTimeToSerial(QDateTime::currentDateTime());
         Version = 1;
         TAStrings known, fileColumns;
         GetCSVColumns(known);

@@ -10,17 +10,26 @@
 #include <array>
 #include <memory>
 
+bool OldBlockValue(const QStringList &values, const QString &key, QString &value)
+{
+    for (const QString &l : values) {
+        const qsizetype eq = l.indexOf(QLatin1Char('='));
+        if (eq >= 0 && QStringView(l).left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+            value = l.mid(eq + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
 namespace
 {
 
 QString valueOf(const QStringList &values, const QString &key)
 {
-    for (const QString &l : values) {
-        const qsizetype eq = l.indexOf(QLatin1Char('='));
-        if (eq >= 0 && QStringView(l).left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return l.mid(eq + 1);
-    }
-    return QString();
+    QString value;
+    OldBlockValue(values, key, value);
+    return value;
 }
 
 double floatOf(const QStringList &values, const QString &key)
@@ -33,13 +42,6 @@ int intOf(const QStringList &values, const QString &key)
     bool ok = false;
     const int v = TrimBlanks(valueOf(values, key)).toInt(&ok);
     return ok ? v : 0;
-}
-
-double dateToSerial(const QDateTime &d)
-{
-    if (!d.isValid())
-        return 0;
-    return double(QDate(1899, 12, 30).daysTo(d.date())) + d.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
 // A file name for a library named after a text of the data: URL-encoded,
@@ -186,7 +188,7 @@ int ImportOldMaterial(TMaterialList &list, const TOldMaterialRec &rec)
     info->setKindUsages(TMaterialsDBKindUsages{true, true, true, true});
     info->color = rec.Color;
     info->BrushStyle = rec.BrushStyle;
-    info->addcountry(QString(), dateToSerial(rec.date), 0);
+    info->addcountry(QString(), DateTimeToSerial(rec.date), 0);
     entry->readonly = rec.Readonly;
 
     TOMatdb_layer *layer = entry->AddLayer();

@@ -47,6 +47,11 @@ struct TOldMaterialRec {
     bool Readonly = false;
 };
 
+// The value of the first "key=value" line of an old block whose key
+// (trimmed) is key, case ignored; false, with value unchanged, when there is
+// none.
+bool OldBlockValue(const QStringList &values, const QString &key, QString &value);
+
 // Fills rec from an old block: aId is the word after "BEGIN", values its
 // "key=value" lines. An identifier of up to 5 characters is an old number
 // (read-only up to 1550) or, when it is not an integer, an old name.

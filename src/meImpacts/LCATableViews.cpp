@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <memory>
@@ -24,10 +23,9 @@ namespace {
 
 void WriteBytes(const QString &fileName, const QByteArray &bytes)
 {
-    // Unbuffered, so that a short write shows in write()'s count.
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, f.errorString()));
+    QString reason;
+    if (!WriteFileAtomically(fileName, bytes, &reason))
+        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason));
 }
 
 QStringList HeaderTexts(const QAbstractItemModel &model)

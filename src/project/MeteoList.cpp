@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -600,15 +599,7 @@ bool TMeteoList::saveToMETFile(const QString &FileName, bool Enciphered) const
             AESEncryptStreamSized(source, dest, MetCipherKey(keyText));
             body = cipher;
         }
-        // Unbuffered, so that a short write shows in write()'s count.
-        QSaveFile f(FileName);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        if (f.write(header) != header.size() || f.write(body) != body.size()) {
-            f.cancelWriting();
-            return false;
-        }
-        return f.commit();
+        return WriteFileAtomically(FileName, header + body);
     } catch (const std::exception &) {
         return false;
     }

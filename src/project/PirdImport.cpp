@@ -25,22 +25,6 @@
 namespace
 {
 
-// Attributes of the element itself, with the older tool's defaults.
-int AttrInt(const XmlElement *e, const char *name, int def)
-{
-    return XmlGetAttrInt(e, QString(), QString::fromLatin1(name), def);
-}
-
-double AttrFloat(const XmlElement *e, const char *name, double def)
-{
-    return XmlGetAttrFloat(e, QString(), QString::fromLatin1(name), def);
-}
-
-QString Attr(const XmlElement *e, const char *name, const QString &def = QString())
-{
-    return XmlGetAttr(e, QString(), QString::fromLatin1(name), def);
-}
-
 QList<XmlElement *> Children(const XmlElement *e, const char *path)
 {
     const XmlElement *parent = XmlFindChild(e, QString::fromLatin1(path));
@@ -128,17 +112,17 @@ QByteArray NumericTagsReadable(const QByteArray &bytes)
 void LoadWindowFromOstrel(TPirdWindow &w, const XmlElement *element)
 {
     w.IsWinDBProduct = false;
-    w.name = Attr(element, "name");
-    w.Area = AttrFloat(element, "factor", 0);
-    w.NbObjects = AttrInt(element, "nb", 0);
+    w.name = XmlAttrStrDef(element, QStringLiteral("name"), QString());
+    w.Area = XmlAttrFloatDef(element, QStringLiteral("factor"), 0);
+    w.NbObjects = XmlAttrIntDef(element, QStringLiteral("nb"), 0);
     w.WinFrameCheck = true;
     w.WinGlazingCheck = true;
     w.RatioFrameCheck = true;
 
     const XmlElement *frame = SectionById(element, QStringLiteral("0"));
-    w.RatioFrame = frame ? AttrFloat(frame, "areaPercent", 0.3) : 0.3;
+    w.RatioFrame = frame ? XmlAttrFloatDef(frame, QStringLiteral("areaPercent"), 0.3) : 0.3;
     if (const XmlElement *layer = FirstLayer(frame)) {
-        w.Renovated = AttrInt(layer, "renovated", 0) == 1;
+        w.Renovated = XmlAttrIntDef(layer, QStringLiteral("renovated"), 0) == 1;
         static const struct {
             const char *guid;
             TTypeMenuiserie material;
@@ -148,7 +132,7 @@ void LoadWindowFromOstrel(TPirdWindow &w, const XmlElement *element)
             {"{9F6858EE-648D-43AA-A72E-46D8A0B25E11}", typMen_ALU},
             {"{5D3F1239-2A50-4539-8DEF-341218D0F70A}", typMen_Wood_met},
         };
-        const QString guid = Attr(layer, "guid");
+        const QString guid = XmlAttrStrDef(layer, QStringLiteral("guid"), QString());
         for (const auto &f : frames)
             if (guid == QLatin1String(f.guid))
                 w.Menuiserie = f.material;
@@ -161,7 +145,7 @@ void LoadWindowFromOstrel(TPirdWindow &w, const XmlElement *element)
             "{8370F8D9-757B-4076-A35F-EA39CFF6064E}", "{7D185B01-5484-4A8B-A8F5-73CB990EE890}",
             "{43101D99-1D7B-4082-B62D-BF509227B57E}",
         };
-        const QString guid = Attr(layer, "guid");
+        const QString guid = XmlAttrStrDef(layer, QStringLiteral("guid"), QString());
         for (const char *g : glazings)
             if (guid == QLatin1String(g))
                 w.LCAGlazing.clear();
@@ -177,12 +161,13 @@ QString OstrelComposition(const XmlElement *element)
     for (const XmlElement *section : Children(element, "sections")) {
         // The older tool's share of a section is its proportion; it goes to
         // the display factor as well, as older imports wrote it there.
-        const QString share = Attr(section, "areaPercent", QStringLiteral("0"));
+        const QString share = XmlAttrStrDef(section, QStringLiteral("areaPercent"), QStringLiteral("0"));
         text += QStringLiteral("[DA=") + share + QStringLiteral(";RP=") + share + QLatin1Char(':');
         for (const XmlElement *layer : Children(section, "materials")) {
-            text += QStringLiteral("0$") + Attr(layer, "thickness", QStringLiteral("0.1")) +
+            text += QStringLiteral("0$") +
+                    XmlAttrStrDef(layer, QStringLiteral("thickness"), QStringLiteral("0.1")) +
                     QLatin1Char('@') + OstrelLayerMaterialId;
-            const int structure = AttrInt(layer, "structure", 0);
+            const int structure = XmlAttrIntDef(layer, QStringLiteral("structure"), 0);
             if (structure == 1)
                 text += QStringLiteral("(OSN)");
             else if (structure == 2)
@@ -212,13 +197,14 @@ QString OstrelConstructionEntryText(const QString &id, const QString &name, cons
 
 void LoadItemFromOstrel(TPirdItem &item, const XmlElement *element)
 {
-    item.Name = Attr(element, "name");
-    item.area = AttrFloat(element, "factor", 0) * AttrFloat(element, "nb", 0);
-    item.RoofType =
-        AttrFloat(element, "slope", 0) > 10 ? TPirdRoofType::roofSlanted : TPirdRoofType::roofFlat;
+    item.Name = XmlAttrStrDef(element, QStringLiteral("name"), QString());
+    item.area = XmlAttrFloatDef(element, QStringLiteral("factor"), 0) *
+                XmlAttrFloatDef(element, QStringLiteral("nb"), 0);
+    item.RoofType = XmlAttrFloatDef(element, QStringLiteral("slope"), 0) > 10 ? TPirdRoofType::roofSlanted
+                                                                              : TPirdRoofType::roofFlat;
     item.ParentZone = -1;
     item.PresentInReport = true;
-    const QString id = RemoveGUIDBraces(Attr(element, "id"));
+    const QString id = RemoveGUIDBraces(XmlAttrStrDef(element, QStringLiteral("id"), QString()));
 
     std::unique_ptr<TBasicMaterialDB> entry;
     try {
@@ -239,7 +225,8 @@ void LoadItemFromOstrel(TPirdItem &item, const XmlElement *element)
     // binding turns "no envelope type" into a wall.
     item.SetInfos(id, false, false);
 
-    switch (AttrInt(element, "typ", 0)) {
+    const int typ = XmlAttrIntDef(element, QStringLiteral("typ"), 0);
+    switch (typ) {
     case 0:
     case 4:
     case 5:
@@ -259,7 +246,6 @@ void LoadItemFromOstrel(TPirdItem &item, const XmlElement *element)
     default:
         break;
     }
-    const int typ = AttrInt(element, "typ", 0);
     if (typ == 5 || typ == 6)
         item.IsInternal = true;
     if (typ == 4)
@@ -284,15 +270,16 @@ void LoadEnergyFromOstrel(TPirdEnergy &energy, const XmlElement *energies)
         const XmlElement *e = energies ? XmlFindChild(energies, QString::fromLatin1(u.name)) : nullptr;
         if (!e)
             continue;
-        u.use->consumption = AttrFloat(e, "consumption", 0);
-        u.use->unity = FromOrdOr<TLCAEnergyUnity>(AttrInt(e, "unity", 0), TLCAEnergyUnity::enMJ_y);
+        u.use->consumption = XmlAttrFloatDef(e, QStringLiteral("consumption"), 0);
+        u.use->unity =
+            FromOrdOr<TLCAEnergyUnity>(XmlAttrIntDef(e, QStringLiteral("unity"), 0), TLCAEnergyUnity::enMJ_y);
         for (const XmlElement *v : e->children()) {
             TLCAEnergyVector vector;
-            const QString guid = Attr(v, "guid").trimmed();
+            const QString guid = XmlAttrStrDef(v, QStringLiteral("guid"), QString()).trimmed();
             vector.input.guid = QUuid::fromString(
                 guid.startsWith(QLatin1Char('{')) ? guid : QLatin1Char('{') + guid + QLatin1Char('}'));
-            vector.input.efficiency = AttrFloat(v, "efficiency", 0);
-            vector.input.cover = AttrFloat(v, "cover", 0);
+            vector.input.efficiency = XmlAttrFloatDef(v, QStringLiteral("efficiency"), 0);
+            vector.input.cover = XmlAttrFloatDef(v, QStringLiteral("cover"), 0);
             vector.input.renovated = false;
             u.use->vectors.append(vector);
         }
@@ -316,11 +303,12 @@ bool TPirdProject::LoadFromOstrel(const QString &fileName)
     Mode = TPirdMode::modECO;
     Content = TPirdContent::contBuilding;
     LCACalcNorm = TLCANorm::cnFreeCh;
-    ProjectType = AttrInt(root, "renovation", 0) == 1 ? TPirdProjectType::prjRenov : TPirdProjectType::prjNew;
-    setBls(AttrInt(root, "lifespan", 60));
-    ExcavHeight = AttrFloat(root, "excHeight", 0);
+    ProjectType = XmlAttrIntDef(root, QStringLiteral("renovation"), 0) == 1 ? TPirdProjectType::prjRenov
+                                                                            : TPirdProjectType::prjNew;
+    setBls(XmlAttrIntDef(root, QStringLiteral("lifespan"), 60));
+    ExcavHeight = XmlAttrFloatDef(root, QStringLiteral("excHeight"), 0);
     // A square pit of the given area; areas with decimals are areas too.
-    const double excArea = AttrFloat(root, "excArea", 0);
+    const double excArea = XmlAttrFloatDef(root, QStringLiteral("excArea"), 0);
     ExcavWidth = excArea > 0 ? std::sqrt(excArea) : 0;
     ExcavLength = ExcavWidth;
 
@@ -330,7 +318,7 @@ bool TPirdProject::LoadFromOstrel(const QString &fileName)
             i, XmlGetAttrFloat(areas, QLatin1Char('_') + QString::number(i), QStringLiteral("area"), 0));
 
     for (const XmlElement *e : Children(root, "elements")) {
-        if (AttrInt(e, "typ", 1) == 3) {
+        if (XmlAttrIntDef(e, QStringLiteral("typ"), 1) == 3) {
             auto *window = new TPirdWindow(this);
             AddElem(window, false);
             LoadWindowFromOstrel(*window, e);
@@ -346,16 +334,16 @@ bool TPirdProject::LoadFromOstrel(const QString &fileName)
     TLCACalcOptions &o = LCACalcOpts;
     // A replacement type the calculation versions do not know takes the
     // norm's own version rather than a value outside the enumeration.
-    o.calcVersion = FromOrdOr<TLCACalcVersion>(AttrInt(root, "nbReplType", 0) + 1,
+    o.calcVersion = FromOrdOr<TLCACalcVersion>(XmlAttrIntDef(root, QStringLiteral("nbReplType"), 0) + 1,
                                                LCANormDefaultCalcVersion[LCACalcNorm]);
     o.dataVersion = TLCADataVersion::datKBOB2022v62;
     o.threshold = TLCAThreshold::limMinergieEco;
     o.useQuickCalc = false;
     o.year = bls();
     o.useAllZones = true;
-    o.useLoss = AttrInt(root, "useLoss", 0) != 0;
-    o.useTransport =
-        FromOrdOr<TLCATransportType>(AttrInt(root, "useTransport", 0), TLCATransportType::LCATransportNone);
+    o.useLoss = XmlAttrIntDef(root, QStringLiteral("useLoss"), 0) != 0;
+    o.useTransport = FromOrdOr<TLCATransportType>(XmlAttrIntDef(root, QStringLiteral("useTransport"), 0),
+                                                  TLCATransportType::LCATransportNone);
     o.useFixedLifespans = false;
     o.coffrage = TLCACoffrage::cofNone;
 

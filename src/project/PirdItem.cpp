@@ -155,8 +155,7 @@ void TPirdItem::Clear()
 void TPirdItem::SetInfos(const QString &id, bool forceUpdateEnvType, bool forceUpdateName)
 {
     FConsOrVariationId = id;
-    ClearMatDBCache();
-    if (LoadMatDB(true)) {
+    if (LoadMatDB(false)) {
         if (FConsOrVariationId.isEmpty() || Name.isEmpty() || forceUpdateName)
             Name = FEntryName;
         if (forceUpdateEnvType && FMatDB->information())
@@ -225,16 +224,13 @@ bool TPirdItem::LoadMatDB(bool useCacheIfPossible)
         FCountry = country;
         FEntryName = name;
         FVariationIndex = variation;
-    } else {
-        ClearMatDBCache();
     }
     return FMatDB != nullptr;
 }
 
 TBasicMaterialDB *TPirdItem::GetMatDB()
 {
-    if (!LoadMatDB(true))
-        ClearMatDBCache();
+    LoadMatDB(true);
     return FMatDB;
 }
 
@@ -266,12 +262,15 @@ std::unique_ptr<TConstruction> TPirdItem::GetConstruction()
 int TPirdItem::GetNbRenovatedLayers()
 {
     const std::unique_ptr<TConstruction> c = GetConstruction();
-    if (!c)
-        return 0;
+    return c ? GetNbRenovatedLayers(*c) : 0;
+}
+
+int TPirdItem::GetNbRenovatedLayers(const TConstruction &construction)
+{
     int layers = 0;
-    for (const TMatSection &section : c->MatSections())
+    for (const TMatSection &section : construction.MatSections())
         layers += int(section.layers.size());
-    return layers - c->GetNbNonRenovatedLayers();
+    return layers - construction.GetNbNonRenovatedLayers();
 }
 
 void TPirdItem::FillUsedMaterialsDB(TUsedMatDBList &list)
@@ -520,10 +519,16 @@ void RegisterPirdItemFactory()
 
 void TPirdItem::FillLCA(TLCAElement &element)
 {
-    InitLCAElement(element);
     const std::unique_ptr<TConstruction> construction = GetConstruction();
-    if (!construction)
-        return;
+    if (construction)
+        FillLCA(element, *construction);
+    else
+        InitLCAElement(element);
+}
+
+void TPirdItem::FillLCA(TLCAElement &element, TConstruction &construction)
+{
+    InitLCAElement(element);
     TPirdProject *project = Project();
     element.id = GUId();
     element.input.area = area;
@@ -536,7 +541,7 @@ void TPirdItem::FillLCA(TLCAElement &element)
     // With building physics on, GetAgainst already answers from the situation.
     element.input.against = GetAgainst();
     QString errors; // the building calculation reports missing materials itself
-    construction->FillLCA(element, Getcalcoptions(), ProjectHost().LCAGetCalcVersion(), errors);
+    construction.FillLCA(element, Getcalcoptions(), ProjectHost().LCAGetCalcVersion(), errors);
 }
 
 bool TPirdItem::CalcLCA(TLCAElement &element)

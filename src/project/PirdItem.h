@@ -108,6 +108,7 @@ class TPirdItem : public TPirdElem
     // Layers that a renovation renews, over all sections; 0 without a
     // construction.
     int GetNbRenovatedLayers();
+    static int GetNbRenovatedLayers(const TConstruction &construction);
     // Adds the entries the element uses: a construction's material entries,
     // then the construction entry; a variation's catalogue entry.
     void FillUsedMaterialsDB(TUsedMatDBList &list);
@@ -133,6 +134,9 @@ class TPirdItem : public TPirdElem
     // layers from its construction. Without a construction entry (none, or
     // a catalogue entry) the record stays as initialised.
     void FillLCA(TLCAElement &element);
+    // The same from the entry's construction built by the caller, who needs
+    // it too: building one parses the whole construction text.
+    void FillLCA(TLCAElement &element, TConstruction &construction);
     // FillLCA, then the record alone; the result goes to Impacts. False
     // (Impacts unchanged) when that raised or without a project.
     bool CalcLCA(TLCAElement &element);

@@ -127,7 +127,11 @@ void TPirdProject::setCalcOptionsDefaults()
 
 void TPirdProject::ApplyProjectOptionRule()
 {
-    TPirdCalcOptions &o = Fcalcoptions;
+    ApplyProjectOptionRule(Fcalcoptions);
+}
+
+void TPirdProject::ApplyProjectOptionRule(TPirdCalcOptions &o)
+{
     if (!o.meteo)
         o.meteo = ProjectHost().GetDefaultMeteo();
     o.EnableCondensationCalc = true;

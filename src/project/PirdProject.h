@@ -156,6 +156,7 @@ class TPirdProject : public TPirdElem
     // After Clear and after the options block of a file: the default
     // station when none is set, condensation on, the project's flags.
     void ApplyProjectOptionRule();
+    static void ApplyProjectOptionRule(TPirdCalcOptions &options);
 
     // ---- project file (PirdProjectFile.cpp) ----
     // Writes the whole project through a temporary file that replaces the

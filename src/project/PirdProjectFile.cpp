@@ -18,14 +18,15 @@
 #include "project/PirdTechnical.h"
 #include "project/PirdWindow.h"
 #include "project/ProjectHost.h"
+#include "project/ProjectLCAUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 // ---------------------------------------------------------------------------
@@ -62,13 +63,6 @@ void SetProjectFileHost(IProjectFileHost *host)
 namespace {
 
 const QString kIndent = QStringLiteral("  ");
-
-// The GUID text of a member; empty for a value outside the table, so that
-// nothing is written and the reader takes its default.
-template <typename E> QString guidOf(const TEnumArray<E, QString> &table, E value)
-{
-    return IsValidOrd<E>(Ord(value)) ? table[value] : QString();
-}
 
 // The member a GUID text names (case ignored, braces allowed); -1 for none.
 template <typename E> int guidIndex(const TEnumArray<E, QString> &table, const QString &text)
@@ -171,17 +165,19 @@ QList<TMeteo *> projectStations(const TPirdProject &project)
     return stations;
 }
 
+// Shared by writing and reading, so that a row's values keep their columns.
+constexpr const char *kTransportFields[] = {"id_mat", "id_vehicle", "No", "Distance", "Loss"};
+
 QString transportText(TdmLCA &lca)
 {
     QString text;
     if (!lca.mtUTransports())
         return text;
     const TMemTable &t = *lca.mtUTransports();
-    static const char *const fields[] = {"id_mat", "id_vehicle", "No", "Distance", "Loss"};
     for (int r = 0; r < t.TotalRecordCount(); ++r) {
         const TMemRecordRef row = t.PhysicalRecord(r);
         QStringList values;
-        for (const char *f : fields)
+        for (const char *f : kTransportFields)
             values << row.AsString(QString::fromLatin1(f));
         text += values.join(u';') + u'|';
     }
@@ -193,13 +189,12 @@ void readTransports(TdmLCA &lca, const QString &text)
     TMemTable &t = *lca.mtUTransports();
     t.SetFiltered(false);
     t.EmptyTable();
-    static const char *const fields[] = {"id_mat", "id_vehicle", "No", "Distance", "Loss"};
     for (const QString &row : text.split(u'|', Qt::SkipEmptyParts)) {
         const QStringList values = row.split(u';');
         t.Append();
         try {
-            for (int i = 0; i < 5 && i < values.size(); ++i)
-                t.FieldByName(QString::fromLatin1(fields[i]))->SetAsString(values[i]);
+            for (qsizetype i = 0; i < qsizetype(std::size(kTransportFields)) && i < values.size(); ++i)
+                t.FieldByName(QString::fromLatin1(kTransportFields[i]))->SetAsString(values[i]);
             t.Post();
         } catch (...) {
             t.Cancel();
@@ -231,14 +226,13 @@ QStringList TPirdProject::SaveProject(const QString &filename)
         TPirdFileWriter file;
         Filename = filename;
         SaveProjectTo(file);
-        // Unbuffered: a buffered save file reports a short write on a full
-        // disk only at commit, which then still succeeds for a small file.
-        QSaveFile out(filename);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(filename, out.errorString()));
-        const QByteArray bytes = file.ToBytes();
-        if (out.write(bytes) != bytes.size() || !out.commit())
-            throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(filename, out.errorString()));
+        QString reason;
+        bool opened = false;
+        if (!WriteFileAtomically(filename, file.ToBytes(), &reason, false, &opened)) {
+            const QString text = opened ? QStringLiteral("Cannot write file \"%1\". %2")
+                                        : QStringLiteral("Cannot create file \"%1\". %2");
+            throw EFileError(text.arg(filename, reason));
+        }
 
         try {
             FileHeader.FileVersion = PirdFileVersion;
@@ -402,11 +396,8 @@ void TPirdProject::WriteToProjectFile(TPirdFileWriter &file, const QString &inde
 
     // The options as the rule leaves them after reading, with the project's
     // renovation switch.
-    const TPirdCalcOptions stored = Fcalcoptions;
-    ApplyProjectOptionRule();
     TPirdCalcOptions options = Fcalcoptions;
-    Fcalcoptions = stored;
-    options.OwnerEnvAgainst = TPirdAgainst::pag_others;
+    ApplyProjectOptionRule(options);
     options.isRenoZone = ProjectType == TPirdProjectType::prjRenov;
     QStringList lines;
     WriteCalcOptionsBlock(lines, options, in);
@@ -682,8 +673,7 @@ void TPirdProject::ApplyProjectKeys(const QStringList &l)
             o.calcVersion = FromOrd<TLCACalcVersion>(calcOrd);
             o.threshold = FromOrdOr<TLCAThreshold>(limitOrd, firstThreshold(norm));
         }
-        o.ct2032version = Ord(o.calcVersion) >= Ord(TLCACalcVersion::verMECO2021) ? TLCA2032Version::ct2032_2020
-                                                                                  : TLCA2032Version::ct2032_Old;
+        o.ct2032version = Ct2032VersionOf(o.calcVersion);
 
         // 5. Data version: kept when the norm and the calculation version
         // allow it, else the effective one.

@@ -5,7 +5,7 @@
 #include "project/PirdProject.h"
 
 #include "common/StrUtils.h"
-#include "materials/MatDBEntries.h"
+#include "materials/Construction.h"
 #include "meImpacts/LCACalc.h"
 #include "meImpacts/LCAEquipments.h"
 #include "meImpacts/LCANorms.h"
@@ -15,6 +15,7 @@
 #include "project/PirdTechnical.h"
 #include "project/PirdWindow.h"
 #include "project/ProjectHost.h"
+#include "project/ProjectLCAUtils.h"
 
 #include <memory>
 
@@ -133,11 +134,11 @@ void TPirdProject::FillLCAElems(TLCAElements &elements, bool renovationMode)
                 break;
             // Catalogue products and constructions left as they are in a
             // renovation have no layers to count.
-            if (!dynamic_cast<TConstructionMaterialDB *>(item->GetMatDB()) ||
-                item->GetNbRenovatedLayers() == 0)
+            const std::unique_ptr<TConstruction> construction = item->GetConstruction();
+            if (!construction || TPirdItem::GetNbRenovatedLayers(*construction) == 0)
                 break;
             TLCAElement element;
-            item->FillLCA(element);
+            item->FillLCA(element, *construction);
             elements.append(element);
             break;
         }
@@ -191,17 +192,15 @@ void TPirdProject::FillLCA(TLCABuilding &building)
         in.catFloorAreaE[std::size_t(i)][0] = renov ? 0.0 : area;
         in.catFloorAreaE[std::size_t(i)][1] = renov ? area : 0.0;
     }
-    in.workType = renov ? TLCAWorkType::wtRenov : TLCAWorkType::wtNew;
+    in.workType = WorkTypeOf(*this);
     in.lengthExc = ExcavLength;
     in.widthExc = ExcavWidth;
     in.heightExc = ExcavHeight;
     in.excavMode = ExcavMode();
-    const TLCAExcavMachine machine = ExcavMachine();
-    in.excavMachine = IsValidOrd<TLCAExcavMachine>(Ord(machine)) ? LCAExcavMachineGUIDs[machine] : QString();
+    in.excavMachine = guidOf(LCAExcavMachineGUIDs, ExcavMachine());
     in.excavdistance = Excavdistance;
     in.excavDensity = ExcavDensity;
-    in.excavVehicle =
-        IsValidOrd<TLCAExcavVehicle>(Ord(ExcavVehicle)) ? LCAExcavVehicleGUIDs[ExcavVehicle] : QString();
+    in.excavVehicle = guidOf(LCAExcavVehicleGUIDs, ExcavVehicle);
     in.excavVolume = ExcavVolume;
     in.excavBackfill = ExcavBackfill;
 
@@ -230,9 +229,7 @@ bool TPirdProject::CalcLCA(int year)
 {
     FillLCA(LCABuilding);
     LCACalcOpts.year = year == -1 ? ProjectHost().LCAGetLifespan() : year;
-    LCACalcOpts.ct2032version = Ord(LCACalcOpts.calcVersion) >= Ord(TLCACalcVersion::verMECO2021)
-                                    ? TLCA2032Version::ct2032_2020
-                                    : TLCA2032Version::ct2032_Old;
+    LCACalcOpts.ct2032version = Ct2032VersionOf(LCACalcOpts.calcVersion);
     QString errorText;
     const bool ok = g_engine ? g_engine(LCABuilding, LCACalcNorm, LCACalcOpts, errorText)
                              : CalcBuildingLCA(LCABuilding, LCACalcNorm, LCACalcOpts, errorText);

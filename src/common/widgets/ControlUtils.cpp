@@ -1,5 +1,7 @@
 #include "common/widgets/ControlUtils.h"
 
+#include "common/FileUtils.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -11,7 +13,6 @@
 #include <QMetaProperty>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -243,9 +244,7 @@ bool ExportTreeToCSV(const QAbstractItemModel *Model, const QString &FileName, b
         bytes += "\r\n";
     }
 
-    // Unbuffered, so that a short write shows in write()'s count.
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!WriteFileAtomically(FileName, bytes))
         return false;
 
     ShowInfoMessage(QStringLiteral("CSV Export Completed: ") + FileName);

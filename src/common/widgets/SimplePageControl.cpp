@@ -158,14 +158,11 @@ void TCustomSimpleTabControl::SelectNextPage(bool forward)
 
 void TCustomSimpleTabControl::SyncActivePage()
 {
-    const int i = TabIndex();
-    SetActivePage(i >= 0 ? GetPage(i) : nullptr);
+    SetActivePage(GetPage(TabIndex()));
 }
 
 void TCustomSimpleTabControl::NotifyChange()
 {
-    if (TabIndex() >= 0)
-        SyncActivePage();
     emit OnChange();
 }
 
@@ -199,7 +196,7 @@ void TCustomSimpleTabControl::ChangeActivePage(TSimpleSheet *page)
     if (page) {
         page->setGeometry(rect());
         page->raise();
-        RunGuarded([page] { page->setVisible(true); });
+        page->setVisible(true);
         if (focusOnOld) {
             if (page->isEnabled())
                 page->setFocus(Qt::OtherFocusReason);
@@ -208,7 +205,7 @@ void TCustomSimpleTabControl::ChangeActivePage(TSimpleSheet *page)
         }
     }
     if (old)
-        RunGuarded([old] { old->setVisible(false); });
+        old->setVisible(false);
     FActivePage = page;
     if (page && QApplication::focusWidget() == page) {
         for (QWidget *w = page->nextInFocusChain(); w && w != page && page->isAncestorOf(w);

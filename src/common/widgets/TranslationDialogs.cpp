@@ -841,10 +841,8 @@ void TfmTransEditText::Prepare()
         FEditors << editor;
     }
     FTextLayout->addStretch(1);
-    if (!FEditors.isEmpty()) {
+    if (!FEditors.isEmpty())
         FCurrentEditor = FEditors.first();
-        FEditors.first()->setFocus();
-    }
     if (orgPostit) {
         FPostit->setHtml(orgPostit->toHtml());
         FPostit->setVisible(true);
@@ -860,11 +858,11 @@ void TfmTransEditText::Prepare()
 void TfmTransEditText::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    const bool first = !FPrepared;
-    Prepare();
-    for (QPlainTextEdit *e : std::as_const(FEditors))
-        if (first)
+    if (!FPrepared) {
+        Prepare();
+        for (QPlainTextEdit *e : std::as_const(FEditors))
             connect(e, &QPlainTextEdit::cursorPositionChanged, this, [this, e] { FCurrentEditor = e; });
+    }
     if (!FEditors.isEmpty())
         FEditors.first()->setFocus();
 }

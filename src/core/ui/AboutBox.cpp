@@ -42,18 +42,22 @@ TfmAbout::TfmAbout(QWidget *parent) : QDialog(parent)
 
     tmCloseDelayed = new QTimer(this);
     tmCloseDelayed->setSingleShot(true);
-    connect(tmCloseDelayed, &QTimer::timeout, this, [this] {
-        tmCloseDelayed->stop();
-        CloseAbout();
-    });
+    connect(tmCloseDelayed, &QTimer::timeout, this, &TfmAbout::CloseAbout);
     // The designed caption is the prefix of the version text.
     FPrgVer = laPrgVer->text();
 }
 
 TfmAbout::~TfmAbout()
 {
-    if (FWatching)
+    StopWatching();
+}
+
+void TfmAbout::StopWatching()
+{
+    if (FWatching) {
         qApp->removeEventFilter(this);
+        FWatching = false;
+    }
 }
 
 void TfmAbout::showEvent(QShowEvent *event)
@@ -88,10 +92,7 @@ void TfmAbout::closeDelayed(int ElapsedTime)
 
 void TfmAbout::CloseAbout()
 {
-    if (FWatching) {
-        qApp->removeEventFilter(this);
-        FWatching = false;
-    }
+    StopWatching();
     tmCloseDelayed->stop();
     laLoading->setVisible(false);
     if (isModal() && isVisible())
@@ -102,10 +103,7 @@ void TfmAbout::CloseAbout()
 
 void TfmAbout::done(int r)
 {
-    if (FWatching) {
-        qApp->removeEventFilter(this);
-        FWatching = false;
-    }
+    StopWatching();
     laLoading->setVisible(false);
     QDialog::done(r);
 }

@@ -35,6 +35,8 @@ class TfmAbout : public QDialog
     bool eventFilter(QObject *obj, QEvent *event) override;
 
   private:
+    void StopWatching();
+
     QString FPrgVer;
     bool FWatching = false;
 };

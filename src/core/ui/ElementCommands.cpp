@@ -245,11 +245,10 @@ bool TElementCommands::AddProjectElement(bool isDoor, bool isInternal, int paren
     opts.EnableCondensationCalc = true;
     QString id;
     bool readOnlyOptions = false;
-    if (!FDialogs->SearchConstruction(opts, id, readOnlyOptions, info)) {
-        ClearSections(info.Sections);
-        return false;
-    }
+    const bool chosen = FDialogs->SearchConstruction(opts, id, readOnlyOptions, info);
     ClearSections(info.Sections);
+    if (!chosen)
+        return false;
 
     auto *item = static_cast<TPirdItem *>(prj->AddItem(false));
     if (!item)

@@ -54,6 +54,8 @@ TfmMain *fmMain = nullptr;
 namespace
 {
 const QString FormPath = QStringLiteral("forms\\TfmMain\\");
+constexpr int NewProjectOpts =
+    TdmTormeli::npoShowInspector | TdmTormeli::npoShowMainForm | TdmTormeli::npoCheckForSave;
 
 QString Tr(const QString &ident, const QString &def)
 {
@@ -113,15 +115,7 @@ TfmMain::TfmMain(QWidget *parent)
     setMinimumSize(1090, 550);
     setFont(QFont(QStringLiteral("Trebuchet MS"), font().pointSize()));
 
-    FInitialized = false;
-    FFocusChanging = false;
-    FUpdatingFromData = true;
-    FUpdatingFromTec = false;
-
-    QString storeName;
-    if (TdmTormeli::PrepareUserDirectories())
-        storeName = TdmTormeli::GetAppStorageUserFilename();
-    FAppStorage = std::make_unique<TAppStorage>(storeName);
+    FAppStorage = std::make_unique<TAppStorage>(TdmTormeli::GetAppStorageUserFilename());
 
     CreateActions();
     CreateLayout();
@@ -130,8 +124,7 @@ TfmMain::TfmMain(QWidget *parent)
     QApplication::setApplicationDisplayName(QString());
     QCoreApplication::setApplicationName(QStringLiteral("Varnok"));
     TdmTormeli::Trace(QStringLiteral("ufmmain"), QStringLiteral("FormCreate"));
-    if (TdmTormeli::PrepareUserDirectories())
-        FDialogFolder = TdmTormeli::GetProjectsFolder(false);
+    FDialogFolder = TdmTormeli::GetProjectsFolder(false);
     pcInfo->setCurrentWidget(tsEmpty);
 
     if (const QScreen *scr = screen())
@@ -749,8 +742,7 @@ void TfmMain::WMAppStartup()
         const qint64 startTick = Ticks();
         QCoreApplication::processEvents();
         const int lang = dmTormeli->dico() ? dmTormeli->dico()->ActiveLang() : 0;
-        for (QAction *a : {meOptionsLangFr, meOptionsLangDe, meOptionsLangIt, meOptionsLangEn})
-            a->setChecked(a->data().toInt() == lang);
+        CheckLanguageAction(lang);
         if (dmTormeli->dico())
             dmTormeli->dico()->TranslateAllForms();
 
@@ -807,8 +799,7 @@ void TfmMain::WMAppStartup()
                 dmTormeli->LoadProject(last, ck__AutoSort->isChecked());
             } else {
                 newProjectTried = true;
-                dmTormeli->NewProject(TdmTormeli::npoShowInspector | TdmTormeli::npoShowMainForm |
-                                      TdmTormeli::npoCheckForSave);
+                dmTormeli->NewProject(NewProjectOpts);
             }
         }
 
@@ -828,8 +819,7 @@ void TfmMain::WMAppStartup()
         ShowStartupException(ExceptionText(e));
         if (dmTormeli && !dmTormeli->project() && !newProjectTried) {
             try {
-                dmTormeli->NewProject(TdmTormeli::npoShowInspector | TdmTormeli::npoShowMainForm |
-                                      TdmTormeli::npoCheckForSave);
+                dmTormeli->NewProject(NewProjectOpts);
             } catch (const std::exception &e2) {
                 ShowStartupException(ExceptionText(e2));
             }
@@ -957,9 +947,6 @@ void TfmMain::UpdateZoneWarnings()
 
 // ---- file commands --------------------------------------------------------------------
 
-static constexpr int NewProjectOpts =
-    TdmTormeli::npoShowInspector | TdmTormeli::npoShowMainForm | TdmTormeli::npoCheckForSave;
-
 void TfmMain::ac__FileNewExecute()
 {
     if (!dmTormeli)
@@ -996,8 +983,15 @@ void TfmMain::AddToRecentLists(const QString &FileName)
     FMRU.Add(FileName);
     FMRUFolders.Add(QFileInfo(FileName).absolutePath());
     RebuildRecentMenus();
-    FAppStorage->WriteStringList(FormPath + QStringLiteral("MRU"), FMRU.Items());
-    FAppStorage->WriteStringList(FormPath + QStringLiteral("MRUFolders"), FMRUFolders.Items());
+    StoreRecentLists(true, true);
+}
+
+void TfmMain::StoreRecentLists(bool Files, bool Folders)
+{
+    if (Files)
+        FAppStorage->WriteStringList(FormPath + QStringLiteral("MRU"), FMRU.Items());
+    if (Folders)
+        FAppStorage->WriteStringList(FormPath + QStringLiteral("MRUFolders"), FMRUFolders.Items());
 }
 
 void TfmMain::MRUClick(const QString &FileName)
@@ -1007,7 +1001,7 @@ void TfmMain::MRUClick(const QString &FileName)
     } else {
         FMRU.Remove(FileName);
         RebuildRecentMenus();
-        FAppStorage->WriteStringList(FormPath + QStringLiteral("MRU"), FMRU.Items());
+        StoreRecentLists(true, false);
     }
 }
 
@@ -1019,7 +1013,7 @@ void TfmMain::MRUFoldersClick(const QString &Folder)
     } else {
         FMRUFolders.Remove(Folder);
         RebuildRecentMenus();
-        FAppStorage->WriteStringList(FormPath + QStringLiteral("MRUFolders"), FMRUFolders.Items());
+        StoreRecentLists(false, true);
     }
 }
 
@@ -1063,7 +1057,7 @@ void TfmMain::SaveProjectAs()
     if (saved) {
         FMRU.Add(name);
         RebuildRecentMenus();
-        FAppStorage->WriteStringList(FormPath + QStringLiteral("MRU"), FMRU.Items());
+        StoreRecentLists(true, false);
     }
     EnableActions();
 }
@@ -1130,9 +1124,14 @@ void TfmMain::meOptionsLangAnyClick(int Lang)
     dico->SetActiveLang(Lang);
     WriteOptionString(optLocation_user, QStringLiteral("info"), QStringLiteral("lang"), false,
                       dico->ActiveLangName());
+    CheckLanguageAction(Lang);
+    dico->TranslateAllForms();
+}
+
+void TfmMain::CheckLanguageAction(int Lang)
+{
     for (QAction *a : {meOptionsLangFr, meOptionsLangDe, meOptionsLangIt, meOptionsLangEn})
         a->setChecked(a->data().toInt() == Lang);
-    dico->TranslateAllForms();
 }
 
 void TfmMain::me__openCustomFolderClick(int Tag)
@@ -1146,17 +1145,24 @@ void TfmMain::me__openCustomFolderClick(int Tag)
 
 // ---- home-tab switches ----------------------------------------------------------------
 
+// The mode, content and norm decide which actions, pages and tree nodes
+// exist, so all of them follow a switch.
+void TfmMain::HomeSwitchChanged(TPirdProject &Project)
+{
+    Project.SetModified();
+    EnableActions();
+    FServices.Pages->UpdateModeDescription(*this);
+    FServices.Results->RefreshFocusedPageState(*this);
+    updateInspector();
+}
+
 void TfmMain::rb__ConstrElementsClick(int Content)
 {
     TPirdProject *prj = dmTormeli ? dmTormeli->project() : nullptr;
     if (FUpdatingFromData || !prj)
         return;
     prj->Content = TPirdContent(Content);
-    prj->SetModified();
-    EnableActions();
-    FServices.Pages->UpdateModeDescription(*this);
-    FServices.Results->RefreshFocusedPageState(*this);
-    updateInspector();
+    HomeSwitchChanged(*prj);
 }
 
 void TfmMain::me__PHBClick(int Mode)
@@ -1169,11 +1175,7 @@ void TfmMain::me__PHBClick(int Mode)
         prj->Content = TPirdContent::contElems;
         rb__ConstrElements->setChecked(true);
     }
-    prj->SetModified();
-    EnableActions();
-    FServices.Pages->UpdateModeDescription(*this);
-    FServices.Results->RefreshFocusedPageState(*this);
-    updateInspector();
+    HomeSwitchChanged(*prj);
 }
 
 void TfmMain::me__NormChangeClick(int Norm)
@@ -1182,11 +1184,7 @@ void TfmMain::me__NormChangeClick(int Norm)
     if (FUpdatingFromData || !prj)
         return;
     prj->LCACalcNorm = TLCANorm(Norm);
-    prj->SetModified();
-    EnableActions();
-    FServices.Pages->UpdateModeDescription(*this);
-    FServices.Results->RefreshFocusedPageState(*this);
-    updateInspector();
+    HomeSwitchChanged(*prj);
     UpdateIndicatorLabels();
 }
 

@@ -33,6 +33,7 @@ class QVBoxLayout;
 class QWidget;
 class TAppStorage;
 class TPirdElem;
+class TPirdProject;
 
 // A recent-files list: unique entries, newest first, at most MaxCount.
 class TRecentList
@@ -197,7 +198,12 @@ class TfmMain : public QMainWindow, public IMainFormHost
     void CreateMenus();
     void CreateLayout();
     void RebuildRecentMenus();
+    // Every list written flushes the store, so callers name only the lists
+    // they changed.
+    void StoreRecentLists(bool Files, bool Folders);
     void FormCloseQuery(bool &CanClose);
+    void CheckLanguageAction(int Lang);
+    void HomeSwitchChanged(TPirdProject &Project);
     void me__openCustomFolderClick(int Tag);
     void ShowStartupException(const QString &What);
     qint64 Ticks() const;

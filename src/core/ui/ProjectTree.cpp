@@ -81,16 +81,11 @@ int GetElementNodeCount(IProjectTreeHost &host)
     return n;
 }
 
-int GetElementAndWindowNodeCount(IProjectTreeHost &host)
-{
-    const TPirdProject *prj = host.CurrentProject();
-    if (!prj)
-        return 0;
-    return GetElementNodeCount(host) + prj->WindowsCount();
-}
-
 namespace
 {
+// The elements folder lists ElementsList in its order, leaving out the
+// internal elements when they are hidden; its count and its children both
+// come from here so they cannot disagree.
 bool ShownInFolder(const TPirdElem *e, bool showInternal)
 {
     if (e->elemtype() == TPirdElemType::eltPirdWindow)
@@ -101,31 +96,17 @@ bool ShownInFolder(const TPirdElem *e, bool showInternal)
 }
 } // namespace
 
-TPirdElem *ElementAtFolderPos(const TPirdProject &project, bool showInternal, int pos)
+int GetElementAndWindowNodeCount(IProjectTreeHost &host)
 {
-    if (pos < 0)
-        return nullptr;
-    for (TPirdElem *e : project.ElementsList()) {
-        if (!ShownInFolder(e, showInternal))
-            continue;
-        if (pos == 0)
-            return e;
-        --pos;
-    }
-    return nullptr;
-}
-
-int FolderPosOfElement(const TPirdProject &project, bool showInternal, const TPirdElem *elem)
-{
-    int pos = 0;
-    for (const TPirdElem *e : project.ElementsList()) {
-        if (!ShownInFolder(e, showInternal))
-            continue;
-        if (e == elem)
-            return pos;
-        ++pos;
-    }
-    return -1;
+    const TPirdProject *prj = host.CurrentProject();
+    if (!prj)
+        return 0;
+    const bool showInternal = ShowsInternalElements(host);
+    int n = 0;
+    for (const TPirdElem *e : prj->ElementsList())
+        if (ShownInFolder(e, showInternal))
+            ++n;
+    return n;
 }
 
 QString FormatFloatOrDash(double value)
@@ -256,12 +237,13 @@ void TProjectTreeModel::InitChildren(TNode &node)
             node.Children.push_back(std::move(child));
         }
     } else if (node.Data.Kind == pnkElementsFolder) {
-        const int count = GetElementAndWindowNodeCount(FHost);
         const bool showInternal = ShowsInternalElements(FHost);
-        for (int i = 0; i < count; ++i) {
+        for (TPirdElem *e : prj->ElementsList()) {
+            if (!ShownInFolder(e, showInternal))
+                continue;
             auto child = std::make_unique<TNode>();
             child->Parent = &node;
-            child->Data.Element = ElementAtFolderPos(*prj, showInternal, i);
+            child->Data.Element = e;
             node.Children.push_back(std::move(child));
         }
     }

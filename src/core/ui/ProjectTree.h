@@ -88,7 +88,7 @@ class IProjectTreeHost
     bool FFocusChanging = false;
 };
 
-// ---- counts and the one mapping of the elements folder ----------------------------
+// ---- counts of the tree -------------------------------------------------------------
 
 // Whether the elements folder shows internal elements: only in an LCA
 // without the quick calculation, which computes them on its own.
@@ -96,14 +96,6 @@ bool ShowsInternalElements(IProjectTreeHost &host);
 int GetTopNodeCount(IProjectTreeHost &host);
 int GetElementNodeCount(IProjectTreeHost &host);
 int GetElementAndWindowNodeCount(IProjectTreeHost &host);
-
-// The elements folder lists ElementsList in its order, leaving out the
-// internal elements when they are hidden. Child i of the folder and the
-// folder position of an element both come from here, so node creation,
-// search, deletion and drag and drop agree on which element a child is.
-TPirdElem *ElementAtFolderPos(const TPirdProject &project, bool showInternal, int pos);
-// -1 when the element is hidden or not in the project.
-int FolderPosOfElement(const TPirdProject &project, bool showInternal, const TPirdElem *elem);
 
 // The value with the format "#,##0.00", or "---" when it is 0.
 QString FormatFloatOrDash(double value);
