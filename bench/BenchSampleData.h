@@ -33,8 +33,9 @@ inline bool PackSampleFolder(const QString &source, const QString &dest)
         if (!in.open(QIODevice::ReadOnly))
             return false;
         const QByteArray bytes = in.readAll();
-        const bool pack = (rel.startsWith(QLatin1String("LCA/")) || rel.startsWith(QLatin1String("predim/"))) &&
-                          rel.endsWith(QLatin1String(".csv"));
+        const bool pack =
+            (rel.startsWith(QLatin1String("LCA/")) || rel.startsWith(QLatin1String("predim/"))) &&
+            rel.endsWith(QLatin1String(".csv"));
         const QString target = QDir(dest).filePath(pack ? rel.chopped(4) + QStringLiteral(".dat") : rel);
         QDir().mkpath(QFileInfo(target).absolutePath());
         if (pack) {

@@ -10,7 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 constexpr int kRows = 20000;
 constexpr int kLookups = 100000;
@@ -32,12 +33,17 @@ const QString &DicoFile()
             t.Append();
             t.FieldByName(QStringLiteral("ident"))->SetAsString(IdentOf(i));
             t.FieldByName(QStringLiteral("maj"))->SetAsDateTime(maj);
-            t.FieldByName(QStringLiteral("CreateInfo"))->SetAsString(QStringLiteral("Manual call from fmMain"));
+            t.FieldByName(QStringLiteral("CreateInfo"))
+                ->SetAsString(QStringLiteral("Manual call from fmMain"));
             t.FieldByName(QStringLiteral("isRTF"))->SetAsBoolean(false);
-            t.FieldByName(QStringLiteral("txt0"))->SetAsString(QStringLiteral("Texte numéro %1, avec une phrase de longueur moyenne").arg(i));
-            t.FieldByName(QStringLiteral("txt1"))->SetAsString(QStringLiteral("Text Nummer %1, mit einem Satz mittlerer Länge").arg(i));
-            t.FieldByName(QStringLiteral("txt2"))->SetAsString(QStringLiteral("Text number %1, with a sentence of average length").arg(i));
-            t.FieldByName(QStringLiteral("txt3"))->SetAsString(QStringLiteral("Testo numero %1, con una frase di lunghezza media").arg(i));
+            t.FieldByName(QStringLiteral("txt0"))
+                ->SetAsString(QStringLiteral("Texte numéro %1, avec une phrase de longueur moyenne").arg(i));
+            t.FieldByName(QStringLiteral("txt1"))
+                ->SetAsString(QStringLiteral("Text Nummer %1, mit einem Satz mittlerer Länge").arg(i));
+            t.FieldByName(QStringLiteral("txt2"))
+                ->SetAsString(QStringLiteral("Text number %1, with a sentence of average length").arg(i));
+            t.FieldByName(QStringLiteral("txt3"))
+                ->SetAsString(QStringLiteral("Testo numero %1, con una frase di lunghezza media").arg(i));
             t.Post();
         }
         const QString name = dir.filePath(QStringLiteral("dico.kbm"));
@@ -95,8 +101,9 @@ void BM_LoadAndLookup(benchmark::State &state)
         qsizetype total = 0;
         bool rtf = false;
         for (int i = 0; i < kLookups; ++i)
-            total += tr.TranslateNotManual(IdentOf(int((quint64(i) * 7919u) % kRows)), QStringLiteral("défaut"),
-                                           QString(), rtf).size();
+            total += tr.TranslateNotManual(IdentOf(int((quint64(i) * 7919u) % kRows)),
+                                           QStringLiteral("défaut"), QString(), rtf)
+                         .size();
         benchmark::DoNotOptimize(total);
     }
 }

@@ -19,12 +19,12 @@
 namespace
 {
 // The shipped sample folder, packed as the build packs it.
-struct TSampleFolder
-{
+struct TSampleFolder {
     QTemporaryDir dir;
     TSampleFolder()
     {
-        const QString source = QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../data");
+        const QString source =
+            QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../data");
         SetDatPassPhraseOptionsFile(QDir(source).filePath("Varnok.opt"));
         QString phrase;
         GetDatPassPhrase(phrase);
@@ -79,8 +79,8 @@ void BM_MaterialLookups100k(benchmark::State &state)
     for (auto _ : state) {
         TIMat m;
         for (int i = 0; i < 100000; ++i)
-            benchmark::DoNotOptimize(
-                dm.GetInfos(guids[i % guids.size()], TLCAObjectType::LCAmat, m, TLCATransportType::LCATransportNone));
+            benchmark::DoNotOptimize(dm.GetInfos(guids[i % guids.size()], TLCAObjectType::LCAmat, m,
+                                                 TLCATransportType::LCATransportNone));
     }
 }
 BENCHMARK(BM_MaterialLookups100k)->Unit(benchmark::kMillisecond);

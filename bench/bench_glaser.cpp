@@ -22,10 +22,10 @@ struct Mat {
 
 std::unique_ptr<TMaterial> makeMaterial(const Mat &m)
 {
-    return std::make_unique<TMaterial>(nullptr, nullptr, nullptr, QString(), QStringList(),
-                                       TMaterialsDBGroupKind::mdbGrpOthers, TMaterialsDBKindUsages(), 0, 0,
-                                       QDateTime(), TLCADataVersionLCACode(), QString(), 0, 0, false, 0, m.lambda,
-                                       0.9, m.mu, m.mu, m.rho, m.c, QString(), QString::fromLatin1(m.id));
+    return std::make_unique<TMaterial>(
+        nullptr, nullptr, nullptr, QString(), QStringList(), TMaterialsDBGroupKind::mdbGrpOthers,
+        TMaterialsDBKindUsages(), 0, 0, QDateTime(), TLCADataVersionLCACode(), QString(), 0, 0, false, 0,
+        m.lambda, 0.9, m.mu, m.mu, m.rho, m.c, QString(), QString::fromLatin1(m.id));
 }
 
 class YearClimate : public IPirdClimate
@@ -38,7 +38,10 @@ class YearClimate : public IPirdClimate
     QString DisplayNameWithCountry(const TMeteo *) const override { return {}; }
     QString HumReferenceText(const TMeteo *) const override { return {}; }
     void FillPirdOptions(TMeteo *, TPirdCalcOptions &) const override {}
-    double GetPirdTe(const TMeteo *, const TPirdCalcOptions &, int M, bool) const override { return te[M] - 6; }
+    double GetPirdTe(const TMeteo *, const TPirdCalcOptions &, int M, bool) const override
+    {
+        return te[M] - 6;
+    }
     double GetPirdTi(const TMeteo *, const TPirdCalcOptions &, int) const override { return 20; }
     double GetPirdHre(const TMeteo *, const TPirdCalcOptions &, int) const override { return 0.8; }
     double GetPirdHri(const TMeteo *, const TPirdCalcOptions &, int) const override { return 0.55; }
@@ -50,8 +53,8 @@ struct Fixture {
     TMatSections sections;
     Fixture()
     {
-        const Mat list[] = {{"gypsum", 0.25, 900, 0.28, 8},   {"osb", 0.13, 600, 0.47, 200},
-                            {"wool", 0.035, 30, 0.28, 1},      {"wood", 0.13, 450, 0.44, 50},
+        const Mat list[] = {{"gypsum", 0.25, 900, 0.28, 8},     {"osb", 0.13, 600, 0.47, 200},
+                            {"wool", 0.035, 30, 0.28, 1},       {"wood", 0.13, 450, 0.44, 50},
                             {"fibreboard", 0.05, 250, 0.58, 5}, {"render", 0.7, 1400, 0.28, 25}};
         for (const Mat &m : list)
             mats.push_back(makeMaterial(m));
@@ -63,8 +66,8 @@ struct Fixture {
         };
         TMatSection a;
         a.relativeProportion = 0.85;
-        a.layers = {L(0, 0.0125), L(0, 0.0125), L(1, 0.015), L(2, 0.06), L(2, 0.2), L(1, 0.015), L(4, 0.06),
-                    L(5, 0.01)};
+        a.layers = {L(0, 0.0125), L(0, 0.0125), L(1, 0.015), L(2, 0.06),
+                    L(2, 0.2),    L(1, 0.015),  L(4, 0.06),  L(5, 0.01)};
         TMatSection b = a;
         b.relativeProportion = 0.15;
         b.layers[4] = L(3, 0.2);

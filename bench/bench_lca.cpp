@@ -91,8 +91,9 @@ TLCABuilding SyntheticBuilding(int elementCount, const SampleEntries &entries)
     b.input.lengthExc = 40;
     b.input.widthExc = 25;
     b.input.heightExc = 3;
-    const TLCAElementType types[] = {TLCAElementType::LCAWall, TLCAElementType::LCARoof, TLCAElementType::LCAFloor,
-                                     TLCAElementType::LCAIntWall, TLCAElementType::LCAIntFloor};
+    const TLCAElementType types[] = {TLCAElementType::LCAWall, TLCAElementType::LCARoof,
+                                     TLCAElementType::LCAFloor, TLCAElementType::LCAIntWall,
+                                     TLCAElementType::LCAIntFloor};
     for (int e = 0; e < elementCount; ++e) {
         TLCAElement el;
         el.input.name = QStringLiteral("Element %1").arg(e);
@@ -159,7 +160,12 @@ void BM_CalcBuildingLCA(benchmark::State &state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_CalcBuildingLCA)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CalcBuildingLCA)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 } // namespace
 
 int main(int argc, char **argv)

@@ -15,7 +15,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 using TEntries = std::vector<std::unique_ptr<TBasicMaterialDB>>;
 
 const char *const kEntry = R"XML(<material id="%1" type="simple">
@@ -51,8 +52,9 @@ const QString &fixtureText()
     static const QString text = [] {
         QString s = QStringLiteral("<materials company=\"Bench\" ver=\"1\" crd=\"45000\" verXML=\"4\">\n");
         for (int i = 0; i < 2000; ++i)
-            s += QString::fromUtf8(kEntry).arg(QStringLiteral("10000000-0000-0000-0000-%1").arg(i, 12, 10, QLatin1Char('0')),
-                                               QString::number(i));
+            s += QString::fromUtf8(kEntry).arg(
+                QStringLiteral("10000000-0000-0000-0000-%1").arg(i, 12, 10, QLatin1Char('0')),
+                QString::number(i));
         s += QStringLiteral("</materials>\n");
         return s;
     }();

@@ -45,8 +45,8 @@ void ResizeBitmap(QImage &Bitmap, int W, int H)
             const float wx1 = ax;
 
             for (int c = 0; c < 3; ++c) {
-                const float sum = float(row0[3 * ix + c]) * wx0 * wy0 + float(row0[3 * ix1 + c]) * wx1 * wy0
-                                  + float(row1[3 * ix + c]) * wx0 * wy1 + float(row1[3 * ix1 + c]) * wx1 * wy1;
+                const float sum = float(row0[3 * ix + c]) * wx0 * wy0 + float(row0[3 * ix1 + c]) * wx1 * wy0 +
+                                  float(row1[3 * ix + c]) * wx0 * wy1 + float(row1[3 * ix1 + c]) * wx1 * wy1;
                 float v = std::nearbyint(sum);
                 if (v < 0)
                     v = 0;

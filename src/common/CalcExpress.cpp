@@ -9,7 +9,8 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 const char *const kErrorInFormula = "Error in formula.";
 
@@ -24,18 +25,18 @@ struct FunctionName {
 };
 
 const FunctionName kFunctions[] = {
-    {"cos", TCalcExpress::lxCos},         {"sin", TCalcExpress::lxSin},
-    {"tg", TCalcExpress::lxTg},           {"ctg", TCalcExpress::lxCtg},
-    {"abs", TCalcExpress::lxAbs},         {"sgn", TCalcExpress::lxSgn},
-    {"sign", TCalcExpress::lxSgn},        {"sqrt", TCalcExpress::lxSqrt},
-    {"ln", TCalcExpress::lxLn},           {"exp", TCalcExpress::lxExp},
-    {"arcsin", TCalcExpress::lxArcsin},   {"arccos", TCalcExpress::lxArccos},
-    {"arctg", TCalcExpress::lxArctg},     {"arctan", TCalcExpress::lxArctg},
-    {"arcctg", TCalcExpress::lxArcctg},   {"sh", TCalcExpress::lxSh},
-    {"sinh", TCalcExpress::lxSh},         {"ch", TCalcExpress::lxCh},
-    {"cosh", TCalcExpress::lxCh},         {"th", TCalcExpress::lxTh},
-    {"tanh", TCalcExpress::lxTh},         {"cth", TCalcExpress::lxCth},
-    {"coth", TCalcExpress::lxCth},        {"heaviside", TCalcExpress::lxHeaviside},
+    {"cos", TCalcExpress::lxCos},       {"sin", TCalcExpress::lxSin},
+    {"tg", TCalcExpress::lxTg},         {"ctg", TCalcExpress::lxCtg},
+    {"abs", TCalcExpress::lxAbs},       {"sgn", TCalcExpress::lxSgn},
+    {"sign", TCalcExpress::lxSgn},      {"sqrt", TCalcExpress::lxSqrt},
+    {"ln", TCalcExpress::lxLn},         {"exp", TCalcExpress::lxExp},
+    {"arcsin", TCalcExpress::lxArcsin}, {"arccos", TCalcExpress::lxArccos},
+    {"arctg", TCalcExpress::lxArctg},   {"arctan", TCalcExpress::lxArctg},
+    {"arcctg", TCalcExpress::lxArcctg}, {"sh", TCalcExpress::lxSh},
+    {"sinh", TCalcExpress::lxSh},       {"ch", TCalcExpress::lxCh},
+    {"cosh", TCalcExpress::lxCh},       {"th", TCalcExpress::lxTh},
+    {"tanh", TCalcExpress::lxTh},       {"cth", TCalcExpress::lxCth},
+    {"coth", TCalcExpress::lxCth},      {"heaviside", TCalcExpress::lxHeaviside},
     {"h", TCalcExpress::lxHeaviside},
 };
 

@@ -19,7 +19,7 @@
 // logarithm of 0, square root of a negative number, overflow).
 class EMathError : public std::runtime_error
 {
-public:
+  public:
     explicit EMathError(const char *message) : std::runtime_error(message) {}
 };
 
@@ -36,7 +36,7 @@ struct TCalcNode {
 
 class TCalcExpress
 {
-public:
+  public:
     // Lexeme and node kinds.
     enum : int {
         lxEnd = 0,
@@ -98,7 +98,7 @@ public:
     // an arithmetic error.
     double calc(std::span<const double> values = {}) const;
 
-private:
+  private:
     void Lex();
     std::unique_ptr<TCalcNode> Expression();
     std::unique_ptr<TCalcNode> Term();
@@ -119,8 +119,8 @@ private:
     std::unique_ptr<TCalcNode> Tree;
     QStringList FVariables;
 
-    QString LexText;   // text of the current lexeme
-    QChar DecimalSep;  // the user's decimal separator when parsing began
+    QString LexText;  // text of the current lexeme
+    QChar DecimalSep; // the user's decimal separator when parsing began
 };
 
 // The value of a formula without variables. False, with Value untouched, for

@@ -14,7 +14,8 @@ TMemTableCsvFormat MeDicoFormat()
     return TMemTableCsvFormat::ReferenceFormat();
 }
 
-namespace {
+namespace
+{
 
 TMemFieldDef Def(const QString &name, TFieldType type, int size, int width)
 {
@@ -69,7 +70,8 @@ bool SaveDicoKbm(const TMemTable &dico, const QString &fileName)
     return dico.SaveToFile(fileName, DicoKbmFormat());
 }
 
-bool LoadMeDico(TMemTable &dico, const QString &fileName, const std::function<void(const QString &)> &showError)
+bool LoadMeDico(TMemTable &dico, const QString &fileName,
+                const std::function<void(const QString &)> &showError)
 {
     DefineLCADicoFields(dico);
     if (!QFileInfo::exists(fileName)) {

@@ -12,41 +12,54 @@
 
 #include <algorithm>
 
-
 // Exact-match index of one field: key text -> rows holding it, in no order.
-struct TMemTable::TKeyIndex
-{
+struct TMemTable::TKeyIndex {
     int Field = -1;
     bool CaseInsensitive = false;
     QHash<QString, QVarLengthArray<TMemRecord *, 1>> Map;
 };
 
-namespace {
-
-struct TTypeName
+namespace
 {
+
+struct TTypeName {
     TFieldType Type;
     const char *Name;
 };
 
 const TTypeName kTypeNames[] = {
-    {TFieldType::ftString, "String"},       {TFieldType::ftWideString, "WideString"},
-    {TFieldType::ftFixedChar, "FixedChar"}, {TFieldType::ftGuid, "Guid"},
-    {TFieldType::ftSmallint, "Smallint"},   {TFieldType::ftInteger, "Integer"},
-    {TFieldType::ftWord, "Word"},           {TFieldType::ftAutoInc, "AutoInc"},
-    {TFieldType::ftLargeint, "Largeint"},   {TFieldType::ftFloat, "Float"},
-    {TFieldType::ftCurrency, "Currency"},   {TFieldType::ftBoolean, "Boolean"},
-    {TFieldType::ftDate, "Date"},           {TFieldType::ftTime, "Time"},
-    {TFieldType::ftDateTime, "DateTime"},   {TFieldType::ftMemo, "Memo"},
-    {TFieldType::ftWideMemo, "WideMemo"},   {TFieldType::ftBlob, "Blob"},
+    {TFieldType::ftString, "String"},
+    {TFieldType::ftWideString, "WideString"},
+    {TFieldType::ftFixedChar, "FixedChar"},
+    {TFieldType::ftGuid, "Guid"},
+    {TFieldType::ftSmallint, "Smallint"},
+    {TFieldType::ftInteger, "Integer"},
+    {TFieldType::ftWord, "Word"},
+    {TFieldType::ftAutoInc, "AutoInc"},
+    {TFieldType::ftLargeint, "Largeint"},
+    {TFieldType::ftFloat, "Float"},
+    {TFieldType::ftCurrency, "Currency"},
+    {TFieldType::ftBoolean, "Boolean"},
+    {TFieldType::ftDate, "Date"},
+    {TFieldType::ftTime, "Time"},
+    {TFieldType::ftDateTime, "DateTime"},
+    {TFieldType::ftMemo, "Memo"},
+    {TFieldType::ftWideMemo, "WideMemo"},
+    {TFieldType::ftBlob, "Blob"},
     {TFieldType::ftGraphic, "Graphic"},
     // Other names of the platform, read as the nearest type.
-    {TFieldType::ftFixedChar, "FixedWideChar"}, {TFieldType::ftSmallint, "Shortint"},
-    {TFieldType::ftSmallint, "Byte"},           {TFieldType::ftLargeint, "LongWord"},
-    {TFieldType::ftFloat, "Extended"},          {TFieldType::ftFloat, "Single"},
-    {TFieldType::ftFloat, "BCD"},               {TFieldType::ftFloat, "FMTBcd"},
-    {TFieldType::ftDateTime, "TimeStamp"},      {TFieldType::ftMemo, "FmtMemo"},
-    {TFieldType::ftBlob, "Bytes"},              {TFieldType::ftBlob, "VarBytes"},
+    {TFieldType::ftFixedChar, "FixedWideChar"},
+    {TFieldType::ftSmallint, "Shortint"},
+    {TFieldType::ftSmallint, "Byte"},
+    {TFieldType::ftLargeint, "LongWord"},
+    {TFieldType::ftFloat, "Extended"},
+    {TFieldType::ftFloat, "Single"},
+    {TFieldType::ftFloat, "BCD"},
+    {TFieldType::ftFloat, "FMTBcd"},
+    {TFieldType::ftDateTime, "TimeStamp"},
+    {TFieldType::ftMemo, "FmtMemo"},
+    {TFieldType::ftBlob, "Bytes"},
+    {TFieldType::ftBlob, "VarBytes"},
     {TFieldType::ftBlob, "TypedBinary"},
 };
 
@@ -173,7 +186,8 @@ QString FieldValueToText(TFieldType type, const QVariant &v)
     return v.toString();
 }
 
-namespace {
+namespace
+{
 
 // Converts value to the storage type of the field; ok false when it does
 // not convert. A null value stays null.
@@ -254,8 +268,8 @@ QVariant Convert(const TMemFieldDef &def, const QVariant &value)
     bool ok = true;
     QVariant out = ToStorage(def.DataType, value, ok);
     if (!ok)
-        throw EMemTableError(QStringLiteral("'%1' is not a valid value for field '%2'")
-                                 .arg(value.toString(), def.Name));
+        throw EMemTableError(
+            QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.toString(), def.Name));
     return out;
 }
 
@@ -669,8 +683,8 @@ void TMemTable::ClearRecords()
 void TMemTable::CheckActive() const
 {
     if (!Active())
-        throw EMemTableError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                                 .arg(objectName()));
+        throw EMemTableError(
+            QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(objectName()));
 }
 
 // ---------------------------------------------------------------------------
@@ -695,7 +709,8 @@ int TMemTable::CompareRecords(const TMemRecord *a, const TMemRecord *b) const
     for (const TSortKey &k : FSortKeys) {
         const TFieldType t = FFields[size_t(k.Field)]->DataType();
         const QCollator *coll = IsTextFieldType(t) ? &TextCollator(k.CaseInsensitive) : nullptr;
-        int c = CompareValues(t, a->Values[size_t(k.Field)], b->Values[size_t(k.Field)], k.CaseInsensitive, coll);
+        int c =
+            CompareValues(t, a->Values[size_t(k.Field)], b->Values[size_t(k.Field)], k.CaseInsensitive, coll);
         if (c != 0)
             return k.Descending ? -c : c;
     }
@@ -718,8 +733,7 @@ void TMemTable::RebuildView()
         for (const TSortKey &k : FSortKeys)
             anyText |= IsTextFieldType(FFields[size_t(k.Field)]->DataType());
         if (anyText) {
-            struct TItem
-            {
+            struct TItem {
                 TMemRecord *Rec;
                 std::vector<QCollatorSortKey> Keys;
             };
@@ -729,7 +743,8 @@ void TMemTable::RebuildView()
                 TItem it{r, {}};
                 for (const TSortKey &k : FSortKeys) {
                     if (IsTextFieldType(FFields[size_t(k.Field)]->DataType()))
-                        it.Keys.push_back(TextCollator(k.CaseInsensitive).sortKey(r->Values[size_t(k.Field)].toString()));
+                        it.Keys.push_back(
+                            TextCollator(k.CaseInsensitive).sortKey(r->Values[size_t(k.Field)].toString()));
                 }
                 items.push_back(std::move(it));
             }
@@ -755,8 +770,9 @@ void TMemTable::RebuildView()
             for (size_t i = 0; i < items.size(); ++i)
                 FView[i] = items[i].Rec;
         } else {
-            std::stable_sort(FView.begin(), FView.end(),
-                             [this](const TMemRecord *x, const TMemRecord *y) { return CompareRecords(x, y) < 0; });
+            std::stable_sort(FView.begin(), FView.end(), [this](const TMemRecord *x, const TMemRecord *y) {
+                return CompareRecords(x, y) < 0;
+            });
         }
     }
     for (size_t i = 0; i < FView.size(); ++i)
@@ -783,10 +799,11 @@ int TMemTable::SortedInsertPos(const TMemRecord *record) const
                                    [](quint64 seq, const TMemRecord *r) { return seq < r->Seq; });
         return int(it - FView.begin());
     }
-    auto it = std::upper_bound(FView.begin(), FView.end(), record, [this](const TMemRecord *a, const TMemRecord *b) {
-        const int c = CompareRecords(a, b);
-        return c != 0 ? c < 0 : a->Seq < b->Seq;
-    });
+    auto it = std::upper_bound(FView.begin(), FView.end(), record,
+                               [this](const TMemRecord *a, const TMemRecord *b) {
+                                   const int c = CompareRecords(a, b);
+                                   return c != 0 ? c < 0 : a->Seq < b->Seq;
+                               });
     return int(it - FView.begin());
 }
 
@@ -947,7 +964,7 @@ void TMemTable::Post()
     if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
         throw EMemTableError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
     if (FBeforePost)
-        FBeforePost(*this);   // may still change the buffer; an exception aborts the post
+        FBeforePost(*this); // may still change the buffer; an exception aborts the post
 
     if (FState == TDataSetState::dsInsert) {
         auto rec = std::make_unique<TMemRecord>();
@@ -988,7 +1005,7 @@ void TMemTable::Post()
     FModified = false;
     IndexReplace(r, old);
 
-    const int pos = FPos;   // the edited row is the current row
+    const int pos = FPos; // the edited row is the current row
     const bool visible = Passes(r);
     bool inPlace = visible;
     if (inPlace && !FSortKeys.empty()) {
@@ -1028,7 +1045,8 @@ void TMemTable::Delete()
     }
     Cancel();
     if (FPos < 0 || FPos >= int(FView.size()))
-        throw EMemTableError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(objectName()));
+        throw EMemTableError(
+            QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(objectName()));
     const int pos = FPos;
     TMemRecord *r = FView[size_t(pos)];
     IndexRemove(r);
@@ -1037,8 +1055,9 @@ void TMemTable::Delete()
     FView.erase(FView.begin() + pos);
     if (pos != int(FView.size()))
         FViewPosValid = false;
-    auto it = std::lower_bound(FRecords.begin(), FRecords.end(), r->Seq,
-                               [](const std::unique_ptr<TMemRecord> &x, quint64 seq) { return x->Seq < seq; });
+    auto it =
+        std::lower_bound(FRecords.begin(), FRecords.end(), r->Seq,
+                         [](const std::unique_ptr<TMemRecord> &x, quint64 seq) { return x->Seq < seq; });
     if (it != FRecords.end() && it->get() == r)
         FRecords.erase(it);
     if (Notify())
@@ -1080,7 +1099,7 @@ QString TMemTable::KeyText(int field, const QVariant &value, bool caseInsensitiv
     bool ok = true;
     const QVariant v = ToStorage(type, value, ok);
     if (!ok)
-        return QString();        // matches nothing: stored keys are never empty
+        return QString(); // matches nothing: stored keys are never empty
     if (!v.isValid())
         return QString(QChar(0));
     if (IsFloatFieldType(type))
@@ -1108,13 +1127,15 @@ TMemTable::TKeyIndex &TMemTable::IndexFor(int field, bool caseInsensitive)
 void TMemTable::IndexAdd(TMemRecord *record)
 {
     for (auto &idx : FKeyIndexes)
-        idx->Map[KeyText(idx->Field, record->Values[size_t(idx->Field)], idx->CaseInsensitive)].append(record);
+        idx->Map[KeyText(idx->Field, record->Values[size_t(idx->Field)], idx->CaseInsensitive)].append(
+            record);
 }
 
 void TMemTable::IndexRemove(TMemRecord *record)
 {
     for (auto &idx : FKeyIndexes) {
-        auto it = idx->Map.find(KeyText(idx->Field, record->Values[size_t(idx->Field)], idx->CaseInsensitive));
+        auto it =
+            idx->Map.find(KeyText(idx->Field, record->Values[size_t(idx->Field)], idx->CaseInsensitive));
         if (it == idx->Map.end())
             continue;
         auto &list = it.value();
@@ -1196,7 +1217,8 @@ int TMemTable::FindRow(const QString &keyFields, const QVariant &keyValues, TLoc
     else
         values = keyValues.toList();
     if (values.size() != fields.size())
-        throw EMemTableError(QStringLiteral("Locate: %1 key values for %2 fields").arg(values.size()).arg(fields.size()));
+        throw EMemTableError(
+            QStringLiteral("Locate: %1 key values for %2 fields").arg(values.size()).arg(fields.size()));
     return FindRow(fields, values, options);
 }
 
@@ -1355,7 +1377,7 @@ void TMemTable::LoadFromDataSet(const TMemTable &source, bool copyStructure)
     }
     if (!Active())
         FState = TDataSetState::dsBrowse;
-    QList<int> map;   // source field of each field of this table
+    QList<int> map; // source field of each field of this table
     for (const auto &f : FFields)
         map << source.FieldIndex(f->FieldName());
     for (const TMemRecord *r : source.FView) {

@@ -62,7 +62,7 @@ TFieldType FieldTypeFromName(const QString &name);
 QString FieldValueToText(TFieldType type, const QVariant &value);
 QVariant FieldValueFromText(TFieldType type, const QString &text, bool &ok);
 
-bool IsTextFieldType(TFieldType type);     // strings and memos
+bool IsTextFieldType(TFieldType type); // strings and memos
 bool IsIntegerFieldType(TFieldType type);
 bool IsFloatFieldType(TFieldType type);
 bool IsDateTimeFieldType(TFieldType type);
@@ -72,17 +72,16 @@ bool IsBlobFieldType(TFieldType type);
 // an edit outside the edit state.
 class EMemTableError : public std::runtime_error
 {
-public:
+  public:
     explicit EMemTableError(const QString &message);
     QString Message() const;
 };
 
-struct TMemFieldDef
-{
+struct TMemFieldDef {
     QString Name;
     TFieldType DataType = TFieldType::ftString;
     int Size = 0;
-    QString DisplayLabel;          // empty: the field name is shown
+    QString DisplayLabel; // empty: the field name is shown
     QString EditMask;
     int DisplayWidth = 0;
     bool Required = false;
@@ -95,10 +94,9 @@ struct TMemFieldDef
     QString TypeName;
 };
 
-struct TMemIndexDef
-{
+struct TMemIndexDef {
     QString Name;
-    QString Fields;                // field names joined by ";"
+    QString Fields; // field names joined by ";"
     QString DisplayName;
     bool Descending = false;
     bool CaseInsensitive = false;
@@ -113,7 +111,7 @@ struct TMemRecord;
 // current row; writing needs the edit or insert state.
 class TMemField
 {
-public:
+  public:
     TMemField(TMemTable *table, int index, const TMemFieldDef &def);
 
     TMemTable *Table() const { return FTable; }
@@ -152,7 +150,7 @@ public:
     void SetAsBoolean(bool value);
     void SetAsDateTime(const QDateTime &value);
 
-private:
+  private:
     friend class TMemTable;
     TMemTable *FTable;
     int FIndex;
@@ -163,16 +161,16 @@ private:
 // any row without moving the cursor.
 class TMemRecordRef
 {
-public:
+  public:
     TMemRecordRef(const TMemTable *table, const TMemRecord *record) : FTable(table), FRecord(record) {}
     QVariant Value(int fieldIndex) const;
-    QVariant Value(const QString &fieldName) const;   // null for an unknown field
+    QVariant Value(const QString &fieldName) const; // null for an unknown field
     QString AsString(const QString &fieldName) const;
     qint64 AsInteger(const QString &fieldName) const;
     double AsFloat(const QString &fieldName) const;
     bool AsBoolean(const QString &fieldName) const;
 
-private:
+  private:
     const TMemTable *FTable;
     const TMemRecord *FRecord;
 };
@@ -194,7 +192,7 @@ struct TMemTableCsvFormat;
 class TMemTable : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit TMemTable(QObject *parent = nullptr);
     ~TMemTable() override;
 
@@ -210,9 +208,9 @@ public:
     void ClearFields();
     int FieldCount() const { return int(FFields.size()); }
     TMemField *Field(int index) const;
-    TMemField *FindField(const QString &name) const;       // case-insensitive; nullptr when absent
-    TMemField *FieldByName(const QString &name) const;     // raises when absent
-    int FieldIndex(const QString &name) const;             // -1 when absent
+    TMemField *FindField(const QString &name) const;   // case-insensitive; nullptr when absent
+    TMemField *FieldByName(const QString &name) const; // raises when absent
+    int FieldIndex(const QString &name) const;         // -1 when absent
     QList<TMemIndexDef> &IndexDefs() { return FIndexDefs; }
     const QList<TMemIndexDef> &IndexDefs() const { return FIndexDefs; }
     // Bumped on every change of the field list, so callers may cache fields.
@@ -236,9 +234,9 @@ public:
     bool IsEmpty() const { return FView.empty(); }
     int RecordCount() const { return int(FView.size()); }
     int TotalRecordCount() const { return int(FRecords.size()); }
-    int RecNo() const;                       // 1-based; 0 when there is no row
+    int RecNo() const; // 1-based; 0 when there is no row
     void SetRecNo(int recNo);
-    TMemRecordRef RecordAt(int row) const;   // visible row, 0-based
+    TMemRecordRef RecordAt(int row) const; // visible row, 0-based
 
     // --- Editing.
     void Append();
@@ -246,7 +244,7 @@ public:
     void Post();
     void Cancel();
     void Delete();
-    void CheckBrowseMode();                  // posts a pending edit
+    void CheckBrowseMode(); // posts a pending edit
     void AppendRecord(const QVariantList &values);
     bool Modified() const { return FModified; }
     using TDataSetNotify = std::function<void(TMemTable &)>;
@@ -273,7 +271,7 @@ public:
     QString SortFieldNames() const { return FSortFieldNames; }
     void SetSortOptions(TMemCompareOptions options) { FSortOptions = options; }
     TMemCompareOptions SortOptions() const { return FSortOptions; }
-    void Sort();                              // SortOn(SortFieldNames(), SortOptions())
+    void Sort(); // SortOn(SortFieldNames(), SortOptions())
     void SetIndexFieldNames(const QString &fieldNames);
     QString IndexFieldNames() const { return FIndexFieldNames; }
     void ClearSort();
@@ -308,7 +306,7 @@ public:
     // every row whatever the filter; 0-based.
     TMemRecordRef PhysicalRecord(int index) const;
 
-signals:
+  signals:
     void aboutToReset();
     void resetDone();
     void aboutToInsertRow(int row);
@@ -318,14 +316,13 @@ signals:
     void rowChanged(int row);
     void currentChanged(int recNo);
 
-private:
+  private:
     friend class TMemField;
     friend class TMemRecordRef;
     friend class TMemTableCsvIO;
 
     struct TKeyIndex;
-    struct TSortKey
-    {
+    struct TSortKey {
         int Field;
         bool Descending;
         bool CaseInsensitive;
@@ -353,18 +350,18 @@ private:
     int FindRow(const QList<int> &fields, const QVariantList &values, TLocateOptions options);
     void ReplaceStructure(const QList<TMemFieldDef> &defs);
     void ClearRecords();
-    void AddRecordRaw(std::vector<QVariant> values);     // loaders: no signals, no view update
+    void AddRecordRaw(std::vector<QVariant> values); // loaders: no signals, no view update
     void EmitReset();
     void EmitAboutToReset();
     bool Notify() const { return FDisableCount == 0; }
 
     std::vector<std::unique_ptr<TMemField>> FFields;
-    QHash<QString, int> FFieldHash;     // case-folded name -> index
+    QHash<QString, int> FFieldHash; // case-folded name -> index
     QList<TMemIndexDef> FIndexDefs;
     quint64 FStructureVersion = 0;
 
-    std::vector<std::unique_ptr<TMemRecord>> FRecords;   // physical order
-    std::vector<TMemRecord *> FView;                      // visible rows in current order
+    std::vector<std::unique_ptr<TMemRecord>> FRecords; // physical order
+    std::vector<TMemRecord *> FView;                   // visible rows in current order
     mutable bool FViewPosValid = true;
     quint64 FNextSeq = 0;
 
@@ -380,7 +377,7 @@ private:
     QString FSortFieldNames;
     TMemCompareOptions FSortOptions;
     QString FIndexFieldNames;
-    std::vector<TSortKey> FSortKeys;     // active order; empty = physical order
+    std::vector<TSortKey> FSortKeys; // active order; empty = physical order
 
     TMemFilter FFilter;
     bool FFiltered = false;

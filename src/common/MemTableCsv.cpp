@@ -7,8 +7,8 @@
 #include <QDateTime>
 #include <QStringDecoder>
 
-
-namespace {
+namespace
+{
 
 const QString kFileVersion = QStringLiteral("@@FILE VERSION@@");
 const QString kTableDefStart = QStringLiteral("@@TABLEDEF START@@");
@@ -26,8 +26,7 @@ int TwoDigits(const QString &t, int at)
 }
 
 // A value of the stream as read: its text and whether it was quoted.
-struct TCell
-{
+struct TCell {
     QString Text;
     bool Quoted = false;
 };
@@ -35,7 +34,7 @@ struct TCell
 // Reads logical lines of the stream: a quoted value may span lines.
 class TLineReader
 {
-public:
+  public:
     TLineReader(const QString &text, const TMemTableCsvFormat &format) : FText(text), FFormat(format) {}
 
     bool AtEnd() const { return FPos >= FText.size(); }
@@ -109,7 +108,8 @@ public:
             // line end closes the record.
             ++FPos;
             const bool recordEnd = c == rd && c != fd;
-            if (FPos >= FText.size() || FText[FPos] == QLatin1Char('\r') || FText[FPos] == QLatin1Char('\n')) {
+            if (FPos >= FText.size() || FText[FPos] == QLatin1Char('\r') ||
+                FText[FPos] == QLatin1Char('\n')) {
                 SkipLineBreak();
                 return true;
             }
@@ -118,7 +118,7 @@ public:
         }
     }
 
-private:
+  private:
     void SkipLineBreak()
     {
         if (FPos < FText.size() && FText[FPos] == QLatin1Char('\r'))
@@ -183,7 +183,7 @@ QStringList SplitDefParts(const QString &text, QList<bool> &quoted)
         quoted << q;
         if (i >= n)
             break;
-        ++i;   // ','
+        ++i; // ','
     }
     return parts;
 }
@@ -239,12 +239,13 @@ bool ParseFieldDef(const QString &line, TMemFieldDef &def)
 
 QString FieldDefLine(const TMemFieldDef &def)
 {
-    const QString typeName =
-        !def.TypeName.isEmpty() && FieldTypeFromName(def.TypeName) == def.DataType ? def.TypeName : FieldTypeName(def.DataType);
-    QString s = def.Name + QLatin1Char('=') + typeName + QLatin1Char(',') +
-                QString::number(def.Size) + QLatin1Char(',') +
-                DefQuote(def.DisplayLabel.isEmpty() ? def.Name : def.DisplayLabel) + QLatin1Char(',') +
-                DefQuote(def.EditMask) + QLatin1Char(',') + QString::number(def.DisplayWidth);
+    const QString typeName = !def.TypeName.isEmpty() && FieldTypeFromName(def.TypeName) == def.DataType
+                                 ? def.TypeName
+                                 : FieldTypeName(def.DataType);
+    QString s = def.Name + QLatin1Char('=') + typeName + QLatin1Char(',') + QString::number(def.Size) +
+                QLatin1Char(',') + DefQuote(def.DisplayLabel.isEmpty() ? def.Name : def.DisplayLabel) +
+                QLatin1Char(',') + DefQuote(def.EditMask) + QLatin1Char(',') +
+                QString::number(def.DisplayWidth);
     if (def.Required)
         s += QLatin1String(",REQ");
     if (def.ReadOnly)
@@ -282,7 +283,8 @@ bool ParseIndexDef(const QString &line, TMemIndexDef &def)
 
 QString IndexDefLine(const TMemIndexDef &def)
 {
-    QString s = def.Name + QLatin1Char('=') + DefQuote(def.Fields) + QLatin1Char(',') + DefQuote(def.DisplayName);
+    QString s =
+        def.Name + QLatin1Char('=') + DefQuote(def.Fields) + QLatin1Char(',') + DefQuote(def.DisplayName);
     if (def.Descending)
         s += QLatin1String(",DESC");
     if (def.CaseInsensitive)
@@ -451,12 +453,14 @@ bool MemTableTextToDateTime(const QString &text, QDateTime &value)
 
 class TMemTableCsvIO
 {
-public:
-    static bool Load(TMemTable &table, const QByteArray &bytes, const TMemTableCsvFormat &format, bool append);
+  public:
+    static bool Load(TMemTable &table, const QByteArray &bytes, const TMemTableCsvFormat &format,
+                     bool append);
     static QByteArray Save(const TMemTable &table, const TMemTableCsvFormat &format);
 };
 
-bool TMemTableCsvIO::Load(TMemTable &table, const QByteArray &bytes, const TMemTableCsvFormat &format, bool append)
+bool TMemTableCsvIO::Load(TMemTable &table, const QByteArray &bytes, const TMemTableCsvFormat &format,
+                          bool append)
 {
     table.FLastError.clear();
     table.CheckBrowseMode();
@@ -477,8 +481,7 @@ bool TMemTableCsvIO::Load(TMemTable &table, const QByteArray &bytes, const TMemT
     }
 
     table.EmitAboutToReset();
-    struct TEnd
-    {
+    struct TEnd {
         TMemTable &T;
         ~TEnd()
         {
@@ -602,7 +605,7 @@ bool TMemTableCsvIO::Load(TMemTable &table, const QByteArray &bytes, const TMemT
                 continue;
             const TCell &cell = row[c];
             if (!cell.Quoted && cell.Text.isEmpty())
-                continue;   // null
+                continue; // null
             const QString t = MemTableUnescape(cell.Text, format.EscapeChar, protect);
             const TFieldType type = table.FFields[size_t(f)]->DataType();
             if (IsTextFieldType(type)) {
@@ -655,7 +658,8 @@ QByteArray TMemTableCsvIO::Save(const TMemTable &table, const TMemTableCsvFormat
     }
     if (format.SaveHeader && !fields.empty()) {
         for (size_t i = 0; i < fields.size(); ++i) {
-            const QString name = format.HeaderDisplayNames ? fields[i]->DisplayLabel() : fields[i]->FieldName();
+            const QString name =
+                format.HeaderDisplayNames ? fields[i]->DisplayLabel() : fields[i]->FieldName();
             out += Quoted(MemTableEscape(name, format.EscapeChar, protect), qc);
             out += (i + 1 < fields.size()) ? fd : rd;
         }
@@ -670,8 +674,9 @@ QByteArray TMemTableCsvIO::Save(const TMemTable &table, const TMemTableCsvFormat
             for (const auto &r : table.FRecords)
                 all.push_back(r.get());
             if (!table.FSortKeys.empty())
-                std::stable_sort(all.begin(), all.end(),
-                                 [&t](const TMemRecord *a, const TMemRecord *b) { return t.CompareRecords(a, b) < 0; });
+                std::stable_sort(all.begin(), all.end(), [&t](const TMemRecord *a, const TMemRecord *b) {
+                    return t.CompareRecords(a, b) < 0;
+                });
             rows.assign(all.begin(), all.end());
         } else {
             rows.assign(table.FView.begin(), table.FView.end());

@@ -23,29 +23,28 @@
 // - Booleans are the two Boolean texts (only the exact true text reads
 //   true); numbers use "." as decimal separator; date-times are
 //   "dd/mm/yyyy HH:nn:ss", the time omitted at midnight.
-struct TMemTableCsvFormat
-{
+struct TMemTableCsvFormat {
     QChar FieldDelimiter = QLatin1Char(',');
     QChar RecordDelimiter = QLatin1Char(',');
-    QChar QuoteChar = QLatin1Char('"');        // null QChar: no quoting
-    QChar EscapeChar = QLatin1Char('%');       // null QChar: no escaping
+    QChar QuoteChar = QLatin1Char('"');  // null QChar: no quoting
+    QChar EscapeChar = QLatin1Char('%'); // null QChar: no escaping
     QString TrueText = QStringLiteral("True");
     QString FalseText = QStringLiteral("False");
-    int DefaultStringSize = 255;               // for fields made from a header alone
+    int DefaultStringSize = 255; // for fields made from a header alone
 
-    bool SaveDefinitions = true;   // "@@FILE VERSION@@" and the table definition
-    bool LoadDefinitions = true;   // the file's definition replaces the fields
+    bool SaveDefinitions = true; // "@@FILE VERSION@@" and the table definition
+    bool LoadDefinitions = true; // the file's definition replaces the fields
     bool SaveIndexDefs = true;
     bool LoadIndexDefs = true;
-    bool SaveHeader = true;        // line of field (display) names
-    bool LoadHeader = true;        // columns matched by the header's names
+    bool SaveHeader = true; // line of field (display) names
+    bool LoadHeader = true; // columns matched by the header's names
     bool SaveData = true;
     bool LoadData = true;
-    bool SaveInvisible = true;     // fields that are not visible
+    bool SaveInvisible = true; // fields that are not visible
     bool SaveBlobs = true;
-    bool SaveFiltered = false;     // also rows hidden by the filter
+    bool SaveFiltered = false;      // also rows hidden by the filter
     bool HeaderDisplayNames = true; // header shows display labels, not names
-    bool Ansi = false;             // Windows-1252 instead of UTF-8
+    bool Ansi = false;              // Windows-1252 instead of UTF-8
 
     // dico.kbm: ",", quoted, definition section, header of display names.
     static TMemTableCsvFormat DicoFormat();

@@ -12,9 +12,11 @@ TMemTableModel::TMemTableModel(TMemTable *table, QObject *parent) : QAbstractTab
         RebuildColumns();
         endResetModel();
     });
-    connect(table, &TMemTable::aboutToInsertRow, this, [this](int row) { beginInsertRows(QModelIndex(), row, row); });
+    connect(table, &TMemTable::aboutToInsertRow, this,
+            [this](int row) { beginInsertRows(QModelIndex(), row, row); });
     connect(table, &TMemTable::rowInserted, this, [this](int) { endInsertRows(); });
-    connect(table, &TMemTable::aboutToRemoveRow, this, [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
+    connect(table, &TMemTable::aboutToRemoveRow, this,
+            [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
     connect(table, &TMemTable::rowRemoved, this, [this](int) { endRemoveRows(); });
     connect(table, &TMemTable::rowChanged, this, [this](int row) {
         if (!FColumns.isEmpty())

@@ -12,7 +12,7 @@ class TMemTable;
 class TMemTableModel : public QAbstractTableModel
 {
     Q_OBJECT
-public:
+  public:
     explicit TMemTableModel(TMemTable *table, QObject *parent = nullptr);
 
     TMemTable *Table() const { return FTable; }
@@ -26,7 +26,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-private:
+  private:
     void RebuildColumns();
 
     QPointer<TMemTable> FTable;

@@ -9,21 +9,20 @@
 // the list frees it.
 class TString
 {
-public:
+  public:
     explicit TString(const QString &S) : FStr(S) {}
 
     QString Str() const { return FStr; }
     void SetStr(const QString &S) { FStr = S; }
 
-private:
+  private:
     QString FStr;
 };
 
 // Frees every object of a list that owns its objects, then empties the list.
 // Each slot is emptied before its object is freed, so a destructor that
 // looks at the list never meets a dangling entry. Nothing for an absent list.
-template <class T>
-void FreeObjectsAndClear(QList<T *> *List)
+template <class T> void FreeObjectsAndClear(QList<T *> *List)
 {
     if (!List)
         return;

@@ -96,8 +96,9 @@ bool hasXmlContent(const QString &s)
 // written in; only the per-call temporaries of that writer are gone.
 class XmlTextWriter
 {
-public:
-    XmlTextWriter(QString &out, int indent) : m_out(out), m_autoFormatting(indent > 0), m_indent(qMax(indent, 0))
+  public:
+    XmlTextWriter(QString &out, int indent)
+        : m_out(out), m_autoFormatting(indent > 0), m_indent(qMax(indent, 0))
     {
         m_bodyStart = out.size();
     }
@@ -129,7 +130,7 @@ public:
     // the end of the document nothing does, so close it here.
     void finish() { finishStartElement(false); }
 
-private:
+  private:
     void startElement(const QString &name, bool empty)
     {
         if (!finishStartElement(false) && m_autoFormatting)

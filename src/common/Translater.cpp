@@ -9,7 +9,8 @@
 #include <QObject>
 #include <QVariant>
 
-namespace {
+namespace
+{
 
 TTranslaterWidgetHooks *gHooks = nullptr;
 
@@ -33,7 +34,8 @@ bool ReadsAsInteger(const QString &text)
     if (i < n && text[i] == QLatin1Char('$')) {
         hex = true;
         ++i;
-    } else if (i + 1 < n && text[i] == QLatin1Char('0') && (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X'))) {
+    } else if (i + 1 < n && text[i] == QLatin1Char('0') &&
+               (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X'))) {
         hex = true;
         i += 2;
     }
@@ -51,25 +53,37 @@ bool ReadsAsInteger(const QString &text)
 }
 
 // The standard dialog texts, registered in this order at creation.
-struct TStdText
-{
+struct TStdText {
     const char *Name;
     const char *Text;
 };
 const TStdText kStdTexts[] = {
-    {"OK", "OK"},           {"Cancel", "Cancel"},
-    {"Yes", "&Yes"},        {"Warning", "Warning"},
-    {"Error", "Error"},     {"Information", "Information"},
-    {"Confirm", "Confirm"}, {"No", "&No"},
-    {"Help", "&Help"},      {"Nohelpavailable", "No help available"},
-    {"HelpHelp", "Help"},   {"Abort", "&Abort"},
-    {"Retry", "&Retry"},    {"All", "&All"},
-    {"NoToAll", "N&o to All"}, {"YesToAll", "Yes to &All"},
-    {"OK", "OK"},           {"Cancel", "Cancel"},
-    {"No", "&No"},          {"Yes", "&Yes"},
-    {"Help", "&Help"},      {"Ignore", "&Ignore"},
-    {"Abort", "Abort"},     {"Retry", "&Retry"},
-    {"All", "&All"},        {"Close", "&Close"},
+    {"OK", "OK"},
+    {"Cancel", "Cancel"},
+    {"Yes", "&Yes"},
+    {"Warning", "Warning"},
+    {"Error", "Error"},
+    {"Information", "Information"},
+    {"Confirm", "Confirm"},
+    {"No", "&No"},
+    {"Help", "&Help"},
+    {"Nohelpavailable", "No help available"},
+    {"HelpHelp", "Help"},
+    {"Abort", "&Abort"},
+    {"Retry", "&Retry"},
+    {"All", "&All"},
+    {"NoToAll", "N&o to All"},
+    {"YesToAll", "Yes to &All"},
+    {"OK", "OK"},
+    {"Cancel", "Cancel"},
+    {"No", "&No"},
+    {"Yes", "&Yes"},
+    {"Help", "&Help"},
+    {"Ignore", "&Ignore"},
+    {"Abort", "Abort"},
+    {"Retry", "&Retry"},
+    {"All", "&All"},
+    {"Close", "&Close"},
     {"Open", "Open"},
 };
 
@@ -144,7 +158,8 @@ QString ExtractTranslateIdent(const QString &Name)
 
 QStringList MainLangsdef()
 {
-    const QStringList codes{QStringLiteral("fr"), QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("it")};
+    const QStringList codes{QStringLiteral("fr"), QStringLiteral("de"), QStringLiteral("en"),
+                            QStringLiteral("it")};
     const QStringList names{QStringLiteral("Français"), QStringLiteral("Deutsch"), QStringLiteral("English"),
                             QStringLiteral("Italian")};
     QStringList out;
@@ -193,10 +208,10 @@ void TTranslaterExtension::TranslateIdent(const QString &ident, const QString &d
         result = defaultLang;
         return;
     }
-    const QString info = ClassName() + QStringLiteral(" : ") + FTranslater->TranslatingInfo() + QLatin1Char(' ') +
-                         callerIdent;
-    result = FTranslater->GetTranslation(FIdentPrefix + ident, defaultLang, info, FTranslater->ActiveLang(), isRTF,
-                                         FLangBracket[0], FLangBracket[1]);
+    const QString info =
+        ClassName() + QStringLiteral(" : ") + FTranslater->TranslatingInfo() + QLatin1Char(' ') + callerIdent;
+    result = FTranslater->GetTranslation(FIdentPrefix + ident, defaultLang, info, FTranslater->ActiveLang(),
+                                         isRTF, FLangBracket[0], FLangBracket[1]);
 }
 
 QString TTranslaterExtension::GetIdent(const QString &componentName)
@@ -213,14 +228,8 @@ bool TTranslaterExtension::TranslateThisObject(QObject *, const QString &)
 // TTranslater
 
 TTranslater::TTranslater(TMemTable *aDico, int aLang, bool aOverrideTranslatedValue)
-    : FDkBkg(0xF0, 0xF0, 0xF0),
-      FLHiBkg(Qt::white),
-      FLDkBkg(Qt::white),
-      FSelFont(Qt::black),
-      FNorFont(Qt::black),
-      FSelColor(0x99, 0xB4, 0xD1),
-      FActiveLang(aLang),
-      FDico(aDico),
+    : FDkBkg(0xF0, 0xF0, 0xF0), FLHiBkg(Qt::white), FLDkBkg(Qt::white), FSelFont(Qt::black),
+      FNorFont(Qt::black), FSelColor(0x99, 0xB4, 0xD1), FActiveLang(aLang), FDico(aDico),
       FOverrideTranslatedValue(aOverrideTranslatedValue)
 {
     for (const TStdText &t : kStdTexts)
@@ -239,7 +248,8 @@ QDateTime TTranslater::Now() const
         return FClock();
     // Stored without a zone, as the dictionary's dates are.
     const QDateTime local = QDateTime::currentDateTime();
-    return QDateTime(local.date(), QTime(local.time().hour(), local.time().minute(), local.time().second()), Qt::UTC);
+    return QDateTime(local.date(), QTime(local.time().hour(), local.time().minute(), local.time().second()),
+                     Qt::UTC);
 }
 
 const TTranslater::TFieldCache &TTranslater::Fields() const
@@ -264,8 +274,9 @@ const TTranslater::TFieldCache &TTranslater::Fields() const
     return FCache;
 }
 
-QString TTranslater::GetTranslation(const QString &ident, const QString &defaultLang, const QString &CreationInfo,
-                                    int LangId, bool &isRTF, QChar bracketOpen, QChar bracketClose)
+QString TTranslater::GetTranslation(const QString &ident, const QString &defaultLang,
+                                    const QString &CreationInfo, int LangId, bool &isRTF, QChar bracketOpen,
+                                    QChar bracketClose)
 {
     QString result = defaultLang;
     if (!FDico)
@@ -276,9 +287,7 @@ QString TTranslater::GetTranslation(const QString &ident, const QString &default
     if (!FDico->Active())
         FDico->Open();
 
-    const auto missing = [&] {
-        return ident + bracketOpen + GetLangName(LangId) + bracketClose;
-    };
+    const auto missing = [&] { return ident + bracketOpen + GetLangName(LangId) + bracketClose; };
 
     const bool found = FDico->Locate(fc.Ident, ident, loCaseInsensitive);
     if (!found || FOverrideTranslatedValue) {
@@ -316,10 +325,11 @@ QString TTranslater::GetTranslation(const QString &ident, const QString &default
     return result;
 }
 
-QString TTranslater::GetTranslation(const QString &ident, const QString &defaultLang, const QString &CreationInfo,
-                                    bool &isRTF)
+QString TTranslater::GetTranslation(const QString &ident, const QString &defaultLang,
+                                    const QString &CreationInfo, bool &isRTF)
 {
-    return GetTranslation(ident, defaultLang, CreationInfo, FActiveLang, isRTF, QLatin1Char('['), QLatin1Char(']'));
+    return GetTranslation(ident, defaultLang, CreationInfo, FActiveLang, isRTF, QLatin1Char('['),
+                          QLatin1Char(']'));
 }
 
 QString TTranslater::Translate(const QString &ident, const QString &defaultLang, const QString &callerIdent)
@@ -337,8 +347,8 @@ QString TTranslater::Translate(const QString &ident, const QString &defaultLang,
                           QStringLiteral("Manual call from ") + callerIdent, isRTF);
 }
 
-QString TTranslater::TranslateNotManual(const QString &ident, const QString &defaultLang, const QString &callerIdent,
-                                        bool &isRTF)
+QString TTranslater::TranslateNotManual(const QString &ident, const QString &defaultLang,
+                                        const QString &callerIdent, bool &isRTF)
 {
     if (ident.isEmpty())
         return QString();
@@ -512,8 +522,9 @@ void TTranslater::TranslateByClass(QObject *obj, const QString &ident)
             simple = GetTranslation(ident + QStringLiteral("_SimpleText"), simple,
                                     FTranslatingInfo + QStringLiteral(".SimpleText"), rtf);
             for (int i = 0; i < panels.size(); ++i)
-                panels[i] = GetTranslation(ident + QStringLiteral("_PanelText_") + QString::number(i), panels[i],
-                                           FTranslatingInfo + QStringLiteral(".panels[%1].text").arg(i), rtf);
+                panels[i] =
+                    GetTranslation(ident + QStringLiteral("_PanelText_") + QString::number(i), panels[i],
+                                   FTranslatingInfo + QStringLiteral(".panels[%1].text").arg(i), rtf);
             gHooks->SetStatusTexts(obj, simple, panels);
             return;
         }

@@ -36,13 +36,13 @@ class TTranslater;
 QString ExtractTranslateIdent(const QString &Name);
 
 // Language lists (code=name, line k for language k).
-QStringList MainLangsdef();   // fr, de, en, it
-QStringList LCALangsdef();    // fr, ger, eng, it
+QStringList MainLangsdef(); // fr, de, en, it
+QStringList LCALangsdef();  // fr, ger, eng, it
 
 // What the translator needs of the widget layer.
 class TTranslaterWidgetHooks
 {
-public:
+  public:
     virtual ~TTranslaterWidgetHooks() = default;
     // Item texts of a list box, combo box or radio group; false when the
     // object has no item list.
@@ -67,14 +67,14 @@ TTranslaterWidgetHooks *TranslaterWidgetHooks();
 // Takes over objects of kinds the translator does not know (reports).
 class TTranslaterExtension
 {
-public:
+  public:
     TTranslaterExtension(TTranslater *aTranslater, const QString &anIdentPrefix);
     virtual ~TTranslaterExtension();
 
     // Looks up prefix + ident in the translator's active language with this
     // extension's brackets; without a translator the result is the default.
-    virtual void TranslateIdent(const QString &ident, const QString &defaultLang, QString &result, bool &isRTF,
-                                const QString &callerIdent);
+    virtual void TranslateIdent(const QString &ident, const QString &defaultLang, QString &result,
+                                bool &isRTF, const QString &callerIdent);
     virtual QString GetIdent(const QString &componentName);
     // True when the extension translated the object completely.
     virtual bool TranslateThisObject(QObject *aComponent, const QString &anIdent);
@@ -83,7 +83,7 @@ public:
     TTranslater *Translater() const { return FTranslater; }
     QString IdentPrefix() const { return FIdentPrefix; }
 
-protected:
+  protected:
     TTranslater *FTranslater;
     QString FIdentPrefix;
     QChar FLangBracket[2];
@@ -91,19 +91,21 @@ protected:
 
 class TTranslater
 {
-public:
+  public:
     TTranslater(TMemTable *aDico, int aLang, bool aOverrideTranslatedValue);
     ~TTranslater();
     TTranslater(const TTranslater &) = delete;
     TTranslater &operator=(const TTranslater &) = delete;
 
-    QString GetTranslation(const QString &ident, const QString &defaultLang, const QString &CreationInfo, int LangId,
-                           bool &isRTF, QChar bracketOpen, QChar bracketClose);
-    QString GetTranslation(const QString &ident, const QString &defaultLang, const QString &CreationInfo, bool &isRTF);
+    QString GetTranslation(const QString &ident, const QString &defaultLang, const QString &CreationInfo,
+                           int LangId, bool &isRTF, QChar bracketOpen, QChar bracketClose);
+    QString GetTranslation(const QString &ident, const QString &defaultLang, const QString &CreationInfo,
+                           bool &isRTF);
 
     // "manual_" + ident, created with "Manual call from " + callerIdent.
     QString Translate(const QString &ident, const QString &defaultLang, const QString &callerIdent);
-    QString Translate(const QString &ident, const QString &defaultLang, const QString &callerIdent, bool &isRTF);
+    QString Translate(const QString &ident, const QString &defaultLang, const QString &callerIdent,
+                      bool &isRTF);
     // The ident as given, created with callerIdent as creation info.
     QString TranslateNotManual(const QString &ident, const QString &defaultLang, const QString &callerIdent,
                                bool &isRTF);
@@ -159,9 +161,8 @@ public:
     void SetNorFont(const QColor &c) { FNorFont = c; }
     void SetSelColor(const QColor &c) { FSelColor = c; }
 
-private:
-    struct TFieldCache
-    {
+  private:
+    struct TFieldCache {
         const TMemTable *Table = nullptr;
         quint64 Version = ~quint64(0);
         int Ident = -1, Maj = -1, CreateInfo = -1, IsRTF = -1;

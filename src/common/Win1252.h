@@ -6,7 +6,8 @@
 // The "ANSI" code page of the program's text files, keys and tables.
 // Qt 6 core ships no Windows-1252 codec, and these files must round-trip
 // byte for byte, so the mapping lives here.
-namespace Win1252 {
+namespace Win1252
+{
 
 // Every byte maps to one UTF-16 code unit. The five bytes that Windows-1252
 // leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 control of

@@ -201,13 +201,15 @@ class TdmTormeli
     // stands for what is then empty or longer than 64 characters.
     static QString BakFileName(const QString &aFilename);
     static QString ErrFileName(const QString &aFilename);
-    static QString VersionBackupFileName(const QString &aFilename, int aFileVersion, const QString &aProgVersion);
+    static QString VersionBackupFileName(const QString &aFilename, int aFileVersion,
+                                         const QString &aProgVersion);
     // The name=value lines of the block the reader stands in, up to its END
     // (any case) or the end of the file, as name + separator + value.
     static QStringList ReadIniBlockFromProjectfile(class TPirdFileReader &F, const QString &separator);
     // The same, also stopping at a nested BEGIN whose rest goes to nextBlock
     // (empty when it stopped at END or the end of the file).
-    static QStringList ReadIniBlockFromProjectfileUntilNextBeginOrEnd(class TPirdFileReader &F, QString &nextBlock,
+    static QStringList ReadIniBlockFromProjectfileUntilNextBeginOrEnd(class TPirdFileReader &F,
+                                                                      QString &nextBlock,
                                                                       const QString &separator);
     // Address and comment blocks remembered in the user options.
     void SaveAdresseBlock(const QString &aSection, const TAdresseBlock &addrBlock);
@@ -225,10 +227,12 @@ class TdmTormeli
     QString TranslateNM(const QString &identifier, const QString &def) const;
     // The member names stand for the enumeration's type information: the
     // ident of value i is MemberNames[i].
-    QString TranslateSetValue(const QStringList &MemberNames, const QStringList &DefaultValues, int aValue) const;
+    QString TranslateSetValue(const QStringList &MemberNames, const QStringList &DefaultValues,
+                              int aValue) const;
     // Texts with their ordinals, for every ordinal of DefaultValues the filter
     // holds (all when the filter is empty), in ordinal order.
-    QList<QPair<QString, int>> TranslateSetList(const QStringList &MemberNames, const QStringList &DefaultValues,
+    QList<QPair<QString, int>> TranslateSetList(const QStringList &MemberNames,
+                                                const QStringList &DefaultValues,
                                                 const QList<int> &FilterValues) const;
     int MessageDlgEx(const QString &ident, const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                      int HelpCtx = 0);

@@ -7,11 +7,13 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 bool IsStronglyVentilatedAir(const TMatLayer &layer)
 {
-    return layer.material && layer.material->IsAir() && layer.AirOption == TMatLayerAirOption::airStrongVentilExt;
+    return layer.material && layer.material->IsAir() &&
+           layer.AirOption == TMatLayerAirOption::airStrongVentilExt;
 }
 
 } // namespace
@@ -60,29 +62,37 @@ TConstruction::TConstruction(const IMaterialList *aMaterialList, const QString &
         ClearSections(FMatSections);
 }
 
-TConstruction::~TConstruction() { clear(); }
+TConstruction::~TConstruction()
+{
+    clear();
+}
 
-void TConstruction::clear() { ClearSections(FMatSections); }
+void TConstruction::clear()
+{
+    ClearSections(FMatSections);
+}
 
-TNormalizeMatWarnings TConstruction::GetLambdaConstruction(TPirdAgainst aOwnerEnvAg, TParentEnveloppeType anEnvType,
-                                                           bool isDoor, TPirdNorm aNormForUCalc,
-                                                           bool isUserResistances, double userRsi, double userRse,
+TNormalizeMatWarnings TConstruction::GetLambdaConstruction(TPirdAgainst aOwnerEnvAg,
+                                                           TParentEnveloppeType anEnvType, bool isDoor,
+                                                           TPirdNorm aNormForUCalc, bool isUserResistances,
+                                                           double userRsi, double userRse,
                                                            TLambdaConstruction &LambdaConstruction)
 {
     ClearLambdaConstruction(LambdaConstruction);
     double Rsi = 0, Rse = 0;
-    GetSurfaceResistances(aOwnerEnvAg, anEnvType, isDoor, aNormForUCalc, true, SurfResPurposeTransmission, Rsi, Rse,
-                          isUserResistances, userRsi, userRse);
+    GetSurfaceResistances(aOwnerEnvAg, anEnvType, isDoor, aNormForUCalc, true, SurfResPurposeTransmission,
+                          Rsi, Rse, isUserResistances, userRsi, userRse);
     return GetLambdaSections(FMatSections, isUserResistances, anEnvType, LambdaConstruction, Rse, Rsi);
 }
 
 double TConstruction::CalcUValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,
-                                 TPirdNorm aNormForUCalc, bool isUserResistances, double userRsi, double userRse)
+                                 TPirdNorm aNormForUCalc, bool isUserResistances, double userRsi,
+                                 double userRse)
 {
     try {
         TLambdaConstruction lc;
-        GetLambdaConstruction(ExternalType, anEnvType, IsDoor, aNormForUCalc, isUserResistances, userRsi, userRse,
-                              lc);
+        GetLambdaConstruction(ExternalType, anEnvType, IsDoor, aNormForUCalc, isUserResistances, userRsi,
+                              userRse, lc);
         return RoundDigits(lc.U, 4);
     } catch (...) {
         return 0;
@@ -96,8 +106,8 @@ double TConstruction::CalcUValueAndThickness(TPirdAgainst ExternalType, TParentE
     aTotalThickness = 0;
     try {
         TLambdaConstruction lc;
-        GetLambdaConstruction(ExternalType, anEnvType, IsDoor, aNormForUCalc, isUserResistances, userRsi, userRse,
-                              lc);
+        GetLambdaConstruction(ExternalType, anEnvType, IsDoor, aNormForUCalc, isUserResistances, userRsi,
+                              userRse, lc);
         aTotalThickness = lc.TotalThickness;
         return RoundDigits(lc.U, 3);
     } catch (...) {

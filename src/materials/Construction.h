@@ -5,8 +5,8 @@
 // construction (U value, heat capacities, dynamic values, temperature
 // factors, Glaser condensation) builds one, asks it and frees it.
 
-#include "materials/Glaser.h"
 #include "materials/ConstructionDraw.h"
+#include "materials/Glaser.h"
 #include "materials/MatSections.h"
 #include "materials/Mathematique.h"
 #include "materials/UValue.h"
@@ -59,9 +59,9 @@ class TConstruction : public IECCCConstruction
     double CalcUValueAndThickness(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,
                                   TPirdNorm aNormForUCalc, bool isUserResistances, double userRsi,
                                   double userRse, double &aTotalThickness);
-    double CalcUValueAndCM(TAgainst_p ExternalType, TParentEnveloppeType anEnvType, bool isDoor, TCalcNorm aNorm,
-                           bool isUserResistances, double userRsi, double userRse, double aMaxCM1Thick,
-                           double aMaxCM2Thick, double &cm1, double &cm2);
+    double CalcUValueAndCM(TAgainst_p ExternalType, TParentEnveloppeType anEnvType, bool isDoor,
+                           TCalcNorm aNorm, bool isUserResistances, double userRsi, double userRse,
+                           double aMaxCM1Thick, double aMaxCM2Thick, double &cm1, double &cm2);
     // kJ/(m2.K) of the interior side up to maxThick; 0 when a layer within
     // the depth has no capacity (that material is named in InvalidMat).
     double calcCM(double maxThick, TMaterial *&InvalidMat) const;
@@ -78,8 +78,8 @@ class TConstruction : public IECCCConstruction
 
     // --- dynamic values and temperature factors
     TCplxNumberArrays CalcUDynValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool isDoor,
-                                    TPirdNorm aNormForUCalc, bool WithRsi, bool WithRse, bool isUSerResistances,
-                                    double userRsi, double userRse) const;
+                                    TPirdNorm aNormForUCalc, bool WithRsi, bool WithRse,
+                                    bool isUSerResistances, double userRsi, double userRse) const;
     void GetDynamicValues(TLambdaConstruction &lc, const TPirdCalcOptions &calcOpts, QString &normused);
     void GetUandK(bool bInvert, const TPirdCalcOptions &opts, double &Uval, double &UdynAvg, double &ki,
                   double &km, double &ke, double &Rsi, double &Rse);
@@ -116,7 +116,8 @@ class TConstruction : public IECCCConstruction
     // 0 for indexes outside the construction.
     int GetLayerLifespan(int isec, int ilay, TLCACalcVersion ver, TLCALifespanMode mode,
                          const TPirdCalcOptions &opts);
-    void FillLifespans(TLCACalcVersion ver, TLCALifespanMode mode, const TPirdCalcOptions &opts, bool bAllLayers);
+    void FillLifespans(TLCACalcVersion ver, TLCALifespanMode mode, const TPirdCalcOptions &opts,
+                       bool bAllLayers);
     void FillECCCbat(const TPirdCalcOptions &opts, bool bAllLayers);
     int GetNbNonRenovatedLayers() const;
     bool isLCAOk() const;

@@ -1,5 +1,5 @@
-#include "materials/Construction.h"
 #include "materials/ConstructionDraw.h"
+#include "materials/Construction.h"
 #include "materials/Material.h"
 #include "materials/MaterialGroupSwatch.h"
 #include "materials/MaterialServices.h"
@@ -19,10 +19,14 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace
+{
 
 // Pixel positions round halves to even.
-int RoundInt(double v) { return int(std::nearbyint(v)); }
+int RoundInt(double v)
+{
+    return int(std::nearbyint(v));
+}
 
 QColor GroupColor(const TMaterial *m)
 {
@@ -258,8 +262,8 @@ void TConstruction::ClearCanvas(QPainter &canvas, int w, int h, const QColor &co
     canvas.setPen(QPen(Qt::black, 1, Qt::SolidLine));
 }
 
-void TConstruction::GetGraphicPositions(int w, int h, TGraphicPositions &positions, int minCellSize, int vMargin,
-                                        int hMargin) const
+void TConstruction::GetGraphicPositions(int w, int h, TGraphicPositions &positions, int minCellSize,
+                                        int vMargin, int hMargin) const
 {
     ClearGraphicPositions(positions);
     TMatSectionsMatrix matrix;

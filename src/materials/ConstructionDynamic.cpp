@@ -8,7 +8,8 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace
+{
 
 constexpr double HoursPerRadian = 3.8197186342054880585; // 12/pi
 
@@ -21,19 +22,23 @@ TCplxNumberArray ResistanceMatrix(double R)
     return z;
 }
 
-TCplxNumberArray IdentityMatrix() { return ResistanceMatrix(0); }
+TCplxNumberArray IdentityMatrix()
+{
+    return ResistanceMatrix(0);
+}
 
 } // namespace
 
 TCplxNumberArrays TConstruction::CalcUDynValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType,
-                                               bool isDoor, TPirdNorm aNormForUCalc, bool WithRsi, bool WithRse,
-                                               bool isUSerResistances, double userRsi, double userRse) const
+                                               bool isDoor, TPirdNorm aNormForUCalc, bool WithRsi,
+                                               bool WithRse, bool isUSerResistances, double userRsi,
+                                               double userRse) const
 {
     TCplxNumberArrays result;
     try {
         double Rsi = 0, Rse = 0;
-        GetSurfaceResistances(ExternalType, anEnvType, isDoor, aNormForUCalc, true, SurfResPurposeTransmission, Rsi,
-                              Rse, isUSerResistances, userRsi, userRse);
+        GetSurfaceResistances(ExternalType, anEnvType, isDoor, aNormForUCalc, true,
+                              SurfResPurposeTransmission, Rsi, Rse, isUSerResistances, userRsi, userRse);
         const TCplxNumberArray Zsi = ResistanceMatrix(Rsi);
         const TCplxNumberArray Zse = ResistanceMatrix(Rse);
         for (const TMatSection &sec : FMatSections) {
@@ -64,7 +69,8 @@ TCplxNumberArrays TConstruction::CalcUDynValue(TPirdAgainst ExternalType, TParen
     return result;
 }
 
-void TConstruction::GetDynamicValues(TLambdaConstruction &lc, const TPirdCalcOptions &calcOpts, QString &normused)
+void TConstruction::GetDynamicValues(TLambdaConstruction &lc, const TPirdCalcOptions &calcOpts,
+                                     QString &normused)
 {
     normused.clear();
     if (FMatSections.isEmpty())
@@ -74,8 +80,8 @@ void TConstruction::GetDynamicValues(TLambdaConstruction &lc, const TPirdCalcOpt
         o.OwnerEnvType = TParentEnveloppeType::evtp_wall;
     GetLambdaConstruction(o.OwnerEnvAgainst, o.OwnerEnvType, o.IsDoor, o.NormForCalc, o.isUserResistances,
                           o.userRsi, o.userRse, lc);
-    const TCplxNumberArrays Z = CalcUDynValue(o.OwnerEnvAgainst, o.OwnerEnvType, o.IsDoor, o.NormForCalc, true, true,
-                                              o.isUserResistances, o.userRsi, o.userRse);
+    const TCplxNumberArrays Z = CalcUDynValue(o.OwnerEnvAgainst, o.OwnerEnvType, o.IsDoor, o.NormForCalc,
+                                              true, true, o.isUserResistances, o.userRsi, o.userRse);
     if (lc.TotalArea == 0 || Z.size() != size_t(FMatSections.size()))
         return;
     if (o.NormForCalc == TPirdNorm::pirdnorm_ISO)
@@ -124,8 +130,8 @@ void TConstruction::GetDynamicValues(TLambdaConstruction &lc, const TPirdCalcOpt
     }
 }
 
-void TConstruction::GetUandK(bool bInvert, const TPirdCalcOptions &opts, double &Uval, double &UdynAvg, double &ki,
-                             double &km, double &ke, double &Rsi, double &Rse)
+void TConstruction::GetUandK(bool bInvert, const TPirdCalcOptions &opts, double &Uval, double &UdynAvg,
+                             double &ki, double &km, double &ke, double &Rsi, double &Rse)
 {
     TLambdaConstruction lc;
     QString norm;
@@ -152,7 +158,8 @@ double TConstruction::calcFRsi(const TPirdCalcOptions &opts, bool isDoor, double
     const bool v2014 = opts.NormVersion == TPirdNormVersion::unVer2014;
     double Rsi0 = 0, Rse0 = 0, Rsi2 = 0, Rse2 = 0;
     GetSurfaceResistances(opts.OwnerEnvAgainst, opts.OwnerEnvType, isDoor, opts.NormForCalc, v2014,
-                          SurfResPurposeTransmission, Rsi0, Rse0, opts.isUserResistances, opts.userRsi, opts.userRse);
+                          SurfResPurposeTransmission, Rsi0, Rse0, opts.isUserResistances, opts.userRsi,
+                          opts.userRse);
     GetSurfaceResistances(opts.OwnerEnvAgainst, opts.OwnerEnvType, isDoor, opts.NormForCalc, v2014,
                           SurfResPurposeSurfaceTemp, Rsi2, Rse2, false, 0, 0);
     const double R = 1 / (U - dUCor) - Rsi0 - Rse0 + Rsi2 + Rse2;

@@ -8,7 +8,8 @@
 #include "meImpacts/LCACalc.h"
 #include "meImpacts/LCAFixedLifespans.h"
 
-namespace {
+namespace
+{
 
 ILCAConstructionCore *gLCAConstructionCore = nullptr;
 
@@ -54,12 +55,21 @@ bool eccLifespanMode()
 
 } // namespace
 
-ILCAConstructionCore *LCAConstructionCore() { return gLCAConstructionCore; }
-void SetLCAConstructionCore(ILCAConstructionCore *core) { gLCAConstructionCore = core; }
+ILCAConstructionCore *LCAConstructionCore()
+{
+    return gLCAConstructionCore;
+}
+void SetLCAConstructionCore(ILCAConstructionCore *core)
+{
+    gLCAConstructionCore = core;
+}
 
 // --- read-only view
 
-int TConstruction::SectionCount() const { return int(FMatSections.size()); }
+int TConstruction::SectionCount() const
+{
+    return int(FMatSections.size());
+}
 
 double TConstruction::SectionProportion(int isec) const
 {
@@ -173,10 +183,11 @@ void TConstruction::FillLCA(TLCAElement &LCAelement, const TPirdCalcOptions &aOp
             TAirInput air;
             air.status = airKindOf(lay);
             lay.material->FillLCAMaterial(
-                LCAelement, s, LCAError, code, mass, i, aLCACalcVersion, aOpts.LCAManufData, aOpts.LCAUserData,
-                lay.OtherOptions.contains(TMatLayerOtherOption::layOptIntegratedHeating), air,
-                lay.material->Conductivity(), lay.Lifespan,
-                lay.OtherOptions.contains(TMatLayerOtherOption::layOptNotRenewed), structureOf(lay), lay.Thickness);
+                LCAelement, s, LCAError, code, mass, i, aLCACalcVersion, aOpts.LCAManufData,
+                aOpts.LCAUserData, lay.OtherOptions.contains(TMatLayerOtherOption::layOptIntegratedHeating),
+                air, lay.material->Conductivity(), lay.Lifespan,
+                lay.OtherOptions.contains(TMatLayerOtherOption::layOptNotRenewed), structureOf(lay),
+                lay.Thickness);
         }
     }
 }
@@ -207,8 +218,8 @@ TLCAElement TConstruction::FillAndCalcLCA(const TPirdCalcOptions &opts, TLCANorm
     return el;
 }
 
-TLCAMatOutput TConstruction::CalcLCA(const TPirdCalcOptions &opts, TLCANorm calcNorm, TLCACalcVersion calcVersion,
-                                     QString &ErrMsg)
+TLCAMatOutput TConstruction::CalcLCA(const TPirdCalcOptions &opts, TLCANorm calcNorm,
+                                     TLCACalcVersion calcVersion, QString &ErrMsg)
 {
     TLCAElement el = FillAndCalcLCA(opts, calcNorm, calcVersion, ErrMsg);
     const TLCAMatOutput out = el.output;

@@ -13,7 +13,8 @@ class ILCAConstructionCore
   public:
     virtual ~ILCAConstructionCore() = default;
     virtual bool IsProjectOpen() const = 0;
-    virtual TLCAElementType GetLCAElementType(TParentEnveloppeType envType, bool isInternal, bool isDoor) const = 0;
+    virtual TLCAElementType GetLCAElementType(TParentEnveloppeType envType, bool isInternal,
+                                              bool isDoor) const = 0;
     virtual TLCAAgainst GetLCAElementAgainst(TPirdAgainst against, bool isInternal) const = 0;
     // Building lifespan (years) and work type of the open project.
     virtual void LCAGetOptions(int &lifespan, TLCAWorkType &workType) const = 0;

@@ -3,14 +3,18 @@
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
 
-namespace {
+namespace
+{
 
 void addText(XmlElement *parent, const QString &name, const QString &value)
 {
     parent->addChild(name)->setValue(value);
 }
 
-QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+QString flag(bool b)
+{
+    return b ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 } // namespace
 

@@ -9,7 +9,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 QString Tr(const char *ident, const QString &def)
 {
@@ -17,8 +18,14 @@ QString Tr(const char *ident, const QString &def)
     return core ? core->Translate(QString::fromLatin1(ident), def) : def;
 }
 
-int PrevMonth(int m) { return m == 1 ? 12 : m - 1; }
-int NextMonth(int m) { return m == 12 ? 1 : m + 1; }
+int PrevMonth(int m)
+{
+    return m == 1 ? 12 : m - 1;
+}
+int NextMonth(int m)
+{
+    return m == 12 ? 1 : m + 1;
+}
 
 // Sets the profile of month m from start point (x0, p0), first slice a, to
 // end slice b at end pressure pb, bending it along the saturation curve
@@ -70,9 +77,15 @@ QString Num(double v, int digits)
 
 } // namespace
 
-int GlaserMonthDays(int month) { return month >= 1 && month <= 12 ? DaysPerMonth[month - 1] : 0; }
+int GlaserMonthDays(int month)
+{
+    return month >= 1 && month <= 12 ? DaysPerMonth[month - 1] : 0;
+}
 
-TGlaserRisk WorstGlaserRisk(TGlaserRisk a, TGlaserRisk b) { return int(a) >= int(b) ? a : b; }
+TGlaserRisk WorstGlaserRisk(TGlaserRisk a, TGlaserRisk b)
+{
+    return int(a) >= int(b) ? a : b;
+}
 
 bool GlaserSectionNotCheckable(const TNormalizeMatWarnings &w)
 {
@@ -296,7 +309,8 @@ bool CalcGlaserMonthBalance(int month, TGlaserSection &gs)
 bool GlaserLayerHasCondensation(const TGlaserLayer &layer, TCondensationLocs locs)
 {
     for (int m = 1; m <= 12; ++m) {
-        if (locs.contains(TCondensationLoc::condensationInLayer) && layer.months[m].LayerMa >= GlaserZoneThreshold)
+        if (locs.contains(TCondensationLoc::condensationInLayer) &&
+            layer.months[m].LayerMa >= GlaserZoneThreshold)
             return true;
         if (locs.contains(TCondensationLoc::condensationInInterface) &&
             layer.months[m].InterMa >= GlaserZoneThreshold)
@@ -320,14 +334,14 @@ void DumpGlaserSection(const TGlaserSection &gs, int digits, QString &text)
     auto N = [digits](double v) { return Num(v, digits); };
     const double xsTotal = gs.sublayers.isEmpty() ? 0.0 : gs.sublayers.last().Xs;
     text.clear();
-    text += QStringLiteral("Rsi\t") + N(gs.RSi) + QStringLiteral("\tRse\t") + N(gs.RSe) + QStringLiteral("\tU\t") +
-            N(gs.U) + QStringLiteral("\tDeltaXs\t") + N(xsTotal) + nl;
+    text += QStringLiteral("Rsi\t") + N(gs.RSi) + QStringLiteral("\tRse\t") + N(gs.RSe) +
+            QStringLiteral("\tU\t") + N(gs.U) + QStringLiteral("\tDeltaXs\t") + N(xsTotal) + nl;
     text += Tr("Layers", QStringLiteral("Couches")) + t + Tr("Material", QStringLiteral("Materiel")) + t +
             Tr("Thickness", QStringLiteral("Epaisseur")) + QStringLiteral("\tmuMean\tlambda\tR") + nl;
     for (int j = 0; j < gs.layers.size(); ++j) {
         const TGlaserLayer &l = gs.layers[j];
-        text += QString::number(j + 1) + t + (l.mat ? l.mat->TranslatedName() : QString()) + t + N(l.Thickness) +
-                t + N(l.muMean) + t + N(l.lambda) + t + N(l.R) + nl;
+        text += QString::number(j + 1) + t + (l.mat ? l.mat->TranslatedName() : QString()) + t +
+                N(l.Thickness) + t + N(l.muMean) + t + N(l.lambda) + t + N(l.R) + nl;
     }
     text += nl + nl + Tr("MonthlyResults", QStringLiteral("Résultats mensuel")) + nl;
     int m = gs.FirstMonth >= 1 && gs.FirstMonth <= 12 ? gs.FirstMonth : 1;
@@ -338,9 +352,9 @@ void DumpGlaserSection(const TGlaserSection &gs, int digits, QString &text)
                 N(r.HRExt) + QStringLiteral("\tTint\t") + N(r.TInt) + QStringLiteral("\tText\t") + N(r.TExt) +
                 QStringLiteral("\tDeltaT\t") + N(r.TExt - r.TInt) + QStringLiteral("\tDeltaP\t") +
                 N(r.PExt - r.PInt) + QStringLiteral("\tAlpha\t") +
-                N(xsTotal != 0 ? (r.PExt - r.PInt) / xsTotal : 0.0) + t + Tr("numDays", QStringLiteral("nb jours")) +
-                t + QString::number(days) + QStringLiteral("\tDelta0 M\t") +
-                N(GlaserDelta0 * days * 24 * 60 * 60) + nl;
+                N(xsTotal != 0 ? (r.PExt - r.PInt) / xsTotal : 0.0) + t +
+                Tr("numDays", QStringLiteral("nb jours")) + t + QString::number(days) +
+                QStringLiteral("\tDelta0 M\t") + N(GlaserDelta0 * days * 24 * 60 * 60) + nl;
         QString row = QStringLiteral("i\tSint");
         for (int k = 0; k < gs.sublayers.size(); ++k)
             row += t + QString::number(k + 1);
@@ -354,27 +368,38 @@ void DumpGlaserSection(const TGlaserSection &gs, int digits, QString &text)
             text += s + t + last + nl;
         };
         const TGlaserSubLayer *lastSub = gs.sublayers.isEmpty() ? nullptr : &gs.sublayers.last();
-        line(Tr("Thickness", QStringLiteral("Epaisseur")), QStringLiteral("-"),
-             [&](const TGlaserSubLayer &s) { return N(s.Wx); }, QStringLiteral("-"));
-        line(QStringLiteral("R"), N(gs.RSi), [&](const TGlaserSubLayer &s) { return N(s.R); }, N(gs.RSe));
-        line(QStringLiteral("X"), QStringLiteral("0"), [&](const TGlaserSubLayer &s) { return N(s.X); },
-             N(lastSub ? lastSub->X : 0.0));
-        line(QStringLiteral("Xs"), QStringLiteral("0"), [&](const TGlaserSubLayer &s) { return N(s.Xs); },
-             N(xsTotal));
-        line(QStringLiteral("T"), N(r.TSupInt), [&](const TGlaserSubLayer &s) { return N(s.glasers[m].T); },
-             N(r.TExt));
-        line(QStringLiteral("Psat"), N(r.PSatSupInt),
-             [&](const TGlaserSubLayer &s) { return N(s.glasers[m].Psat); }, N(r.PSatExt));
-        line(QStringLiteral("Pb"), N(r.PInt), [&](const TGlaserSubLayer &s) { return N(s.glasers[m].PBase); },
-             N(r.PExt));
-        line(QStringLiteral("Pc"), N(r.PInt), [&](const TGlaserSubLayer &s) { return N(s.glasers[m].Pc); },
-             N(r.PExt));
-        line(QStringLiteral("a"), QStringLiteral("-"), [&](const TGlaserSubLayer &s) { return N(s.glasers[m].a1); },
-             QStringLiteral("-"));
-        line(QStringLiteral("Gc"), QStringLiteral("-"), [&](const TGlaserSubLayer &s) { return N(s.glasers[m].Gc); },
-             QStringLiteral("-"));
-        line(QStringLiteral("Ma"), QStringLiteral("-"), [&](const TGlaserSubLayer &s) { return N(s.glasers[m].Ma); },
-             QStringLiteral("-"));
+        line(
+            Tr("Thickness", QStringLiteral("Epaisseur")), QStringLiteral("-"),
+            [&](const TGlaserSubLayer &s) { return N(s.Wx); }, QStringLiteral("-"));
+        line(
+            QStringLiteral("R"), N(gs.RSi), [&](const TGlaserSubLayer &s) { return N(s.R); }, N(gs.RSe));
+        line(
+            QStringLiteral("X"), QStringLiteral("0"), [&](const TGlaserSubLayer &s) { return N(s.X); },
+            N(lastSub ? lastSub->X : 0.0));
+        line(
+            QStringLiteral("Xs"), QStringLiteral("0"), [&](const TGlaserSubLayer &s) { return N(s.Xs); },
+            N(xsTotal));
+        line(
+            QStringLiteral("T"), N(r.TSupInt), [&](const TGlaserSubLayer &s) { return N(s.glasers[m].T); },
+            N(r.TExt));
+        line(
+            QStringLiteral("Psat"), N(r.PSatSupInt),
+            [&](const TGlaserSubLayer &s) { return N(s.glasers[m].Psat); }, N(r.PSatExt));
+        line(
+            QStringLiteral("Pb"), N(r.PInt), [&](const TGlaserSubLayer &s) { return N(s.glasers[m].PBase); },
+            N(r.PExt));
+        line(
+            QStringLiteral("Pc"), N(r.PInt), [&](const TGlaserSubLayer &s) { return N(s.glasers[m].Pc); },
+            N(r.PExt));
+        line(
+            QStringLiteral("a"), QStringLiteral("-"),
+            [&](const TGlaserSubLayer &s) { return N(s.glasers[m].a1); }, QStringLiteral("-"));
+        line(
+            QStringLiteral("Gc"), QStringLiteral("-"),
+            [&](const TGlaserSubLayer &s) { return N(s.glasers[m].Gc); }, QStringLiteral("-"));
+        line(
+            QStringLiteral("Ma"), QStringLiteral("-"),
+            [&](const TGlaserSubLayer &s) { return N(s.glasers[m].Ma); }, QStringLiteral("-"));
     }
 }
 
@@ -415,7 +440,8 @@ void TConstruction::CalcGlaserSection(const TPirdCalcOptions &opts, int sectionI
         for (int kind = 0; kind < 2; ++kind) {
             const TCondensationLoc loc =
                 kind == 0 ? TCondensationLoc::condensationInLayer : TCondensationLoc::condensationInInterface;
-            if (!l.HaveCondensation.contains(loc) || !GlaserLayerHasCondensation(l, TCondensationLocs::of(loc)))
+            if (!l.HaveCondensation.contains(loc) ||
+                !GlaserLayerHasCondensation(l, TCondensationLocs::of(loc)))
                 continue;
             TGlaserProblem pb;
             pb.idSection = sectionId;

@@ -261,7 +261,8 @@ void TGlazing::SaveToProjectFile(QTextStream &file) const
 TGlazingList::TGlazingList(const QString &aMainFolder, const QString &aCustFolder, TTranslater *aDico,
                            TTranslateBaseFunc aTrnFunc, TTraceGLZProc aTraceFunc)
     : Translate(std::move(aTrnFunc)), Trace(std::move(aTraceFunc)), FDico(aDico),
-      FMainFolder(IncludeTrailingPathDelimiter(aMainFolder)), FCustFolder(IncludeTrailingPathDelimiter(aCustFolder))
+      FMainFolder(IncludeTrailingPathDelimiter(aMainFolder)),
+      FCustFolder(IncludeTrailingPathDelimiter(aCustFolder))
 {
     FNormes << QStringLiteral("1=EN673/EN410") << QStringLiteral("2=EN673/DIN67507");
 }

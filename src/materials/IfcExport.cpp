@@ -8,7 +8,8 @@
 #include <QMap>
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 class TIfcWriter
 {
@@ -71,7 +72,8 @@ void writeProjectAndUnits(TIfcWriter &w)
 
 enum class TKind { wall, roof, slab };
 
-void writeTypeAndPsets(TIfcWriter &w, TConstruction &c, const QString &name, const TPirdCalcOptions &o, TKind kind)
+void writeTypeAndPsets(TIfcWriter &w, TConstruction &c, const QString &name, const TPirdCalcOptions &o,
+                       TKind kind)
 {
     QString err;
     TLCAElement el = c.FillAndCalcLCA(o, w.svc.lcaNorm, w.svc.lcaCalcVersion, err);
@@ -87,14 +89,19 @@ void writeTypeAndPsets(TIfcWriter &w, TConstruction &c, const QString &name, con
         const bool d = w.svc.indicatorTotal(out, QStringLiteral("CED"), ced);
         lca = a || b || d;
     }
-    const QString typeName = kind == TKind::roof ? "IFCROOFTYPE" : kind == TKind::slab ? "IFCSLABTYPE" : "IFCWALLTYPE";
+    const QString typeName = kind == TKind::roof   ? "IFCROOFTYPE"
+                             : kind == TKind::slab ? "IFCSLABTYPE"
+                                                   : "IFCWALLTYPE";
     w.put(37, typeName + "(" + w.g() + ",$," + w.q(name) + ",$,$," + (lca ? "(#38,#41)" : "(#38)") +
                   ",$,$,$,.NOTDEFINED.)");
-    const double u = c.CalcUValue(o.OwnerEnvAgainst, o.OwnerEnvType, o.IsDoor, o.NormForCalc, o.isUserResistances,
-                                  o.userRsi, o.userRse);
-    const QString pset = kind == TKind::roof ? "Pset_RoofCommon" : kind == TKind::slab ? "Pset_SlabCommon" : "Pset_WallCommon";
+    const double u = c.CalcUValue(o.OwnerEnvAgainst, o.OwnerEnvType, o.IsDoor, o.NormForCalc,
+                                  o.isUserResistances, o.userRsi, o.userRse);
+    const QString pset = kind == TKind::roof   ? "Pset_RoofCommon"
+                         : kind == TKind::slab ? "Pset_SlabCommon"
+                                               : "Pset_WallCommon";
     w.put(38, "IFCPROPERTYSET(" + w.g() + ",$,'" + pset + "',$,(#39,#40))");
-    w.put(39, "IFCPROPERTYSINGLEVALUE('ThermalTransmittance',$,IFCTHERMALTRANSMITTANCEMEASURE(" + w.r(u, 3) + "),$)");
+    w.put(39, "IFCPROPERTYSINGLEVALUE('ThermalTransmittance',$,IFCTHERMALTRANSMITTANCEMEASURE(" + w.r(u, 3) +
+                  "),$)");
     w.put(40, "IFCPROPERTYSINGLEVALUE('FireRating',$,IFCLABEL('undefined'),$)");
     if (!lca)
         return;
@@ -102,9 +109,12 @@ void writeTypeAndPsets(TIfcWriter &w, TConstruction &c, const QString &name, con
     w.put(41, "IFCPROPERTYSET(" + w.g() + ",$,'Pset_EnvironmentalImpactIndicators',$,(#42,#43,#44,#45,#46))");
     w.put(42, "IFCPROPERTYSINGLEVALUE('Unit',$,IFCLABEL('m2'),$)");
     w.put(43, "IFCPROPERTYSINGLEVALUE('ClimateChangePerUnit',$,IFCMASSMEASURE(" + w.r(gwp, 3) + "),$)");
-    w.put(44, "IFCPROPERTYSINGLEVALUE('TotalPrimaryEnergyConsumptionPerUnit',$,IFCENERGYMEASURE(" + w.r(ced, 2) + "),$)");
-    w.put(45, "IFCPROPERTYSINGLEVALUE('NonRenewableEnergyConsumptionPerUnit',$,IFCENERGYMEASURE(" + w.r(nre, 2) + "),$)");
-    w.put(46, "IFCPROPERTYSINGLEVALUE('RenewableEnergyConsumptionPerUnit',$,IFCENERGYMEASURE(" + w.r(renewable, 3) + "),$)");
+    w.put(44, "IFCPROPERTYSINGLEVALUE('TotalPrimaryEnergyConsumptionPerUnit',$,IFCENERGYMEASURE(" +
+                  w.r(ced, 2) + "),$)");
+    w.put(45, "IFCPROPERTYSINGLEVALUE('NonRenewableEnergyConsumptionPerUnit',$,IFCENERGYMEASURE(" +
+                  w.r(nre, 2) + "),$)");
+    w.put(46, "IFCPROPERTYSINGLEVALUE('RenewableEnergyConsumptionPerUnit',$,IFCENERGYMEASURE(" +
+                  w.r(renewable, 3) + "),$)");
 }
 
 int writeMaterialLayerSet(TIfcWriter &w, const TConstruction &c)
@@ -131,32 +141,39 @@ int writeMaterialLayerSet(TIfcWriter &w, const TConstruction &c)
                 }
                 m = matIds.value(l.material->id());
             }
-            const bool vent = l.material && l.material->IsAir() && l.AirOption == TMatLayerAirOption::airStrongVentilExt;
-            w.put(a + 2 + k, "IFCMATERIALLAYER(" + (m ? w.ref(m) : QStringLiteral("$")) + "," + w.r(l.Thickness * 100) +
-                                 "," + (vent ? ".T." : ".F.") + "," +
-                                 (l.material ? w.q(l.material->TranslatedName()) : QStringLiteral("$")) + ",$,$,$)");
+            const bool vent =
+                l.material && l.material->IsAir() && l.AirOption == TMatLayerAirOption::airStrongVentilExt;
+            w.put(a + 2 + k, "IFCMATERIALLAYER(" + (m ? w.ref(m) : QStringLiteral("$")) + "," +
+                                 w.r(l.Thickness * 100) + "," + (vent ? ".T." : ".F.") + "," +
+                                 (l.material ? w.q(l.material->TranslatedName()) : QStringLiteral("$")) +
+                                 ",$,$,$)");
             ++k;
         }
     for (int j = 0; j < distinct.size(); ++j) {
         const int m = a + 2 + L + 4 * j;
         const TMaterial *mat = distinct[j];
         w.put(m, "IFCMATERIAL(" + w.q(mat->TranslatedName()) + ",$,$)");
-        w.put(m + 1, "IFCMATERIALPROPERTIES($,$,(" + w.ref(m + 2) + "," + w.ref(m + 3) + ")," + w.ref(m) + ")");
+        w.put(m + 1,
+              "IFCMATERIALPROPERTIES($,$,(" + w.ref(m + 2) + "," + w.ref(m + 3) + ")," + w.ref(m) + ")");
         w.put(m + 2, "IFCPROPERTYSINGLEVALUE('ThermalConductivity',$,IFCTHERMALCONDUCTIVITYMEASURE(" +
                          w.r(mat->Conductivity()) + "),$)");
-        w.put(m + 3, "IFCPROPERTYSINGLEVALUE('Density',$,IFCMASSDENSITYMEASURE(" + w.r(mat->Density()) + "),$)");
+        w.put(m + 3,
+              "IFCPROPERTYSINGLEVALUE('Density',$,IFCMASSDENSITYMEASURE(" + w.r(mat->Density()) + "),$)");
     }
     return a;
 }
 
-void writeBox(TIfcWriter &w, QStringList &items, const TMatLayer &l, double x, double width, double start, double D)
+void writeBox(TIfcWriter &w, QStringList &items, const TMatLayer &l, double x, double width, double start,
+              double D)
 {
     const int n = w.maxId() + 1;
-    w.put(n, "IFCEXTRUDEDAREASOLID(" + w.ref(n + 1) + "," + w.ref(n + 5) + "," + w.ref(n + 9) + "," + w.r(D * 100) + ")");
+    w.put(n, "IFCEXTRUDEDAREASOLID(" + w.ref(n + 1) + "," + w.ref(n + 5) + "," + w.ref(n + 9) + "," +
+                 w.r(D * 100) + ")");
     w.put(n + 1, "IFCRECTANGLEPROFILEDEF(.AREA.,$," + w.ref(n + 2) + "," + w.r(width * 100) + "," +
                      w.r(l.Thickness * 100) + ")");
     w.put(n + 2, "IFCAXIS2PLACEMENT2D(" + w.ref(n + 3) + "," + w.ref(n + 4) + ")");
-    w.put(n + 3, "IFCCARTESIANPOINT((" + w.r((x + width / 2) * 100) + "," + w.r((start + l.Thickness / 2) * 100) + "))");
+    w.put(n + 3, "IFCCARTESIANPOINT((" + w.r((x + width / 2) * 100) + "," +
+                     w.r((start + l.Thickness / 2) * 100) + "))");
     w.put(n + 4, "IFCDIRECTION((1.,0.))");
     w.put(n + 5, "IFCAXIS2PLACEMENT3D(" + w.ref(n + 6) + "," + w.ref(n + 7) + "," + w.ref(n + 8) + ")");
     w.put(n + 6, "IFCCARTESIANPOINT((0.,0.,0.))");
@@ -186,7 +203,8 @@ void writeElement(TIfcWriter &w, const TConstruction &c, const QString &name, TK
                        w.ref(a + 1) + ")");
     w.put(cId + 4, "IFCRELCONTAINEDINSPATIALSTRUCTURE(" + w.g() + ",$,$,$,(" + w.ref(cId + 1) + "),#36)");
     w.put(cId + 5, "IFCLOCALPLACEMENT($," + w.ref(cId + 6) + ")");
-    w.put(cId + 6, "IFCAXIS2PLACEMENT3D(" + w.ref(cId + 7) + "," + w.ref(cId + 8) + "," + w.ref(cId + 9) + ")");
+    w.put(cId + 6,
+          "IFCAXIS2PLACEMENT3D(" + w.ref(cId + 7) + "," + w.ref(cId + 8) + "," + w.ref(cId + 9) + ")");
     w.put(cId + 7, "IFCCARTESIANPOINT((0.,0.,0.))");
     const char *d1 = kind == TKind::roof ? "(0.,0.,1.)" : kind == TKind::slab ? "(0.,0.,-1.)" : "(0.,1.,0.)";
     const char *d2 = kind == TKind::wall ? "(0.,0.,1.)" : "(0.,1.,0.)";
@@ -241,8 +259,9 @@ void writeElement(TIfcWriter &w, const TConstruction &c, const QString &name, TK
 
 } // namespace
 
-void ExportConstructionToIfc(TConstruction *aConstruction, const QString &aName, const TPirdCalcOptions &aOptions,
-                             QString &aText, const QString &aFileName, const TIfcExportServices &services)
+void ExportConstructionToIfc(TConstruction *aConstruction, const QString &aName,
+                             const TPirdCalcOptions &aOptions, QString &aText, const QString &aFileName,
+                             const TIfcExportServices &services)
 {
     aText.clear();
     if (!aConstruction)
@@ -261,9 +280,9 @@ void ExportConstructionToIfc(TConstruction *aConstruction, const QString &aName,
     out << "ISO-10303-21;"
         << "HEADER;"
         << "FILE_DESCRIPTION('ViewDefinition [DesignTransferView_V1.0]','2;1');"
-        << "FILE_NAME(" + w.q(aFileName) + "," + w.q(now.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"))) + ",(" +
-               w.q(services.authorName) + "," + w.q(services.authorEmail) + "),(" + w.q(services.authorCompany) +
-               "),'MaterialsDB'," + w.q(services.applicationFullName) + ",'');"
+        << "FILE_NAME(" + w.q(aFileName) + "," + w.q(now.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"))) +
+               ",(" + w.q(services.authorName) + "," + w.q(services.authorEmail) + "),(" +
+               w.q(services.authorCompany) + "),'MaterialsDB'," + w.q(services.applicationFullName) + ",'');"
         << "FILE_SCHEMA(('IFC4'));"
         << "ENDSEC;"
         << ""

@@ -18,8 +18,8 @@ class TConstruction;
 
 // What the export needs from around it; every member may be left empty.
 struct TIfcExportServices {
-    std::function<TGUID()> newGuid;         // default: a random GUID
-    std::function<QDateTime()> now;         // default: the local time
+    std::function<TGUID()> newGuid;                 // default: a random GUID
+    std::function<QDateTime()> now;                 // default: the local time
     QString authorName, authorEmail, authorCompany; // of the current project
     QString applicationFullName;
     TLCANorm lcaNorm = TLCANorm::cnFreeCh;
@@ -31,5 +31,6 @@ struct TIfcExportServices {
 
 // aText stays empty for a null construction. aFileName is written into the
 // header only; use IfcSafeFileName to name the file on disk.
-void ExportConstructionToIfc(TConstruction *aConstruction, const QString &aName, const TPirdCalcOptions &aOptions,
-                             QString &aText, const QString &aFileName, const TIfcExportServices &services);
+void ExportConstructionToIfc(TConstruction *aConstruction, const QString &aName,
+                             const TPirdCalcOptions &aOptions, QString &aText, const QString &aFileName,
+                             const TIfcExportServices &services);

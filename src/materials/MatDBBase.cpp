@@ -87,7 +87,8 @@ void ClearCSVRow(TAStrings &row)
 // ---------------------------------------------------------------------------
 // Binary values
 
-namespace {
+namespace
+{
 enum : quint8 { tagInteger = 1, tagInt64 = 2, tagBoolean = 3, tagFloat = 4, tagDate = 5, tagString = 6 };
 }
 
@@ -227,7 +228,8 @@ QString TMatDBReader::ReadString()
 // ---------------------------------------------------------------------------
 // Value access by descriptor
 
-namespace {
+namespace
+{
 constexpr QChar Nul = QChar(0);
 
 template <class T> T &ref(const TMatDBPropDesc &d, const TOMatDBBase *r)
@@ -875,8 +877,8 @@ void TOMatDBBase::ResetProp(const QString &propName)
     }
 }
 
-QVariant TOMatDBBase::GetValueOf(const QString &CountrySpec, const QString &langSpec, const QString &fullpropname,
-                                 bool ReturnDefaultIfNotFound) const
+QVariant TOMatDBBase::GetValueOf(const QString &CountrySpec, const QString &langSpec,
+                                 const QString &fullpropname, bool ReturnDefaultIfNotFound) const
 {
     (void)CountrySpec;
     (void)langSpec;
@@ -1054,8 +1056,8 @@ int TOMatDBBase::AddToSubList(TArrayOfOMatDB &list, TOMatDBBaseClass cls, std::u
 }
 
 void TOMatDBBase::GetValueOfSubList(const QString &CountrySpec, const QString &langSpec, QVariant &result,
-                                    bool ReturnDefaultIfNotFound, TOMatDBBaseClass cls, const TArrayOfOMatDB &list,
-                                    const QString &propname)
+                                    bool ReturnDefaultIfNotFound, TOMatDBBaseClass cls,
+                                    const TArrayOfOMatDB &list, const QString &propname)
 {
     result = QVariant();
     if (list.empty()) {
@@ -1095,8 +1097,8 @@ void TOMatDBBase::GetValueOfSubList(const QString &CountrySpec, const QString &l
         result = GetHardDefaultPropValue(cls, propname);
 }
 
-void TOMatDBBase::GetLangValuesOfSubList(const QString &CountrySpec, const QString &propname, TA2String &pairs,
-                                         const TArrayOfOMatDB &list)
+void TOMatDBBase::GetLangValuesOfSubList(const QString &CountrySpec, const QString &propname,
+                                         TA2String &pairs, const TArrayOfOMatDB &list)
 {
     pairs.clear();
     if (list.empty())
@@ -1109,7 +1111,8 @@ void TOMatDBBase::GetLangValuesOfSubList(const QString &CountrySpec, const QStri
             pairs.append({m->LangSpecifierValue(), m->GetPropValue(propname).toString()});
 }
 
-void TOMatDBBase::RemoveDuplicatesFromSubList(TArrayOfOMatDB &list, const QStringList &keys, bool removeDuplicates)
+void TOMatDBBase::RemoveDuplicatesFromSubList(TArrayOfOMatDB &list, const QStringList &keys,
+                                              bool removeDuplicates)
 {
     if (list.empty())
         return;
@@ -1142,7 +1145,8 @@ void TOMatDBBase::RemoveDuplicatesFromSubList(TArrayOfOMatDB &list, const QStrin
         size_t front = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             const QStringList k = keyValues(list[i].get());
-            const bool blank = std::all_of(k.begin(), k.end(), [](const QString &s) { return TrimBlanks(s).isEmpty(); });
+            const bool blank =
+                std::all_of(k.begin(), k.end(), [](const QString &s) { return TrimBlanks(s).isEmpty(); });
             if (blank) {
                 if (i != front)
                     std::swap(list[i], list[front]);

@@ -29,9 +29,9 @@ class XmlElement;
 // ---------------------------------------------------------------------------
 // CSV rows: the cells a record contributes to a library's CSV exchange.
 
-using TAStrings = QStringList;        // one row, or a list of column names
-using TAAStrings = QList<QStringList>; // rows
-using TAIntegers = QList<int>;        // column indexes
+using TAStrings = QStringList;                    // one row, or a list of column names
+using TAAStrings = QList<QStringList>;            // rows
+using TAIntegers = QList<int>;                    // column indexes
 using TA2String = QList<QPair<QString, QString>>; // (language, value) pairs
 
 // The list separator of the user's regional settings: ";" where the decimal
@@ -139,7 +139,8 @@ struct TMatDBPropDesc {
 };
 using TMatDBPropTable = std::vector<TMatDBPropDesc>;
 
-namespace MatDBPropDetail {
+namespace MatDBPropDetail
+{
 template <class C, auto M> void *addr(TOMatDBBase *r)
 {
     return &(static_cast<C *>(r)->*M);
@@ -174,7 +175,7 @@ template <class T> constexpr TMatDBPropKind kindOf()
 #define MDB_PROP(C, m)                                                                                       \
     TMatDBPropDesc                                                                                           \
     {                                                                                                        \
-        QStringLiteral(#m), MatDBPropDetail::kindOf<decltype(C::m)>(), &MatDBPropDetail::addr<C, &C::m>        \
+        QStringLiteral(#m), MatDBPropDetail::kindOf<decltype(C::m)>(), &MatDBPropDetail::addr<C, &C::m>      \
     }
 // A two-character code stored in the QString member m.
 #define MDB_CODE(C, m)                                                                                       \
@@ -186,7 +187,7 @@ template <class T> constexpr TMatDBPropKind kindOf()
 #define MDB_ENUM(C, m, names)                                                                                \
     TMatDBPropDesc                                                                                           \
     {                                                                                                        \
-        QStringLiteral(#m), TMatDBPropKind::pkEnum, &MatDBPropDetail::addr<C, &C::m>, &(names),               \
+        QStringLiteral(#m), TMatDBPropKind::pkEnum, &MatDBPropDetail::addr<C, &C::m>, &(names),              \
             &MatDBPropDetail::getOrd<C, &C::m>, &MatDBPropDetail::setOrd<C, &C::m>                           \
     }
 // A published property that takes part in no conversion (a list).
@@ -303,8 +304,8 @@ class TOMatDBBase
     virtual void ResetProp(const QString &propName);
     virtual void RemoveDuplicates() {}
     virtual void clear() {}
-    virtual QVariant GetValueOf(const QString &CountrySpec, const QString &langSpec, const QString &fullpropname,
-                                bool ReturnDefaultIfNotFound) const;
+    virtual QVariant GetValueOf(const QString &CountrySpec, const QString &langSpec,
+                                const QString &fullpropname, bool ReturnDefaultIfNotFound) const;
     virtual bool SimplifyPropertiesArray() { return false; }
     virtual void FillAllCountries(QStringList *Countries) const { (void)Countries; }
 
@@ -336,21 +337,23 @@ class TOMatDBBase
     QString FPostLoadInfo;
 
     // ---- list helpers ----
-    void LoadSubListFromXML(const XmlElement *elem, int XMLVersion, const QString &keyAttr, TOMatDBBaseClass cls,
-                            const QString &container, TArrayOfOMatDB &list);
+    void LoadSubListFromXML(const XmlElement *elem, int XMLVersion, const QString &keyAttr,
+                            TOMatDBBaseClass cls, const QString &container, TArrayOfOMatDB &list);
     static void SaveSubListToXML(XmlElement *elem, const TArrayOfOMatDB &list, const QString &container);
     void ReadSubListBinary(TMatDBReader &reader, TArrayOfOMatDB &list, TOMatDBBaseClass cls);
     static void WriteSubListBinary(TMatDBWriter &writer, const TArrayOfOMatDB &list);
     static QString GetSubListNormalizedText(const TArrayOfOMatDB &list, const QString &container);
     static void DeleteFromSubList(TArrayOfOMatDB &list, int index);
     static void FreeSubList(TArrayOfOMatDB &list) { list.clear(); }
-    static int AddToSubList(TArrayOfOMatDB &list, TOMatDBBaseClass cls, std::unique_ptr<TOMatDBBase> member = {});
+    static int AddToSubList(TArrayOfOMatDB &list, TOMatDBBaseClass cls,
+                            std::unique_ptr<TOMatDBBase> member = {});
     static void GetValueOfSubList(const QString &CountrySpec, const QString &langSpec, QVariant &result,
-                                  bool ReturnDefaultIfNotFound, TOMatDBBaseClass cls, const TArrayOfOMatDB &list,
-                                  const QString &propname);
+                                  bool ReturnDefaultIfNotFound, TOMatDBBaseClass cls,
+                                  const TArrayOfOMatDB &list, const QString &propname);
     static void GetLangValuesOfSubList(const QString &CountrySpec, const QString &propname, TA2String &pairs,
                                        const TArrayOfOMatDB &list);
-    static void RemoveDuplicatesFromSubList(TArrayOfOMatDB &list, const QStringList &keys, bool removeDuplicates);
+    static void RemoveDuplicatesFromSubList(TArrayOfOMatDB &list, const QStringList &keys,
+                                            bool removeDuplicates);
     static bool SimplifySubList(TArrayOfOMatDB &list)
     {
         (void)list;
@@ -394,9 +397,15 @@ class TOMatDBSubInfo : public TOMatDBBase
 #define MDB_RECORD_CLASS(C)                                                                                  \
   public:                                                                                                    \
     static const TMatDBPropTable &propTable();                                                               \
-    const TMatDBPropTable &props() const override { return propTable(); }                                    \
+    const TMatDBPropTable &props() const override                                                            \
+    {                                                                                                        \
+        return propTable();                                                                                  \
+    }                                                                                                        \
                                                                                                              \
   protected:                                                                                                 \
-    std::unique_ptr<TOMatDBBase> newOfSameClass() const override { return std::make_unique<C>(nullptr); }    \
+    std::unique_ptr<TOMatDBBase> newOfSameClass() const override                                             \
+    {                                                                                                        \
+        return std::make_unique<C>(nullptr);                                                                 \
+    }                                                                                                        \
                                                                                                              \
   public:

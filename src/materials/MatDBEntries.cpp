@@ -10,7 +10,8 @@
 
 const QStringList &MaterialTypeNames()
 {
-    static const QStringList n = {QStringLiteral("simple"), QStringLiteral("btk"), QStringLiteral("construction")};
+    static const QStringList n = {QStringLiteral("simple"), QStringLiteral("btk"),
+                                  QStringLiteral("construction")};
     return n;
 }
 
@@ -23,7 +24,8 @@ int MaterialTypeFromName(const QString &name)
     return 255;
 }
 
-namespace {
+namespace
+{
 template <class C> std::unique_ptr<TBasicMaterialDB> newEntry()
 {
     return std::make_unique<C>();
@@ -165,7 +167,8 @@ bool TBasicMaterialDB::SimplifyPropertiesArray()
 void TBasicMaterialDB::LoadFromXML(const XmlElement *item, int XMLVersion)
 {
     ReadPropsFromXML(item, XMLVersion);
-    const XmlElement *info = XmlRequiredChild(const_cast<XmlElement *>(item), QStringLiteral("information"), false, true);
+    const XmlElement *info =
+        XmlRequiredChild(const_cast<XmlElement *>(item), QStringLiteral("information"), false, true);
     Finformation->LoadFromXML(info, XMLVersion);
 }
 
@@ -612,7 +615,8 @@ bool TBTKMaterialDB::SimplifyPropertiesArray()
 void TBTKMaterialDB::LoadFromXML(const XmlElement *item, int XMLVersion)
 {
     TBasicMaterialDB::LoadFromXML(item, XMLVersion);
-    LoadSubListFromXML(item, XMLVersion, QString(), MatDBClass<TOMatdb_variation>(), kVariations, FVariations);
+    LoadSubListFromXML(item, XMLVersion, QString(), MatDBClass<TOMatdb_variation>(), kVariations,
+                       FVariations);
 }
 
 XmlElement *TBTKMaterialDB::SaveToXML(XmlElement *ParentItem) const
@@ -646,7 +650,9 @@ void TBTKMaterialDB::FillAllCountries(QStringList *Countries) const
 // ---------------------------------------------------------------------------
 // TConstructionMaterialDB
 
-TConstructionMaterialDB::TConstructionMaterialDB() : FConstruction(std::make_unique<TOMatdb_construction>()) {}
+TConstructionMaterialDB::TConstructionMaterialDB() : FConstruction(std::make_unique<TOMatdb_construction>())
+{
+}
 
 bool TConstructionMaterialDB::SameAs(const TConstructionMaterialDB *aCons, const TCheckOptions &chkOpts) const
 {
@@ -680,7 +686,8 @@ void TConstructionMaterialDB::AddToCSV(const TAStrings &header, TAAStrings &rows
     FConstruction->AddToCSV(header, rows, QString());
 }
 
-bool TConstructionMaterialDB::ReadFromCSV(const TAStrings &header, const TAStrings &row, const TAIntegers &ignored)
+bool TConstructionMaterialDB::ReadFromCSV(const TAStrings &header, const TAStrings &row,
+                                          const TAIntegers &ignored)
 {
     const bool result = TBasicMaterialDB::ReadFromCSV(header, row, ignored);
     if (IndexOfColumn(kRef, header) < 0)

@@ -65,7 +65,8 @@ class TBasicMaterialDB : public TOMatDBBase
     TOMatdb_country *GetCountryInfo(const QString &aCountry) const;
     TOMatdb_explanation *GetExplanationInfo(const QString &aLang) const;
     TOMatdb_webinfo *GetWebinfoInfo(int idx) const;
-    bool FindFirstImageURLAndHash(const QString &alang, QString &BTKImageUrl, QString &BTKImageHashfilename) const;
+    bool FindFirstImageURLAndHash(const QString &alang, QString &BTKImageUrl,
+                                  QString &BTKImageHashfilename) const;
 
   protected:
     TBasicMaterialDB();
@@ -118,7 +119,10 @@ class TSimpleMaterialDB : public TBasicMaterialDB
     void FillAllCountries(QStringList *Countries) const override;
 
   protected:
-    std::unique_ptr<TOMatDBBase> newOfSameClass() const override { return std::make_unique<TSimpleMaterialDB>(); }
+    std::unique_ptr<TOMatDBBase> newOfSameClass() const override
+    {
+        return std::make_unique<TSimpleMaterialDB>();
+    }
 
   private:
     void *FCustomRef = nullptr;
@@ -157,7 +161,10 @@ class TBTKMaterialDB : public TBasicMaterialDB
     void FillAllCountries(QStringList *Countries) const override;
 
   protected:
-    std::unique_ptr<TOMatDBBase> newOfSameClass() const override { return std::make_unique<TBTKMaterialDB>(); }
+    std::unique_ptr<TOMatDBBase> newOfSameClass() const override
+    {
+        return std::make_unique<TBTKMaterialDB>();
+    }
 };
 
 class TConstructionMaterialDB : public TBasicMaterialDB

@@ -3,7 +3,8 @@
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
 
-namespace {
+namespace
+{
 bool matchStar(const QString &pattern, const QString &value)
 {
     return pattern == QLatin1String("*") || pattern.compare(value, Qt::CaseInsensitive) == 0;
@@ -22,8 +23,8 @@ bool splitPath(const QString &full, QString &prefix, QString &rest)
 const TMatDBPropTable &TOMatdb_information::propTable()
 {
     using C = TOMatdb_information;
-    static const TMatDBPropTable t = {MDB_PROP(C, group), MDB_PROP(C, wall),  MDB_PROP(C, roof),
-                                      MDB_PROP(C, floor), MDB_PROP(C, door),  MDB_PROP(C, color),
+    static const TMatDBPropTable t = {MDB_PROP(C, group),     MDB_PROP(C, wall), MDB_PROP(C, roof),
+                                      MDB_PROP(C, floor),     MDB_PROP(C, door), MDB_PROP(C, color),
                                       MDB_PROP(C, BrushStyle)};
     return t;
 }
@@ -57,16 +58,18 @@ void TOMatdb_information::LoadFromXML(const XmlElement *item, int XMLVersion)
     ReadPropsFromXML(item, XMLVersion);
     if (!item)
         return;
-    LoadSubListFromXML(item, XMLVersion, QString(), MatDBClass<TOMatdb_name>(), QStringLiteral("names"), Names);
-    LoadSubListFromXML(item, XMLVersion, QString(), MatDBClass<TOMatdb_label>(), QStringLiteral("labels"), Labels);
+    LoadSubListFromXML(item, XMLVersion, QString(), MatDBClass<TOMatdb_name>(), QStringLiteral("names"),
+                       Names);
+    LoadSubListFromXML(item, XMLVersion, QString(), MatDBClass<TOMatdb_label>(), QStringLiteral("labels"),
+                       Labels);
     LoadSubListFromXML(item, XMLVersion, QStringLiteral("name"), MatDBClass<TOMatdb_country>(),
                        QStringLiteral("countries"), Countries);
     LoadSubListFromXML(item, XMLVersion, QString(), MatDBClass<TOMatdb_explanation>(),
                        QStringLiteral("explanations"), Explanations);
     LoadSubListFromXML(item, XMLVersion, QString(), MatDBClass<TOMatdb_webinfo>(), QStringLiteral("webinfos"),
                        Webinfos);
-    LoadSubListFromXML(item, XMLVersion, QString(), MatDBClass<TOMatdb_companyref>(), QStringLiteral("companyrefs"),
-                       CompanyRefs);
+    LoadSubListFromXML(item, XMLVersion, QString(), MatDBClass<TOMatdb_companyref>(),
+                       QStringLiteral("companyrefs"), CompanyRefs);
     // Older files kept group and kinds in a kinds/kind child.
     if (const XmlElement *kinds = item->findChild(u"kinds"))
         if (const XmlElement *kind = kinds->findChild(u"kind"))
@@ -185,7 +188,8 @@ void TOMatdb_information::AddToCSV(const TAStrings &header, TAAStrings &rows, co
         AddArrayToCSV(header, rows, ref, *l);
 }
 
-bool TOMatdb_information::ReadFromCSV(const TAStrings &header, const TAStrings &row, const TAIntegers &ignored)
+bool TOMatdb_information::ReadFromCSV(const TAStrings &header, const TAStrings &row,
+                                      const TAIntegers &ignored)
 {
     const bool result = TOMatDBBase::ReadFromCSV(header, row, ignored);
     const int cLang = IndexOfColumn(QStringLiteral("lang"), header);
@@ -221,8 +225,9 @@ void TOMatdb_information::FillAllCountries(QStringList *countries) const
 
 bool TOMatdb_information::IsEmpty() const
 {
-    return group.isEmpty() && !wall && !roof && !floor && !door && color == 0 && BrushStyle == 0 && Names.empty() &&
-           Labels.empty() && Countries.empty() && Explanations.empty() && Webinfos.empty() && CompanyRefs.empty();
+    return group.isEmpty() && !wall && !roof && !floor && !door && color == 0 && BrushStyle == 0 &&
+           Names.empty() && Labels.empty() && Countries.empty() && Explanations.empty() && Webinfos.empty() &&
+           CompanyRefs.empty();
 }
 
 void TOMatdb_information::LoadNamesFromDataSet(const TMemTable &ta)
@@ -258,7 +263,8 @@ TMatDBLabel TOMatdb_information::GetLabelRecord(int idx) const
     return rec;
 }
 
-int TOMatdb_information::IndexOfName(const QString &alang, const QString &acountry, const QString &aCaption) const
+int TOMatdb_information::IndexOfName(const QString &alang, const QString &acountry,
+                                     const QString &aCaption) const
 {
     const QString l = TrimBlanks(alang), c = TrimBlanks(acountry), t = TrimBlanks(aCaption);
     for (int i = 0; i < Names.count(); ++i) {

@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 const QString kCountry = QStringLiteral("country");
 
 bool splitPath(const QString &full, QString &prefix, QString &rest)
@@ -128,10 +129,11 @@ QVariant TOMatdb_layerBase::GetValueOf(const QString &CountrySpec, const QString
                     head.compare(QLatin1String(l.path), Qt::CaseInsensitive) == 0) {
                     // The property name is read during the call only: a view
                     // of fullpropname's characters, not a copy.
-                    const QString prop =
-                        QString::fromRawData(fullpropname.constData() + dot + 1, fullpropname.size() - dot - 1);
+                    const QString prop = QString::fromRawData(fullpropname.constData() + dot + 1,
+                                                              fullpropname.size() - dot - 1);
                     QVariant result;
-                    GetValueOfSubList(CountrySpec, langSpec, result, ReturnDefaultIfNotFound, l.cls, *l.list, prop);
+                    GetValueOfSubList(CountrySpec, langSpec, result, ReturnDefaultIfNotFound, l.cls, *l.list,
+                                      prop);
                     return result;
                 }
             return QVariant();
@@ -321,8 +323,9 @@ void TOMatdb_layer::LoadFromXML(const XmlElement *item, int XMLVersion)
         for (int i = 0; i < lca.count(); ++i) {
             TOMatdb_lca *l = lca.item<TOMatdb_lca>(i);
             const std::pair<double *, double *> pairs[] = {
-                {&l->UBP, &firstLcia->UBP},     {&l->NRE, &firstLcia->NRE},   {&l->GWP, &firstLcia->GWP},
-                {&l->CED, &firstLcia->CED},     {&l->Iprim, &firstLcia->Iprim}, {&l->IEnv, &firstLcia->IEnv},
+                {&l->UBP, &firstLcia->UBP},       {&l->NRE, &firstLcia->NRE},
+                {&l->GWP, &firstLcia->GWP},       {&l->CED, &firstLcia->CED},
+                {&l->Iprim, &firstLcia->Iprim},   {&l->IEnv, &firstLcia->IEnv},
                 {&l->IEco12, &firstLcia->IEco12}, {&l->IEco, &firstLcia->IEco}};
             for (const auto &p : pairs)
                 if (*p.first > 0 && *p.second == 0) {
@@ -414,7 +417,8 @@ TOMatdb_emission *TOMatdb_layer::GetEmissionInfo(const QString &c) const
     return static_cast<TOMatdb_emission *>(countryInfo(emission, c));
 }
 
-namespace {
+namespace
+{
 // The trimmed, upper-cased country; false when it is not a valid code.
 bool countryArg(const QString &acountry, QString &c)
 {
@@ -443,8 +447,8 @@ int TOMatdb_layer::addGeometry(const QString &acountry, double aThick, const QSt
 }
 
 int TOMatdb_layer::addThermal(const QString &acountry, double alambda_value, double alambda_value_dry,
-                              double amu_min, double amu_max, double atherm_capa, double aW80_coef, double aWf_coef,
-                              double aA_coef, double aB_coef, double aAllwd_Moisture)
+                              double amu_min, double amu_max, double atherm_capa, double aW80_coef,
+                              double aWf_coef, double aA_coef, double aB_coef, double aAllwd_Moisture)
 {
     QString c;
     if (!countryArg(acountry, c))
@@ -486,8 +490,8 @@ int TOMatdb_layer::addPhysical(const QString &acountry, double aMinElas, double 
     return addCountryRecord(physical, std::move(r));
 }
 
-int TOMatdb_layer::addAcoustic(const QString &acountry, double an125, double an250, double an500, double an1000,
-                               double an2000, double an4000, double afree_space, double aSD,
+int TOMatdb_layer::addAcoustic(const QString &acountry, double an125, double an250, double an500,
+                               double an1000, double an2000, double an4000, double afree_space, double aSD,
                                double aair_flow_resistivity)
 {
     QString c;
@@ -507,8 +511,9 @@ int TOMatdb_layer::addAcoustic(const QString &acountry, double an125, double an2
     return addCountryRecord(acoustic, std::move(r));
 }
 
-int TOMatdb_layer::addOther(const QString &acountry, double aRademissivity, double aRadabsorp, double ausetemplimit,
-                            const QString &aProductCode, const QString &amaterialtype, double aTargetPrice)
+int TOMatdb_layer::addOther(const QString &acountry, double aRademissivity, double aRadabsorp,
+                            double ausetemplimit, const QString &aProductCode, const QString &amaterialtype,
+                            double aTargetPrice)
 {
     QString c;
     if (!countryArg(acountry, c))

@@ -59,7 +59,9 @@ class TOMatdb_layerBase : public TOMatDBSubInfo
 class TOMatdb_layer : public TOMatdb_layerBase
 {
     MDB_RECORD_CLASS(TOMatdb_layer)
-    explicit TOMatdb_layer(TOMatDBBase *aOwner = nullptr) : TOMatdb_layerBase(QStringLiteral("layer"), aOwner) {}
+    explicit TOMatdb_layer(TOMatDBBase *aOwner = nullptr) : TOMatdb_layerBase(QStringLiteral("layer"), aOwner)
+    {
+    }
 
     TArrayOfOMatDB geometry, thermal, physical, security, acoustic, other, lcia, lca, emission;
 
@@ -90,10 +92,11 @@ class TOMatdb_layer : public TOMatdb_layerBase
                    double amu_max, double atherm_capa, double aW80_coef, double aWf_coef, double aA_coef,
                    double aB_coef, double aAllwd_Moisture);
     int addPhysical(const QString &acountry, double aMinElas, double aMaxElas, double aResCompMin,
-                    double aResTractMin, double adensity, double aPorosity, const QString &aT, const QString &aCP,
-                    const QString &aWS, const QString &aDS_TH);
+                    double aResTractMin, double adensity, double aPorosity, const QString &aT,
+                    const QString &aCP, const QString &aWS, const QString &aDS_TH);
     int addAcoustic(const QString &acountry, double an125, double an250, double an500, double an1000,
-                    double an2000, double an4000, double afree_space, double aSD, double aair_flow_resistivity);
+                    double an2000, double an4000, double afree_space, double aSD,
+                    double aair_flow_resistivity);
     int addOther(const QString &acountry, double aRademissivity, double aRadabsorp, double ausetemplimit,
                  const QString &aProductCode, const QString &amaterialtype, double aTargetPrice);
     int addemission(const QString &acountry, double aTVOC, double aFormaldehide, double aAmmonia,
@@ -137,9 +140,10 @@ class TOMatdb_variation : public TOMatdb_layerBase
     TOMatdb_vthermal *GetThermalInfo(const QString &c) const;
     TOMatdb_vother *GetOtherInfo(const QString &c) const;
     int addGeometry(const QString &acountry, double aThick, double aDensity);
-    int addThermal(const QString &acountry, double aU_value_without, double aU_value_with, double aETA1, double aETA2,
-                   double aU24, double aCM1, double aCM2, bool aMetalCaldding);
-    int addOther(const QString &acountry, double aRademissivity, double aRadabsorp, const QString &aProductCode);
+    int addThermal(const QString &acountry, double aU_value_without, double aU_value_with, double aETA1,
+                   double aETA2, double aU24, double aCM1, double aCM2, bool aMetalCaldding);
+    int addOther(const QString &acountry, double aRademissivity, double aRadabsorp,
+                 const QString &aProductCode);
 
     TOMatdb_vlcia *GetLCIAInfo() const;
     TOMatdb_vlca *GetLCAInfo(TLCADataBase db) const;

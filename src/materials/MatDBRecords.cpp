@@ -9,7 +9,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 void addCountry(QStringList *Countries, const QString &c)
 {
     if (Countries && !Countries->contains(c))
@@ -113,7 +114,8 @@ QString TOMatdb_country::GetCountrySellsToString(const QString &txtFrom, const Q
 
 const TMatDBPropTable &TOMatdb_explanation::propTable()
 {
-    static const TMatDBPropTable t = {MDB_CODE(TOMatdb_explanation, lang), MDB_PROP(TOMatdb_explanation, text)};
+    static const TMatDBPropTable t = {MDB_CODE(TOMatdb_explanation, lang),
+                                      MDB_PROP(TOMatdb_explanation, text)};
     return t;
 }
 QString TOMatdb_explanation::PropToColumnName(const QString &p) const
@@ -127,10 +129,10 @@ bool TOMatdb_explanation::IsEmpty() const
 
 const TMatDBPropTable &TOMatdb_webinfo::propTable()
 {
-    static const TMatDBPropTable t = {
-        MDB_CODE(TOMatdb_webinfo, country), MDB_CODE(TOMatdb_webinfo, lang),  MDB_PROP(TOMatdb_webinfo, mime),
-        MDB_PROP(TOMatdb_webinfo, size),    MDB_PROP(TOMatdb_webinfo, title), MDB_PROP(TOMatdb_webinfo, href),
-        MDB_PROP(TOMatdb_webinfo, text)};
+    static const TMatDBPropTable t = {MDB_CODE(TOMatdb_webinfo, country), MDB_CODE(TOMatdb_webinfo, lang),
+                                      MDB_PROP(TOMatdb_webinfo, mime),    MDB_PROP(TOMatdb_webinfo, size),
+                                      MDB_PROP(TOMatdb_webinfo, title),   MDB_PROP(TOMatdb_webinfo, href),
+                                      MDB_PROP(TOMatdb_webinfo, text)};
     return t;
 }
 QString TOMatdb_webinfo::PropToColumnName(const QString &p) const
@@ -154,8 +156,9 @@ int TOMatdb_webinfo::GetLinkInfo(QString &defaultExt) const
         const char *ext;
         int kind;
     } table[] = {
-        {"image/gif", "gif", 2},  {"image/jfif", "jpg", 2}, {"image/jpe", "jpg", 2},       {"image/jpeg", "jpg", 2},
-        {"image/jpg", "jpg", 2},  {"image/png", "png", 2},  {"application/pdf", "pdf", 1},
+        {"image/gif", "gif", 2},       {"image/jfif", "jpg", 2}, {"image/jpe", "jpg", 2},
+        {"image/jpeg", "jpg", 2},      {"image/jpg", "jpg", 2},  {"image/png", "png", 2},
+        {"application/pdf", "pdf", 1},
     };
     const QString m = TrimBlanks(mime);
     for (const auto &row : table)
@@ -173,7 +176,8 @@ int TOMatdb_webinfo::GetLinkInfo(QString &defaultExt) const
 
 const TMatDBPropTable &TOMatdb_companyref::propTable()
 {
-    static const TMatDBPropTable t = {MDB_PROP(TOMatdb_companyref, reftype), MDB_PROP(TOMatdb_companyref, text)};
+    static const TMatDBPropTable t = {MDB_PROP(TOMatdb_companyref, reftype),
+                                      MDB_PROP(TOMatdb_companyref, text)};
     return t;
 }
 QString TOMatdb_companyref::PropToColumnName(const QString &p) const
@@ -215,9 +219,9 @@ const TMatDBPropTable &TOMatdb_thermal::propTable()
 {
     using C = TOMatdb_thermal;
     static const TMatDBPropTable t = {
-        MDB_CODE(C, country),   MDB_PROP(C, lambda_value), MDB_PROP(C, lambda_value_dry), MDB_PROP(C, mu_min),
-        MDB_PROP(C, mu_max),    MDB_PROP(C, therm_capa),   MDB_PROP(C, W80_coef),         MDB_PROP(C, Wf_coef),
-        MDB_PROP(C, A_coef),    MDB_PROP(C, B_coef),       MDB_PROP(C, Allwd_Moisture)};
+        MDB_CODE(C, country), MDB_PROP(C, lambda_value), MDB_PROP(C, lambda_value_dry), MDB_PROP(C, mu_min),
+        MDB_PROP(C, mu_max),  MDB_PROP(C, therm_capa),   MDB_PROP(C, W80_coef),         MDB_PROP(C, Wf_coef),
+        MDB_PROP(C, A_coef),  MDB_PROP(C, B_coef),       MDB_PROP(C, Allwd_Moisture)};
     return t;
 }
 
@@ -236,24 +240,24 @@ void TOMatdb_thermal::ReadPropsFromXML(const XmlElement *elem, int XMLVersion)
 const TMatDBPropTable &TOMatdb_physical::propTable()
 {
     using C = TOMatdb_physical;
-    static const TMatDBPropTable t = {
-        MDB_CODE(C, country), MDB_PROP(C, MinElas), MDB_PROP(C, MaxElas), MDB_PROP(C, ResCompMin),
-        MDB_PROP(C, ResTractMin), MDB_PROP(C, density), MDB_PROP(C, T), MDB_PROP(C, CP),
-        MDB_PROP(C, WS), MDB_PROP(C, Porosity), MDB_PROP(C, DS_TH)};
+    static const TMatDBPropTable t = {MDB_CODE(C, country),    MDB_PROP(C, MinElas),     MDB_PROP(C, MaxElas),
+                                      MDB_PROP(C, ResCompMin), MDB_PROP(C, ResTractMin), MDB_PROP(C, density),
+                                      MDB_PROP(C, T),          MDB_PROP(C, CP),          MDB_PROP(C, WS),
+                                      MDB_PROP(C, Porosity),   MDB_PROP(C, DS_TH)};
     return t;
 }
 
 const TMatDBPropTable &TOMatdb_security::propTable()
 {
     using C = TOMatdb_security;
-    static const TMatDBPropTable t = {MDB_CODE(C, country),   MDB_PROP(C, FireClass),
-                                      MDB_PROP(C, FireResis), MDB_PROP(C, Baustoffklasse),
-                                      MDB_PROP(C, FireComb),  MDB_PROP(C, FireSmoke),
-                                      MDB_PROP(C, FireReact)};
+    static const TMatDBPropTable t = {
+        MDB_CODE(C, country),  MDB_PROP(C, FireClass), MDB_PROP(C, FireResis), MDB_PROP(C, Baustoffklasse),
+        MDB_PROP(C, FireComb), MDB_PROP(C, FireSmoke), MDB_PROP(C, FireReact)};
     return t;
 }
 
-namespace {
+namespace
+{
 bool inList(const QString &s, std::initializer_list<const char *> list)
 {
     for (const char *x : list)
@@ -334,18 +338,20 @@ void TOMatdb_security::ReadPropsFromXML(const XmlElement *elem, int XMLVersion)
 const TMatDBPropTable &TOMatdb_acoustic::propTable()
 {
     using C = TOMatdb_acoustic;
-    static const TMatDBPropTable t = {MDB_CODE(C, country), MDB_PROP(C, n125),       MDB_PROP(C, n250),
-                                      MDB_PROP(C, n500),    MDB_PROP(C, n1000),      MDB_PROP(C, n2000),
-                                      MDB_PROP(C, n4000),   MDB_PROP(C, free_space), MDB_PROP(C, SD),
-                                      MDB_PROP(C, air_flow_resistivity)};
+    static const TMatDBPropTable t = {MDB_CODE(C, country), MDB_PROP(C, n125),
+                                      MDB_PROP(C, n250),    MDB_PROP(C, n500),
+                                      MDB_PROP(C, n1000),   MDB_PROP(C, n2000),
+                                      MDB_PROP(C, n4000),   MDB_PROP(C, free_space),
+                                      MDB_PROP(C, SD),      MDB_PROP(C, air_flow_resistivity)};
     return t;
 }
 
 const TMatDBPropTable &TOMatdb_other::propTable()
 {
     using C = TOMatdb_other;
-    static const TMatDBPropTable t = {MDB_CODE(C, country),     MDB_PROP(C, Rademissivity), MDB_PROP(C, Radabsorp),
-                                      MDB_PROP(C, usetemplimit), MDB_PROP(C, ProductCode),  MDB_PROP(C, materialtype),
+    static const TMatDBPropTable t = {MDB_CODE(C, country),     MDB_PROP(C, Rademissivity),
+                                      MDB_PROP(C, Radabsorp),   MDB_PROP(C, usetemplimit),
+                                      MDB_PROP(C, ProductCode), MDB_PROP(C, materialtype),
                                       MDB_PROP(C, TargetPrice)};
     return t;
 }
@@ -378,26 +384,28 @@ const TMatDBPropTable &TOMatdb_vgeometry::propTable()
 const TMatDBPropTable &TOMatdb_vthermal::propTable()
 {
     using C = TOMatdb_vthermal;
-    static const TMatDBPropTable t = {MDB_CODE(C, country), MDB_PROP(C, U_value_without), MDB_PROP(C, U_value_with),
-                                      MDB_PROP(C, ETA1),    MDB_PROP(C, ETA2),            MDB_PROP(C, U24),
-                                      MDB_PROP(C, CM1),     MDB_PROP(C, CM2),             MDB_PROP(C, MetalCaldding)};
+    static const TMatDBPropTable t = {MDB_CODE(C, country),      MDB_PROP(C, U_value_without),
+                                      MDB_PROP(C, U_value_with), MDB_PROP(C, ETA1),
+                                      MDB_PROP(C, ETA2),         MDB_PROP(C, U24),
+                                      MDB_PROP(C, CM1),          MDB_PROP(C, CM2),
+                                      MDB_PROP(C, MetalCaldding)};
     return t;
 }
 
 const TMatDBPropTable &TOMatdb_vacoustic::propTable()
 {
     using C = TOMatdb_vacoustic;
-    static const TMatDBPropTable t = {MDB_CODE(C, country),   MDB_CODE(C, lang),        MDB_PROP(C, ExplainAcoustic),
-                                      MDB_PROP(C, RwCalc),     MDB_PROP(C, RwPrimeCalc), MDB_PROP(C, RwMesured),
-                                      MDB_PROP(C, RwPrimeMesured)};
+    static const TMatDBPropTable t = {
+        MDB_CODE(C, country),     MDB_CODE(C, lang),      MDB_PROP(C, ExplainAcoustic), MDB_PROP(C, RwCalc),
+        MDB_PROP(C, RwPrimeCalc), MDB_PROP(C, RwMesured), MDB_PROP(C, RwPrimeMesured)};
     return t;
 }
 
 const TMatDBPropTable &TOMatdb_vother::propTable()
 {
     using C = TOMatdb_vother;
-    static const TMatDBPropTable t = {MDB_CODE(C, country), MDB_PROP(C, ProductCode), MDB_PROP(C, Rademissivity),
-                                      MDB_PROP(C, Radabsorp)};
+    static const TMatDBPropTable t = {MDB_CODE(C, country), MDB_PROP(C, ProductCode),
+                                      MDB_PROP(C, Rademissivity), MDB_PROP(C, Radabsorp)};
     return t;
 }
 
@@ -406,7 +414,8 @@ const TMatDBPropTable &TOMatdb_vother::propTable()
 
 const QStringList &LCADataBaseMemberNames()
 {
-    static const QStringList n = {QStringLiteral("dbKBOB"), QStringLiteral("dbOkobauDat"), QStringLiteral("dbLux")};
+    static const QStringList n = {QStringLiteral("dbKBOB"), QStringLiteral("dbOkobauDat"),
+                                  QStringLiteral("dbLux")};
     return n;
 }
 
@@ -550,10 +559,9 @@ bool TOMatdb_lca::SameAs(const TOMatDBSubInfo *aSub) const
 const TMatDBPropTable &TOMatdb_lcia::propTable()
 {
     using C = TOMatdb_lcia;
-    static const TMatDBPropTable t = {MDB_PROP(C, KBOB_eq), MDB_PROP(C, UBP),   MDB_PROP(C, NRE),
-                                      MDB_PROP(C, GWP),     MDB_PROP(C, CED),   MDB_PROP(C, CBIO),
-                                      MDB_PROP(C, Iprim),   MDB_PROP(C, IEnv),  MDB_PROP(C, IEco12),
-                                      MDB_PROP(C, IEco)};
+    static const TMatDBPropTable t = {
+        MDB_PROP(C, KBOB_eq), MDB_PROP(C, UBP),   MDB_PROP(C, NRE),  MDB_PROP(C, GWP),    MDB_PROP(C, CED),
+        MDB_PROP(C, CBIO),    MDB_PROP(C, Iprim), MDB_PROP(C, IEnv), MDB_PROP(C, IEco12), MDB_PROP(C, IEco)};
     return t;
 }
 
@@ -584,7 +592,8 @@ void TOMatdb_lcia::FillListOfData(QStringList *sl) const
 {
     if (!sl)
         return;
-    static const char *const names[] = {"CBIO", "CED", "GWP", "IEco", "IEco12", "IEnv", "Iprim", "NRE", "UBP"};
+    static const char *const names[] = {"CBIO", "CED",   "GWP", "IEco", "IEco12",
+                                        "IEnv", "Iprim", "NRE", "UBP"};
     for (const char *n : names) {
         const QString name = QLatin1String(n);
         const QString line = name + u'=' + FloatToStrInv(GetManufacturerData(name));
@@ -597,7 +606,8 @@ void TOMatdb_lcia::FillListOfData(QStringList *sl) const
         if (at < 0)
             sl->append(line);
         else
-            (*sl)[at] = sl->at(at).left(sl->at(at).indexOf(u'=')) + u'=' + FloatToStrInv(GetManufacturerData(name));
+            (*sl)[at] =
+                sl->at(at).left(sl->at(at).indexOf(u'=')) + u'=' + FloatToStrInv(GetManufacturerData(name));
     }
 }
 

@@ -9,7 +9,6 @@
 
 #include "meImpacts/LCATypes.h"
 
-
 // ---------------------------------------------------------------------------
 // Leaf records of the information record
 
@@ -51,8 +50,11 @@ class TOMatdb_label : public TOMatDBSubInfo
 class TOMatdb_country : public TOMatDBSubInfo
 {
     MDB_RECORD_CLASS(TOMatdb_country)
-    explicit TOMatdb_country(TOMatDBBase *aOwner = nullptr) : TOMatDBSubInfo(QStringLiteral("country"), aOwner) {}
-    QString name; // the country code
+    explicit TOMatdb_country(TOMatDBBase *aOwner = nullptr)
+        : TOMatDBSubInfo(QStringLiteral("country"), aOwner)
+    {
+    }
+    QString name;            // the country code
     double sellingfrom = 0;  // TDateTime
     double sellinguntil = 0; // TDateTime
     QString PropToColumnName(const QString &p) const override;
@@ -80,7 +82,10 @@ class TOMatdb_explanation : public TOMatDBSubInfo
 class TOMatdb_webinfo : public TOMatDBSubInfo
 {
     MDB_RECORD_CLASS(TOMatdb_webinfo)
-    explicit TOMatdb_webinfo(TOMatDBBase *aOwner = nullptr) : TOMatDBSubInfo(QStringLiteral("webinfo"), aOwner) {}
+    explicit TOMatdb_webinfo(TOMatDBBase *aOwner = nullptr)
+        : TOMatDBSubInfo(QStringLiteral("webinfo"), aOwner)
+    {
+    }
     QString country;
     QString lang;
     QString mime;
@@ -225,7 +230,10 @@ class TOMatdb_acoustic : public TOMatdb_countryRecord
 class TOMatdb_other : public TOMatdb_countryRecord
 {
     MDB_RECORD_CLASS(TOMatdb_other)
-    explicit TOMatdb_other(TOMatDBBase *aOwner = nullptr) : TOMatdb_countryRecord(QStringLiteral("other"), aOwner) {}
+    explicit TOMatdb_other(TOMatDBBase *aOwner = nullptr)
+        : TOMatdb_countryRecord(QStringLiteral("other"), aOwner)
+    {
+    }
     QString country;
     double Rademissivity = 0;
     double Radabsorp = 0;
@@ -306,7 +314,8 @@ class TOMatdb_vacoustic : public TOMatdb_countryRecord
 class TOMatdb_vother : public TOMatdb_countryRecord
 {
     MDB_RECORD_CLASS(TOMatdb_vother)
-    explicit TOMatdb_vother(TOMatDBBase *aOwner = nullptr) : TOMatdb_countryRecord(QStringLiteral("vother"), aOwner)
+    explicit TOMatdb_vother(TOMatDBBase *aOwner = nullptr)
+        : TOMatdb_countryRecord(QStringLiteral("vother"), aOwner)
     {
     }
     QString country;
@@ -384,7 +393,10 @@ class TOMatdb_vlca : public TOMatdb_lca
     explicit TOMatdb_vlca(TOMatDBBase *aOwner = nullptr) : TOMatdb_lca(QStringLiteral("vlca"), aOwner) {}
 
   protected:
-    std::unique_ptr<TOMatDBBase> newOfSameClass() const override { return std::make_unique<TOMatdb_vlca>(nullptr); }
+    std::unique_ptr<TOMatDBBase> newOfSameClass() const override
+    {
+        return std::make_unique<TOMatdb_vlca>(nullptr);
+    }
 };
 
 class TOMatdb_lcia : public TOMatDBSubInfo
@@ -424,7 +436,10 @@ class TOMatdb_vlcia : public TOMatdb_lcia
     explicit TOMatdb_vlcia(TOMatDBBase *aOwner = nullptr) : TOMatdb_lcia(QStringLiteral("vlcia"), aOwner) {}
 
   protected:
-    std::unique_ptr<TOMatDBBase> newOfSameClass() const override { return std::make_unique<TOMatdb_vlcia>(nullptr); }
+    std::unique_ptr<TOMatDBBase> newOfSameClass() const override
+    {
+        return std::make_unique<TOMatdb_vlcia>(nullptr);
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -436,7 +451,8 @@ const QStringList &MaterialsDBConsDesignUsageNames();
 class TOMatdb_construction : public TOMatDBBase
 {
     MDB_RECORD_CLASS(TOMatdb_construction)
-    explicit TOMatdb_construction(TOMatDBBase *ignoredOwner = nullptr) : TOMatDBBase(QStringLiteral("construction"))
+    explicit TOMatdb_construction(TOMatDBBase *ignoredOwner = nullptr)
+        : TOMatDBBase(QStringLiteral("construction"))
     {
         (void)ignoredOwner;
     }

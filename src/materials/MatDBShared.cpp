@@ -10,13 +10,26 @@
 const QStringList &MaterialsDBGroupNames()
 {
     static const QStringList names = {
-        QStringLiteral("Others"),    QStringLiteral("Water_Proof"), QStringLiteral("Vapour_Proof"),
-        QStringLiteral("Concrete"),  QStringLiteral("Wood_Timberproducts"), QStringLiteral("Insulation"),
-        QStringLiteral("Masonry"),   QStringLiteral("Metal"),       QStringLiteral("Mortar"),
-        QStringLiteral("Plastics"),  QStringLiteral("Stone"),       QStringLiteral("Composite"),
-        QStringLiteral("Films"),     QStringLiteral("Render"),      QStringLiteral("Covering"),
-        QStringLiteral("Glas"),      QStringLiteral("Soil"),        QStringLiteral("Air"),
-        QStringLiteral("Plaster"),   QStringLiteral("Drywall"),
+        QStringLiteral("Others"),
+        QStringLiteral("Water_Proof"),
+        QStringLiteral("Vapour_Proof"),
+        QStringLiteral("Concrete"),
+        QStringLiteral("Wood_Timberproducts"),
+        QStringLiteral("Insulation"),
+        QStringLiteral("Masonry"),
+        QStringLiteral("Metal"),
+        QStringLiteral("Mortar"),
+        QStringLiteral("Plastics"),
+        QStringLiteral("Stone"),
+        QStringLiteral("Composite"),
+        QStringLiteral("Films"),
+        QStringLiteral("Render"),
+        QStringLiteral("Covering"),
+        QStringLiteral("Glas"),
+        QStringLiteral("Soil"),
+        QStringLiteral("Air"),
+        QStringLiteral("Plaster"),
+        QStringLiteral("Drywall"),
     };
     return names;
 }
@@ -30,20 +43,28 @@ TMaterialsDBGroupKind GroupKindFromName(const QString &name)
     return TMaterialsDBGroupKind::mdbGrpOthers;
 }
 
-const QString ISO639LanguageList = QStringLiteral(
-    "|aa|ab|af|am|ar|as|ay|az|ba|be|bg|bh|bi|bn|bo|br|ca|co|cs|cy|da|de|dz|el|en|eo|es|et|eu|fa|fi|fj|fo|fr|fy|ga|"
-    "gd|gl|gn|gu|ha|he|hi|hr|hu|hy|ia|ie|ik|id|is|it|iu|ja|jv|ka|kk|kl|km|kn|ko|ks|ku|ky|la|ln|lo|lt|lv|mg|mi|mk|ml|"
-    "mn|mo|mr|ms|mt|my|na|ne|nl|no|oc|om|or|pa|pl|ps|pt|qu|rm|rn|ro|ru|rw|sa|sd|sg|sh|si|sk|sl|sm|sn|so|sq|sr|ss|st|"
-    "su|sv|sw|ta|te|tg|th|ti|tk|tl|tn|to|tr|ts|tt|tw|ug|uk|ur|uz|vi|vo|wo|xh|yi|yo|za|zh|zu|");
+const QString ISO639LanguageList =
+    QStringLiteral("|aa|ab|af|am|ar|as|ay|az|ba|be|bg|bh|bi|bn|bo|br|ca|co|cs|cy|da|de|dz|el|en|eo|es|et|eu|"
+                   "fa|fi|fj|fo|fr|fy|ga|"
+                   "gd|gl|gn|gu|ha|he|hi|hr|hu|hy|ia|ie|ik|id|is|it|iu|ja|jv|ka|kk|kl|km|kn|ko|ks|ku|ky|la|"
+                   "ln|lo|lt|lv|mg|mi|mk|ml|"
+                   "mn|mo|mr|ms|mt|my|na|ne|nl|no|oc|om|or|pa|pl|ps|pt|qu|rm|rn|ro|ru|rw|sa|sd|sg|sh|si|sk|"
+                   "sl|sm|sn|so|sq|sr|ss|st|"
+                   "su|sv|sw|ta|te|tg|th|ti|tk|tl|tn|to|tr|ts|tt|tw|ug|uk|ur|uz|vi|vo|wo|xh|yi|yo|za|zh|zu|");
 
-const QString ISO3166CountryList = QStringLiteral(
-    "AD|AE|AF|AG|AI|AL|AM|AN|AO|AQ|AR|AS|AT|AU|AW|AZ|BA|BB|BD|BE|BF|BG|BH|BI|BJ|BM|BN|BO|BR|BS|BT|BV|BW|BY|BZ|CA|CC|"
-    "CD|CF|CG|CH|CI|CK|CL|CM|CN|CO|CR|CS|CU|CV|CX|CY|CZ|DE|DJ|DK|DM|DO|DZ|EC|EE|EG|EH|ER|ES|ET|FI|FJ|FK|FM|FO|FR|GA|"
-    "GB|GD|GE|GF|GH|GI|GL|GM|GN|GP|GQ|GR|GS|GT|GU|GW|GY|HK|HM|HN|HR|HT|HU|ID|IE|IL|IN|IO|IQ|IR|IS|IT|JM|JO|JP|KE|KG|"
-    "KH|KI|KM|KN|KP|KR|KW|KY|KZ|LA|LB|LC|LI|LK|LR|LS|LT|LU|LV|LY|MA|MC|MD|MG|MH|MK|ML|MM|MN|MO|MP|MQ|MR|MS|MT|MU|MV|"
-    "MW|MX|MY|MZ|NA|NC|NE|NF|NG|NI|NL|NO|NP|NR|NU|NZ|OM|PA|PE|PF|PG|PH|PK|PL|PM|PN|PR|PS|PT|PW|PY|QA|RE|RO|RU|RW|SA|"
-    "SB|SC|SD|SE|SG|SH|SI|SJ|SK|SL|SM|SN|SO|SR|ST|SV|SY|SZ|TC|TD|TF|TG|TH|TJ|TK|TL|TM|TN|TO|TR|TT|TV|TW|TZ|UA|UG|UM|"
-    "US|UY|UZ|VA|VC|VE|VG|VI|VN|VU|WF|WS|YE|YT|ZA|ZM|ZW|");
+const QString ISO3166CountryList = QStringLiteral("AD|AE|AF|AG|AI|AL|AM|AN|AO|AQ|AR|AS|AT|AU|AW|AZ|BA|BB|BD|"
+                                                  "BE|BF|BG|BH|BI|BJ|BM|BN|BO|BR|BS|BT|BV|BW|BY|BZ|CA|CC|"
+                                                  "CD|CF|CG|CH|CI|CK|CL|CM|CN|CO|CR|CS|CU|CV|CX|CY|CZ|DE|DJ|"
+                                                  "DK|DM|DO|DZ|EC|EE|EG|EH|ER|ES|ET|FI|FJ|FK|FM|FO|FR|GA|"
+                                                  "GB|GD|GE|GF|GH|GI|GL|GM|GN|GP|GQ|GR|GS|GT|GU|GW|GY|HK|HM|"
+                                                  "HN|HR|HT|HU|ID|IE|IL|IN|IO|IQ|IR|IS|IT|JM|JO|JP|KE|KG|"
+                                                  "KH|KI|KM|KN|KP|KR|KW|KY|KZ|LA|LB|LC|LI|LK|LR|LS|LT|LU|LV|"
+                                                  "LY|MA|MC|MD|MG|MH|MK|ML|MM|MN|MO|MP|MQ|MR|MS|MT|MU|MV|"
+                                                  "MW|MX|MY|MZ|NA|NC|NE|NF|NG|NI|NL|NO|NP|NR|NU|NZ|OM|PA|PE|"
+                                                  "PF|PG|PH|PK|PL|PM|PN|PR|PS|PT|PW|PY|QA|RE|RO|RU|RW|SA|"
+                                                  "SB|SC|SD|SE|SG|SH|SI|SJ|SK|SL|SM|SN|SO|SR|ST|SV|SY|SZ|TC|"
+                                                  "TD|TF|TG|TH|TJ|TK|TL|TM|TN|TO|TR|TT|TV|TW|TZ|UA|UG|UM|"
+                                                  "US|UY|UZ|VA|VC|VE|VG|VI|VN|VU|WF|WS|YE|YT|ZA|ZM|ZW|");
 
 bool IsISO639Language(const QString &code)
 {
@@ -80,7 +101,8 @@ double DateTimeToSerial(const QDateTime &d)
     return double(QDate(1899, 12, 30).daysTo(d.date())) + d.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-int GetChildElements(const XmlElement *elem, const QString &name, QList<XmlElement *> &list, const QString &attrName)
+int GetChildElements(const XmlElement *elem, const QString &name, QList<XmlElement *> &list,
+                     const QString &attrName)
 {
     list.clear();
     if (!elem)
@@ -122,7 +144,8 @@ bool ReadMaterialsDBRootInfo(const XmlDocument *xml, TMaterialsDBFileInfo &info)
     return true;
 }
 
-namespace {
+namespace
+{
 void skipBlanks(QString &s)
 {
     qsizetype i = 0;

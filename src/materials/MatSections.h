@@ -52,8 +52,9 @@ inline constexpr int MatLayerAirVoidsLevelCount = 3;
 // construction string and the construction XML (index = ordinal; the first
 // member has no code).
 inline constexpr std::array<const char *, MatLayerAirOptionCount> MatLayerAirCodes = {"", "SLE750", "SLE1000",
-                                                                                    "SLE1250", "SVE"};
-inline constexpr std::array<const char *, MatLayerAirVoidsLevelCount> MatLayerAirVoidsCodes = {"", "L1", "L2"};
+                                                                                      "SLE1250", "SVE"};
+inline constexpr std::array<const char *, MatLayerAirVoidsLevelCount> MatLayerAirVoidsCodes = {"", "L1",
+                                                                                               "L2"};
 
 enum class TMechFastType { mfCalc = 0, mfChi, mfPSI };
 

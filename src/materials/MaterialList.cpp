@@ -1,7 +1,7 @@
 #include "materials/MaterialList.h"
 
-#include "common/FileUtils.h"
 #include "common/Digests.h"
+#include "common/FileUtils.h"
 #include "common/GuidUtils.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
@@ -609,10 +609,10 @@ void TMaterialList::AddSimpleMaterialInIndex(TSimpleMaterialDB *matDB, TMaterial
                     signatures.insert(sig);
                 }
             }
-            insertInIndexes(std::make_shared<TMaterial>(
-                this, matDB, layer, country, names, group, usages, color, hatch, sellingFrom, codes, lux,
-                formaldehide, tvoc, matDB->readonly, thick, lambda, emissivity, muMin, muMax, density, capa,
-                matDB->gbId, QString()));
+            insertInIndexes(std::make_shared<TMaterial>(this, matDB, layer, country, names, group, usages,
+                                                        color, hatch, sellingFrom, codes, lux, formaldehide,
+                                                        tvoc, matDB->readonly, thick, lambda, emissivity,
+                                                        muMin, muMax, density, capa, matDB->gbId, QString()));
         }
     }
 }
@@ -761,9 +761,9 @@ int TMaterialList::FindMaterialDBOrigin(const QString &aUniqName, bool SearchAls
 // short string (1 length byte + 32 bytes), the 32-bit little-endian integer
 // 4. Then the tagged values of TMatDBWriter: the library count, and per
 // library its file name, True, its origin, its may-be-modified flag, its
-// binary form and its index entries (writeCachedIndex). The file is written by users' programs and may be damaged or
-// forged: every count is checked against the bytes that remain, and any
-// mismatch deletes the cache so that the pass loads its files.
+// binary form and its index entries (writeCachedIndex). The file is written by users' programs and may be
+// damaged or forged: every count is checked against the bytes that remain, and any mismatch deletes the cache
+// so that the pass loads its files.
 
 namespace
 {
@@ -947,8 +947,9 @@ namespace
 const QLatin1String CachedIndexTag("INDEX1:");
 } // namespace
 
-void TMaterialList::writeCachedIndex(TMatDBWriter &writer, const TMaterialsDB *aLibrary,
-                                     const QHash<const TSimpleMaterialDB *, QList<TMaterial *>> &byEntry) const
+void TMaterialList::writeCachedIndex(
+    TMatDBWriter &writer, const TMaterialsDB *aLibrary,
+    const QHash<const TSimpleMaterialDB *, QList<TMaterial *>> &byEntry) const
 {
     QList<QPair<int, const TMaterial *>> records;
     for (int k = aLibrary->Count() - 1; k >= 0; --k) {
@@ -1032,10 +1033,10 @@ void TMaterialList::readCachedIndex(TMatDBReader &reader, TMaterialsDB *aLibrary
             value = reader.ReadFloat();
         const bool locked = reader.ReadBoolean();
         auto mat = std::make_shared<TMaterial>(
-            this, entry, entry->GetLayer(l), country, QStringList(), TMaterialsDBGroupKind(group), usages, color,
-            hatch, date.isEmpty() ? QDateTime() : QDateTime::fromString(date, Qt::ISODateWithMs), codes, lux,
-            values[0], values[1], locked, values[2], values[3], values[4], values[5], values[6], values[7],
-            values[8], entry->gbId, QString());
+            this, entry, entry->GetLayer(l), country, QStringList(), TMaterialsDBGroupKind(group), usages,
+            color, hatch, date.isEmpty() ? QDateTime() : QDateTime::fromString(date, Qt::ISODateWithMs),
+            codes, lux, values[0], values[1], locked, values[2], values[3], values[4], values[5], values[6],
+            values[7], values[8], entry->gbId, QString());
         // Stored per language key already: no "key=name" lines to match.
         mat->FDisplayList = display;
         insertInIndexes(std::move(mat));

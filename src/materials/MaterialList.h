@@ -188,7 +188,8 @@ class TMaterialList : public IMaterialList, public TMaterialsDBOwner
     int RemoveMaterialDB(TBasicMaterialDB *aMatDB);
     // Empties a library of its materials or of its constructions, except
     // those still in use (counted in nUnable); the number deleted.
-    int DeleteMatOrCons(TMaterialsDB *aLibrary, int &nUnable, bool aDeleteConstructions, bool aDeleteMaterials);
+    int DeleteMatOrCons(TMaterialsDB *aLibrary, int &nUnable, bool aDeleteConstructions,
+                        bool aDeleteMaterials);
     // Whether a construction entry of a loaded library names the layer id.
     bool DidConstructionDBUseMatDBLayer(const QString &aLayerId) const;
 

@@ -223,7 +223,8 @@ void TProjectBlockReader::readEntry(const QString &id, const QString &text, bool
     TMaterialsDB *foundDB = FList.MaterialsDBFromIndex(listId);
     if (foundDB != FList.GetProjMaterialsDB(false)) {
         if (kind == TMDBMaterialType::mdbmatTypeSimple) {
-            mergeLayers(static_cast<const TSimpleMaterialDB &>(*stored), dynamic_cast<TSimpleMaterialDB *>(found));
+            mergeLayers(static_cast<const TSimpleMaterialDB &>(*stored),
+                        dynamic_cast<TSimpleMaterialDB *>(found));
             return;
         }
         stored->id = NewGUIDString();

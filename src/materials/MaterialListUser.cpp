@@ -53,8 +53,8 @@ bool isKindBeingDeleted(const TBasicMaterialDB *entry, bool constructions, bool 
 
 } // namespace
 
-void TMaterialList::FillSimpleMatEditRec(TSimpleMatEditRec &rec, TMaterial *aMaterial, const TMaterial *aTemplate,
-                                         TMaterialsDBGroupKind aGroupKind) const
+void TMaterialList::FillSimpleMatEditRec(TSimpleMatEditRec &rec, TMaterial *aMaterial,
+                                         const TMaterial *aTemplate, TMaterialsDBGroupKind aGroupKind) const
 {
     rec.display.clear();
     if (aMaterial) {
@@ -133,10 +133,11 @@ void TMaterialList::CreateNewMaterial(TSimpleMatEditRec &EditData, TMaterialsOri
     info->BrushStyle = int(MaterialGroupBrushStyles[std::size_t(g)]);
 
     TOMatdb_layer *layer = entry->GetLayer(0);
-    layer->addThermal(QString(), EditData.Conductivity, 0, EditData.Mu_Min, EditData.Mu_Max, EditData.Therm_capa, 0,
-                      0, 0, 0, 0);
+    layer->addThermal(QString(), EditData.Conductivity, 0, EditData.Mu_Min, EditData.Mu_Max,
+                      EditData.Therm_capa, 0, 0, 0, 0, 0);
     if (EditData.Density > 0)
-        layer->addPhysical(QString(), 0, 0, 0, 0, EditData.Density, 0, QString(), QString(), QString(), QString());
+        layer->addPhysical(QString(), 0, 0, 0, 0, EditData.Density, 0, QString(), QString(), QString(),
+                           QString());
     if (EditData.Emissivity > 0)
         layer->addOther(QString(), EditData.Emissivity, 0, 0, QString(), QString(), 0);
     if (EditData.FixedThicknessMM > 0)
@@ -202,24 +203,27 @@ void TMaterialList::UpdateMaterial(TSimpleMatEditRec &EditData)
     // 4. The layer's records for the country; what the editor does not
     //    show is kept.
     const TOMatdb_thermal *th = layer->GetThermalInfo(country);
-    layer->addThermal(country, EditData.Conductivity, th ? th->lambda_value_dry : 0, EditData.Mu_Min, EditData.Mu_Max,
-                      EditData.Therm_capa, th ? th->W80_coef : 0, th ? th->Wf_coef : 0, th ? th->A_coef : 0,
-                      th ? th->B_coef : 0, th ? th->Allwd_Moisture : 0);
+    layer->addThermal(country, EditData.Conductivity, th ? th->lambda_value_dry : 0, EditData.Mu_Min,
+                      EditData.Mu_Max, EditData.Therm_capa, th ? th->W80_coef : 0, th ? th->Wf_coef : 0,
+                      th ? th->A_coef : 0, th ? th->B_coef : 0, th ? th->Allwd_Moisture : 0);
     const TOMatdb_physical *ph = layer->GetPhysicalInfo(country);
     layer->addPhysical(country, ph ? ph->MinElas : 0, ph ? ph->MaxElas : 0, ph ? ph->ResCompMin : 0,
-                       ph ? ph->ResTractMin : 0, EditData.Density, ph ? ph->Porosity : 0, ph ? ph->T : QString(),
-                       ph ? ph->CP : QString(), ph ? ph->WS : QString(), ph ? ph->DS_TH : QString());
+                       ph ? ph->ResTractMin : 0, EditData.Density, ph ? ph->Porosity : 0,
+                       ph ? ph->T : QString(), ph ? ph->CP : QString(), ph ? ph->WS : QString(),
+                       ph ? ph->DS_TH : QString());
     const TOMatdb_other *ot = layer->GetOtherInfo(country);
     layer->addOther(country, EditData.Emissivity, ot ? ot->Radabsorp : 0, ot ? ot->usetemplimit : 0,
-                    ot ? ot->ProductCode : QString(), ot ? ot->materialtype : QString(), ot ? ot->TargetPrice : 0);
+                    ot ? ot->ProductCode : QString(), ot ? ot->materialtype : QString(),
+                    ot ? ot->TargetPrice : 0);
     const TOMatdb_geometry *ge = layer->GetGeometryInfo(country);
-    layer->addGeometry(country, EditData.FixedThicknessMM, ge ? ge->length : QString(), ge ? ge->width : QString(),
-                       ge ? ge->design : QString());
+    layer->addGeometry(country, EditData.FixedThicknessMM, ge ? ge->length : QString(),
+                       ge ? ge->width : QString(), ge ? ge->design : QString());
     layer->AddLCA(EditData.LCACodes, EditData.LuxInsulation);
     if (!EditData.LCAManufData.isEmpty())
         layer->AddLCIA(EditData.LCAManufData);
     const TOMatdb_emission *em = layer->GetEmissionInfo(country);
-    layer->addemission(country, EditData.TVOC, EditData.Formaldehide, em ? em->Ammonia : 0, em ? em->Carginogenic : 0);
+    layer->addemission(country, EditData.TVOC, EditData.Formaldehide, em ? em->Ammonia : 0,
+                       em ? em->Carginogenic : 0);
 
     // 5. The material object, rebuilt in place so that every holder of the
     //    pointer sees the new values; its alias lines follow its names.

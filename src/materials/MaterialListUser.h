@@ -4,8 +4,8 @@
 // material with the material list (create, edit), and the conversions of
 // its usage fields. The operations themselves are members of TMaterialList.
 
-#include "materials/Material.h"
 #include "materials/MatDBShared.h"
+#include "materials/Material.h"
 #include "meImpacts/LCATypes.h"
 
 #include <QString>

@@ -16,7 +16,6 @@
 class QIODevice;
 class XmlDocument;
 
-
 enum class TMDBClearStage { MSDbCSInit, MSDbCSClear, MSDbCSClearButDoNotFree, MSDbCSFree };
 
 // Raised by TMaterialsDB::add for a duplicate identifier.

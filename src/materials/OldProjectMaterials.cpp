@@ -315,6 +315,6 @@ int ImportOldComposite(TMaterialList &list, const QString &aId, const QStringLis
         layers.append(layer);
     }
     return ImportOldConstruction(list, aId.trimmed().toUpper(),
-                                 TrimBlanks(valueOf(values, QStringLiteral("FOldName"))).toUpper(), true, false,
-                                 layers, names, valueOf(values, QStringLiteral("Reference")));
+                                 TrimBlanks(valueOf(values, QStringLiteral("FOldName"))).toUpper(), true,
+                                 false, layers, names, valueOf(values, QStringLiteral("Reference")));
 }

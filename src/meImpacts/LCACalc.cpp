@@ -139,8 +139,9 @@ void ClearAt(TLCAMatOutput &out, TIndPos p)
 
 // The reference data of a layer whose impacts come from the materials
 // database.
-void FillDBLayerInfo(TLCAMaterial &layer, const TLCAElement &element, int sectionIndex, int layerIndex, int lifeSpan,
-                     int minFixedLifespan, bool renovationContext, const TLCACalcOptions &options, TLCANorm norm)
+void FillDBLayerInfo(TLCAMaterial &layer, const TLCAElement &element, int sectionIndex, int layerIndex,
+                     int lifeSpan, int minFixedLifespan, bool renovationContext,
+                     const TLCACalcOptions &options, TLCANorm norm)
 {
     TIMat &info = layer.info;
     dmLCA->GetMatLifespan(layer, element, sectionIndex, layerIndex, lifeSpan, norm, options);
@@ -153,8 +154,8 @@ void FillDBLayerInfo(TLCAMaterial &layer, const TLCAElement &element, int sectio
         info.ref = TLCARef::m2;
     else if (element.input.typ != TLCAElementType::LCADoor)
         info.ref = TLCARef::kg;
-    dmLCA->GetMoreInfos(layer, element, sectionIndex, layerIndex, lifeSpan, minFixedLifespan, renovationContext, norm,
-                        options);
+    dmLCA->GetMoreInfos(layer, element, sectionIndex, layerIndex, lifeSpan, minFixedLifespan,
+                        renovationContext, norm, options);
     info.category.clear();
 }
 
@@ -213,8 +214,8 @@ void ApplyLuxIeco12(TLCAMaterial &layer, double q, const TLCACalcOptions &option
     }
     int k = -1;
     if (!layer.input.luxInsul.isEmpty() && LuxFindInsulation(layer.input.luxInsul, k)) {
-        out.impManufacturing[p] = LuxInsulIeco12[size_t(k)] * layer.info.area *
-                                  (layer.input.lambda / LuxInsulLambda[size_t(k)]);
+        out.impManufacturing[p] =
+            LuxInsulIeco12[size_t(k)] * layer.info.area * (layer.input.lambda / LuxInsulLambda[size_t(k)]);
         out.impTransport[p] = 0;
         out.impReplacement[p] = 0;
         out.impElimination[p] = 0;
@@ -262,10 +263,10 @@ void CalcIeco12FromIeco(double quantity, TLCAMaterial &layer, TIndPos ieco12Pos,
         (*phase)[ieco12Pos] = (*phase)[iecoPos] * v;
 }
 
-void CalcMaterialLayerLCA(TLCAMaterial &layer, const TLCAElement &element, int elementIndex, TLCAMatOutput &result,
-                          TLCATabLineReturn &lineReturns, const TLCACalcOptions &options, TLCANorm norm,
-                          bool renovationContext, int minFixedLifespan, int lifeSpan, int layerIndex,
-                          int sectionIndex)
+void CalcMaterialLayerLCA(TLCAMaterial &layer, const TLCAElement &element, int elementIndex,
+                          TLCAMatOutput &result, TLCATabLineReturn &lineReturns,
+                          const TLCACalcOptions &options, TLCANorm norm, bool renovationContext,
+                          int minFixedLifespan, int lifeSpan, int layerIndex, int sectionIndex)
 {
     InitLCAMatOutput(result);
     try {
@@ -274,8 +275,8 @@ void CalcMaterialLayerLCA(TLCAMaterial &layer, const TLCAElement &element, int e
         TIMat &info = layer.info;
         const bool usesDB = MaterialUsesDBImpacts(layer, options);
         if (usesDB) {
-            FillDBLayerInfo(layer, element, sectionIndex, layerIndex, lifeSpan, minFixedLifespan, renovationContext,
-                            options, norm);
+            FillDBLayerInfo(layer, element, sectionIndex, layerIndex, lifeSpan, minFixedLifespan,
+                            renovationContext, options, norm);
         } else {
             PrepareLayerGuid(layer, element, renovationContext);
             if (!LayerEntryMemo::GetMaterialInfos(layer.input.guid, info, options.useTransport)) {
@@ -365,8 +366,8 @@ void CalcElementCore(TLCAElement &element, int elementIndex, int lifeSpan, TLCAM
             TLCAMaterial &layer = section.materials[j];
             TLCAMatOutput r;
             if (!quickMeco2011 || describedElement) {
-                CalcMaterialLayerLCA(layer, element, elementIndex, r, lineReturns, options, norm, renovationContext,
-                                     minFixed, lifeSpan, j, i);
+                CalcMaterialLayerLCA(layer, element, elementIndex, r, lineReturns, options, norm,
+                                     renovationContext, minFixed, lifeSpan, j, i);
                 usesDBImpacts = usesDBImpacts || MaterialUsesDBImpacts(layer, options);
             }
             if (r.returnCode != TLCAReturn::lca_ok) {
@@ -389,7 +390,8 @@ void CalcElementCore(TLCAElement &element, int elementIndex, int lifeSpan, TLCAM
             for (const TLCAMaterial &layer : section.materials) {
                 if (layer.input.isInsulation)
                     thick += layer.input.thickness;
-                section.output.impManufacturing[p] += layer.output.impManufacturing[p] * layer.input.thickness;
+                section.output.impManufacturing[p] +=
+                    layer.output.impManufacturing[p] * layer.input.thickness;
                 section.output.impTotal[p] += layer.output.impTotal[p] * layer.input.thickness;
             }
             if (thick > 0)
@@ -469,7 +471,8 @@ bool CalcElementsLCA(TLCABuilding &building, TLCANorm norm, const TLCACalcOption
             result.returnCode = TLCAReturn::lca_ok;
         } else {
             bool usesDB = false;
-            CalcElementCore(el, i, lifeSpan, result, lineReturns, usesDB, options, norm, building.input.workType);
+            CalcElementCore(el, i, lifeSpan, result, lineReturns, usesDB, options, norm,
+                            building.input.workType);
             out.hasManufData = out.hasManufData || usesDB;
         }
         success = success && result.returnCode == TLCAReturn::lca_ok;
@@ -498,9 +501,9 @@ bool CalcBuildingLCA(TLCABuilding &building, TLCANorm norm, TLCACalcOptions opti
     TLCATabLineReturn lines;
     const bool success = CalcElementsLCA(building, norm, options, lines);
 
-    const QString pattern = dmLCA ? dmLCA->Translate(QLatin1String(LCACalcErrorIdent),
-                                                     QString::fromUtf8(LCACalcErrorDefault))
-                                  : QString::fromUtf8(LCACalcErrorDefault);
+    const QString pattern =
+        dmLCA ? dmLCA->Translate(QLatin1String(LCACalcErrorIdent), QString::fromUtf8(LCACalcErrorDefault))
+              : QString::fromUtf8(LCACalcErrorDefault);
     for (const TLCALineReturn &l : lines) {
         QString elemName, matName;
         if (l.element >= 0 && l.element < building.elements.size()) {

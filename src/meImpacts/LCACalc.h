@@ -31,10 +31,10 @@ void CalcElementCore(TLCAElement &element, int elementIndex, int lifeSpan, TLCAM
                      TLCANorm norm, TLCAWorkType workType);
 // `layer` is a layer of `element` (section sectionIndex, index layerIndex);
 // its input.guid may be rewritten with the entry actually looked up.
-void CalcMaterialLayerLCA(TLCAMaterial &layer, const TLCAElement &element, int elementIndex, TLCAMatOutput &result,
-                          TLCATabLineReturn &lineReturns, const TLCACalcOptions &options, TLCANorm norm,
-                          bool renovationContext, int minFixedLifespan, int lifeSpan, int layerIndex,
-                          int sectionIndex);
+void CalcMaterialLayerLCA(TLCAMaterial &layer, const TLCAElement &element, int elementIndex,
+                          TLCAMatOutput &result, TLCATabLineReturn &lineReturns,
+                          const TLCACalcOptions &options, TLCANorm norm, bool renovationContext,
+                          int minFixedLifespan, int lifeSpan, int layerIndex, int sectionIndex);
 // Σ over the legs of the leg's impacts per tonne-kilometre × distance ×
 // mass / 1000.
 TLCAImpacts CalcTransportImpacts(const TtabItr &legs);

@@ -25,14 +25,14 @@ QString DataVersionCode(TLCADataVersion version);
 
 QString JoinLCACodes(const TLCADataVersionLCACode &codes);
 // The code of a material for a data version (see the implementation).
-void GetLCACodeForDataVersion(const TLCADataVersionLCACode &codes, TLCADataVersion version, bool checkExistence,
-                              QString &code);
+void GetLCACodeForDataVersion(const TLCADataVersionLCACode &codes, TLCADataVersion version,
+                              bool checkExistence, QString &code);
 // Identifier mapping through the conversion table of the reference data.
 void ConvertOldMaterialId(const QString &id, TLCADataVersion version, QString &result);
 bool GetConvertedMaterialNames(const QString &id, TLCADataVersion version, TIMat &info);
 void GetConvertedMaterialName(const QString &id, TLCADataVersion version, int lang, QString &text);
 
-void MapGenericMaterialGuidOko(const QString &guid, TLCAElementType typ, bool first, bool second, double slope,
-                               QString &result);
-void MapGenericMaterialGuidLux(const QString &guid, TLCAElementType typ, bool first, bool second, double slope,
-                               QString &result);
+void MapGenericMaterialGuidOko(const QString &guid, TLCAElementType typ, bool first, bool second,
+                               double slope, QString &result);
+void MapGenericMaterialGuidLux(const QString &guid, TLCAElementType typ, bool first, bool second,
+                               double slope, QString &result);

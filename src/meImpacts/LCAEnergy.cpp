@@ -12,11 +12,12 @@ void CalcEnergyUseLCA(TLCAEnergy &energy, int years, TLCAImpacts &total, double 
     InitLCAImpacts(total);
     try {
         for (TLCAEnergyVector &v : energy.vectors) {
-            if (!dmLCA ||
-                !dmLCA->GetInfos(v.input.guid, TLCAObjectType::LCAenergy, v.info, TLCATransportType::LCATransportNone))
+            if (!dmLCA || !dmLCA->GetInfos(v.input.guid, TLCAObjectType::LCAenergy, v.info,
+                                           TLCATransportType::LCATransportNone))
                 continue;
-            const double amount = GetVectorEnergyFactor(energy.unity, v.info.ref, years, refArea, v.input.cover,
-                                                        v.input.efficiency, energy.consumption);
+            const double amount =
+                GetVectorEnergyFactor(energy.unity, v.info.ref, years, refArea, v.input.cover,
+                                      v.input.efficiency, energy.consumption);
             v.output = ScaleImpacts(v.info.me_total, amount);
             energy.output = AddImpacts(energy.output, v.output);
         }
@@ -39,7 +40,8 @@ void CalcEnergyLCA(TLCAEnergies &energies, int lifeSpan, int years, TLCAEnergyOu
         CalcEnergyUseLCA(energies.ventilation, years, result.impVentilation, refArea);
         CalcEnergyUseLCA(energies.equipment, years, result.impEquipment, refArea);
         TLCAImpacts sum = AddImpacts3(energies.heating.output, energies.dhw.output, energies.cooling.output);
-        sum = AddImpacts4(sum, energies.lighting.output, energies.ventilation.output, energies.equipment.output);
+        sum = AddImpacts4(sum, energies.lighting.output, energies.ventilation.output,
+                          energies.equipment.output);
         result.impTotal = sum;
     } catch (const std::exception &) {
         InitLCAEnergyOutput(result);

@@ -17,7 +17,8 @@ constexpr double KWhToMJ = 3.6;
 // ---------------------------------------------------------------------------
 // Inputs
 
-void ParseUserImpacts(const QString &text, TLCACalcVersion calcVersion, bool &hasUserData, TLCAImpacts &impacts)
+void ParseUserImpacts(const QString &text, TLCACalcVersion calcVersion, bool &hasUserData,
+                      TLCAImpacts &impacts)
 {
     const qsizetype hash = text.indexOf(QLatin1Char('#'));
     const QString first = hash < 0 ? text : text.left(hash);
@@ -51,7 +52,8 @@ void ParseUserImpacts(const QString &text, TLCACalcVersion calcVersion, bool &ha
 }
 
 void FillEquipInput(TLCAEquipInput &input, const QString &guid, bool renovated, double factor, int lifespan,
-                    const QString &userImpacts, TTecCateg categ, TLCACalcVersion calcVersion, bool useUserData)
+                    const QString &userImpacts, TTecCateg categ, TLCACalcVersion calcVersion,
+                    bool useUserData)
 {
     if (useUserData) {
         ParseUserImpacts(userImpacts, calcVersion, input.bUserData, input.UserData);
@@ -72,20 +74,22 @@ void AddEquipInput(TLCAEquipInputs &list, const QString &guid, bool renovated, d
                    const QString &userImpacts, TTecCateg categ, TLCACalcVersion calcVersion, bool useUserData)
 {
     list.append(TLCAEquipInput{});
-    FillEquipInput(list.last(), guid, renovated, factor, lifespan, userImpacts, categ, calcVersion, useUserData);
+    FillEquipInput(list.last(), guid, renovated, factor, lifespan, userImpacts, categ, calcVersion,
+                   useUserData);
 }
 
 void EstimateQuickEquipments(const TLCABuilding &B, const TLCACalcOptions &O, TLCAEquipments &E)
 {
     InitLCAEquipments(E);
-    for (TLCAEquip *g : {&E.production, &E.stc, &E.pv, &E.distribution, &E.ventilation, &E.sanitary, &E.electrical})
+    for (TLCAEquip *g :
+         {&E.production, &E.stc, &E.pv, &E.distribution, &E.ventilation, &E.sanitary, &E.electrical})
         g->input.clear();
 
     using TH = TLCAThreshold;
-    const double P =
-        (O.threshold == TH::limMinergiePEco || O.threshold == TH::limMinergieA || O.threshold == TH::limMinergieAEco)
-            ? 12
-            : 20;
+    const double P = (O.threshold == TH::limMinergiePEco || O.threshold == TH::limMinergieA ||
+                      O.threshold == TH::limMinergieAEco)
+                         ? 12
+                         : 20;
     double A = SumCountedZoneAreasE(B.input.catFloorAreaE, O.calcVersion, 2);
     if (O.useAllZones)
         A = A + (GetReferenceArea(B, TLCANorm::cnMinergieEco) - A);
@@ -98,7 +102,8 @@ void EstimateQuickEquipments(const TLCABuilding &B, const TLCACalcOptions &O, TL
     const TQuickParams &q = O.quickParams;
     const TLCAQuickRenovTechnical &r = q.renovTechnical;
 
-    auto add = [&O](TLCAEquip &group, const char *guid, TTecCateg categ, double factor, bool renovated = true) {
+    auto add = [&O](TLCAEquip &group, const char *guid, TTecCateg categ, double factor,
+                    bool renovated = true) {
         AddEquipInput(group.input, QLatin1String(guid), renovated, factor, 0, QString(), categ, O.calcVersion,
                       O.doUserData);
     };
@@ -111,10 +116,13 @@ void EstimateQuickEquipments(const TLCABuilding &B, const TLCACalcOptions &O, TL
     if (q.useBHE && !recent)
         add(E.production, "{30D9A7E5-90AF-4402-81DB-671BAAF46E02}", TC::tecBHE, P * A / 1000);
     if (recent) {
-        add(E.distribution, "{04124388-7B7A-4884-99D8-FEA4F4B8B9D2}", TC::tecDistrib, A, isNew || r.renovHeatDist);
-        add(E.distribution, "{519A3C49-EFBE-4804-8336-7FBC318064EE}", TC::tecDistrib, A, isNew || r.renovHeatDiff);
+        add(E.distribution, "{04124388-7B7A-4884-99D8-FEA4F4B8B9D2}", TC::tecDistrib, A,
+            isNew || r.renovHeatDist);
+        add(E.distribution, "{519A3C49-EFBE-4804-8336-7FBC318064EE}", TC::tecDistrib, A,
+            isNew || r.renovHeatDiff);
     } else {
-        add(E.distribution, "{20B64073-D43C-4EF4-8BAB-EBE0C52E72D3}", TC::tecDiffusion, A, isNew || r.renovHeatDiff);
+        add(E.distribution, "{20B64073-D43C-4EF4-8BAB-EBE0C52E72D3}", TC::tecDiffusion, A,
+            isNew || r.renovHeatDiff);
         add(E.distribution, "{046AC952-114A-4369-91FB-DF95A904C675}", TC::tecDiffusion, P * A / 1000,
             isNew || r.renovHeatDiff);
     }
@@ -194,13 +202,16 @@ void CalcEquipInputLCA(TLCAEquipInput &input, int lifeSpan, TLCAWorkType workTyp
     InitLCAPhasesOutput(result);
     if (workType != TLCAWorkType::wtNew && !input.renovated)
         return;
-    if (!dmLCA || !dmLCA->GetInfos(input.guid, TLCAObjectType::LCAequip, input.iEq, TLCATransportType::LCATransportNone))
+    if (!dmLCA || !dmLCA->GetInfos(input.guid, TLCAObjectType::LCAequip, input.iEq,
+                                   TLCATransportType::LCATransportNone))
         return;
     const int tableLifespan = LCATecLifespans[input.categ][options.ct2032version];
-    const int L = (LCANormFlags[norm][FlagUserTecLifespans] && input.lifespan != 0) ? input.lifespan : tableLifespan;
+    const int L =
+        (LCANormFlags[norm][FlagUserTecLifespans] && input.lifespan != 0) ? input.lifespan : tableLifespan;
     input.iEq.autoLifespan = tableLifespan;
     input.iEq.lifeSpan = L;
-    const double cycles = GetReplacementCount(L, lifeSpan, L, options, norm, workType != TLCAWorkType::wtNew) + 1;
+    const double cycles =
+        GetReplacementCount(L, lifeSpan, L, options, norm, workType != TLCAWorkType::wtNew) + 1;
     if (input.bUserData) {
         result.impManufacturing = input.UserData;
         InitLCAImpacts(result.impElimination);
@@ -211,12 +222,12 @@ void CalcEquipInputLCA(TLCAEquipInput &input, int lifeSpan, TLCAWorkType workTyp
     }
     InitLCAImpacts(result.impTransport);
     result.impReplacement = ScaleImpacts(result.impManufacturing, cycles - 1);
-    result.impTotal =
-        AddImpacts4(result.impManufacturing, result.impReplacement, result.impTransport, result.impElimination);
+    result.impTotal = AddImpacts4(result.impManufacturing, result.impReplacement, result.impTransport,
+                                  result.impElimination);
 }
 
-void CalcEquipLCA(TLCAEquip &equip, int lifeSpan, TLCAWorkType workType, TLCAImpacts &total, bool &usesUserData,
-                  const TLCACalcOptions &options, TLCANorm norm)
+void CalcEquipLCA(TLCAEquip &equip, int lifeSpan, TLCAWorkType workType, TLCAImpacts &total,
+                  bool &usesUserData, const TLCACalcOptions &options, TLCANorm norm)
 {
     InitLCAPhasesOutput(equip.output);
     for (TLCAEquipInput &in : equip.input) {
@@ -251,11 +262,11 @@ void CalcTechnicalLCA(TLCABuilding &building, TLCANorm norm, const TLCACalcOptio
     if (LCANormFlags[norm][FlagQuick] && options.useQuickCalc) {
         TLCAEquipments quick;
         EstimateQuickEquipments(building, options, quick);
-        CalcEquipmentsLCA(quick, building.input.lifeSpan, building.input.workType, result, usesUserData, options,
-                          norm);
-    } else {
-        CalcEquipmentsLCA(building.equipment, building.input.lifeSpan, building.input.workType, result, usesUserData,
+        CalcEquipmentsLCA(quick, building.input.lifeSpan, building.input.workType, result, usesUserData,
                           options, norm);
+    } else {
+        CalcEquipmentsLCA(building.equipment, building.input.lifeSpan, building.input.workType, result,
+                          usesUserData, options, norm);
     }
     building.output.impEquipment = result;
     building.output.hasManufData = building.output.hasManufData || usesUserData;

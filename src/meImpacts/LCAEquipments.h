@@ -17,12 +17,15 @@
 // ignored). NRE and CED values are in kWh under the 2021 and 2023
 // calculation versions and become MJ here (÷ 3.6). Indicators no item names
 // keep what `impacts` held; without user data `impacts` becomes 0.
-void ParseUserImpacts(const QString &text, TLCACalcVersion calcVersion, bool &hasUserData, TLCAImpacts &impacts);
+void ParseUserImpacts(const QString &text, TLCACalcVersion calcVersion, bool &hasUserData,
+                      TLCAImpacts &impacts);
 
 void FillEquipInput(TLCAEquipInput &input, const QString &guid, bool renovated, double factor, int lifespan,
-                    const QString &userImpacts, TTecCateg categ, TLCACalcVersion calcVersion, bool useUserData);
+                    const QString &userImpacts, TTecCateg categ, TLCACalcVersion calcVersion,
+                    bool useUserData);
 void AddEquipInput(TLCAEquipInputs &list, const QString &guid, bool renovated, double factor, int lifespan,
-                   const QString &userImpacts, TTecCateg categ, TLCACalcVersion calcVersion, bool useUserData);
+                   const QString &userImpacts, TTecCateg categ, TLCACalcVersion calcVersion,
+                   bool useUserData);
 
 // Replaces every group of `equipments` by the installations the quick
 // calculation assumes for the building.
@@ -36,10 +39,11 @@ void EstimateQuickEquipments(const TLCABuilding &building, const TLCACalcOptions
 // and the options use it) and or-s output.hasManufData with the use of user
 // impacts.
 void CalcTechnicalLCA(TLCABuilding &building, TLCANorm norm, const TLCACalcOptions &options);
-void CalcEquipmentsLCA(TLCAEquipments &equipments, int lifeSpan, TLCAWorkType workType, TLCAEquipmentOutput &result,
-                       bool &usesUserData, const TLCACalcOptions &options, TLCANorm norm);
-void CalcEquipLCA(TLCAEquip &equip, int lifeSpan, TLCAWorkType workType, TLCAImpacts &total, bool &usesUserData,
-                  const TLCACalcOptions &options, TLCANorm norm);
+void CalcEquipmentsLCA(TLCAEquipments &equipments, int lifeSpan, TLCAWorkType workType,
+                       TLCAEquipmentOutput &result, bool &usesUserData, const TLCACalcOptions &options,
+                       TLCANorm norm);
+void CalcEquipLCA(TLCAEquip &equip, int lifeSpan, TLCAWorkType workType, TLCAImpacts &total,
+                  bool &usesUserData, const TLCACalcOptions &options, TLCANorm norm);
 // User impacts replace the manufacturing of the entry and drop its
 // elimination; replacements multiply either.
 void CalcEquipInputLCA(TLCAEquipInput &input, int lifeSpan, TLCAWorkType workType, TLCAPhasesOutput &result,

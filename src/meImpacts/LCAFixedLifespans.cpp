@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // The four materials whose bearing wall layers keep 40 years under the
 // oldest rules.
@@ -150,7 +151,8 @@ bool IsLayerWithinStructure(const TLCAMaterial &layer, int minStruct, int maxStr
 bool IsLayerWithinBearing(const TLCAMaterial &layer, int minBearing, int maxBearing)
 {
     const int pos = layer.input.position;
-    return layer.input.structure == TLCATypeStructure::structBearing || (pos > minBearing && pos < maxBearing);
+    return layer.input.structure == TLCATypeStructure::structBearing ||
+           (pos > minBearing && pos < maxBearing);
 }
 
 bool IsLayerBeyondStructure(const TLCAMaterial &layer, const TISec &info)

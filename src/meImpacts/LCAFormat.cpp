@@ -22,7 +22,8 @@
 // shows, so 1.005 shows as "1.01" rather than the "1.00" its binary value
 // would give.
 
-namespace {
+namespace
+{
 
 struct TDecimal {
     bool negative = false;
@@ -158,15 +159,15 @@ QStringList splitSections(const QString &pattern)
 
 bool isExponentAt(const QString &s, qsizetype i)
 {
-    return (s[i] == QLatin1Char('E') || s[i] == QLatin1Char('e')) && i + 1 < s.size()
-           && (s[i + 1] == QLatin1Char('+') || s[i + 1] == QLatin1Char('-'));
+    return (s[i] == QLatin1Char('E') || s[i] == QLatin1Char('e')) && i + 1 < s.size() &&
+           (s[i + 1] == QLatin1Char('+') || s[i + 1] == QLatin1Char('-'));
 }
 
 struct TSectionLayout {
-    int intPlaces = 0;   // placeholders before the decimal point
-    int minInt = 0;      // of them, from the first '0' on (always written)
-    int fracPlaces = 0;  // placeholders after the decimal point
-    int minFrac = 0;     // up to the last '0' after the decimal point
+    int intPlaces = 0;  // placeholders before the decimal point
+    int minInt = 0;     // of them, from the first '0' on (always written)
+    int fracPlaces = 0; // placeholders after the decimal point
+    int minFrac = 0;    // up to the last '0' after the decimal point
     bool grouping = false;
     bool scientific = false;
     int expDigits = 0;
@@ -345,7 +346,8 @@ QString formatSection(const QString &s, double value, QChar decimalSep, QChar th
 
 } // namespace
 
-QString FormatFloatPattern(const QString &pattern, double value, QChar decimalSeparator, QChar thousandSeparator)
+QString FormatFloatPattern(const QString &pattern, double value, QChar decimalSeparator,
+                           QChar thousandSeparator)
 {
     if (!std::isfinite(value))
         return specialText(value);
@@ -373,7 +375,8 @@ QString FormatFloatPattern(const QString &pattern, double value, QChar decimalSe
 // ---------------------------------------------------------------------------
 // Indicator values
 
-namespace {
+namespace
+{
 
 int indicatorDigits(TIndPos position)
 {
@@ -500,20 +503,48 @@ void GetRefUnitLabel(TLCARef ref, int language, QString &text)
     };
     auto same = [&](const char16_t *t) { text = QString::fromUtf16(t); };
     switch (ref) {
-    case TLCARef::kg: same(u"kg"); break;
-    case TLCARef::m2: same(u"m\u00B2"); break;
-    case TLCARef::m3: same(u"m\u00B3"); break;
-    case TLCARef::mj: same(u"MJ"); break;
-    case TLCARef::kwh: same(u"kWh"); break;
-    case TLCARef::tkm: same(u"tkm"); break;
-    case TLCARef::pkm: same(u"pkm"); break;
-    case TLCARef::m2sre: pick(u"m\u00B2SRE", u"m\u00B2EBF", u"m\u00B2HFA", u"m\u00B2SRE"); break;
-    case TLCARef::m2col: pick(u"m\u00B2Capt", u"m\u00B2Kapt", u"m\u00B2Capt", u"m\u00B2Capt"); break;
-    case TLCARef::kwp: same(u"kWp"); break;
-    case TLCARef::m2y: pick(u"m\u00B2an", u"m\u00B2jahr", u"m\u00B2y", u"m\u00B2a"); break;
-    case TLCARef::kw: same(u"W/m\u00B2"); break;
-    case TLCARef::stk: pick(u"pce", u"stk", u"pce", u"pce"); break;
-    case TLCARef::m: same(u"m"); break;
+    case TLCARef::kg:
+        same(u"kg");
+        break;
+    case TLCARef::m2:
+        same(u"m\u00B2");
+        break;
+    case TLCARef::m3:
+        same(u"m\u00B3");
+        break;
+    case TLCARef::mj:
+        same(u"MJ");
+        break;
+    case TLCARef::kwh:
+        same(u"kWh");
+        break;
+    case TLCARef::tkm:
+        same(u"tkm");
+        break;
+    case TLCARef::pkm:
+        same(u"pkm");
+        break;
+    case TLCARef::m2sre:
+        pick(u"m\u00B2SRE", u"m\u00B2EBF", u"m\u00B2HFA", u"m\u00B2SRE");
+        break;
+    case TLCARef::m2col:
+        pick(u"m\u00B2Capt", u"m\u00B2Kapt", u"m\u00B2Capt", u"m\u00B2Capt");
+        break;
+    case TLCARef::kwp:
+        same(u"kWp");
+        break;
+    case TLCARef::m2y:
+        pick(u"m\u00B2an", u"m\u00B2jahr", u"m\u00B2y", u"m\u00B2a");
+        break;
+    case TLCARef::kw:
+        same(u"W/m\u00B2");
+        break;
+    case TLCARef::stk:
+        pick(u"pce", u"stk", u"pce", u"pce");
+        break;
+    case TLCARef::m:
+        same(u"m");
+        break;
     case TLCARef::kgkm:
     case TLCARef::a:
     case TLCARef::km:
@@ -524,7 +555,8 @@ void GetRefUnitLabel(TLCARef ref, int language, QString &text)
 // ---------------------------------------------------------------------------
 // Energy units
 
-namespace {
+namespace
+{
 
 bool isPerM2(TLCAEnergyUnity u)
 {
@@ -558,8 +590,8 @@ double GetEnergyInUnit(const TLCAEnergy &energy, TLCAEnergyUnity targetUnit, dou
         return 0;
     double sum = 0;
     for (const TLCAEnergyVector &v : energy.vectors) {
-        const double delivered
-            = v.input.efficiency > 0 ? v.input.cover * energy.consumption / v.input.efficiency : 0.0;
+        const double delivered =
+            v.input.efficiency > 0 ? v.input.cover * energy.consumption / v.input.efficiency : 0.0;
         sum += convertEnergy(delivered, energy.unity, targetUnit, area);
     }
     return sum;
@@ -570,15 +602,24 @@ double GetVectorEnergyFactor(TLCAEnergyUnity unit, TLCARef vectorRef, int years,
 {
     const double c = cover, q = consumption, n = years, a = area;
     double f = 0;
-    const bool sameKind = (vectorRef == TLCARef::mj && !isKwh(unit)) || (vectorRef == TLCARef::kwh && isKwh(unit));
+    const bool sameKind =
+        (vectorRef == TLCARef::mj && !isKwh(unit)) || (vectorRef == TLCARef::kwh && isKwh(unit));
     if (sameKind) {
         f = isPerM2(unit) ? c * q * n * a : c * q * n;
     } else {
         switch (unit) {
-        case TLCAEnergyUnity::enMJ_y: f = c * q / 3.6 * n; break;
-        case TLCAEnergyUnity::enKwh_y: f = 3.6 * q * c * n; break;
-        case TLCAEnergyUnity::enMJ_ym2: f = c * q / 3.6 * n * a; break;
-        case TLCAEnergyUnity::enKwh_ym2: f = 3.6 * q * c * n * a; break;
+        case TLCAEnergyUnity::enMJ_y:
+            f = c * q / 3.6 * n;
+            break;
+        case TLCAEnergyUnity::enKwh_y:
+            f = 3.6 * q * c * n;
+            break;
+        case TLCAEnergyUnity::enMJ_ym2:
+            f = c * q / 3.6 * n * a;
+            break;
+        case TLCAEnergyUnity::enKwh_ym2:
+            f = 3.6 * q * c * n * a;
+            break;
         }
     }
     return efficiency > 0 ? f / efficiency : 0.0;
@@ -590,7 +631,8 @@ double GetVectorEnergyFactor(TLCAEnergyUnity unit, TLCARef vectorRef, int years,
 void GetNormDisplayName(TLCANorm norm, QString &text)
 {
     const ILCATranslator *tr = LCATranslator();
-    text = tr ? tr->translate(QStringLiteral("LCACalcNorm_") + QString::number(Ord(norm)), QString()) : QString();
+    text = tr ? tr->translate(QStringLiteral("LCACalcNorm_") + QString::number(Ord(norm)), QString())
+              : QString();
 }
 
 void SetImpactByAbr(TLCAImpacts &impacts, const QString &abbreviation, double value)

@@ -29,7 +29,8 @@ inline constexpr int LCADefaultIndicatorDigits = 2;
 // 15 significant digits, then rounded half away from zero at the last place
 // shown. A negative value that rounds to zero shows no sign. NaN and
 // infinities give "NAN", "INF" and "-INF".
-QString FormatFloatPattern(const QString &pattern, double value, QChar decimalSeparator, QChar thousandSeparator);
+QString FormatFloatPattern(const QString &pattern, double value, QChar decimalSeparator,
+                           QChar thousandSeparator);
 
 // The value of the indicator at `position` (1..4) with at most its digits of
 // decimals and no trailing zeros, never with a thousands separator: positive

@@ -1,6 +1,7 @@
 #include "meImpacts/LCAIndicatorSource.h"
 
-namespace {
+namespace
+{
 ILCAIndicatorSource *g_indicatorSource = nullptr;
 ILCATranslator *g_translator = nullptr;
 } // namespace

@@ -13,7 +13,7 @@
 
 class ILCAIndicatorSource
 {
-public:
+  public:
     virtual ~ILCAIndicatorSource() = default;
     // The indicator at a display position 1..4; nullptr when the position
     // holds none.
@@ -22,7 +22,7 @@ public:
 
 class ILCATranslator
 {
-public:
+  public:
     virtual ~ILCATranslator() = default;
     // The text of `ident` in the active language, `frenchDefault` when the
     // dictionary has none.
@@ -37,4 +37,3 @@ void SetLCAIndicatorSource(ILCAIndicatorSource *source);
 
 ILCATranslator *LCATranslator();
 void SetLCATranslator(ILCATranslator *translator);
-

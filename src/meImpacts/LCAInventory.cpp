@@ -6,7 +6,8 @@
 #include "common/StrUtils.h"
 #include "meImpacts/dmLCA.h"
 
-namespace {
+namespace
+{
 
 QString ChildText(const XmlElement *it, QStringView name)
 {
@@ -42,7 +43,8 @@ void ReadUnitData(TLCAEntry &e)
         return;
     if (!e.isKBOB) {
         TMemTable *uvek = dm->mtUVEK();
-        if (uvek == nullptr || !uvek->Active() || !uvek->Locate(QStringLiteral("guid"), e.id, loCaseInsensitive))
+        if (uvek == nullptr || !uvek->Active() ||
+            !uvek->Locate(QStringLiteral("guid"), e.id, loCaseInsensitive))
             return;
         e.kbob_data.CEDtot = TdmLCA::GetFloatFieldValue(*uvek, QStringLiteral("CEDtot"));
         e.kbob_data.CEDnre = TdmLCA::GetFloatFieldValue(*uvek, QStringLiteral("CEDnre"));

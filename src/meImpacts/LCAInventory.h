@@ -31,8 +31,8 @@ struct TLCAImpact {
 TLCAImpact operator+(const TLCAImpact &a, const TLCAImpact &b);
 
 struct TLCAEntry {
-    QString id;                               // GUID text of the reference item
-    bool isKBOB = false;                      // a reference-table entry; else a cement-data row
+    QString id;                                   // GUID text of the reference item
+    bool isKBOB = false;                          // a reference-table entry; else a cement-data row
     TLCAObjectType kind = TLCAObjectType::LCAmat; // table of a reference-table entry
     QString name;
     double quantity = 0; // in the item's unit; sub-entries per 1000 units of their parent

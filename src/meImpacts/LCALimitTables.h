@@ -303,7 +303,8 @@ inline constexpr TLimitRenovElementRow E10 = {4.2, 6.9, 5.6, 8.3, 4.2, 6.9, 12.5
 
 using RenovElementSet = std::array<TLimitRenovElementRow, LimitRenovRowCount>;
 
-constexpr void PlaceRows(RenovElementSet &set, std::initializer_list<int> rows, const TLimitRenovElementRow &value)
+constexpr void PlaceRows(RenovElementSet &set, std::initializer_list<int> rows,
+                         const TLimitRenovElementRow &value)
 {
     for (int r : rows)
         set[static_cast<std::size_t>(r + LimitRenovRowOffset)] = value;
@@ -465,8 +466,8 @@ constexpr std::array<RenovTechSet, LimitSetCount> MakeRenovTechVariant1()
 } // namespace LCALimitTablesDetail
 
 // [set][variant][row + 2]: variant 1 for Minergie-P-ECO and Minergie-A-ECO.
-inline constexpr std::array<std::array<LCALimitTablesDetail::RenovTechSet, 2>, LimitSetCount> LimitRenovTechTable =
-    [] {
+inline constexpr std::array<std::array<LCALimitTablesDetail::RenovTechSet, 2>, LimitSetCount>
+    LimitRenovTechTable = [] {
         std::array<std::array<LCALimitTablesDetail::RenovTechSet, 2>, LimitSetCount> t{};
         const auto v0 = LCALimitTablesDetail::MakeRenovTechVariant0();
         const auto v1 = LCALimitTablesDetail::MakeRenovTechVariant1();
@@ -478,15 +479,16 @@ inline constexpr std::array<std::array<LCALimitTablesDetail::RenovTechSet, 2>, L
     }();
 
 // [set][variant]: NRE, GWP and a third value that no calculation reads.
-inline constexpr std::array<std::array<TLimitSupplementRow, 2>, LimitSetCount> LimitProductionSupplementRenov = {{
-    {{{0, 0, 0}, {0, 0, 0}}},
-    {{{6.856, 0, 0}, {7, 0, 0}}},
-    {{{6.856, 0.38, 0}, {4.114, 0.228, 0}}},
-    {{{5, 0, 0}, {3, 0, 0}}},
-    {{{5, 0, 0}, {3, 0, 0}}},
-    {{{5, 0.5, 0}, {3, 0.3, 0}}},
-    {{{1.4, 0.3, 0}, {0.84, 0.18, 0}}},
-    {{{1.4, 0.3, 0}, {1.4, 0.3, 0}}},
-}};
+inline constexpr std::array<std::array<TLimitSupplementRow, 2>, LimitSetCount>
+    LimitProductionSupplementRenov = {{
+        {{{0, 0, 0}, {0, 0, 0}}},
+        {{{6.856, 0, 0}, {7, 0, 0}}},
+        {{{6.856, 0.38, 0}, {4.114, 0.228, 0}}},
+        {{{5, 0, 0}, {3, 0, 0}}},
+        {{{5, 0, 0}, {3, 0, 0}}},
+        {{{5, 0.5, 0}, {3, 0.3, 0}}},
+        {{{1.4, 0.3, 0}, {0.84, 0.18, 0}}},
+        {{{1.4, 0.3, 0}, {1.4, 0.3, 0}}},
+    }};
 
 inline constexpr double LimitSNBSGwpFactorRenov = 0.0682;

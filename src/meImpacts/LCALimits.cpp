@@ -51,7 +51,8 @@ bool UsesSupplementVariant(TLCAThreshold t)
     return t == TH::limMinergiePEco || t == TH::limMinergieA || t == TH::limMinergieAEco;
 }
 
-void ApplyGwpRule(const TLCACalcOptions &o, int set, const TLCAIndLimit &nre, TLCAIndLimit &gwp, double factor)
+void ApplyGwpRule(const TLCACalcOptions &o, int set, const TLCAIndLimit &nre, TLCAIndLimit &gwp,
+                  double factor)
 {
     if (o.threshold != TH::limSNBS && set < 5) {
         gwp = TLCAIndLimit{};
@@ -356,9 +357,10 @@ bool UsesProductionSupplement(const TLCAEquip &production, const TLCACalcOptions
     for (const TLCAEquipInput &in : production.input) {
         if (renovatedOnly && !in.renovated)
             continue;
-        if (IsOneOf(in.guid, {"{F92F7BAB-3A5A-4F2E-95EA-90C124A5887E}", "{3043A021-B8EA-4721-989D-13D02D462F06}",
-                              "{0AC91501-0CC5-4D56-9FF9-B6BA1587224E}", "{30D9A7E5-90AF-4402-81DB-671BAAF46E02}",
-                              "{8F4488B7-D73E-4329-9BBB-5BEA7DC7270B}"}))
+        if (IsOneOf(in.guid,
+                    {"{F92F7BAB-3A5A-4F2E-95EA-90C124A5887E}", "{3043A021-B8EA-4721-989D-13D02D462F06}",
+                     "{0AC91501-0CC5-4D56-9FF9-B6BA1587224E}", "{30D9A7E5-90AF-4402-81DB-671BAAF46E02}",
+                     "{8F4488B7-D73E-4329-9BBB-5BEA7DC7270B}"}))
             return true;
     }
     return false;
@@ -464,7 +466,8 @@ void CalcLimitsRenovCore(const TLCABuilding &building, const TLCACalcOptions &op
             const int g = ElementGroup(el.input.typ);
             if (g >= 0)
                 areas[size_t(z)][size_t(g)] += el.input.nb * el.input.area;
-            else if (el.input.typ == TLCAElementType::LCAIntWall || el.input.typ == TLCAElementType::LCAIntFloor)
+            else if (el.input.typ == TLCAElementType::LCAIntWall ||
+                     el.input.typ == TLCAElementType::LCAIntFloor)
                 areas[size_t(z)][4] = in.catFloorArea[size_t(z)];
         }
         for (int g = 0; g < LimitRenovGroupCount; ++g) {
@@ -488,7 +491,8 @@ void CalcLimitsRenovCore(const TLCABuilding &building, const TLCACalcOptions &op
     for (TLCAZone i = LCAZoneFirst; i <= LCAZoneLast; ++i) {
         const double a = in.catFloorArea[size_t(i)];
         const int row = RenovRow(i, a, M);
-        const TLimitRenovTechRow &r = LimitRenovTechTable[size_t(set)][pe ? 1 : 0][size_t(row + LimitRenovRowOffset)];
+        const TLimitRenovTechRow &r =
+            LimitRenovTechTable[size_t(set)][pe ? 1 : 0][size_t(row + LimitRenovRowOffset)];
         double tNRE = 0, tGWP = 0;
         for (int s = 0; s < LimitRenovTechSystemCount; ++s) {
             if (!renewed[size_t(s)])
@@ -554,12 +558,13 @@ bool GetRenovTechnicalFlags(const TLCABuilding &building, int system, const TLCA
     const bool v2016 = options.calcVersion == CV::verMECO2016;
     switch (system) {
     case 0:
-        return AnyInputRenovated(e.production,
-                                 {"{5C3E6325-6E2C-4EEA-BD2E-F2F5E8E828D0}", "{9D8060ED-EAB8-4B5B-B40D-FA14D4960E3D}",
-                                  "{96C810B2-32F1-4D20-A715-E572F4EB59AD}", "{134B7CBD-AD3C-4FA2-AE6B-B6C575D5F318}"});
+        return AnyInputRenovated(e.production, {"{5C3E6325-6E2C-4EEA-BD2E-F2F5E8E828D0}",
+                                                "{9D8060ED-EAB8-4B5B-B40D-FA14D4960E3D}",
+                                                "{96C810B2-32F1-4D20-A715-E572F4EB59AD}",
+                                                "{134B7CBD-AD3C-4FA2-AE6B-B6C575D5F318}"});
     case 1:
-        return AnyInputRenovated(e.distribution,
-                                 {"{A3BA8F5A-1D7A-4D50-B18C-DF506CECD8EF}", "{99FA03CE-0015-44D7-8C0A-6E4E523FC82B}"});
+        return AnyInputRenovated(e.distribution, {"{A3BA8F5A-1D7A-4D50-B18C-DF506CECD8EF}",
+                                                  "{99FA03CE-0015-44D7-8C0A-6E4E523FC82B}"});
     case 2:
         return AnyInputRenovated(
             e.distribution,
@@ -573,22 +578,23 @@ bool GetRenovTechnicalFlags(const TLCABuilding &building, int system, const TLCA
     case 4:
         return AnyInputRenovated(e.electrical, {});
     case 5:
-        if (AnyInputRenovated(e.ventilation,
-                              {"{97BAECD9-31E4-4B67-A936-69C02217B4E6}", "{7DCA353F-694D-426A-9864-E8F29A55AB60}",
-                               "{C9406643-7F3B-446F-9437-78992E19B823}", "{640EC027-98D0-45A4-8990-C10B68866FC3}",
-                               "{5B53F7CF-FF5B-4620-BE43-3D1F2AA3BE2F}", "{D9094A5D-0950-4A1F-AD08-4FA91E00DCDA}",
-                               "{7614691A-66F0-4BB5-8888-52420564BA01}", "{C6CACBDE-F441-4C37-9592-4B60332735C7}"}))
+        if (AnyInputRenovated(
+                e.ventilation,
+                {"{97BAECD9-31E4-4B67-A936-69C02217B4E6}", "{7DCA353F-694D-426A-9864-E8F29A55AB60}",
+                 "{C9406643-7F3B-446F-9437-78992E19B823}", "{640EC027-98D0-45A4-8990-C10B68866FC3}",
+                 "{5B53F7CF-FF5B-4620-BE43-3D1F2AA3BE2F}", "{D9094A5D-0950-4A1F-AD08-4FA91E00DCDA}",
+                 "{7614691A-66F0-4BB5-8888-52420564BA01}", "{C6CACBDE-F441-4C37-9592-4B60332735C7}"}))
             return true;
         return Ord(options.calcVersion) >= Ord(CV::verMECO2016) &&
-               AnyInputRenovated(e.ventilation,
-                                 {"{7221E345-E541-44DA-ACFA-0AFFF51078C8}", "{CCDED6DA-49E0-40C7-97BA-98CCE039469E}",
-                                  "{D573C0C6-81B6-4DB2-84B1-5360BBDD954A}", "{50831A85-CFFD-43B4-8553-A191028BF590}",
-                                  "{9B5AA59A-BFAC-4650-A16B-025B72CD5C81}"});
+               AnyInputRenovated(e.ventilation, {"{7221E345-E541-44DA-ACFA-0AFFF51078C8}",
+                                                 "{CCDED6DA-49E0-40C7-97BA-98CCE039469E}",
+                                                 "{D573C0C6-81B6-4DB2-84B1-5360BBDD954A}",
+                                                 "{50831A85-CFFD-43B4-8553-A191028BF590}",
+                                                 "{9B5AA59A-BFAC-4650-A16B-025B72CD5C81}"});
     case 6:
-        return !v2016 &&
-               AnyInputRenovated(e.ventilation,
-                                 {"{CCDED6DA-49E0-40C7-97BA-98CCE039469E}", "{D573C0C6-81B6-4DB2-84B1-5360BBDD954A}",
-                                  "{50831A85-CFFD-43B4-8553-A191028BF590}"});
+        return !v2016 && AnyInputRenovated(e.ventilation, {"{CCDED6DA-49E0-40C7-97BA-98CCE039469E}",
+                                                           "{D573C0C6-81B6-4DB2-84B1-5360BBDD954A}",
+                                                           "{50831A85-CFFD-43B4-8553-A191028BF590}"});
     case 7:
         return !v2016 && AnyInputRenovated(e.ventilation, {"{7221E345-E541-44DA-ACFA-0AFFF51078C8}"});
     default:

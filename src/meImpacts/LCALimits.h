@@ -39,7 +39,8 @@ double GetSolarCollectorArea(const TLCABuilding &building, const TLCACalcOptions
 double GetPhotovoltaicArea(const TLCABuilding &building, const TLCACalcOptions &options);
 // A borehole heat exchanger (or one of the heat productions it stands for)
 // is part of the production group.
-bool UsesProductionSupplement(const TLCAEquip &production, const TLCACalcOptions &options, bool renovatedOnly);
+bool UsesProductionSupplement(const TLCAEquip &production, const TLCACalcOptions &options,
+                              bool renovatedOnly);
 
 // ---------------------------------------------------------------------------
 // Renovated buildings

@@ -15,7 +15,8 @@
 
 #include <exception>
 
-namespace {
+namespace
+{
 
 // The colour elements in the order the file holds them (it differs from the
 // record's order for the DHW and cooling colours).

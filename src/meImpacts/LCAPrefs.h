@@ -47,11 +47,10 @@ struct TLCAPrefs {
     int colExcavations = 32896;
     int colTotal = 88888888; // the stored default is this number, not a colour
     // Chart colours; charts cycle through the first 24 (index mod 24).
-    std::array<int, LCAPrefsPaletteSize> colors{255,      16711680, 773189,   65535,   15592427,
-                                                2535675,  16711935, 14089933, 16776960, 16434686,
-                                                65280,    8388736,  128,      16705969, 5987163,
-                                                8618970,  12566463, 24064,    8388672,  25318,
-                                                40863,    9276813,  16777215, 0,        16711808};
+    std::array<int, LCAPrefsPaletteSize> colors{
+        255,      16711680, 773189,  65535,   15592427, 2535675, 16711935, 14089933, 16776960,
+        16434686, 65280,    8388736, 128,     16705969, 5987163, 8618970,  12566463, 24064,
+        8388672,  25318,    40863,   9276813, 16777215, 0,       16711808};
     int slope = 0;
     TEnumArray<TLCADataBase, TIndPositions> IndPos{{
         TIndPositions{{2, 1, 3, 0}},

@@ -54,8 +54,8 @@ void CalcExcavationVolumes(const TLCABuilding &building, double &excavation, dou
         excavation = (L + WorkingSpace) * (W + WorkingSpace) * H + (L + WorkingSpace) * 1.5 * H +
                      (W + WorkingSpace) * 1.5 * H + 9 * H / 3;
         if (!quickNorm)
-            backfill = (L + WorkingSpace) * WorkingSpace * H + WorkingSpace * W * H + (L + WorkingSpace) * 1.5 * H +
-                       (W + WorkingSpace) * 1.5 * H + 9 * H / 3;
+            backfill = (L + WorkingSpace) * WorkingSpace * H + WorkingSpace * W * H +
+                       (L + WorkingSpace) * 1.5 * H + (W + WorkingSpace) * 1.5 * H + 9 * H / 3;
         break;
     case 1:
         excavation = in.excavVolume;
@@ -100,7 +100,8 @@ void CalcPrepWorksLCA(TLCABuilding &building, TLCANorm norm, const TLCACalcOptio
     for (TLCAPrepWork &item : in.prepworks) {
         const TGUID guid = StrToGUIDLoose(item.input.guid);
         if (!dmLCA->GetInfos(guid, TLCAObjectType::LCAmat, item.info, TLCATransportType::LCATransportNone) &&
-            !dmLCA->GetInfos(guid, TLCAObjectType::LCATransport, item.info, TLCATransportType::LCATransportNone))
+            !dmLCA->GetInfos(guid, TLCAObjectType::LCATransport, item.info,
+                             TLCATransportType::LCATransportNone))
             continue;
         item.output = ScaleImpacts(item.info.me_total, item.input.factor);
         const QString &c = item.info.category;

@@ -7,7 +7,7 @@
 #include "meImpacts/LCATypes.h"
 
 // Default earth transport of a pit given by its dimensions.
-inline constexpr double LCAExcavDefaultDistance = 20; // km
+inline constexpr double LCAExcavDefaultDistance = 20;  // km
 inline constexpr double LCAExcavDefaultDensity = 1400; // kg/m³
 inline constexpr const char *LCAExcavDefaultVehicle = "{42556BE8-5D22-49AB-9A2E-E73BA9A4BE89}";
 

@@ -44,7 +44,8 @@ TLCAPhasesOutput EntryPhases(const char *guid, TLCAObjectType kind, double quant
         return r;
     r.impManufacturing = ScaleImpacts(info.me_manuf, quantity);
     r.impElimination = ScaleImpacts(info.me_elim, quantity);
-    r.impTotal = ownTotal ? ScaleImpacts(info.me_total, quantity) : AddImpacts(r.impManufacturing, r.impElimination);
+    r.impTotal =
+        ownTotal ? ScaleImpacts(info.me_total, quantity) : AddImpacts(r.impManufacturing, r.impElimination);
     return r;
 }
 
@@ -76,7 +77,8 @@ double CoveringAreaDensity(const TLCACalcOptions &o)
         return 0.3;
     TIMat info;
     if (dmLCA)
-        dmLCA->GetInfos(Guid(GuidCovering), TLCAObjectType::LCAmat, info, TLCATransportType::LCATransportNone);
+        dmLCA->GetInfos(Guid(GuidCovering), TLCAObjectType::LCAmat, info,
+                        TLCATransportType::LCATransportNone);
     return info.areaDensity;
 }
 
@@ -170,7 +172,8 @@ TLCAPhasesOutput CalcQuickIntWallsRenov(const TLCABuilding &building, const TLCA
         inner = Add(inner, QMI(GuidPlaster, 0, (0.753 + 0.02) * 0.02));
         inner = Add(inner, QMI("{42081EC1-4421-4C06-9332-3EFC5DDB6B31}", 0, 0.045));
         inner = Add(inner, QMI("{1F33844F-91D2-4363-B328-904E15110A1C}", 4.725, 0));
-        TLCAPhasesOutput part = Add(QMI("{767D89CB-9927-4BDD-ACD3-FCC79C32B97E}", 1, 0), ScalePhasesOutput(inner, 1 / 1.85));
+        TLCAPhasesOutput part =
+            Add(QMI("{767D89CB-9927-4BDD-ACD3-FCC79C32B97E}", 1, 0), ScalePhasesOutput(inner, 1 / 1.85));
         sum = Add(sum, ScalePhasesOutput(part, x0 / 30));
     }
     // Renovation factor row 1.
@@ -181,7 +184,8 @@ TLCAPhasesOutput CalcQuickIntWallsRenov(const TLCABuilding &building, const TLCA
         sum = Add(sum, Component("{1005F758-88B8-4687-B343-520BE327E647}", comp, k * Y * T(2) + h));
     } else if (h > 0 && v > 0) {
         const double s = 0.15 * (2 * h + 2 * v / h);
-        sum = Add(sum, ScalePhasesOutput(Add(QMI(GuidScreed, 0, 0.01 * s), QMI(GuidPlaster, 0, 0.02 * s)), 1.0 / 30));
+        sum = Add(sum, ScalePhasesOutput(Add(QMI(GuidScreed, 0, 0.01 * s), QMI(GuidPlaster, 0, 0.02 * s)),
+                                         1.0 / 30));
     }
     // Renovation factor row 3.
     const double g = X * T(3);
@@ -238,9 +242,10 @@ TLCAPhasesOutput CalcQuickIntFloorsRenov(const TLCABuilding &building, const TLC
     const TLCAPhasesOutput screed =
         Component(GuidScreed, TLCAObjectType::LCAmat,
                   QuickRenovFloorScreed[q.renovationType] * A * 0.01 * ScreedDensity(options) / 30);
-    const TLCAPhasesOutput covering =
-        Component(GuidCovering, TLCAObjectType::LCAmat,
-                  PerCoveringMass(QuickRenovFloorCovering[q.renovationType] * A * 0.3, CoveringAreaDensity(options)) / 30);
+    const TLCAPhasesOutput covering = Component(
+        GuidCovering, TLCAObjectType::LCAmat,
+        PerCoveringMass(QuickRenovFloorCovering[q.renovationType] * A * 0.3, CoveringAreaDensity(options)) /
+            30);
     return ScalePhasesOutput(Add(screed, covering), building.input.lifeSpan);
 }
 
@@ -280,45 +285,83 @@ TLCAPhasesOutput CalcQuickIntFloorsNew(const TLCABuilding &building, const TLCAC
     switch (q.intFloorType) {
     case TLCAIntFloorType::ifBetondecke:
         switch (q.intFloorThickness) {
-        case FT::ifT3: guid = "{66B184CE-51CC-4178-9D7F-36E81AC73454}"; break;
-        case FT::ifT4: guid = "{8A65D17A-828A-4FF3-A237-10DA055D1972}"; break;
-        case FT::ifT5: guid = "{C60F4168-A8B4-4D3E-A825-D1C524E2F77E}"; break;
-        case FT::ifT7: guid = "{639FBA85-2D04-4116-A2D5-A140A43A8FD4}"; break;
-        case FT::ifT8: guid = "{BC3A8E5D-5737-4CBA-8EE7-DA449902FB47}"; break;
-        case FT::ifT9: guid = "{DBFEE0A0-89B9-4E27-9C7E-C9488FEC937B}"; break;
-        case FT::ifT10: guid = "{4EA1B0C8-F7FD-4288-9D64-EDB975A5495A}"; break;
-        default: break;
+        case FT::ifT3:
+            guid = "{66B184CE-51CC-4178-9D7F-36E81AC73454}";
+            break;
+        case FT::ifT4:
+            guid = "{8A65D17A-828A-4FF3-A237-10DA055D1972}";
+            break;
+        case FT::ifT5:
+            guid = "{C60F4168-A8B4-4D3E-A825-D1C524E2F77E}";
+            break;
+        case FT::ifT7:
+            guid = "{639FBA85-2D04-4116-A2D5-A140A43A8FD4}";
+            break;
+        case FT::ifT8:
+            guid = "{BC3A8E5D-5737-4CBA-8EE7-DA449902FB47}";
+            break;
+        case FT::ifT9:
+            guid = "{DBFEE0A0-89B9-4E27-9C7E-C9488FEC937B}";
+            break;
+        case FT::ifT10:
+            guid = "{4EA1B0C8-F7FD-4288-9D64-EDB975A5495A}";
+            break;
+        default:
+            break;
         }
         break;
     case TLCAIntFloorType::ifBrettstapeldecke:
         switch (q.intFloorThickness) {
-        case FT::ifT1: guid = "{B9C03F2F-4CE6-4C40-A977-B67855ADD6D3}"; break;
-        case FT::ifT3: guid = "{A3E272F3-B730-495B-BED0-FD60FB8F18A6}"; break;
-        case FT::ifT4: guid = "{BCADEAA8-5302-4747-AD61-C20FECB22159}"; break;
-        case FT::ifT5: guid = "{EEE6683C-49C1-42BE-882E-C9BF31EC8D40}"; break;
-        case FT::ifT6: guid = "{7B78BF56-E5B4-4A3A-B95C-8181C5BE34A5}"; break;
-        default: break;
+        case FT::ifT1:
+            guid = "{B9C03F2F-4CE6-4C40-A977-B67855ADD6D3}";
+            break;
+        case FT::ifT3:
+            guid = "{A3E272F3-B730-495B-BED0-FD60FB8F18A6}";
+            break;
+        case FT::ifT4:
+            guid = "{BCADEAA8-5302-4747-AD61-C20FECB22159}";
+            break;
+        case FT::ifT5:
+            guid = "{EEE6683C-49C1-42BE-882E-C9BF31EC8D40}";
+            break;
+        case FT::ifT6:
+            guid = "{7B78BF56-E5B4-4A3A-B95C-8181C5BE34A5}";
+            break;
+        default:
+            break;
         }
         break;
     case TLCAIntFloorType::ifHolzhohlkastendecke:
         switch (q.intFloorThickness) {
-        case FT::ifT3: guid = "{7903320F-5E16-48B2-81B2-B1EC0564CBD1}"; break;
-        case FT::ifT4: guid = "{C3C3098F-D1E1-4258-B24C-2ECA794626BC}"; break;
-        case FT::ifT5: guid = "{8E5324FA-D5DC-4627-ACB0-AC8D9134AD86}"; break;
-        case FT::ifT6: guid = "{4BC79EFB-C4FA-468D-B39B-696844914E1D}"; break;
-        case FT::ifT7: guid = "{438EFDB9-7865-4877-B229-05BCEE87CEBD}"; break;
-        default: break;
+        case FT::ifT3:
+            guid = "{7903320F-5E16-48B2-81B2-B1EC0564CBD1}";
+            break;
+        case FT::ifT4:
+            guid = "{C3C3098F-D1E1-4258-B24C-2ECA794626BC}";
+            break;
+        case FT::ifT5:
+            guid = "{8E5324FA-D5DC-4627-ACB0-AC8D9134AD86}";
+            break;
+        case FT::ifT6:
+            guid = "{4BC79EFB-C4FA-468D-B39B-696844914E1D}";
+            break;
+        case FT::ifT7:
+            guid = "{438EFDB9-7865-4877-B229-05BCEE87CEBD}";
+            break;
+        default:
+            break;
         }
         break;
     }
     if (!guid)
         return {};
-    const double quantity =
-        (GetReferenceArea(building, TLCANorm::cnMinergieEco) - q.floorAreaAgainstNH) * building.input.lifeSpan;
+    const double quantity = (GetReferenceArea(building, TLCANorm::cnMinergieEco) - q.floorAreaAgainstNH) *
+                            building.input.lifeSpan;
     return EntryPhases(guid, TLCAObjectType::LCAcomp, quantity, false);
 }
 
-TLCAPhasesOutput CalcQuickZnhByArea(const TLCABuilding &building, double &area, const TLCACalcOptions &options)
+TLCAPhasesOutput CalcQuickZnhByArea(const TLCABuilding &building, double &area,
+                                    const TLCACalcOptions &options)
 {
     area = 0;
     if (!dmLCA || !options.useQuickCalc)
@@ -350,20 +393,23 @@ TLCAPhasesOutput CalcQuickZnhByArea(const TLCABuilding &building, double &area, 
         area = q.ugFloorArea / q.ugFloorNb - q.floorAreaAgainstNH + zone0;
     if (area < 0)
         area = 0;
-    return EntryPhases("{20AFE5C4-B2DC-4063-9AF4-EEEDFD9C3603}", TLCAObjectType::LCAcomp, in.lifeSpan * area, true);
+    return EntryPhases("{20AFE5C4-B2DC-4063-9AF4-EEEDFD9C3603}", TLCAObjectType::LCAcomp, in.lifeSpan * area,
+                       true);
 }
 
-TLCAPhasesOutput CalcQuickZnhByHeight(const TLCABuilding &building, double &length, const TLCACalcOptions &options)
+TLCAPhasesOutput CalcQuickZnhByHeight(const TLCABuilding &building, double &length,
+                                      const TLCACalcOptions &options)
 {
     length = 0;
     const TLCABuildingInput &in = building.input;
     const TQuickParams &q = options.quickParams;
     const double zone0 = in.catFloorArea[0];
-    if (!dmLCA || in.workType != TLCAWorkType::wtNew || !options.useQuickCalc || zone0 == 0 || q.nhFloorNb == 0 ||
-        q.intWallAvgHeight == 0)
+    if (!dmLCA || in.workType != TLCAWorkType::wtNew || !options.useQuickCalc || zone0 == 0 ||
+        q.nhFloorNb == 0 || q.intWallAvgHeight == 0)
         return {};
     length = std::sqrt(zone0 / q.nhFloorNb) * q.nhFloorNb * q.intWallAvgHeight * 6;
-    return EntryPhases("{C89CD809-A771-4007-90BB-303A605473D7}", TLCAObjectType::LCAcomp, in.lifeSpan * length, true);
+    return EntryPhases("{C89CD809-A771-4007-90BB-303A605473D7}", TLCAObjectType::LCAcomp,
+                       in.lifeSpan * length, true);
 }
 
 TLCAPhasesOutput CalcQuickZnhElements(const TLCABuilding &building, double &length, double &area,

@@ -31,5 +31,7 @@ TLCAPhasesOutput CalcQuickIntFloorsNew(const TLCABuilding &building, const TLCAC
 // quantities estimated, for display.
 TLCAPhasesOutput CalcQuickZnhElements(const TLCABuilding &building, double &length, double &area,
                                       const TLCACalcOptions &options);
-TLCAPhasesOutput CalcQuickZnhByArea(const TLCABuilding &building, double &area, const TLCACalcOptions &options);
-TLCAPhasesOutput CalcQuickZnhByHeight(const TLCABuilding &building, double &length, const TLCACalcOptions &options);
+TLCAPhasesOutput CalcQuickZnhByArea(const TLCABuilding &building, double &area,
+                                    const TLCACalcOptions &options);
+TLCAPhasesOutput CalcQuickZnhByHeight(const TLCABuilding &building, double &length,
+                                      const TLCACalcOptions &options);

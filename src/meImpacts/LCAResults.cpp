@@ -2,7 +2,8 @@
 
 #include "meImpacts/LCANorms.h"
 
-namespace {
+namespace
+{
 
 template <typename F> TLCAImpacts eachPos(F f)
 {
@@ -42,7 +43,8 @@ TLCAImpacts AddImpacts3(const TLCAImpacts &a, const TLCAImpacts &b, const TLCAIm
     return eachPos([&](TIndPos p) { return a[p] + b[p] + c[p]; });
 }
 
-TLCAImpacts AddImpacts4(const TLCAImpacts &a, const TLCAImpacts &b, const TLCAImpacts &c, const TLCAImpacts &d)
+TLCAImpacts AddImpacts4(const TLCAImpacts &a, const TLCAImpacts &b, const TLCAImpacts &c,
+                        const TLCAImpacts &d)
 {
     return eachPos([&](TIndPos p) { return a[p] + b[p] + c[p] + d[p]; });
 }
@@ -87,8 +89,8 @@ bool SameImpacts(const TLCAImpacts &a, const TLCAImpacts &b)
 
 bool SameManufacturerImpacts(const TLCAManufacturerImpacts &a, const TLCAManufacturerImpacts &b)
 {
-    return SameImpacts(a.impManufacturing, b.impManufacturing) && SameImpacts(a.impElimination, b.impElimination)
-           && SameImpacts(a.impTotal, b.impTotal);
+    return SameImpacts(a.impManufacturing, b.impManufacturing) &&
+           SameImpacts(a.impElimination, b.impElimination) && SameImpacts(a.impTotal, b.impTotal);
 }
 
 // ---------------------------------------------------------------------------
@@ -167,11 +169,12 @@ TLCAPhasesOutput AddPhasesOutputs(const TLCAPhasesOutput &a, const TLCAPhasesOut
     return r;
 }
 
-TLCAPhasesOutput AddPhasesOutputs4(const TLCAPhasesOutput &a, const TLCAPhasesOutput &b, const TLCAPhasesOutput &c,
-                                   const TLCAPhasesOutput &d)
+TLCAPhasesOutput AddPhasesOutputs4(const TLCAPhasesOutput &a, const TLCAPhasesOutput &b,
+                                   const TLCAPhasesOutput &c, const TLCAPhasesOutput &d)
 {
     TLCAPhasesOutput r;
-    r.impManufacturing = AddImpacts4(a.impManufacturing, b.impManufacturing, c.impManufacturing, d.impManufacturing);
+    r.impManufacturing =
+        AddImpacts4(a.impManufacturing, b.impManufacturing, c.impManufacturing, d.impManufacturing);
     r.impTransport = AddImpacts4(a.impTransport, b.impTransport, c.impTransport, d.impTransport);
     r.impReplacement = AddImpacts4(a.impReplacement, b.impReplacement, c.impReplacement, d.impReplacement);
     r.impElimination = AddImpacts4(a.impElimination, b.impElimination, c.impElimination, d.impElimination);
@@ -240,8 +243,9 @@ TLCAImpacts GetEnergiesTotal(const TLCAEnergies &energies)
 TLCAPhasesOutput GetEquipmentsTotal(const TLCAEquipments &equipments)
 {
     TLCAPhasesOutput r;
-    for (const TLCAEquip *e : {&equipments.production, &equipments.distribution, &equipments.sanitary,
-                               &equipments.electrical, &equipments.ventilation, &equipments.pv, &equipments.stc})
+    for (const TLCAEquip *e :
+         {&equipments.production, &equipments.distribution, &equipments.sanitary, &equipments.electrical,
+          &equipments.ventilation, &equipments.pv, &equipments.stc})
         r = AddPhasesOutputs(r, e->output);
     return r;
 }

@@ -19,7 +19,8 @@
 
 TLCAImpacts AddImpacts(const TLCAImpacts &a, const TLCAImpacts &b);
 TLCAImpacts AddImpacts3(const TLCAImpacts &a, const TLCAImpacts &b, const TLCAImpacts &c);
-TLCAImpacts AddImpacts4(const TLCAImpacts &a, const TLCAImpacts &b, const TLCAImpacts &c, const TLCAImpacts &d);
+TLCAImpacts AddImpacts4(const TLCAImpacts &a, const TLCAImpacts &b, const TLCAImpacts &c,
+                        const TLCAImpacts &d);
 TLCAImpacts MultiplyImpacts(const TLCAImpacts &a, const TLCAImpacts &b);
 TLCAImpacts ScaleImpacts(const TLCAImpacts &a, double factor);
 // All four values 0 when the divisor is not above 0.
@@ -57,8 +58,8 @@ void ComputeMatOutputTotal(TLCAMatOutput &output, TLCANorm norm);
 // Phases outputs
 
 TLCAPhasesOutput AddPhasesOutputs(const TLCAPhasesOutput &a, const TLCAPhasesOutput &b);
-TLCAPhasesOutput AddPhasesOutputs4(const TLCAPhasesOutput &a, const TLCAPhasesOutput &b, const TLCAPhasesOutput &c,
-                                   const TLCAPhasesOutput &d);
+TLCAPhasesOutput AddPhasesOutputs4(const TLCAPhasesOutput &a, const TLCAPhasesOutput &b,
+                                   const TLCAPhasesOutput &c, const TLCAPhasesOutput &d);
 TLCAPhasesOutput ScalePhasesOutput(const TLCAPhasesOutput &source, double factor);
 // The source unchanged when the divisor is 0; else DivideImpacts per phase
 // (so a negative divisor gives zeros).

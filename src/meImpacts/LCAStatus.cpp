@@ -71,8 +71,8 @@ QColor ColorFromHex(const QString &text)
     return QColor(HexPair(text, 0), HexPair(text, 2), HexPair(text, 4));
 }
 
-TTargetLimitChartData BuildTargetLimitChartData(TLCAThreshold threshold, int digits, double limit, double target,
-                                                double value)
+TTargetLimitChartData BuildTargetLimitChartData(TLCAThreshold threshold, int digits, double limit,
+                                                double target, double value)
 {
     TTargetLimitChartData d;
     if (target == 0 && limit == 0)

@@ -42,7 +42,7 @@ struct TTargetLimitChartData {
 };
 
 // `digits` are the indicator's digits: labels show one fewer (at least 0).
-TTargetLimitChartData BuildTargetLimitChartData(TLCAThreshold threshold, int digits, double limit, double target,
-                                                double value);
+TTargetLimitChartData BuildTargetLimitChartData(TLCAThreshold threshold, int digits, double limit,
+                                                double target, double value);
 // Arrow length of the value's mark on a chart `chartWidth` pixels wide.
 int TargetLimitMarkArrowLength(const TTargetLimitChartData &data, int chartWidth);

@@ -19,7 +19,8 @@
 #include <stdexcept>
 #include <vector>
 
-namespace {
+namespace
+{
 
 void WriteBytes(const QString &fileName, const QByteArray &bytes)
 {
@@ -74,7 +75,8 @@ class TWaitCursor
 bool NeedsQuotes(const QString &cell)
 {
     for (QChar c : cell)
-        if (c == QLatin1Char(';') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+        if (c == QLatin1Char(';') || c == QLatin1Char('"') || c == QLatin1Char('\r') ||
+            c == QLatin1Char('\n'))
             return true;
     return false;
 }
@@ -138,8 +140,9 @@ void ExportModelToCSV(const QAbstractItemModel &model, const QString &fileName)
 
 void ExportModelToHTML(const QAbstractItemModel &model, const QString &fileName, const QString &title)
 {
-    QString html = QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>") +
-                   HtmlEscaped(title) + QStringLiteral("</title>\r\n</head>\r\n<body>\r\n<table border=\"1\">\r\n<tr>");
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>") +
+        HtmlEscaped(title) + QStringLiteral("</title>\r\n</head>\r\n<body>\r\n<table border=\"1\">\r\n<tr>");
     for (const QString &h : HeaderTexts(model))
         html += QStringLiteral("<th>") + HtmlEscaped(h) + QStringLiteral("</th>");
     html += QStringLiteral("</tr>\r\n");
@@ -162,8 +165,8 @@ void ExportModelToXML(const QAbstractItemModel &model, const QString &fileName, 
         xml += QStringLiteral("  <row>\r\n");
         const QStringList cells = RowTexts(model, r);
         for (int c = 0; c < cells.size(); ++c)
-            xml += QStringLiteral("    <field name=\"") + HtmlEscaped(headers.value(c)) + QStringLiteral("\">") +
-                   HtmlEscaped(cells[c]) + QStringLiteral("</field>\r\n");
+            xml += QStringLiteral("    <field name=\"") + HtmlEscaped(headers.value(c)) +
+                   QStringLiteral("\">") + HtmlEscaped(cells[c]) + QStringLiteral("</field>\r\n");
         xml += QStringLiteral("  </row>\r\n");
     }
     xml += QStringLiteral("</grid>\r\n");
@@ -214,7 +217,8 @@ QString StringGridCSVFileName(const QString &chosen)
     return ext == QLatin1String(".csv") ? chosen : chosen + QLatin1String(".csv");
 }
 
-bool ExportStringGridToCSV(const QAbstractItemModel *grid, const TSaveFileChooser &chooser, bool includeHeader)
+bool ExportStringGridToCSV(const QAbstractItemModel *grid, const TSaveFileChooser &chooser,
+                           bool includeHeader)
 {
     if (grid == nullptr || !chooser)
         return false;
@@ -233,8 +237,8 @@ bool ExportStringGridToCSV(const QAbstractItemModel *grid, const TSaveFileChoose
     return true;
 }
 
-void FillGridRowImpacts(QAbstractItemModel &grid, const TLCAImpacts &impacts, int row, int count, int firstCol,
-                        double area)
+void FillGridRowImpacts(QAbstractItemModel &grid, const TLCAImpacts &impacts, int row, int count,
+                        int firstCol, double area)
 {
     const TLCAImpacts divided = DivideImpacts(impacts, std::max(1.0, area));
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
@@ -309,8 +313,8 @@ void FillLayersTable(TMemTable &table, const TLCAElement &element, const TLCAPre
             SetIfField(table, QStringLiteral("num_weight"), layer.input.mass);
             SetIfField(table, QStringLiteral("num_massFinish"), layer.info.massFinish);
             SetIfField(table, QStringLiteral("checked"), CheckedOf(*copy, layer.id));
-            FillImpactFields(table, QStringLiteral("imp"), DivideImpacts(layer.output.impTotal, std::max(1.0, area)),
-                             1);
+            FillImpactFields(table, QStringLiteral("imp"),
+                             DivideImpacts(layer.output.impTotal, std::max(1.0, area)), 1);
             table.Post();
             ++c;
         }
@@ -352,8 +356,8 @@ void UncheckAllRows(TMemTable &table)
     SetCheckedAll(table, false);
 }
 
-void SortMemTableByColumn(TMemTable &table, int columnIndex, const QString &columnField, const QSet<int> &textColumns,
-                          const QSet<int> &numberColumns)
+void SortMemTableByColumn(TMemTable &table, int columnIndex, const QString &columnField,
+                          const QSet<int> &textColumns, const QSet<int> &numberColumns)
 {
     if (!table.Active())
         table.Open();
@@ -384,8 +388,9 @@ void SortMemTableByFields(TMemTable &table, const QString &fieldNames)
     if (!table.Active())
         table.Open();
     table.SetSortFieldNames(fieldNames);
-    const TMemCompareOptions options =
-        table.SortOptions().testFlag(mtcoDescending) ? TMemCompareOptions() : TMemCompareOptions(mtcoDescending);
+    const TMemCompareOptions options = table.SortOptions().testFlag(mtcoDescending)
+                                           ? TMemCompareOptions()
+                                           : TMemCompareOptions(mtcoDescending);
     table.SetSortOptions(options);
     table.Sort();
     table.EnableControls();

@@ -70,8 +70,8 @@ bool ExportStringGridToCSV(const QAbstractItemModel *grid, const TSaveFileChoose
 // Cells firstCol .. firstCol + 3 of the row get the impacts divided by the
 // larger of 1 and area, formatted per position; with count >= 0 the cell at
 // firstCol + 4 gets count.
-void FillGridRowImpacts(QAbstractItemModel &grid, const TLCAImpacts &impacts, int row, int count, int firstCol,
-                        double area);
+void FillGridRowImpacts(QAbstractItemModel &grid, const TLCAImpacts &impacts, int row, int count,
+                        int firstCol, double area);
 
 // On the row being edited: "num_" + prefix + i gets impacts[i] / area as a
 // float, prefix + i its formatted text; missing fields are skipped.
@@ -93,8 +93,8 @@ void UncheckAllRows(TMemTable &table);
 // Sorts by the clicked column (its index 0..31 and field name): a text
 // column by itself, a number column by its "num_" twin or by the field
 // without its "_str" suffix; each click toggles descending.
-void SortMemTableByColumn(TMemTable &table, int columnIndex, const QString &columnField, const QSet<int> &textColumns,
-                          const QSet<int> &numberColumns);
+void SortMemTableByColumn(TMemTable &table, int columnIndex, const QString &columnField,
+                          const QSet<int> &textColumns, const QSet<int> &numberColumns);
 
 // Sorts on the fields, toggling between descending and ascending.
 void SortMemTableByFields(TMemTable &table, const QString &fieldNames);

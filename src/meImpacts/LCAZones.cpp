@@ -125,9 +125,15 @@ double GetInternalWallsArea(const TLCABuilding &building, TLCANorm norm, const T
     if (LCANormFlags[norm][12] && options.useQuickCalc) {
         double factor = 0;
         switch (options.quickParams.intWallDegree) {
-        case TLCAIntWallDegree::degLow: factor = 0.25; break;
-        case TLCAIntWallDegree::degAvg: factor = 0.4; break;
-        case TLCAIntWallDegree::degHigh: factor = 0.5; break;
+        case TLCAIntWallDegree::degLow:
+            factor = 0.25;
+            break;
+        case TLCAIntWallDegree::degAvg:
+            factor = 0.4;
+            break;
+        case TLCAIntWallDegree::degHigh:
+            factor = 0.5;
+            break;
         }
         return options.quickParams.intWallAvgHeight * GetReferenceArea(building, norm) * factor;
     }
@@ -157,7 +163,8 @@ void ApplyNormLifespan(int &lifespan, TLCANorm norm)
         lifespan = GetNormDefaultPeriod(norm);
 }
 
-namespace {
+namespace
+{
 
 double fractionalCount(double Y, double L)
 {
@@ -203,10 +210,14 @@ double GetReplacementCount(int lifespan, int period, int elementLifespan, const 
         if (!LCANormFlags[norm][13])
             return roundedCount(Y, P, L);
         switch (options.nbReplType) {
-        case TLCANbReplType::nrRound: return roundedCount(Y, P, L);
-        case TLCANbReplType::nrFrac: return fractionalCount(Y, L);
-        case TLCANbReplType::nrRoundSup: return truncatedCount(Y, P, L);
-        case TLCANbReplType::nrNone: return 0;
+        case TLCANbReplType::nrRound:
+            return roundedCount(Y, P, L);
+        case TLCANbReplType::nrFrac:
+            return fractionalCount(Y, L);
+        case TLCANbReplType::nrRoundSup:
+            return truncatedCount(Y, P, L);
+        case TLCANbReplType::nrNone:
+            return 0;
         }
         break;
     }
@@ -249,7 +260,8 @@ std::optional<double> GetInitialMass(const TIMat &info)
 
 bool MaterialUsesDBImpacts(const TLCAMaterial &layer, const TLCACalcOptions &options)
 {
-    return (layer.input.isMatDBUser && options.useDataUser) || (layer.input.isMatDBManuf && options.useDataManuf);
+    return (layer.input.isMatDBUser && options.useDataUser) ||
+           (layer.input.isMatDBManuf && options.useDataManuf);
 }
 
 bool ElementUsesDBImpacts(const TLCAElement &element, const TLCACalcOptions &options)
@@ -277,7 +289,8 @@ bool ElementHasRenovatedLayer(const TLCAElement &element)
 // ---------------------------------------------------------------------------
 // Element classes
 
-namespace {
+namespace
+{
 
 constexpr int clsEnvWalls = 0;
 constexpr int clsRoofs = 1;
@@ -342,8 +355,8 @@ void ComputeElemsOutput(const TLCABuilding &building, TLCANorm norm, const TLCAC
             out.area[clsZnh] += el.input.area;
             continue;
         }
-        if (options.useQuickCalc
-            && (el.input.typ == TLCAElementType::LCAIntWall || el.input.typ == TLCAElementType::LCAIntFloor))
+        if (options.useQuickCalc &&
+            (el.input.typ == TLCAElementType::LCAIntWall || el.input.typ == TLCAElementType::LCAIntFloor))
             continue;
         const int cls = elementClass(el.input);
         out.imp[size_t(cls)] = AddImpacts(out.imp[size_t(cls)], el.output.impTotal);

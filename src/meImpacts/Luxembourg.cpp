@@ -22,13 +22,20 @@ const TEnumArray<TLuxIntFloor, QString> LuxIntFloorNames = {{
     QStringLiteral(u"Dalle massive en bois lamellé-collé avec isolation acoustique et chape en ciment"),
     QStringLiteral(u"Dalle en éléments de béton préfabriqués avec isolation acoustique et chape en ciment"),
     QStringLiteral(u"Dalle en béton coulée sur place avec isolation acoustique et chape en ciment"),
-    QStringLiteral(u"Dalle en poutres de bois massif avec isolation acoustique et chape en granulés de béton cellulaire"),
-    QStringLiteral(u"Dalle en poutres bois lamellés collés avec isolation acoustique et chape en granulés de béton cellulaire"),
-    QStringLiteral(u"Dalle en poutres TJI avec isolation acoustique et chape en granulés de béton cellulaire"),
-    QStringLiteral(u"Dalle massive en bois avec isolation acoustique et chape en granulés de béton cellulaire"),
-    QStringLiteral(u"Dalle massive en bois lamellé-collé avec isolation acoustique et chape en granulés de béton cellulaire"),
-    QStringLiteral(u"Dalle en éléments de béton préfabriqués avec isolation acoustique et chape en granulés de béton cellulaire"),
-    QStringLiteral(u"Dalle en béton coulée sur place avec isolation acoustique et chape en granulés de béton cellulaire"),
+    QStringLiteral(u"Dalle en poutres de bois massif avec isolation acoustique et chape en granulés de béton "
+                   u"cellulaire"),
+    QStringLiteral(u"Dalle en poutres bois lamellés collés avec isolation acoustique et chape en granulés de "
+                   u"béton cellulaire"),
+    QStringLiteral(
+        u"Dalle en poutres TJI avec isolation acoustique et chape en granulés de béton cellulaire"),
+    QStringLiteral(
+        u"Dalle massive en bois avec isolation acoustique et chape en granulés de béton cellulaire"),
+    QStringLiteral(u"Dalle massive en bois lamellé-collé avec isolation acoustique et chape en granulés de "
+                   u"béton cellulaire"),
+    QStringLiteral(u"Dalle en éléments de béton préfabriqués avec isolation acoustique et chape en granulés "
+                   u"de béton cellulaire"),
+    QStringLiteral(u"Dalle en béton coulée sur place avec isolation acoustique et chape en granulés de béton "
+                   u"cellulaire"),
 }};
 
 const TEnumArray<TLuxIntWall, TLuxI> LuxIntWallValues = {{
@@ -117,17 +124,17 @@ const std::array<QString, LuxInsulCount> LuxInsulGUIDs = {
 };
 
 const std::array<double, LuxInsulCount> LuxInsulIeco12 = {
-    2.7, 3.5, 12.5, 15.3, 15.9, 19.4, 23, 28, 29.9, 34.7, 34.9, 37.4, 37.4,
-    37.9, 42, 47.2, 47.1, 48.4, 51, 53.4, 55.8, 57.1, 61.4, 239.3, 0,
+    2.7,  3.5, 12.5, 15.3, 15.9, 19.4, 23,   28,   29.9, 34.7, 34.9,  37.4, 37.4,
+    37.9, 42,  47.2, 47.1, 48.4, 51,   53.4, 55.8, 57.1, 61.4, 239.3, 0,
 };
 
 const std::array<double, LuxInsulCount> LuxInsulLambda = {
-    0.045, 0.04, 0.04, 0.045, 0.035, 0.043, 0.035, 0.035, 0.04, 0.035, 0.04, 0.06, 0.041,
-    0.04, 0.04, 0.035, 0.04, 0.043, 0.03, 0.035, 0.035, 0.035, 0.04, 0.06, 0.035,
+    0.045, 0.04, 0.04,  0.045, 0.035, 0.043, 0.035, 0.035, 0.04,  0.035, 0.04, 0.06,  0.041,
+    0.04,  0.04, 0.035, 0.04,  0.043, 0.03,  0.035, 0.035, 0.035, 0.04,  0.06, 0.035,
 };
 
 const std::array<QColor, 6> LuxReportColors = {
-    QColor(146, 96, 55), QColor(189, 129, 79), QColor(215, 179, 149),
+    QColor(146, 96, 55),  QColor(189, 129, 79), QColor(215, 179, 149),
     QColor(120, 240, 30), QColor(10, 108, 228), QColor(0, 0, 192),
 };
 
@@ -157,7 +164,8 @@ bool LuxFindInsulation(const QString &code, int &index)
     return false;
 }
 
-namespace {
+namespace
+{
 
 void setLuxImpacts(TLCAPhasesOutput &result, double a, const TLuxI &v)
 {
@@ -177,7 +185,8 @@ void CalcLuxIntWalls(const TLCALuxOpts &LuxOpts, TLCAPhasesOutput &result, doubl
     InitLCAPhasesOutput(result);
     if (!LuxOpts.autoIntWall)
         return;
-    setLuxImpacts(result, LuxAutoIntWallsArea(LuxOpts.avgFloorHeight, refArea), LuxIntWallValues[LuxOpts.intWall]);
+    setLuxImpacts(result, LuxAutoIntWallsArea(LuxOpts.avgFloorHeight, refArea),
+                  LuxIntWallValues[LuxOpts.intWall]);
 }
 
 void CalcLuxIntFloors(const TLCALuxOpts &LuxOpts, TLCAPhasesOutput &result, double refArea)
@@ -185,5 +194,6 @@ void CalcLuxIntFloors(const TLCALuxOpts &LuxOpts, TLCAPhasesOutput &result, doub
     InitLCAPhasesOutput(result);
     if (!LuxOpts.autoIntFloor)
         return;
-    setLuxImpacts(result, LuxAutoIntFloorsArea(LuxOpts.nbFloors, refArea), LuxIntFloorValues[LuxOpts.intFloor]);
+    setLuxImpacts(result, LuxAutoIntFloorsArea(LuxOpts.nbFloors, refArea),
+                  LuxIntFloorValues[LuxOpts.intFloor]);
 }

@@ -10,9 +10,11 @@
 #include <exception>
 #include <vector>
 
-namespace {
+namespace
+{
 
-const char *const kEquipmentTexts[] = {"typ", "log_nbrooms", "adm_typeApp", "adm_nb10", "adm_nb15", "adm_nb20"};
+const char *const kEquipmentTexts[] = {"typ",      "log_nbrooms", "adm_typeApp",
+                                       "adm_nb10", "adm_nb15",    "adm_nb20"};
 const char *const kEquipmentDefaults[] = {"0", "3", "0", "0", "0", "0"};
 
 QString FrigoName(int i)
@@ -198,7 +200,8 @@ bool LoadPredimFromXML(const QString &text, TPredimParams &params, TMemTable *wo
                 for (qsizetype i = 0; i < locaux->childCount(); ++i) {
                     const XmlElement *l = locaux->child(i);
                     const QString idText = XmlAttrStrDef(l, QStringLiteral("id"), QStringLiteral("0"));
-                    const double area = ParseFloat(XmlAttrStrDef(l, QStringLiteral("area"), QStringLiteral("0")));
+                    const double area =
+                        ParseFloat(XmlAttrStrDef(l, QStringLiteral("area"), QStringLiteral("0")));
                     if (FindRowById(*premises, idText) == 0)
                         continue;
                     premiseUpdates.push_back({FieldValueFor(*premises, QStringLiteral("id"), idText), area});

@@ -30,4 +30,5 @@ bool SavePredimToFile(const QString &fileName, const TPredimParams &params, TMem
 
 // False when the file does not exist or cannot be read; otherwise the result
 // of LoadPredimFromXML on its document (which changes nothing on failure).
-bool LoadPredimFromFile(const QString &fileName, TPredimParams &params, TMemTable *works, TMemTable *premises);
+bool LoadPredimFromFile(const QString &fileName, TPredimParams &params, TMemTable *works,
+                        TMemTable *premises);

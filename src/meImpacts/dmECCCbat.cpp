@@ -11,7 +11,8 @@
 
 TdmECCCbat *dmECCCbat = nullptr;
 
-namespace {
+namespace
+{
 
 // Slopes that are not numbers count as flat.
 bool FlatSlope(double slope)
@@ -287,7 +288,8 @@ QString TdmECCCbat::GetConsLayerECCC(const IECCCConstruction &cons, const TPirdC
                 return QStringLiteral("G03.01");
             const TECCCGroupKind g = cons.LayerGroupKind(isec, ilay);
             if (p.after)
-                return g == TECCCGroupKind::ecccGrpInsulation ? QStringLiteral("E01.02") : QStringLiteral("E01.01");
+                return g == TECCCGroupKind::ecccGrpInsulation ? QStringLiteral("E01.02")
+                                                              : QStringLiteral("E01.01");
             if (p.isStructure)
                 return QStringLiteral("C02.01");
             switch (g) {

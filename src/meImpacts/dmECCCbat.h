@@ -55,10 +55,10 @@ class IECCCConstruction
 
 // Where the structure of a construction lies, seen from one layer.
 struct TECCCStructureBounds {
-    double S = -1;     // depth where the structure starts (largest over sections); -1 without structure
-    double E = -1;     // depth where it ends (largest over sections); -1 without structure
-    double M = 0;      // middle depth of the layer
-    QString T;         // material identifier of the structure
+    double S = -1; // depth where the structure starts (largest over sections); -1 without structure
+    double E = -1; // depth where it ends (largest over sections); -1 without structure
+    double M = 0;  // middle depth of the layer
+    QString T;     // material identifier of the structure
 };
 
 // Structure start and end, the layer's middle depth and the structure's

@@ -6,13 +6,13 @@
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
 #include "common/Translater.h"
-#include "meImpacts/LCAFixedLifespans.h"
-#include "meImpacts/dmECCCbat.h"
 #include "meImpacts/LCADataVersions.h"
+#include "meImpacts/LCAFixedLifespans.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/LCAZones.h"
 #include "meImpacts/PredimXml.h"
+#include "meImpacts/dmECCCbat.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,7 +85,8 @@ QList<TMemFieldDef> EntryDefs(int extra)
     AddFloat(d, "density");
     AddFloat(d, "areaDensity");
     AddFloat(d, "assloss");
-    for (const char *n : {"name_fr", "name_eng", "name_de", "name_it", "desc_fr", "desc_eng", "desc_de", "desc_it"})
+    for (const char *n :
+         {"name_fr", "name_eng", "name_de", "name_it", "desc_fr", "desc_eng", "desc_de", "desc_it"})
         AddString(d, n);
     if (extra & eeKBOBID)
         AddString(d, "KBOB_ID", 20);
@@ -101,7 +102,8 @@ QList<TMemFieldDef> CategDefs()
     AddString(d, "id", 20);
     AddInt(d, "order");
     AddString(d, "type", 20);
-    for (const char *n : {"name_fr", "name_eng", "name_it", "name_de", "abr_de", "abr_it", "abr_eng", "abr_fr"})
+    for (const char *n :
+         {"name_fr", "name_eng", "name_it", "name_de", "abr_de", "abr_it", "abr_eng", "abr_fr"})
         AddString(d, n, 50);
     AddInt(d, "level");
     AddString(d, "parentId", 20);
@@ -113,8 +115,8 @@ QList<TMemFieldDef> IndicatorDefs()
 {
     QList<TMemFieldDef> d;
     AddInt(d, "id");
-    for (const char *n : {"dbcolumn", "abr", "class", "name_fr", "name_de", "name_eng", "name_it", "desc", "fullname",
-                          "unity"})
+    for (const char *n : {"dbcolumn", "abr", "class", "name_fr", "name_de", "name_eng", "name_it", "desc",
+                          "fullname", "unity"})
         AddString(d, n);
     AddInt(d, "digits");
     for (const char *n : {"short_fr", "short_de", "short_eng", "short_it", "test"})
@@ -253,8 +255,9 @@ QList<TMemFieldDef> OuvrageDefs()
     for (const char *n :
          {"name_fr", "name_eng", "name_de", "name_it", "desc_fr", "desc_eng", "desc_it", "desc_de"})
         AddString(d, n);
-    for (const char *n : {"Qhli0", "Qhli", "Qww", "pond_minergie", "pond_minergiep", "Percent", "surface", "heating",
-                          "dhw", "cooling", "ventilation", "lighting_0", "lighting_1", "lighting_2", "equipment"})
+    for (const char *n :
+         {"Qhli0", "Qhli", "Qww", "pond_minergie", "pond_minergiep", "Percent", "surface", "heating", "dhw",
+          "cooling", "ventilation", "lighting_0", "lighting_1", "lighting_2", "equipment"})
         AddFloat(d, n);
     AddBool(d, "no_minergiep");
     AddString(d, "equip_unity", 20);
@@ -371,8 +374,7 @@ class ELoadError : public std::runtime_error
 // own and only replace them once the whole connection succeeded, so a
 // failed connection keeps the previous one intact and a new database never
 // leaves rows of an earlier one behind.
-struct TdmLCA::TConnectTables
-{
+struct TdmLCA::TConnectTables {
     std::unique_ptr<TMemTable> materials = MakeOwnedTable(EntryDefs(eeKBOBID));
     std::unique_ptr<TMemTable> udata = MakeOwnedTable(EntryDefs(eeKBOBID));
     std::unique_ptr<TMemTable> energy = MakeOwnedTable(EntryDefs(eeShortNames));
@@ -507,7 +509,8 @@ bool TdmLCA::Connect(const QString &path, TLCANorm calcNorm, const TLCACalcOptio
     FLastError.clear();
     const QString indicatorsFile = LCAFile(path, QStringLiteral("indicators.dat"));
     if (!LoadDatTable(indicatorsFile, FIndicatorsTable, true, false)) {
-        FLastError = QStringLiteral("Table missing or unreadable: %1").arg(QDir::toNativeSeparators(indicatorsFile));
+        FLastError =
+            QStringLiteral("Table missing or unreadable: %1").arg(QDir::toNativeSeparators(indicatorsFile));
     } else {
         QList<TLCAIndicator *> inds;
         TIndPositions positions{};
@@ -515,8 +518,7 @@ bool TdmLCA::Connect(const QString &path, TLCANorm calcNorm, const TLCACalcOptio
         TConnectTables t;
         // A malformed user transports file raises to the caller; the new
         // indicators are not kept then.
-        struct TIndicatorGuard
-        {
+        struct TIndicatorGuard {
             QList<TLCAIndicator *> &list;
             bool keep = false;
             ~TIndicatorGuard()
@@ -526,7 +528,9 @@ bool TdmLCA::Connect(const QString &path, TLCANorm calcNorm, const TLCACalcOptio
             }
         } guard{inds};
         switch (database) {
-        case TLCADataBase::dbKBOB: result = LoadKBOBTables(t, path, userPath, version, inds); break;
+        case TLCADataBase::dbKBOB:
+            result = LoadKBOBTables(t, path, userPath, version, inds);
+            break;
         case TLCADataBase::dbOkobauDat:
             result = LoadOkoTables(t, LCAFile(path, QStringLiteral("Oko")), version, inds);
             break;
@@ -556,10 +560,17 @@ bool TdmLCA::Connect(const QString &path, TLCANorm calcNorm, const TLCACalcOptio
 void TdmLCA::CommitTables(TConnectTables &t)
 {
     const std::pair<TMemTable *, TMemTable *> pairs[] = {
-        {FMaterials, t.materials.get()}, {FUData, t.udata.get()},           {FEnergy, t.energy.get()},
-        {FTechnical, t.technical.get()}, {FVehicle, t.vehicle.get()},       {FComponents, t.components.get()},
-        {FCateg, t.categ.get()},         {FUVEK, t.uvek.get()},             {FTransports, t.transports.get()},
-        {FOko, t.oko.get()},             {FLux, t.lux.get()},
+        {FMaterials, t.materials.get()},
+        {FUData, t.udata.get()},
+        {FEnergy, t.energy.get()},
+        {FTechnical, t.technical.get()},
+        {FVehicle, t.vehicle.get()},
+        {FComponents, t.components.get()},
+        {FCateg, t.categ.get()},
+        {FUVEK, t.uvek.get()},
+        {FTransports, t.transports.get()},
+        {FOko, t.oko.get()},
+        {FLux, t.lux.get()},
     };
     for (const auto &[dst, src] : pairs) {
         dst->SetFiltered(false);
@@ -670,15 +681,17 @@ bool TdmLCA::LoadKBOBTables(TConnectTables &t, const QString &path, const QStrin
 
     const QString folder = LCAFile(path, QStringLiteral("KBOB") + DataVersionCode(version));
     const std::pair<const char *, TMemTable *> chain[] = {
-        {"meData.dat", t.materials.get()},   {"uData.dat", t.udata.get()},     {"energy.dat", t.energy.get()},
-        {"equipment.dat", t.technical.get()}, {"vehicle.dat", t.vehicle.get()}, {"meCategs.dat", t.categ.get()},
+        {"meData.dat", t.materials.get()},      {"uData.dat", t.udata.get()},
+        {"energy.dat", t.energy.get()},         {"equipment.dat", t.technical.get()},
+        {"vehicle.dat", t.vehicle.get()},       {"meCategs.dat", t.categ.get()},
         {"components.dat", t.components.get()},
     };
     bool result = true;
     for (const auto &[name, table] : chain) {
         const QString file = QDir(folder).filePath(S(name));
         if (!LoadDatTable(file, table, true, true)) {
-            FLastError = QStringLiteral("Table missing or unreadable: %1").arg(QDir::toNativeSeparators(file));
+            FLastError =
+                QStringLiteral("Table missing or unreadable: %1").arg(QDir::toNativeSeparators(file));
             result = false;
             break;
         }
@@ -728,7 +741,8 @@ bool TdmLCA::LoadKBOBTables(TConnectTables &t, const QString &path, const QStrin
 
 double TdmLCA::ComputeIenv(double gwp, double odp, double pocp, double ap, double ep)
 {
-    return (gwp * 0.54 / 11209 + odp * 0.09 / 0.0146 + pocp * 0.12 / 60 + ap * 0.09 / 51 + ep * 0.16 / 0.75) * 1000;
+    return (gwp * 0.54 / 11209 + odp * 0.09 / 0.0146 + pocp * 0.12 / 60 + ap * 0.09 / 51 + ep * 0.16 / 0.75) *
+           1000;
 }
 
 double TdmLCA::ComputeIeco(double iprim, double ienv)
@@ -824,11 +838,11 @@ bool TdmLCA::LoadOkoTables(TConnectTables &t, const QString &folder, TLCADataVer
 
         const QString code = DataVersionCode(version);
         TMemTable &oko = *t.oko;
-        if (!LoadDatTable(QDir(folder).filePath(QStringLiteral("okobaudat") + code + QStringLiteral(".dat")), &oko,
-                          true, true))
+        if (!LoadDatTable(QDir(folder).filePath(QStringLiteral("okobaudat") + code + QStringLiteral(".dat")),
+                          &oko, true, true))
             throw ELoadError(QStringLiteral("Table missing or unreadable: okobaudat%1.dat").arg(code));
-        LoadDatTable(QDir(folder).filePath(QStringLiteral("okobaunew") + code + QStringLiteral(".dat")), &oko, false,
-                     false);
+        LoadDatTable(QDir(folder).filePath(QStringLiteral("okobaunew") + code + QStringLiteral(".dat")), &oko,
+                     false, false);
 
         for (const TLCAIndicator *ind : inds)
             for (const char *x : {"_manuf", "_elim"})
@@ -838,7 +852,9 @@ bool TdmLCA::LoadOkoTables(TConnectTables &t, const QString &folder, TLCADataVer
         for (oko.First(); !oko.Eof(); oko.Next()) {
             oko.Edit();
             for (const char *x : kOkoSuffixes) {
-                const auto v = [&oko, x](const char *stem) { return GetFloatFieldValue(oko, S(stem) + S(x)); };
+                const auto v = [&oko, x](const char *stem) {
+                    return GetFloatFieldValue(oko, S(stem) + S(x));
+                };
                 const double ienv = ComputeIenv(v("gwp"), v("odp"), v("pocp"), v("ap"), v("ep"));
                 const double iprim = v("penrt") / 3.6;
                 oko.FieldByName(S("Ienv") + S(x))->SetAsFloat(ienv);
@@ -854,10 +870,17 @@ bool TdmLCA::LoadOkoTables(TConnectTables &t, const QString &folder, TLCADataVer
                 c1 = -1;
             TMemTable *target = nullptr;
             switch (OkoCategoryToObjectType(c1, FieldText(oko, "c2"))) {
-            case TLCAObjectType::LCAmat: target = t.materials.get(); break;
-            case TLCAObjectType::LCAenergy: target = t.energy.get(); break;
-            case TLCAObjectType::LCATransport: target = t.vehicle.get(); break;
-            default: break;
+            case TLCAObjectType::LCAmat:
+                target = t.materials.get();
+                break;
+            case TLCAObjectType::LCAenergy:
+                target = t.energy.get();
+                break;
+            case TLCAObjectType::LCATransport:
+                target = t.vehicle.get();
+                break;
+            default:
+                break;
             }
             if (!target)
                 continue;
@@ -899,7 +922,8 @@ bool TdmLCA::LoadLuxTables(TConnectTables &t, const QString &folder, TLCADataVer
         if (!LoadDatTable(QDir(folder).filePath(QStringLiteral("lux") + DataVersionCode(version) +
                                                 QStringLiteral(".dat")),
                           &lux, true, true))
-            throw ELoadError(QStringLiteral("Table missing or unreadable: lux%1.dat").arg(DataVersionCode(version)));
+            throw ELoadError(
+                QStringLiteral("Table missing or unreadable: lux%1.dat").arg(DataVersionCode(version)));
         for (const TLCAIndicator *ind : inds)
             if (!lux.FindField(ind->dbcolumn))
                 throw ELoadError(QStringLiteral("Unknown indicator column %1").arg(ind->dbcolumn));
@@ -909,7 +933,8 @@ bool TdmLCA::LoadLuxTables(TConnectTables &t, const QString &folder, TLCADataVer
             const auto v = [&lux](const char *col) { return GetFloatFieldValue(lux, S(col)); };
             lux.Edit();
             if (v("Ienv") == 0)
-                lux.FieldByName(S("Ienv"))->SetAsFloat(ComputeIenv(v("gwp"), v("odp"), v("pocp"), v("ap"), v("ep")));
+                lux.FieldByName(S("Ienv"))->SetAsFloat(
+                    ComputeIenv(v("gwp"), v("odp"), v("pocp"), v("ap"), v("ep")));
             if (v("Iprim") == 0)
                 lux.FieldByName(S("Iprim"))->SetAsFloat(v("penrt") / 3.6);
             if (v("Ieco") == 0)
@@ -1001,10 +1026,14 @@ QString TdmLCA::GetIndicatorShortName(TIndPos aPos) const
     if (!i)
         return QString();
     switch (DicoLang()) {
-    case 1: return i->short_de;
-    case 2: return i->short_eng;
-    case 3: return i->short_it;
-    default: return i->short_fr;
+    case 1:
+        return i->short_de;
+    case 2:
+        return i->short_eng;
+    case 3:
+        return i->short_it;
+    default:
+        return i->short_fr;
     }
 }
 
@@ -1014,10 +1043,14 @@ QString TdmLCA::GetIndicatorFullName(TIndPos aPos) const
     if (!i)
         return QString();
     switch (DicoLang()) {
-    case 1: return i->name_de;
-    case 2: return i->name_eng;
-    case 3: return i->name_it;
-    default: return i->name_fr;
+    case 1:
+        return i->name_de;
+    case 2:
+        return i->name_eng;
+    case 3:
+        return i->name_it;
+    default:
+        return i->name_fr;
     }
 }
 
@@ -1037,7 +1070,8 @@ QString TdmLCA::GetUnitDivisor(bool aM2, bool aYear, bool aShortYear) const
     if (!FDico)
         return QString();
     if (aM2 && aYear)
-        return aShortYear ? Translate(S("byM2y"), QStringLiteral("m²a")) : Translate(S("byM2year"), QStringLiteral("m²an"));
+        return aShortYear ? Translate(S("byM2y"), QStringLiteral("m²a"))
+                          : Translate(S("byM2year"), QStringLiteral("m²an"));
     if (aM2)
         return Translate(S("byM2"), QStringLiteral("m²"));
     if (aYear)
@@ -1161,8 +1195,8 @@ void TdmLCA::LoadPredimFromFiles(TMemTable *mtOuv, TMemTable *mtLoc)
         for (mtLoc->First(); !mtLoc->Eof(); mtLoc->Next()) {
             const bool found = FLocal->Locate(localId, mtLoc->FieldByName(S("id_local"))->Value());
             mtLoc->Edit();
-            for (const char *n : {"name_fr", "name_eng", "name_it", "name_de", "cooling", "ventilation", "lighting_0",
-                                  "lighting_1", "lighting_2"}) {
+            for (const char *n : {"name_fr", "name_eng", "name_it", "name_de", "cooling", "ventilation",
+                                  "lighting_0", "lighting_1", "lighting_2"}) {
                 TMemField *dst = mtLoc->FindField(S(n));
                 if (dst)
                     dst->SetValue(found ? FLocal->FieldByName(S(n))->Value() : QVariant());
@@ -1202,7 +1236,8 @@ QString TdmLCA::SaveUserTransportsToStr() const
         e->addAttribute(QStringLiteral("id_mat"), row.AsString(QStringLiteral("id_mat")));
         e->addAttribute(QStringLiteral("id_vehicle"), row.AsString(QStringLiteral("id_vehicle")));
         e->addAttribute(QStringLiteral("no"), QString::number(row.AsInteger(QStringLiteral("No"))));
-        e->addAttribute(QStringLiteral("distance"), FloatToStrInv(double(row.AsInteger(QStringLiteral("Distance")))));
+        e->addAttribute(QStringLiteral("distance"),
+                        FloatToStrInv(double(row.AsInteger(QStringLiteral("Distance")))));
         e->addAttribute(QStringLiteral("loss"), FloatToStrInv(double(row.AsInteger(QStringLiteral("Loss")))));
     }
     return doc.saveToString();
@@ -1214,8 +1249,7 @@ void TdmLCA::LoadUserTransportsFromStr(const QString &str)
     doc.loadFromString(str);
     // Parse every leg before touching the table, so a bad number leaves the
     // user's legs as they were.
-    struct TLeg
-    {
+    struct TLeg {
         QString mat, vehicle;
         int no;
         double distance, loss;
@@ -1273,12 +1307,18 @@ void TdmLCA::LoadUserTransports()
 TMemTable *TdmLCA::GetKBM(TLCAObjectType obj) const
 {
     switch (obj) {
-    case TLCAObjectType::LCAmat: return FMaterials;
-    case TLCAObjectType::LCAequip: return FTechnical;
-    case TLCAObjectType::LCAenergy: return FEnergy;
-    case TLCAObjectType::LCATransport: return FVehicle;
-    case TLCAObjectType::LCAcomp: return FComponents;
-    default: return nullptr;
+    case TLCAObjectType::LCAmat:
+        return FMaterials;
+    case TLCAObjectType::LCAequip:
+        return FTechnical;
+    case TLCAObjectType::LCAenergy:
+        return FEnergy;
+    case TLCAObjectType::LCATransport:
+        return FVehicle;
+    case TLCAObjectType::LCAcomp:
+        return FComponents;
+    default:
+        return nullptr;
     }
 }
 
@@ -1375,17 +1415,17 @@ bool TdmLCA::GetInfos(const TGUID &guid, TLCAObjectType obj, TIMat &imat, TLCATr
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 
-    const bool legKind = obj == TLCAObjectType::LCAmat || obj == TLCAObjectType::LCAequip ||
-                         obj == TLCAObjectType::LCAcomp;
+    const bool legKind =
+        obj == TLCAObjectType::LCAmat || obj == TLCAObjectType::LCAequip || obj == TLCAObjectType::LCAcomp;
     if (legKind && useTransport != TLCATransportType::LCATransportNone) {
         TMemTable *legs = useTransport == TLCATransportType::LCATransportUser ? FUTransports : FTransports;
         legs->SetFiltered(false);
         legs->ClearSort();
-        struct TRaw
-        {
+        struct TRaw {
             int no, distance, loss;
             QString vehicle;
         };
@@ -1394,8 +1434,9 @@ bool TdmLCA::GetInfos(const TGUID &guid, TLCAObjectType obj, TIMat &imat, TLCATr
             const TMemRecordRef row = legs->PhysicalRecord(r);
             if (row.AsString(QStringLiteral("id_mat")) != key)
                 continue;
-            raw << TRaw{int(row.AsInteger(QStringLiteral("No"))), int(row.AsInteger(QStringLiteral("Distance"))),
-                        int(row.AsInteger(QStringLiteral("Loss"))), row.AsString(QStringLiteral("id_vehicle"))};
+            raw << TRaw{
+                int(row.AsInteger(QStringLiteral("No"))), int(row.AsInteger(QStringLiteral("Distance"))),
+                int(row.AsInteger(QStringLiteral("Loss"))), row.AsString(QStringLiteral("id_vehicle"))};
         }
         for (const TRaw &r : raw) {
             TITr leg;
@@ -1491,21 +1532,20 @@ void TdmLCA::GetMatLifespan(TLCAMaterial &mat, const TLCAElement &el, int indexS
         mat.info.lifeSpan = mat.info.autoLifespan;
         return;
     }
-    if (calcOpts.lifespanMode == TLCALifespanMode::lcaLifespanModeEccc)
-    {
+    if (calcOpts.lifespanMode == TLCALifespanMode::lcaLifespanModeEccc) {
         const bool inRange = indexSec >= 0 && indexSec < el.sections.size() && indexMat >= 0 &&
                              indexMat < el.sections[indexSec].materials.size();
-        const QString code = inRange ? el.sections[indexSec].materials[indexMat].input.ecccbat : mat.input.ecccbat;
+        const QString code =
+            inRange ? el.sections[indexSec].materials[indexMat].input.ecccbat : mat.input.ecccbat;
         mat.info.autoLifespan = dmECCCbat ? dmECCCbat->GetLifespanECCC(code) : 0;
-    }
-    else
+    } else
         mat.info.autoLifespan = GetFixedLayerLifespan(el, indexSec, indexMat, BLS, calcOpts);
     mat.info.lifeSpan =
         (LCANormFlags[calcNorm][10] && mat.input.lifespan != 0) ? mat.input.lifespan : mat.info.autoLifespan;
 }
 
-void TdmLCA::GetMoreInfos(TLCAMaterial &mat, const TLCAElement &el, int indexSec, int indexMat, int BLS, int ELS,
-                          bool renov, TLCANorm calcNorm, const TLCACalcOptions &calcOpts) const
+void TdmLCA::GetMoreInfos(TLCAMaterial &mat, const TLCAElement &el, int indexSec, int indexMat, int BLS,
+                          int ELS, bool renov, TLCANorm calcNorm, const TLCACalcOptions &calcOpts) const
 {
     TIMat &info = mat.info;
     const double percent =
@@ -1521,8 +1561,8 @@ void TdmLCA::GetMoreInfos(TLCAMaterial &mat, const TLCAElement &el, int indexSec
     else if (massUnit)
         info.massFinish = mat.input.mass != 0 ? mat.input.mass * el.input.nb
                                               : info.area * mat.input.thickness * info.density;
-    const bool transport = LCANormFlags[calcNorm][0] &&
-                           calcOpts.useTransport != TLCATransportType::LCATransportNone;
+    const bool transport =
+        LCANormFlags[calcNorm][0] && calcOpts.useTransport != TLCATransportType::LCATransportNone;
     if (LCANormFlags[calcNorm][1] && calcOpts.useLoss) {
         if (transport)
             for (int i = 0; i < info.tr.size(); ++i)
@@ -1629,7 +1669,8 @@ void TdmLCA::FillListofMaterials(QList<TLCAMatInfo *> &list, int lang, bool addO
                 Translate(S("ObsoleteMaterials"), QStringLiteral("Matériaux obsolètes (à ne plus utiliser)"));
             list << HeadingItem(heading, lastCategID);
             for (mat.First(); !mat.Eof(); mat.Next()) {
-                if (FieldText(mat, "hide") == QLatin1String("1") || FieldText(mat, "obsolete") != QLatin1String("1"))
+                if (FieldText(mat, "hide") == QLatin1String("1") ||
+                    FieldText(mat, "obsolete") != QLatin1String("1"))
                     continue;
                 auto *item = new TLCAMatInfo;
                 FillMatInfoFromRow(*item, lang, heading, lastCategID);

@@ -55,8 +55,8 @@ class TdmLCA : public QObject, public ILCAIndicatorSource, public ILCATranslator
     QString PassPhrase() const { return FPassPhrase; }
 
     void Init(const QString &aPathLCA, const QString &aPathPredim);
-    bool Connect(const QString &path, TLCANorm calcNorm, const TLCACalcOptions &calcOpts, const QString &userPath,
-                 int lang);
+    bool Connect(const QString &path, TLCANorm calcNorm, const TLCACalcOptions &calcOpts,
+                 const QString &userPath, int lang);
 
     // Why the last Connect failed (the table that could not be loaded);
     // empty after a success. The caller shows it with its own message.
@@ -80,8 +80,8 @@ class TdmLCA : public QObject, public ILCAIndicatorSource, public ILCATranslator
     QString GetUnitDivisor(bool aM2, bool aYear, bool aShortYear) const;
     QString GetIndicatorUnit(TIndPos aPos, bool aM2, bool aYear, bool aSkipBrakets, bool aShortYear) const;
     QString GetIndicatorNameAndUnit(TIndPos aPos, bool aM2, bool aYear, bool aShortYear) const;
-    void GetIndicatorsNameAndUnits(QString &ind1, QString &ind2, QString &ind3, QString &ind4, bool isM2, bool isY,
-                                   bool aShortYear) const;
+    void GetIndicatorsNameAndUnits(QString &ind1, QString &ind2, QString &ind3, QString &ind4, bool isM2,
+                                   bool isY, bool aShortYear) const;
     bool GetPosOfInd(const QString &abr, TIndPos &position) const;
     void SetIndicatorPositions(const TIndPositions &aIndPos) { FIndPos = aIndPos; }
     const TIndPositions &IndicatorPositions() const { return FIndPos; }
@@ -188,7 +188,8 @@ class TdmLCA : public QObject, public ILCAIndicatorSource, public ILCATranslator
     void ErrorBox(const QString &text) const;
     void ClearIndicators(QList<TLCAIndicator *> &list);
     bool LoadIndicators(TLCANorm norm, const TLCACalcOptions &options, TLCADataVersion version,
-                        TLCADataBase database, QList<TLCAIndicator *> &indicators, TIndPositions &positions) const;
+                        TLCADataBase database, QList<TLCAIndicator *> &indicators,
+                        TIndPositions &positions) const;
     void ReadIndicator(TLCAIndicator &ind, const QString &id) const;
     bool LoadKBOBTables(TConnectTables &t, const QString &path, const QString &userPath,
                         TLCADataVersion version, const QList<TLCAIndicator *> &inds);

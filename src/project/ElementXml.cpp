@@ -3,11 +3,21 @@
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
 
-namespace {
+namespace
+{
 
-QString Num(double v) { return FloatToStrInv(v); }
-QString Int(int v) { return QString::number(v); }
-QString Bool(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
+QString Num(double v)
+{
+    return FloatToStrInv(v);
+}
+QString Int(int v)
+{
+    return QString::number(v);
+}
+QString Bool(bool v)
+{
+    return v ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 } // namespace
 

@@ -398,7 +398,8 @@ bool TMeteoList::loadFromIniFile(const QString &FileName, QStringList *Comments,
         }
 
         const QString backup = FileName + QStringLiteral(".old");
-        if (version < 2 && (QFile::remove(backup) || !QFile::exists(backup)) && QFile::rename(FileName, backup)) {
+        if (version < 2 && (QFile::remove(backup) || !QFile::exists(backup)) &&
+            QFile::rename(FileName, backup)) {
             // Only once the user's file is safe as a backup: a section that
             // did not read is not rewritten.
             ini.Clear();

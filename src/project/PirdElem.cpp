@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const QString kBegin = QStringLiteral("BEGIN");
 const QString kEnd = QStringLiteral("END");
@@ -119,7 +120,8 @@ void WriteProjectFileHeader(TPirdFileWriter &file)
     file.WriteLine(QStringLiteral("FILE_VERSION=") + QString::number(PirdFileVersion));
 }
 
-namespace {
+namespace
+{
 
 // -1 when the characters are not all digits.
 int dateDigits(const QString &text, int from, int count)
@@ -194,7 +196,8 @@ QString UnescapeProjectValue(const QString &value)
     return UnescapeString(value, QLatin1Char('%'));
 }
 
-namespace {
+namespace
+{
 
 // Characters the file's code page lacks become %uXXXX, which the readers of
 // unescaped keys turn back into the character.
@@ -208,7 +211,8 @@ QString escapeOutsideCodePage(const QString &escaped)
         if (fitsWin1252(c))
             out += c;
         else
-            out += QStringLiteral("%u") + QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+            out += QStringLiteral("%u") +
+                   QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
     }
     return out;
 }
@@ -254,7 +258,8 @@ void WriteBlockEnd(TPirdFileWriter &file, const QString &indent)
 // ---------------------------------------------------------------------------
 // Blocks
 
-namespace {
+namespace
+{
 
 qsizetype firstBlankOrTab(const QString &s)
 {
@@ -319,7 +324,8 @@ void ReadProjectBlock(TPirdFileReader &file, QStringList &list, const QString &p
     }
 }
 
-namespace {
+namespace
+{
 
 int indexOfProjectKey(const QStringList &list, const QString &key)
 {
@@ -372,7 +378,8 @@ double ProjectListFloat(const QStringList &list, const QString &key, double def)
 // ---------------------------------------------------------------------------
 // Address blocks
 
-namespace {
+namespace
+{
 
 struct AddressField {
     const char16_t *key;
@@ -380,10 +387,10 @@ struct AddressField {
 };
 
 const AddressField kAddressFields[] = {
-    {u"company", &TAdresseBlock::company},     {u"firstlastname", &TAdresseBlock::firstlastname},
-    {u"tel", &TAdresseBlock::tel},             {u"fax", &TAdresseBlock::fax},
-    {u"EMail", &TAdresseBlock::EMail},         {u"Adresse", &TAdresseBlock::anAdresse},
-    {u"city", &TAdresseBlock::city},           {u"PostalCode", &TAdresseBlock::PostalCode},
+    {u"company", &TAdresseBlock::company}, {u"firstlastname", &TAdresseBlock::firstlastname},
+    {u"tel", &TAdresseBlock::tel},         {u"fax", &TAdresseBlock::fax},
+    {u"EMail", &TAdresseBlock::EMail},     {u"Adresse", &TAdresseBlock::anAdresse},
+    {u"city", &TAdresseBlock::city},       {u"PostalCode", &TAdresseBlock::PostalCode},
 };
 
 } // namespace
@@ -451,7 +458,8 @@ bool AddCalcErrorText(bool ok, const QString &name, QString &message)
 // ---------------------------------------------------------------------------
 // Comparers
 
-namespace {
+namespace
+{
 
 // Ordinal, folding only the ASCII letters, as the element order always was.
 int compareCaptions(const TPirdElem *a, const TPirdElem *b)

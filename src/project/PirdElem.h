@@ -76,9 +76,9 @@ double SumTecAreas(const TTecAreas &areas);
 // Project text file
 
 struct TPirdProjectFileHeader {
-    int FileVersion = -1;   // -1 when the file gives none
-    QString ProgVersion;    // version text of the program that wrote the file
-    QDateTime Writen_date;  // invalid (the "0" date) when absent
+    int FileVersion = -1;  // -1 when the file gives none
+    QString ProgVersion;   // version text of the program that wrote the file
+    QDateTime Writen_date; // invalid (the "0" date) when absent
 };
 
 inline constexpr int PirdFileVersion = 8;
@@ -158,8 +158,8 @@ void WriteProjectKey(TPirdFileWriter &file, const QString &key, bool value, cons
 void WriteProjectKey(TPirdFileWriter &file, const QString &key, int value, const QString &indent);
 void WriteProjectKey(TPirdFileWriter &file, const QString &key, double value, const QString &indent);
 // Avoid the bool overload for text literals.
-inline void WriteProjectKey(TPirdFileWriter &file, const QString &key, const char *value, const QString &indent,
-                            TPirdKeyRead keyRead = TPirdKeyRead::pkrRaw)
+inline void WriteProjectKey(TPirdFileWriter &file, const QString &key, const char *value,
+                            const QString &indent, TPirdKeyRead keyRead = TPirdKeyRead::pkrRaw)
 {
     WriteProjectKey(file, key, QString::fromUtf8(value), indent, keyRead);
 }
@@ -183,8 +183,8 @@ void ReadProjectBlock(TPirdFileReader &file, QStringList &list, const QString &p
 
 // Lookups in a name=value list: case-insensitive, first occurrence wins.
 bool ProjectListHas(const QStringList &list, const QString &key);
-QString ProjectListValue(const QStringList &list, const QString &key); // raw
-QString ProjectListText(const QStringList &list, const QString &key);  // unescaped
+QString ProjectListValue(const QStringList &list, const QString &key);               // raw
+QString ProjectListText(const QStringList &list, const QString &key);                // unescaped
 bool ProjectListBool(const QStringList &list, const QString &key, bool def = false); // True only for "1"
 int ProjectListInt(const QStringList &list, const QString &key, int def = 0);
 double ProjectListFloat(const QStringList &list, const QString &key, double def = 0);
@@ -226,7 +226,11 @@ class TPirdElem
     int IdxList() const { return FIdxList; }
     void SetIdxList(int value) { FIdxList = value; }
 
-    bool Ready() { QString m; return IsReadyForCalculus(m); }
+    bool Ready()
+    {
+        QString m;
+        return IsReadyForCalculus(m);
+    }
     QString caption() const { return Getcaption(); }
     void setCaption(const QString &value) { Setcaption(value); }
 

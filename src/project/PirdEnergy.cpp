@@ -6,7 +6,8 @@
 #include "project/PirdProject.h"
 #include "project/ProjectHost.h"
 
-namespace {
+namespace
+{
 
 struct EnergyUse {
     const char16_t *key;   // key in the project file
@@ -48,7 +49,8 @@ QString TPirdEnergy::Getcaption() const
     return TranslateNM(QStringLiteral("PirdEnergy"), QStringLiteral("Consommation d'énergie"));
 }
 
-TPirdStatus EnergyUseStatus(const TLCAEnergy &energy, bool heatLike, const QString &useIdent, QString &message)
+TPirdStatus EnergyUseStatus(const TLCAEnergy &energy, bool heatLike, const QString &useIdent,
+                            QString &message)
 {
     const bool hasVector = !energy.vectors.isEmpty();
     TPirdStatus status;
@@ -118,7 +120,8 @@ QString EnergyToText(const TLCAEnergy &energy)
     for (const TLCAEnergyVector &v : energy.vectors) {
         text += v.input.guid.toString(QUuid::WithBraces).toUpper() + QLatin1Char(' ') +
                 FloatToStrInv(v.input.cover) + QLatin1Char(' ') + FloatToStrInv(v.input.efficiency) +
-                QLatin1Char(' ') + (v.input.renovated ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char(';');
+                QLatin1Char(' ') + (v.input.renovated ? QLatin1Char('1') : QLatin1Char('0')) +
+                QLatin1Char(';');
     }
     return text;
 }

@@ -39,7 +39,8 @@ class TPirdEnergy : public TPirdElem
 
 // Status of one use; heatLike for heating, hot water and cooling. A failing
 // use adds its bold name and reasons to message.
-TPirdStatus EnergyUseStatus(const TLCAEnergy &energy, bool heatLike, const QString &useIdent, QString &message);
+TPirdStatus EnergyUseStatus(const TLCAEnergy &energy, bool heatLike, const QString &useIdent,
+                            QString &message);
 
 // "consumption;unit;{GUID} cover efficiency renovated;..." and back.
 QString EnergyToText(const TLCAEnergy &energy);

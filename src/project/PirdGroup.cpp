@@ -5,7 +5,8 @@
 #include "project/PirdProject.h"
 #include "project/ProjectHost.h"
 
-namespace {
+namespace
+{
 
 TPirdProject *projectOf(const TPirdElem *elem)
 {
@@ -40,8 +41,8 @@ void TPirdGroup::Clear()
     const TPirdProject *project = projectOf(this);
     Fcalcoptions = project ? project->calcoptions() : ProjectHost().DefaultCalcOptions();
     using O = TPirdcalcOptOpt;
-    for (O o : {O::pirdOOpt_hideEnvType, O::pirdOOpt_lockNorm, O::pirdOOpt_lockMeteo, O::pirdOOpt_InternalOverridable,
-                O::pirdOOpt_ExternalOverridable})
+    for (O o : {O::pirdOOpt_hideEnvType, O::pirdOOpt_lockNorm, O::pirdOOpt_lockMeteo,
+                O::pirdOOpt_InternalOverridable, O::pirdOOpt_ExternalOverridable})
         Fcalcoptions.options.insert(o);
     for (O o : {O::pirdOOpt_hideEnvAgainst, O::pirdOOpt_InternalOverriden, O::pirdOOpt_ExternalOverriden})
         Fcalcoptions.options.remove(o);
@@ -67,8 +68,8 @@ TPirdCalcOptions TPirdGroup::calcoptions() const
     result.EnableCondensationCalc = p.EnableCondensationCalc;
     result.TeMetoMth = p.TeMetoMth;
     using O = TPirdcalcOptOpt;
-    for (O o : {O::pirdOOpt_hideEnvType, O::pirdOOpt_lockNorm, O::pirdOOpt_lockMeteo, O::pirdOOpt_InternalOverridable,
-                O::pirdOOpt_ExternalOverridable})
+    for (O o : {O::pirdOOpt_hideEnvType, O::pirdOOpt_lockNorm, O::pirdOOpt_lockMeteo,
+                O::pirdOOpt_InternalOverridable, O::pirdOOpt_ExternalOverridable})
         result.options.insert(o);
     result.options.remove(O::pirdOOpt_hideEnvAgainst);
     return result;
@@ -122,7 +123,8 @@ void TPirdGroup::ReadFromProjectFile(TPirdFileReader &file)
                 ReadProjectBlock(file, list);
                 bool stationMissing = false;
                 ReadCalcOptionsBlock(&list, stationMissing, Fcalcoptions);
-                Fcalcoptions.options = {TPirdcalcOptOpt::pirdOOpt_hideEnvType, TPirdcalcOptOpt::pirdOOpt_lockNorm,
+                Fcalcoptions.options = {TPirdcalcOptOpt::pirdOOpt_hideEnvType,
+                                        TPirdcalcOptOpt::pirdOOpt_lockNorm,
                                         TPirdcalcOptOpt::pirdOOpt_lockMeteo};
             } else if (block.compare(QStringLiteral("PirdItem"), Qt::CaseInsensitive) == 0) {
                 TPirdProject *project = projectOf(this);

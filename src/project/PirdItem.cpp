@@ -13,7 +13,8 @@
 
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 TPirdElem *NewItem(TPirdProject *project)
 {
@@ -402,7 +403,9 @@ bool TPirdItem::IsReadyForCalculus(QString &message)
     if (ProjectHost().IsLCA())
         ok = AddCalcErrorText(area > 0, QStringLiteral("Area"), message) && ok;
     if (ProjectHost().IsPHB())
-        ok = AddCalcErrorText(IsInternal || IsDoor || FSelectedGroup, QStringLiteral("SelectedGroup"), message) && ok;
+        ok = AddCalcErrorText(IsInternal || IsDoor || FSelectedGroup, QStringLiteral("SelectedGroup"),
+                              message) &&
+             ok;
     return ok;
 }
 
@@ -551,9 +554,10 @@ bool TPirdItem::CalcLCA(TLCAElement &element)
         TPirdProject *project = Project();
         if (!project)
             return false;
-        const TLCAWorkType work = project->ProjectType == TPirdProjectType::prjRenov ? TLCAWorkType::wtRenov
-                                                                                     : TLCAWorkType::wtNew;
-        CalcElementLCA(element, project->bls(), work, element.output, project->LCACalcOpts, project->LCACalcNorm);
+        const TLCAWorkType work =
+            project->ProjectType == TPirdProjectType::prjRenov ? TLCAWorkType::wtRenov : TLCAWorkType::wtNew;
+        CalcElementLCA(element, project->bls(), work, element.output, project->LCACalcOpts,
+                       project->LCACalcNorm);
         Impacts = element.output;
         return true;
     } catch (...) {

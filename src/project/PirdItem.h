@@ -128,7 +128,10 @@ class TPirdItem : public TPirdElem
     TPirdCalcOptions calcoptions() const { return Getcalcoptions(); }
     TLCAAgainst GetAgainst() const;
     void SetAgainst(TLCAAgainst value) { FAgainst = value; }
-    TLCAElementType LCAElementType() const { return PirdItemLCAElementType(IsDoor, OwnerEnvType, IsInternal); }
+    TLCAElementType LCAElementType() const
+    {
+        return PirdItemLCAElementType(IsDoor, OwnerEnvType, IsInternal);
+    }
 
     // The element as an LCA record: the head from the element, sections and
     // layers from its construction. Without a construction entry (none, or

@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 TPirdProject::TElemFactory g_itemFactory = nullptr;
 TPirdProject::TElemFactory g_windowFactory = nullptr;
@@ -213,7 +214,8 @@ int TPirdProject::bls() const
     return value;
 }
 
-namespace {
+namespace
+{
 
 // Excavation machines and input modes came with calculation and data
 // version 4; older settings ignore what is stored.
@@ -355,7 +357,8 @@ TPirdElem *TPirdProject::AddWindow(bool updModified)
     return window;
 }
 
-namespace {
+namespace
+{
 
 int countOfType(const QList<TPirdElem *> &list, TPirdElemType type)
 {
@@ -443,8 +446,9 @@ void TPirdProject::AutoSort()
 
 void TPirdProject::ManualSort()
 {
-    std::stable_sort(FElements.begin(), FElements.end(),
-                     [](const TPirdElem *a, const TPirdElem *b) { return CompareProjectElementsByIndex(a, b) < 0; });
+    std::stable_sort(FElements.begin(), FElements.end(), [](const TPirdElem *a, const TPirdElem *b) {
+        return CompareProjectElementsByIndex(a, b) < 0;
+    });
 }
 
 // ---------------------------------------------------------------------------

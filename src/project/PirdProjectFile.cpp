@@ -8,8 +8,8 @@
 #include "common/MemTable.h"
 #include "common/StrUtils.h"
 #include "materials/CalcOptionsIO.h"
-#include "meImpacts/LCANorms.h"
 #include "materials/MaterialList.h"
+#include "meImpacts/LCANorms.h"
 #include "meImpacts/dmLCA.h"
 #include "project/PirdEnergy.h"
 #include "project/PirdGroup.h"
@@ -32,7 +32,8 @@
 // ---------------------------------------------------------------------------
 // Host
 
-namespace {
+namespace
+{
 
 class TNeutralProjectFileHost final : public IProjectFileHost
 {
@@ -60,7 +61,8 @@ void SetProjectFileHost(IProjectFileHost *host)
 // ---------------------------------------------------------------------------
 // Helpers
 
-namespace {
+namespace
+{
 
 const QString kIndent = QStringLiteral("  ");
 
@@ -302,8 +304,12 @@ void TPirdProject::WriteToProjectFile(TPirdFileWriter &file, const QString &inde
     const auto utext = [&](const char *key, const QString &value) {
         WriteProjectKey(file, QString::fromLatin1(key), value, in, TPirdKeyRead::pkrUnescaped);
     };
-    const auto integer = [&](const char *key, int value) { WriteProjectKey(file, QString::fromLatin1(key), value, in); };
-    const auto flag = [&](const char *key, bool value) { WriteProjectKey(file, QString::fromLatin1(key), value, in); };
+    const auto integer = [&](const char *key, int value) {
+        WriteProjectKey(file, QString::fromLatin1(key), value, in);
+    };
+    const auto flag = [&](const char *key, bool value) {
+        WriteProjectKey(file, QString::fromLatin1(key), value, in);
+    };
     const auto number = [&](const char *key, double value) {
         WriteProjectKey(file, QString::fromLatin1(key), value, in);
     };
@@ -455,14 +461,14 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
     QString line;
     ReadProjectFileHeader(file, FileHeader, line);
     if (FileHeader.FileVersion > PirdFileVersion) {
-        const QString question =
-            TranslateNM(QStringLiteral("ProjectFileVersionToHigh"),
-                        QStringLiteral("La version du fichier du projet que vous lisez neccessite une version "
-                                       "suppérieur de Tormeli.\r\n"
-                                       "Toutefois vous pouvez essayer d'ouvrir ce fichier, au rique de ne pas lire "
-                                       "toute ou partie des informations.\r\n"
-                                       "\r\n"
-                                       "Voulez-vous continuer à lire ce fichier ? "));
+        const QString question = TranslateNM(
+            QStringLiteral("ProjectFileVersionToHigh"),
+            QStringLiteral("La version du fichier du projet que vous lisez neccessite une version "
+                           "suppérieur de Tormeli.\r\n"
+                           "Toutefois vous pouvez essayer d'ouvrir ce fichier, au rique de ne pas lire "
+                           "toute ou partie des informations.\r\n"
+                           "\r\n"
+                           "Voulez-vous continuer à lire ce fichier ? "));
         if (!ProjectFileHost().AskYesNoWarning(question))
             throw EAbort();
     }
@@ -484,8 +490,8 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
                 if (TMaterialList *materials = ProjectHost().MaterialList()) {
                     int pos = 0;
                     RedMatCount = materials->loadFromProjectFile(linesReader(lines, pos),
-                                                                 ForceReplaceExistingMatDBinProjectsDB, newIds,
-                                                                 AddedMatCount);
+                                                                 ForceReplaceExistingMatDBinProjectsDB,
+                                                                 newIds, AddedMatCount);
                 }
             } else if (name.compare(u"METEO", Qt::CaseInsensitive) == 0) {
                 const QStringList lines = takeBlockLines(file, false);
@@ -504,8 +510,9 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
                 FMissingStationId.clear();
                 if (!missing.isEmpty() && !reportedStations.contains(missing) && !stationWarned) {
                     stationWarned = true;
-                    QString text = TranslateNM(QStringLiteral("MeteoInProjectNotFound"),
-                                               QStringLiteral("Le climat \"%1\"\r\nn'a pas pu être retrouvé."));
+                    QString text =
+                        TranslateNM(QStringLiteral("MeteoInProjectNotFound"),
+                                    QStringLiteral("Le climat \"%1\"\r\nn'a pas pu être retrouvé."));
                     text.replace(QLatin1String("%1"), missing);
                     if (IMeteoHost *meteoHost = MeteoHost())
                         meteoHost->ShowWarning(text);
@@ -546,14 +553,17 @@ void TPirdProject::ReadFromProjectFile(TPirdFileReader &file)
         }
         applyKeys();
         const QString block = ProjectLineRest(line);
-        const auto is = [&](const char *name) { return block.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+        const auto is = [&](const char *name) {
+            return block.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        };
         if (is("PirdCalcOptions")) {
             QStringList list;
             ReadProjectBlock(file, list);
             bool stationMissing = false;
             TPirdCalcOptions options;
             ReadCalcOptionsBlock(&list, stationMissing, options);
-            const QString meteoId = UnescapeProjectValue(ProjectListValue(list, QStringLiteral("meteo"))).trimmed();
+            const QString meteoId =
+                UnescapeProjectValue(ProjectListValue(list, QStringLiteral("meteo"))).trimmed();
             if (stationMissing && !meteoId.isEmpty())
                 FMissingStationId = meteoId;
             setCalcoptions(options);
@@ -587,7 +597,9 @@ void TPirdProject::ApplyProjectKeys(const QStringList &l)
     IProjectHost &host = ProjectHost();
     const auto raw = [&](const char *key) { return ProjectListValue(l, QString::fromLatin1(key)); };
     const auto text = [&](const char *key) { return ProjectListText(l, QString::fromLatin1(key)); };
-    const auto integer = [&](const char *key, int def) { return ProjectListInt(l, QString::fromLatin1(key), def); };
+    const auto integer = [&](const char *key, int def) {
+        return ProjectListInt(l, QString::fromLatin1(key), def);
+    };
     const auto number = [&](const char *key, double def) {
         return ProjectListFloat(l, QString::fromLatin1(key), def);
     };
@@ -734,8 +746,8 @@ void TPirdProject::ApplyProjectKeys(const QStringList &l)
     r.renovSanitary = flag("renovSanitary");
     r.renovElectrical = flag("renovElectrical");
 
-    const QStringList areas = text("catFloorArea").split(QRegularExpression(QStringLiteral("[ \t]+")),
-                                                         Qt::SkipEmptyParts);
+    const QStringList areas =
+        text("catFloorArea").split(QRegularExpression(QStringLiteral("[ \t]+")), Qt::SkipEmptyParts);
     for (int i = 0; i < catFloorAreaCount; ++i)
         FcatFloorArea[std::size_t(i)] = i < areas.size() ? StrToFloatDefInv(areas[i], 0) : 0.0;
 

@@ -30,4 +30,3 @@ class IProjectFileHost
 IProjectFileHost &ProjectFileHost();
 // Installs host (not owned); nullptr goes back to the neutral one.
 void SetProjectFileHost(IProjectFileHost *host);
-

@@ -102,8 +102,8 @@ TTecLCAContext TPirdSys::LCAContext() const
     TTecProjectInfo info;
     if (GetTecProjectInfo(info)) {
         ctx.ct2032version = info.calcOpts.ct2032version;
-        ctx.pvWeight =
-            PVSelfConsumptionWeight(info.norm, info.pvAutoConsoMode, info.pvAutoConso, info.calcOpts.calcVersion);
+        ctx.pvWeight = PVSelfConsumptionWeight(info.norm, info.pvAutoConsoMode, info.pvAutoConso,
+                                               info.calcOpts.calcVersion);
         ctx.projectSre = info.sre;
         ctx.projectArea1 = info.floorAreas[1];
         ctx.projectArea2 = info.floorAreas[2];
@@ -127,7 +127,8 @@ TLCAPhasesOutput TPirdSys::CalcLCA() const
     const TLCACalcVersion cv = host.LCAGetCalcVersion();
     TTecAreas a{};
     for (int c = 1; c <= 12; ++c)
-        if ((opts.useAllZones || IsZoneCounted(c, norm, cv, opts.threshold)) && info.floorAreas[std::size_t(c)] > 0)
+        if ((opts.useAllZones || IsZoneCounted(c, norm, cv, opts.threshold)) &&
+            info.floorAreas[std::size_t(c)] > 0)
             SetTecArea(a, c, GetArea(c));
     TLCAEquip equip;
     InitLCAEquip(equip);
@@ -149,7 +150,8 @@ void TPirdSys::CalcLCAForAffect(int category, TLCAPhasesOutput &result) const
     IProjectHost &host = ProjectHost();
     const TLCACalcOptions opts = host.LCAGetCalcOptions();
     TTecAreas a{};
-    if (opts.useAllZones || IsZoneCounted(category, host.LCAGetCalcNorm(), host.LCAGetCalcVersion(), opts.threshold))
+    if (opts.useAllZones ||
+        IsZoneCounted(category, host.LCAGetCalcNorm(), host.LCAGetCalcVersion(), opts.threshold))
         SetTecArea(a, category, GetArea(category));
     TLCAEquip equip;
     InitLCAEquip(equip);
@@ -219,7 +221,8 @@ bool TPirdSysProd::IsReadyForCalculus(QString &message)
         ok = AddCalcErrorText(Power > 0, power, message);
         break;
     case TProdType::prodPAC:
-        ok = nd ? AddCalcErrorText(pacOk, QStringLiteral("PAC"), message) : AddCalcErrorText(Power > 0, power, message);
+        ok = nd ? AddCalcErrorText(pacOk, QStringLiteral("PAC"), message)
+                : AddCalcErrorText(Power > 0, power, message);
         break;
     case TProdType::prodBHE:
         if (!nd) {
@@ -382,8 +385,8 @@ void TPirdSysSanitary::ReadFromProjectFile(TPirdFileReader &file)
     }
     isHomeAuto = ProjectListInt(l, QStringLiteral("isHomeAuto"), 0) != 0;
     sanitaryAuto = ProjectListBool(l, QStringLiteral("sanitaryAuto"), sanitaryAuto);
-    sanitaryTyp = EnumFromInt<TLCASanitary>(ProjectListInt(l, QStringLiteral("sanitaryTyp"), int(sanitaryTyp)),
-                                            EnumCount<TLCASanitary>());
+    sanitaryTyp = EnumFromInt<TLCASanitary>(
+        ProjectListInt(l, QStringLiteral("sanitaryTyp"), int(sanitaryTyp)), EnumCount<TLCASanitary>());
 }
 
 // ---------------------------------------------------------------------------
@@ -470,7 +473,8 @@ void TPirdSysVentil::ReadFromProjectFile(TPirdFileReader &file)
     Channels = EnumFromInt<TVentilChannels>(ProjectListInt(l, QStringLiteral("channels"), 0), 2);
     AirNeeds = EnumFromInt<TVentilAirNeeds>(ProjectListInt(l, QStringLiteral("airNeeds"), 0), 5);
     IsCanadian = ProjectListBool(l, QStringLiteral("isCanadian"));
-    CanadianLength = EnumFromInt<TVentilCanadianLength>(ProjectListInt(l, QStringLiteral("canadianLength"), 0), 2);
+    CanadianLength =
+        EnumFromInt<TVentilCanadianLength>(ProjectListInt(l, QStringLiteral("canadianLength"), 0), 2);
     IndivRoom = ProjectListInt(l, QStringLiteral("indivRoom"), 0);
 }
 
@@ -540,8 +544,9 @@ bool TPirdSysSTC::IsReadyForCalculus(QString &message)
     message.clear();
     const bool okArea = AddCalcErrorText(area > 0, QStringLiteral("area"), message);
     const bool okLs = LifespanCheck(message);
-    const bool okType = AddCalcErrorText(usage == TSTCUsage::stcEcsHeat || techno != TSTCTechno::stcTechnoTube,
-                                         QStringLiteral("CaptorType"), message);
+    const bool okType =
+        AddCalcErrorText(usage == TSTCUsage::stcEcsHeat || techno != TSTCTechno::stcTechnoTube,
+                         QStringLiteral("CaptorType"), message);
     return okArea && okLs && okType;
 }
 

@@ -20,7 +20,8 @@ bool GetTecProjectInfo(TTecProjectInfo &info)
     info.calcOpts = p->LCACalcOpts;
     info.norm = p->LCACalcNorm;
     info.bls = p->bls();
-    info.workType = p->ProjectType == TPirdProjectType::prjRenov ? TLCAWorkType::wtRenov : TLCAWorkType::wtNew;
+    info.workType =
+        p->ProjectType == TPirdProjectType::prjRenov ? TLCAWorkType::wtRenov : TLCAWorkType::wtNew;
     info.pvAutoConsoMode = p->PVAutoConsoMode;
     info.pvAutoConso = p->PVAutoConso;
     return true;
@@ -201,7 +202,8 @@ QString TPirdTechnical::Getcaption() const
     case TPirdTecType::itProd:
         return TranslateNM(QStringLiteral("tecProduction"), QStringLiteral("Production de chaleur"));
     case TPirdTecType::itDistrib:
-        return TranslateNM(QStringLiteral("tecDistribDiff"), QStringLiteral("Distrib. et diffusion de chaleur"));
+        return TranslateNM(QStringLiteral("tecDistribDiff"),
+                           QStringLiteral("Distrib. et diffusion de chaleur"));
     case TPirdTecType::itSanitary:
         return TranslateNM(QStringLiteral("tecSanitary"), QStringLiteral("Sanitaire"));
     case TPirdTecType::itElectrical:
@@ -395,7 +397,8 @@ TLCAPhasesOutput TPirdTec::impacts() const
     TLCAEquip equip;
     FillLCA(equip, true);
     bool usesUserData = false;
-    CalcEquipInputLCA(equip.input[0], info.bls, info.workType, result, usesUserData, info.calcOpts, info.norm);
+    CalcEquipInputLCA(equip.input[0], info.bls, info.workType, result, usesUserData, info.calcOpts,
+                      info.norm);
     return result;
 }
 

@@ -17,9 +17,9 @@ class TPirdTec;
 struct TTecProjectInfo {
     TCatFloorArea floorAreas{}; // zones 0..12
     double sre = 0;
-    TLCACalcOptions calcOpts;   // the project's stored LCA options
+    TLCACalcOptions calcOpts;                // the project's stored LCA options
     TLCANorm norm = TLCANorm::cnMinergieEco; // the project's stored norm
-    int bls = 60;               // building lifespan
+    int bls = 60;                            // building lifespan
     TLCAWorkType workType = TLCAWorkType::wtNew;
     int pvAutoConsoMode = 0;
     double pvAutoConso = 0;

@@ -11,7 +11,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 struct TFrameRow {
     double U;
@@ -21,30 +22,30 @@ struct TFrameRow {
 
 // In the order of TWinFrameType; the identifiers live with the glazings.
 const std::array<TFrameRow, WinFrameTypeCount> FrameRows = {{
-    {1.9, 0.06, typMen_Wood_met},  // FrmWoodMetal
-    {2.5, 0.06, typMen_PVC},       // FrmPVC
-    {3.3, 0.05, typMen_MET},       // FrmMetIso
-    {2.6, 0.02, typMen_wood},      // FrmWood0
-    {2.2, 0.03, typMen_wood},      // FrmWood1
-    {2.0, 0.04, typMen_wood},      // FrmWood2
-    {1.9, 0.05, typMen_wood},      // FrmWood3
-    {1.65, 0.07, typMen_wood},     // FrmWood4
-    {1.42, 0.10, typMen_wood},     // FrmWood5
-    {1.22, 0.13, typMen_wood},     // FrmWood6
-    {1.1, 0.16, typMen_wood},      // FrmWood7
-    {2.6, 0.05, typMen_MET},       // FrmPVCMetal
-    {2.0, 0.05, typMen_PVC},       // FrmPVCEmpty0
-    {1.8, 0.05, typMen_PVC},       // FrmPVCEmpty1
-    {1.4, 0.12, typMen_PVC},       // FrmPVCAluins
-    {1.2, 0.12, typMen_Wood_alu},  // FrmWoodAluXL
-    {1.0, 0.12, typMen_PVC},       // FrmPVCXL
-    {4.2, 0.05, typMen_MET},       // FrmMetal0
-    {3.7, 0.05, typMen_MET},       // FrmMetal1
-    {3.5, 0.06, typMen_MET},       // FrmMetal2
-    {3.3, 0.06, typMen_MET},       // FrmMetal3
-    {3.2, 0.08, typMen_MET},       // FrmMetal4
-    {3.1, 0.08, typMen_MET},       // FrmMetal5
-    {3.0, 0.10, typMen_MET},       // FrmMetal6
+    {1.9, 0.06, typMen_Wood_met}, // FrmWoodMetal
+    {2.5, 0.06, typMen_PVC},      // FrmPVC
+    {3.3, 0.05, typMen_MET},      // FrmMetIso
+    {2.6, 0.02, typMen_wood},     // FrmWood0
+    {2.2, 0.03, typMen_wood},     // FrmWood1
+    {2.0, 0.04, typMen_wood},     // FrmWood2
+    {1.9, 0.05, typMen_wood},     // FrmWood3
+    {1.65, 0.07, typMen_wood},    // FrmWood4
+    {1.42, 0.10, typMen_wood},    // FrmWood5
+    {1.22, 0.13, typMen_wood},    // FrmWood6
+    {1.1, 0.16, typMen_wood},     // FrmWood7
+    {2.6, 0.05, typMen_MET},      // FrmPVCMetal
+    {2.0, 0.05, typMen_PVC},      // FrmPVCEmpty0
+    {1.8, 0.05, typMen_PVC},      // FrmPVCEmpty1
+    {1.4, 0.12, typMen_PVC},      // FrmPVCAluins
+    {1.2, 0.12, typMen_Wood_alu}, // FrmWoodAluXL
+    {1.0, 0.12, typMen_PVC},      // FrmPVCXL
+    {4.2, 0.05, typMen_MET},      // FrmMetal0
+    {3.7, 0.05, typMen_MET},      // FrmMetal1
+    {3.5, 0.06, typMen_MET},      // FrmMetal2
+    {3.3, 0.06, typMen_MET},      // FrmMetal3
+    {3.2, 0.08, typMen_MET},      // FrmMetal4
+    {3.1, 0.08, typMen_MET},      // FrmMetal5
+    {3.0, 0.10, typMen_MET},      // FrmMetal6
 }};
 
 const TFrameRow &Row(TWinFrameType type)
@@ -54,22 +55,36 @@ const TFrameRow &Row(TWinFrameType type)
 }
 
 const char *const FrameTypeNames[WinFrameTypeCount] = {
-    "FrmWoodMetal", "FrmPVC",       "FrmMetIso",    "FrmWood0",     "FrmWood1",     "FrmWood2",
-    "FrmWood3",     "FrmWood4",     "FrmWood5",     "FrmWood6",     "FrmWood7",     "FrmPVCMetal",
-    "FrmPVCEmpty0", "FrmPVCEmpty1", "FrmPVCAluins", "FrmWoodAluXL", "FrmPVCXL",     "FrmMetal0",
-    "FrmMetal1",    "FrmMetal2",    "FrmMetal3",    "FrmMetal4",    "FrmMetal5",    "FrmMetal6",
+    "FrmWoodMetal", "FrmPVC",       "FrmMetIso",    "FrmWood0",     "FrmWood1",  "FrmWood2",
+    "FrmWood3",     "FrmWood4",     "FrmWood5",     "FrmWood6",     "FrmWood7",  "FrmPVCMetal",
+    "FrmPVCEmpty0", "FrmPVCEmpty1", "FrmPVCAluins", "FrmWoodAluXL", "FrmPVCXL",  "FrmMetal0",
+    "FrmMetal1",    "FrmMetal2",    "FrmMetal3",    "FrmMetal4",    "FrmMetal5", "FrmMetal6",
 };
 
 const char *const MenuiserieNames[TypeMenuiserieCount] = {
-    "typMen_wood",      "typMen_PVC",          "typMen_ALU",
-    "typMen_MET",       "typMen_Wood_met",     "typMen_Wood_alu",
-    "typMen_FacAluGlas", "typMen_ALU_Wicline75Evo", "typMen_wood_SaphirIntegral",
+    "typMen_wood",
+    "typMen_PVC",
+    "typMen_ALU",
+    "typMen_MET",
+    "typMen_Wood_met",
+    "typMen_Wood_alu",
+    "typMen_FacAluGlas",
+    "typMen_ALU_Wicline75Evo",
+    "typMen_wood_SaphirIntegral",
     "typMen_wood_met_SaphirIntegral",
 };
 
 const char *const MenuiserieFrench[TypeMenuiserieCount] = {
-    "Bois", "PVC", "Aluminium", "Métal", "Bois-métal", "Bois-aluminium",
-    "Façade alu-verre", "Alu Wicline 75 evo", "Bois Saphir Integral", "Bois-métal Saphir Integral",
+    "Bois",
+    "PVC",
+    "Aluminium",
+    "Métal",
+    "Bois-métal",
+    "Bois-aluminium",
+    "Façade alu-verre",
+    "Alu Wicline 75 evo",
+    "Bois Saphir Integral",
+    "Bois-métal Saphir Integral",
 };
 
 QString StripBraces(QString id)
@@ -94,9 +109,18 @@ TPirdElem *NewWindow(TPirdProject *project)
 
 } // namespace
 
-double WinFrameTypeU(TWinFrameType type) { return Row(type).U; }
-double WinFrameTypeDepth(TWinFrameType type) { return Row(type).Depth; }
-TTypeMenuiserie WinFrameTypeMaterial(TWinFrameType type) { return Row(type).Material; }
+double WinFrameTypeU(TWinFrameType type)
+{
+    return Row(type).U;
+}
+double WinFrameTypeDepth(TWinFrameType type)
+{
+    return Row(type).Depth;
+}
+TTypeMenuiserie WinFrameTypeMaterial(TWinFrameType type)
+{
+    return Row(type).Material;
+}
 
 double SpacerLengthPerArea(int ratioFrameBar)
 {
@@ -263,8 +287,17 @@ TPirdWindow::TFrameDims TPirdWindow::ExtractConstruction() const
     const QStringList parts = Dims.split(QLatin1Char(';'));
     auto v = [&](int i) { return i < parts.size() ? StrToFloatDefInv(parts.at(i).trimmed(), 0) : 0.0; };
     TFrameDims d;
-    d.N1 = v(0); d.N2 = v(1); d.C1 = v(2); d.D1 = v(3); d.B1 = v(4); d.B2 = v(5);
-    d.B3 = v(6); d.B4 = v(7); d.A1 = v(8); d.A2 = v(9); d.A3 = v(10);
+    d.N1 = v(0);
+    d.N2 = v(1);
+    d.C1 = v(2);
+    d.D1 = v(3);
+    d.B1 = v(4);
+    d.B2 = v(5);
+    d.B3 = v(6);
+    d.B4 = v(7);
+    d.A1 = v(8);
+    d.A2 = v(9);
+    d.A3 = v(10);
     return d;
 }
 
@@ -275,8 +308,8 @@ void TPirdWindow::UpdSizesFromConstruction(const TFrameDims &d)
         parts << FloatToStrInv(x);
     Dims = parts.join(QLatin1Char(';'));
     DimType = 1;
-    const TWindowFrameFraction f = CalcWindowFrameFraction(int(d.N1), int(d.N2), d.C1, d.D1, d.B1, d.B2, d.B3,
-                                                           d.B4, d.A1, d.A2, d.A3);
+    const TWindowFrameFraction f =
+        CalcWindowFrameFraction(int(d.N1), int(d.N2), d.C1, d.D1, d.B1, d.B2, d.B3, d.B4, d.A1, d.A2, d.A3);
     Area = RoundDigits(f.Area / 10000, 2);
     InterLength = RoundDigits(f.GlassEdgeLength / 100, 2);
     RatioFrame = RoundDigits(f.FrameFraction, 3);
@@ -291,8 +324,9 @@ void TPirdWindow::UpdateFromWinDB()
 {
     Area = Shd_WinWidth * Shd_WinHeight;
     double frameU = UFrame, share = RatioFrame, edge = InterLength, psi = InterPSI;
-    CalcWinDBWindowFrame(frameU, share, edge, psi, Shd_WinWidth, Shd_WinHeight, WinDBProducer, WinDBWinSpaceBar,
-                         WinDBShape, WinDBFrame, WinDBFixNumber, WinDBPoteauCheck, WinDBHautTraverse);
+    CalcWinDBWindowFrame(frameU, share, edge, psi, Shd_WinWidth, Shd_WinHeight, WinDBProducer,
+                         WinDBWinSpaceBar, WinDBShape, WinDBFrame, WinDBFixNumber, WinDBPoteauCheck,
+                         WinDBHautTraverse);
     DimType = 0;
     WinFrameCheck = true;
     UFrame = frameU;
@@ -316,7 +350,8 @@ void TPirdWindow::UpdateFromWinDB()
     Menuiserie = group->Menuiserie;
     TWinSpacebar *spacer = nullptr;
     for (int i = 0; i < producer->WinSpacebars.Count() && !spacer; ++i)
-        if (producer->WinSpacebars.Objects(i) && producer->WinSpacebars.Objects(i)->idSpacebar == WinDBWinSpaceBar)
+        if (producer->WinSpacebars.Objects(i) &&
+            producer->WinSpacebars.Objects(i)->idSpacebar == WinDBWinSpaceBar)
             spacer = producer->WinSpacebars.Objects(i);
     if (!spacer)
         return;
@@ -328,11 +363,11 @@ bool TPirdWindow::IsReadyForCalculus(QString &message)
 {
     message.clear();
     if (IsWinDBProduct) {
-        return AddCalcErrorText(!WinDBProducer.isEmpty(), QStringLiteral("WinDBProducer"), message)
-               && AddCalcErrorText(!WinDBWinSpaceBar.isEmpty(), QStringLiteral("WinDBWinSpaceBar"), message)
-               && AddCalcErrorText(!WinDBFrame.isEmpty(), QStringLiteral("WinDBFrame"), message)
-               && AddCalcErrorText(Shd_WinHeight > 0, QStringLiteral("Shd_WinHeight"), message)
-               && AddCalcErrorText(Shd_WinWidth > 0, QStringLiteral("Shd_WinWidth"), message);
+        return AddCalcErrorText(!WinDBProducer.isEmpty(), QStringLiteral("WinDBProducer"), message) &&
+               AddCalcErrorText(!WinDBWinSpaceBar.isEmpty(), QStringLiteral("WinDBWinSpaceBar"), message) &&
+               AddCalcErrorText(!WinDBFrame.isEmpty(), QStringLiteral("WinDBFrame"), message) &&
+               AddCalcErrorText(Shd_WinHeight > 0, QStringLiteral("Shd_WinHeight"), message) &&
+               AddCalcErrorText(Shd_WinWidth > 0, QStringLiteral("Shd_WinWidth"), message);
     }
     bool ok = true;
     IProjectHost &host = ProjectHost();
@@ -340,16 +375,18 @@ bool TPirdWindow::IsReadyForCalculus(QString &message)
         // A dataset the reference data do not know (or no reference data)
         // cannot be computed.
         TdmLCA *lca = host.LCAData();
-        const QString datasetName = lca ? lca->GetName(LCAGlazing, TLCAObjectType::LCAmat, host.ActiveLanguage(),
-                                                       false, false)
-                                        : QString();
+        const QString datasetName =
+            lca ? lca->GetName(LCAGlazing, TLCAObjectType::LCAmat, host.ActiveLanguage(), false, false)
+                : QString();
         if (datasetName.isEmpty()) {
             message = QStringLiteral("KBOB glazing not valid{");
             ok = false;
         }
     }
     if (AddCalcErrorText(Area > 0, QStringLiteral("Area"), message))
-        ok = AddCalcErrorText(WinGlazing != nullptr || WinGlazingCheck, QStringLiteral("WinGlazing"), message) && ok;
+        ok = AddCalcErrorText(WinGlazing != nullptr || WinGlazingCheck, QStringLiteral("WinGlazing"),
+                              message) &&
+             ok;
     else
         ok = false;
     return ok;
@@ -412,8 +449,12 @@ void TPirdWindow::WriteToProjectFile(TPirdFileWriter &file, const QString &inden
 
 void TPirdWindow::ApplyProjectList(const QStringList &l)
 {
-    auto flag = [&](const char *key, bool def) { return ProjectListInt(l, QString::fromLatin1(key), def ? 1 : 0) != 0; };
-    auto num = [&](const char *key, double def) { return ProjectListFloat(l, QString::fromLatin1(key), def); };
+    auto flag = [&](const char *key, bool def) {
+        return ProjectListInt(l, QString::fromLatin1(key), def ? 1 : 0) != 0;
+    };
+    auto num = [&](const char *key, double def) {
+        return ProjectListFloat(l, QString::fromLatin1(key), def);
+    };
     auto integer = [&](const char *key, int def) { return ProjectListInt(l, QString::fromLatin1(key), def); };
     auto raw = [&](const char *key) { return ProjectListValue(l, QString::fromLatin1(key)); };
 

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const QString ZeroGuid = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
 
@@ -141,8 +142,8 @@ QString WindowFrameDataset(bool winFrameCheck, TTypeMenuiserie material, double 
 {
     if (!winFrameCheck)
         return WindowFrameDatasetByType(type, version);
-    const bool metal = material == typMen_ALU || material == typMen_MET || material == typMen_Wood_met
-                       || material == typMen_Wood_alu;
+    const bool metal = material == typMen_ALU || material == typMen_MET || material == typMen_Wood_met ||
+                       material == typMen_Wood_alu;
     if (norm == TLCANorm::cnLux && WindowLCASectionCount(version) > 1 && metal && uFrame > 1.4)
         return QString::fromLatin1(LuxMetalOverride);
     return WindowFrameDatasetByMaterial(material, version);
@@ -217,14 +218,15 @@ TWindowGlazingDataset WindowGlazingByUClass(int uClass, bool safety, TLCADataVer
 // The window record
 
 #include "meImpacts/LCACalc.h"
-#include "meImpacts/LCANorms.h"
 #include "meImpacts/LCAEquipments.h"
+#include "meImpacts/LCANorms.h"
 #include "meImpacts/dmLCA.h"
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
 #include "project/ProjectHost.h"
 
-namespace {
+namespace
+{
 
 void AddUserImpacts(TLCAMaterial &m, const QString &text, TLCACalcVersion calcVersion)
 {
@@ -284,8 +286,9 @@ void TPirdWindow::FillLCA(TLCAElement &element)
         const TGUID g(WindowFrameDataset(WinFrameCheck, Menuiserie, UFrame, WinFrame, version, norm));
         m.input.guid = g.isNull() ? TGUID() : g;
         m.id = GUId() + QStringLiteral("_frm");
-        m.input.name = count == 1 ? TranslateNM(QStringLiteral("FullWindow"), QStringLiteral("Fenêtre complète"))
-                                  : GetTypeofFrame();
+        m.input.name = count == 1
+                           ? TranslateNM(QStringLiteral("FullWindow"), QStringLiteral("Fenêtre complète"))
+                           : GetTypeofFrame();
         m.input.thickness = WinFrameTypeDepth(WinFrame);
         common(m);
         AddUserImpacts(m, UserLCAFrame, calcVersion);
@@ -301,22 +304,27 @@ void TPirdWindow::FillLCA(TLCAElement &element)
     } else {
         m.id = GUId() + QStringLiteral("_glz");
         if (isLCAGlazing) {
-            m.input.guid = TGUID(LCAGlazing.startsWith(QLatin1Char('{')) ? LCAGlazing
-                                                                          : QLatin1Char('{') + LCAGlazing + QLatin1Char('}'));
+            m.input.guid = TGUID(LCAGlazing.startsWith(QLatin1Char('{'))
+                                     ? LCAGlazing
+                                     : QLatin1Char('{') + LCAGlazing + QLatin1Char('}'));
             if (TdmLCA *lca = host.LCAData())
-                m.input.name = lca->GetName(LCAGlazing, TLCAObjectType::LCAmat, host.ActiveLanguage(), false, false);
+                m.input.name =
+                    lca->GetName(LCAGlazing, TLCAObjectType::LCAmat, host.ActiveLanguage(), false, false);
         } else {
             int panes = 0;
             if (WinGlazingCheck) {
-                m.input.name = TranslateNM(QStringLiteral("custom_glz"), QStringLiteral("Vitrage particulier"));
+                m.input.name =
+                    TranslateNM(QStringLiteral("custom_glz"), QStringLiteral("Vitrage particulier"));
                 panes = WindowPaneCount(GlzNb);
             } else if (WinGlazing) {
-                m.input.name = WinGlazing->Parent() ? WinGlazing->GetTranslatedName(WinGlazing->Parent()->ActiveLang())
-                                                    : WinGlazing->UqName();
+                m.input.name = WinGlazing->Parent()
+                                   ? WinGlazing->GetTranslatedName(WinGlazing->Parent()->ActiveLang())
+                                   : WinGlazing->UqName();
                 panes = WinGlazing->FNbGlz;
             }
-            const TWindowGlazingDataset d = panes > 0 ? WindowGlazingByPanes(panes, WinDBSecure, version)
-                                                      : WindowGlazingByUClass(WindowUClass(uValueCalc()), WinDBSecure, version);
+            const TWindowGlazingDataset d =
+                panes > 0 ? WindowGlazingByPanes(panes, WinDBSecure, version)
+                          : WindowGlazingByUClass(WindowUClass(uValueCalc()), WinDBSecure, version);
             m.input.guid = TGUID(d.guid);
             m.input.thickness = d.thickness;
         }
@@ -332,9 +340,10 @@ bool TPirdWindow::CalcLCA(TLCAElement &element)
         TPirdProject *project = ProjectHost().CurrentProject();
         if (!project)
             return false;
-        const TLCAWorkType work = project->ProjectType == TPirdProjectType::prjRenov ? TLCAWorkType::wtRenov
-                                                                                     : TLCAWorkType::wtNew;
-        CalcElementLCA(element, project->bls(), work, element.output, project->LCACalcOpts, project->LCACalcNorm);
+        const TLCAWorkType work =
+            project->ProjectType == TPirdProjectType::prjRenov ? TLCAWorkType::wtRenov : TLCAWorkType::wtNew;
+        CalcElementLCA(element, project->bls(), work, element.output, project->LCACalcOpts,
+                       project->LCACalcNorm);
         return true;
     } catch (...) {
         return false;

@@ -28,7 +28,7 @@ int WindowPaneCount(double glzNb);
 int WindowUClass(double u);
 
 struct TWindowGlazingDataset {
-    QString guid;      // all-zero GUID when none
+    QString guid; // all-zero GUID when none
     double thickness = 0;
 };
 // By number of panes (1..; 4 or more use the 3-pane row).

@@ -3,7 +3,8 @@
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/dmLCA.h"
 
-namespace {
+namespace
+{
 
 // Stands in while the core has installed nothing: no project, no user
 // interface, French texts.

@@ -105,7 +105,8 @@ int TecDefaultLifespan(TTecCateg categ, TLCA2032Version v)
     return LCATecLifespans[categ][v];
 }
 
-double PVSelfConsumptionWeight(TLCANorm norm, int autoConsoMode, double autoConso, TLCACalcVersion storedCalcVersion)
+double PVSelfConsumptionWeight(TLCANorm norm, int autoConsoMode, double autoConso,
+                               TLCACalcVersion storedCalcVersion)
 {
     const double r = autoConso;
     if (norm == TLCANorm::cnFreeCh || norm == TLCANorm::cn2000W || norm == TLCANorm::cnDGNB) {
@@ -142,7 +143,9 @@ void FillProdRows(const TSysProdData &d, const TTecAreas &areas, int ls, int lsB
     const bool newData = IsNewTecData(ctx.dataVersion);
     const double kW = A * d.Power / 1000;
     auto heat = [&] { addRow(inputs, TTecDataset::tdsHeatProduction, kW, ls, TTecCateg::tecProd, ctx); };
-    auto borehole = [&] { addRow(inputs, TTecDataset::tdsBorehole, d.LenProbe, lsBHE, TTecCateg::tecBHE, ctx); };
+    auto borehole = [&] {
+        addRow(inputs, TTecDataset::tdsBorehole, d.LenProbe, lsBHE, TTecCateg::tecBHE, ctx);
+    };
     switch (d.ProdType) {
     case TProdType::prodStd:
         heat();
@@ -220,8 +223,8 @@ void FillSanitaryRows(const TSysSanitaryData &d, const TTecAreas &areas, int ls,
             } else {
                 for (int k = 0; k < SanitaryBathroomKinds; ++k)
                     if (d.nbBathroom[std::size_t(k)] > 0)
-                        addRow(inputs, TTecDataset(int(TTecDataset::tdsBathroom0) + k), d.nbBathroom[std::size_t(k)],
-                               ls, cat, ctx);
+                        addRow(inputs, TTecDataset(int(TTecDataset::tdsBathroom0) + k),
+                               d.nbBathroom[std::size_t(k)], ls, cat, ctx);
             }
         }
         if (office > 0) {
@@ -251,8 +254,8 @@ void FillSanitaryRows(const TSysSanitaryData &d, const TTecAreas &areas, int ls,
     }
 }
 
-void FillElectricalRows(const TSysElectricalData &d, const TTecAreas &areas, int ls, const TTecLCAContext &ctx,
-                        TLCAEquipInputs &inputs)
+void FillElectricalRows(const TSysElectricalData &d, const TTecAreas &areas, int ls,
+                        const TTecLCAContext &ctx, TLCAEquipInputs &inputs)
 {
     const auto cat = TTecCateg::tecElec;
     const double A = TecAreasSum(areas);
@@ -295,8 +298,9 @@ void FillVentilRows(const TSysVentilData &d, const TTecAreas &areas, int ls, con
     if (d.IsVMC) {
         if (dw > 0) {
             addRow(inputs,
-                   d.Channels == TVentilChannels::chanHDPE ? TTecDataset::tdsDuctHDPE : TTecDataset::tdsDuctSteel, dw,
-                   ls, TTecCateg::tecVMC, ctx);
+                   d.Channels == TVentilChannels::chanHDPE ? TTecDataset::tdsDuctHDPE
+                                                           : TTecDataset::tdsDuctSteel,
+                   dw, ls, TTecCateg::tecVMC, ctx);
             if (d.IsCanadian)
                 addRow(inputs, TTecDataset::tdsCanadianDwelling, dw, ls, TTecCateg::tecCanadian, ctx);
         }
@@ -357,7 +361,8 @@ void FillSTCRows(const TSysSTCData &d, const TTecAreas &sysAreas, int ls, const 
     else if (d.techno == TSTCTechno::stcTechnoPVTstock)
         ds = TTecDataset::tdsSTCPVTstock;
     else if (d.usage == TSTCUsage::stcECS)
-        ds = TecArea(sysAreas, 2) > (ctx.projectSre - ctx.projectArea1 - ctx.projectArea2) + TecArea(sysAreas, 1)
+        ds = TecArea(sysAreas, 2) >
+                     (ctx.projectSre - ctx.projectArea1 - ctx.projectArea2) + TecArea(sysAreas, 1)
                  ? TTecDataset::tdsSTCHotWaterLarge
                  : TTecDataset::tdsSTCHotWaterSmall;
     else

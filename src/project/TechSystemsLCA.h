@@ -118,10 +118,10 @@ struct TTecLCAContext {
     TLCADataVersion dataVersion = TLCADataVersion::datKBOB2022v62; // effective data version
     TLCACalcVersion calcVersion = TLCACalcVersion::verMECO2023;    // effective calculation version
     TLCA2032Version ct2032version = TLCA2032Version::ct2032_2020;  // project's SIA 2032 version
-    double pvWeight = 1.0;     // photovoltaic self-consumption weight
-    double projectSre = 0;     // project's energy reference area
-    double projectArea1 = 0;   // project's floor area of category 1
-    double projectArea2 = 0;   // project's floor area of category 2
+    double pvWeight = 1.0;                                         // photovoltaic self-consumption weight
+    double projectSre = 0;                                         // project's energy reference area
+    double projectArea1 = 0;                                       // project's floor area of category 1
+    double projectArea2 = 0;                                       // project's floor area of category 2
 };
 
 // "New data": KBOB 2014 or any later data version.
@@ -133,7 +133,8 @@ int TecDefaultLifespan(TTecCateg categ, TLCA2032Version v);
 // cnDGNB by the mode (0: 40 % of the exported share counts, 1: all, other:
 // the self-consumed share only); under the other norms the 40 % rule holds
 // only with the 2023 calculation version.
-double PVSelfConsumptionWeight(TLCANorm norm, int autoConsoMode, double autoConso, TLCACalcVersion storedCalcVersion);
+double PVSelfConsumptionWeight(TLCANorm norm, int autoConsoMode, double autoConso,
+                               TLCACalcVersion storedCalcVersion);
 // Wp per m² of modules for a technology under a calculation version.
 double PVDefaultWpM2(TPVTechno techno, TLCACalcVersion calcVersion);
 
@@ -207,8 +208,8 @@ void FillDistribRows(const TSysDistribData &d, const TTecAreas &areas, int ls, c
                      TLCAEquipInputs &inputs);
 void FillSanitaryRows(const TSysSanitaryData &d, const TTecAreas &areas, int ls, const TTecLCAContext &ctx,
                       TLCAEquipInputs &inputs);
-void FillElectricalRows(const TSysElectricalData &d, const TTecAreas &areas, int ls, const TTecLCAContext &ctx,
-                        TLCAEquipInputs &inputs);
+void FillElectricalRows(const TSysElectricalData &d, const TTecAreas &areas, int ls,
+                        const TTecLCAContext &ctx, TLCAEquipInputs &inputs);
 void FillVentilRows(const TSysVentilData &d, const TTecAreas &areas, int ls, const TTecLCAContext &ctx,
                     TLCAEquipInputs &inputs);
 void FillPVRows(const TSysPVData &d, int ls, const TTecLCAContext &ctx, TLCAEquipInputs &inputs);

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QImage MakeImage(int w, int h, std::initializer_list<QRgb> pixels)
 {
@@ -42,14 +43,14 @@ TEST(ResizeBitmap, TwoByTwoToFourByFourUsesTheBilinearWeights)
     ResizeBitmap(img, 4, 4);
     ASSERT_EQ(img.size(), QSize(4, 4));
     EXPECT_EQ(img.format(), QImage::Format_RGB888);
-    EXPECT_EQ(At(img, 0, 0), (Rgb{176, 0, 0}));            // the top-left source pixel as it is
-    EXPECT_EQ(At(img, 3, 3), (Rgb{11, 33, 33}));           // 1/16, 3/16, 3/16
-    EXPECT_EQ(At(img, 2, 0), (Rgb{88, 88, 0}));            // halfway along the top row
+    EXPECT_EQ(At(img, 0, 0), (Rgb{176, 0, 0}));  // the top-left source pixel as it is
+    EXPECT_EQ(At(img, 3, 3), (Rgb{11, 33, 33})); // 1/16, 3/16, 3/16
+    EXPECT_EQ(At(img, 2, 0), (Rgb{88, 88, 0}));  // halfway along the top row
     EXPECT_EQ(At(img, 0, 2), (Rgb{88, 0, 88}));
 
     QImage last = MakeImage(2, 2, {qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(176, 255, 16)});
     ResizeBitmap(last, 4, 4);
-    EXPECT_EQ(At(last, 3, 3), (Rgb{99, 143, 9}));          // 9/16: never the pixel itself
+    EXPECT_EQ(At(last, 3, 3), (Rgb{99, 143, 9})); // 9/16: never the pixel itself
 }
 
 TEST(ResizeBitmap, RoundsHalvesToEven)
@@ -60,7 +61,8 @@ TEST(ResizeBitmap, RoundsHalvesToEven)
         int expected;
     } rows[] = {{1, 0}, {3, 2}, {5, 2}, {7, 4}, {255, 128}, {253, 126}};
     for (const auto &r : rows) {
-        QImage img = MakeImage(2, 2, {qRgb(0, 0, 0), qRgb(r.right, r.right, r.right), qRgb(0, 0, 0), qRgb(0, 0, 0)});
+        QImage img =
+            MakeImage(2, 2, {qRgb(0, 0, 0), qRgb(r.right, r.right, r.right), qRgb(0, 0, 0), qRgb(0, 0, 0)});
         ResizeBitmap(img, 4, 4);
         EXPECT_EQ(At(img, 2, 0).r, r.expected) << r.right;
     }

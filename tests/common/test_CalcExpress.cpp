@@ -10,17 +10,18 @@
 #include <numbers>
 #include <optional>
 
-namespace {
+namespace
+{
 
 // Formulas are read with the user's decimal separator; each test that
 // depends on it chooses one and puts the previous default back.
 class LocaleGuard
 {
-public:
+  public:
     explicit LocaleGuard(const QLocale &locale) : m_previous(QLocale()) { QLocale::setDefault(locale); }
     ~LocaleGuard() { QLocale::setDefault(m_previous); }
 
-private:
+  private:
     QLocale m_previous;
 };
 
@@ -51,10 +52,9 @@ TEST(CalcExpress, PrecedenceAndAssociativity)
 {
     LocaleGuard c(QLocale::c());
     const Case cases[] = {
-        {"2+3*4", 14},     {"(2+3)*4", 20},  {"10-4-3", 3},   {"24/4/3", 2},     {"2*3/4", 1.5},
-        {"2^3^2", 64},     {"2^(3)", 8},     {"2*3^2", 18},   {"2^3*2", 16},     {"((7))", 7},
-        {" 1 + 2 ", 3},    {"1.5e2", 150},   {"2e-1", 0.2},   {"2E+1", 20},      {"0.25", 0.25},
-        {"2^x", std::nullopt},
+        {"2+3*4", 14}, {"(2+3)*4", 20}, {"10-4-3", 3},  {"24/4/3", 2},         {"2*3/4", 1.5}, {"2^3^2", 64},
+        {"2^(3)", 8},  {"2*3^2", 18},   {"2^3*2", 16},  {"((7))", 7},          {" 1 + 2 ", 3}, {"1.5e2", 150},
+        {"2e-1", 0.2}, {"2E+1", 20},    {"0.25", 0.25}, {"2^x", std::nullopt},
     };
     CheckCases(std::begin(cases), std::end(cases));
 }
@@ -64,21 +64,9 @@ TEST(CalcExpress, UnaryMinusAndPlus)
     LocaleGuard c(QLocale::c());
     const Case cases[] = {
         // The lexer reads -2 as one number at the start and after "(".
-        {"-2^2", 4},
-        {"(-2)^2", 4},
-        {"-(2)^2", -4},
-        {"- 2^2", -4},
-        {"2*-3", std::nullopt},
-        {"2*(-3)", -6},
-        {"2+-3", std::nullopt},
-        {"+5", 5},
-        {"-+5", -5},
-        {"-2-3", -5},
-        {"3-2", 1},
-        {"(1)-2", -1},
-        {"-(3+1)*2", -8},
-        {"sin(-0)", 0},
-        {"--2", std::nullopt},
+        {"-2^2", 4},    {"(-2)^2", 4},          {"-(2)^2", -4},   {"- 2^2", -4},  {"2*-3", std::nullopt},
+        {"2*(-3)", -6}, {"2+-3", std::nullopt}, {"+5", 5},        {"-+5", -5},    {"-2-3", -5},
+        {"3-2", 1},     {"(1)-2", -1},          {"-(3+1)*2", -8}, {"sin(-0)", 0}, {"--2", std::nullopt},
     };
     CheckCases(std::begin(cases), std::end(cases));
 }
@@ -94,10 +82,9 @@ TEST(CalcExpress, NegationWrapsTheWholeTerm)
         const char *formula;
         double value;
     } cases[] = {
-        {"-x^2", -4},    // -(x^2), unlike -2^2
-        {"-x*y", -6},    // -(x*y)
-        {"x^y", 8},      {"x^(y)", 8}, {"2^(-1)", 0.5}, {"y^x^x", 81},
-        {"X+y", 5},      // names ignore case
+        {"-x^2", -4},                                                           // -(x^2), unlike -2^2
+        {"-x*y", -6},                                                           // -(x*y)
+        {"x^y", 8},   {"x^(y)", 8}, {"2^(-1)", 0.5}, {"y^x^x", 81}, {"X+y", 5}, // names ignore case
         {"-x+y", 1},
     };
     for (const auto &c : cases) {
@@ -112,8 +99,14 @@ TEST(CalcExpress, ExponentIsASingleOperand)
 {
     LocaleGuard c(QLocale::c());
     const Case cases[] = {
-        {"2^(1+1)", std::nullopt}, {"2^-1", std::nullopt}, {"2^(-1)", 0.5},     {"2^", std::nullopt},
-        {"2^(3", std::nullopt},    {"2^sin(0)", std::nullopt}, {"4^0.5", 2},   {"(1+1)^3", 8},
+        {"2^(1+1)", std::nullopt},
+        {"2^-1", std::nullopt},
+        {"2^(-1)", 0.5},
+        {"2^", std::nullopt},
+        {"2^(3", std::nullopt},
+        {"2^sin(0)", std::nullopt},
+        {"4^0.5", 2},
+        {"(1+1)^3", 8},
         {"(-8)^(0.5)", std::nullopt}, // negative base, fractional exponent
         {"(-2)^3", -8},
     };
@@ -125,7 +118,7 @@ TEST(CalcExpress, Functions)
     LocaleGuard c(QLocale::c());
     const double e1 = std::exp(1.0);
     const Case cases[] = {
-        {"SIN(0)", 0},                       // the formula is lower-cased
+        {"SIN(0)", 0}, // the formula is lower-cased
         {"cos(0)", 1},
         {"tg(1)", std::tan(1.0)},
         {"ctg(1)", 1 / std::tan(1.0)},
@@ -163,10 +156,10 @@ TEST(CalcExpress, SyntaxErrors)
 {
     LocaleGuard c(QLocale::c());
     const Case cases[] = {
-        {"(2+3", std::nullopt}, {"2+3)", std::nullopt}, {"", std::nullopt},    {"   ", std::nullopt},
-        {"2 % 3", std::nullopt}, {"2+", std::nullopt},  {"*2", std::nullopt},  {"(1)(2)", std::nullopt},
-        {"1.", std::nullopt},   {"1e", std::nullopt},   {"1e+", std::nullopt}, {"1,5", std::nullopt},
-        {"2 3", std::nullopt},  {"()", std::nullopt},   {"foo", std::nullopt}, {"x+1", std::nullopt},
+        {"(2+3", std::nullopt},  {"2+3)", std::nullopt}, {"", std::nullopt},    {"   ", std::nullopt},
+        {"2 % 3", std::nullopt}, {"2+", std::nullopt},   {"*2", std::nullopt},  {"(1)(2)", std::nullopt},
+        {"1.", std::nullopt},    {"1e", std::nullopt},   {"1e+", std::nullopt}, {"1,5", std::nullopt},
+        {"2 3", std::nullopt},   {"()", std::nullopt},   {"foo", std::nullopt}, {"x+1", std::nullopt},
     };
     CheckCases(std::begin(cases), std::end(cases));
 

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QString Fixture(const char *name)
 {
@@ -42,7 +43,7 @@ TEST(DicoFiles, DicoKbmRoundTripsByteForByte)
 TEST(DicoFiles, DicoKbmFieldsAndValuesComeFromTheFile)
 {
     TMemTable dico;
-    DefineLCADicoFields(dico);   // replaced by the file's definition
+    DefineLCADicoFields(dico); // replaced by the file's definition
     ASSERT_TRUE(LoadDicoKbm(dico, Fixture("dico.kbm")));
     ASSERT_EQ(dico.FieldCount(), 8);
     EXPECT_EQ(dico.Field(1)->FieldName(), QStringLiteral("maj"));
@@ -69,7 +70,7 @@ TEST(DicoFiles, IncompleteOrMissingDicoKbmDoesNotLoad)
     TMemTable dico;
     EXPECT_FALSE(LoadDicoKbm(dico, Fixture("dico_truncated.kbm")));
     EXPECT_FALSE(LoadDicoKbm(dico, Fixture("no_such_dico.kbm")));
-    EXPECT_FALSE(LoadDicoKbm(dico, Fixture("meDico.dat")));   // no definition section
+    EXPECT_FALSE(LoadDicoKbm(dico, Fixture("meDico.dat"))); // no definition section
     EXPECT_EQ(rsDicoNotLoaded, QStringLiteral("dico not loaded"));
 }
 
@@ -100,7 +101,7 @@ TEST(DicoFiles, MeDicoLoadsAsAnsiWithFixedFields)
 
     ASSERT_TRUE(dico.Locate(QStringLiteral("ident"), QStringLiteral("LCAUnit")));
     EXPECT_EQ(dico.FieldByName(QStringLiteral("txt0"))->AsString(), QStringLiteral("Unité fonctionnelle"));
-    EXPECT_FALSE(dico.FieldByName(QStringLiteral("isRTF"))->AsBoolean());   // "true" is not "True"
+    EXPECT_FALSE(dico.FieldByName(QStringLiteral("isRTF"))->AsBoolean()); // "true" is not "True"
     EXPECT_TRUE(dico.FieldByName(QStringLiteral("txt1"))->IsNull());
     ASSERT_TRUE(dico.Locate(QStringLiteral("ident"), QStringLiteral("LCAPercent")));
     EXPECT_EQ(dico.FieldByName(QStringLiteral("txt0"))->AsString(), QStringLiteral("100% énergie\r\ngrise"));
@@ -109,7 +110,8 @@ TEST(DicoFiles, MeDicoLoadsAsAnsiWithFixedFields)
     lca.Langsdef() = LCALangsdef();
     EXPECT_EQ(lca.TranslateNotManual(QStringLiteral("LCACalcError"), QStringLiteral("Erreur")),
               QStringLiteral("Berechnungsfehler"));
-    EXPECT_EQ(lca.TranslateNotManual(QStringLiteral("LCAUnit"), QStringLiteral("Unité")), QStringLiteral("LCAUnit[ger]"));
+    EXPECT_EQ(lca.TranslateNotManual(QStringLiteral("LCAUnit"), QStringLiteral("Unité")),
+              QStringLiteral("LCAUnit[ger]"));
 }
 
 TEST(DicoFiles, MissingMeDicoIsReportedAndLeavesTheDictionaryEmpty)
@@ -122,6 +124,7 @@ TEST(DicoFiles, MissingMeDicoIsReportedAndLeavesTheDictionaryEmpty)
     EXPECT_EQ(dico.RecordCount(), 0);
     // Every translation then gives its default text.
     TTranslater lca(&dico, 0, false);
-    EXPECT_EQ(lca.Translate(QStringLiteral("LCACalcError"), QStringLiteral("Erreur de calcul"), QStringLiteral("x")),
+    EXPECT_EQ(lca.Translate(QStringLiteral("LCACalcError"), QStringLiteral("Erreur de calcul"),
+                            QStringLiteral("x")),
               QStringLiteral("Erreur de calcul"));
 }

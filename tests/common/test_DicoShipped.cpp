@@ -11,7 +11,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // The markers the program replaces in a text: %s, %1.., %name%-style words,
 // and line breaks (which split message lines).
@@ -30,7 +31,8 @@ QStringList placeholders(const QString &text)
 TEST(DicoShipped, EveryRowHasFourTextsWithTheFrenchPlaceholders)
 {
     TMemTable dico;
-    ASSERT_TRUE(LoadDicoKbm(dico, QStringLiteral(VARNOK_APP_DATA "/dico.kbm"))) << dico.LastError().toStdString();
+    ASSERT_TRUE(LoadDicoKbm(dico, QStringLiteral(VARNOK_APP_DATA "/dico.kbm")))
+        << dico.LastError().toStdString();
     ASSERT_GT(dico.RecordCount(), 100);
     QSet<QString> idents;
     for (int r = 0; r < dico.TotalRecordCount(); ++r) {

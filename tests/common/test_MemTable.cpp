@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // A small table of materials: name, category, density, flag.
 void MakeTable(TMemTable &t)
@@ -18,10 +19,8 @@ void MakeTable(TMemTable &t)
     t.AddField(QStringLiteral("Hide"), TFieldType::ftBoolean);
     t.Open();
     const QList<QVariantList> rows{
-        {QStringLiteral("béton"), 2, 2400.0, false},
-        {QStringLiteral("Acier"), 1, 7850.0, false},
-        {QStringLiteral("bois"), 2, 500.0, true},
-        {QStringLiteral("Brique"), 3, 1800.0, false},
+        {QStringLiteral("béton"), 2, 2400.0, false},      {QStringLiteral("Acier"), 1, 7850.0, false},
+        {QStringLiteral("bois"), 2, 500.0, true},         {QStringLiteral("Brique"), 3, 1800.0, false},
         {QStringLiteral("acier inox"), 1, 7900.0, false},
     };
     for (const QVariantList &r : rows)
@@ -66,7 +65,7 @@ TEST(MemTable, CursorWalksRowsAndReportsEof)
 
     for (int i = 1; i <= 3; ++i)
         t.AppendRecord({i * 10});
-    EXPECT_EQ(t.RecNo(), 3);   // the posted row is current
+    EXPECT_EQ(t.RecNo(), 3); // the posted row is current
     t.First();
     EXPECT_FALSE(t.Eof());
     EXPECT_EQ(t.RecNo(), 1);
@@ -76,7 +75,7 @@ TEST(MemTable, CursorWalksRowsAndReportsEof)
     EXPECT_EQ(t.FieldByName(QStringLiteral("a"))->AsInteger(), 30);
     t.Next();
     EXPECT_TRUE(t.Eof());
-    EXPECT_EQ(t.RecNo(), 3);   // stays on the last row
+    EXPECT_EQ(t.RecNo(), 3); // stays on the last row
     t.SetRecNo(2);
     EXPECT_EQ(t.FieldByName(QStringLiteral("a"))->AsInteger(), 20);
 }
@@ -90,23 +89,24 @@ TEST(MemTable, EditPostCancelAndDelete)
 
     t.Edit();
     t.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Acier S235"));
-    EXPECT_EQ(Current(t), QStringLiteral("Acier S235"));   // the buffer is read while editing
+    EXPECT_EQ(Current(t), QStringLiteral("Acier S235")); // the buffer is read while editing
     t.Cancel();
     EXPECT_EQ(Current(t), QStringLiteral("Acier"));
 
     t.Edit();
     t.FieldByName(QStringLiteral("Density"))->SetAsString(QStringLiteral("7800.5"));
-    t.Next();   // moving posts the pending edit
+    t.Next(); // moving posts the pending edit
     t.SetRecNo(2);
     EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("Density"))->AsFloat(), 7800.5);
 
     t.Delete();
     EXPECT_EQ(t.RecordCount(), 4);
-    EXPECT_EQ(Current(t), QStringLiteral("bois"));   // the next row takes its place
+    EXPECT_EQ(Current(t), QStringLiteral("bois")); // the next row takes its place
     t.Last();
     t.Delete();
     EXPECT_EQ(Current(t), QStringLiteral("Brique"));
-    EXPECT_EQ(Names(t), (QStringList{QStringLiteral("béton"), QStringLiteral("bois"), QStringLiteral("Brique")}));
+    EXPECT_EQ(Names(t),
+              (QStringList{QStringLiteral("béton"), QStringLiteral("bois"), QStringLiteral("Brique")}));
 }
 
 TEST(MemTable, ValuesConvertBetweenTypes)
@@ -144,12 +144,12 @@ TEST(MemTable, LocateFindsFirstVisibleRowInCurrentOrder)
     EXPECT_EQ(t.RecNo(), 3);
     EXPECT_TRUE(t.Locate(QStringLiteral("name"), QStringLiteral("aCIER"), loCaseInsensitive | loPartialKey));
     EXPECT_EQ(Current(t), QStringLiteral("Acier"));
-    EXPECT_TRUE(t.Locate(QStringLiteral("Categ"), QStringLiteral("1")));   // text key on an integer field
+    EXPECT_TRUE(t.Locate(QStringLiteral("Categ"), QStringLiteral("1"))); // text key on an integer field
     EXPECT_EQ(Current(t), QStringLiteral("Acier"));
     EXPECT_TRUE(t.Locate(QStringLiteral("Categ;Density"), QVariantList{1, 7900.0}));
     EXPECT_EQ(Current(t), QStringLiteral("acier inox"));
     EXPECT_FALSE(t.Locate(QStringLiteral("Categ"), 9));
-    EXPECT_EQ(Current(t), QStringLiteral("acier inox"));   // a failed lookup leaves the cursor
+    EXPECT_EQ(Current(t), QStringLiteral("acier inox")); // a failed lookup leaves the cursor
 
     // In descending density order the first row of category 1 is the other one.
     t.SortOn(QStringLiteral("Density"), mtcoDescending);
@@ -167,7 +167,8 @@ TEST(MemTable, KeyIndexFollowsEditsDeletesAndAppends)
 {
     TMemTable t;
     MakeTable(t);
-    ASSERT_TRUE(t.Locate(QStringLiteral("Name"), QStringLiteral("bois"), loCaseInsensitive));   // builds the index
+    ASSERT_TRUE(
+        t.Locate(QStringLiteral("Name"), QStringLiteral("bois"), loCaseInsensitive)); // builds the index
     t.Edit();
     t.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Bois massif"));
     t.Post();
@@ -187,12 +188,14 @@ TEST(MemTable, SortOrdersStayInForceAndCanBeCleared)
     TMemTable t;
     MakeTable(t);
     t.SortOn(QStringLiteral("Name"), mtcoCaseInsensitive);
-    EXPECT_EQ(Names(t), (QStringList{QStringLiteral("Acier"), QStringLiteral("acier inox"), QStringLiteral("béton"),
-                                     QStringLiteral("bois"), QStringLiteral("Brique")}));
+    EXPECT_EQ(Names(t),
+              (QStringList{QStringLiteral("Acier"), QStringLiteral("acier inox"), QStringLiteral("béton"),
+                           QStringLiteral("bois"), QStringLiteral("Brique")}));
 
     t.SortOn(QStringLiteral("Categ;Density"), mtcoDescending);
-    EXPECT_EQ(Names(t), (QStringList{QStringLiteral("Brique"), QStringLiteral("béton"), QStringLiteral("bois"),
-                                     QStringLiteral("acier inox"), QStringLiteral("Acier")}));
+    EXPECT_EQ(Names(t),
+              (QStringList{QStringLiteral("Brique"), QStringLiteral("béton"), QStringLiteral("bois"),
+                           QStringLiteral("acier inox"), QStringLiteral("Acier")}));
 
     // A posted row takes its place in the order; an edit moves its row.
     t.AppendRecord({QStringLiteral("Verre"), 2, 2500.0, false});
@@ -229,7 +232,7 @@ TEST(MemTable, FilterPredicateHidesRows)
     TMemTable t;
     MakeTable(t);
     t.SetFilter([](const TMemRecordRef &r) { return r.AsInteger(QStringLiteral("categ")) == 2; });
-    EXPECT_EQ(t.RecordCount(), 5);   // not yet switched on
+    EXPECT_EQ(t.RecordCount(), 5); // not yet switched on
     t.SetFiltered(true);
     EXPECT_EQ(Names(t), (QStringList{QStringLiteral("béton"), QStringLiteral("bois")}));
     // A new row that fails the filter is kept but not shown.
@@ -304,8 +307,7 @@ TEST(MemTable, ModelFollowsTableChanges)
 
 TEST(MemTableCsv, EscapesAreDistinctFromTheTextHelpers)
 {
-    struct Case
-    {
+    struct Case {
         QString Plain;
         QString Escaped;
     };
@@ -411,7 +413,8 @@ TEST(MemTableCsv, ReferenceFormatMatchesColumnsByName)
     EXPECT_EQ(bare.FieldByName(QStringLiteral("density"))->Size(), 255);
 
     // Appending keeps the rows already there; bare LF line ends are read too.
-    ASSERT_TRUE(t.LoadFromBytes("uqid;hide;\n{C};True;\n\n{D};;\n", TMemTableCsvFormat::ReferenceFormat(), true));
+    ASSERT_TRUE(
+        t.LoadFromBytes("uqid;hide;\n{C};True;\n\n{D};;\n", TMemTableCsvFormat::ReferenceFormat(), true));
     EXPECT_EQ(t.RecordCount(), 5);
     ASSERT_TRUE(t.Locate(QStringLiteral("uqid"), QStringLiteral("{C}")));
     EXPECT_TRUE(t.FieldByName(QStringLiteral("hide"))->AsBoolean());
@@ -492,7 +495,8 @@ TEST(MemTableCsv, PlatformTypeNamesReadAsNearestTypeAndWriteBackUnchanged)
 
     // An unknown type makes the load incomplete.
     TMemTable u;
-    EXPECT_FALSE(u.LoadFromBytes("@@FILE VERSION@@;251\r\n@@TABLEDEF START@@\r\nn=Strange,0,\"n\",\"\",1,Data,\"\"\r\n"
-                                 "@@TABLEDEF END@@\r\n",
-                                 fmt));
+    EXPECT_FALSE(
+        u.LoadFromBytes("@@FILE VERSION@@;251\r\n@@TABLEDEF START@@\r\nn=Strange,0,\"n\",\"\",1,Data,\"\"\r\n"
+                        "@@TABLEDEF END@@\r\n",
+                        fmt));
 }

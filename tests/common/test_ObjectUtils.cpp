@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct Counted {
     explicit Counted(int *alive) : m_alive(alive) { ++*m_alive; }

@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const QDateTime kNow(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC);
 
 // An empty program dictionary with a translator over it; the standard
 // dialog rows are removed so each test sees only its own rows.
-struct Fixture
-{
+struct Fixture {
     TMemTable Dico;
     std::unique_ptr<TTranslater> Tr;
 
@@ -41,14 +41,14 @@ struct Fixture
 
 TEST(Translater, ExtractTranslateIdent)
 {
-    const struct
-    {
+    const struct {
         const char *Name;
         const char *Ident;
     } cases[] = {
-        {"la__Altitude", "Altitude"}, {"bb__Ok__2", "Ok"},   {"Label__12", ""},  {"Label__-12", ""},
-        {"Label__$1F", ""},           {"Label__ 7", ""},     {"Label__12a", "12a"}, {"laAltitude", ""},
-        {"la__", ""},                 {"x__a__b__c", "a"},
+        {"la__Altitude", "Altitude"}, {"bb__Ok__2", "Ok"}, {"Label__12", ""},
+        {"Label__-12", ""},           {"Label__$1F", ""},  {"Label__ 7", ""},
+        {"Label__12a", "12a"},        {"laAltitude", ""},  {"la__", ""},
+        {"x__a__b__c", "a"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ExtractTranslateIdent(QLatin1String(c.Name)), QLatin1String(c.Ident)) << c.Name;
@@ -68,7 +68,8 @@ TEST(Translater, NewIdentIsAddedWithItsFrenchDefaultAndCreationInfo)
 
     // Not manual: the ident and the caller's text as given.
     bool rtf = true;
-    f.Tr->TranslateNotManual(QStringLiteral("fld_Name"), QStringLiteral("Nom"), QStringLiteral("fmX.ta"), rtf);
+    f.Tr->TranslateNotManual(QStringLiteral("fld_Name"), QStringLiteral("Nom"), QStringLiteral("fmX.ta"),
+                             rtf);
     ASSERT_TRUE(f.Find(QStringLiteral("fld_Name")));
     EXPECT_EQ(f.Get("CreateInfo"), QStringLiteral("fmX.ta"));
     EXPECT_TRUE(f.Dico.FieldByName(QStringLiteral("isRTF"))->AsBoolean());
@@ -104,8 +105,8 @@ TEST(Translater, OtherLanguagesShowIdentAndCodeUntilTranslated)
     EXPECT_EQ(f.Dico.RecordCount(), 1);
 
     // Brackets of an extension and an explicit language.
-    EXPECT_EQ(f.Tr->GetTranslation(QStringLiteral("RPT_Title"), QStringLiteral("Titre"), QStringLiteral("c"), 2, rtf,
-                                   QLatin1Char('"'), QLatin1Char('"')),
+    EXPECT_EQ(f.Tr->GetTranslation(QStringLiteral("RPT_Title"), QStringLiteral("Titre"), QStringLiteral("c"),
+                                   2, rtf, QLatin1Char('"'), QLatin1Char('"')),
               QStringLiteral("RPT_Title\"en\""));
 }
 
@@ -113,7 +114,8 @@ TEST(Translater, EmptyDefaultAddsNothingAndEmptyIdentGivesNothing)
 {
     Fixture f(0);
     bool rtf = false;
-    EXPECT_EQ(f.Tr->GetTranslation(QStringLiteral("Nothing"), QString(), QStringLiteral("c"), rtf), QString());
+    EXPECT_EQ(f.Tr->GetTranslation(QStringLiteral("Nothing"), QString(), QStringLiteral("c"), rtf),
+              QString());
     EXPECT_EQ(f.Dico.RecordCount(), 0);
     EXPECT_EQ(f.Tr->Translate(QString(), QStringLiteral("Texte"), QStringLiteral("c")), QString());
     EXPECT_EQ(f.Dico.RecordCount(), 0);
@@ -187,7 +189,7 @@ TEST(Translater, DataModuleTablesGetTheirFieldLabels)
 
     f.Tr->SetTranslateDatasetWithoutIdent(false);
     f.Tr->TranslateDatamodule(&module, true);
-    EXPECT_EQ(f.Dico.RecordCount(), 0);   // no ident in the names: not translated
+    EXPECT_EQ(f.Dico.RecordCount(), 0); // no ident in the names: not translated
 
     f.Tr->SetTranslateDatasetWithoutIdent(true);
     f.Tr->TranslateDatamodule(&module, true);
@@ -199,12 +201,13 @@ TEST(Translater, DataModuleTablesGetTheirFieldLabels)
     EXPECT_EQ(f.Get("CreateInfo"), QStringLiteral("dmLCA.mtOther"));
 }
 
-namespace {
+namespace
+{
 
 // Takes over objects whose class name says they are reports.
 class TReportExt : public TTranslaterExtension
 {
-public:
+  public:
     using TTranslaterExtension::TTranslaterExtension;
     QString ClassName() const override { return QStringLiteral("TReportExt"); }
     bool TranslateThisObject(QObject *obj, const QString &ident) override

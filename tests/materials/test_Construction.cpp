@@ -7,7 +7,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 TMatLayer Layer(TMaterial *m, double d)
 {
@@ -100,7 +101,8 @@ TEST_F(ConstructionTest, ArealHeatCapacityByDepth)
     // Insulation at the inner face does not limit; a later insulating layer does.
     TConstruction front(nullptr, one({Layer(eps, 0.1), Layer(concrete, 0.2)}));
     EXPECT_NEAR(front.calcCM(0.1, invalid), 20 * 1450 * 0.1 / 1000, 1e-9);
-    TConstruction front2(nullptr, one({Layer(eps, 0.02), Layer(concrete, 0.02), Layer(eps, 0.1), Layer(concrete, 0.2)}));
+    TConstruction front2(
+        nullptr, one({Layer(eps, 0.02), Layer(concrete, 0.02), Layer(eps, 0.1), Layer(concrete, 0.2)}));
     EXPECT_NEAR(front2.calcCM(0.1, invalid), (20 * 1450 * 0.02 + 2400 * 1000 * 0.02) / 1000, 1e-9);
 
     // A layer without capacity within the depth gives 0 and names it.
@@ -175,8 +177,9 @@ TEST_F(ConstructionTest, InsulationThicknessVentilationOptionsAndCapacity)
     EXPECT_TRUE(v);
     EXPECT_FALSE(f);
     EXPECT_TRUE(o.contains(TMatLayerOtherOption::layOptSupStruct));
-    EXPECT_NEAR(c.ThermCapa(), 0.2 * (1000.0 / 3600) * 2400 + 0.15 * (1450.0 / 3600) * 20 + 0.04 * 0.28 * 1.2 +
-                                   0.1 * 0.25 * 1200,
+    EXPECT_NEAR(c.ThermCapa(),
+                0.2 * (1000.0 / 3600) * 2400 + 0.15 * (1450.0 / 3600) * 20 + 0.04 * 0.28 * 1.2 +
+                    0.1 * 0.25 * 1200,
                 1e-9);
 
     TMatLayer still = cavity;

@@ -12,7 +12,8 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using G = TMaterialsDBGroupKind;
 
@@ -35,7 +36,10 @@ TMatSection Section(std::initializer_list<TMatLayer> layers, double proportion =
     return s;
 }
 
-QRgb Rgb(QRgb c) { return 0xff000000u | c; }
+QRgb Rgb(QRgb c)
+{
+    return 0xff000000u | c;
+}
 
 // Renders into an image prefilled with red so that unpainted pixels show.
 template <class F> QImage Render(int w, int h, F draw)
@@ -205,7 +209,8 @@ TEST_F(ConstructionDraw, EmptyAndZeroThicknessConstructionsDrawOnlyTheBackground
         EXPECT_TRUE(row.layers.empty());
 
     // A zero-thickness layer between two others takes no column.
-    TConstruction mid(&list, TMatSections{Section({Layer(metal, 0.1), Layer(concrete, 0), Layer(comp, 0.3)})});
+    TConstruction mid(&list,
+                      TMatSections{Section({Layer(metal, 0.1), Layer(concrete, 0), Layer(comp, 0.3)})});
     img = Render(210, 110, [&](QPainter &p) { pos = mid.DrawTo(p, 210, 110, false); });
     ASSERT_EQ(pos.size(), 2u);
     EXPECT_EQ(pos[0].x, (TAInteger{5, 55, 205}));
@@ -230,16 +235,14 @@ TEST_F(ConstructionDraw, RoofsAndFloorsAreTurnedWithTheInteriorBelowOrAbove)
 {
     TConstruction cons(&list, TMatSections{Section({Layer(metal, 0.1), Layer(comp, 0.3)})});
     // Wall: interior on the left.
-    QImage img = Render(110, 210, [&](QPainter &p) {
-        cons.Draw2(p, 110, 210, TParentEnveloppeType::evtp_wall, true);
-    });
+    QImage img = Render(110, 210,
+                        [&](QPainter &p) { cons.Draw2(p, 110, 210, TParentEnveloppeType::evtp_wall, true); });
     EXPECT_EQ(img.pixel(15, 100), metalColour);
 
     // Roof: interior (metal, 50 pixels) at the bottom.
     TGraphicPositions pos;
-    img = Render(110, 210, [&](QPainter &p) {
-        pos = cons.Draw2(p, 110, 210, TParentEnveloppeType::evtp_roof, false);
-    });
+    img = Render(110, 210,
+                 [&](QPainter &p) { pos = cons.Draw2(p, 110, 210, TParentEnveloppeType::evtp_roof, false); });
     // The cells are those of the unturned picture of 210 x 110.
     ASSERT_EQ(pos.size(), 2u);
     EXPECT_EQ(pos[0].x, (TAInteger{5, 55, 205}));
@@ -250,9 +253,8 @@ TEST_F(ConstructionDraw, RoofsAndFloorsAreTurnedWithTheInteriorBelowOrAbove)
     EXPECT_EQ(img.pixel(50, 2), White);
 
     // Floor: interior at the top.
-    img = Render(110, 210, [&](QPainter &p) {
-        cons.Draw2(p, 110, 210, TParentEnveloppeType::evtp_floor, true);
-    });
+    img = Render(110, 210,
+                 [&](QPainter &p) { cons.Draw2(p, 110, 210, TParentEnveloppeType::evtp_floor, true); });
     EXPECT_EQ(img.pixel(50, 30), metalColour);
     EXPECT_EQ(img.pixel(50, 180), compColour);
     EXPECT_EQ(RowsOfColour(img, 50, metalColour).size(), 48u);
@@ -276,8 +278,8 @@ TEST_F(ConstructionDraw, FastenersOneEveryThirtyPixelsAtTheLayersRightEdge)
         int tipX; // leftmost column reached by the fastener at its row
     };
     const Row rows[] = {
-        {"through, 200 px", 210, true, 0, 6, 5},      // Round(200/30) = 7: six at 30..180
-        {"half way", 210, false, 0.1, 6, 105},        // tip at 1 - 0.1/0.2 of the width
+        {"through, 200 px", 210, true, 0, 6, 5}, // Round(200/30) = 7: six at 30..180
+        {"half way", 210, false, 0.1, 6, 105},   // tip at 1 - 0.1/0.2 of the width
         {"shallow, limited to 0.7", 210, false, 0.02, 6, 145},
         {"d1 beyond the layer", 210, false, 0.5, 6, 5},
         {"short layer, one at mid-height", 50, true, 0, 1, 5},
@@ -358,7 +360,8 @@ TEST_F(ConstructionDraw, AirLayersShowOneWavePerVentilationStep)
     }
 }
 
-namespace {
+namespace
+{
 
 // Mineral wool 100 mm (mu 1) then a 10 mm board (mu 10000), inside out;
 // January 20 / -5 degC, 50 / 80 %: water condenses at their interface.
@@ -381,7 +384,8 @@ struct GlaserDiagram : ConstructionDraw {
     }
     QImage draw(int month, TGlaserDrawOption o = TGlaserDrawOption::gldwopt_ThickAsX, bool dotted = true)
     {
-        return Render(W, H, [&](QPainter &p) { TConstruction::DrawGlaserTo(gs, month, p, W, H, 6, o, 8, dotted); });
+        return Render(W, H,
+                      [&](QPainter &p) { TConstruction::DrawGlaserTo(gs, month, p, W, H, 6, o, 8, dotted); });
     }
 };
 
@@ -411,7 +415,7 @@ TEST_F(GlaserDiagram, BandsAreScaledByTheChosenQuantity)
         // 200 pixels between the margins of 75.
         {TGlaserDrawOption::gldwopt_ThickAsX, 0.1, 0.01, 182, 18},
         {TGlaserDrawOption::gldwopt_AirThickAsX, 0.1, 100, 6, 194}, // the wool keeps the minimum
-        {TGlaserDrawOption::gldwopt_ResistAsX, 2.5, 0.05, 194, 6}, // the board is raised to it
+        {TGlaserDrawOption::gldwopt_ResistAsX, 2.5, 0.05, 194, 6},  // the board is raised to it
     };
     for (const Row &r : rows) {
         draw(1, r.option);

@@ -1,15 +1,16 @@
 #include "MaterialFakes.h"
 
+#include "common/SimpleXml.h"
 #include "materials/Construction.h"
 #include "materials/ConstructionLCAServices.h"
 #include "materials/ElementLayerXml.h"
-#include "common/SimpleXml.h"
 #include "meImpacts/dmECCCbat.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 class FakeLCACore : public ILCAConstructionCore
 {
@@ -85,7 +86,8 @@ struct ConstructionLCATest : ::testing::Test {
     {
         TMatLayer gap = Layer(air, 0.03);
         gap.AirOption = TMatLayerAirOption::airStrongVentilExt;
-        return {Section({Layer(plaster, 0.01), Layer(brick, 0.15), Layer(eps, 0.16), gap, Layer(wood, 0.02)})};
+        return {
+            Section({Layer(plaster, 0.01), Layer(brick, 0.15), Layer(eps, 0.16), gap, Layer(wood, 0.02)})};
     }
 };
 
@@ -188,9 +190,10 @@ TEST_F(ConstructionLCATest, HashGuidIsStableAndContentDerived)
     TConstruction b(&list, RenderedWall());
     TConstruction v(&list, VentilatedWall());
     const QString h = a.GetHashGUID();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"))
-                    .match(h)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"))
+            .match(h)
+            .hasMatch())
         << h.toStdString();
     EXPECT_EQ(h, b.GetHashGUID());
     EXPECT_NE(h, v.GetHashGUID());
@@ -239,7 +242,8 @@ TEST_F(ConstructionLCATest, LCAOkAndNonRenovatedLayers)
     // The fake materials have no LCA code.
     TMatLayer kept = Layer(brick, 0.15);
     kept.OtherOptions.include(TMatLayerOtherOption::layOptNotRenewed);
-    TConstruction allKept(&list, TMatSections{Section({kept, Layer(eps, 0)}), Section({Layer(wood, 0.1)}, 0)});
+    TConstruction allKept(&list,
+                          TMatSections{Section({kept, Layer(eps, 0)}), Section({Layer(wood, 0.1)}, 0)});
     EXPECT_TRUE(allKept.isLCAOk());
     EXPECT_EQ(allKept.GetNbNonRenovatedLayers(), 1);
     TConstruction firstMissing(&list, TMatSections{Section({Layer(brick, 0.15)}), Section({kept})});
@@ -259,7 +263,8 @@ TEST_F(ConstructionLCATest, LayerXmlFragment)
     el.input.area = 1;
     QString err;
     c.FillLCA(el, WallOpts(), TLCACalcVersion::verMECO2016, err);
-    el.sections[0].materials[0].input.guid = QUuid::fromString(QStringLiteral("{12345678-9ABC-DEF0-1234-56789ABCDEF0}"));
+    el.sections[0].materials[0].input.guid =
+        QUuid::fromString(QStringLiteral("{12345678-9ABC-DEF0-1234-56789ABCDEF0}"));
 
     XmlElement parent(QStringLiteral("element"));
     WriteLCASectionsXml(&parent, el);
@@ -275,10 +280,12 @@ TEST_F(ConstructionLCATest, LayerXmlFragment)
                          "<thickness>0.125</thickness><density>500</density><structure>0</structure>"
                          "<position>0</position><renovated>1</renovated><air>0</air><lambda>0.13</lambda>"
                          "<isHeated>0</isHeated><lifespan>0</lifespan></material>";
-    EXPECT_EQ(Compact(&parent), "<element><sections><section><id>0</id><areaPercent>0.25</areaPercent><materials>" +
-                                    mat0 + mat1 + "</materials></section><section><id>1</id>"
-                                    "<areaPercent>0.75</areaPercent><materials>" + mat2 +
-                                    "</materials></section></sections></element>");
+    EXPECT_EQ(Compact(&parent),
+              "<element><sections><section><id>0</id><areaPercent>0.25</areaPercent><materials>" + mat0 +
+                  mat1 +
+                  "</materials></section><section><id>1</id>"
+                  "<areaPercent>0.75</areaPercent><materials>" +
+                  mat2 + "</materials></section></sections></element>");
 
     XmlElement empty(QStringLiteral("element"));
     WriteLCASectionsXml(&empty, TLCAElement());

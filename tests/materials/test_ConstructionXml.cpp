@@ -1,13 +1,12 @@
 #include "MaterialFakes.h"
 
-#include "common/SimpleXml.h"
 #include "LibraryFolders.h"
+#include "common/SimpleXml.h"
 
 #include "materials/ConsString.h"
 #include "materials/Construction.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MaterialList.h"
-
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 TMatLayer Layer(TMaterial *m, double d)
 {
@@ -48,8 +49,20 @@ TEST_F(DynamicTest, ReferenceWalls)
     };
     const Row rows[] = {
         {"200 mm concrete", {Layer(concrete, 0.2)}, 3.70370, 1.95310, 86.42, 175.88, 5.475},
-        {"concrete inside, EPS outside", {Layer(concrete, 0.2), Layer(eps, 0.1)}, 0.36101, 0.06302, 83.79, 6.03, 7.634},
-        {"EPS inside, concrete outside", {Layer(eps, 0.1), Layer(concrete, 0.2)}, 0.36101, 0.12610, 6.14, 173.58, 6.714},
+        {"concrete inside, EPS outside",
+         {Layer(concrete, 0.2), Layer(eps, 0.1)},
+         0.36101,
+         0.06302,
+         83.79,
+         6.03,
+         7.634},
+        {"EPS inside, concrete outside",
+         {Layer(eps, 0.1), Layer(concrete, 0.2)},
+         0.36101,
+         0.12610,
+         6.14,
+         173.58,
+         6.714},
     };
     for (const Row &row : rows) {
         TConstruction c(nullptr, sections(row.layers));

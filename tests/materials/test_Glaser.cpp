@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TMatLayer Layer(TMaterial *m, double d)
 {
@@ -24,7 +25,10 @@ struct GlaserWall : ::testing::Test {
     TMatSection section;
     GlaserWall() { section.layers = {Layer(wool, 0.1), Layer(board, 0.01)}; }
 
-    void build(TGlaserSection &gs) { BuildGlaserLayers(section, TParentEnveloppeType::evtp_wall, gs, 0.1, 0.04, 0.13); }
+    void build(TGlaserSection &gs)
+    {
+        BuildGlaserLayers(section, TParentEnveloppeType::evtp_wall, gs, 0.1, 0.04, 0.13);
+    }
 };
 
 } // namespace
@@ -82,8 +86,10 @@ TEST_F(GlaserWall, JanuaryCondensesAtInterfaceAndDriesInFebruary)
     EXPECT_LT(gs.sublayers[24].glasers[2].Gc, 0);
     EXPECT_EQ(gs.risk, TGlaserRisk::glarisk_ok);
     EXPECT_EQ(gs.FirstDryMonth, 2);
-    EXPECT_TRUE(GlaserSectionHasCondensation(gs, TCondensationLocs::of(TCondensationLoc::condensationInInterface)));
-    EXPECT_FALSE(GlaserSectionHasCondensation(gs, TCondensationLocs::of(TCondensationLoc::condensationInLayer)));
+    EXPECT_TRUE(
+        GlaserSectionHasCondensation(gs, TCondensationLocs::of(TCondensationLoc::condensationInInterface)));
+    EXPECT_FALSE(
+        GlaserSectionHasCondensation(gs, TCondensationLocs::of(TCondensationLoc::condensationInLayer)));
 }
 
 TEST_F(GlaserWall, VapourBarrierVariantHasNoDirectCondensation)
@@ -134,7 +140,8 @@ TEST(GlaserMonth, InteriorHumidityFromExterior)
 {
     FakeMaterialList list;
     TMatSection s;
-    s.layers = {Layer(list.add("c", 2.0, 2400, 0.27778, TMaterialsDBGroupKind::mdbGrpOthers, 0, 0.9, 100), 0.2)};
+    s.layers = {
+        Layer(list.add("c", 2.0, 2400, 0.27778, TMaterialsDBGroupKind::mdbGrpOthers, 0, 0.9, 100), 0.2)};
     TGlaserSection gs;
     BuildGlaserLayers(s, TParentEnveloppeType::evtp_wall, gs, 0.1, 0.04, 0.13);
     const std::pair<double, double> rows[] = {{-5, 0.42086}, {0, 0.47592}, {10, 0.61007}};
@@ -228,7 +235,9 @@ TEST_F(GlaserWall, DumpStartsWithResistancesAndListsTwelveMonths)
         CalcGlaserMonth(m, gs, 20, -5, 0.5, 0.8);
     QString text;
     DumpGlaserSection(gs, 3, text);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Rsi\t0.13\tRse\t0.04\tU\t0.368\tDeltaXs\t100\r\n"))) << text.left(80).toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Rsi\t0.13\tRse\t0.04\tU\t0.368\tDeltaXs\t100\r\n")))
+        << text.left(80).toStdString();
     EXPECT_EQ(text.count(QStringLiteral("\r\ni\tSint\t1\t")), 12);
-    EXPECT_TRUE(text.contains(QStringLiteral("\r\n1\tHRInt\t0.5\tHRExt\t0.8\tTint\t20\tText\t-5\tDeltaT\t-25\t")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("\r\n1\tHRInt\t0.5\tHRExt\t0.8\tTint\t20\tText\t-5\tDeltaT\t-25\t")));
 }

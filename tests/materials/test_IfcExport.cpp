@@ -11,14 +11,19 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-TGUID G(const char *text) { return QUuid::fromString(QLatin1String(text)); }
+TGUID G(const char *text)
+{
+    return QUuid::fromString(QLatin1String(text));
+}
 
 // Inverse of the compression, to show that no bit is lost.
 QByteArray Expand(const QString &id)
 {
-    static const QString alphabet = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$");
+    static const QString alphabet =
+        QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$");
     QByteArray out;
     auto digits = [&](int from, int count) {
         quint32 v = 0;
@@ -39,20 +44,50 @@ QByteArray Expand(const QString &id)
 // raw characters outside 32..126 and with their quotes paired.
 QStringList CheckStep(const QString &text)
 {
-    static const QSet<QString> ifc4 = {
-        "IFCPROJECT", "IFCGEOMETRICREPRESENTATIONCONTEXT", "IFCAXIS2PLACEMENT2D", "IFCAXIS2PLACEMENT3D",
-        "IFCDIRECTION", "IFCCARTESIANPOINT", "IFCUNITASSIGNMENT", "IFCSIUNIT", "IFCDERIVEDUNIT",
-        "IFCDERIVEDUNITELEMENT", "IFCRELAGGREGATES", "IFCRELDECLARES", "IFCSITE", "IFCBUILDING",
-        "IFCBUILDINGSTOREY", "IFCWALLTYPE", "IFCROOFTYPE", "IFCSLABTYPE", "IFCWALL", "IFCROOF", "IFCSLAB",
-        "IFCPROPERTYSET", "IFCPROPERTYSINGLEVALUE", "IFCRELASSOCIATESMATERIAL", "IFCMATERIALLAYERSET",
-        "IFCMATERIALLAYER", "IFCMATERIAL", "IFCMATERIALPROPERTIES", "IFCRELDEFINESBYTYPE",
-        "IFCRELCONTAINEDINSPATIALSTRUCTURE", "IFCLOCALPLACEMENT", "IFCPRODUCTDEFINITIONSHAPE",
-        "IFCSHAPEREPRESENTATION", "IFCEXTRUDEDAREASOLID", "IFCRECTANGLEPROFILEDEF", "IFCSTYLEDITEM",
-        "IFCPRESENTATIONSTYLEASSIGNMENT", "IFCSURFACESTYLE", "IFCSURFACESTYLERENDERING", "IFCCOLOURRGB"};
+    static const QSet<QString> ifc4 = {"IFCPROJECT",
+                                       "IFCGEOMETRICREPRESENTATIONCONTEXT",
+                                       "IFCAXIS2PLACEMENT2D",
+                                       "IFCAXIS2PLACEMENT3D",
+                                       "IFCDIRECTION",
+                                       "IFCCARTESIANPOINT",
+                                       "IFCUNITASSIGNMENT",
+                                       "IFCSIUNIT",
+                                       "IFCDERIVEDUNIT",
+                                       "IFCDERIVEDUNITELEMENT",
+                                       "IFCRELAGGREGATES",
+                                       "IFCRELDECLARES",
+                                       "IFCSITE",
+                                       "IFCBUILDING",
+                                       "IFCBUILDINGSTOREY",
+                                       "IFCWALLTYPE",
+                                       "IFCROOFTYPE",
+                                       "IFCSLABTYPE",
+                                       "IFCWALL",
+                                       "IFCROOF",
+                                       "IFCSLAB",
+                                       "IFCPROPERTYSET",
+                                       "IFCPROPERTYSINGLEVALUE",
+                                       "IFCRELASSOCIATESMATERIAL",
+                                       "IFCMATERIALLAYERSET",
+                                       "IFCMATERIALLAYER",
+                                       "IFCMATERIAL",
+                                       "IFCMATERIALPROPERTIES",
+                                       "IFCRELDEFINESBYTYPE",
+                                       "IFCRELCONTAINEDINSPATIALSTRUCTURE",
+                                       "IFCLOCALPLACEMENT",
+                                       "IFCPRODUCTDEFINITIONSHAPE",
+                                       "IFCSHAPEREPRESENTATION",
+                                       "IFCEXTRUDEDAREASOLID",
+                                       "IFCRECTANGLEPROFILEDEF",
+                                       "IFCSTYLEDITEM",
+                                       "IFCPRESENTATIONSTYLEASSIGNMENT",
+                                       "IFCSURFACESTYLE",
+                                       "IFCSURFACESTYLERENDERING",
+                                       "IFCCOLOURRGB"};
     QStringList problems;
     const QStringList lines = text.split(QStringLiteral("\r\n"));
-    if (lines.value(0) != "ISO-10303-21;" || lines.last() != "END-ISO-10303-21;" || !lines.contains("DATA;") ||
-        !lines.contains("FILE_SCHEMA(('IFC4'));"))
+    if (lines.value(0) != "ISO-10303-21;" || lines.last() != "END-ISO-10303-21;" ||
+        !lines.contains("DATA;") || !lines.contains("FILE_SCHEMA(('IFC4'));"))
         problems << "frame";
     const QRegularExpression entity(QStringLiteral("^#(\\d+)=([A-Z0-9]+)\\((.*)\\);$"));
     QSet<int> defined;
@@ -106,9 +141,11 @@ struct IfcExportTest : ::testing::Test {
     FakeMaterialList list;
     FakeMaterialAppCore appCore;
     ServiceGuard<IMaterialAppCore> guard{&appCore, &SetMaterialAppCore};
-    TMaterial *concrete = named("concrete", "fr=Béton armé", 2.0, 2400, TMaterialsDBGroupKind::mdbGrpConcrete);
+    TMaterial *concrete =
+        named("concrete", "fr=Béton armé", 2.0, 2400, TMaterialsDBGroupKind::mdbGrpConcrete);
     TMaterial *eps = named("eps", "fr=EPS λ 0.035", 0.035, 20, TMaterialsDBGroupKind::mdbGrpInsulation);
-    TMaterial *named(const char *id, const char *name, double lambda, double density, TMaterialsDBGroupKind group)
+    TMaterial *named(const char *id, const char *name, double lambda, double density,
+                     TMaterialsDBGroupKind group)
     {
         return list.adopt(std::make_unique<TMaterial>(
             &list, nullptr, nullptr, QString(), QStringList{QString::fromUtf8(name)}, group,
@@ -169,9 +206,10 @@ TEST_F(IfcExportTest, KindsAndSeveralSectionsStayWellFormed)
     second.relativeProportion = 0.2;
     secs.append(second);
     TConstruction c(&list, secs);
-    for (auto [type, pset, ent] : {std::tuple{TParentEnveloppeType::evtp_roof, "Pset_RoofCommon", "IFCROOF("},
-                                   std::tuple{TParentEnveloppeType::evtp_floor, "Pset_SlabCommon", "IFCSLAB("},
-                                   std::tuple{TParentEnveloppeType::evpt_none, "Pset_WallCommon", "IFCWALL("}}) {
+    for (auto [type, pset, ent] :
+         {std::tuple{TParentEnveloppeType::evtp_roof, "Pset_RoofCommon", "IFCROOF("},
+          std::tuple{TParentEnveloppeType::evtp_floor, "Pset_SlabCommon", "IFCSLAB("},
+          std::tuple{TParentEnveloppeType::evpt_none, "Pset_WallCommon", "IFCWALL("}}) {
         TPirdCalcOptions o;
         o.OwnerEnvType = type;
         QString text;
@@ -181,21 +219,27 @@ TEST_F(IfcExportTest, KindsAndSeveralSectionsStayWellFormed)
         EXPECT_TRUE(text.contains(QLatin1String(ent)));
     }
     QString text = QStringLiteral("old");
-    ExportConstructionToIfc(nullptr, QStringLiteral("x"), TPirdCalcOptions(), text, QStringLiteral("x.ifc"), services());
+    ExportConstructionToIfc(nullptr, QStringLiteral("x"), TPirdCalcOptions(), text, QStringLiteral("x.ifc"),
+                            services());
     EXPECT_TRUE(text.isEmpty());
 }
 
 TEST(IfcUtils, GlobalIdCompression)
 {
-    EXPECT_EQ(IfcCompressGuid(G("{00000000-0000-0000-0000-000000000000}")), QStringLiteral("0000000000000000000000"));
-    EXPECT_EQ(IfcCompressGuid(G("{ffffffff-ffff-ffff-ffff-ffffffffffff}")), QStringLiteral("3$$$$$$$$$$$$$$$$$$$$$"));
-    EXPECT_EQ(IfcCompressGuid(G("{00000000-0000-0000-0000-000000000040}")), QStringLiteral("0000000000000000000010"));
-    EXPECT_EQ(IfcCompressGuid(G("{40000000-0000-0000-0000-000000000000}")), QStringLiteral("1000000000000000000000"));
+    EXPECT_EQ(IfcCompressGuid(G("{00000000-0000-0000-0000-000000000000}")),
+              QStringLiteral("0000000000000000000000"));
+    EXPECT_EQ(IfcCompressGuid(G("{ffffffff-ffff-ffff-ffff-ffffffffffff}")),
+              QStringLiteral("3$$$$$$$$$$$$$$$$$$$$$"));
+    EXPECT_EQ(IfcCompressGuid(G("{00000000-0000-0000-0000-000000000040}")),
+              QStringLiteral("0000000000000000000010"));
+    EXPECT_EQ(IfcCompressGuid(G("{40000000-0000-0000-0000-000000000000}")),
+              QStringLiteral("1000000000000000000000"));
     for (int i = 0; i < 20; ++i) {
         const TGUID g = QUuid::createUuid();
         const QString id = IfcCompressGuid(g);
         ASSERT_EQ(id.size(), 22);
-        EXPECT_FALSE(id.contains(QLatin1Char('+')) || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('=')));
+        EXPECT_FALSE(id.contains(QLatin1Char('+')) || id.contains(QLatin1Char('/')) ||
+                     id.contains(QLatin1Char('=')));
         EXPECT_EQ(Expand(id), g.toRfc4122()) << id.toStdString();
     }
 }

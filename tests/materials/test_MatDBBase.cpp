@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 std::unique_ptr<XmlDocument> parse(const QString &xml)
 {
     auto doc = std::make_unique<XmlDocument>();
@@ -118,7 +119,8 @@ TEST(MatDBBase, WritesOnlyNonDefaultValues)
     t.U24 = 0.25;
     EXPECT_EQ(writeXml(t), QStringLiteral("<r><vthermal country=\"CH\" U24=\"0.25\"/></r>"));
     t.MetalCaldding = true;
-    EXPECT_EQ(writeXml(t), QStringLiteral("<r><vthermal country=\"CH\" U24=\"0.25\" MetalCaldding=\"1\"/></r>"));
+    EXPECT_EQ(writeXml(t),
+              QStringLiteral("<r><vthermal country=\"CH\" U24=\"0.25\" MetalCaldding=\"1\"/></r>"));
 
     TOMatdb_lca l; // an enumeration is always written
     EXPECT_EQ(writeXml(l), QStringLiteral("<r><lca database=\"dbKBOB\"/></r>"));
@@ -146,9 +148,10 @@ TEST(MatDBBase, NormalizedTextOfRecord)
     l.database = TLCADataBase::dbLux;
     l.luxInsulation = QStringLiteral("I1");
     l.AddVersion(QStringLiteral("2016"), QStringLiteral("x"), false);
-    EXPECT_EQ(Visible(l.GetNormalizedText()),
-              QStringLiteral("<lca|+database=|+versions=|+luxInsulation=I1|+UBP=0|+NRE=0|+GWP=0|+CED=0|+Iprim=0|"
-                             "+IEnv=0|+IEco12=0|+IEco=0|>lca|"));
+    EXPECT_EQ(
+        Visible(l.GetNormalizedText()),
+        QStringLiteral("<lca|+database=|+versions=|+luxInsulation=I1|+UBP=0|+NRE=0|+GWP=0|+CED=0|+Iprim=0|"
+                       "+IEnv=0|+IEco12=0|+IEco=0|>lca|"));
     TOMatdb_construction c;
     c.source = QStringLiteral("s");
     c.consref = QStringLiteral("r");
@@ -202,14 +205,10 @@ TEST(MatDBBase, ValueOfSubListFallbacks)
         bool defaults;
         QVariant expected;
     } rows[] = {
-        {"CH", "de", false, QStringLiteral("de-CH")},
-        {"ch", "DE", false, QStringLiteral("de-CH")},
-        {"CH", "fr", true, QStringLiteral("CH only")},
-        {"CH", "fr", false, QVariant()},
-        {"FR", "it", true, QStringLiteral("it only")},
-        {"FR", "fr", true, QStringLiteral("neither")},
-        {"*", "it", false, QStringLiteral("it only")},
-        {"*", "*", false, QStringLiteral("neither")},
+        {"CH", "de", false, QStringLiteral("de-CH")},  {"ch", "DE", false, QStringLiteral("de-CH")},
+        {"CH", "fr", true, QStringLiteral("CH only")}, {"CH", "fr", false, QVariant()},
+        {"FR", "it", true, QStringLiteral("it only")}, {"FR", "fr", true, QStringLiteral("neither")},
+        {"*", "it", false, QStringLiteral("it only")}, {"*", "*", false, QStringLiteral("neither")},
     };
     for (const auto &r : rows) {
         QVariant v;
@@ -219,14 +218,15 @@ TEST(MatDBBase, ValueOfSubListFallbacks)
     }
     TArrayOfOMatDB none;
     QVariant v;
-    TOMatDBBase::GetValueOfSubList(QStringLiteral("CH"), QString(), v, true, MatDBClass<TOMatdb_thermal>(), none,
-                                   QStringLiteral("lambda_value"));
+    TOMatDBBase::GetValueOfSubList(QStringLiteral("CH"), QString(), v, true, MatDBClass<TOMatdb_thermal>(),
+                                   none, QStringLiteral("lambda_value"));
     EXPECT_EQ(v, QVariant(0.0));
-    TOMatDBBase::GetValueOfSubList(QStringLiteral("CH"), QString(), v, false, MatDBClass<TOMatdb_thermal>(), none,
-                                   QStringLiteral("lambda_value"));
+    TOMatDBBase::GetValueOfSubList(QStringLiteral("CH"), QString(), v, false, MatDBClass<TOMatdb_thermal>(),
+                                   none, QStringLiteral("lambda_value"));
     EXPECT_FALSE(v.isValid());
-    EXPECT_EQ(TOMatDBBase::GetHardDefaultPropValue(MatDBClass<TOMatdb_vthermal>(), QStringLiteral("MetalCaldding")),
-              QVariant(false));
+    EXPECT_EQ(
+        TOMatDBBase::GetHardDefaultPropValue(MatDBClass<TOMatdb_vthermal>(), QStringLiteral("MetalCaldding")),
+        QVariant(false));
     EXPECT_FALSE(TOMatDBBase::GetHardDefaultPropValue(cls, QStringLiteral("nothing")).isValid());
 
     TA2String pairs;

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 double serialOf(const QDate &d)
 {
     return double(QDate(1899, 12, 30).daysTo(d));
@@ -30,7 +31,8 @@ TEST(MatDBEntries, FixtureLoadsEveryKind)
     auto *ins = as<TSimpleMaterialDB>(e, 0);
     ASSERT_EQ(ins->LayerCount(), 2);
     EXPECT_EQ(ins->information()->groupkind(), TMaterialsDBGroupKind::mdbGrpInsulation);
-    EXPECT_EQ(ins->GetDisplayName(QStringLiteral("CH"), QStringLiteral("de")), QStringLiteral("INS Dämmplatte CH"));
+    EXPECT_EQ(ins->GetDisplayName(QStringLiteral("CH"), QStringLiteral("de")),
+              QStringLiteral("INS Dämmplatte CH"));
     EXPECT_EQ(ins->GetDisplayName(QStringLiteral("FR"), QStringLiteral("de")), QStringLiteral("INS Dämmung"));
     // The country record without a name comes first.
     EXPECT_EQ(ins->information()->country(0)->name, QString());
@@ -60,8 +62,8 @@ TEST(MatDBEntries, FixtureLoadsEveryKind)
                                                QStringLiteral("acoustic.RwMesured"), false),
               QVariant(42.0));
     TA2String pairs;
-    btk->GetVariation(0)->GetLangSpecificStrValuesOf(QStringLiteral("CH"), QStringLiteral("acoustic.ExplainAcoustic"),
-                                                     pairs);
+    btk->GetVariation(0)->GetLangSpecificStrValuesOf(QStringLiteral("CH"),
+                                                     QStringLiteral("acoustic.ExplainAcoustic"), pairs);
     ASSERT_EQ(pairs.size(), 1);
     EXPECT_EQ(pairs[0].second, QStringLiteral("Prüfbericht"));
     auto *wall = as<TConstructionMaterialDB>(e, 13);
@@ -69,7 +71,8 @@ TEST(MatDBEntries, FixtureLoadsEveryKind)
     EXPECT_EQ(wall->construction()->source, QStringLiteral("fixture"));
 }
 
-namespace {
+namespace
+{
 TEntries reload(const QString &xml)
 {
     XmlDocument doc;
@@ -257,8 +260,8 @@ TEST(MatDBEntries, SameAs)
     TEntries b = LoadFixture(QStringLiteral("testvendor.cel"));
     // Layers with security and emission records compare by value, so a
     // project's copy of a library entry is recognised as the same entry.
-    const TCheckOptions all = TCheckOptions::of({TCheckOption::chkOptID, TCheckOption::chkOptAllProps,
-                                                 TCheckOption::chkOptLCA});
+    const TCheckOptions all =
+        TCheckOptions::of({TCheckOption::chkOptID, TCheckOption::chkOptAllProps, TCheckOption::chkOptLCA});
     EXPECT_TRUE(as<TSimpleMaterialDB>(a, 0)->SameAs(as<TSimpleMaterialDB>(b, 0), all));
     as<TSimpleMaterialDB>(b, 0)->GetLayer(0)->GetEmissionInfo(QString())->TVOC = 11;
     EXPECT_FALSE(as<TSimpleMaterialDB>(a, 0)->SameAs(as<TSimpleMaterialDB>(b, 0), all));
@@ -285,7 +288,8 @@ TEST(MatDBEntries, NormalizedTextOfConstructionEntry)
         "<information|+group=|+wall=0|+roof=0|+floor=0|+door=0|+color=0|+BrushStyle=0|"
         "<names|>names|<labels|>labels|<countries|>countries|<explanations|>explanations|<webinfos|>webinfos|"
         "<companyrefs|>companyrefs|>information|"
-        "<construction|+Construction=002[:60$0.1@L(I0r0f0d0t0|M0);]|+source=|+consref=|+DesignUsage=|>construction|"
+        "<construction|+Construction=002[:60$0.1@L(I0r0f0d0t0|M0);]|+source=|+consref=|+DesignUsage=|>"
+        "construction|"
         ">material|");
     EXPECT_EQ(Visible(c.GetNormalizedText()), expected);
 }
@@ -295,8 +299,8 @@ TEST(MatDBEntries, GetValueOfPaths)
     TEntries e = LoadFixture(QStringLiteral("testvendor.cel"));
     EXPECT_EQ(e[0]->GetValueOf(QString(), QString(), QStringLiteral("id"), false).toString(),
               QStringLiteral("10000000-0000-0000-0000-000000000001"));
-    EXPECT_EQ(e[0]->GetValueOf(QStringLiteral("CH"), QStringLiteral("it"), QStringLiteral("information.Name.text"),
-                               true)
+    EXPECT_EQ(e[0]->GetValueOf(QStringLiteral("CH"), QStringLiteral("it"),
+                               QStringLiteral("information.Name.text"), true)
                   .toString(),
               QStringLiteral("INS Dämmplatte CH"));
     EXPECT_EQ(e[0]->GetValueOf(QString(), QString(), QStringLiteral("information.group"), true).toString(),

@@ -17,7 +17,8 @@ TEST(MatDBInformation, GroupKindAndUsages)
     EXPECT_EQ(GroupKindFromName(QStringLiteral("Wood")), TMaterialsDBGroupKind::mdbGrpOthers);
 
     inf.wall = inf.floor = true;
-    inf.setKindUsages(TMaterialsDBKindUsages::of({TMaterialsDBKindUsage::matdbForRoof, TMaterialsDBKindUsage::matdbForDoor}));
+    inf.setKindUsages(TMaterialsDBKindUsages::of(
+        {TMaterialsDBKindUsage::matdbForRoof, TMaterialsDBKindUsage::matdbForDoor}));
     EXPECT_FALSE(inf.wall);
     EXPECT_TRUE(inf.roof);
     EXPECT_FALSE(inf.floor);
@@ -69,10 +70,11 @@ TEST(MatDBInformation, NormalizedTextHoldsEmptyWrappers)
     TOMatdb_information inf;
     inf.group = QStringLiteral("Air");
     inf.roof = true;
-    EXPECT_EQ(Visible(inf.GetNormalizedText()),
-              QStringLiteral("<information|+group=Air|+wall=0|+roof=1|+floor=0|+door=0|+color=0|+BrushStyle=0|"
-                             "<names|>names|<labels|>labels|<countries|>countries|<explanations|>explanations|"
-                             "<webinfos|>webinfos|<companyrefs|>companyrefs|>information|"));
+    EXPECT_EQ(
+        Visible(inf.GetNormalizedText()),
+        QStringLiteral("<information|+group=Air|+wall=0|+roof=1|+floor=0|+door=0|+color=0|+BrushStyle=0|"
+                       "<names|>names|<labels|>labels|<countries|>countries|<explanations|>explanations|"
+                       "<webinfos|>webinfos|<companyrefs|>companyrefs|>information|"));
 }
 
 TEST(MatDBInformation, ValueLookupAndLanguagePairs)
@@ -84,8 +86,9 @@ TEST(MatDBInformation, ValueLookupAndLanguagePairs)
     EXPECT_EQ(inf->GetValueOf(QStringLiteral("FR"), QStringLiteral("it"), QStringLiteral("name.text"), true),
               QVariant(QStringLiteral("INS isolante")));
     // Names without a country are not for FR: without defaults nothing matches.
-    EXPECT_FALSE(inf->GetValueOf(QStringLiteral("FR"), QStringLiteral("it"), QStringLiteral("name.text"), false)
-                     .isValid());
+    EXPECT_FALSE(
+        inf->GetValueOf(QStringLiteral("FR"), QStringLiteral("it"), QStringLiteral("name.text"), false)
+            .isValid());
     EXPECT_EQ(inf->GetValueOf(QString(), QString(), QStringLiteral("BrushStyle"), false), QVariant(6));
     EXPECT_FALSE(inf->GetValueOf(QString(), QString(), QStringLiteral("companyref.text"), true).isValid());
     EXPECT_FALSE(inf->GetValueOf(QString(), QString(), QStringLiteral(" .text"), true).isValid());
@@ -103,8 +106,8 @@ TEST(MatDBInformation, ValueLookupAndLanguagePairs)
 
 TEST(MatDBInformation, CSVRowsAndReading)
 {
-    TAStrings header = {QStringLiteral("id"), QStringLiteral("reflayerorvar"), QStringLiteral("type"),
-                        QStringLiteral("lang"), QStringLiteral("country"), QStringLiteral("name")};
+    TAStrings header = {QStringLiteral("id"),   QStringLiteral("reflayerorvar"), QStringLiteral("type"),
+                        QStringLiteral("lang"), QStringLiteral("country"),       QStringLiteral("name")};
     TOMatDBBase::GetCSVColumns(header, MatDBClass<TOMatdb_information>());
     TEntries e = LoadFixture(QStringLiteral("testvendor.cel"));
     TAAStrings rows;

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 std::unique_ptr<TOMatdb_layer> layerFrom(const QString &xml, int ver = 4)
 {
     XmlDocument doc;
@@ -35,7 +36,8 @@ class FourIndicators : public ILCAIndicatorSource
 
 TEST(MatDBLayers, LcaMembersLoadReversedAndWriteInThatOrder)
 {
-    auto l = layerFrom(QStringLiteral("<layer id=\"L\"><lca database=\"dbKBOB\"/><lca database=\"dbLux\"/></layer>"));
+    auto l = layerFrom(
+        QStringLiteral("<layer id=\"L\"><lca database=\"dbKBOB\"/><lca database=\"dbLux\"/></layer>"));
     ASSERT_EQ(l->lca.count(), 2);
     EXPECT_EQ(l->lca.item<TOMatdb_lca>(0)->database, TLCADataBase::dbLux);
     XmlDocument doc;
@@ -69,7 +71,8 @@ TEST(MatDBLayers, OldFormsOnLoad)
     EXPECT_DOUBLE_EQ(air->GetAcousticInfo(QStringLiteral("FR"))->air_flow_resistivity, 15.5);
     EXPECT_DOUBLE_EQ(air->GetAcousticInfo(QStringLiteral("FR"))->n125, 0.1);
     EXPECT_TRUE(air->FPostLoadInfo.isEmpty());
-    auto v2 = layerFrom(QStringLiteral("<layer><thermal country=\"FR\" air_flow_resistivity=\"15.5\"/></layer>"), 2);
+    auto v2 = layerFrom(
+        QStringLiteral("<layer><thermal country=\"FR\" air_flow_resistivity=\"15.5\"/></layer>"), 2);
     EXPECT_EQ(v2->acoustic.count(), 0);
 }
 
@@ -115,8 +118,9 @@ TEST(MatDBLayers, AliasesAndPaths)
     const TOMatdb_layer *l1 = dynamic_cast<TSimpleMaterialDB *>(e[0].get())->GetLayer(0);
     EXPECT_EQ(l1->GetValueOf(QStringLiteral("FR"), QString(), QStringLiteral("thermal.lambda_value"), true),
               QVariant(0.035));
-    EXPECT_FALSE(l1->GetValueOf(QStringLiteral("FR"), QString(), QStringLiteral("thermal.lambda_value"), false)
-                     .isValid());
+    EXPECT_FALSE(
+        l1->GetValueOf(QStringLiteral("FR"), QString(), QStringLiteral("thermal.lambda_value"), false)
+            .isValid());
     EXPECT_EQ(l1->GetValueOf(QString(), QString(), QStringLiteral("lca.database"), false),
               QVariant(QStringLiteral("dbLux")));
     EXPECT_EQ(l1->GetValueOf(QString(), QString(), QStringLiteral("displayorder"), false), QVariant(0));
@@ -209,7 +213,8 @@ TEST(MatDBLayers, SameAs)
     v->code = QStringLiteral("other");
     EXPECT_FALSE(la->SameAs(lb, {}));
     EXPECT_FALSE(la->SameAs(lb, all));
-    lb->GetLCAInfo(TLCADataBase::dbKBOB)->versions.erase(lb->GetLCAInfo(TLCADataBase::dbKBOB)->versions.begin());
+    lb->GetLCAInfo(TLCADataBase::dbKBOB)
+        ->versions.erase(lb->GetLCAInfo(TLCADataBase::dbKBOB)->versions.begin());
     EXPECT_TRUE(la->SameAs(lb, {}));
     EXPECT_FALSE(la->SameAs(lb, all));
     lb->id = QStringLiteral("x");

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 std::unique_ptr<XmlDocument> parse(const QString &xml)
 {
     auto doc = std::make_unique<XmlDocument>();
@@ -18,9 +19,9 @@ TEST(MatDBRecords, FireClassConversions)
     const struct {
         const char *fireClass, *fireComb, *grade, *smoke;
     } rows[] = {
-        {"5.2", "", "5", "2"},         {"6q.3", "", "6q", "3"},  {"5 (200°C).1", "", "5_200C", "1"},
-        {"52", "", "5", "2"},          {"7.4", "", "", ""},      {"4", "", "4", ""},
-        {"V 5.2", "", "5", "2"},       {"5-3", "", "5", "3"},    {"5.2", "5(200°C)", "5_200C", ""},
+        {"5.2", "", "5", "2"},   {"6q.3", "", "6q", "3"}, {"5 (200°C).1", "", "5_200C", "1"},
+        {"52", "", "5", "2"},    {"7.4", "", "", ""},     {"4", "", "4", ""},
+        {"V 5.2", "", "5", "2"}, {"5-3", "", "5", "3"},   {"5.2", "5(200°C)", "5_200C", ""},
         {"5.2", "4", "4", ""},
     };
     for (const auto &r : rows) {
@@ -61,10 +62,10 @@ TEST(MatDBRecords, LinkInfo)
         int kind;
         const char *ext;
     } rows[] = {
-        {" IMAGE/PNG ", "x", 2, ".png"},          {"image/jfif", "", 2, ".jpg"},
-        {"image/jpe", "", 2, ".jpg"},             {"image/jpeg", "", 2, ".jpg"},
-        {"image/gif", "", 2, ".gif"},             {"application/pdf", "a.doc", 1, ".pdf"},
-        {"", "doc/sheet.PDF", 0, ".PDF"},         {"text/html", "http://x.invalid/page", 0, ""},
+        {" IMAGE/PNG ", "x", 2, ".png"},  {"image/jfif", "", 2, ".jpg"},
+        {"image/jpe", "", 2, ".jpg"},     {"image/jpeg", "", 2, ".jpg"},
+        {"image/gif", "", 2, ".gif"},     {"application/pdf", "a.doc", 1, ".pdf"},
+        {"", "doc/sheet.PDF", 0, ".PDF"}, {"text/html", "http://x.invalid/page", 0, ""},
     };
     for (const auto &r : rows) {
         TOMatdb_webinfo w;
@@ -81,7 +82,8 @@ TEST(MatDBRecords, CountrySellsText)
     TOMatdb_country c;
     EXPECT_EQ(c.GetCountrySellsToString(QStringLiteral("from"), QStringLiteral("until")), QString());
     c.sellinguntil = 47484; // 2030-01-01
-    EXPECT_EQ(c.GetCountrySellsToString(QStringLiteral("from"), QStringLiteral("until")), QStringLiteral("until 2030"));
+    EXPECT_EQ(c.GetCountrySellsToString(QStringLiteral("from"), QStringLiteral("until")),
+              QStringLiteral("until 2030"));
     c.sellingfrom = 44000;
     EXPECT_EQ(c.GetCountrySellsToString(QStringLiteral("from"), QStringLiteral("until")),
               QStringLiteral("from 2020 until 2030"));
@@ -234,5 +236,6 @@ TEST(MatDBRecords, CSVColumnNames)
     TOMatDBBase::GetCSVColumns(cols, MatDBClass<TOMatdb_label>());
     TOMatDBBase::GetCSVColumns(cols, MatDBClass<TOMatdb_name>());
     TOMatDBBase::GetCSVColumns(cols, MatDBClass<TOMatdb_country>());
-    EXPECT_EQ(cols, (TAStrings{"label_name", "label", "lang", "country", "name", "sellingfrom", "sellinguntil"}));
+    EXPECT_EQ(cols,
+              (TAStrings{"label_name", "label", "lang", "country", "name", "sellingfrom", "sellinguntil"}));
 }

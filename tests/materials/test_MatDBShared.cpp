@@ -65,14 +65,16 @@ TEST(MatDBShared, FileHead)
         return f.fileName();
     };
     ASSERT_TRUE(ReadMaterialsDBFileInfo(
-        write("a.cel", "<?xml version=\"1.0\"?>\n<Materials   company='Single Q'  ver=\"7\" crd=\"1.5\" verXML=\"2\">"
-                       "<broken"),
+        write("a.cel",
+              "<?xml version=\"1.0\"?>\n<Materials   company='Single Q'  ver=\"7\" crd=\"1.5\" verXML=\"2\">"
+              "<broken"),
         info));
     EXPECT_EQ(info.Company, QStringLiteral("Single Q"));
     EXPECT_EQ(info.Version, 7);
     EXPECT_EQ(info.verXML, 2);
     EXPECT_EQ(info.CompanyId, QString()); // fast path: no companyid attribute
-    ASSERT_TRUE(ReadMaterialsDBFileInfo(write("b.cel", "<materials\ncompany=\"X\" ver=\"2\" crd=\"3\"/>"), info));
+    ASSERT_TRUE(
+        ReadMaterialsDBFileInfo(write("b.cel", "<materials\ncompany=\"X\" ver=\"2\" crd=\"3\"/>"), info));
     EXPECT_EQ(info.CompanyId, QStringLiteral("~")); // parsed path
     EXPECT_EQ(info.Version, 2);
     EXPECT_FALSE(ReadMaterialsDBFileInfo(write("c.cel", "not xml at all"), info));

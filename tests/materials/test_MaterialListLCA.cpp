@@ -1,14 +1,13 @@
 #include "MaterialFakes.h"
 
-#include "common/SimpleXml.h"
 #include "LibraryFolders.h"
+#include "common/SimpleXml.h"
 
 #include "materials/Construction.h"
 #include "materials/ElementLayerXml.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MaterialList.h"
 #include "meImpacts/LCAIndicatorSource.h"
-
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,6 @@
 #include "materials/MatDBEntries.h"
 #include "materials/MaterialList.h"
 
-
 #include <gtest/gtest.h>
 
 namespace

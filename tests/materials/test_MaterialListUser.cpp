@@ -10,7 +10,6 @@
 
 #include "MaterialFakes.h"
 
-
 #include <gtest/gtest.h>
 
 namespace
@@ -84,7 +83,8 @@ TEST(MaterialListUser, NewMaterialGoesToTheUserLibraryAndIsIndexed)
     {
         auto list = env.load();
         const QString name = QStringLiteral("Mon isolant");
-        TSimpleMatEditRec rec = newRecord(*list, {name, QStringLiteral(" mon ISOLANT "), QString(), name}, 0.04);
+        TSimpleMatEditRec rec =
+            newRecord(*list, {name, QStringLiteral(" mon ISOLANT "), QString(), name}, 0.04);
         rec.Emissivity = 0;
         list->CreateNewMaterial(rec, TMaterialsOrigin::matorgUser);
         ASSERT_NE(rec.mat, nullptr);
@@ -133,8 +133,8 @@ TEST(MaterialListUser, DeliveredLibrariesRefuseNewEntries)
         list->AddMaterialDBInDB(entry.get(), vendor);
         FAIL() << "no exception";
     } catch (const EMaterialsDBError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("You have not the right to modify library \"") +
-                                   env.main() + QStringLiteral("/vendor.cel\""));
+        EXPECT_EQ(e.message(), QStringLiteral("You have not the right to modify library \"") + env.main() +
+                                   QStringLiteral("/vendor.cel\""));
     }
     EXPECT_EQ(vendor->IndexOfMaterialId(entry->id), -1);
 
@@ -154,7 +154,8 @@ TEST(MaterialListUser, UpdateKeepsTheMaterialObjectAndWritesTheEntry)
 {
     Env env;
     auto list = env.load();
-    TSimpleMatEditRec rec = newRecord(*list, {QStringLiteral("Avant"), QString(), QString(), QString()}, 0.04);
+    TSimpleMatEditRec rec =
+        newRecord(*list, {QStringLiteral("Avant"), QString(), QString(), QString()}, 0.04);
     list->CreateNewMaterial(rec, TMaterialsOrigin::matorgUser);
     TMaterial *mat = rec.mat;
     ASSERT_NE(mat, nullptr);
@@ -227,8 +228,8 @@ TEST(MaterialListUser, DeleteAllKeepsWhatTheProjectOrAConstructionUses)
     // Two constructions of the user library; the first uses material B.
     int listId = -1;
     for (int i = 0; i < 2; ++i) {
-        auto wall = CreateCopy(*list->FindMaterialDB(QStringLiteral("10000000-0000-0000-0000-00000000000E"),
-                                                     listId, false));
+        auto wall = CreateCopy(
+            *list->FindMaterialDB(QStringLiteral("10000000-0000-0000-0000-00000000000E"), listId, false));
         wall->id = QStringLiteral("30000000-0000-0000-0000-00000000000%1").arg(i);
         static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction =
             QStringLiteral("002[:60$0.2@") + (i == 0 ? layers[1].toLower() : Concrete) +

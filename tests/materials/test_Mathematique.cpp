@@ -286,12 +286,8 @@ TEST(Mathematique, PhaseConventions)
         double arg, argPositive;
     };
     const Row rows[] = {
-        {{2, 0}, 0, 2 * Pi},
-        {{-2, 0}, -Pi, Pi},
-        {{0, 3}, -3 * Pi / 2, 0},
-        {{0, -3}, -Pi / 2, 0},
-        {{0, 0}, 0, 0},
-        {{-2, -0.0}, -Pi, Pi},
+        {{2, 0}, 0, 2 * Pi},   {{-2, 0}, -Pi, Pi}, {{0, 3}, -3 * Pi / 2, 0},
+        {{0, -3}, -Pi / 2, 0}, {{0, 0}, 0, 0},     {{-2, -0.0}, -Pi, Pi},
     };
     for (const Row &r : rows) {
         EXPECT_DOUBLE_EQ(CplxArg(r.z), r.arg) << r.z.ireal << " " << r.z.iimag;

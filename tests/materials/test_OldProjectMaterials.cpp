@@ -22,8 +22,8 @@ TEST(OldProjectMaterials, IdentifiersNumbersNamesAndGuids)
         {"123", true, "123", true},
         {"1550", true, "1550", true},
         {"1551", true, "1551", false},
-        {"ABC", true, "ABC", false},     // short and not a number: an old name
-        {"12.5", true, "12.5", false},   // not an integer either
+        {"ABC", true, "ABC", false},   // short and not a number: an old name
+        {"12.5", true, "12.5", false}, // not an integer either
         {"MYMATERIAL", true, "MYMATERIAL", false},
         {"{3F2504E0-4F89-11D3-9A0C-0305E82C3301}", false, "", false},
     };
@@ -71,14 +71,17 @@ TEST(OldProjectMaterials, ValuesOfTheOldBlock)
 
 TEST(OldProjectMaterials, CodeTables)
 {
-    const std::pair<int, int> years[] = {{1111111, 2003}, {0, 1998}, {2001, 2001}, {10000, 1998}, {998, 1998},
-                                         {999, 999}};
+    const std::pair<int, int> years[] = {{1111111, 2003}, {0, 1998},   {2001, 2001},
+                                         {10000, 1998},   {998, 1998}, {999, 999}};
     for (const auto &y : years)
         EXPECT_EQ(OldCodeYearToDate(y.first).date(), QDate(y.second, 1, 1)) << y.first;
     const std::pair<const char *, TMaterialsDBGroupKind> groups[] = {
-        {"_gypsum", TMaterialsDBGroupKind::mdbGrpCovering}, {"_Trans_Ins", TMaterialsDBGroupKind::mdbGrpGlas},
-        {"_AIR", TMaterialsDBGroupKind::mdbGrpAir},         {"_Nat_Ins", TMaterialsDBGroupKind::mdbGrpInsulation},
-        {"_Composite", TMaterialsDBGroupKind::mdbGrpOthers}, {"unknown", TMaterialsDBGroupKind::mdbGrpOthers}};
+        {"_gypsum", TMaterialsDBGroupKind::mdbGrpCovering},
+        {"_Trans_Ins", TMaterialsDBGroupKind::mdbGrpGlas},
+        {"_AIR", TMaterialsDBGroupKind::mdbGrpAir},
+        {"_Nat_Ins", TMaterialsDBGroupKind::mdbGrpInsulation},
+        {"_Composite", TMaterialsDBGroupKind::mdbGrpOthers},
+        {"unknown", TMaterialsDBGroupKind::mdbGrpOthers}};
     for (const auto &g : groups)
         EXPECT_EQ(OldGroupNameToGroupKind(QString::fromLatin1(g.first)), g.second) << g.first;
     EXPECT_EQ(OldColorCodeToColor(0), 0x808080);
@@ -97,8 +100,9 @@ TEST(OldProjectMaterials, ImportChoosesTheLibraryAndWritesTheLayer)
     list.LoadFromDirectories(nullptr);
 
     TOldMaterialRec rec;
-    ConvertOldMaterial(QStringLiteral("42"), {QStringLiteral("display-fr=Béton"), QStringLiteral("Thickness=0.02"),
-                                              QStringLiteral("Conductivity=1.8"), QStringLiteral("Density=2300")},
+    ConvertOldMaterial(QStringLiteral("42"),
+                       {QStringLiteral("display-fr=Béton"), QStringLiteral("Thickness=0.02"),
+                        QStringLiteral("Conductivity=1.8"), QStringLiteral("Density=2300")},
                        rec);
     const int idx = ImportOldMaterial(list, rec);
     ASSERT_EQ(list.MaterialsDBFromIndex(idx), list.GetProjMaterialsDB(false));
@@ -125,21 +129,22 @@ TEST(OldProjectMaterials, ImportChoosesTheLibraryAndWritesTheLayer)
     // An application material whose reference begins with "EN " goes to the
     // library of company "CEN", registered in the custom folder.
     TOldMaterialRec app;
-    ConvertOldMaterial(QStringLiteral("44"), {QStringLiteral("display-fr=Norme"),
-                                              QStringLiteral("Reference=EN 12524")},
-                       app);
+    ConvertOldMaterial(QStringLiteral("44"),
+                       {QStringLiteral("display-fr=Norme"), QStringLiteral("Reference=EN 12524")}, app);
     app.Origin = TMaterialsOrigin::matorgApplication;
     const int cen = ImportOldMaterial(list, app);
     ASSERT_GE(cen, 0);
     EXPECT_EQ(list.MaterialsDBFromIndex(cen)->Company, QStringLiteral("CEN"));
-    EXPECT_EQ(list.GetMaterialsDBFileName(list.MaterialsDBFromIndex(cen)), list.CustFolder() + QStringLiteral("CEN.cel"));
+    EXPECT_EQ(list.GetMaterialsDBFileName(list.MaterialsDBFromIndex(cen)),
+              list.CustFolder() + QStringLiteral("CEN.cel"));
 
     // A reference from the data makes a file name of bounded length that
     // stays inside the custom folder.
     TOldMaterialRec longRef;
-    ConvertOldMaterial(QStringLiteral("45"), {QStringLiteral("display-fr=Long"),
-                                              QStringLiteral("Reference=../") + QString(300, QLatin1Char('x'))},
-                       longRef);
+    ConvertOldMaterial(
+        QStringLiteral("45"),
+        {QStringLiteral("display-fr=Long"), QStringLiteral("Reference=../") + QString(300, QLatin1Char('x'))},
+        longRef);
     longRef.Origin = TMaterialsOrigin::matorgApplication;
     const int lib = ImportOldMaterial(list, longRef);
     ASSERT_GE(lib, 0);
@@ -165,7 +170,8 @@ TEST(OldProjectMaterials, CompositeTakesTheLayersThatHaveAThickness)
     EXPECT_EQ(ImportOldComposite(list, QStringLiteral("w1"), {QStringLiteral("isComposite=0")}), -1);
     ASSERT_GE(ImportOldComposite(list, QStringLiteral("w1"), block), 0);
     int listId = -1;
-    auto *cons = dynamic_cast<TConstructionMaterialDB *>(list.FindMaterialDB(QStringLiteral("W1"), listId, true));
+    auto *cons =
+        dynamic_cast<TConstructionMaterialDB *>(list.FindMaterialDB(QStringLiteral("W1"), listId, true));
     ASSERT_NE(cons, nullptr);
     EXPECT_FALSE(cons->readonly);
     const QString text = cons->construction()->Construction;

@@ -194,8 +194,8 @@ TEST(ProjectMaterials, ConstructionsOfTheProjectFollowTheChangedLayerIds)
     layer->GetThermalInfo(QString())->lambda_value = 2.3;
     auto wall = CreateCopy(*entryOf(*list, Wall));
     wall->id = QStringLiteral("20000000-0000-0000-0000-000000000005");
-    static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction =
-        normalized(*list, QStringLiteral("002[:60$0.2@") + ConcreteLayer + QStringLiteral("(I0r0f0d0t0|M0);]"));
+    static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction = normalized(
+        *list, QStringLiteral("002[:60$0.2@") + ConcreteLayer + QStringLiteral("(I0r0f0d0t0|M0);]"));
     QStringList newIds;
     int added = 0;
     read(*list, blockOf({concrete.get(), wall.get()}), newIds, added);
@@ -226,7 +226,8 @@ TEST(ProjectMaterials, UnknownEntriesGoToTheProjectLibraryWithTheirIds)
         cons->construction()->consref = QStringLiteral("Vendor");
         // The layer's material is not known yet: the form of a known one.
         cons->construction()->Construction =
-            normalized(*list, QStringLiteral("002[:60$0.2@") + ConcreteLayer + QStringLiteral("(I0r0f0d0t0|M0);]"))
+            normalized(*list,
+                       QStringLiteral("002[:60$0.2@") + ConcreteLayer + QStringLiteral("(I0r0f0d0t0|M0);]"))
                 .replace(ConcreteLayer, layerId);
         block = blockOf({concrete.get(), wall.get()});
     }
@@ -367,12 +368,14 @@ TEST(ProjectMaterials, OldProjectMaterialsConvertOnce)
             EXPECT_FALSE(named->Locked());
         }
         EXPECT_EQ(named->GroupKind(), TMaterialsDBGroupKind::mdbGrpGlas);
-        EXPECT_NE(list->FindMaterial(QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301"), QString()), nullptr);
+        EXPECT_NE(list->FindMaterial(QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301"), QString()),
+                  nullptr);
 
         // The composite: a construction of the user library, found by its old
         // name, with the two layers that have a thickness.
         int listId = -1;
-        auto *wall = dynamic_cast<TConstructionMaterialDB *>(list->FindMaterialDB(QStringLiteral("MYWALL"), listId, true));
+        auto *wall = dynamic_cast<TConstructionMaterialDB *>(
+            list->FindMaterialDB(QStringLiteral("MYWALL"), listId, true));
         ASSERT_NE(wall, nullptr);
         EXPECT_EQ(list->MaterialsDBFromIndex(listId), list->GetCustMaterialsDB(false));
         const QString text = wall->construction()->Construction;

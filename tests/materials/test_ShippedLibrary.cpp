@@ -24,11 +24,15 @@
 
 #include <set>
 
-namespace {
+namespace
+{
 
 const QString AppData = QStringLiteral(VARNOK_APP_DATA);
 
-QString MctFolder() { return AppData + QStringLiteral("/MCT"); }
+QString MctFolder()
+{
+    return AppData + QStringLiteral("/MCT");
+}
 
 // Name -> digest of every file of a folder, to prove a load leaves it alone.
 QMap<QString, QByteArray> Snapshot(const QString &folder)
@@ -132,7 +136,7 @@ TEST_F(ShippedLibrary, MaterialsArePhysicallyPlausibleAndBoundToSampleLCAEntries
         EXPECT_LT(m->Conductivity(), 2.5);
         EXPECT_GE(m->Density(), 15);
         EXPECT_LE(m->Density(), 2500);
-        EXPECT_GT(m->Therm_capa(), 0.2);  // Wh/(kg.K)
+        EXPECT_GT(m->Therm_capa(), 0.2); // Wh/(kg.K)
         EXPECT_LT(m->Therm_capa(), 0.7);
         EXPECT_GE(m->Mu_Max(), m->Mu_Min());
         EXPECT_GE(m->Mu_Min(), 1);
@@ -140,7 +144,8 @@ TEST_F(ShippedLibrary, MaterialsArePhysicallyPlausibleAndBoundToSampleLCAEntries
         // other databases only where the material has a code for them.
         for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
             const QString code = BareCode(m->LCACodes()[it.key()]);
-            const bool kbob = it.key() != TLCADataVersion::datOko2016 && it.key() != TLCADataVersion::datLux2016;
+            const bool kbob =
+                it.key() != TLCADataVersion::datOko2016 && it.key() != TLCADataVersion::datLux2016;
             if (kbob) {
                 EXPECT_FALSE(code.isEmpty()) << int(it.key());
             }

@@ -13,7 +13,7 @@
 
 class FakeIndicatorSource : public ILCAIndicatorSource
 {
-public:
+  public:
     // (abbreviation, digits) for positions 1..4.
     explicit FakeIndicatorSource(std::array<std::pair<QString, int>, 4> indicators)
     {
@@ -29,13 +29,13 @@ public:
         return pos >= 1 && pos <= 4 ? &m_ind[size_t(pos - 1)] : nullptr;
     }
 
-private:
+  private:
     std::array<TLCAIndicator, 4> m_ind;
 };
 
 class FakeTranslator : public ILCATranslator
 {
-public:
+  public:
     explicit FakeTranslator(int language = 0, QHash<QString, QString> texts = {})
         : m_language(language), m_texts(std::move(texts))
     {
@@ -48,7 +48,7 @@ public:
     }
     int language() const override { return m_language; }
 
-private:
+  private:
     int m_language;
     QHash<QString, QString> m_texts;
 };

@@ -27,12 +27,12 @@ inline const QString kCollector = QStringLiteral("{ABBEE4A4-2019-4EFC-B3A2-D86BA
 inline const QString kWallLight = QStringLiteral("{D10643DB-10B7-48D9-9EDC-2F9F8FF59926}");
 inline const QString kFloorOld = QStringLiteral("{614D081D-E819-47CD-8949-C89D29878ED3}");
 
-inline const QStringList kEntry = {"uqid",    "ref",      "coffrage", "eval",    "hide",    "obsolete",
-                                   "isManufData", "type", "category", "elim_id", "lifespan", "density",
-                                   "areaDensity", "assloss", "name_fr", "name_eng", "name_de", "name_it",
-                                   "desc_fr", "desc_eng", "desc_de", "desc_it"};
-inline const QStringList kTriple = {"nre_manuf", "nre_elim", "nre_tot", "ced_manuf", "ced_elim", "ced_tot",
-                                    "gwp_manuf", "gwp_elim", "gwp_tot"};
+inline const QStringList kEntry = {"uqid",        "ref",      "coffrage", "eval",     "hide",     "obsolete",
+                                   "isManufData", "type",     "category", "elim_id",  "lifespan", "density",
+                                   "areaDensity", "assloss",  "name_fr",  "name_eng", "name_de",  "name_it",
+                                   "desc_fr",     "desc_eng", "desc_de",  "desc_it"};
+inline const QStringList kTriple = {"nre_manuf", "nre_elim",  "nre_tot",  "ced_manuf", "ced_elim",
+                                    "ced_tot",   "gwp_manuf", "gwp_elim", "gwp_tot"};
 
 struct Entry {
     QString uqid;
@@ -47,8 +47,8 @@ struct Entry {
 
 inline QStringList EntryRow(const Entry &e)
 {
-    return QStringList{e.uqid, e.ref, e.coffrage, "True", "0", "0", "0", "", e.category, "", "30", e.density, "0",
-                       e.assloss, e.name, e.name, e.name, e.name, "", "", "", ""} +
+    return QStringList{e.uqid,    e.ref, e.coffrage, "True", "0",    "0",    "0",    "", e.category, "", "30",
+                       e.density, "0",   e.assloss,  e.name, e.name, e.name, e.name, "", "",         "", ""} +
            e.values;
 }
 
@@ -62,9 +62,11 @@ inline QByteArray EntryTable(const QStringList &extra, const QList<Entry> &entri
 
 inline QByteArray Indicators()
 {
-    const QStringList cols = {"id", "dbcolumn", "abr", "class", "name_fr", "name_de", "name_eng", "name_it", "desc",
-                              "fullname", "unity", "digits", "short_fr", "short_de", "short_eng", "short_it", "test"};
-    const auto ind = [](const char *id, const char *col, const char *abr, const char *unit, const char *digits) {
+    const QStringList cols = {"id",       "dbcolumn", "abr",       "class",    "name_fr", "name_de",
+                              "name_eng", "name_it",  "desc",      "fullname", "unity",   "digits",
+                              "short_fr", "short_de", "short_eng", "short_it", "test"};
+    const auto ind = [](const char *id, const char *col, const char *abr, const char *unit,
+                        const char *digits) {
         return QStringList{id, col, abr, "", abr, abr, abr, abr, "", "", unit, digits, abr, "", "", "", ""};
     };
     return Csv(cols, {ind("680", "ubp", "UBP", "pt", "0"), ind("681", "cedmj", "CED", "MJ", "1"),
@@ -87,32 +89,62 @@ inline void WriteDataSet(const QString &lca, bool withFormwork, const QByteArray
     const QString d = lca + "/KBOB2022v62";
     // nre m, e, t; ced m, e, t; gwp m, e, t
     QList<Entry> mats = {
-        {kPlaster, "0", "2", "1000", "Plâtre", {"02.001", "2", "0.5", "2.5", "3", "0", "3", "0.1", "0.02", "0.12"}},
-        {kConcrete, "0", "0", "2400", "Béton", {"01.001", "0.5", "0.1", "0.6", "0", "0", "0", "0.1", "0.01", "0.11"}},
+        {kPlaster,
+         "0",
+         "2",
+         "1000",
+         "Plâtre",
+         {"02.001", "2", "0.5", "2.5", "3", "0", "3", "0.1", "0.02", "0.12"}},
+        {kConcrete,
+         "0",
+         "0",
+         "2400",
+         "Béton",
+         {"01.001", "0.5", "0.1", "0.6", "0", "0", "0", "0.1", "0.01", "0.11"}},
         {kEPS, "0", "5", "20", "EPS", {"05.001", "25", "1", "26", "0", "0", "0", "4", "0.5", "4.5"}},
         // Screed of the quick estimates.
-        {"{76D9CFC6-6174-4644-829E-1020C95D5322}", "0", "3", "2000", "Chape",
+        {"{76D9CFC6-6174-4644-829E-1020C95D5322}",
+         "0",
+         "3",
+         "2000",
+         "Chape",
          {"03.001", "1", "0.1", "1.1", "0", "0", "0", "0.1", "0", "0.1"}},
     };
     if (withFormwork)
-        mats.append({kFormwork, "1", "40", "0", "Coffrage", {"40.001", "10", "1", "11", "0", "0", "0", "1", "0", "1"}});
+        mats.append({kFormwork,
+                     "1",
+                     "40",
+                     "0",
+                     "Coffrage",
+                     {"40.001", "10", "1", "11", "0", "0", "0", "1", "0", "1"}});
     WriteDat(d + "/meData.dat", EntryTable(QStringList{"KBOB_ID"} + kTriple, mats));
     WriteDat(d + "/uData.dat", EntryTable(QStringList{"KBOB_ID"} + kTriple, {}));
     // Energy in MJ (ref 3).
-    WriteDat(d + "/energy.dat", EntryTable({"short_fr", "short_eng", "short_de", "short_it", "nre", "ced", "gwp", "ubp"},
-                                           {{kGas, "3", "E1", "0", "Gaz", {"Gaz", "Gas", "Gas", "Gas", "1.2", "1.3", "0.25", "80"}}}));
-    WriteDat(d + "/equipment.dat",
-             EntryTable(kTriple, {{kCollector, "8", "T1", "0", "Capteur", {"100", "10", "110", "0", "0", "0", "5", "1", "6"}}}));
-    WriteDat(d + "/vehicle.dat",
-             EntryTable({"nre_exploit", "nre_vehicle", "nre_infra", "nre_tot", "gwp_exploit", "gwp_vehicle", "gwp_infra",
-                         "gwp_tot"},
-                        {{kLorry, "5", "V", "0", "Camion", {"0.2", "0.1", "0.1", "0.4", "0.1", "0.05", "0.05", "0.2"}}}));
-    WriteDat(d + "/meCategs.dat", Csv({"id", "order", "type", "name_fr", "name_eng", "name_it", "name_de", "abr_de",
-                                       "abr_it", "abr_eng", "abr_fr", "level", "parentId", "kbob_id"},
-                                      {}));
-    WriteDat(d + "/components.dat",
-             EntryTable(kTriple, {{kWallLight, "1", "C", "0", "Paroi légère", {"3", "1", "4", "0", "0", "0", "0.2", "0.1", "0.3"}},
-                                  {kFloorOld, "1", "C", "0", "Dalle", {"30", "0", "30", "0", "0", "0", "2", "0", "2"}}}));
+    WriteDat(d + "/energy.dat",
+             EntryTable(
+                 {"short_fr", "short_eng", "short_de", "short_it", "nre", "ced", "gwp", "ubp"},
+                 {{kGas, "3", "E1", "0", "Gaz", {"Gaz", "Gas", "Gas", "Gas", "1.2", "1.3", "0.25", "80"}}}));
+    WriteDat(
+        d + "/equipment.dat",
+        EntryTable(
+            kTriple,
+            {{kCollector, "8", "T1", "0", "Capteur", {"100", "10", "110", "0", "0", "0", "5", "1", "6"}}}));
+    WriteDat(
+        d + "/vehicle.dat",
+        EntryTable(
+            {"nre_exploit", "nre_vehicle", "nre_infra", "nre_tot", "gwp_exploit", "gwp_vehicle", "gwp_infra",
+             "gwp_tot"},
+            {{kLorry, "5", "V", "0", "Camion", {"0.2", "0.1", "0.1", "0.4", "0.1", "0.05", "0.05", "0.2"}}}));
+    WriteDat(d + "/meCategs.dat",
+             Csv({"id", "order", "type", "name_fr", "name_eng", "name_it", "name_de", "abr_de", "abr_it",
+                  "abr_eng", "abr_fr", "level", "parentId", "kbob_id"},
+                 {}));
+    WriteDat(
+        d + "/components.dat",
+        EntryTable(
+            kTriple,
+            {{kWallLight, "1", "C", "0", "Paroi légère", {"3", "1", "4", "0", "0", "0", "0.2", "0.1", "0.3"}},
+             {kFloorOld, "1", "C", "0", "Dalle", {"30", "0", "30", "0", "0", "0", "2", "0", "2"}}}));
 }
 
 class EngineTest : public ::testing::Test

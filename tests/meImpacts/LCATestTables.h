@@ -60,8 +60,9 @@ inline void PackAppFolder(const QString &source, const QString &dest)
     while (it.hasNext()) {
         const QString file = it.next();
         const QString rel = QDir(source).relativeFilePath(file);
-        const bool pack = (rel.startsWith(QLatin1String("LCA/")) || rel.startsWith(QLatin1String("predim/"))) &&
-                          rel.endsWith(QLatin1String(".csv"));
+        const bool pack =
+            (rel.startsWith(QLatin1String("LCA/")) || rel.startsWith(QLatin1String("predim/"))) &&
+            rel.endsWith(QLatin1String(".csv"));
         QFile in(file);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         const QByteArray bytes = in.readAll();

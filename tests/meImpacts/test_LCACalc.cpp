@@ -17,7 +17,8 @@ using namespace LCACalcTest;
 
 namespace
 {
-TLCAMaterial Layer(const QString &name, const QString &guid, int position, TLCATypeStructure s, double thickness)
+TLCAMaterial Layer(const QString &name, const QString &guid, int position, TLCATypeStructure s,
+                   double thickness)
 {
     TLCAMaterial m;
     m.input.name = name;
@@ -148,7 +149,8 @@ TEST_F(EngineTest, FailedLayerGivesAnErrorLineAndRedStatus)
         Layer("Inconnu", "{99999999-9999-9999-9999-999999999999}", 3, TLCATypeStructure::structNone, 0.01));
     QString errorText;
     EXPECT_FALSE(CalcBuildingLCA(b, TLCANorm::cnMinergieEco, o, errorText));
-    EXPECT_EQ(errorText, QStringLiteral("Erreur de calcul dans \"Mur\", section \"1\", matériau \"Inconnu\""));
+    EXPECT_EQ(errorText,
+              QStringLiteral("Erreur de calcul dans \"Mur\", section \"1\", matériau \"Inconnu\""));
     EXPECT_EQ(b.elements[0].output.returnCode, TLCAReturn::lca_matNotExists);
     // The layers before the failure are summed.
     EXPECT_NEAR(b.elements[0].output.impTotal[NRE], 4628, 1e-9);
@@ -158,11 +160,14 @@ TEST_F(EngineTest, FailedLayerGivesAnErrorLineAndRedStatus)
 
     // Two failed layers give two lines; the German dictionary has no row.
     b = OneWallBuilding();
-    b.elements[0].sections[0].materials[0].input.guid = StrToGUIDLoose("{99999999-9999-9999-9999-999999999998}");
-    b.elements[0].sections[0].materials[2].input.guid = StrToGUIDLoose("{99999999-9999-9999-9999-999999999997}");
+    b.elements[0].sections[0].materials[0].input.guid =
+        StrToGUIDLoose("{99999999-9999-9999-9999-999999999998}");
+    b.elements[0].sections[0].materials[2].input.guid =
+        StrToGUIDLoose("{99999999-9999-9999-9999-999999999997}");
     EXPECT_FALSE(CalcBuildingLCA(b, TLCANorm::cnMinergieEco, o, errorText));
-    EXPECT_EQ(errorText, QStringLiteral("Erreur de calcul dans \"Mur\", section \"1\", matériau \"Plâtre\"\r\n"
-                                        "Erreur de calcul dans \"Mur\", section \"1\", matériau \"EPS\""));
+    EXPECT_EQ(errorText,
+              QStringLiteral("Erreur de calcul dans \"Mur\", section \"1\", matériau \"Plâtre\"\r\n"
+                             "Erreur de calcul dans \"Mur\", section \"1\", matériau \"EPS\""));
     // Later layers are no longer summed once the element failed.
     EXPECT_EQ(b.elements[0].output.impTotal, TLCAImpacts{});
     dm.SetDicoLang(1);
@@ -283,7 +288,8 @@ TEST_F(EngineTest, PreparatoryWorks)
     b.input.widthExc = 8;
     b.input.heightExc = 3;
     TLCAPrepWork user;
-    user.input.guid = QStringLiteral("{77777777-0000-0000-0000-000000000001}"); // neither material nor vehicle
+    user.input.guid =
+        QStringLiteral("{77777777-0000-0000-0000-000000000001}"); // neither material nor vehicle
     user.input.factor = 5;
     b.input.prepworks = {user};
     CalcPrepWorksLCA(b, TLCANorm::cnFreeCh, o);
@@ -302,8 +308,9 @@ TEST_F(EngineTest, PreparatoryWorks)
 
 TEST_F(EngineTest, TransportAndLossesUnderFreeCh)
 {
-    const QByteArray legs = Csv({"id_mat", "name_fr", "id_vehicle", "No", "Distance", "Loss"},
-                                {{kPlaster, "Plâtre", kLorry, "1", "50", "10"}, {kPlaster, "Plâtre", kLorry, "2", "20", "0"}});
+    const QByteArray legs =
+        Csv({"id_mat", "name_fr", "id_vehicle", "No", "Distance", "Loss"},
+            {{kPlaster, "Plâtre", kLorry, "1", "50", "10"}, {kPlaster, "Plâtre", kLorry, "2", "20", "0"}});
     Prepare(false, legs);
     TLCACalcOptions o = WorkedOptions();
     o.useTransport = TLCATransportType::LCATRansportStd;
@@ -483,8 +490,9 @@ const QString kLuxWool = QStringLiteral("{55555555-0000-0000-0000-000000000002}"
 
 void WriteLuxDataSet(const QString &lca)
 {
-    const QStringList cols = {"id", "dbcolumn", "abr", "class", "name_fr", "name_de", "name_eng", "name_it", "desc",
-                              "fullname", "unity", "digits", "short_fr", "short_de", "short_eng", "short_it", "test"};
+    const QStringList cols = {"id",       "dbcolumn", "abr",       "class",    "name_fr", "name_de",
+                              "name_eng", "name_it",  "desc",      "fullname", "unity",   "digits",
+                              "short_fr", "short_de", "short_eng", "short_it", "test"};
     const auto ind = [](const char *id, const char *col) {
         return QStringList{id, col, col, "", col, col, col, col, "", "", "pt", "2", col, "", "", "", ""};
     };
@@ -493,14 +501,14 @@ void WriteLuxDataSet(const QString &lca)
                         ind("99992", "gwp"), ind("99993", "ap"), ind("99988", "Ienv"), ind("99989", "Iprim"),
                         ind("99987", "Ieco"), ind("99986", "Ieco12")}));
     // Per kg: Ienv 1, Iprim 2, Ieco 3 (given, so not derived).
-    const QStringList lux = {"id",  "name", "c1",      "c2",      "c3",   "penrt", "ep",    "odp",  "pocp", "gwp",
-                             "ap",  "density", "surfaceDensity", "unitval", "unitref", "Ienv", "Iprim", "Ieco",
-                             "Ieco12", "okoid"};
+    const QStringList lux = {"id",      "name", "c1",    "c2",   "c3",      "penrt",          "ep",
+                             "odp",     "pocp", "gwp",   "ap",   "density", "surfaceDensity", "unitval",
+                             "unitref", "Ienv", "Iprim", "Ieco", "Ieco12",  "okoid"};
     WriteDat(lca + "/Lux/lux2016.dat",
-             Csv(lux, {{kLuxStone, "Pierre", "1", "", "", "0", "0", "0", "0", "0", "0", "0", "0", "1", "kg", "1", "2",
-                        "3", "0", ""},
-                       {kLuxWool, "Laine", "2", "", "", "0", "0", "0", "0", "0", "0", "0", "0", "1", "kg", "1", "2",
-                        "3", "0", ""}}));
+             Csv(lux, {{kLuxStone, "Pierre", "1", "",  "",   "0", "0", "0", "0", "0",
+                        "0",       "0",      "0", "1", "kg", "1", "2", "3", "0", ""},
+                       {kLuxWool, "Laine", "2", "",  "",   "0", "0", "0", "0", "0",
+                        "0",      "0",     "0", "1", "kg", "1", "2", "3", "0", ""}}));
     WriteFile(lca + "/Oko/okoCateg.xml", "<?xml version=\"1.0\"?><root><categories></categories></root>");
 }
 } // namespace
@@ -535,7 +543,7 @@ TEST_F(EngineTest, LuxembourgIeco12AndAutomaticInternalWalls)
     ASSERT_TRUE(CalcBuildingLCA(b, TLCANorm::cnLux, o, errorText)) << qPrintable(errorText);
     const TLCASection &s = b.elements[0].sections[0];
     EXPECT_NEAR(s.materials[0].output.impManufacturing[3], 3 * 200, 1e-9); // Ieco of 200 kg
-    EXPECT_EQ(s.materials[0].output.impManufacturing[4], 0);                // not an insulation
+    EXPECT_EQ(s.materials[0].output.impManufacturing[4], 0);               // not an insulation
     EXPECT_NEAR(s.materials[1].output.impManufacturing[4], 23 * 10, 1e-9);
     EXPECT_NEAR(s.materials[1].output.impTotal[4], 23 * 10, 1e-9);
     EXPECT_EQ(s.materials[1].output.impReplacement, TLCAImpacts{}); // manufacturing only
@@ -550,7 +558,8 @@ TEST_F(EngineTest, LuxembourgIeco12AndAutomaticInternalWalls)
     // the all-zero GUID, which it keeps, and fails.
     b = OneWallBuilding();
     b.input.workType = TLCAWorkType::wtRenov;
-    b.elements[0].sections[0].materials = {Layer("Pierre", kLuxStone, 0, TLCATypeStructure::structBearing, 0.2)};
+    b.elements[0].sections[0].materials = {
+        Layer("Pierre", kLuxStone, 0, TLCATypeStructure::structBearing, 0.2)};
     b.elements[0].sections[0].materials[0].input.lambda = 0.5;
     EXPECT_FALSE(CalcBuildingLCA(b, TLCANorm::cnLux, o, errorText));
     EXPECT_TRUE(b.elements[0].sections[0].materials[0].input.guid.isNull());

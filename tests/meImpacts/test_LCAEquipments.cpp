@@ -49,7 +49,8 @@ TLCABuilding Building(TLCAWorkType wt, std::initializer_list<std::pair<int, doub
     b.input.workType = wt;
     for (const auto &[z, a] : zones) {
         b.input.catFloorArea[size_t(z)] = a;
-        b.input.catFloorAreaE[size_t(z)] = {wt == TLCAWorkType::wtNew ? a : 0, wt == TLCAWorkType::wtNew ? 0 : a};
+        b.input.catFloorAreaE[size_t(z)] = {wt == TLCAWorkType::wtNew ? a : 0,
+                                            wt == TLCAWorkType::wtNew ? 0 : a};
     }
     return b;
 }

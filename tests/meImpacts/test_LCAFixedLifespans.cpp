@@ -10,7 +10,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 // A reference data module whose materials table holds the given
 // categories, installed as the program's module for its lifetime.
@@ -104,7 +105,8 @@ TEST(LCAFixedLifespans, RuleSetByCalcVersion)
 
 TEST(LCAFixedLifespans, StructureBounds)
 {
-    TLCAElement el = MakeElement(TLCAElementType::LCAWall, TLCAAgainst::LCAagExt, {{N}, {NB}, {N}, {B}, {B}, {N}});
+    TLCAElement el =
+        MakeElement(TLCAElementType::LCAWall, TLCAAgainst::LCAagExt, {{N}, {NB}, {N}, {B}, {B}, {N}});
     const TISec &s = el.sections[0].info;
     EXPECT_EQ(s.index, 0);
     EXPECT_EQ(s.min_struct, 1);
@@ -120,8 +122,8 @@ TEST(LCAFixedLifespans, StructureBounds)
 
 TEST(LCAFixedLifespans, LayerLifespanTable)
 {
-    FakeCategories cats({{Guid(11), QStringLiteral("11")}, {Guid(15), QStringLiteral("15")},
-                         {Guid(5), QStringLiteral("5")}});
+    FakeCategories cats(
+        {{Guid(11), QStringLiteral("11")}, {Guid(15), QStringLiteral("15")}, {Guid(5), QStringLiteral("5")}});
     using T = TLCAElementType;
     using A = TLCAAgainst;
     const auto v2023 = Opts(TLCACalcVersion::verMECO2023);
@@ -145,8 +147,8 @@ TEST(LCAFixedLifespans, LayerLifespanTable)
         {"plaster", MakeElement(T::LCAWall, A::LCAagExt, {{N}, {B}, {N, 5}}), 0, v2023, 30},
         {"concrete", MakeElement(T::LCAWall, A::LCAagExt, {{N}, {B}, {N, 5}}), 1, v2023, 60},
         {"EPS", MakeElement(T::LCAWall, A::LCAagExt, {{N}, {B}, {N, 5}}), 2, v2023, 40},
-        {"between two structural layers", MakeElement(T::LCAWall, A::LCAagExt, {{NB}, {N}, {NB}, {N}}), 1, v2023,
-         40},
+        {"between two structural layers", MakeElement(T::LCAWall, A::LCAagExt, {{NB}, {N}, {NB}, {N}}), 1,
+         v2023, 40},
         {"beyond, category 15", MakeElement(T::LCAWall, A::LCAagExt, {{B}, {N, 15}, {N}}), 2, v2023, 30},
         {"beyond, 15 and 11", MakeElement(T::LCAWall, A::LCAagExt, {{B}, {N, 15}, {N, 11}}), 2, v2023, 40},
         {"category 15 inside only", MakeElement(T::LCAWall, A::LCAagExt, {{N, 15}, {B}, {N}}), 2, v2023, 40},
@@ -163,7 +165,8 @@ TEST(LCAFixedLifespans, LayerLifespanTable)
         {"roof non-bearing structure r2", MakeElement(T::LCARoof, A::LCAagExt, {{NB}, {N}}), 0, v2023, 40},
         {"roof non-bearing structure r0", MakeElement(T::LCARoof, A::LCAagExt, {{NB}, {N}}), 0, v2016, 60},
         {"floor without structure vs znh", MakeElement(T::LCAFloor, A::LCAagZnh, {{N}, {N}}), 0, v2023, 30},
-        {"floor without structure vs ground", MakeElement(T::LCAFloor, A::LCAagGrd, {{N}, {N}}), 1, v2023, 60},
+        {"floor without structure vs ground", MakeElement(T::LCAFloor, A::LCAagGrd, {{N}, {N}}), 1, v2023,
+         60},
         {"floor vs ext beyond, r0", MakeElement(T::LCAFloor, A::LCAagExt, {{B}, {N, 15}}), 1, v2016, 40},
         {"floor vs ext beyond, 15", MakeElement(T::LCAFloor, A::LCAagExt, {{B}, {N, 15}}), 1, v2023, 30},
         {"window", MakeElement(T::LCAWindow, A::LCAagExt, {{B}}), 0, v2023, 30},
@@ -187,7 +190,8 @@ TEST(LCAFixedLifespans, CategoryTestsSkipUnknownAndNeedASource)
     EXPECT_TRUE(SectionHasOuterCategory15(el.sections[0]));
     EXPECT_FALSE(SectionHasOuterCategory11(el.sections[0]));
     // Categories compare exactly.
-    TLCAElement spaced = MakeElement(TLCAElementType::LCAWall, TLCAAgainst::LCAagExt, {{B}, {N, 15}, {N, 16}});
+    TLCAElement spaced =
+        MakeElement(TLCAElementType::LCAWall, TLCAAgainst::LCAagExt, {{B}, {N, 15}, {N, 16}});
     EXPECT_TRUE(SectionHasOuterCategory15(spaced.sections[0]));
 }
 
@@ -210,5 +214,6 @@ TEST(LCAFixedLifespans, NamedGuids)
 {
     EXPECT_TRUE(IsFixedLifespanGuid(QStringLiteral("{45766F6B-BC17-4725-B939-23AA76838736}")));
     EXPECT_FALSE(IsFixedLifespanGuid(QStringLiteral("{45766f6b-bc17-4725-b939-23aa76838736}")));
-    EXPECT_TRUE(IsFixedLifespanGuid(TGUID::fromString(QStringLiteral("{27b5089e-6003-4920-991a-0bcc005b9434}"))));
+    EXPECT_TRUE(
+        IsFixedLifespanGuid(TGUID::fromString(QStringLiteral("{27b5089e-6003-4920-991a-0bcc005b9434}"))));
 }

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 const QLocale fr(QLocale::French, QLocale::France);
 const QLocale de(QLocale::German, QLocale::Germany);
@@ -36,7 +37,7 @@ TLCAImpacts impacts(double a, double b, double c, double d)
 // Position 1 has 2 digits, position 2 none, position 3 three.
 class LCAFormatTest : public ::testing::Test
 {
-protected:
+  protected:
     FakeIndicatorSource source{{{{"GWP", 2}, {"UBP", 0}, {"NRE", 3}, {"Ienv", 2}}}};
 };
 
@@ -245,8 +246,8 @@ TEST(LCAFormat, UnitLabelsPerLanguage)
 
 TEST(LCAFormat, EnergyInUnitConvertsEveryPair)
 {
-    const TLCAEnergyUnity units[] = {TLCAEnergyUnity::enMJ_y, TLCAEnergyUnity::enMJ_ym2, TLCAEnergyUnity::enKwh_y,
-                                     TLCAEnergyUnity::enKwh_ym2};
+    const TLCAEnergyUnity units[] = {TLCAEnergyUnity::enMJ_y, TLCAEnergyUnity::enMJ_ym2,
+                                     TLCAEnergyUnity::enKwh_y, TLCAEnergyUnity::enKwh_ym2};
     const double A = 10;
     // Row: from, columns: to; x = 36 delivered.
     const double expected[4][4] = {

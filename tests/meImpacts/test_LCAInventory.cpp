@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const QString Cement = QStringLiteral("{C0000000-0000-0000-0000-000000000001}");
 const QString Lorry = QStringLiteral("{C0000000-0000-0000-0000-000000000002}");

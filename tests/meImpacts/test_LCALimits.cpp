@@ -86,7 +86,8 @@ TEST(LCALimitTables, NewZoneRowsOfEachSet)
         {1, LimitNewMuseumRow, {0, 0, 0, 0, 0, 0}},
     };
     for (const Row &r : rows)
-        EXPECT_EQ(LimitNewZoneTable[size_t(r.set)][size_t(r.row)], r.expected) << "set " << r.set << " row " << r.row;
+        EXPECT_EQ(LimitNewZoneTable[size_t(r.set)][size_t(r.row)], r.expected)
+            << "set " << r.set << " row " << r.row;
     for (const auto &row : LimitNewZoneTable[0])
         EXPECT_EQ(row, TLimitNewRow{});
     // Zones 10 and 12 have no values in any set.
@@ -111,12 +112,14 @@ TEST(LCALimitTables, SupplementsAndSIA2040)
 
 TEST(LCALimitTables, RenovationElementRowsArePlacedPerSet)
 {
-    auto row = [](int set, int r) { return LimitRenovElementTable[size_t(set)][size_t(r + LimitRenovRowOffset)]; };
-    const TLimitRenovElementRow E1 = {10, 20, 15, 25, 15, 25, 45, 65, 5, 10,
-                                      0.5, 1, 0.75, 1.25, 0.75, 1.25, 2.25, 3.25, 0.25, 0.5};
+    auto row = [](int set, int r) {
+        return LimitRenovElementTable[size_t(set)][size_t(r + LimitRenovRowOffset)];
+    };
+    const TLimitRenovElementRow E1 = {10,  20, 15,   25,   15,   25,   45,   65,   5,    10,
+                                      0.5, 1,  0.75, 1.25, 0.75, 1.25, 2.25, 3.25, 0.25, 0.5};
     const TLimitRenovElementRow E4 = {15, 25, 20, 30, 15, 25, 45, 65, 15, 25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const TLimitRenovElementRow E9 = {4.2, 6.9, 5.6, 8.3, 4.2, 6.9, 12.5, 18.1, 1.4, 2.8,
-                                      1.18, 1.93, 1.57, 2.32, 1.43, 2.35, 3, 4.34, 0.39, 0.78};
+    const TLimitRenovElementRow E9 = {4.2,  6.9,  5.6,  8.3,  4.2,  6.9,  12.5, 18.1, 1.4,  2.8,
+                                      1.18, 1.93, 1.57, 2.32, 1.43, 2.35, 3,    4.34, 0.39, 0.78};
     EXPECT_EQ(row(1, -2), E1);
     EXPECT_EQ(row(2, 3), E1);
     EXPECT_EQ(row(1, 5), TLimitRenovElementRow{});
@@ -124,9 +127,9 @@ TEST(LCALimitTables, RenovationElementRowsArePlacedPerSet)
     EXPECT_EQ(row(3, 8), TLimitRenovElementRow{}); // set 3 has no rows 6..9
     EXPECT_EQ(row(7, 11), E9);
     EXPECT_EQ(row(6, 3), E9);
-    EXPECT_DOUBLE_EQ(row(5, -1)[10], 0.7);  // E5 walls GWP L1
-    EXPECT_DOUBLE_EQ(row(5, 6)[19], 1.75);  // E7 internal GWP L2
-    EXPECT_DOUBLE_EQ(row(6, -2)[1], 5.6);   // E8 walls NRE L2
+    EXPECT_DOUBLE_EQ(row(5, -1)[10], 0.7); // E5 walls GWP L1
+    EXPECT_DOUBLE_EQ(row(5, 6)[19], 1.75); // E7 internal GWP L2
+    EXPECT_DOUBLE_EQ(row(6, -2)[1], 5.6);  // E8 walls NRE L2
     for (int s = 0; s < LimitSetCount; ++s)
         for (int r : {0, 10, 12})
             EXPECT_EQ(row(s, r), TLimitRenovElementRow{}) << "set " << s << " row " << r;
@@ -139,12 +142,12 @@ TEST(LCALimitTables, RenovationTechnicalRowsAndVariants)
     };
     EXPECT_EQ(tech(1, 0, 3), (TLimitRenovTechRow{0.9, 0, 4, 5.3, 8.4, 8.4, 3.4, 0}));
     EXPECT_EQ(tech(1, 0, -1), (TLimitRenovTechRow{0.9, 0, 4, 7.7, 8.4, 7.1, 2, 1.9}));
-    EXPECT_EQ(tech(2, 0, 3), (TLimitRenovTechRow{0.878, 0, 3.998, 2.533, 16.7, 8.44, 5.98, 0, 0.054, 0, 0.241, 0.157,
-                                                 1.043, 0.516, 0.461, 0}));
-    EXPECT_EQ(tech(5, 0, 6), (TLimitRenovTechRow{0.8, 4.1, 2.9, 2.4, 13.9, 31, 0, 0, 0.056, 0.287, 0.203, 0.168, 0.973,
-                                                 2.17, 0, 0}));
-    EXPECT_EQ(tech(7, 0, 8), (TLimitRenovTechRow{0.2, 1.1, 0.8, 1.6, 3.9, 5.2, 0, 0, 0.04, 0.25, 0.18, 0.38, 0.86, 1.2,
-                                                 0, 0}));
+    EXPECT_EQ(tech(2, 0, 3), (TLimitRenovTechRow{0.878, 0, 3.998, 2.533, 16.7, 8.44, 5.98, 0, 0.054, 0, 0.241,
+                                                 0.157, 1.043, 0.516, 0.461, 0}));
+    EXPECT_EQ(tech(5, 0, 6), (TLimitRenovTechRow{0.8, 4.1, 2.9, 2.4, 13.9, 31, 0, 0, 0.056, 0.287, 0.203,
+                                                 0.168, 0.973, 2.17, 0, 0}));
+    EXPECT_EQ(tech(7, 0, 8), (TLimitRenovTechRow{0.2, 1.1, 0.8, 1.6, 3.9, 5.2, 0, 0, 0.04, 0.25, 0.18, 0.38,
+                                                 0.86, 1.2, 0, 0}));
     // Set 4 has the NRE of set 5 and no GWP.
     for (int r = -2; r <= 12; ++r) {
         for (int i = 0; i < 8; ++i) {
@@ -201,8 +204,8 @@ TEST_F(LCALimitsTest, SmallHousingUnderMinergieEco2023)
     TLCABuilding b = NewBuilding(1, 100);
     double minergie = -1;
     TLCALimits limits;
-    CalcLimitsNew(b, TLCANorm::cnMinergieEco, Options(CV::verMECO2023, DV::datKBOB2022v62, TH::limMinergieEco),
-                  minergie, limits);
+    CalcLimitsNew(b, TLCANorm::cnMinergieEco,
+                  Options(CV::verMECO2023, DV::datKBOB2022v62, TH::limMinergieEco), minergie, limits);
     EXPECT_EQ(limits[1].mat, (TLCALimit{28, 37}));
     EXPECT_EQ(limits[3].mat, (TLCALimit{8, 10.5}));
     EXPECT_EQ(limits[1].expl, TLCALimit{});
@@ -236,7 +239,8 @@ TEST_F(LCALimitsTest, SNBSGwpIsDerivedFromNre)
     TLCABuilding b = NewBuilding(1, 600);
     double minergie = 0;
     TLCALimits limits;
-    CalcLimitsNew(b, TLCANorm::cnSNBS, Options(CV::verMECO2016, DV::datKBOB2014, TH::limSNBS), minergie, limits);
+    CalcLimitsNew(b, TLCANorm::cnSNBS, Options(CV::verMECO2016, DV::datKBOB2014, TH::limSNBS), minergie,
+                  limits);
     EXPECT_DOUBLE_EQ(limits[1].mat.L1, 90);
     EXPECT_DOUBLE_EQ(limits[1].mat.L2, 130);
     EXPECT_DOUBLE_EQ(limits[3].mat.L1, 7.3);  // 7.335
@@ -262,8 +266,8 @@ TEST_F(LCALimitsTest, NewBuildingCases)
     EXPECT_EQ(limits[1].mat, (TLCALimit{100, 145}));
     EXPECT_EQ(limits[3].mat, (TLCALimit{9, 14.5}));
     // A norm without targets.
-    CalcLimitsNew(NewBuilding(1, 400), TLCANorm::cnFreeCh, Options(CV::verMECO2020, DV::datKBOB2016, TH::limNone),
-                  minergie, limits);
+    CalcLimitsNew(NewBuilding(1, 400), TLCANorm::cnFreeCh,
+                  Options(CV::verMECO2020, DV::datKBOB2016, TH::limNone), minergie, limits);
     EXPECT_EQ(limits[1], TLCAIndLimit{});
 }
 
@@ -305,7 +309,8 @@ TEST_F(LCALimitsTest, MuseumAreaUnderSet7)
     b.input.museumArea = 200;
     TLCAIndLimit nre, gwp;
     double minergie = 0;
-    CalcLimitsNewCore(b, Options(CV::verMECO2023, DV::datKBOB2022v62, TH::limMinergieEco), nre, minergie, gwp);
+    CalcLimitsNewCore(b, Options(CV::verMECO2023, DV::datKBOB2022v62, TH::limMinergieEco), nre, minergie,
+                      gwp);
     EXPECT_DOUBLE_EQ(nre.mat.L2, (800 * 39 + 200 * 50) / 1000.0);
     EXPECT_DOUBLE_EQ(minergie, (800 * 13.6 + 200 * 13.6) / 1000.0);
 }
@@ -349,8 +354,8 @@ TEST_F(LCALimitsTest, RenovationWithWindowsOnly)
     window.input.parentZoneCateg = 1;
     b.elements = {window};
     TLCALimits limits;
-    CalcLimitsRenov(b, TLCANorm::cnMinergieEco, Options(CV::verMECO2023, DV::datKBOB2022v62, TH::limMinergieEco),
-                    limits);
+    CalcLimitsRenov(b, TLCANorm::cnMinergieEco,
+                    Options(CV::verMECO2023, DV::datKBOB2022v62, TH::limMinergieEco), limits);
     // Windows weigh 20 / 200 of their row (E8), the internal elements count whole.
     EXPECT_NEAR(limits[1].mat.L1, 12.5 * 0.1 + 1.4, 1e-12);
     EXPECT_NEAR(limits[1].mat.L2, 18.1 * 0.1 + 2.8, 1e-12);
@@ -369,7 +374,8 @@ TEST_F(LCALimitsTest, RenovationCases)
     // Minergie-A: a flat 180 whatever was renovated.
     TLCABuilding b = RenovBuilding(1, 200);
     TLCALimits limits;
-    CalcLimitsRenov(b, TLCANorm::cnMinergieEco, Options(CV::verMECO2013, DV::datKBOB2012, TH::limMinergieA), limits);
+    CalcLimitsRenov(b, TLCANorm::cnMinergieEco, Options(CV::verMECO2013, DV::datKBOB2012, TH::limMinergieA),
+                    limits);
     EXPECT_EQ(limits[1].mat, (TLCALimit{180, 180}));
 
     // Quick calculation: the technical part follows the check boxes only.

@@ -9,7 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
 void WriteFile(const QString &name, const QByteArray &bytes)
 {
@@ -31,7 +32,8 @@ class PassPhraseFixture : public ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        WriteFile(dir.filePath("Varnok.opt"), "[other]\r\nx=1\r\n[LCA]\r\nTablesPassPhrase=" + phrase + "\r\n");
+        WriteFile(dir.filePath("Varnok.opt"),
+                  "[other]\r\nx=1\r\n[LCA]\r\nTablesPassPhrase=" + phrase + "\r\n");
         previous = DatPassPhraseOptionsFile();
         SetDatPassPhraseOptionsFile(dir.filePath("Varnok.opt"));
     }
@@ -167,8 +169,8 @@ TEST_F(PassPhraseFixture, LoadDatTable)
 {
     const QString key = QString::fromLatin1(phrase);
     const QString file = dir.filePath("meData.dat");
-    ASSERT_TRUE(SaveCipheredFile(key, file,
-                                 "uqid;name_fr;density;unknown;\r\n{A};B\xe9ton;2400;x;\r\n{B};Pl\xe2tre 1%%;1000;y;\r\n"));
+    ASSERT_TRUE(SaveCipheredFile(
+        key, file, "uqid;name_fr;density;unknown;\r\n{A};B\xe9ton;2400;x;\r\n{B};Pl\xe2tre 1%%;1000;y;\r\n"));
     TMemTable t;
     t.AddField("uqid", TFieldType::ftString, 50);
     t.AddField("name_fr", TFieldType::ftString, 255);

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 TLCAImpacts imp(double a, double b, double c, double d)
 {
@@ -164,7 +165,8 @@ TEST(LCAResults, PhasesOutputs)
     EXPECT_EQ(DividePhasesOutput(a, -1), TLCAPhasesOutput{});
 }
 
-namespace {
+namespace
+{
 
 // Distinct powers of ten per part of the building result.
 TLCAOutput buildingOutput()
@@ -231,7 +233,7 @@ TEST(LCAResults, MaterialsEmbodiedEnergyAndEquipmentTotals)
 
     TLCAEquipments eq;
     EXPECT_EQ(GetEquipmentsTotal(eq), TLCAPhasesOutput{});
-    TLCAEquip *groups[] = {&eq.production, &eq.stc, &eq.pv, &eq.distribution,
+    TLCAEquip *groups[] = {&eq.production,  &eq.stc,      &eq.pv,        &eq.distribution,
                            &eq.ventilation, &eq.sanitary, &eq.electrical};
     for (int i = 0; i < 7; ++i)
         groups[i]->output = ScalePhasesOutput(phases(0), std::pow(2.0, i));

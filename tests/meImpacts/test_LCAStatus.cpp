@@ -80,8 +80,8 @@ TEST(LCAStatus, RatingClasses)
     struct Case {
         double v;
         int cls;
-    } cases[] = {{16, 1}, {15.01, 1}, {15, 2}, {12.5, 2}, {12, 3}, {11, 3}, {10, 4},
-                 {9.5, 4}, {9, 5}, {8.5, 5}, {8, 6}, {-1, 6}};
+    } cases[] = {{16, 1}, {15.01, 1}, {15, 2}, {12.5, 2}, {12, 3}, {11, 3},
+                 {10, 4}, {9.5, 4},   {9, 5},  {8.5, 5},  {8, 6},  {-1, 6}};
     for (const Case &c : cases)
         EXPECT_EQ(RatingClass(c.v, 8, 10), c.cls) << c.v;
     EXPECT_EQ(RatingClass(std::numeric_limits<double>::quiet_NaN(), 8, 10), 1);

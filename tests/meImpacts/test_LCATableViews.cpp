@@ -13,7 +13,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 QByteArray ReadFile(const QString &name)
 {
@@ -46,8 +47,8 @@ std::unique_ptr<QStandardItemModel> Grid(const QList<QStringList> &rows)
 std::unique_ptr<TMemTable> LayerTable()
 {
     auto t = std::make_unique<TMemTable>();
-    for (const char *n : {"pird_id", "name", "matname", "guid", "area", "thickness", "massFinish", "imp1", "imp2",
-                          "imp3", "imp4"})
+    for (const char *n : {"pird_id", "name", "matname", "guid", "area", "thickness", "massFinish", "imp1",
+                          "imp2", "imp3", "imp4"})
         t->AddField(n, TFieldType::ftString, 100);
     for (const char *n : {"section_id", "layer_id", "category", "structure", "color"})
         t->AddField(n, TFieldType::ftInteger);
@@ -125,7 +126,8 @@ TEST(LCATableViews, ExportStringGridToCSV)
     QString filter;
     ASSERT_TRUE(ExportStringGridToCSV(grid.get(), Answer(dir.filePath("out"), 1, &filter)));
     EXPECT_EQ(filter, "CSV files|*.csv");
-    EXPECT_EQ(ReadFile(dir.filePath("out.csv")), QByteArray("Mat\xe9riau;GWP\r\nB\xe9ton;1,5\r\n\"x;y\";2\r\n"));
+    EXPECT_EQ(ReadFile(dir.filePath("out.csv")),
+              QByteArray("Mat\xe9riau;GWP\r\nB\xe9ton;1,5\r\n\"x;y\";2\r\n"));
 
     ASSERT_TRUE(ExportStringGridToCSV(grid.get(), Answer(dir.filePath("bare.csv"), 1), false));
     EXPECT_TRUE(ReadFile(dir.filePath("bare.csv")).startsWith("B\xe9ton;"));

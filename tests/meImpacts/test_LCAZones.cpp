@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using V = TLCACalcVersion;
 using N = TLCANorm;
@@ -114,8 +115,8 @@ TEST(LCAZones, CountedZoneAreasByColumn)
     TCatFloorAreaE e{};
     e[0] = {1000, 1000}; // never summed
     e[1] = {100, 10};
-    e[5] = {200, 20};    // counted from 2016 on
-    e[10] = {400, 40};   // never counted by 2016
+    e[5] = {200, 20};  // counted from 2016 on
+    e[10] = {400, 40}; // never counted by 2016
     EXPECT_EQ(SumCountedZoneAreasE(e, V::verMECO2013, 0), 100);
     EXPECT_EQ(SumCountedZoneAreasE(e, V::verMECO2016, 0), 300);
     EXPECT_EQ(SumCountedZoneAreasE(e, V::verMECO2016, 1), 30);
@@ -141,7 +142,9 @@ TEST(LCAZones, InternalWallsArea)
     const struct {
         TLCAIntWallDegree degree;
         double factor;
-    } rows[] = {{TLCAIntWallDegree::degLow, 0.25}, {TLCAIntWallDegree::degAvg, 0.4}, {TLCAIntWallDegree::degHigh, 0.5}};
+    } rows[] = {{TLCAIntWallDegree::degLow, 0.25},
+                {TLCAIntWallDegree::degAvg, 0.4},
+                {TLCAIntWallDegree::degHigh, 0.5}};
     for (const auto &r : rows) {
         o.quickParams.intWallDegree = r.degree;
         EXPECT_DOUBLE_EQ(GetInternalWallsArea(b, N::cnSNBS, o), 3 * 200 * r.factor);
@@ -158,8 +161,8 @@ TEST(LCAZones, NormLifespan)
         N norm;
         int given, expected;
     } rows[] = {
-        {N::cnLux, 40, 30},        {N::cnMinergieEco, 40, 60}, {N::cnDGNB, 0, 50},
-        {N::cnFreeCh, 40, 40},     {N::cnFreeCh, 0, 0}, // the period of FreeCh is 0
+        {N::cnLux, 40, 30},    {N::cnMinergieEco, 40, 60}, {N::cnDGNB, 0, 50},
+        {N::cnFreeCh, 40, 40}, {N::cnFreeCh, 0, 0}, // the period of FreeCh is 0
     };
     for (const Row &r : rows) {
         int lifespan = r.given;
@@ -300,7 +303,8 @@ TEST(LCAZones, RenovatedLayerCountsOnlyInARenovationZone)
     EXPECT_FALSE(ElementHasRenovatedLayer(el));
 }
 
-namespace {
+namespace
+{
 
 TLCAElement element(TLCAElementType typ, int nb, double area, int zone, double total, bool internal = false)
 {
@@ -322,15 +326,15 @@ TEST(LCAZones, ElementClassesWithoutEstimates)
     TLCABuilding b;
     b.input.catFloorArea[1] = 100;
     b.elements = {
-        element(E::LCAWall, 3, 10, 1, 1),          // 30 m² to class 0
-        element(E::LCABTK, 1, 5, 1, 2),            // class 0
-        element(E::LCARoof, 1, 7, 1, 4),           // class 1
-        element(E::LCAFloor, 2, 8, 1, 8),          // class 2
-        element(E::LCAWindow, 2, 1.5, 1, 16),      // class 3
-        element(E::LCADoor, 1, 2, 1, 32, true),    // internal: class 4
-        element(E::LCAIntWall, 1, 20, 1, 64),      // class 4
-        element(E::LCAIntFloor, 1, 90, 1, 128),    // class 5
-        element(E::LCAWall, 3, 10, 0, 256),        // outside any zone: 10 m² to class 6
+        element(E::LCAWall, 3, 10, 1, 1),       // 30 m² to class 0
+        element(E::LCABTK, 1, 5, 1, 2),         // class 0
+        element(E::LCARoof, 1, 7, 1, 4),        // class 1
+        element(E::LCAFloor, 2, 8, 1, 8),       // class 2
+        element(E::LCAWindow, 2, 1.5, 1, 16),   // class 3
+        element(E::LCADoor, 1, 2, 1, 32, true), // internal: class 4
+        element(E::LCAIntWall, 1, 20, 1, 64),   // class 4
+        element(E::LCAIntFloor, 1, 90, 1, 128), // class 5
+        element(E::LCAWall, 3, 10, 0, 256),     // outside any zone: 10 m² to class 6
     };
     TLCAElemsOutput out;
     out.area[6] = 999; // cleared first
@@ -352,9 +356,9 @@ TEST(LCAZones, ElementClassesWithQuickEstimates)
     b.output.impQuickInternalFloors.impTotal = imp(0, 2, 0, 0);
     b.output.impQuickZnhElements.impTotal = imp(0, 4, 0, 0);
     b.elements = {
-        element(E::LCAIntWall, 1, 20, 1, 64),  // skipped: the estimate stands for it
+        element(E::LCAIntWall, 1, 20, 1, 64),   // skipped: the estimate stands for it
         element(E::LCAIntFloor, 1, 90, 1, 128), // skipped
-        element(E::LCAWall, 3, 10, 0, 1),      // zone 0 but quick: its type's class
+        element(E::LCAWall, 3, 10, 0, 1),       // zone 0 but quick: its type's class
         element(E::LCAWindow, 1, 2, 1, 2, true),
     };
     TLCACalcOptions o;

@@ -6,7 +6,8 @@
 
 #include <QSet>
 
-namespace {
+namespace
+{
 
 TLCAImpacts imp(double a, double b, double c, double d)
 {
@@ -72,14 +73,14 @@ TEST(Luxembourg, InsulationTable)
         double ieco12, lambda;
     } rows[] = {
         {0, "Granulés de béton cellulaire (en vrac)", "904BB35D-B323-4090-A16A-70F5C694ED62", 2.7, 0.045},
-        {5, "Panneau d'isolation en fibres de bois (procédé sec)", "A7512011-1103-4A39-8DEC-E7FB43582330", 19.4,
-         0.043},
+        {5, "Panneau d'isolation en fibres de bois (procédé sec)", "A7512011-1103-4A39-8DEC-E7FB43582330",
+         19.4, 0.043},
         {12, "Verre cellulaire", "2BDBB907-40A7-4756-8394-7FF20775E1D5", 37.4, 0.041},
         {16, "Cotton conventionnel", "7C9E0DA9-CC37-44B0-983E-3E190CBFD672", 47.1, 0.04},
         {18, "Plaque d'isolation en PU", "E02FAD2D-656B-46C5-AE45-61668DCA5093", 51, 0.03},
         {23, "Plaque d'isolation en calcium silicate", "8449A4BF-B254-49D6-A189-A7F56EEE5C41", 239.3, 0.06},
-        {24, "Laine minérale (façade, dalle ou toiture - traité par Tormeli)", "D0B4B992-1716-460F-BD7D-5584E3B509A2",
-         0, 0.035},
+        {24, "Laine minérale (façade, dalle ou toiture - traité par Tormeli)",
+         "D0B4B992-1716-460F-BD7D-5584E3B509A2", 0, 0.035},
     };
     for (const Row &r : rows) {
         EXPECT_EQ(LuxInsulNames[size_t(r.i)], QString::fromUtf8(r.name)) << r.i;
@@ -96,17 +97,22 @@ TEST(Luxembourg, WallAndFloorTables)
     EXPECT_EQ(LuxIntWallValues[TLuxIntWall::LuxMurIntBoisMassifPlaqueCartonPlatre], (TLuxI{-0.4, 163, 0}));
     EXPECT_EQ(LuxIntWallValues[TLuxIntWall::LuxMurIntOssatureMetalliqueLianeMineralePlaqueCartonPlatre],
               (TLuxI{9.7, 341, 0}));
-    EXPECT_EQ(LuxIntFloorNames[TLuxIntFloor::luxDalleIntBetonCouleeSurPlaceIsolationAcoustiqueChapeCiment],
-              QString::fromUtf8("Dalle en béton coulée sur place avec isolation acoustique et chape en ciment"));
-    EXPECT_EQ(LuxIntFloorNames[TLuxIntFloor::luxDalleIntPoutresTjiIsolationAcoustiqueChapeGranulesBetonCellulaire],
-              QString::fromUtf8(
-                  "Dalle en poutres TJI avec isolation acoustique et chape en granulés de béton cellulaire"));
+    EXPECT_EQ(
+        LuxIntFloorNames[TLuxIntFloor::luxDalleIntBetonCouleeSurPlaceIsolationAcoustiqueChapeCiment],
+        QString::fromUtf8("Dalle en béton coulée sur place avec isolation acoustique et chape en ciment"));
+    EXPECT_EQ(
+        LuxIntFloorNames[TLuxIntFloor::luxDalleIntPoutresTjiIsolationAcoustiqueChapeGranulesBetonCellulaire],
+        QString::fromUtf8(
+            "Dalle en poutres TJI avec isolation acoustique et chape en granulés de béton cellulaire"));
     EXPECT_EQ(LuxIntFloorValues[TLuxIntFloor::luxDalleIntPoutresBoisMassifIsolationAcoustiqueChapeCiment],
               (TLuxI{3.1, 164, 0}));
-    EXPECT_EQ(LuxIntFloorValues[TLuxIntFloor::luxDalleIntMassiveBoisIsolationAcoustiqueChapeGranulesBetonCellulaire],
+    EXPECT_EQ(LuxIntFloorValues
+                  [TLuxIntFloor::luxDalleIntMassiveBoisIsolationAcoustiqueChapeGranulesBetonCellulaire],
               (TLuxI{-2.8, 270, 0}));
-    EXPECT_EQ(LuxIntFloorValues[TLuxIntFloor::luxDalleIntBetonCouleSurPlaceIsolationAcoustiqueChapeGranulesBetonCellulaire],
-              (TLuxI{6.9, 335, 0}));
+    EXPECT_EQ(
+        LuxIntFloorValues
+            [TLuxIntFloor::luxDalleIntBetonCouleSurPlaceIsolationAcoustiqueChapeGranulesBetonCellulaire],
+        (TLuxI{6.9, 335, 0}));
     EXPECT_EQ(LuxReportColors[0], QColor(146, 96, 55));
     EXPECT_EQ(LuxReportColors[5], QColor(0, 0, 192));
 }
@@ -115,7 +121,7 @@ TEST(Luxembourg, WallAndFloorTables)
 // to show each value lands at its indicator's position.
 class LuxembourgCalc : public ::testing::Test
 {
-protected:
+  protected:
     FakeIndicatorSource source{{{{"Ieco", 2}, {"IENV", 2}, {"Ieco12", 2}, {"Iprim", 2}}}};
 };
 
@@ -145,7 +151,9 @@ TEST_F(LuxembourgCalc, AutomaticInternalFloors)
     TLCALuxOpts opts;
     opts.autoIntFloor = true;
     opts.nbFloors = 2;
-    opts.intFloor = TLuxIntFloor::luxDalleIntPoutresBoisMassifIsolationAcoustiqueChapeGranulesBetonCellulaire; // -0.1, 100
+    opts.intFloor =
+        TLuxIntFloor::luxDalleIntPoutresBoisMassifIsolationAcoustiqueChapeGranulesBetonCellulaire; // -0.1,
+                                                                                                   // 100
     TLCAPhasesOutput out;
     CalcLuxIntFloors(opts, out, 300);
     const double a = 150;

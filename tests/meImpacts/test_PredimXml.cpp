@@ -10,7 +10,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 std::unique_ptr<TMemTable> MakeWorks()
 {
@@ -132,9 +133,9 @@ TEST(PredimXml, ReadingRulesAndDefaults)
     TPredimParams params{7, 7, 7};
     // Unknown works id skipped; missing Equipment attributes take defaults;
     // no Locaux: every premise area 0.
-    ASSERT_TRUE(LoadPredimFromXML(
-        "<predim><Ouvrages><Ouvrage id=\"9\"/><x id=\"2\"><Equipment adm_nb10=\"4\"/></x></Ouvrages></predim>",
-        params, works.get(), premises.get()));
+    ASSERT_TRUE(LoadPredimFromXML("<predim><Ouvrages><Ouvrage id=\"9\"/><x id=\"2\"><Equipment "
+                                  "adm_nb10=\"4\"/></x></Ouvrages></predim>",
+                                  params, works.get(), premises.get()));
     EXPECT_EQ(params.norm, 0);
     EXPECT_EQ(params.meteo, 0);
     EXPECT_DOUBLE_EQ(params.factForm, 1);
@@ -160,7 +161,8 @@ TEST(PredimXml, FailuresChangeNothing)
         auto works = MakeWorks();
         auto premises = MakePremises();
         TPredimParams params{7, 8, 9};
-        EXPECT_FALSE(LoadPredimFromXML(QString::fromLatin1(text), params, works.get(), premises.get())) << text;
+        EXPECT_FALSE(LoadPredimFromXML(QString::fromLatin1(text), params, works.get(), premises.get()))
+            << text;
         EXPECT_EQ(params.norm, 7) << text;
         EXPECT_DOUBLE_EQ(params.factForm, 9) << text;
         EXPECT_DOUBLE_EQ(AreaOf(*premises, 10), 50) << text;

@@ -10,7 +10,8 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using G = TECCCGroupKind;
 
@@ -85,7 +86,8 @@ TEST(dmECCCbat, ShippedTableLoadsAndLookupIsExact)
     EXPECT_EQ(dm.GetLifespanECCC("c02.01"), 0);
     EXPECT_EQ(dm.GetLifespanECCC(""), 0);
     ASSERT_TRUE(dm.kbmECCCbat()->Locate("code", QStringLiteral("C")));
-    EXPECT_EQ(dm.kbmECCCbat()->FieldByName("name_fr")->AsString(), QStringLiteral("Construction du bâtiment"));
+    EXPECT_EQ(dm.kbmECCCbat()->FieldByName("name_fr")->AsString(),
+              QStringLiteral("Construction du bâtiment"));
 }
 
 TEST(dmECCCbat, MissingFileRaisesAndLeavesTableEmpty)
@@ -140,33 +142,62 @@ TEST(dmECCCbat, LayerCodesTable)
         TPirdCalcOptions opts;
         QStringList codes;
     } rows[] = {
-        {"external wall, rendered insulation", FakeConstruction({{1, {Plaster, Brick, Insulation, Render}}}),
-         Opts(P::evtp_wall, A::pag_ext), {"G03.02", "C02.01", "E02.02", "E02.02"}},
-        {"external wall, ventilated", FakeConstruction({{1, {Plaster, Brick, Insulation, air, cladding}}}),
-         Opts(P::evtp_wall, A::pag_ext), {"G03.02", "C02.01", "E02.03", "E02.03", "E02.03"}},
-        {"external wall, bare render", FakeConstruction({{1, {Plaster, Brick, Render}}}),
-         Opts(P::evtp_wall, A::pag_ext), {"G03.02", "C02.01", "E02.01"}},
-        {"wall on ground", FakeConstruction({{1, {Plaster, Brick, membrane, Insulation}}}),
-         Opts(P::evtp_wall, A::pag_Earth), {"G03.02", "C02.01", "E01.01", "E01.02"}},
-        {"internal wall without structure", FakeConstruction({{1, {{"a", 1, 0}, {"b", 5, 0}, {"c", 1, 0}}}}),
-         Opts(P::evtp_wall, A::pag_ext, 0, false, true), {"G03.02", "G01.01", "G03.02"}},
-        {"internal wall with structure", FakeConstruction({{1, {Plaster, Brick, Plaster}}}),
-         Opts(P::evtp_wall, A::pag_others), {"G03.02", "C02.02", "G03.02"}},
-        {"floor on ground", FakeConstruction({{1, {parquet, screed, Insulation, slab}}}),
-         Opts(P::evtp_floor, A::pag_Earth), {"G02.02", "G02.01", "G02.01", "C01.03"}},
-        {"floor over outside", FakeConstruction({{1, {parquet, slab, Insulation, Render}}}),
-         Opts(P::evtp_floor, A::pag_ext), {"G02.02", "C04.01", "E02.05", "E02.05"}},
-        {"floor over others", FakeConstruction({{1, {parquet, slab, Insulation, Plaster}}}),
-         Opts(P::evtp_floor, A::pag_others), {"G02.02", "C04.01", "G04.01", "G04.02"}},
-        {"flat roof", FakeConstruction({{1, {Plaster, slab, Insulation, membrane}}}),
-         Opts(P::evtp_roof, A::pag_ext, 2), {"G04.02", "C04.04", "F01.02", "F01.02"}},
-        {"pitched roof", FakeConstruction({{1, {Plaster, slab, Insulation}}}), Opts(P::evtp_roof, A::pag_ext, 35),
+        {"external wall, rendered insulation",
+         FakeConstruction({{1, {Plaster, Brick, Insulation, Render}}}),
+         Opts(P::evtp_wall, A::pag_ext),
+         {"G03.02", "C02.01", "E02.02", "E02.02"}},
+        {"external wall, ventilated",
+         FakeConstruction({{1, {Plaster, Brick, Insulation, air, cladding}}}),
+         Opts(P::evtp_wall, A::pag_ext),
+         {"G03.02", "C02.01", "E02.03", "E02.03", "E02.03"}},
+        {"external wall, bare render",
+         FakeConstruction({{1, {Plaster, Brick, Render}}}),
+         Opts(P::evtp_wall, A::pag_ext),
+         {"G03.02", "C02.01", "E02.01"}},
+        {"wall on ground",
+         FakeConstruction({{1, {Plaster, Brick, membrane, Insulation}}}),
+         Opts(P::evtp_wall, A::pag_Earth),
+         {"G03.02", "C02.01", "E01.01", "E01.02"}},
+        {"internal wall without structure",
+         FakeConstruction({{1, {{"a", 1, 0}, {"b", 5, 0}, {"c", 1, 0}}}}),
+         Opts(P::evtp_wall, A::pag_ext, 0, false, true),
+         {"G03.02", "G01.01", "G03.02"}},
+        {"internal wall with structure",
+         FakeConstruction({{1, {Plaster, Brick, Plaster}}}),
+         Opts(P::evtp_wall, A::pag_others),
+         {"G03.02", "C02.02", "G03.02"}},
+        {"floor on ground",
+         FakeConstruction({{1, {parquet, screed, Insulation, slab}}}),
+         Opts(P::evtp_floor, A::pag_Earth),
+         {"G02.02", "G02.01", "G02.01", "C01.03"}},
+        {"floor over outside",
+         FakeConstruction({{1, {parquet, slab, Insulation, Render}}}),
+         Opts(P::evtp_floor, A::pag_ext),
+         {"G02.02", "C04.01", "E02.05", "E02.05"}},
+        {"floor over others",
+         FakeConstruction({{1, {parquet, slab, Insulation, Plaster}}}),
+         Opts(P::evtp_floor, A::pag_others),
+         {"G02.02", "C04.01", "G04.01", "G04.02"}},
+        {"flat roof",
+         FakeConstruction({{1, {Plaster, slab, Insulation, membrane}}}),
+         Opts(P::evtp_roof, A::pag_ext, 2),
+         {"G04.02", "C04.04", "F01.02", "F01.02"}},
+        {"pitched roof",
+         FakeConstruction({{1, {Plaster, slab, Insulation}}}),
+         Opts(P::evtp_roof, A::pag_ext, 35),
          {"G04.02", "C04.05", "F01.03"}},
-        {"roof slope NaN", FakeConstruction({{1, {Plaster, slab, Insulation}}}),
-         Opts(P::evtp_roof, A::pag_ext, std::nan("")), {"G04.02", "C04.04", "F01.02"}},
-        {"roof under others", FakeConstruction({{1, {Plaster, slab, Insulation, Plaster}}}),
-         Opts(P::evtp_roof, A::pag_others), {"G04.02", "C04.01", "G02.01", "G02.02"}},
-        {"no envelope type", FakeConstruction({{1, {Plaster, slab}}}), Opts(P::evpt_none, A::pag_ext), {"", ""}},
+        {"roof slope NaN",
+         FakeConstruction({{1, {Plaster, slab, Insulation}}}),
+         Opts(P::evtp_roof, A::pag_ext, std::nan("")),
+         {"G04.02", "C04.04", "F01.02"}},
+        {"roof under others",
+         FakeConstruction({{1, {Plaster, slab, Insulation, Plaster}}}),
+         Opts(P::evtp_roof, A::pag_others),
+         {"G04.02", "C04.01", "G02.01", "G02.02"}},
+        {"no envelope type",
+         FakeConstruction({{1, {Plaster, slab}}}),
+         Opts(P::evpt_none, A::pag_ext),
+         {"", ""}},
     };
     for (const auto &row : rows)
         EXPECT_EQ(Codes(dm, row.cons, row.opts), row.codes) << row.what;

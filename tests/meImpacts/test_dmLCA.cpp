@@ -26,10 +26,10 @@ const QString kNew = QStringLiteral("{11111111-0000-0000-0000-000000000004}");
 const QString kLorry = QStringLiteral("{42556BE8-5D22-49AB-9A2E-E73BA9A4BE89}");
 const QString kTrain = QStringLiteral("{22222222-0000-0000-0000-000000000002}");
 
-const QStringList kEntry = {"uqid",   "ref",     "coffrage", "eval",      "hide",     "obsolete", "isManufData",
-                            "type",   "category", "elim_id", "lifespan",  "density",  "areaDensity", "assloss",
-                            "name_fr", "name_eng", "name_de", "name_it",   "desc_fr",  "desc_eng", "desc_de",
-                            "desc_it"};
+const QStringList kEntry = {"uqid",        "ref",      "coffrage", "eval",     "hide",     "obsolete",
+                            "isManufData", "type",     "category", "elim_id",  "lifespan", "density",
+                            "areaDensity", "assloss",  "name_fr",  "name_eng", "name_de",  "name_it",
+                            "desc_fr",     "desc_eng", "desc_de",  "desc_it"};
 
 QStringList Cols(QStringList extra)
 {
@@ -40,34 +40,71 @@ QStringList Cols(QStringList extra)
 QStringList Row(const QString &uqid, const QString &category, const QString &name, QStringList values,
                 const QString &hide = QStringLiteral("0"), const QString &obsolete = QStringLiteral("0"))
 {
-    return QStringList{uqid, "0", "0", "True", hide, obsolete, "0", "", category, "", "30", "1000", "0", "0",
-                       name, name + " (en)", name + " (de)", name + " (it)", "", "", "", ""} +
+    return QStringList{uqid,
+                       "0",
+                       "0",
+                       "True",
+                       hide,
+                       obsolete,
+                       "0",
+                       "",
+                       category,
+                       "",
+                       "30",
+                       "1000",
+                       "0",
+                       "0",
+                       name,
+                       name + " (en)",
+                       name + " (de)",
+                       name + " (it)",
+                       "",
+                       "",
+                       "",
+                       ""} +
            values;
 }
 
 QByteArray Indicators()
 {
-    const QStringList cols = {"id", "dbcolumn", "abr", "class", "name_fr", "name_de", "name_eng", "name_it", "desc",
-                              "fullname", "unity", "digits", "short_fr", "short_de", "short_eng", "short_it", "test"};
-    const auto ind = [](const char *id, const char *col, const char *abr, const char *unit, const char *digits) {
-        return QStringList{id, col, abr, "", QString("%1 fr").arg(abr), QString("%1 de").arg(abr),
-                           QString("%1 en").arg(abr), QString("%1 it").arg(abr), "", "", unit, digits,
-                           QString("%1 court").arg(abr), "", "", "", ""};
+    const QStringList cols = {"id",       "dbcolumn", "abr",       "class",    "name_fr", "name_de",
+                              "name_eng", "name_it",  "desc",      "fullname", "unity",   "digits",
+                              "short_fr", "short_de", "short_eng", "short_it", "test"};
+    const auto ind = [](const char *id, const char *col, const char *abr, const char *unit,
+                        const char *digits) {
+        return QStringList{id,
+                           col,
+                           abr,
+                           "",
+                           QString("%1 fr").arg(abr),
+                           QString("%1 de").arg(abr),
+                           QString("%1 en").arg(abr),
+                           QString("%1 it").arg(abr),
+                           "",
+                           "",
+                           unit,
+                           digits,
+                           QString("%1 court").arg(abr),
+                           "",
+                           "",
+                           "",
+                           ""};
     };
-    return Csv(cols, {ind("680", "ubp", "UBP", "pt", "0"), ind("681", "cedmj", "CED", "MJ", "1"),
-                      ind("682", "nremj", "NRE", "MJ", "1"), ind("781", "ced", "CED", "kWh", "1"),
-                      ind("782", "nre", "NRE", "kWh", "1"), ind("683", "gwp", "GWP", "kg CO2-eq", "2"),
-                      ind("783", "bio", "BIO", "kg C", "2"), ind("99990", "pert", "PERT", "MJ", "1"),
-                      ind("99991", "penrt", "PENRT", "MJ", "1"), ind("99992", "gwp", "GWP", "kg", "2"),
-                      ind("99993", "ap", "AP", "kg", "4"), ind("99994", "pocp", "POCP", "kg", "5"),
-                      ind("99995", "ep", "EP", "kg", "5"), ind("99996", "odp", "ODP", "kg", "9"),
-                      ind("99997", "adpe", "ADPE", "kg", "7"), ind("99998", "adpf", "ADPF", "MJ", "1"),
-                      ind("99988", "Ienv", "Ienv", "pt", "2"), ind("99989", "Iprim", "Iprim", "kWh", "2"),
-                      ind("99987", "Ieco", "Ieco", "pt", "2"), ind("99986", "Ieco12", "Ieco12", "pt", "2")});
+    return Csv(cols,
+               {ind("680", "ubp", "UBP", "pt", "0"),       ind("681", "cedmj", "CED", "MJ", "1"),
+                ind("682", "nremj", "NRE", "MJ", "1"),     ind("781", "ced", "CED", "kWh", "1"),
+                ind("782", "nre", "NRE", "kWh", "1"),      ind("683", "gwp", "GWP", "kg CO2-eq", "2"),
+                ind("783", "bio", "BIO", "kg C", "2"),     ind("99990", "pert", "PERT", "MJ", "1"),
+                ind("99991", "penrt", "PENRT", "MJ", "1"), ind("99992", "gwp", "GWP", "kg", "2"),
+                ind("99993", "ap", "AP", "kg", "4"),       ind("99994", "pocp", "POCP", "kg", "5"),
+                ind("99995", "ep", "EP", "kg", "5"),       ind("99996", "odp", "ODP", "kg", "9"),
+                ind("99997", "adpe", "ADPE", "kg", "7"),   ind("99998", "adpf", "ADPF", "MJ", "1"),
+                ind("99988", "Ienv", "Ienv", "pt", "2"),   ind("99989", "Iprim", "Iprim", "kWh", "2"),
+                ind("99987", "Ieco", "Ieco", "pt", "2"),   ind("99986", "Ieco12", "Ieco12", "pt", "2")});
 }
 
-const QStringList kTriple = {"nre_manuf", "nre_elim", "nre_tot", "ced_manuf", "ced_elim", "ced_tot",
-                             "gwp_manuf", "gwp_elim", "gwp_tot"};
+const QStringList kTriple = {"nre_manuf", "nre_elim",  "nre_tot",  "ced_manuf", "ced_elim",
+                             "ced_tot",   "gwp_manuf", "gwp_elim", "gwp_tot"};
 
 // A KBOB folder of one data version: the hand-checkable materials of the
 // one-wall example (total = manufacturing + elimination), a user-data row
@@ -77,16 +114,19 @@ void WriteKBOB(const QString &lca, const QString &code)
     const QString d = QDir(lca).filePath("KBOB" + code);
     WriteDat(d + "/meData.dat",
              Csv(Cols(QStringList{"KBOB_ID"} + kTriple),
-                 {Row(kPlaster, "2", "Plâtre", {"02.001", "2", "0.5", "2.5", "3", "0", "3", "0.1", "0.02", "0.12"}),
-                  Row(kConcrete, "0", "Béton", {"01.001", "0.5", "0.1", "0.6", "0", "0", "0", "0.1", "0.01", "0.11"}),
+                 {Row(kPlaster, "2", "Plâtre",
+                      {"02.001", "2", "0.5", "2.5", "3", "0", "3", "0.1", "0.02", "0.12"}),
+                  Row(kConcrete, "0", "Béton",
+                      {"01.001", "0.5", "0.1", "0.6", "0", "0", "0", "0.1", "0.01", "0.11"}),
                   Row(kEPS, "5", "EPS", {"05.001", "25", "1", "26", "0", "0", "0", "4", "0.5", "4.5"}),
                   Row("{11111111-0000-0000-0000-000000000009}", "5", "Caché", {"05.009"}, "1"),
                   Row("{11111111-0000-0000-0000-000000000008}", "5", "Ancien", {"05.008"}, "0", "1"),
                   Row("{11111111-0000-0000-0000-000000000007}", "99", "Générique", {"99.001"})}));
-    WriteDat(d + "/uData.dat",
-             Csv(Cols(QStringList{"KBOB_ID"} + kTriple),
-                 {Row(kEPS, "5", "EPS fabricant", {"05.001", "20", "1", "21", "0", "0", "0", "3", "0.5", "3.5"}),
-                  Row(kNew, "5", "Nouveau", {"05.100", "1", "0", "1", "0", "0", "0", "1", "0", "1"})}));
+    WriteDat(
+        d + "/uData.dat",
+        Csv(Cols(QStringList{"KBOB_ID"} + kTriple),
+            {Row(kEPS, "5", "EPS fabricant", {"05.001", "20", "1", "21", "0", "0", "0", "3", "0.5", "3.5"}),
+             Row(kNew, "5", "Nouveau", {"05.100", "1", "0", "1", "0", "0", "0", "1", "0", "1"})}));
     WriteDat(d + "/energy.dat",
              Csv(Cols({"short_fr", "short_eng", "short_de", "short_it", "nre", "ced", "gwp", "ubp"}),
                  {Row("{33333333-0000-0000-0000-000000000001}", "E1", "Gaz",
@@ -97,15 +137,16 @@ void WriteKBOB(const QString &lca, const QString &code)
                        "gwp_infra", "gwp_tot"}),
                  {Row(kLorry, "V", "Camion", {"0.2", "0.1", "0.1", "0.4", "0.1", "0.05", "0.05", "0.2"})}));
     WriteDat(d + "/meCategs.dat",
-             Csv({"id", "order", "type", "name_fr", "name_eng", "name_it", "name_de", "abr_de", "abr_it", "abr_eng",
-                  "abr_fr", "level", "parentId", "kbob_id"},
-                 {{"5", "2", "materials", "Isolants", "Insulation", "Isolanti", "Dämmstoffe", "", "", "", "", "0", "",
-                   "05"},
-                  {"2", "1", "materials", "Enduits", "Plasters", "Intonaci", "Putze", "", "", "", "", "0", "", "02"},
-                  {"99", "3", "materials", "Génériques", "Generic", "Generici", "Generisch", "", "", "", "", "0", "",
-                   "99"},
-                  {"E1", "10", "energy", "Combustibles", "Fuels", "Combustibili", "Brennstoffe", "", "", "", "", "0",
-                   "", ""}}));
+             Csv({"id", "order", "type", "name_fr", "name_eng", "name_it", "name_de", "abr_de", "abr_it",
+                  "abr_eng", "abr_fr", "level", "parentId", "kbob_id"},
+                 {{"5", "2", "materials", "Isolants", "Insulation", "Isolanti", "Dämmstoffe", "", "", "", "",
+                   "0", "", "05"},
+                  {"2", "1", "materials", "Enduits", "Plasters", "Intonaci", "Putze", "", "", "", "", "0", "",
+                   "02"},
+                  {"99", "3", "materials", "Génériques", "Generic", "Generici", "Generisch", "", "", "", "",
+                   "0", "", "99"},
+                  {"E1", "10", "energy", "Combustibles", "Fuels", "Combustibili", "Brennstoffe", "", "", "",
+                   "", "0", "", ""}}));
     WriteDat(d + "/components.dat", Csv(Cols(kTriple), {}));
 }
 
@@ -115,14 +156,21 @@ void WriteOko(const QString &lca)
     for (const char *s : {"pert", "penrt", "gwp", "ap", "pocp", "ep", "odp", "adpe", "adpf"})
         for (const char *x : {"_manuf", "_elim", "_recycl"})
             cols << QString(s) + x;
-    cols << "c1" << "c2" << "c3";
+    cols << "c1"
+         << "c2"
+         << "c3";
     // gwp, odp, pocp, ap, ep of manufacturing vary by row; the rest 0.
     const auto row = [](const char *id, const char *c1, const char *c2, const char *c3, double gwp) {
         QStringList r = {id, QString("Oko %1").arg(id), "0", "kg", "100", "1", "0"};
         for (const char *s : {"pert", "penrt", "gwp", "ap", "pocp", "ep", "odp", "adpe", "adpf"}) {
             const QString stem(s);
-            const double m = stem == "gwp" ? gwp : stem == "penrt" ? 36 : stem == "ap" ? 0.51 : stem == "ep" ? 0.075
-                             : stem == "pocp" ? 0.6 : stem == "odp" ? 0.000146 : 1;
+            const double m = stem == "gwp"     ? gwp
+                             : stem == "penrt" ? 36
+                             : stem == "ap"    ? 0.51
+                             : stem == "ep"    ? 0.075
+                             : stem == "pocp"  ? 0.6
+                             : stem == "odp"   ? 0.000146
+                                               : 1;
             r << QString::number(m) << QString::number(m / 10) << "-99";
         }
         return r << c1 << c2 << c3;
@@ -144,16 +192,69 @@ void WriteOko(const QString &lca)
 
 void WriteLux(const QString &lca)
 {
-    const QStringList cols = {"id",  "name",    "c1",      "c2",    "c3",          "penrt",  "ep",
-                              "odp", "pocp",    "gwp",     "ap",    "density",     "surfaceDensity",
-                              "unitval", "unitref", "Ienv", "Iprim", "Ieco",        "Ieco12", "okoid"};
-    WriteDat(lca + "/Lux/lux2016.dat",
-             Csv(cols, {{"{55555555-0000-0000-0000-000000000001}", "m2 row", "2", "2.1", "", "36", "0.075", "0.000146",
-                         "0.6", "11.209", "0.51", "0", "0", "1", "m2", "0", "0", "0", "7", ""},
-                        {"{55555555-0000-0000-0000-000000000002}", "m3 row", "2", "2.2", "2.2.1", "3600", "0", "0", "0",
-                         "1000", "0", "500", "0", "2", "m3", "5", "0", "0", "0", ""},
-                        {"{55555555-0000-0000-0000-000000000003}", "kg row", "1", "", "", "36", "0", "0", "0", "4",
-                         "0", "0", "0", "4", "KG", "0", "0", "0", "0", ""}}));
+    const QStringList cols = {"id",      "name", "c1",    "c2",   "c3",      "penrt",          "ep",
+                              "odp",     "pocp", "gwp",   "ap",   "density", "surfaceDensity", "unitval",
+                              "unitref", "Ienv", "Iprim", "Ieco", "Ieco12",  "okoid"};
+    WriteDat(lca + "/Lux/lux2016.dat", Csv(cols, {{"{55555555-0000-0000-0000-000000000001}",
+                                                   "m2 row",
+                                                   "2",
+                                                   "2.1",
+                                                   "",
+                                                   "36",
+                                                   "0.075",
+                                                   "0.000146",
+                                                   "0.6",
+                                                   "11.209",
+                                                   "0.51",
+                                                   "0",
+                                                   "0",
+                                                   "1",
+                                                   "m2",
+                                                   "0",
+                                                   "0",
+                                                   "0",
+                                                   "7",
+                                                   ""},
+                                                  {"{55555555-0000-0000-0000-000000000002}",
+                                                   "m3 row",
+                                                   "2",
+                                                   "2.2",
+                                                   "2.2.1",
+                                                   "3600",
+                                                   "0",
+                                                   "0",
+                                                   "0",
+                                                   "1000",
+                                                   "0",
+                                                   "500",
+                                                   "0",
+                                                   "2",
+                                                   "m3",
+                                                   "5",
+                                                   "0",
+                                                   "0",
+                                                   "0",
+                                                   ""},
+                                                  {"{55555555-0000-0000-0000-000000000003}",
+                                                   "kg row",
+                                                   "1",
+                                                   "",
+                                                   "",
+                                                   "36",
+                                                   "0",
+                                                   "0",
+                                                   "0",
+                                                   "4",
+                                                   "0",
+                                                   "0",
+                                                   "0",
+                                                   "4",
+                                                   "KG",
+                                                   "0",
+                                                   "0",
+                                                   "0",
+                                                   "0",
+                                                   ""}}));
 }
 
 class dmLCATest : public ::testing::Test
@@ -170,11 +271,11 @@ class dmLCATest : public ::testing::Test
         WriteDat(lca + "/kbob_convert.dat",
                  Csv({"newId", "oldId", "fromDataVersion", "toDataVersion", "name_fr", "name_de", "name_eng",
                       "name_it", "doTranslate"},
-                     {{kConcrete, "{99999999-0000-0000-0000-000000000001}", "6", "8", "Béton converti", "Beton K",
-                       "Concrete C", "Cls C", "1"}}));
-        WriteFile(lca + "/transports.dat",
-                  Csv({"id_mat", "name_fr", "id_vehicle", "No", "Distance", "Loss"},
-                      {{kPlaster, "Plâtre", kLorry, "1", "50", "12"}, {kPlaster, "Plâtre", kTrain, "2", "100", "0"}}));
+                     {{kConcrete, "{99999999-0000-0000-0000-000000000001}", "6", "8", "Béton converti",
+                       "Beton K", "Concrete C", "Cls C", "1"}}));
+        WriteFile(lca + "/transports.dat", Csv({"id_mat", "name_fr", "id_vehicle", "No", "Distance", "Loss"},
+                                               {{kPlaster, "Plâtre", kLorry, "1", "50", "12"},
+                                                {kPlaster, "Plâtre", kTrain, "2", "100", "0"}}));
         WriteKBOB(lca, "2022v62");
         dm.SetPassPhrase(kPhrase);
         dm.Init(lca + "/", tmp.filePath("predim") + "/");
@@ -241,23 +342,19 @@ TEST_F(dmLCATest, ConnectKBOBLoadsFiveIndicatorsWithDefaultPositions)
     EXPECT_EQ(dm.GetIndicatorAtPos(1)->id, "682");
     EXPECT_EQ(dm.GetIndicatorAtPos(2)->id, "681");
     // FreeCh takes the kWh ids from KBOB 2016 on, whatever the calculation version.
-    ASSERT_TRUE(dm.Connect(lca, TLCANorm::cnFreeCh, Opts(TLCADataVersion::datKBOB2016, TLCACalcVersion::verMECO2011),
-                           user, 0));
+    ASSERT_TRUE(dm.Connect(lca, TLCANorm::cnFreeCh,
+                           Opts(TLCADataVersion::datKBOB2016, TLCACalcVersion::verMECO2011), user, 0));
     EXPECT_EQ(dm.GetIndicatorAtPos(1)->id, "782");
 }
 
 TEST_F(dmLCATest, IndicatorPositionsFromIndStr)
 {
-    struct Case
-    {
+    struct Case {
         const char *indStr;
         std::array<int, 4> pos;
     } cases[] = {
-        {"3,2,x,0", {3, 2, 3, 0}},
-        {"0,1,2", {2, 1, 3, 0}},
-        {"0,1,2,3,4", {2, 1, 3, 0}},
-        {"", {2, 1, 3, 0}},
-        {"4, 3 ,2,1", {4, 3, 2, 1}},
+        {"3,2,x,0", {3, 2, 3, 0}}, {"0,1,2", {2, 1, 3, 0}},     {"0,1,2,3,4", {2, 1, 3, 0}},
+        {"", {2, 1, 3, 0}},        {"4, 3 ,2,1", {4, 3, 2, 1}},
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(ConnectKBOB(TLCADataVersion::datKBOB2022v62, c.indStr));
@@ -285,8 +382,7 @@ TEST_F(dmLCATest, ImpactReadingPerDataVersion)
         WriteDat(d + "/meData.dat", Csv(Cols(QStringList{"KBOB_ID"} + kTriple),
                                         {Row(kPlaster, "2", "P", {"1", "4", "1", "10", "0", "0", "8"})}));
     }
-    struct Case
-    {
+    struct Case {
         TLCADataVersion v;
         TLCACalcVersion cv;
         double m1, e1, t1, m2, e2, t2;
@@ -610,11 +706,12 @@ TEST_F(dmLCATest, ConvertedNamesAndCodes)
 TEST_F(dmLCATest, LayerLifespansAndMassChain)
 {
     ASSERT_TRUE(ConnectKBOB());
-    WriteFile(tmp.filePath("ecccbat2020.ecc"),
-              Csv({"code", "L1", "L2", "name_fr", "name_de", "name_en", "name_it", "code_0", "code_1", "code_2", "type",
-                   "lifespan2020", "mass", "volume", "area", "ind1", "ind2", "ind3", "ind4"},
-                  {{"C02.01", "", "", "", "", "", "", "", "", "", "", "60", "", "", "", "", "", "", ""},
-                   {"G03.02", "", "", "", "", "", "", "", "", "", "", "30", "", "", "", "", "", "", ""}}));
+    WriteFile(
+        tmp.filePath("ecccbat2020.ecc"),
+        Csv({"code", "L1", "L2", "name_fr", "name_de", "name_en", "name_it", "code_0", "code_1", "code_2",
+             "type", "lifespan2020", "mass", "volume", "area", "ind1", "ind2", "ind3", "ind4"},
+            {{"C02.01", "", "", "", "", "", "", "", "", "", "", "60", "", "", "", "", "", "", ""},
+             {"G03.02", "", "", "", "", "", "", "", "", "", "", "30", "", "", "", "", "", "", ""}}));
     TdmECCCbat eccc;
     eccc.LoadFromFile(tmp.filePath("ecccbat2020.ecc"));
     dmECCCbat = &eccc;
@@ -625,7 +722,8 @@ TEST_F(dmLCATest, LayerLifespansAndMassChain)
     el.input.nb = 1;
     TLCASection sec;
     sec.input.areaPercent = 1;
-    for (const auto &[guid, thick, code] : {std::tuple{kPlaster, 0.01, "G03.02"}, std::tuple{kEPS, 0.16, "X99"}}) {
+    for (const auto &[guid, thick, code] :
+         {std::tuple{kPlaster, 0.01, "G03.02"}, std::tuple{kEPS, 0.16, "X99"}}) {
         TLCAMaterial m;
         m.input.guid = StrToGUIDLoose(guid);
         m.input.thickness = thick;
@@ -686,8 +784,7 @@ class dmLCASampleTest : public ::testing::Test
 
 TEST_F(dmLCASampleTest, EveryNormConnectsWithItsDefaults)
 {
-    struct Case
-    {
+    struct Case {
         TLCANorm norm;
         int indicators;
         std::array<int, 4> pos;

@@ -21,8 +21,7 @@ TEST(LCADataVersions, DatabaseOfVersion)
 
 TEST(LCADataVersions, AdjustAndAllow)
 {
-    struct Case
-    {
+    struct Case {
         TLCANorm norm;
         CV cv;
         DV in, out;
@@ -57,8 +56,7 @@ TEST(LCADataVersions, JoinCodes)
 TEST(LCADataVersions, GenericMaterials)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case
-    {
+    struct Case {
         const char *guid;
         TLCAElementType typ;
         bool first, second;

@@ -42,7 +42,10 @@ class FakeProjectHost : public IProjectHost
     TLCANorm LCAGetCalcNorm() override { return project ? project->LCACalcNorm : TLCANorm::cnMinergieEco; }
     TLCACalcVersion LCAGetCalcVersion() override { return LCAGetCalcOptions().calcVersion; }
     TLCADataVersion LCAGetDataVersion() override { return LCAGetCalcOptions().dataVersion; }
-    TLCACalcOptions LCAGetCalcOptions() override { return project ? project->LCACalcOpts : TLCACalcOptions(); }
+    TLCACalcOptions LCAGetCalcOptions() override
+    {
+        return project ? project->LCACalcOpts : TLCACalcOptions();
+    }
     int LCAGetLifespan() override { return project ? project->bls() : 60; }
     double LCAGetSurfRef() override { return project ? project->sRef() : 0; }
     QString Translate(const QString &ident, const QString &frenchDefault) override

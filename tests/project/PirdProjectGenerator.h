@@ -19,9 +19,9 @@
 #include <QStringList>
 
 struct TPirdProjectGenOptions {
-    int elements = 500;   // opaque elements and windows together
-    int windowEvery = 4;  // every n-th element is a window (0: none)
-    int groups = 3;       // situations; every other opaque element gets one
+    int elements = 500;  // opaque elements and windows together
+    int windowEvery = 4; // every n-th element is a window (0: none)
+    int groups = 3;      // situations; every other opaque element gets one
     // Library entries the opaque elements use in turn; made-up ids when
     // empty (the elements then have no construction).
     QStringList constructionIds;
@@ -63,8 +63,8 @@ inline void GeneratePirdProject(TPirdProject &project, const TPirdProjectGenOpti
         groups.append(group);
     }
 
-    static const TParentEnveloppeType envs[] = {TParentEnveloppeType::evtp_wall, TParentEnveloppeType::evtp_roof,
-                                                TParentEnveloppeType::evtp_floor};
+    static const TParentEnveloppeType envs[] = {
+        TParentEnveloppeType::evtp_wall, TParentEnveloppeType::evtp_roof, TParentEnveloppeType::evtp_floor};
     int opaque = 0;
     for (int i = 0; i < opts.elements; ++i) {
         if (opts.windowEvery > 0 && i % opts.windowEvery == opts.windowEvery - 1) {
@@ -77,9 +77,10 @@ inline void GeneratePirdProject(TPirdProject &project, const TPirdProjectGenOpti
             continue;
         }
         auto *item = static_cast<TPirdItem *>(project.AddItem(false));
-        const QString id = opts.constructionIds.isEmpty()
-                               ? QStringLiteral("0B7A6C2E-1111-4E2A-9C11-%1").arg(opaque % 40, 12, 10, QLatin1Char('0'))
-                               : opts.constructionIds.at(opaque % opts.constructionIds.size());
+        const QString id =
+            opts.constructionIds.isEmpty()
+                ? QStringLiteral("0B7A6C2E-1111-4E2A-9C11-%1").arg(opaque % 40, 12, 10, QLatin1Char('0'))
+                : opts.constructionIds.at(opaque % opts.constructionIds.size());
         item->SetInfos(id, false, false);
         item->Name = QStringLiteral("Élément %1").arg(i);
         item->OwnerEnvType = envs[opaque % 3];

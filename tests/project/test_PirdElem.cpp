@@ -11,7 +11,8 @@
 #include <algorithm>
 #include <random>
 
-namespace {
+namespace
+{
 
 QStringList lines(const TPirdFileWriter &w)
 {
@@ -49,7 +50,8 @@ TEST(PirdFileKeys, EscapesValuesWithPercent)
         EXPECT_EQ(UnescapeProjectValue(r.escaped), r.value) << r.value.toStdString();
     }
     // The reader also takes %uXXXX and octal, and drops an unknown escape.
-    EXPECT_EQ(UnescapeProjectValue(QStringLiteral("%u0151%101%q")), QString(QChar(0x151)) + QStringLiteral("Aq"));
+    EXPECT_EQ(UnescapeProjectValue(QStringLiteral("%u0151%101%q")),
+              QString(QChar(0x151)) + QStringLiteral("Aq"));
 }
 
 TEST(PirdFileKeys, KeyLineLayout)
@@ -100,8 +102,14 @@ TEST(PirdFileKeys, BytesAreEachLineInTheCodePageEndedByCrLf)
     // outside the code page, empty lines: the text converted at once must
     // give the bytes of the lines converted one by one.
     const QChar high(0xD83D), low(0xDE00);
-    const QStringList text{QStringLiteral("é € Ł"), QString(), QStringLiteral("a") + high, QString(low) + u'b',
-                           QStringLiteral("\U0001F600x"), QString(high), QString(low), QStringLiteral("END")};
+    const QStringList text{QStringLiteral("é € Ł"),
+                           QString(),
+                           QStringLiteral("a") + high,
+                           QString(low) + u'b',
+                           QStringLiteral("\U0001F600x"),
+                           QString(high),
+                           QString(low),
+                           QStringLiteral("END")};
     TPirdFileWriter w;
     for (const QString &l : text)
         w.WriteLine(l);
@@ -145,13 +153,13 @@ TEST(PirdFileHeader, WritesFourLinesAndReadsThemBack)
 // and the header goes on, its FILE_VERSION and the pending BEGIN line kept.
 TEST(PirdFileHeader, MalformedDateReadsAsNoneAndTheHeaderGoesOn)
 {
-    for (const char *date : {"2024.3.5 10:00", "2024.ab.05 10:00", "2024.13.05", "2024.02.30", "", "x",
-                             "2024.03.05.1"}) {
+    for (const char *date :
+         {"2024.3.5 10:00", "2024.ab.05 10:00", "2024.13.05", "2024.02.30", "", "x", "2024.03.05.1"}) {
         SCOPED_TRACE(date);
         TPirdFileReader r(QStringList{QStringLiteral("PRG_VERSION=1.0"),
                                       QStringLiteral("WRITEN_DATE=") + QString::fromLatin1(date),
-                                      QStringLiteral("FILE_VERSION=8"), QStringLiteral("  begin PIRDPROJECT  "),
-                                      QStringLiteral("name = P")});
+                                      QStringLiteral("FILE_VERSION=8"),
+                                      QStringLiteral("  begin PIRDPROJECT  "), QStringLiteral("name = P")});
         TPirdProjectFileHeader h;
         h.Writen_date = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
         QString pending = QStringLiteral("x");
@@ -343,8 +351,10 @@ TEST(PirdElemOrder, ProjectSortsAutomaticallyAndBack)
         return c;
     };
     project.AutoSort();
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("wall"), QStringLiteral("roof"), QStringLiteral("win")}));
+    EXPECT_EQ(captions(),
+              (QStringList{QStringLiteral("wall"), QStringLiteral("roof"), QStringLiteral("win")}));
     EXPECT_EQ(project.ElementsList()[0]->IdxList(), 2); // sorting keeps the manual positions
     project.ManualSort();
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("win"), QStringLiteral("roof"), QStringLiteral("wall")}));
+    EXPECT_EQ(captions(),
+              (QStringList{QStringLiteral("win"), QStringLiteral("roof"), QStringLiteral("wall")}));
 }

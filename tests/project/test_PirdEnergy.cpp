@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TLCAEnergyVector vector(double efficiency, double cover = 1, bool renovated = false)
 {
@@ -127,7 +128,8 @@ TEST(PirdEnergyText, TwoVectorsRoundTripThroughTheFile)
 
 TEST(PirdEnergyText, LenientReading)
 {
-    TLCAEnergy e = EnergyFromText(QStringLiteral("abc;9;0A1B2C3D-4E5F-6789-ABCD-EF0123456789 x;;not-a-guid 0.5 2 1;"));
+    TLCAEnergy e =
+        EnergyFromText(QStringLiteral("abc;9;0A1B2C3D-4E5F-6789-ABCD-EF0123456789 x;;not-a-guid 0.5 2 1;"));
     EXPECT_EQ(e.consumption, 0);
     EXPECT_EQ(e.unity, TLCAEnergyUnity::enMJ_y);
     ASSERT_EQ(e.vectors.size(), 2);

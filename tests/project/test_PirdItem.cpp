@@ -8,7 +8,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 void ReadBlock(TPirdItem &item, QStringList lines)
 {
@@ -21,11 +22,18 @@ void ReadBlock(TPirdItem &item, QStringList lines)
 TEST(PirdItem, UsagePrecedence)
 {
     using K = TMaterialsDBKindUsage;
-    struct Case { TMaterialsDBKindUsages u; TParentEnveloppeType env; bool door; };
+    struct Case {
+        TMaterialsDBKindUsages u;
+        TParentEnveloppeType env;
+        bool door;
+    };
     const Case cases[] = {
-        {TMaterialsDBKindUsages::of({K::matdbForFloor, K::matdbForDoor}), TParentEnveloppeType::evtp_floor, false},
-        {TMaterialsDBKindUsages::of({K::matdbForRoof, K::matdbForWall}), TParentEnveloppeType::evtp_wall, false},
-        {TMaterialsDBKindUsages::of({K::matdbForRoof, K::matdbForFloor}), TParentEnveloppeType::evtp_roof, false},
+        {TMaterialsDBKindUsages::of({K::matdbForFloor, K::matdbForDoor}), TParentEnveloppeType::evtp_floor,
+         false},
+        {TMaterialsDBKindUsages::of({K::matdbForRoof, K::matdbForWall}), TParentEnveloppeType::evtp_wall,
+         false},
+        {TMaterialsDBKindUsages::of({K::matdbForRoof, K::matdbForFloor}), TParentEnveloppeType::evtp_roof,
+         false},
         {TMaterialsDBKindUsages::of({K::matdbForDoor}), TParentEnveloppeType::evtp_wall, true},
         {TMaterialsDBKindUsages{}, TParentEnveloppeType::evpt_none, false},
     };
@@ -132,11 +140,16 @@ TEST(PirdItem, ElementTypeTable)
 {
     using E = TParentEnveloppeType;
     using T = TLCAElementType;
-    struct Case { bool door; E env; bool internal; T typ; };
+    struct Case {
+        bool door;
+        E env;
+        bool internal;
+        T typ;
+    };
     const Case cases[] = {
-        {true, E::evtp_roof, false, T::LCADoor},     {false, E::evpt_none, true, T::LCABTK},
-        {false, E::evtp_roof, true, T::LCARoof},     {false, E::evtp_floor, true, T::LCAIntFloor},
-        {false, E::evtp_floor, false, T::LCAFloor},  {false, E::evtp_wall, true, T::LCAIntWall},
+        {true, E::evtp_roof, false, T::LCADoor},    {false, E::evpt_none, true, T::LCABTK},
+        {false, E::evtp_roof, true, T::LCARoof},    {false, E::evtp_floor, true, T::LCAIntFloor},
+        {false, E::evtp_floor, false, T::LCAFloor}, {false, E::evtp_wall, true, T::LCAIntWall},
         {false, E::evtp_wall, false, T::LCAWall},
     };
     for (const Case &c : cases)
@@ -160,7 +173,8 @@ TEST(PirdItem, ProjectBlock)
     item.WriteToProjectFile(out, QString());
     EXPECT_FALSE(item.GetModified());
     EXPECT_EQ(out.Lines().first(), QStringLiteral("BEGIN PIRDITEM"));
-    EXPECT_TRUE(out.Lines().filter(QStringLiteral("lifespans")).first().endsWith(QStringLiteral("60 30 ;40 ;")));
+    EXPECT_TRUE(
+        out.Lines().filter(QStringLiteral("lifespans")).first().endsWith(QStringLiteral("60 30 ;40 ;")));
 
     QStringList lines = out.Lines();
     lines.removeFirst();
@@ -178,7 +192,8 @@ TEST(PirdItem, ProjectBlock)
     EXPECT_EQ(back.Lifespans, item.Lifespans);
     TPirdFileWriter again;
     back.WriteToProjectFile(again, QString());
-    EXPECT_EQ(again.Lines().filter(QStringLiteral("lifespans")), out.Lines().filter(QStringLiteral("lifespans")));
+    EXPECT_EQ(again.Lines().filter(QStringLiteral("lifespans")),
+              out.Lines().filter(QStringLiteral("lifespans")));
 
     // Reading rules of missing and odd keys.
     TPirdItem odd(nullptr);

@@ -24,7 +24,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 // One section: plaster 0.015 m (40 years), concrete 0.2 m (60), insulation 0.1 m (30).
 const QString Wall1 = QStringLiteral("2A000000-0000-0000-0000-000000000001");
@@ -48,7 +49,10 @@ class DmLCAMaterialReference : public ILCAMaterialReference
 {
   public:
     explicit DmLCAMaterialReference(TdmLCA &dm) : dm(dm) {}
-    bool IsMaterialEntry(const QString &lcaCode) const override { return dm.Exists(lcaCode, TLCAObjectType::LCAmat); }
+    bool IsMaterialEntry(const QString &lcaCode) const override
+    {
+        return dm.Exists(lcaCode, TLCAObjectType::LCAmat);
+    }
     TLCADataBase Database() const override { return dm.database(); }
     QString DatabaseName() const override { return QString(); }
     TLCANorm Norm() const override { return dm.norm(); }
@@ -66,7 +70,8 @@ class PirdItemEntry : public ::testing::Test
         ASSERT_TRUE(tmp.isValid());
         QDir().mkpath(tmp.filePath(QStringLiteral("main")));
         QDir().mkpath(tmp.filePath(QStringLiteral("cust")));
-        list = std::make_unique<TMaterialList>(tmp.filePath(QStringLiteral("main")), TMaterialList::TTranslateMatFunc(),
+        list = std::make_unique<TMaterialList>(tmp.filePath(QStringLiteral("main")),
+                                               TMaterialList::TTranslateMatFunc(),
                                                tmp.filePath(QStringLiteral("cust")));
         QStringList messages;
         ASSERT_GE(list->AddMaterialsDB(QStringLiteral(VARNOK_TEST_DATA "/pirditem/items.cel"),
@@ -228,9 +233,10 @@ TEST_F(PirdItemEntry, RenovatedLayersAndUsedEntries)
         EXPECT_EQ(p.first, p.second->id);
         ids << p.first.toUpper();
     }
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("20000000-0000-0000-0000-000000000001"),
-                                QStringLiteral("20000000-0000-0000-0000-000000000002"),
-                                QStringLiteral("20000000-0000-0000-0000-000000000003"), TwoSections, Catalogue}));
+    EXPECT_EQ(ids,
+              (QStringList{QStringLiteral("20000000-0000-0000-0000-000000000001"),
+                           QStringLiteral("20000000-0000-0000-0000-000000000002"),
+                           QStringLiteral("20000000-0000-0000-0000-000000000003"), TwoSections, Catalogue}));
 }
 
 TEST_F(PirdItemEntry, ReadingSizesLifespansToTheConstruction)

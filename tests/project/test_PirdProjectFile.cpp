@@ -6,11 +6,11 @@
 #include "PirdProjectGenerator.h"
 
 #include "common/FileUtils.h"
+#include "common/MemTable.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
 #include "materials/MaterialList.h"
 #include "materials/PirdClimate.h"
-#include "common/MemTable.h"
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/dmLCA.h"
 #include "project/MeteoClimateAdapter.h"
@@ -31,8 +31,8 @@
 #include <functional>
 #include <random>
 
-
-namespace {
+namespace
+{
 
 class FakeProjectFileHost : public IProjectFileHost
 {
@@ -68,9 +68,9 @@ QString dataFile(const char *name)
     return QStringLiteral(VARNOK_TEST_DATA "/pird/") + QString::fromLatin1(name);
 }
 
-const QStringList kHeader = {QStringLiteral("# HEADING varnok 4.0 (build 123)"),
-                             QStringLiteral("PRG_VERSION=4.0 (build 123)"),
-                             QStringLiteral("WRITEN_DATE=2024.03.01 14:05"), QStringLiteral("FILE_VERSION=8")};
+const QStringList kHeader = {
+    QStringLiteral("# HEADING varnok 4.0 (build 123)"), QStringLiteral("PRG_VERSION=4.0 (build 123)"),
+    QStringLiteral("WRITEN_DATE=2024.03.01 14:05"), QStringLiteral("FILE_VERSION=8")};
 
 // A file of the header and a PIRDGROUPS block with these lines.
 QStringList projectLines(const QStringList &body)
@@ -232,7 +232,8 @@ TEST_F(PirdProjectFileTest, WriterReproducesTheWorkedFixtureLines)
     for (const QString &line : written)
         if (at < expected.size() && line == expected[at])
             ++at;
-    EXPECT_EQ(at, expected.size()) << "first line not written: " << (at < expected.size() ? expected[at] : QString()).toStdString();
+    EXPECT_EQ(at, expected.size()) << "first line not written: "
+                                   << (at < expected.size() ? expected[at] : QString()).toStdString();
 
     // What the writer adds: the default-valued keys and the six other kinds.
     EXPECT_TRUE(written.contains(QStringLiteral("  PVEfficiencyData   = 0")));
@@ -324,7 +325,8 @@ TEST_F(PirdProjectFileTest, SavedFileHeaderAndNoMaterialsWithoutItems)
                                  "WRITEN_DATE=2024.03.05 14:07\r\nFILE_VERSION=8\r\nBEGIN PIRDGROUPS\r\n"));
     EXPECT_FALSE(bytes.contains("MATERIALS"));
     // Informative only, escaped like every text.
-    EXPECT_TRUE(bytes.contains("  File               = " + Win1252::fromUnicode(EscapeProjectValue(path)) + "\r\n"));
+    EXPECT_TRUE(
+        bytes.contains("  File               = " + Win1252::fromUnicode(EscapeProjectValue(path)) + "\r\n"));
     EXPECT_TRUE(bytes.endsWith("  END\r\nEND\r\n"));
     EXPECT_EQ(project->Filename, path);
     EXPECT_EQ(project->FileHeader.ProgVersion, QStringLiteral("4.2 (build 17)"));
@@ -453,17 +455,18 @@ TEST_F(PirdProjectFileTest, DataVersionRule)
         TLCADataVersion expected;
     };
     const Row rows[] = {
-        {"0", "5", TLCADataVersion::datKBOB2014},    // Luxembourg data under Minergie-ECO: the effective one
+        {"0", "5", TLCADataVersion::datKBOB2014},     // Luxembourg data under Minergie-ECO: the effective one
         {"0", "11", TLCADataVersion::datKBOB2022v62}, // allowed
         {"0", "", TLCADataVersion::datKBOB2022v62},   // absent: 11
-        {"0", "42", TLCADataVersion::datKBOB2014},   // no data version at all
-        {"1", "5", TLCADataVersion::datLux2016},     // the free norm takes any
+        {"0", "42", TLCADataVersion::datKBOB2014},    // no data version at all
+        {"1", "5", TLCADataVersion::datLux2016},      // the free norm takes any
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(std::string(r.data) + " under norm " + r.norm);
         project = std::make_unique<TPirdProject>();
         dvHost.project = project.get();
-        QStringList body = {QStringLiteral("lcaCalcNorm = ") + QString::fromLatin1(r.norm), QStringLiteral("mode = 2"),
+        QStringList body = {QStringLiteral("lcaCalcNorm = ") + QString::fromLatin1(r.norm),
+                            QStringLiteral("mode = 2"),
                             QStringLiteral("calcVersion = 7364DC41-E707-47CC-A442-D2D56BDDEC0E")};
         if (*r.data)
             body << QStringLiteral("dataVersion = ") + QString::fromLatin1(r.data);
@@ -486,7 +489,8 @@ TEST_F(PirdProjectFileTest, NegativeFixtures)
         {"neg_version9.pird", true,
          [](TPirdProject &p, FakeProjectFileHost &h) {
              ASSERT_EQ(h.questions.size(), 1);
-             EXPECT_TRUE(h.questions[0].startsWith(u"La version du fichier du projet que vous lisez neccessite"));
+             EXPECT_TRUE(
+                 h.questions[0].startsWith(u"La version du fichier du projet que vous lisez neccessite"));
              EXPECT_TRUE(h.questions[0].contains(u"informations.\r\n\r\nVoulez-vous continuer"));
              EXPECT_EQ(p.FileHeader.FileVersion, 9);
              EXPECT_EQ(p.storedBls(), 45);
@@ -571,7 +575,8 @@ TEST_F(PirdProjectFileTest, DecliningANewerFileAbortsSilently)
 
 TEST_F(PirdProjectFileTest, MalformedWriteDatesAreIgnored)
 {
-    for (const char *date : {"2024.3.1 14:05", "2024.13.45 10:00", "20x4.03.01 10:00", "", "2024.02.30 08:00"}) {
+    for (const char *date :
+         {"2024.3.1 14:05", "2024.13.45 10:00", "20x4.03.01 10:00", "", "2024.02.30 08:00"}) {
         SCOPED_TRACE(date);
         fresh();
         QStringList lines = projectLines({QStringLiteral("bls = 50")});
@@ -651,8 +656,9 @@ class PirdProjectFileMeteoTest : public PirdProjectFileTest
         TMeteo *m = makeStation(QString::fromLatin1(id), QString::fromUtf8(name), 1, &source);
         if (!canSave)
             m->UpdateWithNewData(m->MeteoId(), m->StationAbv(), m->station(), m->State(), m->Country(),
-                                 m->ClimRegion(), m->Situation(), m->Altitude(), m->Longitude(), m->Latitude(),
-                                 m->Level(), false, m->DataPresent(), m->MReference(), m->HumReference());
+                                 m->ClimRegion(), m->Situation(), m->Altitude(), m->Longitude(),
+                                 m->Latitude(), m->Level(), false, m->DataPresent(), m->MReference(),
+                                 m->HumReference());
         source.AddMeteo(m);
         return m;
     }
@@ -692,12 +698,14 @@ TEST_F(PirdProjectFileMeteoTest, StationsTravelWithTheProject)
     project->SaveProjectTo(w);
     const QStringList lines = w.Lines();
     EXPECT_EQ(lines.count(QStringLiteral("BEGIN METEO")), 2); // one per distinct station
-    EXPECT_LT(lines.lastIndexOf(QStringLiteral("BEGIN METEO")), lines.indexOf(QStringLiteral("BEGIN PIRDGROUPS")));
+    EXPECT_LT(lines.lastIndexOf(QStringLiteral("BEGIN METEO")),
+              lines.indexOf(QStringLiteral("BEGIN PIRDGROUPS")));
 
     saveAndReload(QStringLiteral("stations.pird"));
     EXPECT_TRUE(meteoHost.warnings.isEmpty());
     ASSERT_NE(project->calcoptions().meteo, nullptr);
-    EXPECT_EQ(project->calcoptions().meteo->MeteoId(), QStringLiteral("5A000000-0000-4000-8000-000000000001"));
+    EXPECT_EQ(project->calcoptions().meteo->MeteoId(),
+              QStringLiteral("5A000000-0000-4000-8000-000000000001"));
     EXPECT_EQ(project->calcoptions().meteo->station(), QStringLiteral("Lausanne"));
     EXPECT_NE(target.GetMeteoById(QStringLiteral("5A000000-0000-4000-8000-000000000002")), nullptr);
 }
@@ -719,11 +727,12 @@ TEST_F(PirdProjectFileMeteoTest, AnOlderFileNamingAnUnknownStationWarnsOnce)
 {
     TMeteoPirdClimate readClimate(&target);
     SetPirdClimate(&readClimate);
-    loadLines(projectLines({QStringLiteral("mode = 2"), QStringLiteral("BEGIN PirdCalcOptions"),
-                            QStringLiteral("  meteo = 5C000000-0000-4000-8000-00000000000F"), QStringLiteral("END"),
-                            QStringLiteral("BEGIN PIRDGROUP"), QStringLiteral("  BEGIN PirdCalcOptions"),
-                            QStringLiteral("    meteo = 5C000000-0000-4000-8000-00000000000F"),
-                            QStringLiteral("  END"), QStringLiteral("END")}));
+    loadLines(
+        projectLines({QStringLiteral("mode = 2"), QStringLiteral("BEGIN PirdCalcOptions"),
+                      QStringLiteral("  meteo = 5C000000-0000-4000-8000-00000000000F"), QStringLiteral("END"),
+                      QStringLiteral("BEGIN PIRDGROUP"), QStringLiteral("  BEGIN PirdCalcOptions"),
+                      QStringLiteral("    meteo = 5C000000-0000-4000-8000-00000000000F"),
+                      QStringLiteral("  END"), QStringLiteral("END")}));
     SetPirdClimate(&climate);
     ASSERT_EQ(meteoHost.warnings.size(), 1);
     EXPECT_TRUE(meteoHost.warnings[0].contains(u"5C000000-0000-4000-8000-00000000000F"));
@@ -742,7 +751,8 @@ TEST_F(PirdProjectFileTest, DamagedFilesLoadOrRaise)
     opts.elements = 10;
     opts.groups = 2;
     GeneratePirdProject(*project, opts);
-    project->energy()->input.cooling = EnergyFromText(QStringLiteral("300;1;{A1B2C3D4-0000-4000-8000-00000000E001} 1 1 0;"));
+    project->energy()->input.cooling =
+        EnergyFromText(QStringLiteral("300;1;{A1B2C3D4-0000-4000-8000-00000000E001} 1 1 0;"));
     const QByteArray good = saveBytes(*project);
     const QList<QByteArray> goodLines = good.split('\n');
     fileHost.answerYes = true;
@@ -767,7 +777,8 @@ TEST_F(PirdProjectFileTest, DamagedFilesLoadOrRaise)
     for (int i = 0; i < 50; ++i) {
         QList<QByteArray> lines = goodLines;
         for (int k = 0; k < 1 + int(rng() % 6); ++k)
-            lines.swapItemsAt(qsizetype(rng() % quint32(lines.size())), qsizetype(rng() % quint32(lines.size())));
+            lines.swapItemsAt(qsizetype(rng() % quint32(lines.size())),
+                              qsizetype(rng() % quint32(lines.size())));
         if (i % 3 == 0)
             lines.removeAt(qsizetype(rng() % quint32(lines.size())));
         tryLoad(lines.join('\n'));
@@ -787,12 +798,14 @@ TEST_F(PirdProjectFileTest, DamagedFilesLoadOrRaise)
 
 TEST_F(PirdProjectFileTest, UsedLibraryEntriesTravelWithTheProject)
 {
-    const QString wall = QStringLiteral("2A000000-0000-0000-0000-000000000001"); // plaster, concrete, insulation
+    const QString wall =
+        QStringLiteral("2A000000-0000-0000-0000-000000000001"); // plaster, concrete, insulation
     ASSERT_TRUE(dir.isValid());
     for (const char *sub : {"main", "cust", "main2", "cust2"})
         QDir(dir.path()).mkpath(QString::fromLatin1(sub));
     auto library = std::make_unique<TMaterialList>(dir.filePath(QStringLiteral("main")),
-                                                   TMaterialList::TTranslateMatFunc(), dir.filePath(QStringLiteral("cust")));
+                                                   TMaterialList::TTranslateMatFunc(),
+                                                   dir.filePath(QStringLiteral("cust")));
     QStringList messages;
     ASSERT_GE(library->AddMaterialsDB(QStringLiteral(VARNOK_TEST_DATA "/pirditem/items.cel"),
                                       TMaterialsOrigin::matorgApplication, false, true, &messages),
@@ -817,7 +830,8 @@ TEST_F(PirdProjectFileTest, UsedLibraryEntriesTravelWithTheProject)
 
     // A program whose libraries lack the entries takes them from the file.
     auto empty = std::make_unique<TMaterialList>(dir.filePath(QStringLiteral("main2")),
-                                                 TMaterialList::TTranslateMatFunc(), dir.filePath(QStringLiteral("cust2")));
+                                                 TMaterialList::TTranslateMatFunc(),
+                                                 dir.filePath(QStringLiteral("cust2")));
     fakeHost.materialList = empty.get();
     fresh().LoadProject(path);
     EXPECT_GE(project->RedMatCount, 2);

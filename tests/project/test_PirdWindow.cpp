@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Two windows of 1.5 m² with the glazing given by the user (1.1) on the
 // default wood-metal frame and the automatic share and spacer of scale 5.
@@ -55,8 +56,13 @@ TEST(PirdWindow, WorkedFixtureAreasShareSpacerAndU)
 
 TEST(PirdWindow, FrameShareScaleAndSpacerTable)
 {
-    struct Case { int bar; double share; double perM2; };
-    const Case cases[] = {{0, 0, 1.5}, {2, 0.1, 1.5}, {3, 0.15, 2.5}, {5, 0.25, 2.5}, {6, 0.3, 4}, {7, 0.35, 6}, {10, 0.5, 6}};
+    struct Case {
+        int bar;
+        double share;
+        double perM2;
+    };
+    const Case cases[] = {{0, 0, 1.5}, {2, 0.1, 1.5}, {3, 0.15, 2.5}, {5, 0.25, 2.5},
+                          {6, 0.3, 4}, {7, 0.35, 6},  {10, 0.5, 6}};
     for (const Case &c : cases) {
         TPirdWindow w(nullptr);
         w.RatioFrameBar = c.bar;
@@ -148,7 +154,17 @@ TEST(PirdWindow, SizesFromFrameCalculator)
 {
     TPirdWindow w(nullptr);
     TPirdWindow::TFrameDims d;
-    d.N1 = 1; d.N2 = 1; d.C1 = 150; d.D1 = 0; d.B1 = 120; d.B2 = 6; d.B3 = 6; d.B4 = 6; d.A1 = 6; d.A2 = 6; d.A3 = 6;
+    d.N1 = 1;
+    d.N2 = 1;
+    d.C1 = 150;
+    d.D1 = 0;
+    d.B1 = 120;
+    d.B2 = 6;
+    d.B3 = 6;
+    d.B4 = 6;
+    d.A1 = 6;
+    d.A2 = 6;
+    d.A3 = 6;
     w.UpdSizesFromConstruction(d);
     const TWindowFrameFraction f = CalcWindowFrameFraction(1, 1, 150, 0, 120, 6, 6, 6, 6, 6, 6);
     EXPECT_EQ(w.DimType, 1);
@@ -185,7 +201,8 @@ TEST(PirdWindow, ProjectBlockRoundTripAndReadingRules)
 
     // Defaults of missing keys, lower-case shutter ids, unknown frames.
     QStringList lines{QStringLiteral("winFrame = nope"),
-                      QStringLiteral("LCAShutter = ") + LCAShutterGUIDs[TLCAShutter::lcaShutterAustellStorenMotor].toLower(),
+                      QStringLiteral("LCAShutter = ") +
+                          LCAShutterGUIDs[TLCAShutter::lcaShutterAustellStorenMotor].toLower(),
                       QStringLiteral("END")};
     TPirdFileReader in(lines);
     TPirdWindow r(nullptr);
@@ -235,11 +252,13 @@ TEST(PirdWindowLCA, FrameDatasetsAndLuxembourgOverride)
 {
     using V = TLCADataVersion;
     const QString metalOko = QStringLiteral("{32DB8432-578E-4055-858F-D2FD3F23A3BB}");
-    EXPECT_EQ(WindowFrameDataset(false, typMen_wood, 0, FrmMetal3, V::datOko2016, TLCANorm::cnMinergieEco), metalOko);
+    EXPECT_EQ(WindowFrameDataset(false, typMen_wood, 0, FrmMetal3, V::datOko2016, TLCANorm::cnMinergieEco),
+              metalOko);
     EXPECT_EQ(WindowFrameDataset(true, typMen_MET, 1.9, FrmMetal3, V::datOko2016, TLCANorm::cnMinergieEco),
               QStringLiteral("{9068273E-0099-4F30-B1F2-AC098B21D77F}"));
     // Luxembourg norm, user metal frame above 1.4 on two-section data.
-    EXPECT_EQ(WindowFrameDataset(true, typMen_MET, 1.5, FrmWoodMetal, V::datKBOB2014, TLCANorm::cnLux), metalOko);
+    EXPECT_EQ(WindowFrameDataset(true, typMen_MET, 1.5, FrmWoodMetal, V::datKBOB2014, TLCANorm::cnLux),
+              metalOko);
     EXPECT_EQ(WindowFrameDataset(true, typMen_MET, 1.4, FrmWoodMetal, V::datKBOB2014, TLCANorm::cnLux),
               QStringLiteral("{9F6858EE-648D-43AA-A72E-46D8A0B25E11}"));
     // Not in the complete-window layout.
@@ -266,17 +285,25 @@ TEST(PirdWindowLCA, PanesAndUClasses)
     const TWindowGlazingDataset four = WindowGlazingByPanes(4, false, V::datKBOB2022);
     EXPECT_EQ(four.guid, QStringLiteral("{43101D99-1D7B-4082-B62D-BF509227B57E}"));
     EXPECT_DOUBLE_EQ(four.thickness, 0.012);
-    EXPECT_EQ(WindowGlazingByPanes(2, true, V::datKBOB2011).guid, QStringLiteral("{7D185B01-5484-4A8B-A8F5-73CB990EE890}"));
+    EXPECT_EQ(WindowGlazingByPanes(2, true, V::datKBOB2011).guid,
+              QStringLiteral("{7D185B01-5484-4A8B-A8F5-73CB990EE890}"));
     EXPECT_DOUBLE_EQ(WindowGlazingByPanes(1, false, V::datKBOB2011).thickness, 0.006);
 
-    struct Case { double u; int cls; };
-    for (const Case &c : {Case{3.5, 1}, Case{3.49, 2}, Case{1.7, 2}, Case{1.2, 3}, Case{1.0, 3}, Case{0.7, 4}, Case{0.65, 5}})
+    struct Case {
+        double u;
+        int cls;
+    };
+    for (const Case &c :
+         {Case{3.5, 1}, Case{3.49, 2}, Case{1.7, 2}, Case{1.2, 3}, Case{1.0, 3}, Case{0.7, 4}, Case{0.65, 5}})
         EXPECT_EQ(WindowUClass(c.u), c.cls) << c.u;
 
     // Class 3, normal glass: safety dataset before KBOB 2016, the double glazing after.
-    EXPECT_EQ(WindowGlazingByUClass(3, false, V::datKBOB2014).guid, QStringLiteral("{7D185B01-5484-4A8B-A8F5-73CB990EE890}"));
-    EXPECT_EQ(WindowGlazingByUClass(3, false, V::datKBOB2016).guid, QStringLiteral("{F9C5864D-7143-472A-A4CB-7ED4DC0B447F}"));
-    EXPECT_EQ(WindowGlazingByUClass(5, false, V::datOko2016).guid, QStringLiteral("{FA9F6670-3170-4597-92AB-A2FDEC7F1451}"));
+    EXPECT_EQ(WindowGlazingByUClass(3, false, V::datKBOB2014).guid,
+              QStringLiteral("{7D185B01-5484-4A8B-A8F5-73CB990EE890}"));
+    EXPECT_EQ(WindowGlazingByUClass(3, false, V::datKBOB2016).guid,
+              QStringLiteral("{F9C5864D-7143-472A-A4CB-7ED4DC0B447F}"));
+    EXPECT_EQ(WindowGlazingByUClass(5, false, V::datOko2016).guid,
+              QStringLiteral("{FA9F6670-3170-4597-92AB-A2FDEC7F1451}"));
 }
 
 TEST(PirdWindowLCA, RecordLayouts)
@@ -313,7 +340,8 @@ TEST(PirdWindowLCA, RecordLayouts)
     EXPECT_DOUBLE_EQ(el.sections[1].input.areaPercent, 0.75);
     EXPECT_EQ(el.sections[0].materials[0].id, w.GUId() + QStringLiteral("_frm"));
     EXPECT_EQ(el.sections[1].materials[0].id, w.GUId() + QStringLiteral("_glz"));
-    EXPECT_EQ(el.sections[1].materials[0].input.guid, TGUID(QStringLiteral("{F9C5864D-7143-472A-A4CB-7ED4DC0B447F}")));
+    EXPECT_EQ(el.sections[1].materials[0].input.guid,
+              TGUID(QStringLiteral("{F9C5864D-7143-472A-A4CB-7ED4DC0B447F}")));
     EXPECT_DOUBLE_EQ(el.sections[1].materials[0].input.thickness, 0.01);
 
     project.ProjectType = TPirdProjectType::prjNew;

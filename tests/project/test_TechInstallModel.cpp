@@ -1,10 +1,10 @@
 // Technical installation kinds, items and systems: readiness, blocks and
 // the rows they emit through the project.
 
+#include "meImpacts/LCAZones.h"
 #include "project/PirdProject.h"
 #include "project/PirdTechnical.h"
 #include "project/ProjectHost.h"
-#include "meImpacts/LCAZones.h"
 
 #include <gtest/gtest.h>
 
@@ -199,7 +199,8 @@ TEST_F(TechInstall, SystemReadinessByKind)
     EXPECT_FALSE(prod->IsReadyForCalculus(msg));
     EXPECT_EQ(msg, QStringLiteral("errMsgVarnok_Power"));
 
-    auto *dist = static_cast<TPirdSysDistrib *>(Kind(TPirdTecType::itDistrib).AddSys(TPirdTecType::itDistrib));
+    auto *dist =
+        static_cast<TPirdSysDistrib *>(Kind(TPirdTecType::itDistrib).AddSys(TPirdTecType::itDistrib));
     EXPECT_FALSE(dist->IsReadyForCalculus(msg));
     host.dataVersion = TLCADataVersion::datKBOB2014;
     EXPECT_TRUE(dist->IsReadyForCalculus(msg));
@@ -259,18 +260,21 @@ TEST_F(TechInstall, EveryKindRoundTrips)
     prod->setLifespanAuto(false);
     Kind(TPirdTecType::itProd).AddTec(QStringLiteral("{134B7CBD-AD3C-4FA2-AE6B-B6C575D5F318}"))->factor = 2.5;
 
-    auto *dist = static_cast<TPirdSysDistrib *>(Kind(TPirdTecType::itDistrib).AddSys(TPirdTecType::itDistrib));
+    auto *dist =
+        static_cast<TPirdSysDistrib *>(Kind(TPirdTecType::itDistrib).AddSys(TPirdTecType::itDistrib));
     dist->Distrib = TDistribType::distribCeiling;
     dist->Power = 30;
 
-    auto *san = static_cast<TPirdSysSanitary *>(Kind(TPirdTecType::itSanitary).AddSys(TPirdTecType::itSanitary));
+    auto *san =
+        static_cast<TPirdSysSanitary *>(Kind(TPirdTecType::itSanitary).AddSys(TPirdTecType::itSanitary));
     san->Degree = TSanitaryDegree::sanOfficeHigh;
     san->nbBathroom = {1, 2, 3, 0, 5, 6};
     san->isHomeAuto = true;
     san->sanitaryAuto = false;
     san->sanitaryTyp = TLCASanitary::lcaSanitaryOfficeComplex;
 
-    auto *elec = static_cast<TPirdSysElectrical *>(Kind(TPirdTecType::itElectrical).AddSys(TPirdTecType::itElectrical));
+    auto *elec = static_cast<TPirdSysElectrical *>(
+        Kind(TPirdTecType::itElectrical).AddSys(TPirdTecType::itElectrical));
     elec->SetArea(1, 120);
     elec->SetArea(7, 33.5);
     elec->elecAuto = false;
@@ -344,14 +348,22 @@ TEST_F(TechInstall, BlockTextForms)
     // an item without lifespan reads 60 years; a system block without the
     // estimate keys keeps the creation values
     const QStringList lines = {
-        QStringLiteral("BEGIN PIRDTECHNICAL"),   QStringLiteral("  isValid = 1"),
-        QStringLiteral("  tecType = 2"),         QStringLiteral("  BEGIN PIRDTEC"),
-        QStringLiteral("    id = {ABC}"),        QStringLiteral("    factor = 1.5"),
-        QStringLiteral("  END"),                 QStringLiteral("  BEGIN PIRDSYSSANITARY"),
-        QStringLiteral("    name = WC"),         QStringLiteral("    nbBathroom = 1 x  4 "),
-        QStringLiteral("    areas = 10 abc 5"),  QStringLiteral("  END"),
-        QStringLiteral("  isDetails = 1"),       QStringLiteral("  BEGIN OTHER"),
-        QStringLiteral("    foo = 1"),           QStringLiteral("  END"),
+        QStringLiteral("BEGIN PIRDTECHNICAL"),
+        QStringLiteral("  isValid = 1"),
+        QStringLiteral("  tecType = 2"),
+        QStringLiteral("  BEGIN PIRDTEC"),
+        QStringLiteral("    id = {ABC}"),
+        QStringLiteral("    factor = 1.5"),
+        QStringLiteral("  END"),
+        QStringLiteral("  BEGIN PIRDSYSSANITARY"),
+        QStringLiteral("    name = WC"),
+        QStringLiteral("    nbBathroom = 1 x  4 "),
+        QStringLiteral("    areas = 10 abc 5"),
+        QStringLiteral("  END"),
+        QStringLiteral("  isDetails = 1"),
+        QStringLiteral("  BEGIN OTHER"),
+        QStringLiteral("    foo = 1"),
+        QStringLiteral("  END"),
         QStringLiteral("END"),
     };
     QStringList warnings;

@@ -119,7 +119,8 @@ TEST(TechInstallRows, PhotovoltaicFromArea)
 {
     const double w = PVSelfConsumptionWeight(TLCANorm::cnMinergieEco, 0, 0.5, TLCACalcVersion::verMECO2023);
     EXPECT_NEAR(w, 0.7, 1e-12);
-    EXPECT_DOUBLE_EQ(PVSelfConsumptionWeight(TLCANorm::cnMinergieEco, 0, 0.5, TLCACalcVersion::verMECO2021), 1);
+    EXPECT_DOUBLE_EQ(PVSelfConsumptionWeight(TLCANorm::cnMinergieEco, 0, 0.5, TLCACalcVersion::verMECO2021),
+                     1);
     EXPECT_DOUBLE_EQ(PVSelfConsumptionWeight(TLCANorm::cnDGNB, 1, 0.5, TLCACalcVersion::verMECO2011), 1);
     EXPECT_DOUBLE_EQ(PVSelfConsumptionWeight(TLCANorm::cnFreeCh, 2, 0.3, TLCACalcVersion::verMECO2011), 0.3);
 
@@ -156,7 +157,8 @@ TEST(TechInstallRows, SanitaryByCategories)
 
     in.clear();
     FillSanitaryRows(d, Areas({{1, 300}, {8, 120}}), 30, Ctx(TLCADataVersion::datKBOB2022), in);
-    ExpectRows(in, {{dwelling, 300, TTecCateg::tecSanitary, 30}, {dwelling, 120, TTecCateg::tecSanitary, 30}});
+    ExpectRows(in,
+               {{dwelling, 300, TTecCateg::tecSanitary, 30}, {dwelling, 120, TTecCateg::tecSanitary, 30}});
 
     // KBOB 2012 counts the bathrooms unless the dwellings are estimated by area
     d.nbBathroom = {2, 0, 1, 0, 0, 0};

@@ -19,15 +19,15 @@
 // ---------------------------------------------------------------------------
 // TTabableHintWindow
 
-namespace {
+namespace
+{
 // Space between the window's edge and its text, as painted and as measured.
 constexpr int kTextInset = 2;
 constexpr int kExtraWidth = 6;
 constexpr int kExtraHeight = 2;
 } // namespace
 
-TTabableHintWindow::TTabableHintWindow(QWidget *owner)
-    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint)
+TTabableHintWindow::TTabableHintWindow(QWidget *owner) : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint)
 {
     QFont f = QToolTip::font();
     f.setFamily(QStringLiteral("Arial"));
@@ -108,7 +108,8 @@ void SetControlsEnabled(QWidget *Control, bool Enabled, bool IncludeSelf)
 // ---------------------------------------------------------------------------
 // Cloning
 
-namespace {
+namespace
+{
 
 // Pictures have no equality; two sharing the same data are the same.
 bool SameValue(const QVariant &a, const QVariant &b)
@@ -163,11 +164,12 @@ void CloneComponent(const QObject *Source, QObject *Target, const QString &NewNa
 // ---------------------------------------------------------------------------
 // Messages
 
-namespace {
+namespace
+{
 
 class MessageBoxSink : public IMessageSink
 {
-public:
+  public:
     void ShowMessage(const QString &text) override
     {
         QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
@@ -197,7 +199,8 @@ void ShowInfoMessage(const QString &text)
 // ---------------------------------------------------------------------------
 // CSV export
 
-namespace {
+namespace
+{
 
 QString CsvField(const QString &text)
 {

@@ -15,7 +15,7 @@ class QTreeView;
 // aligned columns. Text is word-wrapped and '&' is shown as it is.
 class TTabableHintWindow : public QWidget
 {
-public:
+  public:
     explicit TTabableHintWindow(QWidget *owner = nullptr);
 
     // The size the hint needs within MaxWidth pixels, with the margins the
@@ -27,10 +27,10 @@ public:
 
     QString Hint() const { return FHint; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     int TextFlags() const;
 
     QString FHint;
@@ -73,7 +73,7 @@ T *CloneControl(const QWidget *Template, const QString &NameSuffix, int Tag, QWi
 // tests install their own to read the text.
 class IMessageSink
 {
-public:
+  public:
     virtual ~IMessageSink() = default;
     virtual void ShowMessage(const QString &text) = 0;
 };

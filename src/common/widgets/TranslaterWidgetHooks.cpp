@@ -40,7 +40,8 @@ void TTranslaterQtWidgetHooks::SetItems(QObject *obj, const QStringList &items)
     }
 }
 
-namespace {
+namespace
+{
 
 QList<QLabel *> StatusLabels(QStatusBar *bar)
 {
@@ -61,7 +62,8 @@ bool TTranslaterQtWidgetHooks::GetStatusTexts(QObject *obj, QString &simpleText,
     return true;
 }
 
-void TTranslaterQtWidgetHooks::SetStatusTexts(QObject *obj, const QString &simpleText, const QStringList &panels)
+void TTranslaterQtWidgetHooks::SetStatusTexts(QObject *obj, const QString &simpleText,
+                                              const QStringList &panels)
 {
     auto *bar = qobject_cast<QStatusBar *>(obj);
     if (!bar)

@@ -10,7 +10,7 @@
 // the program's windows, and the data modules registered here.
 class TTranslaterQtWidgetHooks : public TTranslaterWidgetHooks
 {
-public:
+  public:
     bool GetItems(QObject *obj, QStringList &items) override;
     void SetItems(QObject *obj, const QStringList &items) override;
     bool GetStatusTexts(QObject *obj, QString &simpleText, QStringList &panels) override;
@@ -26,7 +26,7 @@ public:
     // The dictionary editor, once the widget library has one.
     void SetEditor(std::function<void(TTranslater &)> editor) { FEditor = std::move(editor); }
 
-private:
+  private:
     QList<QPointer<QObject>> FDataModules;
     std::function<void(TTranslater &)> FEditor;
 };

@@ -64,8 +64,8 @@ TMaterialsDBKindUsages AllKinds()
 }
 } // namespace
 
-TElementCommands::TElementCommands(TProjectTree &tree, IElementCommandsHost &host, IConstructionDialogs &dialogs,
-                                   QWidget *actionParent)
+TElementCommands::TElementCommands(TProjectTree &tree, IElementCommandsHost &host,
+                                   IConstructionDialogs &dialogs, QWidget *actionParent)
     : QObject(actionParent), FTree(tree), FHost(host), FDialogs(&dialogs)
 {
     CreateActions(actionParent);
@@ -82,7 +82,8 @@ void TElementCommands::CreateActions(QWidget *parent)
     acPIRD__ItemCopy = MakeAction(parent, "acPIRD__ItemCopy", QStringLiteral("Dupliquer cet élément"));
     acPIRD__ItemDelete = MakeAction(parent, "acPIRD__ItemDelete", QStringLiteral("Supprimer cet élément"));
     acPIRDItem__Print = MakeAction(parent, "acPIRDItem__Print", QStringLiteral("Imprimer"));
-    ac__PIRDTecDelete = MakeAction(parent, "ac__PIRDTecDelete", QStringLiteral("Supprimer installations techniques"));
+    ac__PIRDTecDelete =
+        MakeAction(parent, "ac__PIRDTecDelete", QStringLiteral("Supprimer installations techniques"));
     ac__PIRDWindowAdd = MakeAction(parent, "ac__PIRDWindowAdd", QStringLiteral("Ajouter une fenêtre"));
     ac__PIRDWindowDelete = MakeAction(parent, "ac__PIRDWindowDelete", QStringLiteral("Supprimer la fenêtre"));
     ac__PirdDoorAdd = MakeAction(parent, "ac__PirdDoorAdd", QStringLiteral("Ajouter une porte"));
@@ -130,9 +131,9 @@ void TElementCommands::CreatePopup(QWidget *parent)
     mePirdWindowDelete = item("mePirdWindowDelete", ac__PIRDWindowDelete);
     mePIRDTechnicalDelete = item("mePIRDTechnicalDelete", ac__PIRDTecDelete);
 
-    static const char *const tecNames[7] = {"me__AddTecProduction", "me__AddTecDistribDiff", "me__AddTecSanitary",
-                                            "me__AddTecElectrical", "me__AddTecVentilation", "me__AddTecPV",
-                                            "me__AddTecSTC"};
+    static const char *const tecNames[7] = {
+        "me__AddTecProduction",  "me__AddTecDistribDiff", "me__AddTecSanitary", "me__AddTecElectrical",
+        "me__AddTecVentilation", "me__AddTecPV",          "me__AddTecSTC"};
     static const char *const tecCaptions[7] = {" Production de chaleur",
                                                "Distrib. et diffusion de chaleur",
                                                "Sanitaire",
@@ -160,8 +161,10 @@ void TElementCommands::CreatePopup(QWidget *parent)
     pmvtProject->addSeparator();
     mePirdOptionsPHB = projectItem("mePirdOptionsPHB", &TElementCommands::FOptionsPHB,
                                    QStringLiteral("Options de physique du bâtiment"));
-    mePirdOptionsLCA = projectItem("mePirdOptionsLCA", &TElementCommands::FOptionsLCA, QStringLiteral("Options ACV"));
-    mePirdProjectLCA = projectItem("mePirdProjectLCA", &TElementCommands::FProjectLCA, QStringLiteral("Ecobilan"));
+    mePirdOptionsLCA =
+        projectItem("mePirdOptionsLCA", &TElementCommands::FOptionsLCA, QStringLiteral("Options ACV"));
+    mePirdProjectLCA =
+        projectItem("mePirdProjectLCA", &TElementCommands::FProjectLCA, QStringLiteral("Ecobilan"));
 
     FTree.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -285,7 +288,8 @@ void TElementCommands::ac__PIRDWindowAddExecute()
     TPirdElem *win = prj->AddWindow(true);
     if (!win)
         return;
-    win->setCaption(FTree.Host().Translate(QStringLiteral("NewWindowName"), QStringLiteral("Nouvelle fenêtre")));
+    win->setCaption(
+        FTree.Host().Translate(QStringLiteral("NewWindowName"), QStringLiteral("Nouvelle fenêtre")));
     FTree.Model()->ResetChildren(FTree.FindTreeNode(nullptr, pnkElementsFolder));
     FTree.SelectElementNode(win, true);
 }
@@ -440,12 +444,13 @@ void TElementCommands::acPird__ItemEditExecute()
 
     bool freshCopy = false;
     if (entry->readonly) {
-        if (FHost.MessageDlg(QStringLiteral("WantEditConsCopy"),
-                             FTree.Host().Translate(QStringLiteral("WantEditConsCopy"),
-                                                    QStringLiteral("Vous n'êtes pas à l'origine de cette "
-                                                                   "construction!\r\n\r\nvoulez-vous, à la place, "
-                                                                   "éditer une nouvelle copie de celle-ci?")),
-                             mtWarning, mbYes | mbNo) != mrYes)
+        if (FHost.MessageDlg(
+                QStringLiteral("WantEditConsCopy"),
+                FTree.Host().Translate(QStringLiteral("WantEditConsCopy"),
+                                       QStringLiteral("Vous n'êtes pas à l'origine de cette "
+                                                      "construction!\r\n\r\nvoulez-vous, à la place, "
+                                                      "éditer une nouvelle copie de celle-ci?")),
+                mtWarning, mbYes | mbNo) != mrYes)
             return;
         std::unique_ptr<TBasicMaterialDB> copy = CreateCopy(*entry);
         auto *cons = dynamic_cast<TConstructionMaterialDB *>(copy.get());

@@ -110,8 +110,8 @@ class TElementCommands : public QObject
     // The popup menu of the tree and its items.
     QMenu *pmvtProject;
     QAction *mePIRDWindowAdd, *mePIRDItemAdd, *mePirdDoorAdd, *mePIRDItemCopy, *mePirdWindowDelete,
-        *mePIRDItemDelete, *mePIRDItemPrint, *mePirdOptionsItemEditItem, *mePirdDoorDelete, *mePIRDTechnicalDelete,
-        *mePirdOptionsPHB, *mePirdOptionsLCA, *mePirdProjectLCA;
+        *mePIRDItemDelete, *mePIRDItemPrint, *mePirdOptionsItemEditItem, *mePirdDoorDelete,
+        *mePIRDTechnicalDelete, *mePirdOptionsPHB, *mePirdOptionsLCA, *mePirdProjectLCA;
     // me__AddTecProduction ... me__AddTecSTC, tagged 0 ... 6.
     std::array<QAction *, 7> meAddTec{};
 

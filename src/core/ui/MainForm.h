@@ -87,8 +87,8 @@ class TfmMain : public QMainWindow, public IMainFormHost
     bool getLCACalcOptions() const override;
     TMainFrmOptionSet GetMainFrmOptions() const override;
     int MessageDlg(const QString &Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx) override;
-    int ShowBigMessage(const QString &Caption, const QString &Message, const QStringList &Buttons, int Default,
-                       int Cancel) override;
+    int ShowBigMessage(const QString &Caption, const QString &Message, const QStringList &Buttons,
+                       int Default, int Cancel) override;
     void AboutProgress(const QString &Text) override;
 
     // ---- caption, translation -----------------------------------------------
@@ -144,8 +144,8 @@ class TfmMain : public QMainWindow, public IMainFormHost
     QAction *ac__FileNew, *ac__FileOpen, *ac__Import, *ac__FileSave, *ac__FileSaveAs, *ac__FileClose,
         *ac__FilePrint, *ac__ConstructionExportLib, *ac__FileQuit;
     QAction *me__FileExportWindowsDB;
-    QAction *ac__EditMaterials, *ac__EditConstructions, *ac__EditGlazings, *ac__ConcreteCalculator, *ac__ShowMeteos,
-        *ac__TransportEditor, *ac__Evolution, *ac__BuildingsCompare;
+    QAction *ac__EditMaterials, *ac__EditConstructions, *ac__EditGlazings, *ac__ConcreteCalculator,
+        *ac__ShowMeteos, *ac__TransportEditor, *ac__Evolution, *ac__BuildingsCompare;
     QAction *me__UseLoss, *me__UseTransport;
     QAction *meOptionsLangDe, *meOptionsLangFr, *meOptionsLangEn, *meOptionsLangIt, *meOptionsLangSep;
     QAction *ac__OptionsLangEdit, *acOptions__LCACalcOptions, *acOptions__WarnIfProjectNotSaved,
@@ -169,8 +169,8 @@ class TfmMain : public QMainWindow, public IMainFormHost
 
     // Right side: one page per kind of tree node.
     QStackedWidget *pcInfo;
-    QWidget *tsProject, *tsGroup, *tsItem, *tsTechnical, *tsEnergy, *tsEmpty, *tsWindow, *tsProjectLCA, *tsNone,
-        *tsTechnicalFolder, *tsElementsFolder;
+    QWidget *tsProject, *tsGroup, *tsItem, *tsTechnical, *tsEnergy, *tsEmpty, *tsWindow, *tsProjectLCA,
+        *tsNone, *tsTechnicalFolder, *tsElementsFolder;
     QRadioButton *rb__ConstrElements, *rb__CompleteBuiding;
     QToolButton *sbMode, *sbNorm;
     QLabel *laWarningZones;

@@ -15,9 +15,9 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMetaProperty>
 #include <QPainter>
 #include <QPixmap>
-#include <QMetaProperty>
 #include <QStyledItemDelegate>
 #include <QTextBrowser>
 
@@ -120,9 +120,9 @@ QString FormatFloatOrDash(double value)
 
 namespace
 {
-const TPirdTecType TecKinds[] = {TPirdTecType::itProd,       TPirdTecType::itDistrib, TPirdTecType::itSanitary,
-                                 TPirdTecType::itElectrical, TPirdTecType::itVentil,  TPirdTecType::itPV,
-                                 TPirdTecType::itSTC};
+const TPirdTecType TecKinds[] = {
+    TPirdTecType::itProd,   TPirdTecType::itDistrib, TPirdTecType::itSanitary, TPirdTecType::itElectrical,
+    TPirdTecType::itVentil, TPirdTecType::itPV,      TPirdTecType::itSTC};
 
 // Simple drawn images in the order of the window's image lists.
 QIcon Glyph(const QColor &color, const QString &letter)
@@ -146,15 +146,24 @@ QIcon Glyph(const QColor &color, const QString &letter)
 QList<QIcon> DefaultTreeImages()
 {
     const QColor envelope(0x8a, 0x5a, 0x2b), internal(0xb0, 0x8a, 0x5a), tec(0x3a, 0x7a, 0x3a);
-    return {Glyph(QColor(0x2b, 0x55, 0x8a), QStringLiteral("P")), Glyph(QColor(0x70, 0x70, 0x70), QStringLiteral("E")),
-            Glyph(envelope, QStringLiteral("M")),                  Glyph(envelope, QStringLiteral("T")),
-            Glyph(envelope, QStringLiteral("S")),                  Glyph(internal, QStringLiteral("m")),
-            Glyph(internal, QStringLiteral("s")),                  Glyph(QColor(0x3a, 0x8a, 0xc0), QStringLiteral("F")),
-            Glyph(QColor(0x6a, 0x3a, 0x1a), QStringLiteral("D")),  Glyph(QColor(0xc0, 0x80, 0x10), QStringLiteral("E")),
-            Glyph(tec, QStringLiteral("I")),                       Glyph(tec, QStringLiteral("1")),
-            Glyph(tec, QStringLiteral("2")),                       Glyph(tec, QStringLiteral("3")),
-            Glyph(tec, QStringLiteral("4")),                       Glyph(tec, QStringLiteral("5")),
-            Glyph(tec, QStringLiteral("6")),                       Glyph(tec, QStringLiteral("7"))};
+    return {Glyph(QColor(0x2b, 0x55, 0x8a), QStringLiteral("P")),
+            Glyph(QColor(0x70, 0x70, 0x70), QStringLiteral("E")),
+            Glyph(envelope, QStringLiteral("M")),
+            Glyph(envelope, QStringLiteral("T")),
+            Glyph(envelope, QStringLiteral("S")),
+            Glyph(internal, QStringLiteral("m")),
+            Glyph(internal, QStringLiteral("s")),
+            Glyph(QColor(0x3a, 0x8a, 0xc0), QStringLiteral("F")),
+            Glyph(QColor(0x6a, 0x3a, 0x1a), QStringLiteral("D")),
+            Glyph(QColor(0xc0, 0x80, 0x10), QStringLiteral("E")),
+            Glyph(tec, QStringLiteral("I")),
+            Glyph(tec, QStringLiteral("1")),
+            Glyph(tec, QStringLiteral("2")),
+            Glyph(tec, QStringLiteral("3")),
+            Glyph(tec, QStringLiteral("4")),
+            Glyph(tec, QStringLiteral("5")),
+            Glyph(tec, QStringLiteral("6")),
+            Glyph(tec, QStringLiteral("7"))};
 }
 
 QList<QIcon> DefaultStateImages()
@@ -164,7 +173,8 @@ QList<QIcon> DefaultStateImages()
 } // namespace
 
 TProjectTreeModel::TProjectTreeModel(IProjectTreeHost &host, QObject *parent)
-    : QAbstractItemModel(parent), FHost(host), FTreeImages(DefaultTreeImages()), FStateImages(DefaultStateImages())
+    : QAbstractItemModel(parent), FHost(host), FTreeImages(DefaultTreeImages()),
+      FStateImages(DefaultStateImages())
 {
 }
 
@@ -322,7 +332,8 @@ void TProjectTreeModel::ClearNodeElement(const QModelIndex &index)
         NodeOf(index)->Data.Element = nullptr;
 }
 
-const TProjectTreeModel::TNode *TProjectTreeModel::FindIn(const TNode &parent, const TPirdElem *elem, int kind) const
+const TProjectTreeModel::TNode *TProjectTreeModel::FindIn(const TNode &parent, const TPirdElem *elem,
+                                                          int kind) const
 {
     for (const auto &child : parent.Children) {
         const TProjectNodeData &d = child->Data;
@@ -348,7 +359,8 @@ QModelIndex TProjectTreeModel::FindNode(const TPirdElem *elem, int kind) const
 void TProjectTreeModel::RepaintNode(const QModelIndex &index)
 {
     if (index.isValid())
-        emit dataChanged(this->index(index.row(), 0, index.parent()), this->index(index.row(), 1, index.parent()));
+        emit dataChanged(this->index(index.row(), 0, index.parent()),
+                         this->index(index.row(), 1, index.parent()));
 }
 
 int TProjectTreeModel::ImageIndexOf(const TProjectNodeData &data)
@@ -427,9 +439,11 @@ QVariant TProjectTreeModel::data(const QModelIndex &index, int role) const
             if (col != 0)
                 return QString();
             if (d.Kind == pnkTechnicalFolder)
-                return FHost.Translate(QStringLiteral("Technical"), QStringLiteral("Installations techniques"));
+                return FHost.Translate(QStringLiteral("Technical"),
+                                       QStringLiteral("Installations techniques"));
             if (d.Kind == pnkElementsFolder)
-                return FHost.Translate(QStringLiteral("ElementsFolder"), QStringLiteral("Eléments de construction"));
+                return FHost.Translate(QStringLiteral("ElementsFolder"),
+                                       QStringLiteral("Eléments de construction"));
             return QString();
         }
         if (col == 0)
@@ -482,7 +496,8 @@ QVariant TProjectTreeModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole)
-        return section == 0 ? FHost.Translate(QStringLiteral("GroupConstruction"), QStringLiteral("Groupe/Construction"))
+        return section == 0 ? FHost.Translate(QStringLiteral("GroupConstruction"),
+                                              QStringLiteral("Groupe/Construction"))
                             : FHost.Translate(QStringLiteral("UValue"), QStringLiteral("UValue"));
     if (role == Qt::TextAlignmentRole && section == 1)
         return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -516,7 +531,10 @@ namespace
 class TGuardedSelectionModel : public QItemSelectionModel
 {
   public:
-    TGuardedSelectionModel(QAbstractItemModel *model, TProjectTree *tree) : QItemSelectionModel(model), FTree(tree) {}
+    TGuardedSelectionModel(QAbstractItemModel *model, TProjectTree *tree)
+        : QItemSelectionModel(model), FTree(tree)
+    {
+    }
 
     void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
     {
@@ -594,7 +612,8 @@ bool TProjectTree::FocusChangeAllowed()
 
 bool TProjectTree::FocusNode(const QModelIndex &index)
 {
-    const QModelIndex target = index.isValid() ? FModel->index(index.row(), 0, index.parent()) : QModelIndex();
+    const QModelIndex target =
+        index.isValid() ? FModel->index(index.row(), 0, index.parent()) : QModelIndex();
     if (target == selectionModel()->currentIndex())
         return true;
     if (!FocusChangeAllowed())
@@ -779,7 +798,8 @@ void TProjectTree::vtProjectHotChange(const QModelIndex &node)
     if (d.Element->elemtype() == TPirdElemType::eltPirdEnergy)
         html = message;
     else
-        html = QStringLiteral("<b>") + d.Element->caption().toHtmlEscaped() + QStringLiteral("</b><br>") + message;
+        html = QStringLiteral("<b>") + d.Element->caption().toHtmlEscaped() + QStringLiteral("</b><br>") +
+               message;
     FErrorViewer->setVisible(true);
     FErrorViewer->setHtml(html);
 }
@@ -818,7 +838,8 @@ bool TProjectTree::vtProjectKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (!e)
         return true;
     const TPirdElemType t = e->elemtype();
-    if (t == TPirdElemType::eltPirdItem || t == TPirdElemType::eltPirdTechnical || t == TPirdElemType::eltPirdWindow)
+    if (t == TPirdElemType::eltPirdItem || t == TPirdElemType::eltPirdTechnical ||
+        t == TPirdElemType::eltPirdWindow)
         FHost.DeleteKeyOn(e);
     return true;
 }
@@ -827,7 +848,8 @@ namespace
 {
 bool IsDraggable(const TPirdElem *e)
 {
-    return e && (e->elemtype() == TPirdElemType::eltPirdItem || e->elemtype() == TPirdElemType::eltPirdWindow);
+    return e &&
+           (e->elemtype() == TPirdElemType::eltPirdItem || e->elemtype() == TPirdElemType::eltPirdWindow);
 }
 } // namespace
 

@@ -65,8 +65,14 @@ class TMainFormTreeHost : public IProjectTreeHost, public IElementCommandsHost
     }
 
     // Both interfaces name it: the focused node's results.
-    void RefreshElementLCA(TPirdElem *) override { FForm.UpperServices().Results->RefreshFocusedResults(FForm); }
-    void RefreshWindowLCA(TPirdWindow *) override { FForm.UpperServices().Results->RefreshFocusedResults(FForm); }
+    void RefreshElementLCA(TPirdElem *) override
+    {
+        FForm.UpperServices().Results->RefreshFocusedResults(FForm);
+    }
+    void RefreshWindowLCA(TPirdWindow *) override
+    {
+        FForm.UpperServices().Results->RefreshFocusedResults(FForm);
+    }
     void RefreshElementPage(TPirdItem *) override
     {
         FForm.UpperServices().Results->RefreshFocusedPageState(FForm);

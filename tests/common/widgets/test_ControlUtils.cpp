@@ -14,17 +14,18 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 class RecordingSink : public IMessageSink
 {
-public:
+  public:
     RecordingSink() { m_previous = SetMessageSink(this); }
     ~RecordingSink() override { SetMessageSink(m_previous); }
     void ShowMessage(const QString &text) override { messages << text; }
     QStringList messages;
 
-private:
+  private:
     IMessageSink *m_previous = nullptr;
 };
 
@@ -52,8 +53,8 @@ TEST(SetControlsEnabled, DisablesNestedChildrenAndRespectsCheckableGroups)
     SetControlsEnabled(&panel, false, false);
     EXPECT_TRUE(panel.isEnabled());
     EXPECT_TRUE(ownWindow.isEnabled());
-    for (QWidget *w : {static_cast<QWidget *>(edit), inner, static_cast<QWidget *>(nested), static_cast<QWidget *>(group),
-                       static_cast<QWidget *>(inGroup)})
+    for (QWidget *w : {static_cast<QWidget *>(edit), inner, static_cast<QWidget *>(nested),
+                       static_cast<QWidget *>(group), static_cast<QWidget *>(inGroup)})
         EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
 
     // Re-enabled while unticked: the box is enabled, what it holds is not.
@@ -77,7 +78,8 @@ TEST(FitComboDropDownWidth, WidestItemPlus30ButNeverNarrowerThanTheBox)
     combo.resize(120, 24);
     const QFontMetrics fm(combo.font());
 
-    combo.addItems({QStringLiteral("a"), QStringLiteral("A rather long item text in the list, wider than the box")});
+    combo.addItems(
+        {QStringLiteral("a"), QStringLiteral("A rather long item text in the list, wider than the box")});
     const int longest = fm.horizontalAdvance(combo.itemText(1));
     ASSERT_GT(longest + 30, 120);
     FitComboDropDownWidth(&combo);
@@ -143,14 +145,15 @@ TEST(CloneComponent, SkipsPropertiesTheTargetLacksAndStillNamesIt)
 
 class ExportTreeToCSVTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         model.setHorizontalHeaderLabels({QStringLiteral("Nom"), QStringLiteral("Épaisseur \"cm\"")});
         auto *wall = new QStandardItem(QStringLiteral("Mur"));
         model.appendRow({wall, new QStandardItem(QStringLiteral("30"))});
         for (int i = 1; i <= 3; ++i)
-            wall->appendRow({new QStandardItem(QStringLiteral("Couche %1").arg(i)), new QStandardItem(QString::number(i))});
+            wall->appendRow({new QStandardItem(QStringLiteral("Couche %1").arg(i)),
+                             new QStandardItem(QString::number(i))});
         model.appendRow({new QStandardItem(QStringLiteral("Toit; plat")), new QStandardItem(QString())});
         ASSERT_TRUE(dir.isValid());
         fileName = dir.filePath(QStringLiteral("tree.csv"));
@@ -226,7 +229,8 @@ TEST(TTabableHintWindow, MeasuresWithTabsWrappingAndMargins)
     EXPECT_NEAR(r.height(), fm.height() + 2, 1);
 
     // Long hints wrap within the width they are given.
-    const QString text = QStringLiteral("Thermal transmittance of the construction, in watts per square metre and kelvin");
+    const QString text =
+        QStringLiteral("Thermal transmittance of the construction, in watts per square metre and kelvin");
     const QRect wrapped = hint.CalcHintRect(120, text);
     EXPECT_LE(wrapped.width(), 120 + 6);
     EXPECT_GT(wrapped.height(), r.height());

@@ -14,12 +14,13 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // A form as the program builds them: named children carrying idents.
 class TestForm : public QWidget
 {
-public:
+  public:
     TestForm()
     {
         setObjectName(QStringLiteral("fmTest"));
@@ -60,8 +61,7 @@ public:
     QAction *action;
 };
 
-struct Dictionary
-{
+struct Dictionary {
     TMemTable Dico;
     std::unique_ptr<TTranslater> Tr;
 
@@ -81,8 +81,9 @@ struct Dictionary
     }
     QString CreateInfo(const QString &ident)
     {
-        return Dico.Locate(QStringLiteral("ident"), ident) ? Dico.FieldByName(QStringLiteral("CreateInfo"))->AsString()
-                                                          : QStringLiteral("<missing>");
+        return Dico.Locate(QStringLiteral("ident"), ident)
+                   ? Dico.FieldByName(QStringLiteral("CreateInfo"))->AsString()
+                   : QStringLiteral("<missing>");
     }
 };
 
@@ -102,8 +103,10 @@ TEST(TranslaterWidgets, FormTranslatesInFrenchThenGerman)
     EXPECT_EQ(d.CreateInfo(QStringLiteral("X")), QStringLiteral("fmTest.la__X"));
     EXPECT_EQ(d.CreateInfo(QStringLiteral("X_hint")), QStringLiteral("fmTest.la__X.hint"));
     EXPECT_EQ(d.CreateInfo(QStringLiteral("Kind_items_1")), QStringLiteral("fmTest.cb__Kind.items[1]"));
-    EXPECT_EQ(d.CreateInfo(QStringLiteral("Status_SimpleText")), QStringLiteral("fmTest.sb__Status.SimpleText"));
-    EXPECT_EQ(d.CreateInfo(QStringLiteral("Status_PanelText_0")), QStringLiteral("fmTest.sb__Status.panels[0].text"));
+    EXPECT_EQ(d.CreateInfo(QStringLiteral("Status_SimpleText")),
+              QStringLiteral("fmTest.sb__Status.SimpleText"));
+    EXPECT_EQ(d.CreateInfo(QStringLiteral("Status_PanelText_0")),
+              QStringLiteral("fmTest.sb__Status.panels[0].text"));
     EXPECT_EQ(d.CreateInfo(QStringLiteral("Options")), QStringLiteral("fmTest.gb__Options"));
     EXPECT_EQ(d.CreateInfo(QStringLiteral("Open")), QStringLiteral("fmTest.ac__Open"));
     // No rows for what is not a caption: edit text, combo caption, a
@@ -132,7 +135,7 @@ TEST(TranslaterWidgets, FormTranslatesInFrenchThenGerman)
     EXPECT_EQ(form.status->currentMessage(), QStringLiteral("Willkommen"));
     EXPECT_EQ(form.panel->text(), QStringLiteral("Bereit"));
     EXPECT_EQ(form.action->text(), QStringLiteral("Ö&ffnen"));
-    EXPECT_EQ(form.group->title(), QStringLiteral("Options[de]"));   // not translated yet
+    EXPECT_EQ(form.group->title(), QStringLiteral("Options[de]")); // not translated yet
     EXPECT_EQ(form.plain->text(), QStringLiteral("sans ident"));
     EXPECT_EQ(form.edit->text(), QStringLiteral("saisie"));
 
@@ -142,12 +145,13 @@ TEST(TranslaterWidgets, FormTranslatesInFrenchThenGerman)
     EXPECT_EQ(d.CreateInfo(QStringLiteral("manual_Ident")), QStringLiteral("Manual call from fmTest"));
 }
 
-namespace {
+namespace
+{
 
 class HookedForm : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     QList<QString> calls;
     Q_INVOKABLE void BeforeTranslate(int lang) { calls << QStringLiteral("before %1").arg(lang); }
     Q_INVOKABLE void AfterTranslate(int lang) { calls << QStringLiteral("after %1").arg(lang); }
@@ -184,7 +188,7 @@ TEST(TranslaterWidgets, FramesAndFormHooks)
 TEST(TranslaterWidgets, AllFormsAndRegisteredModules)
 {
     Dictionary d;
-    TestForm hidden;   // never shown: still translated
+    TestForm hidden; // never shown: still translated
     QObject module;
     module.setObjectName(QStringLiteral("dmData"));
     auto *table = new TMemTable(&module);

@@ -33,13 +33,19 @@ class RecordingTreeHost : public IProjectTreeHost
     void ShowEnergyPage() override { Pages << QStringLiteral("energy"); }
     void ShowWindowPage(TPirdWindow *win) override { Pages << QStringLiteral("window:") + win->caption(); }
     void ShowEmptyPage() override { Pages << QStringLiteral("empty"); }
-    void SetItemNameField(TPirdItem *, const QString &text) override { Calls << QStringLiteral("itemName:") + text; }
+    void SetItemNameField(TPirdItem *, const QString &text) override
+    {
+        Calls << QStringLiteral("itemName:") + text;
+    }
     void SetWindowNameField(TPirdWindow *, const QString &text) override
     {
         Calls << QStringLiteral("windowName:") + text;
     }
     void DeleteKeyOn(TPirdElem *elem) override { Calls << QStringLiteral("delete:") + elem->caption(); }
-    void RefreshElementLCA(TPirdElem *elem) override { Calls << QStringLiteral("refresh:") + elem->caption(); }
+    void RefreshElementLCA(TPirdElem *elem) override
+    {
+        Calls << QStringLiteral("refresh:") + elem->caption();
+    }
 };
 
 class ProjectTreeFixture : public TormeliTestModule
@@ -61,7 +67,8 @@ class ProjectTreeFixture : public TormeliTestModule
         TormeliTestModule::TearDown();
     }
 
-    TPirdItem *AddItem(const QString &name, TParentEnveloppeType envType, bool internal = false, bool door = false)
+    TPirdItem *AddItem(const QString &name, TParentEnveloppeType envType, bool internal = false,
+                       bool door = false)
     {
         auto *item = static_cast<TPirdItem *>(prj->AddItem(false));
         item->Name = name;

@@ -91,11 +91,9 @@ TEST_F(ElementCommandsTest, DuplicateAppendsOneAndTheSortPlacesIt)
         tree->SelectElementNode(wall, false);
 
         commands->acPIRD__ItemCopyExecute();
-        const QStringList expected = sorted
-                                         ? QStringList{QStringLiteral("Mur"), QStringLiteral("Mur (1)"),
-                                                       QStringLiteral("Toit")}
-                                         : QStringList{QStringLiteral("Mur"), QStringLiteral("Toit"),
-                                                       QStringLiteral("Mur (1)")};
+        const QStringList expected =
+            sorted ? QStringList{QStringLiteral("Mur"), QStringLiteral("Mur (1)"), QStringLiteral("Toit")}
+                   : QStringList{QStringLiteral("Mur"), QStringLiteral("Toit"), QStringLiteral("Mur (1)")};
         EXPECT_EQ(ListCaptions(), expected);
         EXPECT_EQ(FolderCaptions(), expected);
         ASSERT_NE(tree->GetFocusedElement(false), nullptr);
@@ -198,7 +196,8 @@ TEST_F(ElementCommandsTest, AddTakesTheBrowsersChoiceAndTheCommandsFlags)
         EXPECT_EQ(FolderCaptions().size(), prj->ElementsCount());
     }
     EXPECT_TRUE(dialogs.SeenOptions.EnableCondensationCalc);
-    EXPECT_TRUE(dialogs.SeenKinds.wall && dialogs.SeenKinds.roof && dialogs.SeenKinds.floor && dialogs.SeenKinds.door);
+    EXPECT_TRUE(dialogs.SeenKinds.wall && dialogs.SeenKinds.roof && dialogs.SeenKinds.floor &&
+                dialogs.SeenKinds.door);
 
     dialogs.Confirm = false;
     const int before = prj->ElementsCount();

@@ -30,12 +30,13 @@ TEST_F(ProjectTreeFixture, CountsAndChildrenFollowTheMode)
     const QStringList all{QStringLiteral("Mur"), QStringLiteral("Mur int"), QStringLiteral("Fenêtre")};
     const QStringList outer{QStringLiteral("Mur"), QStringLiteral("Fenêtre")};
     const ModeRow rows[] = {
-        {"building physics", TPirdMode::modPHB, TPirdContent::contElems, TLCANorm::cnMinergieEco, false, 2, outer},
+        {"building physics", TPirdMode::modPHB, TPirdContent::contElems, TLCANorm::cnMinergieEco, false, 2,
+         outer},
         {"LCA by element", TPirdMode::modECO, TPirdContent::contElems, TLCANorm::cn2000W, false, 2, all},
-        {"LCA building, energy and technical", TPirdMode::modECO, TPirdContent::contBuilding, TLCANorm::cn2000W,
-         false, 4, all},
-        {"LCA building, technical only", TPirdMode::modECO, TPirdContent::contBuilding, TLCANorm::cnMinergieEco,
-         false, 3, all},
+        {"LCA building, energy and technical", TPirdMode::modECO, TPirdContent::contBuilding,
+         TLCANorm::cn2000W, false, 4, all},
+        {"LCA building, technical only", TPirdMode::modECO, TPirdContent::contBuilding,
+         TLCANorm::cnMinergieEco, false, 3, all},
         {"LCA building, quick calculation", TPirdMode::modPHBECO, TPirdContent::contBuilding,
          TLCANorm::cnMinergieEco, true, 2, outer},
     };
@@ -164,7 +165,8 @@ TEST_F(ProjectTreeFixture, EditedNamesGoThroughThePageFields)
     tree->vtProjectNewText(wallNode, QStringLiteral("Mur nord"));
     tree->vtProjectNewText(tree->FindTreeNode(win, pnkElement), QStringLiteral("F2"));
     tree->vtProjectNewText(ElementsFolder(), QStringLiteral("dropped"));
-    EXPECT_EQ(treeHost.Calls, (QStringList{QStringLiteral("itemName:Mur nord"), QStringLiteral("windowName:F2")}));
+    EXPECT_EQ(treeHost.Calls,
+              (QStringList{QStringLiteral("itemName:Mur nord"), QStringLiteral("windowName:F2")}));
 }
 
 TEST_F(ProjectTreeFixture, HoverShowsWhyAnElementIsNotReadyWithTheCaptionEscaped)
