@@ -157,13 +157,6 @@ bool IsBlobFieldType(TFieldType type)
     return type == TFieldType::ftBlob || type == TFieldType::ftGraphic;
 }
 
-EMemTableError::EMemTableError(const QString &message) : std::runtime_error(message.toStdString()) {}
-
-QString EMemTableError::Message() const
-{
-    return QString::fromStdString(what());
-}
-
 // ---------------------------------------------------------------------------
 // Value conversion. Every stored value has the storage type of its field.
 

@@ -132,7 +132,7 @@ void CallHook(QObject *obj, const char *method, int lang)
         return;
     try {
         QMetaObject::invokeMethod(obj, method, Qt::DirectConnection, Q_ARG(int, lang));
-    } catch (...) {
+    } catch (const std::exception &) {
         // A form's own preparation must not stop its translation.
     }
 }

@@ -36,7 +36,7 @@ bool TCoreModules::Create(IMainFormHost *Host)
         FTormeli = std::make_unique<TdmTormeli>(Host);
     } catch (const EDicoNotLoaded &e) {
         // Without a dictionary there is nothing to translate the message with.
-        FErrorMessage = QString::fromStdString(e.what());
+        FErrorMessage = e.Message();
         host.MessageDlg(FErrorMessage, mtError, mbOK, 0);
         Destroy();
         return false;

@@ -128,7 +128,8 @@ bool TReportServices::ShowPirdReport()
         }
         FEngine->ShowPirdMaterialReport(checks);
         return true;
-    } catch (...) {
+    } catch (const std::exception &) {
+        // The caller tells the user that the report did not come.
         return false;
     }
 }

@@ -19,7 +19,7 @@
 
 TdmTormeli *dmTormeli = nullptr;
 
-EDicoNotLoaded::EDicoNotLoaded() : std::runtime_error(rsDicoNotLoaded.toStdString()) {}
+EDicoNotLoaded::EDicoNotLoaded() : EAppError(rsDicoNotLoaded) {}
 
 IMainFormHost &DefaultMainFormHost()
 {
@@ -31,7 +31,7 @@ TdmTormeli::TdmTormeli(IMainFormHost *Host) : FHost(Host ? Host : &DefaultMainFo
 {
     try {
         DataModuleCreate();
-    } catch (...) {
+    } catch (const std::exception &) {
         // No destructor runs for a module whose creation failed: nothing of
         // it (least of all a half-loaded dictionary) is written back, and
         // the global must not point at it.
@@ -195,7 +195,9 @@ void TdmTormeli::SaveDico()
         // clears the attribute here.
         if (FileIsWritable(fileName, false))
             SaveDicoKbm(*FtaDico, fileName);
-    } catch (...) {
+    } catch (const std::exception &) {
+        // The dictionary of a developer's session is saved on the way out;
+        // a failure then is not worth stopping for.
     }
 }
 

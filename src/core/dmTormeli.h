@@ -12,6 +12,7 @@
 #include "core/Folders.h"
 #include "core/MainFormHost.h"
 
+#include "common/Errors.h"
 #include "meImpacts/BaseDatatypes.h"
 #include "meImpacts/LCAPrefs.h"
 
@@ -33,7 +34,7 @@ class TPirdElem;
 
 // Raised by the creation of the data module when the dictionary does not
 // load; start-up stops with its message ("dico not loaded").
-class EDicoNotLoaded : public std::runtime_error
+class EDicoNotLoaded : public EAppError
 {
   public:
     EDicoNotLoaded();
@@ -280,8 +281,6 @@ class TdmTormeli
     // locale.
     static double RoundDecimals(double Value, int Digits);
     static QString RoundedFloatToStr(double Value, int Digits);
-    static void Trace(const QString &, const QString &) {}
-    static bool TraceIsOn() { return false; }
 
     // -- the services the lower libraries ask of the core (dmTormeliHosts.cpp)
     // Installed when the module is created, removed when it is destroyed.

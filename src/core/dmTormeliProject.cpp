@@ -4,6 +4,7 @@
 #include "core/dmTormeli.h"
 #include "core/dmTormeliServices.h"
 
+#include "common/Errors.h"
 #include "common/FileUtils.h"
 #include "common/StrUtils.h"
 #include "materials/MaterialList.h"
@@ -185,7 +186,8 @@ void TdmTormeli::LoadProject(const QString &aFilename, bool aAutosort)
         ConnectLCALibrary();
         warnings = project->LoadWarnings;
         AfterProjectCreated();
-    } catch (...) {
+    } catch (const std::exception &) {
+        // A project that did not load completely is not left open.
         CloseProject(false);
         throw;
     }
@@ -200,12 +202,11 @@ void TdmTormeli::ImportOstrelProject(const QString &aFileName)
         auto *project = new TPirdProject();
         SetCurrentProject(project);
         if (!project->LoadFromOstrel(aFileName))
-            throw std::runtime_error(Translate(QStringLiteral("CorruptProjectFile"),
-                                               QStringLiteral("Le fichier du projet est abîmé."))
-                                         .toStdString());
+            throw EAppError(Translate(QStringLiteral("CorruptProjectFile"),
+                                      QStringLiteral("Le fichier du projet est abîmé.")));
         ConnectLCALibrary();
         AfterProjectCreated();
-    } catch (...) {
+    } catch (const std::exception &) {
         CloseProject(false);
         throw;
     }
@@ -229,7 +230,7 @@ void TdmTormeli::ImportPIRDproject(const QString &aFileName)
     } catch (const std::exception &e) {
         FHost->MessageDlg(Translate(QStringLiteral("ErrorOpeningPIRDProj"),
                                     QStringLiteral("Erreur lors de l'ouverture de votre projet")) +
-                              QStringLiteral(":\n") + QString::fromUtf8(e.what()),
+                              QStringLiteral(":\n") + ExceptionText(e),
                           mtError, mbOK, 0);
     }
 }
@@ -279,7 +280,7 @@ void TdmTormeli::SaveProject(const QString &aFilename, TProjectSaveOptions opts)
         project->Filename = aFilename;
         try {
             project->SaveProjectTo(produced);
-        } catch (...) {
+        } catch (const std::exception &) {
             // What was produced before the fault is kept.
         }
         project->Filename = keptName;
@@ -291,8 +292,8 @@ void TdmTormeli::SaveProject(const QString &aFilename, TProjectSaveOptions opts)
             Translate(QStringLiteral("ExceptionWhileSaving"),
                       QStringLiteral("Votre fichier n'a pas été enregistré car une erreur est "
                                      "survenue lors de sa sauvegarde:")) +
-            QLatin1Char('\n') + QString::fromUtf8(e.what());
-        throw std::runtime_error(text.toStdString());
+            QLatin1Char('\n') + ExceptionText(e);
+        throw EAppError(text);
     }
     ShowProjectWarnings(lostTexts);
 }

@@ -171,7 +171,9 @@ void SaveCalcOptionsToConfig(const TPirdCalcOptions &Options)
         store->SetConfBool(QStringLiteral("isUserResistances"), Section, Options.isUserResistances);
         setFloat("userRsi", Options.userRsi);
         setFloat("userRse", Options.userRse);
-    } catch (...) {
+    } catch (const std::exception &) {
+        // Options that cannot be stored keep the stored ones: not worth an
+        // error where the user changed nothing.
     }
 }
 
@@ -237,7 +239,8 @@ void LoadCalcOptionsFromConfig(TPirdCalcOptions &Options)
             if (!text.isEmpty())
                 ReadMonths(text, Options.*(m.Field));
         }
-    } catch (...) {
+    } catch (const std::exception &) {
+        // Stored options that do not read keep the values they had.
     }
 }
 
@@ -359,6 +362,7 @@ void ReadCalcOptionsBlock(const QStringList *List, bool &StationMissing, TPirdCa
             if (values.has(m.Key))
                 ReadMonths(UnescapeValue(values.value(m.Key)), Options.*(m.Field));
         }
-    } catch (...) {
+    } catch (const std::exception &) {
+        // A block that does not read keeps the values the options had.
     }
 }

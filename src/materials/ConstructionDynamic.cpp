@@ -63,7 +63,8 @@ TCplxNumberArrays TConstruction::CalcUDynValue(TPirdAgainst ExternalType, TParen
                 Z = CplxMatMul(Z, Zsi);
             result.push_back(Z);
         }
-    } catch (...) {
+    } catch (const std::exception &) {
+        // A construction that does not compute gives no matrix at all.
         result.clear();
     }
     return result;

@@ -1,5 +1,6 @@
 #include "materials/MaterialList.h"
 
+#include "common/DateUtils.h"
 #include "common/StrUtils.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MatDBShared.h"
@@ -24,8 +25,7 @@ double nowSerial()
 // Date-time numbers of the library files: days since 30 December 1899.
 QDateTime serialToDateTime(double serial)
 {
-    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
-    return epoch.addMSecs(qint64(serial * 86400000.0 + (serial >= 0 ? 0.5 : -0.5)));
+    return DayCountEpochStart().addMSecs(qint64(serial * MSecsPerDay + (serial >= 0 ? 0.5 : -0.5)));
 }
 
 // The manufacturer data of a layer: the name=value lines and the values of

@@ -1,6 +1,7 @@
 #include "materials/MatDBCsv.h"
 #include "materials/MaterialsDB.h"
 
+#include "common/Errors.h"
 #include "common/FileUtils.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
@@ -273,7 +274,7 @@ int TMaterialsDB::SaveToCSVFile(const QString &aFilename)
         }
         return 0;
     } catch (const std::exception &e) {
-        FLastError = MatDBExceptionMessage(e);
+        FLastError = ExceptionText(e);
     }
     return 20;
 }
@@ -294,7 +295,7 @@ int TMaterialsDB::SaveToSimpleCSVFile(const QString &aFilename)
         }
         return 0;
     } catch (const std::exception &e) {
-        FLastError = MatDBExceptionMessage(e);
+        FLastError = ExceptionText(e);
     }
     return 20;
 }
@@ -350,7 +351,7 @@ int TMaterialsDB::LoadFromCSVFile(const QString &aFilename)
         }
         return 0;
     } catch (const std::exception &e) {
-        FLastError = MatDBExceptionMessage(e);
+        FLastError = ExceptionText(e);
     }
     return 11;
 }

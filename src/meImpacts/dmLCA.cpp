@@ -1,5 +1,6 @@
 #include "meImpacts/dmLCA.h"
 
+#include "common/Errors.h"
 #include "common/GuidUtils.h"
 #include "common/MemTable.h"
 #include "common/MemTableCsv.h"
@@ -363,11 +364,12 @@ TMemTableCsvFormat RefFormat()
 }
 
 // An exception that ends the loading of a database.
-class ELoadError : public std::runtime_error
+class ELoadError : public EAppError
 {
   public:
-    explicit ELoadError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit ELoadError(const QString &message) : EAppError(message) {}
 };
+static_assert(std::is_base_of_v<EAppError, ELoadError>);
 } // namespace
 
 // The tables one connection loads. They are filled apart from the module's
@@ -902,7 +904,7 @@ bool TdmLCA::LoadOkoTables(TConnectTables &t, const QString &folder, TLCADataVer
         }
         return true;
     } catch (const std::exception &e) {
-        FLastError = QString::fromUtf8(e.what());
+        FLastError = ExceptionText(e);
         return false;
     }
 }
@@ -969,7 +971,7 @@ bool TdmLCA::LoadLuxTables(TConnectTables &t, const QString &folder, TLCADataVer
         }
         return true;
     } catch (const std::exception &e) {
-        FLastError = QString::fromUtf8(e.what());
+        FLastError = ExceptionText(e);
         return false;
     }
 }

@@ -560,7 +560,8 @@ bool TPirdItem::CalcLCA(TLCAElement &element)
                        project->LCACalcNorm);
         Impacts = element.output;
         return true;
-    } catch (...) {
+    } catch (const std::exception &) {
+        // The caller reports an element whose calculation fails.
         return false;
     }
 }

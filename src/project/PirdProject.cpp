@@ -65,23 +65,15 @@ void TPirdProject::Clear()
     RedMatCount = 0;
     FcatFloorArea.fill(0);
 
-    // One node failing to go away must not keep the others.
+    // Destructors never throw, so every node goes.
     const QList<TPirdElem *> elements = FElements;
     FElements.clear();
-    for (TPirdElem *e : elements) {
-        try {
-            delete e;
-        } catch (...) {
-        }
-    }
+    for (TPirdElem *e : elements)
+        delete e;
     const QList<TPirdGroup *> groups = FGroups;
     FGroups.clear();
-    for (TPirdGroup *g : groups) {
-        try {
-            delete g;
-        } catch (...) {
-        }
-    }
+    for (TPirdGroup *g : groups)
+        delete g;
     for (TPirdTechnical *tec : FTechnical)
         if (tec)
             tec->Clear();

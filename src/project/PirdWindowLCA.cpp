@@ -345,7 +345,8 @@ bool TPirdWindow::CalcLCA(TLCAElement &element)
         CalcElementLCA(element, project->bls(), work, element.output, project->LCACalcOpts,
                        project->LCACalcNorm);
         return true;
-    } catch (...) {
+    } catch (const std::exception &) {
+        // The caller reports an element whose calculation fails.
         return false;
     }
 }

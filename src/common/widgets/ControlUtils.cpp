@@ -174,6 +174,10 @@ class MessageBoxSink : public IMessageSink
     {
         QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
     }
+    void ShowError(const QString &text) override
+    {
+        QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+    }
 };
 
 IMessageSink *installedSink = nullptr;
@@ -194,6 +198,15 @@ void ShowInfoMessage(const QString &text)
         return;
     }
     MessageBoxSink().ShowMessage(text);
+}
+
+void ShowErrorMessage(const QString &text)
+{
+    if (installedSink) {
+        installedSink->ShowError(text);
+        return;
+    }
+    MessageBoxSink().ShowError(text);
 }
 
 // ---------------------------------------------------------------------------

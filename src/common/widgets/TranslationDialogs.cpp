@@ -655,7 +655,7 @@ void TfmTranslate::DeleteDuplicates()
                 ++row;
             }
         }
-    } catch (...) {
+    } catch (const std::exception &) {
         dico->EnableControls();
         throw;
     }

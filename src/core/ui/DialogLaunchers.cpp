@@ -158,7 +158,8 @@ void OpenIntroPird()
     bool ok = false;
     try {
         ok = gOpener(IntroPirdFileName(ActiveLang()));
-    } catch (...) {
+    } catch (const std::exception &) {
+        // An opener that fails is no reader: the message below says so.
         ok = false;
     }
     if (!ok && dmTormeli)

@@ -12,6 +12,9 @@
 #include "core/MainFormHost.h"
 #include "core/ui/UpperServices.h"
 
+#include "common/widgets/Guarded.h"
+
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -54,7 +57,7 @@ class TRecentList
     QStringList FItems;
 };
 
-class TfmMain : public QMainWindow, public IMainFormHost
+class TfmMain : public QMainWindow, public IMainFormHost, public IErrorDisplay
 {
     Q_OBJECT
 
@@ -90,6 +93,9 @@ class TfmMain : public QMainWindow, public IMainFormHost
     int ShowBigMessage(const QString &Caption, const QString &Message, const QStringList &Buttons,
                        int Default, int Cancel) override;
     void AboutProgress(const QString &Text) override;
+
+    // ---- IErrorDisplay: the errors of guarded slots, in an error dialog ----------
+    void DisplayError(const QString &Text) override;
 
     // ---- caption, translation -----------------------------------------------
     void UpdateMainCaption();
@@ -230,3 +236,6 @@ class TfmMain : public QMainWindow, public IMainFormHost
 
 // The one main window; nullptr before its creation and after its destruction.
 extern TfmMain *fmMain;
+
+// The steps of the start-up, logged at debug level; silent by default.
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)

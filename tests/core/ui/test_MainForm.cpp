@@ -10,7 +10,10 @@
 #include "core/OptionsFiles.h"
 #include "core/dmTormeli.h"
 
+#include "common/FileUtils.h"
+#include "common/StrUtils.h"
 #include "common/Translater.h"
+#include "common/widgets/Guarded.h"
 #include "common/widgets/TranslaterWidgetHooks.h"
 #include "meImpacts/LCANorms.h"
 #include "project/PirdProject.h"
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -26,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -74,6 +79,14 @@ class FakePages : public IEditingPages
         if (++ModeDescriptions == FailModeDescriptionAt)
             throw std::runtime_error("mode description failed");
     }
+};
+
+// Result commands that fail as asked.
+class FailingResults : public IResultsPages
+{
+  public:
+    std::function<void()> Fail = [] {};
+    void ShowEvolution() override { Fail(); }
 };
 
 const QString StartupFailedText =
@@ -266,6 +279,25 @@ TEST_F(MainFormTest, StartupExceptionBeforeTheProjectStillCreatesOne)
     EXPECT_GE(pages.Fills, 1);
 }
 
+TEST_F(MainFormTest, StartupWithAProjectTheUserDeclinesToReadShowsNoError)
+{
+    // A file of a later program: the user is asked and says no.
+    const QString file = user.filePath(QStringLiteral("newer.pird"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VARNOK_TEST_DATA "/pird/neg_version9.pird"), file));
+    form->SetCommandLine({file});
+    form->DialogAnswers = {mrNo, mrNo}; // file association, then the file
+    form->WMAppStartup();
+    ASSERT_FALSE(form->Dialogs.isEmpty());
+    EXPECT_TRUE(form->Dialogs.last().startsWith(QStringLiteral("La version du fichier du projet")));
+    EXPECT_FALSE(form->Dialogs.join(QLatin1Char('|')).contains(QStringLiteral("aborted")));
+    for (const QString &m : form->BigMessages)
+        EXPECT_FALSE(m.startsWith(StartupFailedText)) << m.toStdString();
+    // The window goes on with a new project.
+    EXPECT_TRUE(form->isEnabled());
+    ASSERT_NE(dmTormeli->project(), nullptr);
+    EXPECT_TRUE(dmTormeli->GetCurrentFileName().isEmpty());
+}
+
 TEST_F(MainFormTest, EnablingRules)
 {
     form->WMAppStartup();
@@ -422,7 +454,72 @@ TEST_F(MainFormTest, StandInPageFillEndsTheUpdatingGuard)
     EXPECT_FALSE(form->UpdatingFromData());
 }
 
-// Not a check: with VARNOK_SCREENSHOT naming a PNG file, the window with the
+TEST_F(MainFormTest, CommandErrorsAreShownByTheWindowAndAbortsAreNot)
+{
+    FailingResults results;
+    form->SetUpperServices({&pages, nullptr, &results, nullptr});
+    form->WMAppStartup();
+    ASSERT_NE(dmTormeli->project(), nullptr);
+    form->Dialogs.clear();
+
+    const QString text = QStringLiteral("Impossible d'écrire « rapport.pdf »");
+    results.Fail = [&text] { throw EFileError(text); };
+    form->ac__Evolution->trigger();
+    EXPECT_EQ(form->Dialogs, QStringList{text});
+
+    results.Fail = [] { throw EAbort(); };
+    form->ac__Evolution->trigger();
+    EXPECT_EQ(form->Dialogs.size(), 1);
+
+    // A page inside the window shows its errors the same way.
+    QWidget *page = form->pcInfo->currentWidget();
+    ASSERT_NE(page, nullptr);
+    Guarded(page, [] { throw EConvertError(QStringLiteral("'x' is not a valid floating point value")); });
+    Guarded(page, [] { throw EAbort(); });
+    EXPECT_EQ(form->Dialogs, (QStringList{text, QStringLiteral("'x' is not a valid floating point value")}));
+}
+
+TEST_F(MainFormTest, ADeclinedOverwriteEndsTheSaveWithoutAnError)
+{
+    form->WMAppStartup();
+    const QString file = Sample(QStringLiteral("shared.pird"));
+    form->doFileOpen(file);
+    ASSERT_TRUE(dmTormeli->project()->LastWriteDate.isValid());
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(dmTormeli->project()->LastWriteDate.addSecs(90),
+                                  QFileDevice::FileModificationTime));
+    }
+    dmTormeli->project()->SetModified();
+    form->Dialogs.clear();
+    form->DialogAnswers = {mrNo};
+    form->ac__FileSaveExecute();
+    // The question only; the abort that follows the answer is not shown.
+    ASSERT_EQ(form->Dialogs.size(), 1);
+    EXPECT_TRUE(form->Dialogs[0].startsWith(QStringLiteral("Le fichier a probablement été modifié")));
+    EXPECT_TRUE(dmTormeli->project()->GetModified());
+}
+
+TEST_F(MainFormTest, StartupStepsAreLoggedOnlyWhenAskedFor)
+{
+    EXPECT_FALSE(lcStartup().isDebugEnabled());
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            if (QByteArray(context.category) == "varnok.startup")
+                logged << text;
+        });
+    QLoggingCategory::setFilterRules(QStringLiteral("varnok.startup.debug=true"));
+    form->WMAppStartup();
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(lcStartup().isDebugEnabled());
+    EXPECT_TRUE(logged.contains(QStringLiteral("start-up loading begins")));
+    EXPECT_EQ(logged.value(logged.size() - 1), QStringLiteral("application ready"));
+}
+
 // sample project is drawn into it.
 TEST_F(MainFormTest, ScreenshotOfTheSampleProject)
 {
