@@ -1176,6 +1176,11 @@ void TfmMain::me__NormChangeClick(int Norm)
 
 // ---- what the data module asks -----------------------------------------------------------
 
+TPirdProject *TfmMain::CurrentProject()
+{
+    return dmTormeli ? dmTormeli->project() : nullptr;
+}
+
 void TfmMain::UpdateFormData()
 {
     FServices.Pages->UpdateFormData(*this);

@@ -7,9 +7,11 @@
 //
 // It answers the central data module's calls back (IMainFormHost) and reaches
 // the pages, dialogs, results and network features through the small
-// interfaces of UpperServices.h.
+// interfaces of UpperServices.h, giving the pages and results itself as their
+// page host (IPageHost).
 
 #include "core/MainFormHost.h"
+#include "core/ui/PageHost.h"
 #include "core/ui/UpperServices.h"
 
 #include "common/widgets/Guarded.h"
@@ -57,7 +59,7 @@ class TRecentList
     QStringList FItems;
 };
 
-class TfmMain : public QMainWindow, public IMainFormHost, public IErrorDisplay
+class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, public IErrorDisplay
 {
     Q_OBJECT
 
@@ -103,7 +105,7 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IErrorDisplay
     Q_INVOKABLE void AfterTranslate(int ActiveLang = 0);
     void UpdateIndicatorLabels() {}
     void UpdateLegendColors() {}
-    void UpdateZoneWarnings();
+    void UpdateZoneWarnings() override;
 
     // ---- file commands --------------------------------------------------------
     void ac__FileNewExecute();
@@ -131,13 +133,18 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IErrorDisplay
     void me__PHBClick(int Mode);
     void me__NormChangeClick(int Norm);
 
-    // ---- state shared with the pages ----------------------------------------
-    bool UpdatingFromData() const { return FUpdatingFromData; }
-    void SetUpdatingFromData(bool Value) { FUpdatingFromData = Value; }
+    // ---- IPageHost: what the pages and results ask of the window --------------
+    // With the refreshes EnableActions, UpdateZoneWarnings, updateInspector
+    // and UpdateInspectorNode, and the focused node and its selection below.
+    TPirdProject *CurrentProject() override;
+    bool UpdatingFromData() const override { return FUpdatingFromData; }
+    void SetUpdatingFromData(bool Value) override { FUpdatingFromData = Value; }
     bool FocusChanging() const { return FFocusChanging; }
     void SetFocusChanging(bool Value) { FFocusChanging = Value; }
-    bool UpdatingItem() const { return FUpdatingItem; }
-    void SetUpdatingItem(bool Value) { FUpdatingItem = Value; }
+    bool UpdatingItem() const override { return FUpdatingItem; }
+    void SetUpdatingItem(bool Value) override { FUpdatingItem = Value; }
+    IEditingPages &Pages() override { return *FServices.Pages; }
+    IResultsPages &Results() override { return *FServices.Results; }
 
     // The window's settings store (created with the window).
     TAppStorage &AppStorage() const { return *FAppStorage; }
@@ -188,8 +195,9 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IErrorDisplay
     class TElementCommands *ElementCommands = nullptr;
     void updateInspector() override;
     void UpdateInspectorNode(TPirdElem *elem, bool clearChildren) override;
-    TPirdElem *GetFocusedElement(bool autoSelect);
-    int GetFocusedNodeKind() const;
+    TPirdElem *GetFocusedElement(bool autoSelect) override;
+    int GetFocusedNodeKind() const override;
+    bool SelectTreeNode(TPirdElem *elem, int kind) override;
 
   protected:
     void showEvent(QShowEvent *event) override;

@@ -2,6 +2,7 @@
 #include "core/ui/AppStorage.h"
 #include "core/ui/DialogLaunchers.h"
 #include "core/ui/MainForm.h"
+#include "core/ui/ProjectTree.h"
 
 #include "../../meImpacts/LCATestTables.h"
 
@@ -16,6 +17,7 @@
 #include "common/widgets/Guarded.h"
 #include "common/widgets/TranslaterWidgetHooks.h"
 #include "meImpacts/LCANorms.h"
+#include "project/PirdItem.h"
 #include "project/PirdProject.h"
 
 #include <QAction>
@@ -58,7 +60,8 @@ class ScriptedMainForm : public TfmMain
     }
 };
 
-// Project pages that count their fills and fail on demand.
+// Project pages that count their fills and fail on demand, and note the
+// host they were given.
 class FakePages : public IEditingPages
 {
   public:
@@ -66,16 +69,24 @@ class FakePages : public IEditingPages
     bool FailFill = false;
     int ModeDescriptions = 0;
     int FailModeDescriptionAt = -1;
+    QList<IPageHost *> Hosts;
+    // What the fills saw through their host.
+    bool FirstFillGuarded = false;
+    TPirdProject *LastFillProject = nullptr;
 
-    void UpdateFormData(TfmMain &Form) override
+    void UpdateFormData(IPageHost &host) override
     {
-        ++Fills;
+        if (++Fills == 1)
+            FirstFillGuarded = host.UpdatingFromData();
+        LastFillProject = host.CurrentProject();
+        Hosts << &host;
         if (FailFill)
             throw std::runtime_error("page fill failed");
-        IEditingPages::UpdateFormData(Form);
+        IEditingPages::UpdateFormData(host);
     }
-    void UpdateModeDescription(TfmMain &) override
+    void UpdateModeDescription(IPageHost &host) override
     {
+        Hosts << &host;
         if (++ModeDescriptions == FailModeDescriptionAt)
             throw std::runtime_error("mode description failed");
     }
@@ -87,6 +98,16 @@ class FailingResults : public IResultsPages
   public:
     std::function<void()> Fail = [] {};
     void ShowEvolution() override { Fail(); }
+};
+
+// Results that note the host of each refresh.
+class FakeResults : public IResultsPages
+{
+  public:
+    QList<IPageHost *> Hosts;
+
+    void RefreshFocusedResults(IPageHost &host) override { Hosts << &host; }
+    void RefreshFocusedPageState(IPageHost &host) override { Hosts << &host; }
 };
 
 const QString StartupFailedText =
@@ -143,6 +164,7 @@ class MainFormTest : public ::testing::Test
     static QTemporaryDir *appDir;
     QTemporaryDir user;
     FakePages pages;
+    FakeResults results;
     std::unique_ptr<ScriptedMainForm> form;
     std::unique_ptr<TCoreModules> modules;
     QList<qint64> ticks;
@@ -444,6 +466,62 @@ TEST_F(MainFormTest, ClosingIsRefusedWhenTheSaveQuestionIsCancelled)
     form->DialogAnswers = {mrNo};
     EXPECT_TRUE(form->close());
     EXPECT_EQ(dmTormeli->project(), nullptr);
+}
+
+// The window gives the pages and results itself as their host, and answers
+// as a host with its own state.
+TEST_F(MainFormTest, PagesAndResultsGetTheWindowAsTheirHost)
+{
+    form->SetUpperServices({nullptr, nullptr, &results, nullptr});
+    form->WMAppStartup();
+    TPirdProject *prj = dmTormeli->project();
+    ASSERT_NE(prj, nullptr);
+    IPageHost *self = form.get();
+    ASSERT_FALSE(pages.Hosts.isEmpty());
+    for (IPageHost *h : pages.Hosts)
+        EXPECT_EQ(h, self);
+    // The first fill ran under the window's guard, the last over the new
+    // project.
+    EXPECT_TRUE(pages.FirstFillGuarded);
+    EXPECT_EQ(pages.LastFillProject, prj);
+    EXPECT_FALSE(form->UpdatingFromData());
+
+    // The page-state refresh of the enabling rules and the results refresh
+    // of a tree change both come with the window.
+    results.Hosts.clear();
+    form->EnableActions();
+    form->vtProject->Host().RefreshElementLCA(prj);
+    ASSERT_EQ(results.Hosts.size(), 2);
+    EXPECT_EQ(results.Hosts[0], self);
+    EXPECT_EQ(results.Hosts[1], self);
+
+    IPageHost &host = *form;
+    EXPECT_EQ(&host.Pages(), static_cast<IEditingPages *>(&pages));
+    EXPECT_EQ(&host.Results(), static_cast<IResultsPages *>(&results));
+    EXPECT_EQ(host.CurrentProject(), prj);
+    host.SetUpdatingFromData(true);
+    EXPECT_TRUE(form->UpdatingFromData());
+    host.SetUpdatingFromData(false);
+
+    // Selecting a node shows its page and makes it the focused one.
+    EXPECT_TRUE(host.SelectTreeNode(nullptr, pnkElementsFolder));
+    EXPECT_EQ(form->pcInfo->currentWidget(), form->tsElementsFolder);
+    EXPECT_EQ(host.GetFocusedNodeKind(), int(pnkElementsFolder));
+    EXPECT_EQ(host.GetFocusedElement(false), nullptr);
+    EXPECT_TRUE(host.SelectTreeNode(prj, pnkElement));
+    EXPECT_EQ(form->pcInfo->currentWidget(), form->tsProject);
+    EXPECT_EQ(host.GetFocusedNodeKind(), int(pnkElement));
+    EXPECT_EQ(host.GetFocusedElement(false), prj);
+    // While the element page is refreshed the tree keeps its focus.
+    host.SetUpdatingItem(true);
+    EXPECT_TRUE(form->UpdatingItem());
+    EXPECT_FALSE(host.SelectTreeNode(nullptr, pnkElementsFolder));
+    EXPECT_EQ(host.GetFocusedElement(false), prj);
+    host.SetUpdatingItem(false);
+    // An element outside the project's list has no node: nothing to focus.
+    TPirdItem loose(prj);
+    EXPECT_FALSE(host.SelectTreeNode(&loose, pnkElement));
+    EXPECT_EQ(host.GetFocusedElement(false), nullptr);
 }
 
 TEST_F(MainFormTest, StandInPageFillEndsTheUpdatingGuard)
