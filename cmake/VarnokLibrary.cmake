@@ -19,7 +19,8 @@ function(varnok_add_library name)
   endif()
 endfunction()
 
-# One GoogleTest executable per library: every .cpp of the test folder.
+# One GoogleTest executable per library: every .cpp of the test folder, with
+# the test-support library (tests/support).
 function(varnok_add_test name)
   cmake_parse_arguments(ARG "WIDGETS" "" "LINKS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -28,7 +29,9 @@ function(varnok_add_test name)
     target_compile_definitions(${name} PRIVATE VARNOK_TEST_WIDGETS)
     target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} testsupport GTest::gtest GTest::gmock)
+  # The same folders as TestDataPath() and AppDataPath() (tests/support), for
+  # tests written before them.
   target_compile_definitions(${name} PRIVATE VARNOK_TEST_DATA="${VARNOK_TEST_DATA_DIR}"
                                              VARNOK_APP_DATA="${PROJECT_SOURCE_DIR}/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

@@ -2,8 +2,9 @@
 #include "core/ui/AppStorage.h"
 #include "core/ui/DialogLaunchers.h"
 #include "core/ui/MainForm.h"
+#include "support/TestSupport.h"
 
-#include "../../meImpacts/LCATestTables.h"
+#include "support/LCATestTables.h"
 
 #include "core/CoreStartup.h"
 #include "core/Folders.h"
@@ -85,7 +86,7 @@ class MainFormTest : public ::testing::Test
     static void SetUpTestSuite()
     {
         appDir = new QTemporaryDir;
-        LCATest::PackAppFolder(QStringLiteral(VARNOK_APP_DATA), appDir->path());
+        LCATest::PackAppFolder(AppDataPath(), appDir->path());
         InstallTranslaterWidgetHooks();
     }
     static void TearDownTestSuite()
@@ -123,7 +124,7 @@ class MainFormTest : public ::testing::Test
     QString Sample(const QString &name) const
     {
         const QString f = user.filePath(name);
-        QFile::copy(QStringLiteral(VARNOK_APP_DATA "/exemples/maison.pird"), f);
+        QFile::copy(AppDataPath("exemples/maison.pird"), f);
         return f;
     }
 
