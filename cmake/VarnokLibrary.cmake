@@ -19,9 +19,10 @@ function(varnok_add_library name)
   endif()
 endfunction()
 
-# One GoogleTest executable per library: every .cpp of the test folder.
-# WIDGETS runs the tests under a QApplication, GUI under a QGuiApplication
-# (painting into images without widgets), else a QCoreApplication.
+# One GoogleTest executable per library: every .cpp of the test folder, with
+# the test-support library (tests/support). WIDGETS runs the tests under a
+# QApplication, GUI under a QGuiApplication (painting into images without
+# widgets), else a QCoreApplication.
 function(varnok_add_test name)
   cmake_parse_arguments(ARG "WIDGETS;GUI" "" "LINKS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -37,7 +38,9 @@ function(varnok_add_test name)
     target_compile_definitions(${name} PRIVATE VARNOK_TEST_GUI)
     target_link_libraries(${name} PRIVATE Qt6::Gui Qt6::Test)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} testsupport GTest::gtest GTest::gmock)
+  # The same folders as TestDataPath() and AppDataPath() (tests/support), for
+  # tests written before them.
   target_compile_definitions(${name} PRIVATE VARNOK_TEST_DATA="${VARNOK_TEST_DATA_DIR}"
                                              VARNOK_APP_DATA="${PROJECT_SOURCE_DIR}/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

@@ -1,6 +1,7 @@
 #include "common/FileTypeRegistration.h"
 #include "common/FileUtils.h"
 #include "common/Win1252.h"
+#include "support/TestSupport.h"
 
 #include "Version.h"
 
@@ -474,7 +475,7 @@ TEST(FileUtils, ProgramFileAndVersion)
     EXPECT_EQ(build, VARNOK_VERSION_PATCH);
 
     // Other files carry no version.
-    EXPECT_EQ(GetFileVersionStr(QStringLiteral(VARNOK_TEST_DATA)), QString());
+    EXPECT_EQ(GetFileVersionStr(TestDataPath()), QString());
     EXPECT_EQ(GetFileVersionStr(QString()), QString());
     major = minor = build = -7;
     GetFileVersion(QStringLiteral("/nonexistent/file"), major, minor, build);

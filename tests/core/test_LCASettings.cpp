@@ -2,7 +2,7 @@
 // facade of the data module, and the services it installs for the lower
 // libraries.
 
-#include "TormeliTestModule.h"
+#include "support/TormeliTestModule.h"
 
 #include "common/Translater.h"
 

@@ -2,7 +2,8 @@
 // a new build and the project-file association.
 
 #include "CoreTestFolders.h"
-#include "FakeMainFormHost.h"
+#include "support/FakeMainFormHost.h"
+#include "support/TestSupport.h"
 
 #include "core/OptionsFiles.h"
 #include "core/dmTormeli.h"
@@ -22,9 +23,9 @@
 namespace
 {
 
-const QString kGlzDir = QStringLiteral(VARNOK_TEST_DATA "/glazings/");
-const QString kWinDir = QStringLiteral(VARNOK_TEST_DATA "/windb/");
-const QString kSampleStations = QStringLiteral(VARNOK_APP_DATA "/CLM/stations.CLM");
+const QString kGlzDir = TestDataPath("glazings/");
+const QString kWinDir = TestDataPath("windb/");
+const QString kSampleStations = AppDataPath("CLM/stations.CLM");
 
 // The desktop's file types inside a scratch folder.
 class ScratchXdg : public TXdgFileTypes
@@ -196,8 +197,7 @@ TEST_F(LibraryLoadingTest, DefaultStationAndStationsOfACountry)
 TEST(ShippedData, LoadsWithoutProblems)
 {
     CoreTestFolders f(false);
-    SetFolderPaths(
-        TFolderPaths{QStringLiteral(VARNOK_APP_DATA), f.CommonRoot, f.UserRoot, QStringLiteral("alice")});
+    SetFolderPaths(TFolderPaths{AppDataPath(), f.CommonRoot, f.UserRoot, QStringLiteral("alice")});
     FakeMainFormHost host;
     TdmTormeli dm(&host);
     QStringList problems;

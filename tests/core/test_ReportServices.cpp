@@ -1,7 +1,7 @@
 // The report choices kept in the options, the footer texts, the customer
 // logo and the print command of a project up to the report engine.
 
-#include "TormeliTestModule.h"
+#include "support/TormeliTestModule.h"
 
 #include "core/ReportServices.h"
 

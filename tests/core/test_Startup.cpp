@@ -1,7 +1,8 @@
 // Creation of the central data module and of the start-up modules.
 
 #include "CoreTestFolders.h"
-#include "FakeMainFormHost.h"
+#include "support/FakeMainFormHost.h"
+#include "support/TestSupport.h"
 
 #include "core/CoreStartup.h"
 #include "core/OptionsFiles.h"
@@ -165,7 +166,7 @@ TEST(DataModule, OptionsApiReadsAllPlacesAndWritesTheUserFile)
 TEST(CoreStartup, CreatesTheModulesInOrder)
 {
     CoreTestFolders f;
-    f.Copy(QStringLiteral(VARNOK_APP_DATA "/eccc/ecccbat2020.ecc"), f.Program + "eccc/ecccbat2020.ecc");
+    f.Copy(AppDataPath("eccc/ecccbat2020.ecc"), f.Program + "eccc/ecccbat2020.ecc");
     FakeMainFormHost host;
     TCoreModules modules;
     ASSERT_TRUE(modules.Create(&host)) << modules.ErrorMessage().toStdString();

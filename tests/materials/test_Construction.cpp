@@ -1,5 +1,5 @@
-#include "MaterialFakes.h"
 #include "materials/Construction.h"
+#include "support/MaterialFakes.h"
 
 #include "common/StrUtils.h"
 

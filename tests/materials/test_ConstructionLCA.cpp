@@ -1,4 +1,5 @@
-#include "MaterialFakes.h"
+#include "support/MaterialFakes.h"
+#include "support/TestSupport.h"
 
 #include "common/SimpleXml.h"
 #include "materials/Construction.h"
@@ -35,7 +36,7 @@ struct ECCCModule {
     TdmECCCbat dm;
     ECCCModule()
     {
-        dm.DataModuleCreate(QStringLiteral(VARNOK_APP_DATA));
+        dm.DataModuleCreate(AppDataPath());
         dmECCCbat = &dm;
     }
     ~ECCCModule() { dmECCCbat = nullptr; }

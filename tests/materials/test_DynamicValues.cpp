@@ -1,6 +1,6 @@
 #include "ClimateArrayFake.h"
-#include "MaterialFakes.h"
 #include "materials/Construction.h"
+#include "support/MaterialFakes.h"
 
 #include <gtest/gtest.h>
 

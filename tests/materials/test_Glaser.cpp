@@ -1,8 +1,8 @@
 #include "ClimateArrayFake.h"
-#include "MaterialFakes.h"
 #include "materials/Construction.h"
 #include "materials/Glaser.h"
 #include "materials/Mathematique.h"
+#include "support/MaterialFakes.h"
 
 #include <gtest/gtest.h>
 

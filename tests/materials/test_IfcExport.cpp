@@ -1,11 +1,11 @@
-#include "MaterialFakes.h"
+#include "support/MaterialFakes.h"
+#include "support/TestSupport.h"
 
 #include "common/FileUtils.h"
 #include "materials/Construction.h"
 #include "materials/IfcExport.h"
 #include "materials/IfcUtils.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -183,15 +183,7 @@ TEST_F(IfcExportTest, TwoLayerWallGolden)
     ExportConstructionToIfc(&c, QStringLiteral("Mur béton 'EPS'"), o, text,
                             IfcSafeFileName(QStringLiteral("Mur béton 'EPS'")), services());
     EXPECT_EQ(CheckStep(text), QStringList());
-    const QString golden = QStringLiteral(VARNOK_TEST_DATA) + QStringLiteral("/ifc/two_layer_wall.ifc");
-    if (qEnvironmentVariableIsSet("VARNOK_WRITE_GOLDEN")) {
-        QFile f(golden);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toLatin1());
-    }
-    QFile f(golden);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(text, QString::fromLatin1(f.readAll()));
+    EXPECT_GOLDEN("ifc/two_layer_wall.ifc", text.toLatin1());
     // No project is open: no environmental-impact set instead of zeros.
     EXPECT_FALSE(text.contains(QStringLiteral("Pset_EnvironmentalImpactIndicators")));
     EXPECT_TRUE(text.contains(QStringLiteral("'Pset_WallCommon'")));

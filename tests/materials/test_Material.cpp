@@ -1,9 +1,9 @@
 #include "materials/Material.h"
 
-#include "MaterialFakes.h"
 #include "materials/MatDBEntries.h"
 #include "materials/UValue.h"
 #include "meImpacts/LCAIndicatorSource.h"
+#include "support/MaterialFakes.h"
 
 #include <gtest/gtest.h>
 

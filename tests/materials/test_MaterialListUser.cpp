@@ -8,7 +8,7 @@
 #include "materials/MaterialListUser.h"
 #include "materials/MaterialProjectHost.h"
 
-#include "MaterialFakes.h"
+#include "support/MaterialFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // The LCA reference data module: start-up, connection per norm and
 // database, the loaders of each database, and the shipped sample set.
 
-#include "LCATestTables.h"
+#include "support/LCATestTables.h"
+#include "support/TestSupport.h"
 
 #include "common/MemTable.h"
 #include "meImpacts/LCADataVersions.h"
@@ -773,7 +774,7 @@ class dmLCASampleTest : public ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        PackAppFolder(VARNOK_APP_DATA, tmp.path());
+        PackAppFolder(AppDataPath(), tmp.path());
         dm.Init(tmp.filePath("LCA") + "/", tmp.filePath("predim") + "/");
         dmLCA = &dm;
     }

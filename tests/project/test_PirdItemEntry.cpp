@@ -3,17 +3,18 @@
 // LCA record and the drawing.
 
 #include "project/PirdItem.h"
+#include "support/TestSupport.h"
 
-#include "FakeProjectHost.h"
 #include "materials/Construction.h"
 #include "materials/MatDBEntries.h"
 #include "materials/Material.h"
 #include "materials/MaterialList.h"
 #include "project/PirdGroup.h"
 #include "project/PirdProject.h"
+#include "support/FakeProjectHost.h"
 
-#include "../materials/MaterialFakes.h"
-#include "../meImpacts/LCACalcFixture.h"
+#include "support/LCACalcFixture.h"
+#include "support/MaterialFakes.h"
 
 #include <QDir>
 #include <QImage>
@@ -74,7 +75,7 @@ class PirdItemEntry : public ::testing::Test
                                                TMaterialList::TTranslateMatFunc(),
                                                tmp.filePath(QStringLiteral("cust")));
         QStringList messages;
-        ASSERT_GE(list->AddMaterialsDB(QStringLiteral(VARNOK_TEST_DATA "/pirditem/items.cel"),
+        ASSERT_GE(list->AddMaterialsDB(TestDataPath("pirditem/items.cel"),
                                        TMaterialsOrigin::matorgApplication, false, true, &messages),
                   0)
             << qPrintable(messages.join(QLatin1Char('\n')));

@@ -1,9 +1,10 @@
-#include "../FileSizeLimit.h"
 #include "project/PirdProjectFile.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestSupport.h"
 
-#include "FakeProjectHost.h"
 #include "MeteoTestUtils.h"
-#include "PirdProjectGenerator.h"
+#include "support/FakeProjectHost.h"
+#include "support/PirdProjectGenerator.h"
 
 #include "common/FileUtils.h"
 #include "common/MemTable.h"
@@ -65,7 +66,7 @@ class DataVersionHost : public FakeProjectHost
 
 QString dataFile(const char *name)
 {
-    return QStringLiteral(VARNOK_TEST_DATA "/pird/") + QString::fromLatin1(name);
+    return TestDataPath(QStringLiteral("pird/") + QLatin1String(name));
 }
 
 const QStringList kHeader = {
@@ -200,11 +201,16 @@ TEST_F(PirdProjectFileTest, WorkedFixtureLoads)
 }
 
 // The worked example holds the writer's own padding: saving what was read
-// must give every project key line and block line of it again, in order.
+// must give every project key line and block line of it again, in order,
+// and the whole file saved is the stored one.
 TEST_F(PirdProjectFileTest, WriterReproducesTheWorkedFixtureLines)
 {
     project->LoadProject(dataFile("worked.pird"));
-    const QStringList written = comparable(saveBytes(*project));
+    // The moment and the name the stored file was saved with.
+    host().now = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
+    project->Filename = QStringLiteral("/home/tester/Projets/worked.pird");
+    const QByteArray saved = saveBytes(*project);
+    const QStringList written = comparable(saved);
 
     QFile raw(dataFile("worked.pird"));
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
@@ -239,6 +245,8 @@ TEST_F(PirdProjectFileTest, WriterReproducesTheWorkedFixtureLines)
     EXPECT_TRUE(written.contains(QStringLiteral("  PVEfficiencyData   = 0")));
     EXPECT_EQ(written.count(QStringLiteral("  BEGIN PIRDTECHNICAL")), 7);
     EXPECT_TRUE(written.contains(QStringLiteral("  CreatedProgVersion = 4.2 (build 17)")));
+
+    EXPECT_GOLDEN("pird/worked_saved.pird", saved);
 }
 
 // ---------------------------------------------------------------------------
@@ -807,8 +815,8 @@ TEST_F(PirdProjectFileTest, UsedLibraryEntriesTravelWithTheProject)
                                                    TMaterialList::TTranslateMatFunc(),
                                                    dir.filePath(QStringLiteral("cust")));
     QStringList messages;
-    ASSERT_GE(library->AddMaterialsDB(QStringLiteral(VARNOK_TEST_DATA "/pirditem/items.cel"),
-                                      TMaterialsOrigin::matorgApplication, false, true, &messages),
+    ASSERT_GE(library->AddMaterialsDB(TestDataPath("pirditem/items.cel"), TMaterialsOrigin::matorgApplication,
+                                      false, true, &messages),
               0)
         << qPrintable(messages.join(u'\n'));
     fakeHost.materialList = library.get();

@@ -3,8 +3,9 @@
 #include "core/ui/DialogLaunchers.h"
 #include "core/ui/MainForm.h"
 #include "core/ui/ProjectTree.h"
+#include "support/TestSupport.h"
 
-#include "../../meImpacts/LCATestTables.h"
+#include "support/LCATestTables.h"
 
 #include "core/CoreStartup.h"
 #include "core/Folders.h"
@@ -119,7 +120,7 @@ class MainFormTest : public ::testing::Test
     static void SetUpTestSuite()
     {
         appDir = new QTemporaryDir;
-        LCATest::PackAppFolder(QStringLiteral(VARNOK_APP_DATA), appDir->path());
+        LCATest::PackAppFolder(AppDataPath(), appDir->path());
         InstallTranslaterWidgetHooks();
     }
     static void TearDownTestSuite()
@@ -157,7 +158,7 @@ class MainFormTest : public ::testing::Test
     QString Sample(const QString &name) const
     {
         const QString f = user.filePath(name);
-        QFile::copy(QStringLiteral(VARNOK_APP_DATA "/exemples/maison.pird"), f);
+        QFile::copy(AppDataPath("exemples/maison.pird"), f);
         return f;
     }
 
@@ -305,7 +306,7 @@ TEST_F(MainFormTest, StartupWithAProjectTheUserDeclinesToReadShowsNoError)
 {
     // A file of a later program: the user is asked and says no.
     const QString file = user.filePath(QStringLiteral("newer.pird"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VARNOK_TEST_DATA "/pird/neg_version9.pird"), file));
+    ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("pird/neg_version9.pird")), file));
     form->SetCommandLine({file});
     form->DialogAnswers = {mrNo, mrNo}; // file association, then the file
     form->WMAppStartup();

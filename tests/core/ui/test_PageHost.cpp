@@ -1,4 +1,4 @@
-#include "FakePageHost.h"
+#include "support/FakePageHost.h"
 
 #include <gtest/gtest.h>
 
