@@ -2,6 +2,7 @@
 // fixed order, then the event loop. The start-up loading itself runs from
 // the main window once it is on screen.
 
+#include "app/ProgramServices.h"
 #include "core/ui/DialogLaunchers.h"
 #include "core/ui/MainForm.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     int rc = 1;
     {
         TfmMain mainWindow;
+        TProgramServices services(mainWindow);
         TCoreModules modules;
         if (!modules.Create(&mainWindow))
             return 1;

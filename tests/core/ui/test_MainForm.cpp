@@ -598,18 +598,3 @@ TEST_F(MainFormTest, StartupStepsAreLoggedOnlyWhenAskedFor)
     EXPECT_TRUE(logged.contains(QStringLiteral("start-up loading begins")));
     EXPECT_EQ(logged.value(logged.size() - 1), QStringLiteral("application ready"));
 }
-
-// sample project is drawn into it.
-TEST_F(MainFormTest, ScreenshotOfTheSampleProject)
-{
-    const QString target = qEnvironmentVariable("VARNOK_SCREENSHOT");
-    if (target.isEmpty())
-        GTEST_SKIP() << "VARNOK_SCREENSHOT not set";
-    form->SetUpperServices(StandInUpperServices());
-    form->SetCommandLine({Sample(QStringLiteral("maison.pird"))});
-    form->resize(1280, 800);
-    form->show();
-    form->WMAppStartup();
-    QApplication::processEvents();
-    EXPECT_TRUE(form->grab().save(target));
-}
