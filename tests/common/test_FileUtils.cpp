@@ -563,9 +563,9 @@ class FileTypeTest : public FileUtilsTest
     {
         FileUtilsTest::SetUp();
         xdg = std::make_unique<SandboxXdg>(tmp.path());
-        SetXdgFileTypes(xdg.get());
+        installedXdg = std::make_unique<TScopedHost<TXdgFileTypes>>(*xdg);
     }
-    void TearDown() override { SetXdgFileTypes(nullptr); }
+    void TearDown() override { installedXdg.reset(); }
 
     QStringList allFiles() const
     {
@@ -577,6 +577,7 @@ class FileTypeTest : public FileUtilsTest
     }
 
     std::unique_ptr<SandboxXdg> xdg;
+    std::unique_ptr<TScopedHost<TXdgFileTypes>> installedXdg;
 };
 
 } // namespace

@@ -168,7 +168,7 @@ TEST(CoreStartup, CreatesTheModulesInOrder)
     f.Copy(QStringLiteral(VARNOK_APP_DATA "/eccc/ecccbat2020.ecc"), f.Program + "eccc/ecccbat2020.ecc");
     FakeMainFormHost host;
     TCoreModules modules;
-    ASSERT_TRUE(modules.Create(&host)) << modules.ErrorMessage().toStdString();
+    ASSERT_TRUE(modules.Create()) << modules.ErrorMessage().toStdString();
     EXPECT_EQ(dmTormeli, modules.Tormeli());
     EXPECT_EQ(dmECCCbat, modules.ECCCbat());
     EXPECT_EQ(dmLCA, modules.LCA());
@@ -181,7 +181,7 @@ TEST(CoreStartup, MissingCostElementTableGivesACleanMessage)
     CoreTestFolders f;
     FakeMainFormHost host;
     TCoreModules modules;
-    EXPECT_FALSE(modules.Create(&host));
+    EXPECT_FALSE(modules.Create());
     ASSERT_EQ(host.Dialogs.size(), 1);
     EXPECT_EQ(host.Dialogs[0].DlgType, mtError);
     EXPECT_EQ(host.Dialogs[0].Buttons, mbOK);
@@ -200,7 +200,7 @@ TEST(CoreStartup, MissingDictionaryGivesItsMessage)
     CoreTestFolders f(false);
     FakeMainFormHost host;
     TCoreModules modules;
-    EXPECT_FALSE(modules.Create(&host));
+    EXPECT_FALSE(modules.Create());
     ASSERT_EQ(host.Dialogs.size(), 1);
     EXPECT_EQ(host.Dialogs[0].Text, "dico not loaded");
 }

@@ -1,5 +1,6 @@
 #include "common/widgets/SimplePageControl.h"
 
+#include "common/UserPrompts.h"
 #include "common/widgets/ControlUtils.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ void RunGuarded(const std::function<void()> &f)
     try {
         f();
     } catch (const std::exception &e) {
-        ShowInfoMessage(QString::fromUtf8(e.what()));
+        InformUser(QString::fromUtf8(e.what()));
     }
 }
 

@@ -136,8 +136,6 @@ TfmMain::TfmMain(QWidget *parent)
 
 TfmMain::~TfmMain()
 {
-    if (dmTormeli && &dmTormeli->MainForm() == this)
-        dmTormeli->SetMainFormHost(nullptr);
     if (fmMain == this)
         fmMain = nullptr;
 }
