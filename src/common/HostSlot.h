@@ -57,8 +57,9 @@ template <class I, class TNeutral> THostSlot<I> &StaticHostSlot()
 template <class I> class TScopedHost
 {
   public:
-    explicit TScopedHost(I &host) : TScopedHost(I::Slot(), host) {}
-    TScopedHost(THostSlot<I> &slot, I &host) : FSlot(slot), FHost(host), FBelow(slot.FTop)
+    // A temporary would end at once: the install must be a named object.
+    [[nodiscard]] explicit TScopedHost(I &host) : TScopedHost(I::Slot(), host) {}
+    [[nodiscard]] TScopedHost(THostSlot<I> &slot, I &host) : FSlot(slot), FHost(host), FBelow(slot.FTop)
     {
         slot.FTop = this;
     }

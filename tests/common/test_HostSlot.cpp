@@ -174,7 +174,8 @@ TEST(UserPrompts, WithNobodyToAskQuestionsGetNoAnswerAndTroubleGoesToTheLog)
     // Nothing that waits for a "yes" or an "OK" is done.
     EXPECT_EQ(yesNo, mrNone);
     EXPECT_EQ(okCancel, mrNone);
-    EXPECT_EQ(logged, (QStringList{QStringLiteral("warning"), QStringLiteral("error"), QStringLiteral("sure?")}));
+    EXPECT_EQ(logged,
+              (QStringList{QStringLiteral("warning"), QStringLiteral("error"), QStringLiteral("sure?")}));
 }
 
 TEST(UserPrompts, TheFourWaysReachTheInstalledPromptsWithTheirKindAndButtons)
@@ -194,8 +195,9 @@ TEST(UserPrompts, TheFourWaysReachTheInstalledPromptsWithTheirKindAndButtons)
         TMsgDlgButtons buttons;
     };
     const TRow expected[] = {
-        {"i", mtInformation, mbOK},         {"w", mtWarning, mbOK},   {"e", mtError, mbOK},
-        {"q1", mtConfirmation, mbYesNoCancel}, {"q2", mtWarning, mbYesNo}, {"q3", mtWarning, mbYesNo},
+        {"i", mtInformation, mbOK}, {"w", mtWarning, mbOK},
+        {"e", mtError, mbOK},       {"q1", mtConfirmation, mbYesNoCancel},
+        {"q2", mtWarning, mbYesNo}, {"q3", mtWarning, mbYesNo},
     };
     ASSERT_EQ(prompts.Prompts.size(), int(std::size(expected)));
     for (int i = 0; i < prompts.Prompts.size(); ++i) {

@@ -119,8 +119,9 @@ TEST(NeutralHosts, TheLCAReferenceDataAndTheMaterialsSideFindNothing)
 
     IMaterialAppOptions &options = MaterialAppOptions();
     options.SetConfString(QStringLiteral("name"), QStringLiteral("Section"), QStringLiteral("written"));
-    EXPECT_EQ(options.GetConfString(QStringLiteral("name"), QStringLiteral("Section"), QStringLiteral("default")),
-              QStringLiteral("default"));
+    EXPECT_EQ(
+        options.GetConfString(QStringLiteral("name"), QStringLiteral("Section"), QStringLiteral("default")),
+        QStringLiteral("default"));
     EXPECT_EQ(options.GetConfInt(QStringLiteral("n"), QStringLiteral("Section"), 7), 7);
 
     EXPECT_FALSE(MaterialProjectHost().HasCurrentProject());
