@@ -26,15 +26,18 @@ int main(int argc, char *argv[])
         TfmMain mainWindow;
         TProgramServices services(mainWindow);
         TCoreModules modules;
-        if (!modules.Create(&mainWindow))
-            return 1;
-        modules.Tormeli()->SetMainFormHost(&mainWindow);
-        mainWindow.SetCommandLine(QCoreApplication::arguments().mid(1));
-        mainWindow.show();
-        rc = QApplication::exec();
-        FreeAboutBox();
-        HideWaitingForm();
-        modules.Tormeli()->SetMainFormHost(nullptr);
+        {
+            // The data modules talk to the window from their creation on;
+            // it leaves them before they go.
+            TScopedHost<IMainFormHost> window(mainWindow);
+            if (!modules.Create())
+                return 1;
+            mainWindow.SetCommandLine(QCoreApplication::arguments().mid(1));
+            mainWindow.show();
+            rc = QApplication::exec();
+            FreeAboutBox();
+            HideWaitingForm();
+        }
     }
     return rc;
 }

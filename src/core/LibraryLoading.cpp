@@ -270,7 +270,7 @@ void TdmTormeli::CheckFilesAssociation()
                           QStringLiteral("Les fichiers .%s sont déjà associés a:\r\n%s\r\nVoulez-vous "
                                          "les associés à ce programme ?")),
                 {ext, typeName});
-            if (FHost->MessageDlg(question, mtWarning, mbYesNo, 0) != mrYes)
+            if (AskUser(question, mtWarning, mbYesNo) != mrYes)
                 return;
         }
         RegisterFileType(ext, ApplicationName(), exe, exe, ApplicationName() + QStringLiteral(" files"),

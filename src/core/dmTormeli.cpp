@@ -21,13 +21,17 @@ TdmTormeli *dmTormeli = nullptr;
 
 EDicoNotLoaded::EDicoNotLoaded() : EAppError(rsDicoNotLoaded) {}
 
-IMainFormHost &DefaultMainFormHost()
+THostSlot<IMainFormHost> &IMainFormHost::Slot()
 {
-    static IMainFormHost host;
-    return host;
+    return StaticHostSlot<IMainFormHost, IMainFormHost>();
 }
 
-TdmTormeli::TdmTormeli(IMainFormHost *Host) : FHost(Host ? Host : &DefaultMainFormHost())
+IMainFormHost &MainFormHost()
+{
+    return IMainFormHost::Slot().Get();
+}
+
+TdmTormeli::TdmTormeli()
 {
     try {
         DataModuleCreate();
@@ -49,14 +53,9 @@ TdmTormeli::~TdmTormeli()
         dmTormeli = nullptr;
 }
 
-void TdmTormeli::SetMainFormHost(IMainFormHost *Host)
-{
-    FHost = Host ? Host : &DefaultMainFormHost();
-}
-
 void TdmTormeli::AboutProgress(const QString &Text)
 {
-    FHost->AboutProgress(Text);
+    MainForm().AboutProgress(Text);
 }
 
 QString TdmTormeli::ApplicationName()

@@ -7,7 +7,8 @@
 // lifecycle and the LCA settings to every part of the program.
 //
 // One instance lives from start-up to exit (the global dmTormeli). It has no
-// widgets: what it asks of the main window goes through IMainFormHost.
+// widgets: what it asks of the main window goes through the installed
+// IMainFormHost, what it asks of the user through common/UserPrompts.h.
 
 #include "core/Folders.h"
 #include "core/MainFormHost.h"
@@ -45,7 +46,7 @@ class TdmTormeli
   public:
     // Creates the module (see DataModuleCreate) over the folders installed
     // with SetFolderPaths. Raises EDicoNotLoaded.
-    explicit TdmTormeli(IMainFormHost *Host = nullptr);
+    TdmTormeli();
     ~TdmTormeli();
     TdmTormeli(const TdmTormeli &) = delete;
     TdmTormeli &operator=(const TdmTormeli &) = delete;
@@ -70,9 +71,8 @@ class TdmTormeli
     void SaveDico();
 
     // ---- the main window ----------------------------------------------------
-    // Not owned; nullptr goes back to the do-nothing host.
-    void SetMainFormHost(IMainFormHost *Host);
-    IMainFormHost &MainForm() const { return *FHost; }
+    // The installed window (MainFormHost()).
+    IMainFormHost &MainForm() const { return MainFormHost(); }
     void AboutProgress(const QString &Text);
 
     // ---- owned objects --------------------------------------------------------
@@ -235,8 +235,6 @@ class TdmTormeli
     QList<QPair<QString, int>> TranslateSetList(const QStringList &MemberNames,
                                                 const QStringList &DefaultValues,
                                                 const QList<int> &FilterValues) const;
-    int MessageDlgEx(const QString &ident, const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                     int HelpCtx = 0);
     int ShowBigMessage(const QString &aCaption, const QString &aMessage, const QStringList &aButtonsList,
                        int Default, int cancel, bool normalClose = false);
     QString InttoMonths(int nbMonth) const;
@@ -308,7 +306,6 @@ class TdmTormeli
     void ReleaseAppLists();
     QString LoadingText(const QString &LibraryName) const;
 
-    IMainFormHost *FHost;
     bool FDev = false;
     bool FShowAndSaveDico = false;
     QString FUpgradePath;

@@ -1,6 +1,7 @@
 #include "materials/MatDBCsv.h"
 #include "materials/MaterialsDB.h"
 
+#include "common/Clock.h"
 #include "common/Errors.h"
 #include "common/FileUtils.h"
 #include "common/StrUtils.h"
@@ -307,7 +308,7 @@ int TMaterialsDB::LoadFromCSVFile(const QString &aFilename)
         QFile f(aFilename);
         if (!f.open(QIODevice::ReadOnly))
             throw EOSError(f.errorString());
-        CreationDate = DateTimeToSerial(QDateTime::currentDateTime());
+        CreationDate = DateTimeToSerial(Clock().Now());
         Version = 1;
         TAStrings known, fileColumns;
         GetCSVColumns(known);

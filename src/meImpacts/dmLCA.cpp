@@ -7,6 +7,7 @@
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
 #include "common/Translater.h"
+#include "common/UserPrompts.h"
 #include "meImpacts/LCADataVersions.h"
 #include "meImpacts/LCAFixedLifespans.h"
 #include "meImpacts/LCAFormat.h"
@@ -423,28 +424,20 @@ TdmLCA::TdmLCA(QObject *parent) : QObject(parent), FformatSettings(QLocale::syst
 
 TdmLCA::~TdmLCA()
 {
-    if (FInstalled) {
-        if (LCAIndicatorSource() == this)
-            SetLCAIndicatorSource(nullptr);
-        if (LCATranslator() == this)
-            SetLCATranslator(nullptr);
-    }
+    FIndicatorSourceInstall.reset();
+    FTranslatorInstall.reset();
     ClearIndicators(Findicators);
 }
 
 void TdmLCA::Install()
 {
-    SetLCAIndicatorSource(this);
-    SetLCATranslator(this);
-    FInstalled = true;
+    FIndicatorSourceInstall = std::make_unique<TScopedHost<ILCAIndicatorSource>>(*this);
+    FTranslatorInstall = std::make_unique<TScopedHost<ILCATranslator>>(*this);
 }
 
 void TdmLCA::ErrorBox(const QString &text) const
 {
-    if (FMessageSink)
-        FMessageSink->ErrorBox(text);
-    else
-        qWarning().noquote() << text;
+    ShowUserError(text);
 }
 
 void TdmLCA::Init(const QString &aPathLCA, const QString &aPathPredim)

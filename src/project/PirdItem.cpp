@@ -209,7 +209,7 @@ TBasicMaterialDB *TPirdItem::getBasicMaterialDB(QString &country, QString &entry
     if (!entry)
         return nullptr;
     FMatDBListId = listId;
-    entryName = entry->GetDisplayName(country, list->LanguageKeys().value(host.ActiveLanguage()));
+    entryName = entry->GetDisplayName(country, list->LanguageKeys().value(AppTexts().ActiveLang()));
     return entry;
 }
 

@@ -1,5 +1,6 @@
 #include "project/PirdProject.h"
 
+#include "common/Clock.h"
 #include "meImpacts/LCAZones.h"
 #include "project/PirdEnergy.h"
 #include "project/PirdGroup.h"
@@ -89,7 +90,7 @@ void TPirdProject::Clear()
     FileHeader = TPirdProjectFileHeader();
     IProjectHost &host = ProjectHost();
     CreatedProgVersion = host.ApplicationVersion();
-    CreatedDate = host.Now().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"));
+    CreatedDate = Clock().Now().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"));
     CommentTitle0.clear();
     CommentContain0.clear();
     CommentTitle1.clear();

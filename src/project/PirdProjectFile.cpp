@@ -8,6 +8,7 @@
 #include "common/GuidUtils.h"
 #include "common/MemTable.h"
 #include "common/StrUtils.h"
+#include "common/UserPrompts.h"
 #include "materials/CalcOptionsIO.h"
 #include "materials/MaterialList.h"
 #include "meImpacts/LCANorms.h"
@@ -39,24 +40,19 @@ namespace
 class TNeutralProjectFileHost final : public IProjectFileHost
 {
   public:
-    // Nobody to ask: a file of a newer program is not read half-blind.
-    bool AskYesNoWarning(const QString &) override { return false; }
     TMeteo *LoadMeteoFromProjectFile(const TMeteoReadLine &) override { return nullptr; }
 };
 
-TNeutralProjectFileHost g_neutralFileHost;
-IProjectFileHost *g_fileHost = nullptr;
-
 } // namespace
+
+THostSlot<IProjectFileHost> &IProjectFileHost::Slot()
+{
+    return StaticHostSlot<IProjectFileHost, TNeutralProjectFileHost>();
+}
 
 IProjectFileHost &ProjectFileHost()
 {
-    return g_fileHost ? *g_fileHost : static_cast<IProjectFileHost &>(g_neutralFileHost);
-}
-
-void SetProjectFileHost(IProjectFileHost *host)
-{
-    g_fileHost = host;
+    return IProjectFileHost::Slot().Get();
 }
 
 // ---------------------------------------------------------------------------
@@ -465,7 +461,9 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
                            "toute ou partie des informations.\r\n"
                            "\r\n"
                            "Voulez-vous continuer à lire ce fichier ? "));
-        if (!ProjectFileHost().AskYesNoWarning(question))
+        // Nobody to ask (no prompts installed) is a "no": a file of a newer
+        // program is not read half-blind.
+        if (AskUser(question, mtWarning, mbYesNo) != mrYes)
             throw EAbort();
     }
 
@@ -510,8 +508,7 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
                         TranslateNM(QStringLiteral("MeteoInProjectNotFound"),
                                     QStringLiteral("Le climat \"%1\"\r\nn'a pas pu être retrouvé."));
                     text.replace(QLatin1String("%1"), missing);
-                    if (IMeteoHost *meteoHost = MeteoHost())
-                        meteoHost->ShowWarning(text);
+                    WarnUser(text);
                 }
             } else {
                 SkipProjectBlock(file);

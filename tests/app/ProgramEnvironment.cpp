@@ -65,23 +65,22 @@ TProgramEnvironment::TProgramEnvironment()
     SetFolderPaths(paths);
     FForm = std::make_unique<TScriptedMainForm>();
     FServices = std::make_unique<TProgramServices>(*FForm);
+    // The data modules talk to the window from their creation on.
+    FWindowHost = std::make_unique<TScopedHost<IMainFormHost>>(*FForm);
     FModules = std::make_unique<TCoreModules>();
-    if (!FModules->Create(FForm.get()))
+    if (!FModules->Create())
         ADD_FAILURE() << "the data modules could not be created";
-    else
-        dmTormeli->SetMainFormHost(FForm.get());
     FForm->resize(1280, 800);
 }
 
 TProgramEnvironment::~TProgramEnvironment()
 {
-    if (dmTormeli) {
+    if (dmTormeli)
         dmTormeli->CloseProject(false);
-        dmTormeli->SetMainFormHost(nullptr);
-    }
     FreeAboutBox();
     HideWaitingForm();
     FModules.reset();
+    FWindowHost.reset();
     FServices.reset();
     FForm.reset();
     SetFolderPaths(TFolderPaths());

@@ -8,6 +8,8 @@
 #include "app/ProgramServices.h"
 #include "core/ui/MainForm.h"
 
+#include "common/HostSlot.h"
+
 #include <QImage>
 #include <QList>
 #include <QStringList>
@@ -54,6 +56,7 @@ class TProgramEnvironment
     QTemporaryDir FUser;
     std::unique_ptr<TScriptedMainForm> FForm;
     std::unique_ptr<TProgramServices> FServices;
+    std::unique_ptr<TScopedHost<IMainFormHost>> FWindowHost;
     std::unique_ptr<TCoreModules> FModules;
     bool FStarted = false;
 };

@@ -14,9 +14,8 @@
 namespace
 {
 
-const TRegisterForm aboutBox("fmAbout", [](TProgramEnvironment &) {
-    return std::unique_ptr<QWidget>(new TfmAbout);
-});
+const TRegisterForm aboutBox("fmAbout",
+                             [](TProgramEnvironment &) { return std::unique_ptr<QWidget>(new TfmAbout); });
 const TRegisterForm bigMessage("fmBigMessage", [](TProgramEnvironment &) {
     return std::unique_ptr<QWidget>(new TfmBigMessage);
 });
@@ -60,8 +59,7 @@ TEST(ProgramForms, Screenshots)
     }
 }
 
-const TRegisterScreenshot mainWindow("MainWindow", [](TProgramEnvironment &env) {
-    return env.Form().grab().toImage();
-});
+const TRegisterScreenshot mainWindow("MainWindow",
+                                     [](TProgramEnvironment &env) { return env.Form().grab().toImage(); });
 
 } // namespace

@@ -564,9 +564,9 @@ class FileTypeTest : public FileUtilsTest
     {
         FileUtilsTest::SetUp();
         xdg = std::make_unique<SandboxXdg>(tmp.path());
-        SetXdgFileTypes(xdg.get());
+        installedXdg = std::make_unique<TScopedHost<TXdgFileTypes>>(*xdg);
     }
-    void TearDown() override { SetXdgFileTypes(nullptr); }
+    void TearDown() override { installedXdg.reset(); }
 
     QStringList allFiles() const
     {
@@ -578,6 +578,7 @@ class FileTypeTest : public FileUtilsTest
     }
 
     std::unique_ptr<SandboxXdg> xdg;
+    std::unique_ptr<TScopedHost<TXdgFileTypes>> installedXdg;
 };
 
 } // namespace

@@ -17,6 +17,9 @@
 #include "meImpacts/dmLCA.h"
 #include "project/Meteos.h"
 
+#include "meImpacts/LCAIndicatorSource.h"
+#include "meImpacts/dmLCA.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -169,12 +172,15 @@ TEST(CoreStartup, CreatesTheModulesInOrder)
     f.Copy(AppDataPath("eccc/ecccbat2020.ecc"), f.Program + "eccc/ecccbat2020.ecc");
     FakeMainFormHost host;
     TCoreModules modules;
-    ASSERT_TRUE(modules.Create(&host)) << modules.ErrorMessage().toStdString();
+    ASSERT_TRUE(modules.Create()) << modules.ErrorMessage().toStdString();
     EXPECT_EQ(dmTormeli, modules.Tormeli());
     EXPECT_EQ(dmECCCbat, modules.ECCCbat());
     EXPECT_EQ(dmLCA, modules.LCA());
     EXPECT_GT(modules.ECCCbat()->kbmECCCbat()->RecordCount(), 0);
     EXPECT_TRUE(host.Dialogs.isEmpty());
+    // The reference data serve the indicators and LCA texts of the program.
+    EXPECT_EQ(dynamic_cast<TdmLCA *>(&LCAIndicatorSource()), modules.LCA());
+    EXPECT_EQ(dynamic_cast<TdmLCA *>(&LCATranslator()), modules.LCA());
 }
 
 TEST(CoreStartup, MissingCostElementTableGivesACleanMessage)
@@ -182,7 +188,7 @@ TEST(CoreStartup, MissingCostElementTableGivesACleanMessage)
     CoreTestFolders f;
     FakeMainFormHost host;
     TCoreModules modules;
-    EXPECT_FALSE(modules.Create(&host));
+    EXPECT_FALSE(modules.Create());
     ASSERT_EQ(host.Dialogs.size(), 1);
     EXPECT_EQ(host.Dialogs[0].DlgType, mtError);
     EXPECT_EQ(host.Dialogs[0].Buttons, mbOK);
@@ -201,7 +207,7 @@ TEST(CoreStartup, MissingDictionaryGivesItsMessage)
     CoreTestFolders f(false);
     FakeMainFormHost host;
     TCoreModules modules;
-    EXPECT_FALSE(modules.Create(&host));
+    EXPECT_FALSE(modules.Create());
     ASSERT_EQ(host.Dialogs.size(), 1);
     EXPECT_EQ(host.Dialogs[0].Text, "dico not loaded");
 }

@@ -29,6 +29,7 @@ class CalcOptionsTest : public ::testing::Test
     FakePirdClimate climate;
     FakeAppOptions app;
     FakeTranslatingCore core;
+    FakeDictionary dictionary{app.texts, core.texts};
     TMeteo *lausanne = nullptr;
     TMeteo *sion = nullptr;
 };

@@ -33,7 +33,8 @@ struct FakeListWall {
 struct LoadedList {
     LibraryFolders folders;
     FakeMaterialAppCore core;
-    ServiceGuard<IMaterialAppCore> guard{&core, SetMaterialAppCore};
+    TScopedHost<IMaterialAppCore> guard{core};
+    TScopedHost<IAppTexts> guardTexts{core};
     std::unique_ptr<TMaterialList> list;
     LoadedList()
     {

@@ -181,7 +181,7 @@ TEST(GlaserLayers, SliceCountsAndAirLayers)
 TEST_F(GlaserWall, ConstructionReportsProblemZoneAndWorstVerdict)
 {
     ClimateArrayFake climate;
-    ClimateGuard guard(&climate);
+    ClimateGuard guard(climate);
     climate.fill(20, 20, 0.5, 0.5);
     climate.setMonth(1, 20, -5, 0.5, 0.8);
     TPirdCalcOptions opts;

@@ -140,7 +140,8 @@ TMatLayer Layer(TMaterial *m, double d)
 struct IfcExportTest : ::testing::Test {
     FakeMaterialList list;
     FakeMaterialAppCore appCore;
-    ServiceGuard<IMaterialAppCore> guard{&appCore, &SetMaterialAppCore};
+    TScopedHost<IMaterialAppCore> guard{appCore};
+    TScopedHost<IAppTexts> guardTexts{appCore};
     TMaterial *concrete =
         named("concrete", "fr=Béton armé", 2.0, 2400, TMaterialsDBGroupKind::mdbGrpConcrete);
     TMaterial *eps = named("eps", "fr=EPS λ 0.035", 0.035, 20, TMaterialsDBGroupKind::mdbGrpInsulation);

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include "common/MemTable.h"
+#include "common/UserPrompts.h"
 #include "meImpacts/LCADataVersions.h"
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/dmECCCbat.h"
@@ -310,10 +311,16 @@ class dmLCATest : public ::testing::Test
     TdmLCA dm;
 };
 
-class RecordingSink : public ILCAMessageSink
+// The error boxes shown to the user.
+class RecordingSink : public IUserPrompts
 {
   public:
-    void ErrorBox(const QString &text) override { texts << text; }
+    int MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons) override
+    {
+        if (type == mtError)
+            texts << text;
+        return mrOk;
+    }
     QStringList texts;
 };
 } // namespace
@@ -608,8 +615,8 @@ TEST_F(dmLCATest, MissingDictionaryGoesToTheErrorSink)
 {
     QFile::remove(lca + "/meDico.dat");
     RecordingSink sink;
+    const TScopedHost<IUserPrompts> installed(sink);
     TdmLCA other;
-    other.SetMessageSink(&sink);
     other.SetPassPhrase(kPhrase);
     other.Init(lca + "/", QString());
     EXPECT_EQ(sink.texts, QStringList{"File missing"});

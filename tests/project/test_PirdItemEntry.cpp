@@ -54,7 +54,7 @@ class DmLCAMaterialReference : public ILCAMaterialReference
     {
         return dm.Exists(lcaCode, TLCAObjectType::LCAmat);
     }
-    TLCADataBase Database() const override { return dm.database(); }
+    std::optional<TLCADataBase> Database() const override { return dm.database(); }
     QString DatabaseName() const override { return QString(); }
     TLCANorm Norm() const override { return dm.norm(); }
     bool ECCCHasLifespan(const QString &) const override { return false; }
@@ -353,9 +353,10 @@ TEST_F(PirdItemEntry, CalcLCAKeepsTheResult)
     project.LCACalcOpts.dataVersion = TLCADataVersion::datKBOB2022v62;
     ASSERT_TRUE(dm.Connect(lca, project.LCACalcNorm, project.LCACalcOpts, user, 0));
     FakeMaterialAppCore core; // layers take the codes of the project's data version
-    ServiceGuard<IMaterialAppCore> coreGuard(&core, &SetMaterialAppCore);
+    TScopedHost<IMaterialAppCore> coreGuard(core);
+    TScopedHost<IAppTexts> coreGuardTexts(core);
     DmLCAMaterialReference reference(dm);
-    ServiceGuard<ILCAMaterialReference> referenceGuard(&reference, &SetLCAMaterialReference);
+    TScopedHost<ILCAMaterialReference> referenceGuard(reference);
 
     TPirdItem wall(&project);
     wall.SetInfos(Wall1, false, false);

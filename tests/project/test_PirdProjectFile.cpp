@@ -35,25 +35,36 @@
 namespace
 {
 
-class FakeProjectFileHost : public IProjectFileHost
+// The application as reading a project file sees it: the station list and
+// the user, who answers the questions with Yes or No (other prompts are not
+// answered). Installed for its lifetime, as the file host and as the user
+// prompts.
+class FakeProjectFileHost : public IProjectFileHost, public IUserPrompts
 {
   public:
-    FakeProjectFileHost() { SetProjectFileHost(this); }
-    ~FakeProjectFileHost() override { SetProjectFileHost(nullptr); }
+    FakeProjectFileHost() = default;
+    FakeProjectFileHost(const FakeProjectFileHost &) = delete;
+    FakeProjectFileHost &operator=(const FakeProjectFileHost &) = delete;
 
     bool answerYes = false;
     QStringList questions;
     TMeteoList *stations = nullptr;
 
-    bool AskYesNoWarning(const QString &text) override
+    int MessageDlg(const QString &text, TMsgDlgType, TMsgDlgButtons buttons) override
     {
+        if (!(buttons & mbYes))
+            return mrNone;
         questions.append(text);
-        return answerYes;
+        return answerYes ? mrYes : mrNo;
     }
     TMeteo *LoadMeteoFromProjectFile(const TMeteoReadLine &readLine) override
     {
         return stations ? stations->loadFromProjectFile(readLine) : nullptr;
     }
+
+  private:
+    TScopedHost<IProjectFileHost> m_installed{*this};
+    TScopedHost<IUserPrompts> m_prompts{*this};
 };
 
 // The facade's effective data version, distinct from any stored value.
@@ -575,10 +586,10 @@ TEST_F(PirdProjectFileTest, DecliningANewerFileAbortsSilently)
     EXPECT_EQ(project->storedBls(), 60); // nothing of the body was read
 
     // Without anybody to ask, a newer file is not read either.
-    SetProjectFileHost(nullptr);
+    const TScopedHost<IUserPrompts> nobody(IUserPrompts::Slot().Neutral());
+    const TScopedHost<IProjectFileHost> noFileHost(IProjectFileHost::Slot().Neutral());
     fresh();
     EXPECT_THROW(project->LoadProject(dataFile("neg_version9.pird")), EAbort);
-    SetProjectFileHost(&fileHost);
 }
 
 TEST_F(PirdProjectFileTest, MalformedWriteDatesAreIgnored)
@@ -650,14 +661,12 @@ class PirdProjectFileMeteoTest : public PirdProjectFileTest
     {
         QDir(dir.path()).mkpath(QStringLiteral("a"));
         QDir(dir.path()).mkpath(QStringLiteral("b"));
-        SetPirdClimate(&climate);
         meteoHost.defaultMeteo = makeStation(QStringLiteral("D0000000-0000-4000-8000-000000000001"),
                                              QStringLiteral("Défaut"), 0, &target);
         target.AddMeteo(meteoHost.defaultMeteo);
         fakeHost.defaultMeteo = meteoHost.defaultMeteo;
         fileHost.stations = &target;
     }
-    ~PirdProjectFileMeteoTest() override { SetPirdClimate(nullptr); }
 
     TMeteo *addStation(const char *id, const char *name, bool canSave)
     {
@@ -677,15 +686,15 @@ class PirdProjectFileMeteoTest : public PirdProjectFileTest
         const QString path = dir.filePath(name);
         project->SaveProject(path);
         TMeteoPirdClimate readClimate(&target);
-        SetPirdClimate(&readClimate);
+        const TScopedHost<IPirdClimate> reading(readClimate);
         fresh().LoadProject(path);
-        SetPirdClimate(&climate);
     }
 
     FakeMeteoHost meteoHost;
     TMeteoList source;
     TMeteoList target;
     TMeteoPirdClimate climate;
+    TScopedHost<IPirdClimate> installedClimate{climate};
 };
 
 TEST_F(PirdProjectFileMeteoTest, StationsTravelWithTheProject)
@@ -734,14 +743,14 @@ TEST_F(PirdProjectFileMeteoTest, AProtectedStationMissingHereIsReportedOnce)
 TEST_F(PirdProjectFileMeteoTest, AnOlderFileNamingAnUnknownStationWarnsOnce)
 {
     TMeteoPirdClimate readClimate(&target);
-    SetPirdClimate(&readClimate);
+    auto reading = std::make_unique<TScopedHost<IPirdClimate>>(readClimate);
     loadLines(
         projectLines({QStringLiteral("mode = 2"), QStringLiteral("BEGIN PirdCalcOptions"),
                       QStringLiteral("  meteo = 5C000000-0000-4000-8000-00000000000F"), QStringLiteral("END"),
                       QStringLiteral("BEGIN PIRDGROUP"), QStringLiteral("  BEGIN PirdCalcOptions"),
                       QStringLiteral("    meteo = 5C000000-0000-4000-8000-00000000000F"),
                       QStringLiteral("  END"), QStringLiteral("END")}));
-    SetPirdClimate(&climate);
+    reading.reset();
     ASSERT_EQ(meteoHost.warnings.size(), 1);
     EXPECT_TRUE(meteoHost.warnings[0].contains(u"5C000000-0000-4000-8000-00000000000F"));
     EXPECT_EQ(project->calcoptions().meteo, meteoHost.defaultMeteo);

@@ -38,7 +38,7 @@ class TormeliTestModule : public ::testing::Test
         paths.UserDataRoot = tmp.filePath(QStringLiteral("user"));
         paths.UserName = QStringLiteral("tester");
         SetFolderPaths(paths);
-        dm = std::make_unique<TdmTormeli>(&host);
+        dm = std::make_unique<TdmTormeli>();
     }
 
     void TearDown() override

@@ -1,6 +1,6 @@
 #include "common/widgets/Guarded.h"
 
-#include "common/widgets/ControlUtils.h"
+#include "common/UserPrompts.h"
 
 #include <QWidget>
 
@@ -12,5 +12,5 @@ void ShowGuardedError(QWidget *Widget, const QString &Text)
             return;
         }
     }
-    ShowErrorMessage(Text);
+    ShowUserError(Text);
 }

@@ -26,8 +26,8 @@ class IErrorDisplay
 };
 
 // Shows Text as an error for Widget: through the nearest of Widget and its
-// parents that is an IErrorDisplay, else through ShowErrorMessage
-// (ControlUtils.h). Widget may be null.
+// parents that is an IErrorDisplay, else through the user prompts
+// (common/UserPrompts.h). Widget may be null.
 void ShowGuardedError(QWidget *Widget, const QString &Text);
 
 // Runs Fn; an exception it raises is shown for Widget (ShowGuardedError),

@@ -163,8 +163,8 @@ void OpenIntroPird()
         ok = false;
     }
     if (!ok && dmTormeli)
-        dmTormeli->MessageDlgEx(QStringLiteral("CatErrFlash"), QStringLiteral("Flash reader nécessaire"),
-                                mtError, mbOK);
+        ShowUserError(
+            dmTormeli->Translate(QStringLiteral("CatErrFlash"), QStringLiteral("Flash reader nécessaire")));
 }
 
 void SetDocumentOpener(bool (*Opener)(const QString &FileName))

@@ -125,8 +125,6 @@ TfmMain::TfmMain(QWidget *parent)
 
 TfmMain::~TfmMain()
 {
-    if (dmTormeli && &dmTormeli->MainForm() == this)
-        dmTormeli->SetMainFormHost(nullptr);
     if (fmMain == this)
         fmMain = nullptr;
 }

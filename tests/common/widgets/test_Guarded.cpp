@@ -1,4 +1,5 @@
-#include "common/widgets/ControlUtils.h"
+#include "support/FakeUserPrompts.h"
+
 #include "common/widgets/Guarded.h"
 #include "common/widgets/SimplePageControl.h"
 
@@ -29,36 +30,9 @@ class ScriptedWindow : public QWidget, public IErrorDisplay
     void DisplayError(const QString &Text) override { Errors << Text; }
 };
 
-// The message sink of the widgets that have no such window.
-class RecordingSink : public IMessageSink
-{
-  public:
-    RecordingSink() : FPrevious(SetMessageSink(this)) {}
-    ~RecordingSink() override { SetMessageSink(FPrevious); }
-    void ShowMessage(const QString &text) override { Messages << text; }
-    void ShowError(const QString &text) override { Errors << text; }
-    QStringList Messages, Errors;
-
-  private:
-    IMessageSink *FPrevious;
-};
-
-// A sink written before errors had their own call.
-class MessagesOnlySink : public IMessageSink
-{
-  public:
-    MessagesOnlySink() : FPrevious(SetMessageSink(this)) {}
-    ~MessagesOnlySink() override { SetMessageSink(FPrevious); }
-    void ShowMessage(const QString &text) override { Messages << text; }
-    QStringList Messages;
-
-  private:
-    IMessageSink *FPrevious;
-};
-
 TEST(Guarded, AnErrorInsideAWindowIsShownByThatWindowAndAnAbortByNobody)
 {
-    RecordingSink sink;
+    FakeUserPrompts prompts;
     ScriptedWindow window;
     auto *page = new QWidget(&window);
     auto *button = new QPushButton(page);
@@ -92,42 +66,38 @@ TEST(Guarded, AnErrorInsideAWindowIsShownByThatWindowAndAnAbortByNobody)
         EXPECT_EQ(window.Errors, c.shown);
         EXPECT_EQ(finished, c.finishes);
     }
-    // The window showed everything; the sink saw nothing.
-    EXPECT_TRUE(sink.Errors.isEmpty());
-    EXPECT_TRUE(sink.Messages.isEmpty());
+    // The window showed everything; the program's prompts saw nothing.
+    EXPECT_TRUE(prompts.Prompts.isEmpty());
 }
 
 TEST(Guarded, ADialogOverTheWindowShowsItsErrorsThroughTheWindow)
 {
-    RecordingSink sink;
+    FakeUserPrompts prompts;
     ScriptedWindow window;
     QDialog dialog(&window);
     Guarded(&dialog, [] { throw EAppError(QStringLiteral("dialog failed")); });
     EXPECT_EQ(window.Errors, QStringList{QStringLiteral("dialog failed")});
-    EXPECT_TRUE(sink.Errors.isEmpty());
+    EXPECT_TRUE(prompts.Prompts.isEmpty());
 }
 
-TEST(Guarded, WithoutAWindowThatShowsErrorsTheSinkShowsThem)
+TEST(Guarded, WithoutAWindowThatShowsErrorsTheProgramsPromptsShowThem)
 {
     {
-        RecordingSink sink;
+        FakeUserPrompts prompts;
         QWidget lonely;
         Guarded(&lonely, [] { throw EFileError(QStringLiteral("no window")); });
         Guarded(nullptr, [] { throw EFileError(QStringLiteral("no widget")); });
         Guarded(&lonely, [] { throw EAbort(); });
-        EXPECT_EQ(sink.Errors, (QStringList{QStringLiteral("no window"), QStringLiteral("no widget")}));
-        EXPECT_TRUE(sink.Messages.isEmpty());
+        EXPECT_EQ(prompts.Texts(mtError),
+                  (QStringList{QStringLiteral("no window"), QStringLiteral("no widget")}));
+        EXPECT_EQ(prompts.Prompts.size(), 2);
     }
-    // A sink that knows messages only gets the error as one.
-    MessagesOnlySink older;
-    Guarded(nullptr, [] { throw EFileError(QStringLiteral("as a message")); });
-    EXPECT_EQ(older.Messages, QStringList{QStringLiteral("as a message")});
 }
 
 // The page control runs its pages' show and hide handlers guarded.
 TEST(Guarded, APageHandlerThatFailsIsShownAndOneThatAbortsIsNot)
 {
-    RecordingSink sink;
+    FakeUserPrompts prompts;
     ScriptedWindow window;
     auto *layout = new QVBoxLayout(&window);
     auto *pc = new TSimplePageControl(&window);
@@ -147,6 +117,6 @@ TEST(Guarded, APageHandlerThatFailsIsShownAndOneThatAbortsIsNot)
     pc->SetActivePage(aborting);
     EXPECT_TRUE(aborting->isVisible());
     EXPECT_EQ(window.Errors.size(), 1);
-    EXPECT_TRUE(sink.Errors.isEmpty());
+    EXPECT_TRUE(prompts.Prompts.isEmpty());
 }
 } // namespace

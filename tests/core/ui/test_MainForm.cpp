@@ -140,9 +140,9 @@ class MainFormTest : public ::testing::Test
         form = std::make_unique<ScriptedMainForm>();
         form->SetUpperServices({&pages, nullptr, nullptr, nullptr});
         form->SetTickClock([this] { return ticks.isEmpty() ? lastTick : (lastTick = ticks.takeFirst()); });
+        installedForm = std::make_unique<TScopedHost<IMainFormHost>>(*form);
         modules = std::make_unique<TCoreModules>();
-        ASSERT_TRUE(modules->Create(form.get()));
-        dmTormeli->SetMainFormHost(form.get());
+        ASSERT_TRUE(modules->Create());
     }
 
     void TearDown() override
@@ -151,6 +151,7 @@ class MainFormTest : public ::testing::Test
             dmTormeli->CloseProject(false);
         FreeAboutBox();
         modules.reset();
+        installedForm.reset();
         form.reset();
         SetFolderPaths(TFolderPaths());
     }
@@ -167,6 +168,7 @@ class MainFormTest : public ::testing::Test
     FakePages pages;
     FakeResults results;
     std::unique_ptr<ScriptedMainForm> form;
+    std::unique_ptr<TScopedHost<IMainFormHost>> installedForm;
     std::unique_ptr<TCoreModules> modules;
     QList<qint64> ticks;
     qint64 lastTick = 0;
