@@ -1,9 +1,12 @@
 #include "app/ProgramServices.h"
 
 #include "core/ui/MainForm.h"
+#include "results/ui/ResultsPages.h"
 
-TProgramServices::TProgramServices(TfmMain &form) : FForm(form), FServices(StandInUpperServices())
+TProgramServices::TProgramServices(TfmMain &form)
+    : FForm(form), FServices(StandInUpperServices()), FResults(std::make_unique<TResultsPages>(form))
 {
+    FServices.Results = FResults.get();
     FForm.SetUpperServices(FServices);
 }
 

@@ -6,7 +6,10 @@
 
 #include "core/ui/UpperServices.h"
 
+#include <memory>
+
 class TfmMain;
+class TResultsPages;
 
 class TProgramServices
 {
@@ -17,8 +20,10 @@ class TProgramServices
     TProgramServices &operator=(const TProgramServices &) = delete;
 
     const TUpperServices &Services() const { return FServices; }
+    TResultsPages &Results() const { return *FResults; }
 
   private:
     TfmMain &FForm;
     TUpperServices FServices;
+    std::unique_ptr<TResultsPages> FResults;
 };
