@@ -5,6 +5,21 @@
 // last record, and asks the value of a field of the current record by name.
 // The source holds the cursor; the data stays where it is. Field names are
 // matched without regard to letter case.
+//
+// How a band walks a source:
+//
+//     for (source.First(); !source.Eof(); source.Next())
+//         print the band, reading source.Value("field") ...
+//
+// - A detail source is not reset when its master moves: the engine calls
+//   First on the detail for each record of its master.
+// - Moving never fails, whatever the cursor, and neither does Value when
+//   there is no current record: the source answers its own "no value" (the
+//   LCA report sources answer "unknown" for a record that is not there).
+// - Value raises an EAppError only when the data behind the source is
+//   broken; the engine reports it as a failure of the report.
+// - A source is owned by whoever made it (for the LCA report sources,
+//   TLCAReportDatasets); the engine only borrows it for one report run.
 
 #include <QString>
 #include <QStringList>

@@ -306,7 +306,21 @@ TEST_F(ReportDatasetsTest, SampleReportModels)
     EXPECT_TRUE(Source("dfLCAModDoor").Eof()); // the house has no door
     Source("dfLCAModWindow").First();
     EXPECT_FALSE(Source("dfLCAModWindow").Eof());
-    EXPECT_EQ(Walk(Source("dfLCAModWindowFrame"), "id").size(), 1);
+
+    // The house's window has a frame, a glazing and a shutter: all three
+    // show with the KBOB 2022 data, the frame alone with the Luxembourg data.
+    const auto parts = [&] {
+        QStringList out;
+        for (const char *part : {"dfLCAModWindowFrame", "dfLCAModWindowGlazing", "dfLCAModWindowShutter"})
+            out << Walk(Source(part), "nameGui");
+        return out;
+    };
+    sets.SetDataVersion(TLCADataVersion::datKBOB2022v62);
+    EXPECT_EQ(parts(), (QStringList{"Bois-métal", "Vitrage particulier", "Shutter"}));
+    Source("dfLCAModWindowShutter").First();
+    EXPECT_EQ(Source("dfLCAModWindowShutter").Value("areaPercent"), QVariant(QStringLiteral("100 %")));
+    sets.SetDataVersion(TLCADataVersion::datLux2016);
+    EXPECT_EQ(parts(), QStringList{"Bois-métal"});
 }
 
 // The stored element report: its sections and layers; a layer's "name" is
