@@ -1,9 +1,33 @@
 #include "app/ProgramServices.h"
 
 #include "core/ui/MainForm.h"
+#include "ui/editing/GlazingsDialog.h"
+#include "ui/editing/MeteosDialog.h"
 
-TProgramServices::TProgramServices(TfmMain &form) : FForm(form), FServices(StandInUpperServices())
+namespace
 {
+
+// The editing dialogs the window opens from its menus.
+class TEditingDialogs : public IEditingPages
+{
+  public:
+    explicit TEditingDialogs(TfmMain &form) : FForm(form) {}
+    void ShowMeteos() override { ShowMeteosDialog(&FForm); }
+    TGlazing *ShowGlazings(TGlazing *aGlazing) override
+    {
+        return ShowGlazingsDialog(aGlazing, &FForm, &FForm.AppStorage());
+    }
+
+  private:
+    TfmMain &FForm;
+};
+
+} // namespace
+
+TProgramServices::TProgramServices(TfmMain &form)
+    : FForm(form), FServices(StandInUpperServices()), FEditingDialogs(std::make_unique<TEditingDialogs>(form))
+{
+    FServices.Pages = FEditingDialogs.get();
     FForm.SetUpperServices(FServices);
 }
 

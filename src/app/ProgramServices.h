@@ -6,6 +6,8 @@
 
 #include "core/ui/UpperServices.h"
 
+#include <memory>
+
 class TfmMain;
 
 class TProgramServices
@@ -21,4 +23,7 @@ class TProgramServices
   private:
     TfmMain &FForm;
     TUpperServices FServices;
+    // The climate stations and the glazing catalogue, until the project
+    // pages serve them.
+    std::unique_ptr<IEditingPages> FEditingDialogs;
 };
