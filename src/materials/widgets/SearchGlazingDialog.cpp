@@ -46,6 +46,22 @@ TMemFieldDef FieldDef(const char *name, TFieldType type, const char *label = nul
     return d;
 }
 
+// A whole-text pattern where "*" stands for any text and "?" for one
+// character; every other character, "/" included, is itself.
+QString WildcardPattern(const QString &wildcard)
+{
+    QString re;
+    for (const QChar ch : wildcard) {
+        if (ch == QLatin1Char('*'))
+            re += QStringLiteral(".*");
+        else if (ch == QLatin1Char('?'))
+            re += QLatin1Char('.');
+        else
+            re += QRegularExpression::escape(QString(ch));
+    }
+    return QRegularExpression::anchoredPattern(re);
+}
+
 } // namespace
 
 TfmSearchGlazing::TfmSearchGlazing(QWidget *parent) : QDialog(parent)
@@ -235,13 +251,12 @@ void TfmSearchGlazing::ApplyFilter()
     const QString supplier = unknownSupplier ? QString() : cbFilter->currentText();
 
     // The name matches the pattern "*" + filter + "*", case ignored: the
-    // filter's own "*" and "?" are wildcards, everything else plain text.
+    // filter's own "*" and "?" are wildcards, everything else (an
+    // apostrophe too) plain text.
     const QString filter = edFilter->text();
     const bool byName = !filter.isEmpty();
-    const QRegularExpression name(
-        QRegularExpression::wildcardToRegularExpression(QStringLiteral("*") + filter + QStringLiteral("*"),
-                                                        QRegularExpression::NonPathWildcardConversion),
-        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression name(WildcardPattern(QStringLiteral("*") + filter + QStringLiteral("*")),
+                                  QRegularExpression::CaseInsensitiveOption);
 
     if (!kinds && !bySupplier && !byName) {
         ta__Glazings->SetFiltered(false);
@@ -260,7 +275,7 @@ void TfmSearchGlazing::ApplyFilter()
             return false;
         if (byName) {
             const QString text = r.Value(fName).toString();
-            if (name.isValid() ? !name.match(text).hasMatch() : !text.contains(filter, Qt::CaseInsensitive))
+            if (!name.match(text).hasMatch())
                 return false;
         }
         return true;

@@ -77,7 +77,8 @@ class TfmGlazings : public QDialog
     QPushButton *bb__Cancel;
     QPushButton *bb__close;
 
-  protected:
+    // Closing drops a row left half edited and detaches the table's
+    // events.
     void done(int result) override;
 
   private:

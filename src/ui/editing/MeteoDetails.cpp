@@ -70,14 +70,14 @@ TMeteoDetailsPanel::TMeteoDetailsPanel(QWidget *parent) : QWidget(parent)
         const char *unit;
     };
     const TRow rows[] = {
-        {Caption("la__Te_min", "Température minimum", this), laTe_min, "[°C]"},
-        {Caption("la__HumTe_min", "Hum.", this), laHumTe_min, "[°C]"},
-        {Caption("la__Tem", "Température moyene", this), laTem, "[°C]"},
-        {Caption("la__Latitude", "Latitude", this), laLatitude, ""},
-        {Caption("la__Longitude", "Longitude", this), laLongitude, ""},
-        {Caption("la__Altitude", "Altitude", this), laAltitude, "[m]"},
-        {Caption("la__Region", "Region", this), laRegion, ""},
-        {Caption("la__Situation", "Situation", this), laSituation, ""},
+        {Caption("la__MeteoTe_min", "Température minimum", this), laTe_min, "[°C]"},
+        {Caption("la__MeteoHumTe_min", "Hum.", this), laHumTe_min, "[°C]"},
+        {Caption("la__MeteoTem", "Température moyene", this), laTem, "[°C]"},
+        {Caption("la__MeteoLatitude", "Latitude", this), laLatitude, ""},
+        {Caption("la__MeteoLongitude", "Longitude", this), laLongitude, ""},
+        {Caption("la__MeteoAltitude", "Altitude", this), laAltitude, "[m]"},
+        {Caption("la__MeteoRegion", "Region", this), laRegion, ""},
+        {Caption("la__MeteoSituation", "Situation", this), laSituation, ""},
     };
     int r = 0;
     for (const TRow &row : rows) {

@@ -53,11 +53,11 @@ TfmMeteoEdit::TfmMeteoEdit(TMeteo *meteo, QWidget *parent) : QDialog(parent), FM
     edState = Edit("edState", this);
     edClimRegion = Edit("edClimRegion", this);
     edSituation = Edit("edSituation", this);
-    form->addRow(Caption("la__Country", "Pays", this), edCountry);
-    form->addRow(Caption("la__StationName", "Nom de la station", this), edCity);
-    form->addRow(Caption("la__State", "State", this), edState);
-    form->addRow(Caption("la__ClimRegion", "Région climatique", this), edClimRegion);
-    form->addRow(Caption("la__Situation", "Situation", this), edSituation);
+    form->addRow(Caption("la__MeteoCountry", "Pays", this), edCountry);
+    form->addRow(Caption("la__MeteoStationName", "Nom de la station", this), edCity);
+    form->addRow(Caption("la__MeteoState", "State", this), edState);
+    form->addRow(Caption("la__MeteoClimRegion", "Région climatique", this), edClimRegion);
+    form->addRow(Caption("la__MeteoSituation", "Situation", this), edSituation);
     laTe_min = Value("laTe_min", this);
     laTem = Value("laTem", this);
     laLatitude = Value("laLatitude", this);
@@ -72,11 +72,11 @@ TfmMeteoEdit::TfmMeteoEdit(TMeteo *meteo, QWidget *parent) : QDialog(parent), FM
         h->addStretch(1);
         return row;
     };
-    form->addRow(Caption("la__Te_min", "Température minimum", this), withUnit(laTe_min, "[°C]"));
-    form->addRow(Caption("la__Tem", "Température moyene", this), withUnit(laTem, "[°C]"));
-    form->addRow(Caption("la__Latitude", "Latitude", this), laLatitude);
-    form->addRow(Caption("la__Longitude", "Longitude", this), laLongitude);
-    form->addRow(Caption("la__Altitude", "Altitude", this), laAltitude);
+    form->addRow(Caption("la__MeteoTe_min", "Température minimum", this), withUnit(laTe_min, "[°C]"));
+    form->addRow(Caption("la__MeteoTem", "Température moyene", this), withUnit(laTem, "[°C]"));
+    form->addRow(Caption("la__MeteoLatitude", "Latitude", this), laLatitude);
+    form->addRow(Caption("la__MeteoLongitude", "Longitude", this), laLongitude);
+    form->addRow(Caption("la__MeteoAltitude", "Altitude", this), laAltitude);
     lay->addLayout(form);
 
     auto *buttons = new QHBoxLayout;

@@ -204,11 +204,11 @@ void TfmMeteos::BuildForm()
     cbReferences->setMinimumWidth(180);
     edFind = new QLineEdit(gb__Filter);
     edFind->setObjectName(QStringLiteral("edFind"));
-    filters->addWidget(caption("la__Countries", "Pays", gb__Filter));
+    filters->addWidget(caption("la__MeteoFltCountry", "Pays", gb__Filter));
     filters->addWidget(cbCountries);
-    filters->addWidget(caption("la__References", "Reférence", gb__Filter));
+    filters->addWidget(caption("la__MeteoFltReference", "Reférence", gb__Filter));
     filters->addWidget(cbReferences);
-    filters->addWidget(caption("la__Find", "Recherche sur le nom", gb__Filter));
+    filters->addWidget(caption("la__MeteoFind", "Recherche sur le nom", gb__Filter));
     filters->addWidget(edFind, 1);
     lay->addWidget(gb__Filter);
 
@@ -344,7 +344,7 @@ void TfmMeteos::AfterTranslate(int ActiveLang)
     FModel->SetTitles({
         texts.TranslateNM(QStringLiteral("fld_Country"), QStringLiteral("Pays")),
         texts.TranslateNM(QStringLiteral("fld_state"), QStringLiteral("Etat")),
-        texts.Translate(QStringLiteral("City"), QStringLiteral("Ville")),
+        texts.TranslateNM(QStringLiteral("City"), QStringLiteral("Ville")),
         texts.TranslateNM(QStringLiteral("fld_Reference"), QStringLiteral("Référence")),
         texts.TranslateNM(QStringLiteral("fld_ReferenceHum"), QStringLiteral("Réf. humidité")),
         texts.TranslateNM(QStringLiteral("fld_ReferenceH"), QStringLiteral("Réf. horaire")),

@@ -225,8 +225,8 @@ void TfmMeteoNew::BuildFirstPage()
     cbFltCountry = new QComboBox(gb__Filter);
     cbFltCountry->setObjectName(QStringLiteral("cbFltCountry"));
     edFltCity = Edit("edFltCity", gb__Filter);
-    filter->addRow(Caption("la__FltCountry", "Pays", gb__Filter), cbFltCountry);
-    filter->addRow(Caption("la__FltCity", "Ville", gb__Filter), edFltCity);
+    filter->addRow(Caption("la__MeteoFltCountry", "Pays", gb__Filter), cbFltCountry);
+    filter->addRow(Caption("la__MeteoFltCity", "Ville", gb__Filter), edFltCity);
     left->addWidget(gb__Filter);
     auto *cities = new TIncrementalSearchTree(pa__NewMeteopage);
     cities->FindRow = [this](const QString &typed) {
@@ -266,14 +266,14 @@ void TfmMeteoNew::BuildFirstPage()
     cb__CliSiteDefinition->setMinimumContentsLength(30);
     for (const char *text : kSiteTexts)
         cb__CliSiteDefinition->addItem(QString::fromUtf8(text) + QLatin1Char('\t'));
-    form->addRow(Caption("la__Country", "Pays", pa__NewMeteopage), edCountry);
-    form->addRow(Caption("la__StationName", "Nom de la station", pa__NewMeteopage), edCity);
-    form->addRow(Caption("la__State", "State", pa__NewMeteopage), edState);
-    form->addRow(Caption("la__ClimRegion", "Région climatique", pa__NewMeteopage), edClimRegion);
-    form->addRow(Caption("la__Situation", "Situation", pa__NewMeteopage), edSituation);
-    form->addRow(Caption("la__Latitude", "Latitude", pa__NewMeteopage), enLatitude);
-    form->addRow(Caption("la__Longitude", "Longitude", pa__NewMeteopage), enLongitude);
-    form->addRow(Caption("la__Altitude", "Altitude", pa__NewMeteopage), enAltitude);
+    form->addRow(Caption("la__MeteoCountry", "Pays", pa__NewMeteopage), edCountry);
+    form->addRow(Caption("la__MeteoStationName", "Nom de la station", pa__NewMeteopage), edCity);
+    form->addRow(Caption("la__MeteoState", "State", pa__NewMeteopage), edState);
+    form->addRow(Caption("la__MeteoClimRegion", "Région climatique", pa__NewMeteopage), edClimRegion);
+    form->addRow(Caption("la__MeteoSituation", "Situation", pa__NewMeteopage), edSituation);
+    form->addRow(Caption("la__MeteoLatitude", "Latitude", pa__NewMeteopage), enLatitude);
+    form->addRow(Caption("la__MeteoLongitude", "Longitude", pa__NewMeteopage), enLongitude);
+    form->addRow(Caption("la__MeteoAltitude", "Altitude", pa__NewMeteopage), enAltitude);
     form->addRow(Caption("la__CliSiteDefinition", "Type de site", pa__NewMeteopage), cb__CliSiteDefinition);
     right->addLayout(form);
     laErrM = Caption("laErrM", "Erreur de génération des données mensuelles", pa__NewMeteopage);
@@ -346,8 +346,8 @@ void TfmMeteoNew::AfterTranslate(int ActiveLang)
                                                     QStringLiteral("Localisation et description")));
     paResult->setTitle(texts.Translate(QStringLiteral("CliCalculated"), QStringLiteral("Météo calculé")));
     QStringList titles;
-    for (const char *name :
-         {"la__FltCity", "la__FltCountry", "la__Latitude", "la__Longitude", "la__Altitude"})
+    for (const char *name : {"la__MeteoFltCity", "la__MeteoFltCountry", "la__MeteoLatitude",
+                             "la__MeteoLongitude", "la__MeteoAltitude"})
         if (auto *label = findChild<QLabel *>(QString::fromLatin1(name)))
             titles << label->text();
     FCitiesModel->SetTitles(titles);

@@ -74,8 +74,10 @@ class TfmMeteoNew : public QWizard
     QTableView *vtMonthly;
     QTableView *vtHourly;
 
-  protected:
+    // Finish adds the station, Cancel drops it.
     void done(int result) override;
+
+  protected:
     void showEvent(QShowEvent *event) override;
 
   private:

@@ -211,28 +211,28 @@ void Tfm__Predim::BuildForm()
     auto *lay = new QVBoxLayout(this);
 
     auto *params = new QGridLayout;
-    la__Norm = new QLabel(QStringLiteral("Base de calcul"), this);
-    la__Norm->setObjectName(QStringLiteral("la__Norm"));
+    la__PredimNorm = new QLabel(QStringLiteral("Base de calcul"), this);
+    la__PredimNorm->setObjectName(QStringLiteral("la__PredimNorm"));
     cmbNorm = new QComboBox(this);
     cmbNorm->setObjectName(QStringLiteral("cmbNorm"));
     cmbNorm->addItems({QStringLiteral("SIA 380/1 et 380/4"), QStringLiteral("Minergie et 380/4"),
                        QStringLiteral("Minergie-P et 380/4")});
-    la__Meteo = new QLabel(QStringLiteral("Lieu"), this);
-    la__Meteo->setObjectName(QStringLiteral("la__Meteo"));
+    la__PredimMeteo = new QLabel(QStringLiteral("Lieu"), this);
+    la__PredimMeteo->setObjectName(QStringLiteral("la__PredimMeteo"));
     cbMeteo = new QComboBox(this);
     cbMeteo->setObjectName(QStringLiteral("cbMeteo"));
     cbMeteo->setMinimumWidth(180);
-    la__ConsoUnit = new QLabel(QStringLiteral("Unité"), this);
-    la__ConsoUnit->setObjectName(QStringLiteral("la__ConsoUnit"));
+    la__PredimUnit = new QLabel(QStringLiteral("Unité"), this);
+    la__PredimUnit->setObjectName(QStringLiteral("la__PredimUnit"));
     cb__ConsoUnit = new QComboBox(this);
     cb__ConsoUnit->setObjectName(QStringLiteral("cb__ConsoUnit"));
     cb__ConsoUnit->addItems({QStringLiteral("[MJ/an]"), QStringLiteral("[MJ/(m²*an)]"),
                              QStringLiteral("[kWh/an]"), QStringLiteral("[kWh/(m²*an)]")});
-    params->addWidget(la__Norm, 0, 0);
+    params->addWidget(la__PredimNorm, 0, 0);
     params->addWidget(cmbNorm, 0, 1);
-    params->addWidget(la__Meteo, 1, 0);
+    params->addWidget(la__PredimMeteo, 1, 0);
     params->addWidget(cbMeteo, 1, 1);
-    params->addWidget(la__ConsoUnit, 2, 0);
+    params->addWidget(la__PredimUnit, 2, 0);
     params->addWidget(cb__ConsoUnit, 2, 1);
 
     auto *factBox = new QGroupBox(QStringLiteral("Facteur de forme"), this);
@@ -298,8 +298,8 @@ void Tfm__Predim::BuildForm()
     grdTotals->setFont(bold);
     for (int c = 0; c < rcCount; ++c) {
         auto *item = new QTableWidgetItem;
-        item->setTextAlignment(c >= rcSurface ? int(Qt::AlignRight | Qt::AlignVCenter)
-                                              : int(Qt::AlignCenter));
+        item->setTextAlignment(c >= rcSurface ? Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter)
+                                              : Qt::Alignment(Qt::AlignCenter));
         grdTotals->setItem(0, c, item);
     }
     // The totals line keeps the columns of the grid above it.

@@ -86,11 +86,11 @@ class Tfm__Predim : public QDialog
     // ---- components
     TMemTable *mtOuvrages;
     TMemTable *mtLocaux;
-    QLabel *la__Norm;
+    QLabel *la__PredimNorm;
     QComboBox *cmbNorm;
-    QLabel *la__Meteo;
+    QLabel *la__PredimMeteo;
     QComboBox *cbMeteo;
-    QLabel *la__ConsoUnit;
+    QLabel *la__PredimUnit;
     QComboBox *cb__ConsoUnit;
     QWidget *gb__FactForme;
     QRadioButton *rbFactForme1;

@@ -5,6 +5,7 @@
 #include "EditingTestModule.h"
 
 #include "ui/editing/MeteoCities.h"
+#include "ui/editing/MeteoDetails.h"
 #include "ui/editing/MeteoEditDialog.h"
 #include "ui/editing/MeteosDialog.h"
 #include "ui/editing/NewMeteoWizard.h"
