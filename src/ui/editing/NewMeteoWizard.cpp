@@ -14,6 +14,8 @@
 #include "common/widgets/NumericEdit.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -478,6 +480,10 @@ void TfmMeteoNew::WizardFinishButtonClick()
 {
     if (!FMeteo)
         return;
+    // The user's stations file may be the first file of a custom-data
+    // folder not made yet.
+    if (TMeteoList *list = FMeteo->ParentList())
+        QDir().mkpath(QFileInfo(list->GetFileName(FMeteo->ParentFileIndex())).absolutePath());
     TMeteo *meteo = FMeteo.release();
     bool added = false;
     try {

@@ -599,6 +599,9 @@ void Tfm__Predim::CategoryBeforePost(TMemTable &ds)
     if (TMemField *roomSurface = mtLocaux->FindField(QStringLiteral("ouvrage_surface"))) {
         const TMemField *roomCategory = mtLocaux->FieldByName(QStringLiteral("id_ouvrage"));
         const int current = mtLocaux->RecNo();
+        // A file being read may have switched the filter off: it stays as
+        // it is found.
+        const bool filtered = mtLocaux->Filtered();
         mtLocaux->DisableControls();
         mtLocaux->SetFiltered(false);
         for (mtLocaux->First(); !mtLocaux->Eof(); mtLocaux->Next()) {
@@ -608,7 +611,7 @@ void Tfm__Predim::CategoryBeforePost(TMemTable &ds)
             roomSurface->SetAsFloat(surface);
             mtLocaux->Post();
         }
-        mtLocaux->SetFiltered(true);
+        mtLocaux->SetFiltered(filtered);
         if (current > 0)
             mtLocaux->SetRecNo(current);
         mtLocaux->EnableControls();
@@ -635,8 +638,11 @@ void Tfm__Predim::ComputeRoomTotals()
     const auto value = [](const TMemRecordRef &r, int field) {
         return field < 0 ? 0.0 : r.Value(field).toDouble();
     };
-    for (int i = 0; i < mtLocaux->RecordCount(); ++i) {
-        const TMemRecordRef r = mtLocaux->RecordAt(i);
+    // The rooms with an area, whatever the filter stands on.
+    for (int i = 0; i < mtLocaux->TotalRecordCount(); ++i) {
+        const TMemRecordRef r = mtLocaux->PhysicalRecord(i);
+        if (value(r, areaField) <= 0)
+            continue;
         const double area = value(r, areaField) * 0.9;
         TRoomSums &sums = FRoomTotals[int(r.Value(idField).toLongLong())];
         sums.cooling += value(r, cooling) * area;

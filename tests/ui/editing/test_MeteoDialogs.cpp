@@ -73,6 +73,7 @@ class MeteoDialogsTest : public EditingTestModule
     }
     void UseStations()
     {
+        QDir().mkpath(QFileInfo(CustomFile()).absolutePath());
         List().clear();
         AddStation(QStringLiteral("Zürich"), QStringLiteral("CH"), QStringLiteral("SIA"), 0);
         AddStation(QStringLiteral("Nowhere"), QString(), QStringLiteral("SIA"), 1);

@@ -264,7 +264,7 @@ TEST_F(PredimTest, OfficeDevicesAndShapeFactor)
 
 // Per-m² results divide every category by the same total area, known before
 // the first category is calculated, also right after opening.
-TEST_F(PredimTest, PerSquareMetreUsesTheTotalAreaFromTheStart)
+TEST_F(PredimTest, PerSquareMetreDividesEveryCategoryByTheTotalArea)
 {
     lca.predimParams() = TPredimParams{0, 2, 1.0};
     Tfm__Predim form;
@@ -387,6 +387,13 @@ TEST_F(PredimTest, FilesSaveOpenAndAnUnreadableFile)
     EXPECT_EQ(form.cmbNorm->currentIndex(), 2);
     EXPECT_TRUE(form.Saved());
     EXPECT_EQ(Result(form, 1, "r_cooling"), QStringLiteral("90.0")); // 50 m² again
+    const QList<double> areas = {50, 0, 30, 20, 5, 10};
+    for (int id = 1; id <= 6; ++id) {
+        form.mtLocaux->SetFiltered(false);
+        ASSERT_TRUE(form.mtLocaux->Locate(QStringLiteral("id"), id));
+        EXPECT_EQ(form.mtLocaux->FieldByName(QStringLiteral("area"))->AsFloat(), areas[id - 1]) << id;
+        form.mtLocaux->SetFiltered(true);
+    }
 
     // A file that does not read: said so; the current file and the saved
     // state stay, so the next save writes where the estimate came from.
