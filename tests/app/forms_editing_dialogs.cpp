@@ -16,8 +16,15 @@
 #include "project/Meteos.h"
 
 #include "common/Translater.h"
+#include "core/ui/DialogLaunchers.h"
+#include "materials/Glazings.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -77,5 +84,43 @@ const TRegisterScreenshot meteosShot("ClimateStations", [](TProgramEnvironment &
 const TRegisterScreenshot meteoNewShot("NewClimateStation", [](TProgramEnvironment &) {
     return Shot(std::make_unique<TfmMeteoNew>());
 });
+
+// Runs action while a modal dialog is expected: the dialog's object name
+// is recorded and the dialog rejected; empty when none opened.
+QString ModalOpenedBy(const std::function<void()> &action)
+{
+    QString name;
+    QTimer::singleShot(0, [&name] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            name = modal->objectName();
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+        }
+    });
+    action();
+    QApplication::processEvents();
+    return name;
+}
+
+// The window's menus reach the climate stations and the glazing catalogue
+// through the program's services.
+TEST(EditingDialogs, TheWindowOpensTheStationsAndTheCatalogue)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    env.Form().Messages.clear();
+    EXPECT_EQ(ModalOpenedBy([&env] { env.Form().ac__ShowMeteos->trigger(); }).toStdString(), "fmMeteos");
+    EXPECT_EQ(ModalOpenedBy([&env] { env.Form().ac__EditGlazings->trigger(); }).toStdString(), "fmGlazings");
+
+    // The catalogue opens on the glazing given and answers the row it is
+    // left on.
+    TGlazingList *list = dmTormeli->GlazingList();
+    ASSERT_GT(list->Count(), 2);
+    TGlazing *wanted = list->Glazing(list->Count() - 2);
+    TGlazing *chosen = nullptr;
+    EXPECT_EQ(ModalOpenedBy([&] { chosen = ShowGlazings(wanted); }).toStdString(), "fmGlazings");
+    EXPECT_EQ(chosen, wanted);
+    EXPECT_TRUE(env.Form().Messages.isEmpty()) << env.Form().Messages.join(QLatin1Char('\n')).toStdString();
+}
 
 } // namespace
