@@ -26,4 +26,7 @@ class TProgramServices
     TfmMain &FForm;
     TUpperServices FServices;
     std::unique_ptr<TResultsPages> FResults;
+    // The climate stations and the glazing catalogue, until the project
+    // pages serve them.
+    std::unique_ptr<IEditingPages> FEditingDialogs;
 };
