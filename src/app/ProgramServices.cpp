@@ -1,9 +1,13 @@
 #include "app/ProgramServices.h"
 
 #include "core/ui/MainForm.h"
+#include "ui/materials/MaterialsDialogs.h"
 
-TProgramServices::TProgramServices(TfmMain &form) : FForm(form), FServices(StandInUpperServices())
+TProgramServices::TProgramServices(TfmMain &form)
+    : FForm(form), FServices(StandInUpperServices()),
+      FMaterialsDialogs(std::make_unique<TMaterialsDialogs>(&form))
 {
+    FServices.Dialogs = FMaterialsDialogs.get();
     FForm.SetUpperServices(FServices);
 }
 

@@ -6,7 +6,10 @@
 
 #include "core/ui/UpperServices.h"
 
+#include <memory>
+
 class TfmMain;
+class TMaterialsDialogs;
 
 class TProgramServices
 {
@@ -21,4 +24,5 @@ class TProgramServices
   private:
     TfmMain &FForm;
     TUpperServices FServices;
+    std::unique_ptr<TMaterialsDialogs> FMaterialsDialogs;
 };
