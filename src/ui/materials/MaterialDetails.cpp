@@ -1,5 +1,7 @@
 #include "ui/materials/MaterialDetails.h"
 
+#include "ui/materials/MaterialFilter.h"
+
 #include "common/AppTexts.h"
 #include "common/FileUtils.h"
 #include "common/StrUtils.h"
@@ -284,7 +286,7 @@ QString SectionsHtml(const TMaterial &mat, const TDetailsContext &ctx)
             const QString name = IndicatorName(k);
             lines +=
                 HtmlProperty(name, QStringLiteral("."),
-                             QLocale().toString(lcia->GetManufacturerData(name), 'g', 15) + QLatin1Char(' ') +
+                             FloatToStrLocale(lcia->GetManufacturerData(name)) + QLatin1Char(' ') +
                                  QString(IndicatorUnit(k)).replace(QLatin1Char(']'), QStringLiteral("/kg]")));
         }
         html += HtmlSection(QStringLiteral("BTK_LCIA_Prod"), QStringLiteral("LCIA: Producteur"), lines);

@@ -336,6 +336,13 @@ const std::array<TThicknessPreset, 7> &ThicknessPresets()
     return presets;
 }
 
+QString FloatToStrLocale(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 15);
+}
+
 QString MaterialCaptionWithThickness(const TMaterial &mat)
 {
     return CaptionWith(mat, QStringLiteral("#,##0.00"));

@@ -124,6 +124,10 @@ const std::array<TThicknessPreset, 7> &ThicknessPresets();
 
 // ---- captions, sort keys and row comparison ------------------------------------------
 
+// A number as the user reads it: up to 15 significant digits, the locale's
+// decimal separator, no thousands separator.
+QString FloatToStrLocale(double value);
+
 // The translated name, followed by " (" + the fixed thickness in mm
 // ("#,##0.00") + " mm)" when the material has one.
 QString MaterialCaptionWithThickness(const TMaterial &mat);

@@ -1,5 +1,7 @@
 #include "ui/materials/MaterialInspector.h"
 
+#include "ui/materials/MaterialFilter.h"
+
 #include "common/widgets/NumericEdit.h"
 
 #include <QBrush>
@@ -111,7 +113,7 @@ QString TInspectorModel::DisplayText(const TInspItem &item) const
     case TInspItemKind::YesNo:
         return item.YesNo && *item.YesNo == 1 ? FYes : FNo;
     case TInspItemKind::Number:
-        return item.Number ? QLocale().toString(*item.Number, 'g', 15) : QString();
+        return item.Number ? FloatToStrLocale(*item.Number) : QString();
     case TInspItemKind::Calc:
         return FCalc ? FCalc(item.CalcRow) : QString();
     }
@@ -378,4 +380,14 @@ void TMaterialInspector::ExpandAll()
     for (int r = 0; r < FModel->rowCount(); ++r)
         setFirstColumnSpanned(r, QModelIndex(), true);
     resizeColumnToContents(0);
+}
+
+void TMaterialInspector::CommitOpenEditor()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }

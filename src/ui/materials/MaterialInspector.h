@@ -131,6 +131,8 @@ class TMaterialInspector : public QTreeView
     void ScaleInspector(int dpi);
     // Expands every category and lets the label column fit.
     void ExpandAll();
+    // A row being typed into takes its text now.
+    void CommitOpenEditor();
 
   private:
     TInspectorModel *FModel;

@@ -17,6 +17,7 @@
 #include "materials/MaterialGroupSwatch.h"
 #include "materials/MaterialList.h"
 #include "materials/MaterialProjectHost.h"
+#include "meImpacts/LCADataVersions.h"
 #include "meImpacts/LCAIndicatorSource.h"
 #include "meImpacts/LCANorms.h"
 
@@ -48,6 +49,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <cmath>
 #include <functional>
 
 namespace
@@ -290,6 +292,8 @@ TfmMaterialSearch::TfmMaterialSearch(QWidget *parent) : QDialog(parent)
                                                 : 4));
     SetEditState(false);
     FLastpcActivePage = tsProperties;
+    // No material loaded, no details.
+    pcRight->setTabVisible(pcRight->indexOf(tsDetails), false);
 
     MaterialBrowserHost().TranslateForm(this);
     laMu->setText(TrNM(QStringLiteral("fld_Mu_Mean"), QStringLiteral("Mu moy.")) + QStringLiteral(" >"));
@@ -630,9 +634,8 @@ void TfmMaterialSearch::BuildForm()
                 if (!FSelecting)
                     Guarded(this, [&] { FocusChanged(current); });
             });
+    // The header reports left clicks only.
     connect(vtMaterials->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        if (QApplication::mouseButtons() & ~Qt::LeftButton)
-            return;
         FModel->HeaderClicked(column);
         vtMaterials->header()->setSortIndicator(FModel->SortColumn(), FModel->SortOrder());
     });
@@ -1329,8 +1332,8 @@ void TfmMaterialSearch::BuildInspector()
     const QString unitWord = Tr("unit", QStringLiteral("/unité]"));
     for (TIndPos k = IndPosFirst; k <= IndPosLast; ++k) {
         const TLCAIndicator *ind = LCAIndicatorSource().indicatorAtPos(k);
-        const QString unit = (QLatin1Char('[') + (ind ? ind->unity : QString()) + QLatin1Char(']'))
-                                 .replace(QLatin1Char(']'), unitWord);
+        QString unit = QLatin1Char('[') + (ind ? ind->unity : QString()) + QLatin1Char(']');
+        unit.replace(QLatin1Char(']'), unitWord);
         item(QStringLiteral("_ind%1").arg(k), ind ? ind->abr : QString(), unit,
              QStringLiteral("ind%1").arg(k), calc(2 + k));
     }
@@ -1392,8 +1395,7 @@ void TfmMaterialSearch::ConfirmEdit()
 {
     if (!EditDataIsValid() || !List())
         return;
-    if (InspGlobalParams->state() == QAbstractItemView::EditingState)
-        InspGlobalParams->setFocus();
+    InspGlobalParams->CommitOpenEditor();
     ManufViewToData(FEditData);
     FAtLeastOneMatModified = true;
     TMaterial *mat = FEditData.mat;

@@ -119,9 +119,12 @@ class TfmMaterialSearch : public QDialog
     void LinkClicked(const QUrl &url);
     void MaterialDoubleClicked(const QModelIndex &index);
 
+    // Closing is refused while a material is being edited; modified
+    // libraries are saved when the window closes.
+    void done(int r) override;
+
   protected:
     void showEvent(QShowEvent *event) override;
-    void done(int r) override;
     bool eventFilter(QObject *object, QEvent *event) override;
 
   private:

@@ -225,6 +225,7 @@ bool TMaterialsListModel::ApplyFilter(const TMaterialFilter &filter, const TMate
                 setAside(child);
         }
         top->children = std::move(children);
+        Renumber(top->children, top.get());
         if (top->children.empty())
             gone.push_back(std::move(top));
         else
@@ -398,8 +399,7 @@ QString TMaterialsListModel::CellText(const TMatRec &rec, int column)
     case mcName:
         return mat->TranslatedName();
     case mcThickness:
-        return mat->FixedThickness() != 0 ? QLocale().toString(mat->FixedThickness() * 100, 'g', 15)
-                                          : QString();
+        return mat->FixedThickness() != 0 ? FloatToStrLocale(mat->FixedThickness() * 100) : QString();
     case mcConductivity:
         return Pattern(QStringLiteral("#,##0.000"), mat->Conductivity());
     case mcMuMean:

@@ -9,11 +9,13 @@
 #include "ui/materials/MaterialSearch.h"
 
 #include "common/Errors.h"
+#include "common/widgets/NumericEdit.h"
 #include "materials/MatDBEntries.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -122,7 +124,6 @@ TEST_F(MaterialSearchTest, SelectWithoutMaterialStartsAtThicknessZeroInTheSearch
     WhenShown([&](TfmMaterialSearch &form) {
         checked = true;
         EXPECT_EQ(form.focusWidget(), Child<QLineEdit>(form, "edSearch"));
-        EXPECT_EQ(Child<TNumericEdit>(form, "seThickness")->Value(), 0);
         EXPECT_TRUE(Child<QPushButton>(form, "bb__Ok")->isVisible());
         EXPECT_FALSE(Child<QPushButton>(form, "bb__CloseBrowser")->isVisible());
         Child<QPushButton>(form, "bb__Cancel")->click();
@@ -132,6 +133,16 @@ TEST_F(MaterialSearchTest, SelectWithoutMaterialStartsAtThicknessZeroInTheSearch
     // Cancel writes nothing back.
     EXPECT_EQ(material, nullptr);
     EXPECT_EQ(thickness, 0.3);
+
+    // A material without fixed thickness then comes with thickness 0.
+    WhenShown([&](TfmMaterialSearch &form) {
+        form.FocusMaterial(Mat(Wool));
+        EXPECT_EQ(Child<TNumericEdit>(form, "seThickness")->Value(), 0);
+        Child<QPushButton>(form, "bb__Ok")->click();
+    });
+    EXPECT_TRUE(SelectLayerMaterial(material, thickness, false));
+    EXPECT_EQ(material, Mat(Wool));
+    EXPECT_EQ(thickness, 0);
 }
 
 TEST_F(MaterialSearchTest, SelectKeepsTheCallersMaterialWhateverTheFilter)
@@ -253,7 +264,6 @@ TEST_F(MaterialSearchTest, ClearFilterUnchecksTheListsButTheReactionList)
     ASSERT_EQ(refs->count(), 1);
     refs->item(0)->setCheckState(Qt::Checked);
     res->item(1)->setCheckState(Qt::Checked);
-    react->item(1)->setCheckState(Qt::Checked);
     EXPECT_FALSE(Listed(*form, Mat(NoReference)));
 
     form->ClearFilter();
@@ -261,11 +271,17 @@ TEST_F(MaterialSearchTest, ClearFilterUnchecksTheListsButTheReactionList)
          {refs, res, Child<QListWidget>(*form, "cklFireComb"), Child<QListWidget>(*form, "cklFireSmoke")})
         for (int i = 0; i < list->count(); ++i)
             EXPECT_EQ(list->item(i)->checkState(), Qt::Unchecked) << list->objectName().toStdString() << i;
-    EXPECT_EQ(react->item(1)->checkState(), Qt::Checked);
     // Unchecked lists hide nothing: the material without reference is back,
-    // and the stored state is that of no filter (the reaction list is not
-    // part of it).
+    // and the stored state is that of no filter.
     EXPECT_TRUE(Listed(*form, Mat(NoReference)));
+    EXPECT_EQ(std::get<1>(host.conf.last()), QStringLiteral("nfs=0,lca=0"));
+
+    // The reaction list keeps its checks, and keeps filtering.
+    react->item(1)->setCheckState(Qt::Checked);
+    form->ClearFilter();
+    EXPECT_EQ(react->item(1)->checkState(), Qt::Checked);
+    EXPECT_TRUE(Listed(*form, Mat(Film)));
+    EXPECT_FALSE(Listed(*form, Mat(NoReference)));
     EXPECT_EQ(std::get<1>(host.conf.last()), QStringLiteral("nfs=0,lca=0"));
 }
 
@@ -310,13 +326,12 @@ TEST_F(MaterialSearchTest, AddTakesTheGroupOfTheFilter)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(m.ValueList(*item).size(), 20);
     EXPECT_EQ(group.data().toString(), form->GroupNames()[insulation].first);
-    const QString others = form->GroupNames()[[&] {
-                                   for (int i = 1; i < form->GroupNames().size(); ++i)
-                                       if (form->GroupNames()[i].second == 0)
-                                           return i;
-                                   return 0;
-                               }()]
-                               .first;
+    int othersAt = 0;
+    for (int i = 1; i < form->GroupNames().size(); ++i)
+        if (form->GroupNames()[i].second == int(TMaterialsDBGroupKind::mdbGrpOthers))
+            othersAt = i;
+    ASSERT_GT(othersAt, 0);
+    const QString others = form->GroupNames()[othersAt].first;
     EXPECT_TRUE(m.setData(group, others));
     EXPECT_EQ(form->EditData().GroupKind, TMaterialsDBGroupKind::mdbGrpOthers);
 }
@@ -445,8 +460,8 @@ TEST_F(MaterialSearchTest, KeypadDecimalKeyTypesTheLocalesSeparator)
         form->AddMaterial();
         TInspectorModel &m = form->Inspector()->Model();
         const QModelIndex row = m.IndexOfDataName(QStringLiteral("Conductivity"));
+        // Making the row current opens its editor.
         form->Inspector()->setCurrentIndex(row);
-        form->Inspector()->edit(row);
         auto *editor = form->Inspector()->findChild<QLineEdit *>(QStringLiteral("InspValueEdit"));
         ASSERT_NE(editor, nullptr);
         editor->clear();
@@ -455,12 +470,28 @@ TEST_F(MaterialSearchTest, KeypadDecimalKeyTypesTheLocalesSeparator)
         QTest::keyClick(editor, Qt::Key_Comma, Qt::KeypadModifier);
         QTest::keyClick(editor, Qt::Key_5);
         EXPECT_EQ(editor->text(), QLatin1String(r.typed));
-        // A decimal key with control is left alone.
-        QTest::keyClick(editor, Qt::Key_Period, Qt::KeypadModifier | Qt::ControlModifier);
-        EXPECT_EQ(editor->text(), QLatin1String(r.typed));
         form->Inspector()->setCurrentIndex(m.IndexOfDataName(QStringLiteral("Density")));
         EXPECT_DOUBLE_EQ(form->EditData().Conductivity, 1.5);
     }
+}
+
+TEST(MaterialInspectorKeys, DecimalKeyWithModifiersOrOffThePadIsLeftAlone)
+{
+    QLineEdit edit;
+    const QKeyEvent control(QEvent::KeyPress, Qt::Key_Period, Qt::KeypadModifier | Qt::ControlModifier,
+                            QStringLiteral("."));
+    const QKeyEvent shift(QEvent::KeyPress, Qt::Key_Comma, Qt::KeypadModifier | Qt::ShiftModifier,
+                          QStringLiteral(","));
+    const QKeyEvent mainKeyboard(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
+    const QKeyEvent pad(QEvent::KeyPress, Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));
+    EXPECT_FALSE(HandleKeypadDecimal(&edit, &control));
+    EXPECT_FALSE(HandleKeypadDecimal(&edit, &shift));
+    EXPECT_FALSE(HandleKeypadDecimal(&edit, &mainKeyboard));
+    EXPECT_TRUE(edit.text().isEmpty());
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::Switzerland));
+    EXPECT_TRUE(HandleKeypadDecimal(&edit, &pad));
+    EXPECT_EQ(edit.text(), QLocale().decimalPoint());
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(MaterialSearchTest, NewMaterialFromComputedLCAData)
@@ -564,7 +595,7 @@ TEST_F(MaterialSearchTest, DeleteRulesByUseAndOrigin)
     form->DeleteMaterial();
     ASSERT_EQ(prompts.Texts(mtError).size(), 1);
     EXPECT_TRUE(
-        prompts.Texts(mtError)[0].startsWith(QLatin1String("Le matériau est utilisé par un élément")));
+        prompts.Texts(mtError)[0].startsWith(QStringLiteral("Le matériau est utilisé par un élément")));
     EXPECT_NE(Mat(PrjSingle), nullptr);
     project.open = false;
 
@@ -576,7 +607,7 @@ TEST_F(MaterialSearchTest, DeleteRulesByUseAndOrigin)
     form->DeleteMaterial();
     ASSERT_EQ(prompts.Texts(mtError).size(), 2);
     EXPECT_TRUE(
-        prompts.Texts(mtError)[1].startsWith(QLatin1String("Le matériau est utilisé par une construction")));
+        prompts.Texts(mtError)[1].startsWith(QStringLiteral("Le matériau est utilisé par une construction")));
     EXPECT_NE(Mat(PrjSingle), nullptr);
 }
 
@@ -651,7 +682,7 @@ TEST_F(MaterialSearchTest, DeleteAllCountsAndKeepsWhatIsUsed)
               QStringLiteral("Voulez-vous vraiment supprimer tous les matériaux Project ?"));
     ASSERT_EQ(prompts.Texts(mtInformation).size(), 1);
     EXPECT_TRUE(prompts.Texts(mtInformation)[0].startsWith(
-        QLatin1String("2 matériaux ont été supprimés. 1 matériaux n'ont pas pu être effacés")));
+        QStringLiteral("2 matériaux ont été supprimés. 1 matériaux n'ont pas pu être effacés")));
     EXPECT_NE(Mat(PrjSingle), nullptr);
     EXPECT_EQ(Mat(PrjDouble1), nullptr);
     EXPECT_TRUE(Listed(*form, Mat(PrjSingle)));
@@ -695,7 +726,7 @@ TEST_F(MaterialSearchTest, MaterialsTheCallerHoldsCannotBeDeleted)
     form.DeleteAllMaterials(1);
     EXPECT_TRUE(prompts.Texts(mtInformation)
                     .last()
-                    .startsWith(QLatin1String("1 matériaux ont été supprimés. 2 matériaux")));
+                    .startsWith(QStringLiteral("1 matériaux ont été supprimés. 2 matériaux")));
     EXPECT_NE(Mat(PrjSingle), nullptr);
     EXPECT_NE(Mat(PrjDouble1), nullptr);
     EXPECT_EQ(form.ChosenMaterial(), Mat(PrjDouble1));

@@ -81,7 +81,8 @@ TEST_F(MaterialsListModelTest, GroupRowsVanishAndComeBackWithTheirPassingChildre
     EXPECT_EQ(model.TopLevelCount(), 1);
     for (const TMatRec &rec : model.HiddenNodes())
         EXPECT_NE(rec.mat, nullptr);
-    EXPECT_EQ(model.HiddenNodes().size(), 9 + 4);
+    // Every single-layer material but the wool, and the four brick layers.
+    EXPECT_EQ(model.HiddenNodes().size(), 8 + 4);
 
     // A wider filter brings the group row back with the children that pass.
     f.Text.clear();
