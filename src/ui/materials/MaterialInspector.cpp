@@ -379,7 +379,22 @@ void TMaterialInspector::ExpandAll()
     expandAll();
     for (int r = 0; r < FModel->rowCount(); ++r)
         setFirstColumnSpanned(r, QModelIndex(), true);
+    FitLabelColumn();
+}
+
+// The labels fit, but never so wide that the values leave the view.
+void TMaterialInspector::FitLabelColumn()
+{
     resizeColumnToContents(0);
+    const int most = viewport()->width() * 3 / 5;
+    if (most > 0 && columnWidth(0) > most)
+        setColumnWidth(0, most);
+}
+
+void TMaterialInspector::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    FitLabelColumn();
 }
 
 void TMaterialInspector::CommitOpenEditor()

@@ -134,7 +134,12 @@ class TMaterialInspector : public QTreeView
     // A row being typed into takes its text now.
     void CommitOpenEditor();
 
+  protected:
+    void resizeEvent(QResizeEvent *event) override;
+
   private:
+    void FitLabelColumn();
+
     TInspectorModel *FModel;
     TInspectorDelegate *FDelegate;
 };

@@ -49,6 +49,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -422,6 +423,7 @@ void TfmMaterialSearch::BuildForm()
     grid->addWidget(cklReferences, 6, 1, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    grid->setRowStretch(7, 1);
     pcFilter->addTab(tsStandard, QStringLiteral("Paramètres standards"));
 
     auto *tsSecurity = new QWidget(pcFilter);
@@ -430,6 +432,7 @@ void TfmMaterialSearch::BuildForm()
     auto fireList = [&](const char *name, const char *labelName, const QString &caption, int row, int col) {
         auto *list = new QListWidget(tsSecurity);
         list->setObjectName(QLatin1String(name));
+        list->setMaximumHeight(110);
         sec->addWidget(label(labelName, caption, tsSecurity), row, col);
         sec->addWidget(list, row + 1, col);
         return list;
@@ -487,7 +490,8 @@ void TfmMaterialSearch::BuildForm()
         vtMaterials->setColumnHidden(c, true);
     vtMaterials->setColumnWidth(mcName, 260);
     for (int c = mcThickness; c < mcDisplay; ++c)
-        vtMaterials->setColumnWidth(c, c == mcReference ? 110 : 70);
+        vtMaterials->setColumnWidth(
+            c, std::max(c == mcReference ? 110 : 70, vtMaterials->header()->sectionSizeHint(c)));
     vtMaterials->setContextMenuPolicy(Qt::ActionsContextMenu);
     meExportCSV = new QAction(QStringLiteral("Export to CSV"), vtMaterials);
     meExportCSV->setObjectName(QStringLiteral("me__MatExportCSV"));
@@ -825,6 +829,10 @@ void TfmMaterialSearch::FormShow()
         texts << QStringLiteral("KBOB ID") << QStringLiteral("KBOB Name") << QStringLiteral("MaterialID")
               << QStringLiteral("LayerID");
         FModel->SetHeaderTexts(texts);
+        // The number columns at least as wide as their translated captions.
+        for (int c = mcThickness; c < mcDisplay; ++c)
+            vtMaterials->setColumnWidth(
+                c, std::max(vtMaterials->columnWidth(c), vtMaterials->header()->sectionSizeHint(c)));
 
         toSelect = FillMaterialsList();
         UpdateStatusCount();
