@@ -4,6 +4,7 @@
 #include "results/ui/ResultsPages.h"
 #include "ui/editing/GlazingsDialog.h"
 #include "ui/editing/MeteosDialog.h"
+#include "ui/materials/MaterialsDialogs.h"
 
 namespace
 {
@@ -27,10 +28,12 @@ class TEditingDialogs : public IEditingPages
 
 TProgramServices::TProgramServices(TfmMain &form)
     : FForm(form), FServices(StandInUpperServices()), FResults(std::make_unique<TResultsPages>(form)),
-      FEditingDialogs(std::make_unique<TEditingDialogs>(form))
+      FEditingDialogs(std::make_unique<TEditingDialogs>(form)),
+      FMaterialsDialogs(std::make_unique<TMaterialsDialogs>(&form))
 {
     FServices.Results = FResults.get();
     FServices.Pages = FEditingDialogs.get();
+    FServices.Dialogs = FMaterialsDialogs.get();
     FForm.SetUpperServices(FServices);
 }
 

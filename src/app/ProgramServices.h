@@ -10,6 +10,7 @@
 
 class TfmMain;
 class TResultsPages;
+class TMaterialsDialogs;
 
 class TProgramServices
 {
@@ -29,4 +30,5 @@ class TProgramServices
     // The climate stations and the glazing catalogue, until the project
     // pages serve them.
     std::unique_ptr<IEditingPages> FEditingDialogs;
+    std::unique_ptr<TMaterialsDialogs> FMaterialsDialogs;
 };
