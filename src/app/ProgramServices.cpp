@@ -1,9 +1,12 @@
 #include "app/ProgramServices.h"
 
 #include "core/ui/MainForm.h"
+#include "ui/editing/EditingPages.h"
 
 TProgramServices::TProgramServices(TfmMain &form) : FForm(form), FServices(StandInUpperServices())
 {
+    FPages = std::make_unique<TEditingPages>(FForm);
+    FServices.Pages = FPages.get();
     FForm.SetUpperServices(FServices);
 }
 

@@ -6,7 +6,10 @@
 
 #include "core/ui/UpperServices.h"
 
+#include <memory>
+
 class TfmMain;
+class TEditingPages;
 
 class TProgramServices
 {
@@ -21,4 +24,7 @@ class TProgramServices
   private:
     TfmMain &FForm;
     TUpperServices FServices;
+    // Built into the window's pages; made after the result pages, whose
+    // switches they drive.
+    std::unique_ptr<TEditingPages> FPages;
 };

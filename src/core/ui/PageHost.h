@@ -10,8 +10,13 @@
 // Pages talk to the window only through this interface, never through
 // TfmMain. It stays small: a member joins when a page needs it, not before.
 
+#include <QString>
+
 class IEditingPages;
 class IResultsPages;
+class QAction;
+class QWidget;
+class TElementCommands;
 class TPirdElem;
 class TPirdProject;
 
@@ -62,4 +67,22 @@ class IPageHost
     // states) through these, with this host.
     virtual IEditingPages &Pages() = 0;
     virtual IResultsPages &Results() = 0;
+
+    // ---- what the page libraries build on -------------------------------------------
+    // The window's page of one kind of node by its object name ("tsProject",
+    // "tsItem", ...), which a page library fills with its controls; nullptr
+    // when the window has none.
+    virtual QWidget *PageSheet(const QString & /*name*/) { return nullptr; }
+    // The page shown at present; nullptr when none.
+    virtual QWidget *CurrentPageSheet() { return nullptr; }
+    // A menu action of the window that a page drives (the hidden LCA
+    // options, the transport editor); nullptr when the window has none.
+    virtual QAction *WindowAction(const QString & /*name*/) { return nullptr; }
+    // The window's commands that add and remove elements and installations;
+    // nullptr when none.
+    virtual TElementCommands *GetElementCommands() { return nullptr; }
+    // The indicator titles and the legend colours of the result pages
+    // written again.
+    virtual void UpdateIndicatorLabels() {}
+    virtual void UpdateLegendColors() {}
 };

@@ -14,7 +14,10 @@
 class IPageHost;
 class TPirdElem;
 class TPirdItem;
+class TPirdTechnical;
+class TPirdWindow;
 class TGlazing;
+struct TLCAPrefs;
 struct TPirdCalcOptions;
 
 // The project editing pages.
@@ -32,6 +35,33 @@ class IEditingPages
     // The glazing catalogue; the glazing chosen, nullptr when none.
     virtual TGlazing *ShowGlazings(TGlazing * /*aGlazing*/) { return nullptr; }
     virtual void EditLCADisplayOptions() {}
+    // ---- the project page
+    // Visibility and enabling of the project page's controls and the tiles
+    // of its home tab, from the open project.
+    virtual void UpdateProjectPage(IPageHost & /*host*/) {}
+    // Visibility of the elements folder page's tabs and switches.
+    virtual void UpdateFolderPagesState(IPageHost & /*host*/) {}
+    // The LCA options tab filled from the open project.
+    virtual void UpdateLCAOptionsPage(IPageHost & /*host*/) {}
+    // The situations table of the building-physics tab filled again.
+    virtual void FillGroupsTable(IPageHost & /*host*/) {}
+    // The data version chosen on the LCA options tab taken into the project:
+    // the reference data connected, the preparatory-work types listed again,
+    // the project marked and the results refreshed.
+    virtual void cbDataVersionChange(IPageHost & /*host*/) {}
+    // The texts the pages write themselves (tab captions, grid titles, list
+    // entries), after the translator translated the window.
+    virtual void AfterTranslate(IPageHost & /*host*/) {}
+    // ---- the hygrothermal calculation options dialog
+    // Edits options in the modal dialog, with an editable name under the
+    // title when a title is given; true on OK, the options (and name) then
+    // changed. Raises when no climate station is loaded.
+    virtual bool EditPirdCalcOptions(TPirdCalcOptions & /*options*/, const QString & /*title*/,
+                                     QString & /*name*/)
+    {
+        return false;
+    }
+    virtual bool EditPirdCalcOptionsNoName(TPirdCalcOptions & /*options*/) { return false; }
 };
 
 // The materials and constructions dialogs.
@@ -58,6 +88,19 @@ class IResultsPages
     virtual void RefreshFocusedResults(IPageHost & /*host*/) {}
     virtual void RefreshFocusedPageState(IPageHost & /*host*/) {}
     virtual void RefreshProjectLCA(IPageHost & /*host*/, bool /*recalculate*/) {}
+    // The results of one node, of a folder page, and the drawings of the
+    // building LCA page and of the elements comparison.
+    virtual void RefreshElementLCA(IPageHost & /*host*/, TPirdItem * /*item*/) {}
+    virtual void RefreshWindowLCA(IPageHost & /*host*/, TPirdWindow * /*window*/) {}
+    virtual void RefreshTechnicalLCA(IPageHost & /*host*/, TPirdTechnical * /*technical*/) {}
+    virtual void RefreshEnergyLCA(IPageHost & /*host*/) {}
+    virtual void RefreshTechnicalFolder(IPageHost & /*host*/) {}
+    virtual void RefreshElementsFolder(IPageHost & /*host*/) {}
+    virtual void DrawProjectLifeCycleCharts(IPageHost & /*host*/) {}
+    virtual void DrawElementsComparison(IPageHost & /*host*/) {}
+    // The LCA display preferences (colours) edited in their dialog; true
+    // when they were changed.
+    virtual bool EditPrefs(TLCAPrefs & /*prefs*/) { return false; }
     virtual void UpdateElementPhysics(IPageHost & /*host*/, TPirdItem * /*item*/) {}
     virtual QString GetProjectCalcOptionsText(IPageHost & /*host*/) { return {}; }
     // The construction-report models of the open project's elements and
