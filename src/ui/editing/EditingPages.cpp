@@ -21,12 +21,14 @@
 #include "project/PirdTechnical.h"
 #include "project/PirdWindow.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 TProjectState TProjectState::Of(TPirdProject &project)

@@ -95,6 +95,7 @@ THomeTab::THomeTab(TEditingPages &pages, QWidget *sheet, QWidget *parent)
         if (w->parentWidget() == sheet)
             FWindowControls << w;
         w->setParent(this);
+        w->show();
     }
     laWarningZones->setWordWrap(true);
     laWarningZones->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));

@@ -13,7 +13,9 @@
 
 #include "core/ui/UpperServices.h"
 
+#include "core/Folders.h"
 #include "meImpacts/LCAPrefs.h"
+#include "meImpacts/dmLCA.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "project/PirdTechnical.h"
@@ -27,6 +29,13 @@
 #include <QWidget>
 
 #include <memory>
+#include <ostream>
+
+// Texts in the failure messages as texts.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // Results that note each call by name ("RefreshFocusedResults", ...).
 class RecordingResults : public IResultsPages
@@ -119,6 +128,11 @@ class PagesTest : public TormeliTestModule
     {
         QLocale::setDefault(QLocale::c());
         MakeModule(true);
+        // The reference data of the sample folder, as the program loads them.
+        Lca = std::make_unique<TdmLCA>();
+        Lca->Install();
+        Lca->Init(AppFolder() + QStringLiteral("LCA/"), AppFolder() + QStringLiteral("predim/"));
+        dmLCA = Lca.get();
         // Over the data module's own prompts.
         Prompts = std::make_unique<FakeUserPrompts>();
         QStringList comments;
@@ -131,6 +145,9 @@ class PagesTest : public TormeliTestModule
     {
         Pages.reset();
         Prompts.reset();
+        dm.reset(); // the open project goes first
+        dmLCA = nullptr;
+        Lca.reset();
         TormeliTestModule::TearDown();
         QLocale::setDefault(FSavedLocale);
     }
@@ -146,6 +163,7 @@ class PagesTest : public TormeliTestModule
         Host.Calls.clear();
     }
 
+    std::unique_ptr<TdmLCA> Lca;
     std::unique_ptr<FakeUserPrompts> Prompts;
     PagesHost Host;
     std::unique_ptr<TEditingPages> Pages;

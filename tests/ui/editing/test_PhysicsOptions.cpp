@@ -3,6 +3,7 @@
 
 #include "PagesFixture.h"
 
+#include "ui/editing/PageUtils.h"
 #include "ui/editing/PhysicsOptionsTab.h"
 
 #include "common/widgets/NumericEdit.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -185,7 +187,8 @@ TEST_F(PhysicsOptionsTest, AddEditDeleteSituations)
     EXPECT_EQ(g->storedCalcoptions().TiType, TPirdTempType::pirdTT_varCustom);
     EXPECT_TRUE(g->storedCalcoptions().EnableCondensationCalc);
     EXPECT_EQ(Tab().dgGroups->item(0, 0)->text(), QStringLiteral("Sous-sol"));
-    EXPECT_TRUE(Tab().dgGroups->item(0, 4)->text().contains(QLatin1String("Valeurs spécifiques")));
+    EXPECT_TRUE(Tab().dgGroups->item(0, 4)->text().contains(QStringLiteral("Valeurs spécifiques")))
+        << Tab().dgGroups->item(0, 4)->text().toStdString();
     EXPECT_TRUE(p.GetModified());
 
     // Deleting the last one leaves an empty, disabled grid.

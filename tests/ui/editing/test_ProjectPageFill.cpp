@@ -47,9 +47,8 @@ TEST_F(ProjectPageFillTest, ModeDescriptions)
     EXPECT_GOLDEN(QStringLiteral("editing/modeDescriptionPHB.html"), phb.toUtf8());
     EXPECT_FALSE(phb.contains(QLatin1String("<table")));
 
-    QString norm;
-    GetNormDisplayName(TLCANorm::cnMinergieEco, norm);
-    const QString meco = ModeDescriptionHtml(TPirdMode::modPHBECO, TLCANorm::cnMinergieEco, true, norm);
+    const QString meco = ModeDescriptionHtml(TPirdMode::modPHBECO, TLCANorm::cnMinergieEco, true,
+                                             QStringLiteral("Minergie-ECO"));
     EXPECT_GOLDEN(QStringLiteral("editing/modeDescriptionMinergieEco.html"), meco.toUtf8());
     EXPECT_TRUE(meco.contains(QLatin1String(">NRE, GWP</td>")));
     EXPECT_TRUE(meco.contains(QLatin1String(">60</td>")));

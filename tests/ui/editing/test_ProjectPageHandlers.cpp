@@ -13,6 +13,7 @@
 
 #include "common/widgets/NumericEdit.h"
 #include "meImpacts/dmLCA.h"
+#include "project/PirdEnergy.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,10 +35,10 @@ void Choose(QComboBox *c, int index)
     emit c->activated(index);
 }
 
+// A whole value entered at once (typing fires a change per keystroke).
 void Type(QLineEdit *e, const QString &text)
 {
-    e->clear();
-    QTest::keyClicks(e, text);
+    e->setText(text);
 }
 
 struct HandlerCase {
@@ -109,12 +110,10 @@ TEST_F(ProjectPageHandlersTest, LCAOptionsWriteMarkAndRefresh)
         {"loss", [&] { t.ck__UseLoss->click(); }, [](P p) { return p.LCACalcOpts.useLoss; }, Results},
         {"transport", [&] { Choose(t.cb__UseTransport, 2); },
          [](P p) { return p.LCACalcOpts.useTransport == TLCATransportType::LCATransportUser; }, Results},
-        {"rounding", [&] { t.rb__NbReplFrac->click(); },
-         [](P p) { return p.LCACalcOpts.nbReplType == TLCANbReplType::nrFrac; }, Results},
+        {"rounding", [&] { t.rb__NbReplIntSup->click(); },
+         [](P p) { return p.LCACalcOpts.nbReplType == TLCANbReplType::nrRoundSup; }, Results},
         {"formwork", [&] { Choose(t.cbLCACoffrage, 2); },
          [](P p) { return p.LCACalcOpts.coffrage == TLCACoffrage::cofAllConcrete; }, Results},
-        {"all zones", [&] { t.ck__UseAllZones->click(); }, [](P p) { return p.LCACalcOpts.useAllZones; },
-         Results},
         {"period", [&] { Type(t.edBLS, QStringLiteral("45")); }, [](P p) { return p.storedBls() == 45; },
          Results},
         {"project type", [&] { Choose(t.cb__ProjectType, 1); },
@@ -133,6 +132,12 @@ TEST_F(ProjectPageHandlersTest, LCAOptionsWriteMarkAndRefresh)
          [&] { t.rg__QuickCalc->Button(1)->click(); },
          [](P p) { return p.LCACalcOpts.useQuickCalc; },
          {QStringLiteral("RefreshFocusedResults"), QStringLiteral("updateInspector")}},
+    });
+    // A switch the free norm leaves out.
+    Project().LCACalcNorm = TLCANorm::cnMinergieEco;
+    RunCases({
+        {"all zones", [&] { t.ck__UseAllZones->click(); }, [](P p) { return p.LCACalcOpts.useAllZones; },
+         Results},
     });
 }
 
@@ -259,7 +264,7 @@ TEST_F(ProjectPageHandlersTest, CalculationVersionReconnectsAndMarksEvenWithTheS
     // The reference data connected to another version than the project's.
     TPirdProject &p = Project();
     p.LCACalcOpts.dataVersion = TLCADataVersion::datKBOB2016;
-    ASSERT_TRUE(dm->ConnectLCALibrary());
+    ASSERT_TRUE(dm->ConnectLCALibrary()) << dmLCA->LastError().toStdString();
     ASSERT_EQ(dmLCA->dataVersion(), TLCADataVersion::datKBOB2016);
     p.LCACalcOpts.dataVersion = TLCADataVersion::datKBOB2022v62;
     Fill();
@@ -279,6 +284,7 @@ TEST_F(ProjectPageHandlersTest, HiddenMenuAndTransportEditor)
 {
     Host.Actions.value(QStringLiteral("me__UseLoss"))->trigger();
     EXPECT_TRUE(Project().LCACalcOpts.useLoss);
+    EXPECT_EQ(Host.Results.Calls, QStringList(1, QStringLiteral("RefreshFocusedResults")));
     Host.Actions.value(QStringLiteral("me__TransportUser"))->trigger();
     EXPECT_EQ(Project().LCACalcOpts.useTransport, TLCATransportType::LCATransportUser);
     EXPECT_EQ(Host.Results.Calls, QStringList(2, QStringLiteral("RefreshFocusedResults")));
@@ -289,6 +295,10 @@ TEST_F(ProjectPageHandlersTest, HiddenMenuAndTransportEditor)
     Fill();
     EXPECT_FALSE(Host.Actions.value(QStringLiteral("me__UseLoss"))->isChecked());
     EXPECT_TRUE(Host.Actions.value(QStringLiteral("me__TransportStd"))->isChecked());
+    EXPECT_FALSE(Pages->LCATab->bbTransportEditor->isEnabled()) << "only for the user's transports";
+    Project().LCACalcOpts.useTransport = TLCATransportType::LCATransportUser;
+    Fill();
+    EXPECT_TRUE(Pages->LCATab->bbTransportEditor->isEnabled());
 
     Host.Actions.value(QStringLiteral("ac__TransportEditor"))->trigger();
     Pages->LCATab->bbTransportEditor->click();
@@ -362,14 +372,19 @@ TEST_F(ProjectPageHandlersTest, WithoutProjectHandlersDoNothing)
 TEST_F(ProjectPageHandlersTest, TilesLeadToTheirParts)
 {
     THomeTab &home = *Pages->HomeTab;
-    home.ThermalEnvelope.Image->setEnabled(true);
-    home.ThermalEnvelope.Image->click();
+    // A tile with nothing entered is disabled; these are clicked as if
+    // something were.
+    auto click = [](TTile &t) {
+        t.Panel->setEnabled(true);
+        t.Image->setEnabled(true);
+        t.Image->click();
+    };
+    click(home.ThermalEnvelope);
+    ASSERT_FALSE(Host.Calls.isEmpty());
     EXPECT_EQ(Host.Calls.last(), QStringLiteral("select:/2")) << "the elements folder";
-    home.EnergyConso.Image->setEnabled(true);
-    home.EnergyConso.Image->click();
-    EXPECT_EQ(Host.Focused, Project().energy());
-    home.Excavation.Image->setEnabled(true);
-    home.Excavation.Image->click();
+    click(home.EnergyConso);
+    EXPECT_EQ(Host.Focused, static_cast<TPirdElem *>(Project().energy()));
+    click(home.Excavation);
     EXPECT_EQ(Pages->pcProject->currentWidget(), Pages->LCATab);
     Pages->ShowProjectTab(Host, QStringLiteral("ts__PirdOptionsPHB"));
     EXPECT_EQ(Pages->pcProject->currentWidget(), Pages->PhysicsTab);

@@ -11,6 +11,7 @@
 #include "ui/editing/QuickLCAOptions.h"
 
 #include "common/widgets/NumericEdit.h"
+#include "project/Meteos.h"
 #include "project/PirdEnergy.h"
 
 #include <QCheckBox>
@@ -197,8 +198,9 @@ TEST_F(ProjectPageStateTest, TilesShowTheStatusOfEachPart)
     for (const TTile *t : {&home.InternalElements, &home.ElementsNH, &home.EnergyConso, &home.Excavation,
                            &home.TecProduction}) {
         EXPECT_TRUE(t->Panel->isHidden()) << t->Panel->objectName().toStdString();
-        if (t->Add)
+        if (t->Add) {
             EXPECT_TRUE(t->Add->isHidden());
+        }
     }
     EXPECT_TRUE(home.sbNorm->isHidden());
 }

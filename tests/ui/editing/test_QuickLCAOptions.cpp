@@ -4,13 +4,16 @@
 #include "PagesFixture.h"
 
 #include "ui/editing/LCAOptionsTab.h"
+#include "ui/editing/PageUtils.h"
 #include "ui/editing/QuickLCAOptions.h"
 
 #include "common/widgets/NumericEdit.h"
 #include "project/PrepWorks.h"
 
 #include <QComboBox>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTableWidget>
 
 namespace
