@@ -865,52 +865,6 @@ QString FloatArrayToStr(std::span<const double> A, int Start, const QString &Sep
     return out;
 }
 
-QStringList SplitDelimited(const QString &text, QChar delimiter)
-{
-    QStringList list;
-    const qsizetype n = text.size();
-    qsizetype p = 0;
-    auto blank = [&](qsizetype i) {
-        return i < n && text.at(i).unicode() >= 1 && text.at(i).unicode() <= 32;
-    };
-    while (blank(p))
-        ++p;
-    while (p < n) {
-        QString s;
-        if (text.at(p) == QLatin1Char('"')) {
-            ++p;
-            while (p < n) {
-                if (text.at(p) == QLatin1Char('"')) {
-                    if (p + 1 < n && text.at(p + 1) == QLatin1Char('"')) {
-                        s += QLatin1Char('"');
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                s += text.at(p++);
-            }
-        } else {
-            const qsizetype start = p;
-            while (p < n && text.at(p).unicode() > 32 && text.at(p) != delimiter)
-                ++p;
-            s = text.mid(start, p - start);
-        }
-        list.append(s);
-        while (blank(p))
-            ++p;
-        if (p < n && text.at(p) == delimiter) {
-            if (p + 1 == n)
-                list.append(QString());
-            do
-                ++p;
-            while (blank(p));
-        }
-    }
-    return list;
-}
-
 int IndexOfFieldText(const QString &Text, const QString &Value, const QString &Separators)
 {
     return FieldIndexOf(Text, Value, Separators, false);

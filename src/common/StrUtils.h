@@ -185,11 +185,6 @@ bool StrToFloatArray(const QString &S, int Start, std::span<double> A, bool Abor
 void StrToFloatArrayDef(const QString &S, int Start, std::span<double> A, double Default, bool Strict);
 // A[Start..] each by FloatToStrInv, joined with Sep; Start -1 means 0.
 QString FloatArrayToStr(std::span<const double> A, int Start = 0, const QString &Sep = QStringLiteral(","));
-// The items of a delimited list as a string list reads its delimited text:
-// the delimiter and blanks (characters 1..32) separate items, double quotes
-// group (a doubled quote inside stands for one), a delimiter at the very end
-// gives a last empty item.
-QStringList SplitDelimited(const QString &Text, QChar Delimiter);
 // 0-based index of the field equal to Value ignoring case; -1 when none.
 int IndexOfFieldText(const QString &Text, const QString &Value, const QString &Separators);
 int FieldIndexOf(const QString &Text, const QString &Value, const QString &Separators, bool CaseSensitive);

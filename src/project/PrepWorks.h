@@ -15,6 +15,12 @@ struct TPrepWorkEntry {
     bool operator==(const TPrepWorkEntry &) const = default;
 };
 
+// The items of a delimited list as a string list reads its delimited text:
+// the delimiter and blanks (characters 1..32) separate items, double quotes
+// group (a doubled quote inside stands for one), a delimiter at the very end
+// gives a last empty item.
+QStringList SplitDelimited(const QString &Text, QChar Delimiter);
+
 // The entries of a list text, split like a delimited list (blanks also
 // separate, double quotes group). Empty entries are skipped; an entry
 // without "=" or whose quantity is no invariant number is left out and

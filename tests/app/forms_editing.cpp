@@ -36,8 +36,16 @@ const TRegisterScreenshot home("ProjectHomeTab",
                                [](TProgramEnvironment &env) { return ProjectTab(env, "ts__Project"); });
 const TRegisterScreenshot lca("ProjectLCATab",
                               [](TProgramEnvironment &env) { return ProjectTab(env, "ts__PirdOptionsLCA"); });
-const TRegisterScreenshot phb("ProjectPhysicsTab",
-                              [](TProgramEnvironment &env) { return ProjectTab(env, "ts__PirdOptionsPHB"); });
+// The sample is an LCA project: its building physics shown in the mode
+// that has both, then the sample opened again as it stands.
+const TRegisterScreenshot phb("ProjectPhysicsTab", [](TProgramEnvironment &env) {
+    env.OpenSample();
+    dmTormeli->project()->Mode = TPirdMode::modPHBECO;
+    env.Form().UpdateFormData();
+    QImage shot = ProjectTab(env, "ts__PirdOptionsPHB");
+    env.OpenSample();
+    return shot;
+});
 const TRegisterScreenshot dialog("PirdOptionsDialog", [](TProgramEnvironment &) {
     TfmPirdOptions form;
     form.SetOptions(dmTormeli->project()->calcoptions());

@@ -76,6 +76,8 @@ TEST(ProjectPage, TheNormSwitchTakesTheVersionsAndFillsTheOptions)
     TEditingPages &pages = Pages(form);
     TPirdProject *p = dmTormeli->project();
     ASSERT_EQ(p->LCACalcNorm, TLCANorm::cnFreeCh);
+    // What start-up asked (the file association) is not the switch's.
+    form.Messages.clear();
     form.me__NormChangeClick(int(TLCANorm::cnMinergieEco));
     EXPECT_EQ(p->LCACalcNorm, TLCANorm::cnMinergieEco);
     EXPECT_TRUE(p->GetModified());
@@ -116,8 +118,10 @@ TEST(ProjectPage, TabCaptionsFollowTheLanguage)
     TScriptedMainForm &form = env.Form();
     TEditingPages &pages = Pages(form);
     form.meOptionsLangAnyClick(2);
-    EXPECT_EQ(pages.pcProject->tabText(pages.pcProject->indexOf(pages.LCATab)), QStringLiteral("LCA options"));
+    EXPECT_EQ(pages.pcProject->tabText(pages.pcProject->indexOf(pages.LCATab)),
+              QStringLiteral("LCA options"));
     EXPECT_EQ(pages.LCATab->cbLCACoffrage->itemText(0), QStringLiteral("No formwork"));
     form.meOptionsLangAnyClick(0);
-    EXPECT_EQ(pages.pcProject->tabText(pages.pcProject->indexOf(pages.LCATab)), QStringLiteral("Options LCA"));
+    EXPECT_EQ(pages.pcProject->tabText(pages.pcProject->indexOf(pages.LCATab)),
+              QStringLiteral("Options LCA"));
 }

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -206,6 +207,10 @@ QWidget *THomeTab::MakeTile(TTile &t, QWidget *parent, const QString &panel, con
     t.Image->setText(caption);
     t.Image->setAutoRaise(true);
     t.Image->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // A silver tile with nothing entered still names its part.
+    QPalette pal = t.Image->palette();
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(80, 80, 80));
+    t.Image->setPalette(pal);
     h->addWidget(t.Image, 1);
     row->addWidget(t.Panel, 1);
     if (!add.isEmpty()) {

@@ -54,8 +54,9 @@ TEST(ResultDisplay, NumericGridRowColours)
     const struct {
         int Row;
         const char *Hex;
-    } rows[] = {{1, "e5e9ff"},  {4, "e5e9ff"},  {5, "c5cfff"},  {6, "ffe7e5"},  {12, "ffe7e5"}, {13, "ffd0cb"},
-                {14, "d2ffd1"}, {19, "d2ffd1"}, {20, "b9ffb7"}, {21, "ffe5a7"}, {22, "ffffff"}};
+    } rows[] = {{1, "e5e9ff"},  {4, "e5e9ff"},  {5, "c5cfff"},  {6, "ffe7e5"},
+                {12, "ffe7e5"}, {13, "ffd0cb"}, {14, "d2ffd1"}, {19, "d2ffd1"},
+                {20, "b9ffb7"}, {21, "ffe5a7"}, {22, "ffffff"}};
     EXPECT_EQ(ProjLCANumRowColor(0, face), face);
     for (const auto &r : rows)
         EXPECT_EQ(ProjLCANumRowColor(r.Row, face), ColorFromHex(QString::fromLatin1(r.Hex))) << r.Row;
@@ -96,16 +97,19 @@ TEST_F(ResultDisplayTest, DisplayOptionsRedrawTheFocusedResults)
     Fill();
     Host.Current = Host.PageSheet(QStringLiteral("tsProjectLCA"));
     Pages->EditLCADisplayOptions();
-    EXPECT_EQ(Host.Results.Calls, (QStringList{QStringLiteral("EditPrefs"), QStringLiteral("RefreshProjectLCA(recalc)")}));
+    EXPECT_EQ(Host.Results.Calls,
+              (QStringList{QStringLiteral("EditPrefs"), QStringLiteral("RefreshProjectLCA(recalc)")}));
     EXPECT_TRUE(Host.Calls.contains(QStringLiteral("legendColors")));
 
     Host.Results.Calls.clear();
     Host.Current = nullptr;
     Host.Focused = Project().energy();
     Pages->EditLCADisplayOptions();
-    EXPECT_EQ(Host.Results.Calls, (QStringList{QStringLiteral("EditPrefs"), QStringLiteral("RefreshEnergyLCA")}));
+    EXPECT_EQ(Host.Results.Calls,
+              (QStringList{QStringLiteral("EditPrefs"), QStringLiteral("RefreshEnergyLCA")}));
     Host.Results.Calls.clear();
     Host.Focused = Project().TecPV();
     Pages->EditLCADisplayOptions();
-    EXPECT_EQ(Host.Results.Calls, (QStringList{QStringLiteral("EditPrefs"), QStringLiteral("RefreshTechnicalLCA")}));
+    EXPECT_EQ(Host.Results.Calls,
+              (QStringList{QStringLiteral("EditPrefs"), QStringLiteral("RefreshTechnicalLCA")}));
 }
