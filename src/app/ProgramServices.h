@@ -10,6 +10,7 @@
 
 class TfmMain;
 class TEditingPages;
+class TResultsPages;
 
 class TProgramServices
 {
@@ -20,11 +21,13 @@ class TProgramServices
     TProgramServices &operator=(const TProgramServices &) = delete;
 
     const TUpperServices &Services() const { return FServices; }
+    TResultsPages &Results() const { return *FResults; }
 
   private:
     TfmMain &FForm;
     TUpperServices FServices;
-    // Built into the window's pages; made after the result pages, whose
+    std::unique_ptr<TResultsPages> FResults;
+    // Built into the window's pages after the result pages, whose
     // switches they drive.
     std::unique_ptr<TEditingPages> FPages;
 };

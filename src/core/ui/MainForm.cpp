@@ -143,8 +143,11 @@ void TfmMain::SetUpperServices(const TUpperServices &Services)
         FServices.Pages = Services.Pages;
     if (Services.Dialogs)
         FServices.Dialogs = Services.Dialogs;
-    if (Services.Results)
+    if (Services.Results) {
         FServices.Results = Services.Results;
+        // The result pages exist from now on: their stored switches too.
+        FServices.Results->LoadStoredSwitches(*FAppStorage, FormPath);
+    }
     if (Services.Network)
         FServices.Network = Services.Network;
 }
@@ -607,6 +610,7 @@ void TfmMain::LoadFormStorage()
     FMRU.SetItems(st.ReadStringList(FormPath + QStringLiteral("MRU")));
     FMRUFolders.SetItems(st.ReadStringList(FormPath + QStringLiteral("MRUFolders")));
     RebuildRecentMenus();
+    FServices.Results->LoadStoredSwitches(*FAppStorage, FormPath);
 }
 
 void TfmMain::SaveFormStorage()
@@ -621,6 +625,7 @@ void TfmMain::SaveFormStorage()
     st.WriteInteger(FormPath + QStringLiteral("paLeft.Width"), paLeft->width());
     st.WriteStringList(FormPath + QStringLiteral("MRU"), FMRU.Items());
     st.WriteStringList(FormPath + QStringLiteral("MRUFolders"), FMRUFolders.Items());
+    FServices.Results->SaveStoredSwitches(st, FormPath);
 }
 
 void TfmMain::RebuildRecentMenus()
@@ -925,9 +930,22 @@ void TfmMain::AfterTranslate(int /*ActiveLang*/)
     }
     FServices.Pages->UpdateModeDescription(*this);
     FServices.Pages->AfterTranslate(*this);
+    FServices.Results->AfterTranslate(*this);
     UpdateZoneWarnings();
     UpdateIndicatorLabels();
     RetranslateProjectTree(*this);
+}
+
+void TfmMain::UpdateIndicatorLabels()
+{
+    if (!dmLCA || !dmLCA->GetIndicatorAtPos(1))
+        return;
+    FServices.Results->UpdateIndicatorLabels(*this);
+}
+
+void TfmMain::UpdateLegendColors()
+{
+    FServices.Results->UpdateLegendColors(*this);
 }
 
 void TfmMain::UpdateZoneWarnings()
@@ -1218,17 +1236,14 @@ TPirdProject *TfmMain::CurrentProject()
     return dmTormeli ? dmTormeli->project() : nullptr;
 }
 
-QWidget *TfmMain::PageSheet(const QString &name)
+QWidget *TfmMain::InfoSheet(const QString &name)
 {
-    for (int i = 0; i < pcInfo->count(); ++i)
-        if (pcInfo->widget(i)->objectName() == name)
-            return pcInfo->widget(i);
-    return nullptr;
+    return pcInfo ? pcInfo->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-QWidget *TfmMain::CurrentPageSheet()
+QWidget *TfmMain::ActiveInfoSheet()
 {
-    return pcInfo->currentWidget();
+    return pcInfo ? pcInfo->currentWidget() : nullptr;
 }
 
 QAction *TfmMain::WindowAction(const QString &name)

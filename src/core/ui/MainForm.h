@@ -103,8 +103,11 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     void UpdateMainCaption();
     // Called by the translator after it translated the window.
     Q_INVOKABLE void AfterTranslate(int ActiveLang = 0);
-    void UpdateIndicatorLabels() override {}
-    void UpdateLegendColors() override {}
+    // The indicator titles of the result grids; nothing while the reference
+    // data has no indicator.
+    void UpdateIndicatorLabels() override;
+    // The legend swatches of the result pages.
+    void UpdateLegendColors() override;
     void UpdateZoneWarnings() override;
 
     // ---- file commands --------------------------------------------------------
@@ -148,8 +151,8 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     void SetUpdatingItem(bool Value) override { FUpdatingItem = Value; }
     IEditingPages &Pages() override { return *FServices.Pages; }
     IResultsPages &Results() override { return *FServices.Results; }
-    QWidget *PageSheet(const QString &name) override;
-    QWidget *CurrentPageSheet() override;
+    QWidget *InfoSheet(const QString &name) override;
+    QWidget *ActiveInfoSheet() override;
     QAction *WindowAction(const QString &name) override;
     TElementCommands *GetElementCommands() override { return ElementCommands; }
 

@@ -68,13 +68,13 @@ class IPageHost
     virtual IEditingPages &Pages() = 0;
     virtual IResultsPages &Results() = 0;
 
-    // ---- what the page libraries build on -------------------------------------------
-    // The window's page of one kind of node by its object name ("tsProject",
-    // "tsItem", ...), which a page library fills with its controls; nullptr
-    // when the window has none.
-    virtual QWidget *PageSheet(const QString & /*name*/) { return nullptr; }
-    // The page shown at present; nullptr when none.
-    virtual QWidget *CurrentPageSheet() { return nullptr; }
+    // ---- the window's pages -----------------------------------------------------------
+    // The sheet of the window's page control with that object name
+    // ("tsProjectLCA"), into which a page builds its controls; nullptr when
+    // there is none.
+    virtual QWidget *InfoSheet(const QString & /*name*/) { return nullptr; }
+    // The sheet shown; nullptr when none.
+    virtual QWidget *ActiveInfoSheet() { return nullptr; }
     // A menu action of the window that a page drives (the hidden LCA
     // options, the transport editor); nullptr when the window has none.
     virtual QAction *WindowAction(const QString & /*name*/) { return nullptr; }

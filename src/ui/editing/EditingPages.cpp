@@ -16,6 +16,7 @@
 #include "common/MemTable.h"
 #include "common/widgets/Guarded.h"
 #include "meImpacts/dmLCA.h"
+#include "project/PirdEnergy.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "project/PirdTechnical.h"
@@ -69,7 +70,7 @@ TEditingPages::~TEditingPages()
 
 void TEditingPages::BuildProjectPage()
 {
-    QWidget *sheet = FHost.PageSheet(QStringLiteral("tsProject"));
+    QWidget *sheet = FHost.InfoSheet(QStringLiteral("tsProject"));
     if (!sheet) {
         // A host without pages: the page lives on its own, never shown.
         sheet = new QWidget;
@@ -168,8 +169,8 @@ void TEditingPages::ac__TransportEditorExecute()
 
 void TEditingPages::RedrawFocusedResults()
 {
-    QWidget *results = FHost.PageSheet(QStringLiteral("tsProjectLCA"));
-    if (results && FHost.CurrentPageSheet() == results) {
+    QWidget *results = FHost.InfoSheet(QStringLiteral("tsProjectLCA"));
+    if (results && FHost.ActiveInfoSheet() == results) {
         FHost.Results().RefreshProjectLCA(FHost, true);
         return;
     }
@@ -184,7 +185,7 @@ void TEditingPages::RedrawFocusedResults()
         FHost.Results().RefreshTechnicalLCA(FHost, static_cast<TPirdTechnical *>(e));
         break;
     case TPirdElemType::eltPirdEnergy:
-        FHost.Results().RefreshEnergyLCA(FHost);
+        FHost.Results().RefreshEnergyLCA(FHost, static_cast<TPirdEnergy *>(e));
         break;
     case TPirdElemType::eltPirdWindow:
         FHost.Results().RefreshWindowLCA(FHost, static_cast<TPirdWindow *>(e));
@@ -204,8 +205,7 @@ void TEditingPages::ShowProjectTab(IPageHost &, const QString &TabName)
 
 void TEditingPages::EditLCADisplayOptions()
 {
-    if (dmTormeli)
-        FHost.Results().EditPrefs(dmTormeli->LCAprefs());
+    FHost.Results().EditPrefs();
     FHost.UpdateLegendColors();
     RedrawFocusedResults();
 }
@@ -226,14 +226,14 @@ void TEditingPages::UpdateProjectPage(IPageHost &)
 void TEditingPages::UpdateFolderPagesState(IPageHost &)
 {
     TPirdProject *p = FHost.CurrentProject();
-    QWidget *folder = FHost.PageSheet(QStringLiteral("tsElementsFolder"));
+    QWidget *folder = FHost.InfoSheet(QStringLiteral("tsElementsFolder"));
     if (!p || !folder)
         return;
     const TProjectState s = TProjectState::Of(*p);
     const auto find = [folder, this](const QString &name) -> QWidget * {
         if (QWidget *w = folder->findChild<QWidget *>(name))
             return w;
-        QWidget *results = FHost.PageSheet(QStringLiteral("tsProjectLCA"));
+        QWidget *results = FHost.InfoSheet(QStringLiteral("tsProjectLCA"));
         return results ? results->findChild<QWidget *>(name) : nullptr;
     };
     const auto checked = [&find](const QString &name) {

@@ -416,7 +416,7 @@ QWidget *TLCAOptionsTab::BuildLenoz(QWidget *owner)
 
 QComboBox *TLCAOptionsTab::cbLimits() const
 {
-    QWidget *page = FPages.Host().PageSheet(QStringLiteral("tsProjectLCA"));
+    QWidget *page = FPages.Host().InfoSheet(QStringLiteral("tsProjectLCA"));
     return page ? page->findChild<QComboBox *>(QStringLiteral("cbLimits")) : nullptr;
 }
 
@@ -513,7 +513,7 @@ void TLCAOptionsTab::ApplyState(const TProjectState &s)
     tsLCAStd->ApplyState(s);
     cbLimits__1->setVisible(s.lca && F[6]);
     la__LimitTargetValues->setVisible(s.lca && F[6]);
-    if (QWidget *results = FPages.Host().PageSheet(QStringLiteral("tsProjectLCA")))
+    if (QWidget *results = FPages.Host().InfoSheet(QStringLiteral("tsProjectLCA")))
         SetTabVisible(results->findChild<QWidget *>(QStringLiteral("tsProjLCAHome")), s.lca && F[6]);
     gb__BuildingAffectationsList->setVisible(s.bld);
     pcOptionsLCA->setVisible(s.bld);

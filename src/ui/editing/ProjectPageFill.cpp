@@ -157,7 +157,7 @@ void TEditingPages::UpdateModeDescription(IPageHost &)
 
     // Targets: the project's threshold, or the norm's first one, which the
     // project takes without being marked.
-    QWidget *results = FHost.PageSheet(QStringLiteral("tsProjectLCA"));
+    QWidget *results = FHost.InfoSheet(QStringLiteral("tsProjectLCA"));
     QComboBox *limits = results ? results->findChild<QComboBox *>(QStringLiteral("cbLimits")) : nullptr;
     QList<QComboBox *> targets{LCATab->cbLimits__1};
     if (limits)

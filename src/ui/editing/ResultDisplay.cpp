@@ -8,6 +8,7 @@
 
 #include "common/widgets/Guarded.h"
 #include "meImpacts/LCAStatus.h"
+#include "project/PirdEnergy.h"
 #include "project/PirdItem.h"
 #include "project/PirdWindow.h"
 
@@ -108,7 +109,7 @@ void TResultSwitches::ckProj__ImpactsByM2SREClick()
 void TResultSwitches::ck__ManufacturingClick(QAbstractButton *box)
 {
     IPageHost &host = FPages.Host();
-    QWidget *page = host.PageSheet(QStringLiteral("tsProjectLCA"));
+    QWidget *page = host.InfoSheet(QStringLiteral("tsProjectLCA"));
     QString name = box->objectName();
     name.replace(QLatin1String("ck__"), QLatin1String("im"));
     if (QWidget *image = page ? page->findChild<QWidget *>(name) : nullptr)
@@ -143,7 +144,7 @@ void TResultSwitches::ckEnergy__ImpactsByM2SREClick()
     TPirdElem *e = host.GetFocusedElement(false);
     if (!e || e->elemtype() != TPirdElemType::eltPirdEnergy)
         return;
-    host.Results().RefreshEnergyLCA(host);
+    host.Results().RefreshEnergyLCA(host, static_cast<TPirdEnergy *>(e));
     host.UpdateIndicatorLabels();
 }
 
@@ -206,7 +207,7 @@ void TResultSwitches::rbWinMats__SeparatedClick()
 
 void TEditingPages::ConnectResultControls()
 {
-    QWidget *page = FHost.PageSheet(QStringLiteral("tsProjectLCA"));
+    QWidget *page = FHost.InfoSheet(QStringLiteral("tsProjectLCA"));
     if (!page)
         return;
     TResultSwitches *sw = Switches();

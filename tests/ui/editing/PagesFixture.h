@@ -63,12 +63,15 @@ class RecordingResults : public IResultsPages
     {
         Calls << QStringLiteral("RefreshTechnicalLCA");
     }
-    void RefreshEnergyLCA(IPageHost &) override { Calls << QStringLiteral("RefreshEnergyLCA"); }
+    void RefreshEnergyLCA(IPageHost &, TPirdEnergy *) override
+    {
+        Calls << QStringLiteral("RefreshEnergyLCA");
+    }
     void DrawProjectLifeCycleCharts(IPageHost &) override
     {
         Calls << QStringLiteral("DrawProjectLifeCycleCharts");
     }
-    bool EditPrefs(TLCAPrefs &) override
+    bool EditPrefs() override
     {
         Calls << QStringLiteral("EditPrefs");
         return PrefsChanged;
@@ -104,8 +107,8 @@ class PagesHost : public FakePageHost
         ResultsService = &Results;
     }
 
-    QWidget *PageSheet(const QString &name) override { return Sheets.value(name); }
-    QWidget *CurrentPageSheet() override { return Current; }
+    QWidget *InfoSheet(const QString &name) override { return Sheets.value(name); }
+    QWidget *ActiveInfoSheet() override { return Current; }
     QAction *WindowAction(const QString &name) override { return Actions.value(name); }
     void UpdateIndicatorLabels() override { Calls << QStringLiteral("indicatorLabels"); }
     void UpdateLegendColors() override { Calls << QStringLiteral("legendColors"); }

@@ -280,7 +280,7 @@ TEST_F(ProjectPageStateTest, WithoutProjectNothingChanges)
 TEST_F(ProjectPageStateTest, ElementsFolderSwitchesFollowTheMode)
 {
     // The elements folder page as the result pages make it.
-    QWidget *folder = Host.PageSheet(QStringLiteral("tsElementsFolder"));
+    QWidget *folder = Host.InfoSheet(QStringLiteral("tsElementsFolder"));
     auto *tabs = new QTabWidget(folder);
     auto *phbTab = new QWidget;
     phbTab->setObjectName(QStringLiteral("tsElementsFolder__PHB"));

@@ -66,7 +66,7 @@ TEST(ResultDisplay, NumericGridRowColours)
 TEST_F(ResultDisplayTest, BuildingLCASwitchesRedrawOnly)
 {
     // The building LCA page's controls as the result pages make them.
-    QWidget *page = Host.PageSheet(QStringLiteral("tsProjectLCA"));
+    QWidget *page = Host.InfoSheet(QStringLiteral("tsProjectLCA"));
     auto *byM2 = new QCheckBox(page);
     byM2->setObjectName(QStringLiteral("ckProj__ImpactsByM2SRE"));
     auto *manufacturing = new QCheckBox(page);
@@ -95,7 +95,7 @@ TEST_F(ResultDisplayTest, BuildingLCASwitchesRedrawOnly)
 TEST_F(ResultDisplayTest, DisplayOptionsRedrawTheFocusedResults)
 {
     Fill();
-    Host.Current = Host.PageSheet(QStringLiteral("tsProjectLCA"));
+    Host.Current = Host.InfoSheet(QStringLiteral("tsProjectLCA"));
     Pages->EditLCADisplayOptions();
     EXPECT_EQ(Host.Results.Calls,
               (QStringList{QStringLiteral("EditPrefs"), QStringLiteral("RefreshProjectLCA(recalc)")}));
