@@ -2,6 +2,7 @@
 
 #include "core/ui/MainForm.h"
 #include "results/ui/ResultsPages.h"
+#include "ui/editing/EditingPages.h"
 #include "ui/editing/GlazingsDialog.h"
 #include "ui/editing/MeteosDialog.h"
 #include "ui/materials/MaterialsDialogs.h"
@@ -9,11 +10,12 @@
 namespace
 {
 
-// The editing dialogs the window opens from its menus.
-class TEditingDialogs : public IEditingPages
+// The project pages, with the editing dialogs the window opens from its
+// menus, which need the window itself as their parent and settings store.
+class TProgramEditingPages : public TEditingPages
 {
   public:
-    explicit TEditingDialogs(TfmMain &form) : FForm(form) {}
+    explicit TProgramEditingPages(TfmMain &form) : TEditingPages(form), FForm(form) {}
     void ShowMeteos() override { ShowMeteosDialog(&FForm); }
     TGlazing *ShowGlazings(TGlazing *aGlazing) override
     {
@@ -28,11 +30,12 @@ class TEditingDialogs : public IEditingPages
 
 TProgramServices::TProgramServices(TfmMain &form)
     : FForm(form), FServices(StandInUpperServices()), FResults(std::make_unique<TResultsPages>(form)),
-      FEditingDialogs(std::make_unique<TEditingDialogs>(form)),
       FMaterialsDialogs(std::make_unique<TMaterialsDialogs>(&form))
 {
     FServices.Results = FResults.get();
-    FServices.Pages = FEditingDialogs.get();
+    // Built after the result pages, whose switches they drive.
+    FPages = std::make_unique<TProgramEditingPages>(FForm);
+    FServices.Pages = FPages.get();
     FServices.Dialogs = FMaterialsDialogs.get();
     FForm.SetUpperServices(FServices);
 }

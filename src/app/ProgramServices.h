@@ -9,6 +9,7 @@
 #include <memory>
 
 class TfmMain;
+class TEditingPages;
 class TResultsPages;
 class TMaterialsDialogs;
 
@@ -27,8 +28,6 @@ class TProgramServices
     TfmMain &FForm;
     TUpperServices FServices;
     std::unique_ptr<TResultsPages> FResults;
-    // The climate stations and the glazing catalogue, until the project
-    // pages serve them.
-    std::unique_ptr<IEditingPages> FEditingDialogs;
     std::unique_ptr<TMaterialsDialogs> FMaterialsDialogs;
+    std::unique_ptr<TEditingPages> FPages;
 };

@@ -14,6 +14,7 @@
 #include "project/PirdItem.h"
 #include "project/PirdTechnical.h"
 #include "project/PirdWindow.h"
+#include "project/PrepWorks.h"
 #include "project/ProjectHost.h"
 #include "project/ProjectLCAUtils.h"
 
@@ -33,76 +34,15 @@ constexpr TPirdTecType TecOrder[] = {
     TPirdTecType::itVentil, TPirdTecType::itPV,      TPirdTecType::itSTC,
 };
 
-// A list of preparatory works is split like the run time's delimited text:
-// '|' and blanks separate entries, double quotes group (a doubled quote
-// inside stands for one).
-QStringList SplitDelimited(const QString &text, QChar delimiter)
-{
-    QStringList list;
-    const qsizetype n = text.size();
-    qsizetype p = 0;
-    auto blank = [&](qsizetype i) {
-        return i < n && text.at(i).unicode() >= 1 && text.at(i).unicode() <= 32;
-    };
-    while (blank(p))
-        ++p;
-    while (p < n) {
-        QString s;
-        if (text.at(p) == QLatin1Char('"')) {
-            ++p;
-            while (p < n) {
-                if (text.at(p) == QLatin1Char('"')) {
-                    if (p + 1 < n && text.at(p + 1) == QLatin1Char('"')) {
-                        s += QLatin1Char('"');
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                s += text.at(p++);
-            }
-        } else {
-            const qsizetype start = p;
-            while (p < n && text.at(p).unicode() > 32 && text.at(p) != delimiter)
-                ++p;
-            s = text.mid(start, p - start);
-        }
-        list.append(s);
-        while (blank(p))
-            ++p;
-        if (p < n && text.at(p) == delimiter) {
-            if (p + 1 == n)
-                list.append(QString());
-            do
-                ++p;
-            while (blank(p));
-        }
-    }
-    return list;
-}
-
 // Appends the entries of one list; an entry whose factor is no number is
 // left out and named in errors, so that one bad entry does not stop every
 // calculation of the project.
 void AddPrepWorks(const QString &text, TLCAPrepWorks &works, QStringList &errors)
 {
-    for (const QString &entry : SplitDelimited(text, QLatin1Char('|'))) {
-        if (entry.trimmed().isEmpty())
-            continue;
-        const qsizetype eq = entry.indexOf(QLatin1Char('='));
-        const QString guid = eq < 0 ? entry : entry.left(eq);
-        double factor = 0;
-        if (eq < 0 || !TryStrToFloatInv(entry.mid(eq + 1), factor)) {
-            errors << TranslateNM(
-                          QStringLiteral("errMsgVarnok_PrepWorkFactor"),
-                          QStringLiteral("Travaux préparatoires : quantité invalide, entrée ignorée : %1"))
-                          .arg(entry);
-            continue;
-        }
+    for (const TPrepWorkEntry &entry : ReadPrepWorkText(text, &errors)) {
         TLCAPrepWork work;
-        work.input.guid = guid;
-        work.input.factor = factor;
+        work.input.guid = entry.id;
+        work.input.factor = entry.quantity;
         works.append(work);
     }
 }

@@ -210,9 +210,19 @@ void TfmMain::CreateActions()
     ac__BuildingsCompare =
         MakeAction(this, "ac__BuildingsCompare", QStringLiteral("Comparaison de bâtiments"));
 
+    // The hidden LCA options menu: the LCA options tab drives these items.
     me__UseLoss = MakeAction(this, "me__UseLoss", QStringLiteral("Prendre en compte les &pertes"));
-    me__UseTransport =
-        MakeAction(this, "me__UseTransport", QStringLiteral("Prendre en compte les &transports"));
+    me__UseLoss->setCheckable(true);
+    me__TransportNone = MakeAction(this, "me__TransportNone", QStringLiteral("&Aucun transport"));
+    me__TransportStd = MakeAction(this, "me__TransportStd", QStringLiteral("Transports &standards"));
+    me__TransportUser = MakeAction(this, "me__TransportUser", QStringLiteral("Transports &personnalisés"));
+    auto *transports = new QActionGroup(this);
+    int transportTag = 0;
+    for (QAction *a : {me__TransportNone, me__TransportStd, me__TransportUser}) {
+        a->setCheckable(true);
+        a->setData(transportTag++);
+        transports->addAction(a);
+    }
 
     meOptionsLangDe =
         MakeAction(this, "meOptionsLangDe", QStringLiteral("&Deutsch"), K(QStringLiteral("Ctrl+Shift+D")));
@@ -408,7 +418,12 @@ void TfmMain::CreateMenus()
     meLCAOptions = mb->addMenu(QStringLiteral("Options &LCA"));
     meLCAOptions->setObjectName(QStringLiteral("meLCAOptions"));
     meLCAOptions->addAction(me__UseLoss);
-    meLCAOptions->addAction(me__UseTransport);
+    QMenu *useTransport = meLCAOptions->addMenu(QStringLiteral("Prendre en compte les &transports"));
+    useTransport->setObjectName(QStringLiteral("me__UseTransport"));
+    useTransport->addAction(me__TransportNone);
+    useTransport->addAction(me__TransportStd);
+    useTransport->addAction(me__TransportUser);
+    me__UseTransport = useTransport->menuAction();
     meLCAOptions->menuAction()->setVisible(false);
 
     meOptions = mb->addMenu(QStringLiteral("O&ptions"));
@@ -516,6 +531,8 @@ void TfmMain::CreateLayout()
     ck__AutoSort = new QCheckBox(QStringLiteral("Tri automatique"), paLeft);
     ck__AutoSort->setObjectName(QStringLiteral("ck__AutoSort"));
     ck__AutoSort->setChecked(true);
+    connect(ck__AutoSort, &QCheckBox::clicked, this,
+            [this] { Guarded(this, [this] { ck__AutoSortClick(); }); });
     column->addWidget(ck__AutoSort);
     CreateProjectTree(*this, FTreeSlot);
     left->addLayout(column, 1);
@@ -912,6 +929,7 @@ void TfmMain::AfterTranslate(int /*ActiveLang*/)
         connect(a, &QAction::triggered, this, [this, n] { me__NormChangeClick(n); });
     }
     FServices.Pages->UpdateModeDescription(*this);
+    FServices.Pages->AfterTranslate(*this);
     FServices.Results->AfterTranslate(*this);
     UpdateZoneWarnings();
     UpdateIndicatorLabels();
@@ -1186,8 +1204,29 @@ void TfmMain::me__NormChangeClick(int Norm)
     if (FUpdatingFromData || !prj)
         return;
     prj->LCACalcNorm = TLCANorm(Norm);
-    HomeSwitchChanged(*prj);
+    prj->SetModified();
+    EnableActions();
+    // The norm decides the versions offered: the version the description
+    // selected is taken into the project, then the options tab follows it.
+    FServices.Pages->UpdateModeDescription(*this);
+    FServices.Pages->cbDataVersionChange(*this);
+    FServices.Pages->UpdateLCAOptionsPage(*this);
+    FServices.Results->RefreshFocusedPageState(*this);
+    updateInspector();
     UpdateIndicatorLabels();
+}
+
+void TfmMain::ck__AutoSortClick()
+{
+    TPirdProject *prj = dmTormeli ? dmTormeli->project() : nullptr;
+    // Without a project the switch only keeps its state for the next one.
+    if (!prj)
+        return;
+    if (ck__AutoSort->isChecked())
+        prj->AutoSort();
+    else
+        prj->ManualSort();
+    updateInspector();
 }
 
 // ---- what the data module asks -----------------------------------------------------------
@@ -1205,6 +1244,11 @@ QWidget *TfmMain::InfoSheet(const QString &name)
 QWidget *TfmMain::ActiveInfoSheet()
 {
     return pcInfo ? pcInfo->currentWidget() : nullptr;
+}
+
+QAction *TfmMain::WindowAction(const QString &name)
+{
+    return name.isEmpty() ? nullptr : findChild<QAction *>(name);
 }
 
 void TfmMain::UpdateFormData()

@@ -105,9 +105,9 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     Q_INVOKABLE void AfterTranslate(int ActiveLang = 0);
     // The indicator titles of the result grids; nothing while the reference
     // data has no indicator.
-    void UpdateIndicatorLabels();
+    void UpdateIndicatorLabels() override;
     // The legend swatches of the result pages.
-    void UpdateLegendColors();
+    void UpdateLegendColors() override;
     void UpdateZoneWarnings() override;
 
     // ---- file commands --------------------------------------------------------
@@ -132,6 +132,9 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     void meOptionsLangAnyClick(int Lang);
 
     // ---- home-tab switches ----------------------------------------------------
+    // The element order of the tree by the sorting switch; the project is
+    // not marked.
+    void ck__AutoSortClick();
     void rb__ConstrElementsClick(int Content);
     void me__PHBClick(int Mode);
     void me__NormChangeClick(int Norm);
@@ -150,6 +153,8 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     IResultsPages &Results() override { return *FServices.Results; }
     QWidget *InfoSheet(const QString &name) override;
     QWidget *ActiveInfoSheet() override;
+    QAction *WindowAction(const QString &name) override;
+    TElementCommands *GetElementCommands() override { return ElementCommands; }
 
     // The window's settings store (created with the window).
     TAppStorage &AppStorage() const { return *FAppStorage; }
@@ -165,6 +170,8 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     QAction *ac__EditMaterials, *ac__EditConstructions, *ac__EditGlazings, *ac__ConcreteCalculator,
         *ac__ShowMeteos, *ac__TransportEditor, *ac__Evolution, *ac__BuildingsCompare;
     QAction *me__UseLoss, *me__UseTransport;
+    // The items of the transport submenu, tagged 0 none, 1 standard, 2 user.
+    QAction *me__TransportNone, *me__TransportStd, *me__TransportUser;
     QAction *meOptionsLangDe, *meOptionsLangFr, *meOptionsLangEn, *meOptionsLangIt, *meOptionsLangSep;
     QAction *ac__OptionsLangEdit, *acOptions__LCACalcOptions, *acOptions__WarnIfProjectNotSaved,
         *acOptions__OpenLastProject, *meOptionsLayersThicknessMM, *acOptions__ImportCustBMP;

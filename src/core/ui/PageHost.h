@@ -10,10 +10,13 @@
 // Pages talk to the window only through this interface, never through
 // TfmMain. It stays small: a member joins when a page needs it, not before.
 
+#include <QString>
+
 class IEditingPages;
 class IResultsPages;
-class QString;
+class QAction;
 class QWidget;
+class TElementCommands;
 class TPirdElem;
 class TPirdProject;
 
@@ -72,4 +75,14 @@ class IPageHost
     virtual QWidget *InfoSheet(const QString & /*name*/) { return nullptr; }
     // The sheet shown; nullptr when none.
     virtual QWidget *ActiveInfoSheet() { return nullptr; }
+    // A menu action of the window that a page drives (the hidden LCA
+    // options, the transport editor); nullptr when the window has none.
+    virtual QAction *WindowAction(const QString & /*name*/) { return nullptr; }
+    // The window's commands that add and remove elements and installations;
+    // nullptr when none.
+    virtual TElementCommands *GetElementCommands() { return nullptr; }
+    // The indicator titles and the legend colours of the result pages
+    // written again.
+    virtual void UpdateIndicatorLabels() {}
+    virtual void UpdateLegendColors() {}
 };

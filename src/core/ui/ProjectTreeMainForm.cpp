@@ -53,7 +53,11 @@ class TMainFormTreeHost : public IProjectTreeHost, public IElementCommandsHost
         });
     }
     void ShowElementPage(TPirdItem *) override { Show(FForm.tsItem); }
-    void ShowProjectPage() override { Show(FForm.tsProject); }
+    void ShowProjectPage() override
+    {
+        Show(FForm.tsProject);
+        FForm.Pages().UpdateProjectPage(FForm);
+    }
     void ShowTechnicalPage(TPirdTechnical *) override { Show(FForm.tsTechnical); }
     void ShowEnergyPage() override { Show(FForm.tsEnergy); }
     void ShowWindowPage(TPirdWindow *) override { Show(FForm.tsWindow); }

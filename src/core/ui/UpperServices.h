@@ -46,6 +46,28 @@ class IEditingPages
     virtual void UpdateEnergyPageState(IPageHost & /*host*/) {}
     virtual void UpdateWindowPageState(IPageHost & /*host*/, TPirdWindow * /*win*/) {}
     virtual void UpdateFolderPagesState(IPageHost & /*host*/) {}
+    // ---- the project page
+    // The LCA options tab filled from the open project.
+    virtual void UpdateLCAOptionsPage(IPageHost & /*host*/) {}
+    // The situations table of the building-physics tab filled again.
+    virtual void FillGroupsTable(IPageHost & /*host*/) {}
+    // The data version chosen on the LCA options tab taken into the project:
+    // the reference data connected, the preparatory-work types listed again,
+    // the project marked and the results refreshed.
+    virtual void cbDataVersionChange(IPageHost & /*host*/) {}
+    // The texts the pages write themselves (tab captions, grid titles, list
+    // entries), after the translator translated the window.
+    virtual void AfterTranslate(IPageHost & /*host*/) {}
+    // ---- the hygrothermal calculation options dialog
+    // Edits options in the modal dialog, with an editable name under the
+    // title when a title is given; true on OK, the options (and name) then
+    // changed. Raises when no climate station is loaded.
+    virtual bool EditPirdCalcOptions(TPirdCalcOptions & /*options*/, const QString & /*title*/,
+                                     QString & /*name*/)
+    {
+        return false;
+    }
+    virtual bool EditPirdCalcOptionsNoName(TPirdCalcOptions & /*options*/) { return false; }
 };
 
 // The materials and constructions dialogs.

@@ -1,0 +1,56 @@
+// The forms and pages of the project editing library in the walk over every
+// form, and the project page's tabs users look at.
+
+#include "ProgramEnvironment.h"
+
+#include "ui/editing/PirdOptionsDialog.h"
+
+#include "core/dmTormeli.h"
+#include "core/ui/ProjectTree.h"
+#include "project/PirdProject.h"
+
+#include <QApplication>
+#include <QTabWidget>
+
+namespace
+{
+const TRegisterForm pirdOptions("fmPirdOptions", [](TProgramEnvironment &) {
+    auto form = std::make_unique<TfmPirdOptions>();
+    TPirdCalcOptions options = dmTormeli->project()->calcoptions();
+    form->SetTitle(QStringLiteral("Nom"), QStringLiteral("Situation"));
+    form->SetOptions(options);
+    return std::unique_ptr<QWidget>(std::move(form));
+});
+
+// The main window on the project page, the tab of that name shown.
+QImage ProjectTab(TProgramEnvironment &env, const char *tab)
+{
+    TScriptedMainForm &form = env.Form();
+    form.SelectTreeNode(dmTormeli->project(), pnkElement);
+    form.Pages().ShowProjectTab(form, QString::fromLatin1(tab));
+    QApplication::processEvents();
+    return form.grab().toImage();
+}
+
+const TRegisterScreenshot home("ProjectHomeTab",
+                               [](TProgramEnvironment &env) { return ProjectTab(env, "ts__Project"); });
+const TRegisterScreenshot lca("ProjectLCATab",
+                              [](TProgramEnvironment &env) { return ProjectTab(env, "ts__PirdOptionsLCA"); });
+// The sample is an LCA project: its building physics shown in the mode
+// that has both, then the sample opened again as it stands.
+const TRegisterScreenshot phb("ProjectPhysicsTab", [](TProgramEnvironment &env) {
+    env.OpenSample();
+    dmTormeli->project()->Mode = TPirdMode::modPHBECO;
+    env.Form().UpdateFormData();
+    QImage shot = ProjectTab(env, "ts__PirdOptionsPHB");
+    env.OpenSample();
+    return shot;
+});
+const TRegisterScreenshot dialog("PirdOptionsDialog", [](TProgramEnvironment &) {
+    TfmPirdOptions form;
+    form.SetOptions(dmTormeli->project()->calcoptions());
+    form.show();
+    QApplication::processEvents();
+    return form.grab().toImage();
+});
+} // namespace
