@@ -25,6 +25,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -280,6 +281,9 @@ void TfmMain::CreateActions()
                                          QStringLiteral("&Téléchargement des nouvelles constructions..."));
     ac__HelpAbout = MakeAction(this, "ac__HelpAbout", QStringLiteral("&A propos de..."));
     ac__HelpIntroPIRD = MakeAction(this, "ac__HelpIntroPIRD", QStringLiteral("Introduction"));
+    // Kept without menu entry, caption or handler: they do nothing.
+    ac__HelpUpgradeModules = MakeAction(this, "ac__HelpUpgradeModules", QString());
+    ac__PIRDjjj = MakeAction(this, "ac__PIRDjjj", QString());
     acHelp__OpenNewsVarnok =
         MakeAction(this, "acHelp__OpenNewsVarnok", QStringLiteral("Afficher les news..."));
     ac__PirdOptionsPHB =
@@ -1141,6 +1145,13 @@ void TfmMain::me__openCustomFolderClick(int Tag)
     const QString folder = TdmTormeli::GetOptionsFolder(TOptLocation(Tag), true);
     if (!folder.isEmpty())
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void TfmMain::paProjectOptionEditDblClick()
+{
+    Guarded(this, [this] {
+        QApplication::clipboard()->setText(FServices.Results->GetProjectCalcOptionsText(*this));
+    });
 }
 
 // ---- home-tab switches ----------------------------------------------------------------
