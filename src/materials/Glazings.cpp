@@ -378,17 +378,26 @@ bool TGlazingList::loadFromGLx(const QString &aFilename, bool /*ReadComments*/,
     if (!ta.LoadFromFile(aFilename, *Format))
         throw EMemTableError(ta.LastError());
     bool result = true;
-    for (ta.First(); !ta.Eof(); ta.Next()) {
-        const QString id =
-            QLatin1Char('{') + TrimBlanks(FieldText(ta, QStringLiteral("uqid"))) + QLatin1Char('}');
-        if (FindByName(id, true)) {
-            result = false;
-            continue;
+    // A row that does not read fails the whole table: the glazings it had
+    // brought so far go again, those of the tables read before stay.
+    const int before = Count();
+    try {
+        for (ta.First(); !ta.Eof(); ta.Next()) {
+            const QString id =
+                QLatin1Char('{') + TrimBlanks(FieldText(ta, QStringLiteral("uqid"))) + QLatin1Char('}');
+            if (FindByName(id, true)) {
+                result = false;
+                continue;
+            }
+            auto glz = std::make_unique<TGlazing>(this);
+            glz->ReadFromDataset(ta);
+            const QString uq = glz->FUqName;
+            AddObject(uq, glz.release());
         }
-        auto glz = std::make_unique<TGlazing>(this);
-        glz->ReadFromDataset(ta);
-        const QString uq = glz->FUqName;
-        AddObject(uq, glz.release());
+    } catch (...) {
+        while (Count() > before)
+            Delete(Count() - 1);
+        throw;
     }
     return result;
 }

@@ -36,7 +36,8 @@ class ProjectFixture : public IProjectFileHost
         if (!QFile::copy(QStringLiteral(VARNOK_APP_DATA "/MCT/VarnokMaterials.cel"),
                          main + QStringLiteral("VarnokMaterials.cel")))
             std::abort();
-        materials = std::make_unique<TMaterialList>(main, [](const QString &, const QString &t) { return t; }, cust);
+        materials = std::make_unique<TMaterialList>(
+            main, [](const QString &, const QString &t) { return t; }, cust);
         materials->LoadFromDirectories(nullptr);
         host.materialList = materials.get();
         host.lcaData = &lca;
@@ -44,8 +45,8 @@ class ProjectFixture : public IProjectFileHost
         bool added = false;
         stations->loadFromIniFile(QStringLiteral(VARNOK_APP_DATA "/CLM/stations.CLM"), nullptr, added);
         dico.Langsdef() = MainLangsdef();
-        glazings = std::make_unique<TGlazingList>(QStringLiteral(VARNOK_APP_DATA "/GLZ/"), Folder("glzcust"), &dico,
-                                                  nullptr, nullptr);
+        glazings = std::make_unique<TGlazingList>(QStringLiteral(VARNOK_APP_DATA "/GLZ/"), Folder("glzcust"),
+                                                  &dico, nullptr, nullptr);
         LoadGlazingTables(*glazings, nullptr);
         SetAppGlazingList(glazings.get());
         SetProjectFileHost(this);

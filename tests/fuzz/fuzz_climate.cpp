@@ -19,7 +19,8 @@
 namespace
 {
 
-std::unique_ptr<FakeMeteoHost> host;
+// Lives until the process ends, past the destruction of static objects.
+FakeMeteoHost *host = nullptr;
 
 QString Folder(const char *name)
 {
@@ -52,7 +53,7 @@ void RoundTrip(const TMeteoList &list)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::Init();
-    host = std::make_unique<FakeMeteoHost>();
+    host = new FakeMeteoHost;
     const QString seeds = qEnvironmentVariable("VARNOK_FUZZ_WRITE_SEEDS");
     if (!seeds.isEmpty()) {
         QDir().mkpath(seeds);
@@ -86,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     {
         TMeteoList list(main, cust);
-        fuzz::Expected([&] { list.LoadFromMETFile(fuzz::ScratchFile(QStringLiteral("main/fuzz.MET"), bytes)); });
+        fuzz::Expected(
+            [&] { list.LoadFromMETFile(fuzz::ScratchFile(QStringLiteral("main/fuzz.MET"), bytes)); });
         RoundTrip(list);
     }
     {

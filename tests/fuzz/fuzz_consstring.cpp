@@ -20,22 +20,23 @@
 namespace
 {
 
-std::unique_ptr<TMaterialList> materials;
+// Lives until the process ends, past the destruction of static objects.
+TMaterialList *materials = nullptr;
 
 void ReadOne(const QString &text)
 {
     TMatSections sections;
-    if (!StrToConstruction(materials.get(), text, sections)) {
+    if (!StrToConstruction(materials, text, sections)) {
         if (!sections.isEmpty())
             std::abort();
         return;
     }
     TMatSections again;
-    if (!StrToConstruction(materials.get(), ConstructionToStr(sections), again) || !SameSections(sections, again))
+    if (!StrToConstruction(materials, ConstructionToStr(sections), again) || !SameSections(sections, again))
         std::abort();
-    TConstruction c(materials.get(), sections);
-    c.CalcUValue(TPirdAgainst::pag_ext, TParentEnveloppeType::evtp_wall, false, TPirdNorm::pirdnorm_ISO, false, 0,
-                 0);
+    TConstruction c(materials, sections);
+    c.CalcUValue(TPirdAgainst::pag_ext, TParentEnveloppeType::evtp_wall, false, TPirdNorm::pirdnorm_ISO,
+                 false, 0, 0);
     TMaterial *invalid = nullptr;
     c.calcCM(0.1, invalid);
 }
@@ -48,8 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!materials) {
         const QString main = fuzz::ScratchDir() + QStringLiteral("/consmain/");
         QDir().mkpath(main);
-        QFile::copy(QStringLiteral(VARNOK_APP_DATA "/MCT/VarnokMaterials.cel"), main + QStringLiteral("m.cel"));
-        materials = std::make_unique<TMaterialList>(main, TMaterialList::TTranslateMatFunc(), QString());
+        QFile::copy(QStringLiteral(VARNOK_APP_DATA "/MCT/VarnokMaterials.cel"),
+                    main + QStringLiteral("m.cel"));
+        materials = new TMaterialList(main, TMaterialList::TTranslateMatFunc(), QString());
         materials->LoadFromDirectories(nullptr);
     }
     const QStringList lines = fuzz::Utf8(data, size).split(QLatin1Char('\n'));

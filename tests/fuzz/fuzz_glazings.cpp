@@ -18,7 +18,8 @@
 namespace
 {
 
-std::unique_ptr<TTranslater> dico;
+// Lives until the process ends, past the destruction of static objects.
+TTranslater *dico = nullptr;
 
 } // namespace
 
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::Init();
     if (!dico) {
-        dico = std::make_unique<TTranslater>(nullptr, 0, false);
+        dico = new TTranslater(nullptr, 0, false);
         dico->Langsdef() = MainLangsdef();
     }
     const QString main = QStringLiteral(VARNOK_TEST_DATA "/glazings/");
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = fuzz::Bytes(data, size);
 
     for (const char *ext : {"GL3", "GL4", "GL5"}) {
-        TGlazingList list(main, cust, dico.get(), nullptr, nullptr);
+        TGlazingList list(main, cust, dico, nullptr, nullptr);
         if (!list.loadFromGL4(main + QStringLiteral("glazings.GL4"), false))
             std::abort();
         const int before = list.Count();
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // The same bytes as the glazing block of a project.
-    TGlazingList list(main, cust, dico.get(), nullptr, nullptr);
+    TGlazingList list(main, cust, dico, nullptr, nullptr);
     list.loadFromGL4(main + QStringLiteral("glazings.GL4"), false);
     QString text = QString::fromUtf8(bytes);
     QTextStream in(&text);

@@ -6,6 +6,7 @@
 
 #include "common/MemIniFileEx.h"
 #include "common/StrUtils.h"
+#include "common/Win1252.h"
 
 #include <array>
 #include <cstdlib>
@@ -59,10 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ini.GetStrings(lines);
         ini.UpdateFile();
     }
-    // What was written reads back as the same file.
+    // What was written reads back as the same file, but for the characters
+    // that Windows-1252 cannot carry.
+    for (QString &s : sections)
+        s = Win1252::toUnicode(Win1252::fromUnicode(s));
     TMemIniFileEx again(file);
-    QStringList linesAgain;
-    again.GetStrings(linesAgain);
     if (again.Sections() != sections)
         std::abort();
     again.SetStrings(lines);

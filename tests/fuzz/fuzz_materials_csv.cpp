@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         TMaterialsDB db;
         const QString path = QStringLiteral(VARNOK_TEST_DATA "/../../") + QLatin1String(name);
         if (db.LoadFromFile(path) != 0 ||
-            db.SaveToCSVFile(seeds + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".csv")) != 0)
+            db.SaveToCSVFile(seeds + QLatin1Char('/') + QFileInfo(path).completeBaseName() +
+                             QStringLiteral(".csv")) != 0)
             std::abort();
     }
     return 0;

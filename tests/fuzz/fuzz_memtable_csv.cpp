@@ -51,11 +51,13 @@ void ReadAll(TMemTable &t)
             row.AsBoolean(f->FieldName());
         }
     }
-    if (t.FieldCount() > 0) {
-        t.SortOn(t.Field(0)->FieldName());
-        t.SortOn(t.Field(t.FieldCount() - 1)->FieldName(), mtcoDescending | mtcoCaseInsensitive);
-        t.ClearSort();
-    }
+    // A field name from the file may hold the ";" that separates sort fields.
+    if (t.FieldCount() > 0)
+        fuzz::Expected([&] {
+            t.SortOn(t.Field(0)->FieldName());
+            t.SortOn(t.Field(t.FieldCount() - 1)->FieldName(), mtcoDescending | mtcoCaseInsensitive);
+        });
+    t.ClearSort();
 }
 
 } // namespace
@@ -64,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::Init();
     const QByteArray bytes = fuzz::Bytes(data, size);
-    const TMemTableCsvFormat formats[] = {TMemTableCsvFormat::DicoFormat(), TMemTableCsvFormat::ReferenceFormat(),
+    const TMemTableCsvFormat formats[] = {TMemTableCsvFormat::DicoFormat(),
+                                          TMemTableCsvFormat::ReferenceFormat(),
                                           TMemTableCsvFormat::GlazingFormat()};
     for (const TMemTableCsvFormat &format : formats) {
         TMemTable t;

@@ -5,8 +5,8 @@
 
 #include "FuzzSupport.h"
 
-#include "common/MemTable.h"
 #include "common/GuidUtils.h"
+#include "common/MemTable.h"
 #include "common/StrUtils.h"
 #include "meImpacts/LCAPrefs.h"
 #include "meImpacts/dmLCA.h"
@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString id = materials->PhysicalRecord(r).AsString(QStringLiteral("uqid"));
         TIMat imat;
         try {
-            dm->GetInfos(StrToGUIDLoose(id), TLCAObjectType::LCAmat, imat, TLCATransportType::LCATransportUser);
+            dm->GetInfos(StrToGUIDLoose(id), TLCAObjectType::LCAmat, imat,
+                         TLCATransportType::LCATransportUser);
         } catch (const EMemTableError &) {
         } catch (const EConvertError &) {
         }

@@ -45,17 +45,37 @@ void Visit(const XmlElement *e, int depth)
             Visit(c, depth + 1);
 }
 
-bool SameTree(const XmlElement &a, const XmlElement &b)
+// Characters outside printable ASCII as \\u escapes.
+QString Visible(const QString &s)
 {
-    if (a.name() != b.name() || a.childCount() != b.childCount() || a.attributes().size() != b.attributes().size())
-        return false;
-    for (qsizetype i = 0; i < a.attributes().size(); ++i)
-        if (a.attributes()[i].name != b.attributes()[i].name || a.attributes()[i].value != b.attributes()[i].value)
-            return false;
-    for (qsizetype i = 0; i < a.childCount(); ++i)
-        if (!SameTree(*a.child(i), *b.child(i)))
-            return false;
-    return true;
+    QString out;
+    for (QChar c : s)
+        out += c.unicode() >= 32 && c.unicode() < 127
+                   ? QString(c)
+                   : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    return out;
+}
+
+// Empty when both trees have the same names and attributes; else where
+// they first differ.
+QString Difference(const XmlElement &a, const XmlElement &b)
+{
+    if (a.name() != b.name())
+        return QStringLiteral("element <%1> became <%2>").arg(Visible(a.name()), Visible(b.name()));
+    if (a.childCount() != b.childCount() || a.attributes().size() != b.attributes().size())
+        return QStringLiteral("children or attributes of <%1>").arg(a.name());
+    for (qsizetype i = 0; i < a.attributes().size(); ++i) {
+        const XmlAttribute &x = a.attributes()[i], &y = b.attributes()[i];
+        if (x.name != y.name || x.value != y.value)
+            return QStringLiteral("attribute %1=\"%2\" became %3=\"%4\"")
+                .arg(Visible(x.name), Visible(x.value), Visible(y.name), Visible(y.value));
+    }
+    for (qsizetype i = 0; i < a.childCount(); ++i) {
+        const QString d = Difference(*a.child(i), *b.child(i));
+        if (!d.isEmpty())
+            return d;
+    }
+    return {};
 }
 
 } // namespace
@@ -82,8 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::fprintf(stderr, "written document does not load: %s\n", e.what());
             std::abort();
         }
-        if (!SameTree(*copy, *again.root()))
+        const QString d = Difference(*copy, *again.root());
+        if (!d.isEmpty()) {
+            std::fprintf(stderr, "written document differs: %s\n", d.toUtf8().constData());
             std::abort();
+        }
     }
     return 0;
 }

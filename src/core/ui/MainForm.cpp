@@ -323,7 +323,7 @@ void TfmMain::CreateActions()
     });
     connect(ac__BuildingsCompare, &QAction::triggered, this,
             [this] { Guarded(this, [this] { FServices.Results->ShowCompare(); }); });
-    connect(ac__OptionsLangEdit, &QAction::triggered, this, [this] {
+    connect(ac__OptionsLangEdit, &QAction::triggered, this, [] {
         if (!dmTormeli || !dmTormeli->ShowAndSaveDico() || !dmTormeli->dico())
             return;
         dmTormeli->dico()->EditTranslations();
