@@ -524,9 +524,13 @@ QString TMemRecordRef::AsString(const QString &fieldName) const
 
 qint64 TMemRecordRef::AsInteger(const QString &fieldName) const
 {
+    // Lenient as for a text that is no number: a value beyond any integer
+    // reads as 0.
     const QVariant v = Value(fieldName);
-    if (v.typeId() == QMetaType::Double)
-        return RoundToLargeInt(v.toDouble());
+    if (v.typeId() == QMetaType::Double) {
+        const double r = std::round(v.toDouble());
+        return r >= -9223372036854775808.0 && r < 9223372036854775808.0 ? qint64(r) : 0;
+    }
     return v.toLongLong();
 }
 

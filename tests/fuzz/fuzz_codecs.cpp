@@ -7,7 +7,10 @@
 #include "common/Digests.h"
 #include "common/GuidUtils.h"
 #include "common/StrUtils.h"
+#include "materials/MaterialsDB.h"
 #include "materials/RsaSign.h"
+
+#include <QFile>
 
 #include <cstdlib>
 
@@ -29,7 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray key = RsaKeyTextToBytes(text);
     if (!key.isEmpty() && key[0] != 0 && RsaKeyTextToBytes(RsaBytesToKeyText(key)) != key)
         std::abort();
-    VerifyTextSignature(text, QStringLiteral("65537"), text, text);
+    // A library's signature is checked against the public key of the
+    // settings; the signature and the signed text come from the file.
+    static const QString publicKey = [] {
+        QFile f(QStringLiteral(VARNOK_TEST_DATA "/keys/test_only_rsa_key.txt"));
+        f.open(QIODevice::ReadOnly);
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (line.startsWith("public="))
+                return QString::fromLatin1(line.mid(7)).trimmed();
+        return QString();
+    }();
+    VerifyTextSignature(publicKey, TMaterialsDBSettings::PublicExponent(), text, text);
 
     TGUID guid;
     if (TryStrToGUIDLoose(text, guid))
