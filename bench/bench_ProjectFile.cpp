@@ -4,8 +4,8 @@
 
 #include "BenchQtMain.h"
 
-#include "../tests/project/FakeProjectHost.h"
-#include "../tests/project/PirdProjectGenerator.h"
+#include "support/FakeProjectHost.h"
+#include "support/PirdProjectGenerator.h"
 
 #include "project/PirdProject.h"
 #include "project/PirdProjectFile.h"

@@ -6,8 +6,8 @@
 
 #include "BenchQtMain.h"
 
-#include "../tests/project/FakeProjectHost.h"
-#include "../tests/project/PirdProjectGenerator.h"
+#include "support/FakeProjectHost.h"
+#include "support/PirdProjectGenerator.h"
 
 #include "materials/MaterialList.h"
 #include "meImpacts/LCAPrefs.h"

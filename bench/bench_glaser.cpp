@@ -79,14 +79,13 @@ void BM_GlaserYear(benchmark::State &state)
 {
     Fixture f;
     YearClimate climate;
-    SetPirdClimate(&climate);
+    const TScopedHost<IPirdClimate> installed(climate);
     TConstruction c(nullptr, f.sections);
     TPirdCalcOptions opts;
     opts.OwnerEnvType = TParentEnveloppeType::evtp_wall;
     TGlaserProblems problems;
     for (auto _ : state)
         benchmark::DoNotOptimize(c.CalcGlaser(opts, problems));
-    SetPirdClimate(nullptr);
 }
 BENCHMARK(BM_GlaserYear)->Unit(benchmark::kMicrosecond);
 

@@ -1,9 +1,12 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-#ifdef VARNOK_TEST_WIDGETS
+#if defined(VARNOK_TEST_WIDGETS)
 #include <QApplication>
 using TestApplication = QApplication;
+#elif defined(VARNOK_TEST_GUI)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;

@@ -2,6 +2,7 @@
 // fixed order, then the event loop. The start-up loading itself runs from
 // the main window once it is on screen.
 
+#include "app/ProgramServices.h"
 #include "core/ui/DialogLaunchers.h"
 #include "core/ui/MainForm.h"
 
@@ -23,16 +24,20 @@ int main(int argc, char *argv[])
     int rc = 1;
     {
         TfmMain mainWindow;
+        TProgramServices services(mainWindow);
         TCoreModules modules;
-        if (!modules.Create(&mainWindow))
-            return 1;
-        modules.Tormeli()->SetMainFormHost(&mainWindow);
-        mainWindow.SetCommandLine(QCoreApplication::arguments().mid(1));
-        mainWindow.show();
-        rc = QApplication::exec();
-        FreeAboutBox();
-        HideWaitingForm();
-        modules.Tormeli()->SetMainFormHost(nullptr);
+        {
+            // The data modules talk to the window from their creation on;
+            // it leaves them before they go.
+            TScopedHost<IMainFormHost> window(mainWindow);
+            if (!modules.Create())
+                return 1;
+            mainWindow.SetCommandLine(QCoreApplication::arguments().mid(1));
+            mainWindow.show();
+            rc = QApplication::exec();
+            FreeAboutBox();
+            HideWaitingForm();
+        }
     }
     return rc;
 }

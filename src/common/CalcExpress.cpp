@@ -484,7 +484,8 @@ bool EvaluateFormula(const QString &text, double &Value)
         const double v = expression.calc();
         Value = v;
         return true;
-    } catch (...) {
+    } catch (const std::exception &) {
+        // No parse, an arithmetic error or a missing variable: no value.
         return false;
     }
 }

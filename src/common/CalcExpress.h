@@ -8,6 +8,8 @@
 // raised with "^" to a single number or variable (which may stand in one
 // pair of parentheses). Numbers use the user's decimal separator.
 
+#include "common/Errors.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,10 +19,10 @@
 
 // Raised by TCalcExpress::calc for an arithmetic error (division by zero,
 // logarithm of 0, square root of a negative number, overflow).
-class EMathError : public std::runtime_error
+class EMathError : public EAppError
 {
   public:
-    explicit EMathError(const char *message) : std::runtime_error(message) {}
+    explicit EMathError(const char *message) : EAppError(QString::fromUtf8(message)) {}
 };
 
 // One node of a parsed formula; frees its subtree with it.

@@ -376,10 +376,6 @@ constexpr qint64 kChunk = 64 * 1024;
 
 } // namespace
 
-EStreamError::EStreamError(const QString &message) : std::runtime_error(message.toStdString()) {}
-
-EAESError::EAESError(const QString &message) : std::runtime_error(message.toStdString()) {}
-
 QByteArray DESEncryptString(const QByteArray &data, const QByteArray &key, bool foldKey)
 {
     return desEcb(data, key, foldKey, false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Errors.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,19 +17,19 @@ class QIODevice;
 // it to the "ANSI" code page (Windows-1252) first, as the files expect.
 
 // A stream that delivered or accepted fewer bytes than asked.
-class EStreamError : public std::runtime_error
+class EStreamError : public EAppError
 {
   public:
-    explicit EStreamError(const QString &message);
-    QString message() const { return QString::fromUtf8(what()); }
+    explicit EStreamError(const QString &message) : EAppError(message) {}
+    QString message() const { return Message(); }
 };
 
 // Cipher text whose length is not a whole number of AES blocks.
-class EAESError : public std::runtime_error
+class EAESError : public EAppError
 {
   public:
-    explicit EAESError(const QString &message);
-    QString message() const { return QString::fromUtf8(what()); }
+    explicit EAESError(const QString &message) : EAppError(message) {}
+    QString message() const { return Message(); }
 };
 
 // DES-ECB over the data zero-padded to whole 8-byte blocks; empty data gives

@@ -14,8 +14,6 @@
 namespace
 {
 
-TXdgFileTypes *g_installed = nullptr;
-
 const QString kEntryGroup = QStringLiteral("[Desktop Entry]");
 const QString kDefaultsGroup = QStringLiteral("[Default Applications]");
 
@@ -371,15 +369,14 @@ void TSystemXdgFileTypes::Refresh(bool MachineWide)
     runTool(QStringLiteral("update-desktop-database"), {data.filePath(QStringLiteral("applications"))});
 }
 
-TXdgFileTypes &XdgFileTypes()
+THostSlot<TXdgFileTypes> &TXdgFileTypes::Slot()
 {
-    static TSystemXdgFileTypes session;
-    return g_installed ? *g_installed : session;
+    return StaticHostSlot<TXdgFileTypes, TSystemXdgFileTypes>();
 }
 
-void SetXdgFileTypes(TXdgFileTypes *Instance)
+TXdgFileTypes &XdgFileTypes()
 {
-    g_installed = Instance;
+    return TXdgFileTypes::Slot().Get();
 }
 
 QString ReadMimeAppsDefault(const QString &ConfigFolder, const QString &MimeType)

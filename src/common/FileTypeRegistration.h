@@ -10,6 +10,8 @@
 //  - <config>/mimeapps.list: that entry as the default application of the type.
 // The desktop's caches are refreshed afterwards when its tools are installed.
 
+#include "common/HostSlot.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,7 @@ class TXdgFileTypes
 {
   public:
     virtual ~TXdgFileTypes();
+    static THostSlot<TXdgFileTypes> &Slot();
 
     // The data folders of the user (one) or of the machine, in the order they
     // are searched; registrations are written into the first one.
@@ -47,10 +50,9 @@ class TSystemXdgFileTypes : public TXdgFileTypes
 };
 
 // The instance the file-type routines use; the session's desktop unless
-// another one was installed (tests install one over a scratch folder).
+// another one was installed with TScopedHost (tests install one over a
+// scratch folder).
 TXdgFileTypes &XdgFileTypes();
-// Installs Instance (not owned); null goes back to the session's desktop.
-void SetXdgFileTypes(TXdgFileTypes *Instance);
 
 // The first desktop entry listed for MimeType under [Default Applications] in
 // ConfigFolder/mimeapps.list; empty when the file or the line is missing.

@@ -27,12 +27,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-EFileError::EFileError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
-
-EOSError::EOSError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-
 namespace
 {
 

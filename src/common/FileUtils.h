@@ -6,6 +6,8 @@
 // attribute maps to the owner's write permission: a file is "read-only" when
 // its owner may not write it, and clearing the attribute gives that right back.
 
+#include "common/Errors.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -20,25 +22,19 @@ class QUrl;
 
 // A file or folder operation that failed; message() holds the text shown to
 // the user ("Cannot open file "x". No such file or directory").
-class EFileError : public std::runtime_error
+class EFileError : public EAppError
 {
   public:
-    explicit EFileError(const QString &message);
-    QString message() const { return m_message; }
-
-  private:
-    QString m_message;
+    explicit EFileError(const QString &message) : EAppError(message) {}
+    QString message() const { return Message(); }
 };
 
 // The operating system refused a request (the user's name, ...).
-class EOSError : public std::runtime_error
+class EOSError : public EAppError
 {
   public:
-    explicit EOSError(const QString &message);
-    QString message() const { return m_message; }
-
-  private:
-    QString m_message;
+    explicit EOSError(const QString &message) : EAppError(message) {}
+    QString message() const { return Message(); }
 };
 
 // ---------------------------------------------------------------------------

@@ -104,11 +104,6 @@ bool valInteger(const QString &text, int &value)
 
 } // namespace
 
-EIniFileError::EIniFileError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
-
 // ------------------------------------------------------------ TCustomIniFile
 
 TCustomIniFile::TCustomIniFile(const QString &FileName) : FFileName(FileName) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Errors.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,14 +10,11 @@
 #include <stdexcept>
 
 // A file that could not be read or written; message() says which and why.
-class EIniFileError : public std::runtime_error
+class EIniFileError : public EAppError
 {
   public:
-    explicit EIniFileError(const QString &message);
-    const QString &message() const { return m_message; }
-
-  private:
-    QString m_message;
+    explicit EIniFileError(const QString &message) : EAppError(message) {}
+    const QString &message() const { return Message(); }
 };
 
 // The family of INI stores: the operations a store answers, and the typed

@@ -159,8 +159,6 @@ bool IsBlobFieldType(TFieldType type)
     return type == TFieldType::ftBlob || type == TFieldType::ftGraphic;
 }
 
-EMemTableError::EMemTableError(const QString &message) : std::runtime_error(message.toStdString()) {}
-
 namespace
 {
 
@@ -181,11 +179,6 @@ qint64 RoundToLargeInt(double value)
 }
 
 } // namespace
-
-QString EMemTableError::Message() const
-{
-    return QString::fromStdString(what());
-}
 
 // ---------------------------------------------------------------------------
 // Value conversion. Every stored value has the storage type of its field.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Errors.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QFlags>
@@ -70,11 +72,10 @@ bool IsBlobFieldType(TFieldType type);
 
 // A failure of the table: a missing field, a value that does not convert,
 // an edit outside the edit state.
-class EMemTableError : public std::runtime_error
+class EMemTableError : public EAppError
 {
   public:
-    explicit EMemTableError(const QString &message);
-    QString Message() const;
+    explicit EMemTableError(const QString &message) : EAppError(message) {}
 };
 
 struct TMemFieldDef {

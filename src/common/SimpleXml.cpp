@@ -457,8 +457,6 @@ ParseResult parse(QXmlStreamReader &r)
 
 } // namespace
 
-EXmlError::EXmlError(const QString &message) : m_message(message), m_utf8(message.toUtf8()) {}
-
 // ---------------------------------------------------------------- XmlElement
 
 XmlElement::XmlElement(const QString &name) : m_name(name) {}

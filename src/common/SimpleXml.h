@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Errors.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -23,16 +25,11 @@
 
 // The error raised by the XML layer; loaders and the checked accessors of
 // XmlUtils.h carry a message meant for the user's error lists.
-class EXmlError : public std::exception
+class EXmlError : public EAppError
 {
   public:
-    explicit EXmlError(const QString &message);
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-  private:
-    QString m_message;
-    QByteArray m_utf8;
+    explicit EXmlError(const QString &message) : EAppError(message) {}
+    const QString &message() const { return Message(); }
 };
 
 struct XmlAttribute {

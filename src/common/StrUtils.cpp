@@ -9,14 +9,6 @@
 #include <locale.h>
 
 // ---------------------------------------------------------------------------
-// Exceptions
-
-EConvertError::EConvertError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
-
-// ---------------------------------------------------------------------------
 // Character sets
 
 TCharSet::TCharSet(const char *latin1Members)

@@ -13,6 +13,8 @@
 //
 // Positions are 1-based (0 = not found); array indices are 0-based.
 
+#include "common/Errors.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QLocale>
@@ -30,23 +32,14 @@
 
 // A text that is not a number where one was required. message() holds the
 // user-facing text ("'abc' is not a valid floating point value").
-class EConvertError : public std::runtime_error
+class EConvertError : public EAppError
 {
   public:
-    explicit EConvertError(const QString &message);
-    QString message() const { return m_message; }
-
-  private:
-    QString m_message;
+    explicit EConvertError(const QString &message) : EAppError(message) {}
+    QString message() const { return Message(); }
 };
 
-// The silent abort: stops the current operation without a message. User
-// interfaces catch it and show nothing.
-class EAbort : public std::exception
-{
-  public:
-    const char *what() const noexcept override { return "Operation aborted"; }
-};
+// EAbort, the silent abort, is declared with the error root.
 
 // ---------------------------------------------------------------------------
 // Character sets: sets of characters below U+0100. A character at or above

@@ -1,5 +1,6 @@
 #include "common/Translater.h"
 
+#include "common/Clock.h"
 #include "common/MemTable.h"
 
 #include <QAction>
@@ -12,7 +13,18 @@
 namespace
 {
 
-TTranslaterWidgetHooks *gHooks = nullptr;
+class TNeutralWidgetHooks final : public TTranslaterWidgetHooks
+{
+  public:
+    bool GetItems(QObject *, QStringList &) override { return false; }
+    void SetItems(QObject *, const QStringList &) override {}
+    bool GetStatusTexts(QObject *, QString &, QStringList &) override { return false; }
+    void SetStatusTexts(QObject *, const QString &, const QStringList &) override {}
+    bool IsForm(QObject *) override { return false; }
+    QList<QObject *> OpenForms() override { return {}; }
+    QList<QObject *> DataModules() override { return {}; }
+    void EditTranslations(TTranslater &) override {}
+};
 
 QList<TTranslater *> &LiveTranslaters()
 {
@@ -132,7 +144,7 @@ void CallHook(QObject *obj, const char *method, int lang)
         return;
     try {
         QMetaObject::invokeMethod(obj, method, Qt::DirectConnection, Q_ARG(int, lang));
-    } catch (...) {
+    } catch (const std::exception &) {
         // A form's own preparation must not stop its translation.
     }
 }
@@ -174,14 +186,14 @@ QStringList LCALangsdef()
             QStringLiteral("it=Italiano")};
 }
 
-void SetTranslaterWidgetHooks(TTranslaterWidgetHooks *hooks)
+THostSlot<TTranslaterWidgetHooks> &TTranslaterWidgetHooks::Slot()
 {
-    gHooks = hooks;
+    return StaticHostSlot<TTranslaterWidgetHooks, TNeutralWidgetHooks>();
 }
 
-TTranslaterWidgetHooks *TranslaterWidgetHooks()
+TTranslaterWidgetHooks &TranslaterWidgetHooks()
 {
-    return gHooks;
+    return TTranslaterWidgetHooks::Slot().Get();
 }
 
 const QList<TTranslater *> &TranslaterList()
@@ -247,7 +259,7 @@ QDateTime TTranslater::Now() const
     if (FClock)
         return FClock();
     // Stored without a zone, as the dictionary's dates are.
-    const QDateTime local = QDateTime::currentDateTime();
+    const QDateTime local = Clock().Now();
     return QDateTime(local.date(), QTime(local.time().hour(), local.time().minute(), local.time().second()),
                      Qt::UTC);
 }
@@ -372,7 +384,7 @@ QList<QObject *> TTranslater::OwnedComponents(QObject *owner) const
     std::function<void(QObject *)> walk = [&](QObject *parent) {
         for (QObject *child : parent->children()) {
             out << child;
-            if (IsFrame(child) || (gHooks && gHooks->IsForm(child)))
+            if (IsFrame(child) || TranslaterWidgetHooks().IsForm(child))
                 continue;
             walk(child);
         }
@@ -458,11 +470,10 @@ void TTranslater::TranslateDatamodule(QObject *module, bool TranslateAlsoDataSet
 
 void TTranslater::TranslateAllForms()
 {
-    if (!gHooks)
-        return;
-    for (QObject *form : gHooks->OpenForms())
+    TTranslaterWidgetHooks &hooks = TranslaterWidgetHooks();
+    for (QObject *form : hooks.OpenForms())
         TranslateForm(form);
-    for (QObject *module : gHooks->DataModules())
+    for (QObject *module : hooks.DataModules())
         TranslateDatamodule(module, true);
 }
 
@@ -497,14 +508,15 @@ void TTranslater::TranslateCaption(QObject *obj, const QString &ident)
 void TTranslater::TranslateItems(QObject *obj, const QString &ident)
 {
     QStringList items;
-    if (!gHooks || !gHooks->GetItems(obj, items))
+    TTranslaterWidgetHooks &hooks = TranslaterWidgetHooks();
+    if (!hooks.GetItems(obj, items))
         return;
     for (int i = 0; i < items.size(); ++i) {
         bool rtf = false;
         items[i] = GetTranslation(ident + QStringLiteral("_items_") + QString::number(i), items[i],
                                   FTranslatingInfo + QStringLiteral(".items[%1]").arg(i), rtf);
     }
-    gHooks->SetItems(obj, items);
+    hooks.SetItems(obj, items);
 }
 
 void TTranslater::TranslateByClass(QObject *obj, const QString &ident)
@@ -517,7 +529,8 @@ void TTranslater::TranslateByClass(QObject *obj, const QString &ident)
             TranslateCaption(obj, ident);
         QString simple;
         QStringList panels;
-        if (gHooks && gHooks->GetStatusTexts(obj, simple, panels)) {
+        TTranslaterWidgetHooks &hooks = TranslaterWidgetHooks();
+        if (hooks.GetStatusTexts(obj, simple, panels)) {
             bool rtf = false;
             simple = GetTranslation(ident + QStringLiteral("_SimpleText"), simple,
                                     FTranslatingInfo + QStringLiteral(".SimpleText"), rtf);
@@ -525,7 +538,7 @@ void TTranslater::TranslateByClass(QObject *obj, const QString &ident)
                 panels[i] =
                     GetTranslation(ident + QStringLiteral("_PanelText_") + QString::number(i), panels[i],
                                    FTranslatingInfo + QStringLiteral(".panels[%1].text").arg(i), rtf);
-            gHooks->SetStatusTexts(obj, simple, panels);
+            hooks.SetStatusTexts(obj, simple, panels);
             return;
         }
         TranslateItems(obj, ident);
@@ -542,8 +555,7 @@ TTranslaterExtension *TTranslater::AddTranslaterExtension(TTranslaterExtension *
 
 void TTranslater::EditTranslations()
 {
-    if (gHooks)
-        gHooks->EditTranslations(*this);
+    TranslaterWidgetHooks().EditTranslations(*this);
 }
 
 // ---------------------------------------------------------------------------

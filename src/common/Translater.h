@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/HostSlot.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QList>
@@ -39,11 +41,15 @@ QString ExtractTranslateIdent(const QString &Name);
 QStringList MainLangsdef(); // fr, de, en, it
 QStringList LCALangsdef();  // fr, ger, eng, it
 
-// What the translator needs of the widget layer.
+// What the translator needs of the widget layer. While the widget library
+// has installed nothing, no object has an item list or status texts, none is
+// a window of its own, there are no open forms and no data modules, and there
+// is no dictionary editor.
 class TTranslaterWidgetHooks
 {
   public:
     virtual ~TTranslaterWidgetHooks() = default;
+    static THostSlot<TTranslaterWidgetHooks> &Slot();
     // Item texts of a list box, combo box or radio group; false when the
     // object has no item list.
     virtual bool GetItems(QObject *obj, QStringList &items) = 0;
@@ -61,8 +67,8 @@ class TTranslaterWidgetHooks
     virtual void EditTranslations(TTranslater &translater) = 0;
 };
 
-void SetTranslaterWidgetHooks(TTranslaterWidgetHooks *hooks);
-TTranslaterWidgetHooks *TranslaterWidgetHooks();
+// The installed hooks, else the neutral ones. Never null.
+TTranslaterWidgetHooks &TranslaterWidgetHooks();
 
 // Takes over objects of kinds the translator does not know (reports).
 class TTranslaterExtension

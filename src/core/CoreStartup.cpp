@@ -26,18 +26,19 @@ void TCoreModules::Destroy()
     FTormeli.reset();
 }
 
-bool TCoreModules::Create(IMainFormHost *Host)
+bool TCoreModules::Create()
 {
-    IMainFormHost &host = Host ? *Host : DefaultMainFormHost();
     FErrorMessage.clear();
     Destroy();
 
     try {
-        FTormeli = std::make_unique<TdmTormeli>(Host);
+        FTormeli = std::make_unique<TdmTormeli>();
     } catch (const EDicoNotLoaded &e) {
-        // Without a dictionary there is nothing to translate the message with.
-        FErrorMessage = QString::fromStdString(e.what());
-        host.MessageDlg(FErrorMessage, mtError, mbOK, 0);
+        // Without a dictionary there is nothing to translate the message
+        // with. Nor are the program's prompts installed, which come with the
+        // data module: the window shows the message itself.
+        FErrorMessage = e.Message();
+        MainFormHost().MessageDlg(FErrorMessage, mtError, mbOK, 0);
         Destroy();
         return false;
     }
@@ -52,13 +53,19 @@ bool TCoreModules::Create(IMainFormHost *Host)
                 QStringLiteral("ECCCbatNotLoaded"),
                 QStringLiteral("Le tableau des éléments de coût (eCCC-Bât) n'a pas pu être chargé:")) +
             QLatin1Char('\n') + e.message();
-        host.MessageDlg(FErrorMessage, mtError, mbOK, 0);
+        ShowUserError(FErrorMessage);
         Destroy();
         return false;
     }
 
     FLCA = std::make_unique<TdmLCA>();
     dmLCA = FLCA.get();
+    // The result formatting and the LCA texts of every library reach the
+    // reference data through these seams.
+    FLCA->Install();
+    // What the reference data miss at start-up goes to the log: the user
+    // hears of missing LCA data when a project connects them.
+    const TScopedHost<IUserPrompts> toTheLog(IUserPrompts::Slot().Neutral());
     FLCA->Init(AppFolder() + QStringLiteral("LCA/"), AppFolder() + QStringLiteral("predim/"));
     return true;
 }

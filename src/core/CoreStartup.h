@@ -10,7 +10,6 @@
 
 #include <memory>
 
-class IMainFormHost;
 class TdmTormeli;
 class TdmECCCbat;
 class TdmLCA;
@@ -25,9 +24,9 @@ class TCoreModules
     TCoreModules &operator=(const TCoreModules &) = delete;
 
     // Creates the modules over the folders installed with SetFolderPaths.
-    // On a failure the message goes to Host (an error with OK), what was
+    // On a failure the message goes to the user (an error with OK), what was
     // created is destroyed again and the answer is false.
-    bool Create(IMainFormHost *Host);
+    bool Create();
     // The message of the last failure; empty after a success.
     QString ErrorMessage() const { return FErrorMessage; }
 

@@ -6,6 +6,7 @@
 
 #include "core/OptionsFiles.h"
 
+#include "common/Errors.h"
 #include "common/FileUtils.h"
 #include "common/MemTable.h"
 #include "common/StrUtils.h"
@@ -44,11 +45,6 @@ QStringList FilesOf(const QString &Folder, const QString &Mask)
     if (!Folder.isEmpty() && QFileInfo(Folder).isDir())
         ListFiles(&names, Folder + Mask, faAnyFile & ~faDirectory);
     return names;
-}
-
-QString ExceptionText(const std::exception &e)
-{
-    return QString::fromStdString(e.what());
 }
 
 // "Text (.%s ...) %s" with each "%s" replaced in turn.
@@ -274,7 +270,7 @@ void TdmTormeli::CheckFilesAssociation()
                           QStringLiteral("Les fichiers .%s sont déjà associés a:\r\n%s\r\nVoulez-vous "
                                          "les associés à ce programme ?")),
                 {ext, typeName});
-            if (FHost->MessageDlg(question, mtWarning, mbYesNo, 0) != mrYes)
+            if (AskUser(question, mtWarning, mbYesNo) != mrYes)
                 return;
         }
         RegisterFileType(ext, ApplicationName(), exe, exe, ApplicationName() + QStringLiteral(" files"),

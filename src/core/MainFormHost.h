@@ -3,55 +3,23 @@
 // What the central data module asks of the main window.
 //
 // The core library has no widgets: the main window implements this interface
-// and installs it on the data module (TdmTormeli::SetMainFormHost). Until then
-// the data module talks to the do-nothing host below, which answers every
-// question with its neutral default (no dialog, "not checked", the default
-// button), so the module also runs headless. Tests install a scripted fake.
+// and the program installs it with TScopedHost. Until then the data module
+// talks to the do-nothing host below, which answers every question with its
+// neutral default (no dialog, "not checked", the default button), so the
+// module also runs headless. Tests install a scripted fake.
+//
+// The window's message dialogs are where the program's user prompts
+// (common/UserPrompts.h) end up: the data module installs prompts that show
+// them here. Other code asks the user through those prompts, not through
+// this host.
+
+#include "common/HostSlot.h"
+#include "common/UserPrompts.h"
 
 #include <QString>
 #include <QStringList>
 
 class TPirdElem;
-
-// The kinds of a standard message dialog.
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-
-// The buttons of a standard message dialog (a set: or-ed bits).
-enum TMsgDlgBtn : int {
-    mbYes = 0x001,
-    mbNo = 0x002,
-    mbOK = 0x004,
-    mbCancel = 0x008,
-    mbAbort = 0x010,
-    mbRetry = 0x020,
-    mbIgnore = 0x040,
-    mbAll = 0x080,
-    mbNoToAll = 0x100,
-    mbYesToAll = 0x200,
-    mbHelp = 0x400,
-    mbClose = 0x800,
-};
-using TMsgDlgButtons = int;
-inline constexpr TMsgDlgButtons mbYesNo = mbYes | mbNo;
-inline constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
-inline constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
-
-// What a dialog answers: the button pressed.
-enum TModalResult : int {
-    mrNone = 0,
-    mrOk = 1,
-    mrCancel = 2,
-    mrAbort = 3,
-    mrRetry = 4,
-    mrIgnore = 5,
-    mrYes = 6,
-    mrNo = 7,
-    mrClose = 8,
-    mrHelp = 9,
-    mrAll = 12,
-    mrNoToAll = 13,
-    mrYesToAll = 14,
-};
 
 // Options the main window holds for everybody (a set: or-ed bits).
 enum TMainFrmOption : int {
@@ -63,6 +31,7 @@ class IMainFormHost
 {
   public:
     virtual ~IMainFormHost() = default;
+    static THostSlot<IMainFormHost> &Slot();
 
     // After each change of project: fill the project pages, then rebuild the
     // project tree.
@@ -117,5 +86,5 @@ class IMainFormHost
     virtual void AboutProgress(const QString & /*Text*/) {}
 };
 
-// The do-nothing host the data module uses while no window is installed.
-IMainFormHost &DefaultMainFormHost();
+// The installed window, else the do-nothing host. Never null.
+IMainFormHost &MainFormHost();

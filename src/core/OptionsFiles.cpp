@@ -128,7 +128,8 @@ bool WriteOptionString(TOptLocation OptLoc, const QString &Section, const QStrin
         }
         ini.UpdateFile();
         return true;
-    } catch (...) {
+    } catch (const std::exception &) {
+        // An options file that cannot be written: the option is not kept.
         return false;
     }
 }
@@ -159,7 +160,8 @@ QString TakeOption(TOptLocation OptLoc, const QString &Section, const QString &K
             ini.UpdateFile();
         }
         return value;
-    } catch (...) {
+    } catch (const std::exception &) {
+        // An options file that does not read holds no option.
         return {};
     }
 }

@@ -18,12 +18,6 @@ namespace
 
 const QString kReports = QStringLiteral("Reports");
 
-IReportEngine &NoReportEngine()
-{
-    static IReportEngine engine;
-    return engine;
-}
-
 QImage ReadPicture(const QString &fileName)
 {
     QImageReader reader(fileName);
@@ -58,12 +52,12 @@ TReportChecks ReportChecksFromText(const QString &text)
     return checks;
 }
 
-TReportServices::TReportServices(TdmTormeli &dm) : FDm(dm), FEngine(&NoReportEngine()) {}
-
-void TReportServices::SetReportEngine(IReportEngine *engine)
+THostSlot<IReportEngine> &IReportEngine::Slot()
 {
-    FEngine = engine ? engine : &NoReportEngine();
+    return StaticHostSlot<IReportEngine, IReportEngine>();
 }
+
+TReportServices::TReportServices(TdmTormeli &dm) : FDm(dm) {}
 
 TReportChecks TReportServices::GetReportChecks() const
 {
@@ -95,7 +89,7 @@ bool TReportServices::SelectPirdReportOptions(bool choices, bool LCArep)
 {
     TReportChecks checks = GetReportChecks();
     TReportOpts opts = GetReportOpts();
-    if (!FEngine->SelectReportOptions(checks, opts, choices, LCArep))
+    if (!ReportEngine().SelectReportOptions(checks, opts, choices, LCArep))
         return false;
     SetReportChecks(checks);
     SetReportOpts(opts);
@@ -120,15 +114,16 @@ bool TReportServices::ShowPirdReport()
             const TLCANorm norm = FDm.LCAGetCalcNorm();
             const TLCACalcOptions options = FDm.LCAGetCalcOptions();
             const int language = FDm.ActiveLang();
-            const QString xml = FEngine->LCABuildingToReportXML(project->LCABuilding, norm, options,
-                                                                opts.unitType, 1, language, opts.indicator1);
-            FEngine->ShowLCAReport(xml, true, opts.indicator1, opts.indicator2, opts.unitType, true, true,
-                                   norm, options);
+            const QString xml = ReportEngine().LCABuildingToReportXML(
+                project->LCABuilding, norm, options, opts.unitType, 1, language, opts.indicator1);
+            ReportEngine().ShowLCAReport(xml, true, opts.indicator1, opts.indicator2, opts.unitType, true,
+                                         true, norm, options);
             return true;
         }
-        FEngine->ShowPirdMaterialReport(checks);
+        ReportEngine().ShowPirdMaterialReport(checks);
         return true;
-    } catch (...) {
+    } catch (const std::exception &) {
+        // The caller tells the user that the report did not come.
         return false;
     }
 }

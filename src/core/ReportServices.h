@@ -6,6 +6,7 @@
 // the report engine, which sits above the core and is reached through
 // IReportEngine.
 
+#include "common/HostSlot.h"
 #include "meImpacts/BaseDatatypes.h"
 #include "meImpacts/LCATypes.h"
 
@@ -14,12 +15,13 @@
 
 class TdmTormeli;
 
-// The report engine as the print command sees it. The engine installs
-// itself; until then nothing is selected and nothing is shown.
+// The report engine as the print command sees it. The engine is installed
+// with TScopedHost; until then nothing is selected and nothing is shown.
 class IReportEngine
 {
   public:
     virtual ~IReportEngine() = default;
+    static THostSlot<IReportEngine> &Slot();
 
     // The report selection dialog on the given choices; false when it was
     // cancelled (checks and opts are then left as they came).
@@ -56,9 +58,8 @@ class TReportServices
   public:
     explicit TReportServices(TdmTormeli &dm);
 
-    // Not owned; nullptr goes back to the engine that shows nothing.
-    void SetReportEngine(IReportEngine *engine);
-    IReportEngine &ReportEngine() const { return *FEngine; }
+    // The installed engine, else the one that shows nothing.
+    static IReportEngine &ReportEngine() { return IReportEngine::Slot().Get(); }
 
     // [Reports] pird, indicator1 (default 1), indicator2 (default 3),
     // unitType (default 0) of the options.
@@ -100,6 +101,5 @@ class TReportServices
     int LanguageOf(int IdLanguage) const;
 
     TdmTormeli &FDm;
-    IReportEngine *FEngine;
     QImage FLogoCust;
 };

@@ -157,6 +157,6 @@ void TdmTormeli::ShowZEL(const QString &str)
     context.Language = ActiveLang();
     context.CalcOptions = LCAGetCalcOptions();
     context.Norm = LCAGetCalcNorm();
-    context.ShowError = [this](const QString &text) { MainForm().MessageDlg(text, mtError, mbOK, 0); };
+    context.ShowError = [](const QString &text) { ShowUserError(text); };
     TZelLink::ShowZEL(str, context);
 }

@@ -19,19 +19,23 @@
 
 TdmTormeli *dmTormeli = nullptr;
 
-EDicoNotLoaded::EDicoNotLoaded() : std::runtime_error(rsDicoNotLoaded.toStdString()) {}
+EDicoNotLoaded::EDicoNotLoaded() : EAppError(rsDicoNotLoaded) {}
 
-IMainFormHost &DefaultMainFormHost()
+THostSlot<IMainFormHost> &IMainFormHost::Slot()
 {
-    static IMainFormHost host;
-    return host;
+    return StaticHostSlot<IMainFormHost, IMainFormHost>();
 }
 
-TdmTormeli::TdmTormeli(IMainFormHost *Host) : FHost(Host ? Host : &DefaultMainFormHost())
+IMainFormHost &MainFormHost()
+{
+    return IMainFormHost::Slot().Get();
+}
+
+TdmTormeli::TdmTormeli()
 {
     try {
         DataModuleCreate();
-    } catch (...) {
+    } catch (const std::exception &) {
         // No destructor runs for a module whose creation failed: nothing of
         // it (least of all a half-loaded dictionary) is written back, and
         // the global must not point at it.
@@ -49,14 +53,9 @@ TdmTormeli::~TdmTormeli()
         dmTormeli = nullptr;
 }
 
-void TdmTormeli::SetMainFormHost(IMainFormHost *Host)
-{
-    FHost = Host ? Host : &DefaultMainFormHost();
-}
-
 void TdmTormeli::AboutProgress(const QString &Text)
 {
-    FHost->AboutProgress(Text);
+    MainForm().AboutProgress(Text);
 }
 
 QString TdmTormeli::ApplicationName()
@@ -195,7 +194,9 @@ void TdmTormeli::SaveDico()
         // clears the attribute here.
         if (FileIsWritable(fileName, false))
             SaveDicoKbm(*FtaDico, fileName);
-    } catch (...) {
+    } catch (const std::exception &) {
+        // The dictionary of a developer's session is saved on the way out;
+        // a failure then is not worth stopping for.
     }
 }
 

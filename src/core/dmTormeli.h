@@ -7,11 +7,13 @@
 // lifecycle and the LCA settings to every part of the program.
 //
 // One instance lives from start-up to exit (the global dmTormeli). It has no
-// widgets: what it asks of the main window goes through IMainFormHost.
+// widgets: what it asks of the main window goes through the installed
+// IMainFormHost, what it asks of the user through common/UserPrompts.h.
 
 #include "core/Folders.h"
 #include "core/MainFormHost.h"
 
+#include "common/Errors.h"
 #include "meImpacts/BaseDatatypes.h"
 #include "meImpacts/LCAPrefs.h"
 
@@ -33,7 +35,7 @@ class TPirdElem;
 
 // Raised by the creation of the data module when the dictionary does not
 // load; start-up stops with its message ("dico not loaded").
-class EDicoNotLoaded : public std::runtime_error
+class EDicoNotLoaded : public EAppError
 {
   public:
     EDicoNotLoaded();
@@ -44,7 +46,7 @@ class TdmTormeli
   public:
     // Creates the module (see DataModuleCreate) over the folders installed
     // with SetFolderPaths. Raises EDicoNotLoaded.
-    explicit TdmTormeli(IMainFormHost *Host = nullptr);
+    TdmTormeli();
     ~TdmTormeli();
     TdmTormeli(const TdmTormeli &) = delete;
     TdmTormeli &operator=(const TdmTormeli &) = delete;
@@ -69,9 +71,8 @@ class TdmTormeli
     void SaveDico();
 
     // ---- the main window ----------------------------------------------------
-    // Not owned; nullptr goes back to the do-nothing host.
-    void SetMainFormHost(IMainFormHost *Host);
-    IMainFormHost &MainForm() const { return *FHost; }
+    // The installed window (MainFormHost()).
+    IMainFormHost &MainForm() const { return MainFormHost(); }
     void AboutProgress(const QString &Text);
 
     // ---- owned objects --------------------------------------------------------
@@ -234,8 +235,6 @@ class TdmTormeli
     QList<QPair<QString, int>> TranslateSetList(const QStringList &MemberNames,
                                                 const QStringList &DefaultValues,
                                                 const QList<int> &FilterValues) const;
-    int MessageDlgEx(const QString &ident, const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                     int HelpCtx = 0);
     int ShowBigMessage(const QString &aCaption, const QString &aMessage, const QStringList &aButtonsList,
                        int Default, int cancel, bool normalClose = false);
     QString InttoMonths(int nbMonth) const;
@@ -280,8 +279,6 @@ class TdmTormeli
     // locale.
     static double RoundDecimals(double Value, int Digits);
     static QString RoundedFloatToStr(double Value, int Digits);
-    static void Trace(const QString &, const QString &) {}
-    static bool TraceIsOn() { return false; }
 
     // -- the services the lower libraries ask of the core (dmTormeliHosts.cpp)
     // Installed when the module is created, removed when it is destroyed.
@@ -309,7 +306,6 @@ class TdmTormeli
     void ReleaseAppLists();
     QString LoadingText(const QString &LibraryName) const;
 
-    IMainFormHost *FHost;
     bool FDev = false;
     bool FShowAndSaveDico = false;
     QString FUpgradePath;

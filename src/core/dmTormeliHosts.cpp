@@ -1,11 +1,14 @@
 // The data module as the lower libraries see it: each of them declared what
-// it needs of the application core as a small interface; the adapters below
-// answer through the data module and are installed for the module's whole
-// life.
+// it needs of the application core as a small interface, and every library
+// reaches the program's texts and user prompts through common; the adapters
+// below answer through the data module and are installed for the module's
+// whole life. The clock is the system clock, which answers while nothing is
+// installed.
 
 #include "core/dmTormeli.h"
 #include "core/dmTormeliServices.h"
 
+#include "common/AppTexts.h"
 #include "common/FileUtils.h"
 #include "common/MemTable.h"
 #include "common/Translater.h"
@@ -31,6 +34,41 @@
 namespace
 {
 
+// The program's dictionary: manual idents through Translate, the others as
+// they stand.
+class TTormeliAppTexts final : public IAppTexts
+{
+  public:
+    explicit TTormeliAppTexts(TdmTormeli *dm) : FDm(dm) {}
+    QString Translate(const QString &Ident, const QString &Default) const override
+    {
+        return FDm->Translate(Ident, Default);
+    }
+    QString TranslateNM(const QString &Ident, const QString &Default) const override
+    {
+        return FDm->TranslateNM(Ident, Default);
+    }
+    int ActiveLang() const override { return FDm->ActiveLang(); }
+
+  private:
+    TdmTormeli *FDm;
+};
+
+// The message dialogs of the installed main window (none, answering the
+// default button, while no window is installed).
+class TTormeliUserPrompts final : public IUserPrompts
+{
+  public:
+    explicit TTormeliUserPrompts(TdmTormeli *dm) : FDm(dm) {}
+    int MessageDlg(const QString &Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons) override
+    {
+        return FDm->MainForm().MessageDlg(Text, DlgType, Buttons, 0);
+    }
+
+  private:
+    TdmTormeli *FDm;
+};
+
 class TTormeliProjectHost final : public IProjectHost
 {
   public:
@@ -45,11 +83,6 @@ class TTormeliProjectHost final : public IProjectHost
     TLCACalcOptions LCAGetCalcOptions() override { return FDm->LCAGetCalcOptions(); }
     int LCAGetLifespan() override { return FDm->LCAGetLifespan(); }
     double LCAGetSurfRef() override { return FDm->LCAGetSurfRef(); }
-    // The model names its texts by their dictionary idents as they stand.
-    QString Translate(const QString &ident, const QString &frenchDefault) override
-    {
-        return FDm->TranslateNM(ident, frenchDefault);
-    }
     QString ApplicationVersion() override { return TdmTormeli::ApplicationVersion(); }
     QString ApplicationExeName() override { return QFileInfo(GetExeFileName()).fileName(); }
     TPirdCalcOptions DefaultCalcOptions() override { return FDm->DefaultPIRDopts(); }
@@ -64,9 +97,7 @@ class TTormeliProjectHost final : public IProjectHost
     }
     void UpdateInspectorNode(TPirdElem *elem) override { FDm->UpdateInspectorNode(elem); }
     void EnableActions() override { FDm->EnableActions(); }
-    QDateTime Now() override { return QDateTime::currentDateTime(); }
     TMaterialList *MaterialList() override { return FDm->MaterialList(); }
-    int ActiveLanguage() override { return FDm->ActiveLang(); }
 
   private:
     TdmTormeli *FDm;
@@ -80,7 +111,6 @@ class TTormeliMeteoHost final : public IMeteoHost
     {
         return FDm->GetConfString(QStringLiteral("MetCipherText"), QString(), QStringLiteral("Meteo"));
     }
-    void ShowWarning(const QString &Text) override { FDm->MainForm().MessageDlg(Text, mtWarning, mbOK, 0); }
     TMeteo *GetDefaultMeteo() override { return FDm->GetDefaultMeteo(); }
 
   private:
@@ -135,12 +165,7 @@ class TTormeliMaterialAppCore final : public IMaterialAppCore
 {
   public:
     explicit TTormeliMaterialAppCore(TdmTormeli *dm) : FDm(dm) {}
-    QString Translate(const QString &ident, const QString &defaultText) const override
-    {
-        return FDm->Translate(ident, defaultText);
-    }
-    int ActiveLang() const override { return FDm->ActiveLang(); }
-    TLCADataVersion LCAGetDataVersion() const override { return FDm->LCAGetDataVersion(); }
+    std::optional<TLCADataVersion> LCAGetDataVersion() const override { return FDm->LCAGetDataVersion(); }
     int LCAGetLifespanMode() const override { return Ord(FDm->LCAGetLifespanMode()); }
 
   private:
@@ -151,10 +176,6 @@ class TTormeliMaterialAppOptions final : public IMaterialAppOptions
 {
   public:
     explicit TTormeliMaterialAppOptions(TdmTormeli *dm) : FDm(dm) {}
-    QString TranslateNM(const QString &Ident, const QString &Default) const override
-    {
-        return FDm->TranslateNM(Ident, Default);
-    }
     QString GetConfString(const QString &Name, const QString &Section, const QString &Default) const override
     {
         return FDm->GetConfString(Name, Default, Section);
@@ -179,11 +200,8 @@ class TTormeliLCAMaterialReference final : public ILCAMaterialReference
     {
         return dmLCA && !lcaCode.isEmpty() && dmLCA->Exists(lcaCode, TLCAObjectType::LCAmat);
     }
-    TLCADataBase Database() const override
-    {
-        return dmLCA ? dmLCA->database() : GetDataBaseOfVersion(FDm->LCAGetDataVersion());
-    }
-    QString DatabaseName() const override { return LCADataBaseNames[Database()]; }
+    std::optional<TLCADataBase> Database() const override { return database(); }
+    QString DatabaseName() const override { return LCADataBaseNames[database()]; }
     TLCANorm Norm() const override { return dmLCA ? dmLCA->norm() : FDm->LCAGetCalcNorm(); }
     bool ECCCHasLifespan(const QString &ecccbat) const override
     {
@@ -191,6 +209,10 @@ class TTormeliLCAMaterialReference final : public ILCAMaterialReference
     }
 
   private:
+    TLCADataBase database() const
+    {
+        return dmLCA ? dmLCA->database() : GetDataBaseOfVersion(FDm->LCAGetDataVersion());
+    }
     TdmTormeli *FDm;
 };
 
@@ -223,44 +245,17 @@ class TTormeliMaterialProjectHost final : public IMaterialProjectHost
   public:
     explicit TTormeliMaterialProjectHost(TdmTormeli *dm) : FDm(dm) {}
     bool HasCurrentProject() const override { return FDm->project() != nullptr; }
-    QStringList UsedMaterialDBIds() const override
-    {
-        QStringList ids;
-        if (TPirdProject *project = FDm->project()) {
-            TUsedMatDBList used;
-            for (TPirdElem *elem : project->ElementsList())
-                if (auto *item = dynamic_cast<TPirdItem *>(elem))
-                    item->FillUsedMaterialsDB(used);
-            for (const auto &entry : used)
-                ids << entry.first;
-        }
-        return ids;
-    }
+    QStringList UsedMaterialDBIds() const override { return UsedMaterialDBIdsOf(FDm->project()); }
 
   private:
     TdmTormeli *FDm;
 };
 
-// The LCA module's error boxes go to the main window.
-class TTormeliLCAMessageSink final : public ILCAMessageSink
-{
-  public:
-    explicit TTormeliLCAMessageSink(TdmTormeli *dm) : FDm(dm) {}
-    void ErrorBox(const QString &text) override { FDm->MainForm().MessageDlg(text, mtError, mbOK, 0); }
-
-  private:
-    TdmTormeli *FDm;
-};
-
-// Questions and climate blocks met while a project file is read.
+// The climate blocks met while a project file is read.
 class TTormeliProjectFileHost final : public IProjectFileHost
 {
   public:
     explicit TTormeliProjectFileHost(TdmTormeli *dm) : FDm(dm) {}
-    bool AskYesNoWarning(const QString &text) override
-    {
-        return FDm->MainForm().MessageDlg(text, mtWarning, mbYesNo, 0) == mrYes;
-    }
     TMeteo *LoadMeteoFromProjectFile(const TMeteoReadLine &readLine) override
     {
         if (!FDm->MeteoList())
@@ -272,55 +267,59 @@ class TTormeliProjectFileHost final : public IProjectFileHost
     TdmTormeli *FDm;
 };
 
+// An adapter installed in the slot of I for as long as it lives.
+template <class I, class TAdapter> class TInstalledAdapter final : public TdmTormeli::TServices::TInstalled
+{
+  public:
+    explicit TInstalledAdapter(TdmTormeli *dm) : FAdapter(dm), FInstall(FAdapter) {}
+
+  private:
+    TAdapter FAdapter;
+    TScopedHost<I> FInstall;
+};
+
+template <class I, class TAdapter> std::unique_ptr<TdmTormeli::TServices::TInstalled> Install(TdmTormeli *dm)
+{
+    return std::make_unique<TInstalledAdapter<I, TAdapter>>(dm);
+}
+
 } // namespace
 
-TdmTormeli::TServices::TServices(TdmTormeli *dm)
-    : projectHost(std::make_unique<TTormeliProjectHost>(dm)),
-      meteoHost(std::make_unique<TTormeliMeteoHost>(dm)),
-      pirdClimate(std::make_unique<TTormeliPirdClimate>(dm)),
-      materialAppCore(std::make_unique<TTormeliMaterialAppCore>(dm)),
-      materialAppOptions(std::make_unique<TTormeliMaterialAppOptions>(dm)),
-      lcaMaterialReference(std::make_unique<TTormeliLCAMaterialReference>(dm)),
-      lcaConstructionCore(std::make_unique<TTormeliLCAConstructionCore>(dm)),
-      materialProjectHost(std::make_unique<TTormeliMaterialProjectHost>(dm)),
-      lcaMessageSink(std::make_unique<TTormeliLCAMessageSink>(dm)),
-      projectFileHost(std::make_unique<TTormeliProjectFileHost>(dm)), FDm(dm)
+QStringList UsedMaterialDBIdsOf(const TPirdProject *project)
 {
-    SetProjectHost(projectHost.get());
-    SetMeteoHost(meteoHost.get());
-    SetPirdClimate(pirdClimate.get());
-    SetMaterialAppCore(materialAppCore.get());
-    SetMaterialAppOptions(materialAppOptions.get());
-    SetLCAMaterialReference(lcaMaterialReference.get());
-    SetLCAConstructionCore(lcaConstructionCore.get());
-    SetMaterialProjectHost(materialProjectHost.get());
-    SetProjectFileHost(projectFileHost.get());
+    QStringList ids;
+    if (project) {
+        TUsedMatDBList used;
+        for (TPirdElem *elem : project->ElementsList())
+            if (auto *item = dynamic_cast<TPirdItem *>(elem))
+                item->FillUsedMaterialsDB(used);
+        for (const auto &entry : used)
+            ids << entry.first;
+    }
+    return ids;
+}
+
+TdmTormeli::TServices::TServices(TdmTormeli *dm) : FDm(dm)
+{
+    installed.push_back(Install<IAppTexts, TTormeliAppTexts>(dm));
+    installed.push_back(Install<IUserPrompts, TTormeliUserPrompts>(dm));
+    installed.push_back(Install<IProjectHost, TTormeliProjectHost>(dm));
+    installed.push_back(Install<IMeteoHost, TTormeliMeteoHost>(dm));
+    installed.push_back(Install<IPirdClimate, TTormeliPirdClimate>(dm));
+    installed.push_back(Install<IMaterialAppCore, TTormeliMaterialAppCore>(dm));
+    installed.push_back(Install<IMaterialAppOptions, TTormeliMaterialAppOptions>(dm));
+    installed.push_back(Install<ILCAMaterialReference, TTormeliLCAMaterialReference>(dm));
+    installed.push_back(Install<ILCAConstructionCore, TTormeliLCAConstructionCore>(dm));
+    installed.push_back(Install<IMaterialProjectHost, TTormeliMaterialProjectHost>(dm));
+    installed.push_back(Install<IProjectFileHost, TTormeliProjectFileHost>(dm));
 }
 
 TdmTormeli::TServices::~TServices()
 {
-    // Only what is still ours is taken back: a test may have put a fake in
-    // place meanwhile.
-    if (&ProjectHost() == projectHost.get())
-        SetProjectHost(nullptr);
-    if (MeteoHost() == meteoHost.get())
-        SetMeteoHost(nullptr);
-    if (PirdClimate() == pirdClimate.get())
-        SetPirdClimate(nullptr);
-    if (MaterialAppCore() == materialAppCore.get())
-        SetMaterialAppCore(nullptr);
-    if (MaterialAppOptions() == materialAppOptions.get())
-        SetMaterialAppOptions(nullptr);
-    if (LCAMaterialReference() == lcaMaterialReference.get())
-        SetLCAMaterialReference(nullptr);
-    if (LCAConstructionCore() == lcaConstructionCore.get())
-        SetLCAConstructionCore(nullptr);
-    if (MaterialProjectHost() == materialProjectHost.get())
-        SetMaterialProjectHost(nullptr);
-    if (&ProjectFileHost() == projectFileHost.get())
-        SetProjectFileHost(nullptr);
-    if (lcaMessageSinkInstalledOn && lcaMessageSinkInstalledOn == dmLCA)
-        dmLCA->SetMessageSink(nullptr);
+    // Each adapter leaves its slot (a fake a test installed meanwhile stays
+    // in place), the last installed first.
+    while (!installed.empty())
+        installed.pop_back();
 
     // The main window closes the project before the module goes; one still
     // open (tools, tests) goes with the module.
@@ -329,14 +328,6 @@ TdmTormeli::TServices::~TServices()
 
     qDeleteAll(lcaMatList);
     qDeleteAll(lcaVectorsList);
-}
-
-void TdmTormeli::TServices::InstallLCAMessageSink()
-{
-    if (dmLCA && lcaMessageSinkInstalledOn != dmLCA) {
-        dmLCA->SetMessageSink(lcaMessageSink.get());
-        lcaMessageSinkInstalledOn = dmLCA;
-    }
 }
 
 std::shared_ptr<TdmTormeli::TServices> TdmTormeli::MakeServices(TdmTormeli *dm)

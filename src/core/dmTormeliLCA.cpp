@@ -64,16 +64,10 @@ QList<QPair<QString, int>> TdmTormeli::TranslateSetList(const QStringList &Membe
     return list;
 }
 
-int TdmTormeli::MessageDlgEx(const QString &ident, const QString &Msg, TMsgDlgType DlgType,
-                             TMsgDlgButtons Buttons, int HelpCtx)
-{
-    return FHost->MessageDlg(Translate(ident, Msg), DlgType, Buttons, HelpCtx);
-}
-
 int TdmTormeli::ShowBigMessage(const QString &aCaption, const QString &aMessage,
                                const QStringList &aButtonsList, int Default, int cancel, bool /*normalClose*/)
 {
-    return FHost->ShowBigMessage(aCaption, aMessage, aButtonsList, Default, cancel);
+    return MainForm().ShowBigMessage(aCaption, aMessage, aButtonsList, Default, cancel);
 }
 
 QString TdmTormeli::InttoMonths(int nbMonth) const
@@ -141,12 +135,12 @@ bool TdmTormeli::LCAIsMinergieA() const
 
 bool TdmTormeli::getLCACalcOptions() const
 {
-    return FHost->getLCACalcOptions();
+    return MainForm().getLCACalcOptions();
 }
 
 TMainFrmOptionSet TdmTormeli::GetMainFrmOptions() const
 {
-    return FHost->GetMainFrmOptions();
+    return MainForm().GetMainFrmOptions();
 }
 
 // ---------------------------------------------------------------------------
@@ -286,7 +280,6 @@ bool TdmTormeli::ConnectLCALibrary()
 {
     if (!dmLCA)
         return false;
-    FServices->InstallLCAMessageSink();
     TLCACalcOptions opts;
     LCAGetCalcOptions(opts);
     const bool connected = dmLCA->Connect(AppFolder() + QStringLiteral("LCA/"), LCAGetCalcNorm(), opts,

@@ -4,6 +4,7 @@
 #include "core/dmTormeli.h"
 #include "core/dmTormeliServices.h"
 
+#include "common/Errors.h"
 #include "common/FileUtils.h"
 #include "common/StrUtils.h"
 #include "materials/MaterialList.h"
@@ -116,28 +117,28 @@ void TdmTormeli::SetCurrentProject(TPirdProject *aProject)
 
 void TdmTormeli::AfterProjectCreated()
 {
-    FHost->UpdateFormData();
-    FHost->updateInspector();
+    MainForm().UpdateFormData();
+    MainForm().updateInspector();
 }
 
 void TdmTormeli::EnableActions()
 {
-    FHost->EnableActions();
+    MainForm().EnableActions();
 }
 
 void TdmTormeli::UpdateInspectorNode(TPirdElem *elem)
 {
-    FHost->UpdateInspectorNode(elem, false);
+    MainForm().UpdateInspectorNode(elem, false);
 }
 
 bool TdmTormeli::CloseProject(bool CheckForSave)
 {
-    if (Fproject && CheckForSave && FHost->WarnIfProjectNotSaved() && Fproject->GetModified()) {
-        const int answer =
-            MessageDlgEx(QStringLiteral("WouldYouLikeToSave"),
-                         QStringLiteral("Voulez-vous sauver votre projet"), mtWarning, mbYesNoCancel);
+    if (Fproject && CheckForSave && MainForm().WarnIfProjectNotSaved() && Fproject->GetModified()) {
+        const int answer = AskUser(Translate(QStringLiteral("WouldYouLikeToSave"),
+                                             QStringLiteral("Voulez-vous sauver votre projet")),
+                                   mtWarning, mbYesNoCancel);
         if (answer == mrYes) {
-            FHost->ExecuteFileSave();
+            MainForm().ExecuteFileSave();
             // The save may have been cancelled or have failed.
             if (Fproject && Fproject->GetModified())
                 return false;
@@ -185,7 +186,8 @@ void TdmTormeli::LoadProject(const QString &aFilename, bool aAutosort)
         ConnectLCALibrary();
         warnings = project->LoadWarnings;
         AfterProjectCreated();
-    } catch (...) {
+    } catch (const std::exception &) {
+        // A project that did not load completely is not left open.
         CloseProject(false);
         throw;
     }
@@ -200,12 +202,11 @@ void TdmTormeli::ImportOstrelProject(const QString &aFileName)
         auto *project = new TPirdProject();
         SetCurrentProject(project);
         if (!project->LoadFromOstrel(aFileName))
-            throw std::runtime_error(Translate(QStringLiteral("CorruptProjectFile"),
-                                               QStringLiteral("Le fichier du projet est abîmé."))
-                                         .toStdString());
+            throw EAppError(Translate(QStringLiteral("CorruptProjectFile"),
+                                      QStringLiteral("Le fichier du projet est abîmé.")));
         ConnectLCALibrary();
         AfterProjectCreated();
-    } catch (...) {
+    } catch (const std::exception &) {
         CloseProject(false);
         throw;
     }
@@ -223,14 +224,13 @@ void TdmTormeli::ImportPIRDproject(const QString &aFileName)
             QStringLiteral("Trouvé %n1% constructions/materiel nouveau ou mis-à-jour sur %n2% lus."));
         text.replace(QStringLiteral("%n1%"), QString::number(temp.AddedMatCount), Qt::CaseInsensitive);
         text.replace(QStringLiteral("%n2%"), QString::number(temp.RedMatCount), Qt::CaseInsensitive);
-        FHost->MessageDlg(text, mtInformation, mbOK, 0);
+        InformUser(text);
     } catch (const EAbort &) {
         // The user declined to read the file: nothing to say.
     } catch (const std::exception &e) {
-        FHost->MessageDlg(Translate(QStringLiteral("ErrorOpeningPIRDProj"),
-                                    QStringLiteral("Erreur lors de l'ouverture de votre projet")) +
-                              QStringLiteral(":\n") + QString::fromUtf8(e.what()),
-                          mtError, mbOK, 0);
+        ShowUserError(Translate(QStringLiteral("ErrorOpeningPIRDProj"),
+                                QStringLiteral("Erreur lors de l'ouverture de votre projet")) +
+                      QStringLiteral(":\n") + ExceptionText(e));
     }
 }
 
@@ -244,11 +244,11 @@ void TdmTormeli::SaveProject(const QString &aFilename, TProjectSaveOptions opts)
     if ((opts & psa_checklastwrite) && project->LastWriteDate.isValid() && target.exists()) {
         const QDateTime present = target.lastModified();
         if (present.isValid() && present != project->LastWriteDate) {
-            const int answer = MessageDlgEx(
-                QStringLiteral("SaveAndFileWasOverwritten"),
-                QStringLiteral(
-                    "Le fichier a probablement été modifié par quelqu'un d'autre.\r\nVoulez-vous ecraser "
-                    "ce fichier avec votre version ?"),
+            const int answer = AskUser(
+                Translate(QStringLiteral("SaveAndFileWasOverwritten"),
+                          QStringLiteral(
+                              "Le fichier a probablement été modifié par quelqu'un d'autre.\r\nVoulez-vous "
+                              "ecraser ce fichier avec votre version ?")),
                 mtWarning, mbYesNo);
             if (answer != mrYes)
                 throw EAbort();
@@ -279,7 +279,7 @@ void TdmTormeli::SaveProject(const QString &aFilename, TProjectSaveOptions opts)
         project->Filename = aFilename;
         try {
             project->SaveProjectTo(produced);
-        } catch (...) {
+        } catch (const std::exception &) {
             // What was produced before the fault is kept.
         }
         project->Filename = keptName;
@@ -291,8 +291,8 @@ void TdmTormeli::SaveProject(const QString &aFilename, TProjectSaveOptions opts)
             Translate(QStringLiteral("ExceptionWhileSaving"),
                       QStringLiteral("Votre fichier n'a pas été enregistré car une erreur est "
                                      "survenue lors de sa sauvegarde:")) +
-            QLatin1Char('\n') + QString::fromUtf8(e.what());
-        throw std::runtime_error(text.toStdString());
+            QLatin1Char('\n') + ExceptionText(e);
+        throw EAppError(text);
     }
     ShowProjectWarnings(lostTexts);
 }
@@ -307,7 +307,7 @@ void TdmTormeli::ShowProjectWarnings(const QStringList &warnings)
                                  "quelles :"));
     for (const QString &w : warnings)
         text += QStringLiteral("\n- ") + w;
-    FHost->MessageDlg(text, mtWarning, mbOK, 0);
+    WarnUser(text);
 }
 
 // ---------------------------------------------------------------------------
@@ -406,7 +406,7 @@ bool TdmTormeli::DidCurrentProjectUseMatDB(const QString &MatDBId, const QString
 {
     if (!Fproject)
         return false;
-    const QStringList used = aMctList ? *aMctList : FServices->materialProjectHost->UsedMaterialDBIds();
+    const QStringList used = aMctList ? *aMctList : UsedMaterialDBIdsOf(Fproject);
     return used.contains(MatDBId, Qt::CaseInsensitive);
 }
 

@@ -9,20 +9,15 @@
 #include <QList>
 
 #include <memory>
+#include <vector>
 
-class IProjectHost;
-class IMeteoHost;
-class IPirdClimate;
-class IMaterialAppCore;
-class IMaterialAppOptions;
-class ILCAMaterialReference;
-class ILCAConstructionCore;
-class IMaterialProjectHost;
-class ILCAMessageSink;
-class IProjectFileHost;
-class TdmLCA;
 class TMemTable;
+class TPirdProject;
 class TLCAMatInfo;
+
+// The ids of the materials-database entries the project's items use (what
+// the project's FillUsedMaterialsDB gathers); empty without a project.
+QStringList UsedMaterialDBIdsOf(const TPirdProject *project);
 
 struct TdmTormeli::TServices {
     explicit TServices(TdmTormeli *dm);
@@ -30,21 +25,12 @@ struct TdmTormeli::TServices {
     TServices(const TServices &) = delete;
     TServices &operator=(const TServices &) = delete;
 
-    // The LCA module is created after the data module: its message sink is
-    // installed when the module first connects it.
-    void InstallLCAMessageSink();
-
-    std::unique_ptr<IProjectHost> projectHost;
-    std::unique_ptr<IMeteoHost> meteoHost;
-    std::unique_ptr<IPirdClimate> pirdClimate;
-    std::unique_ptr<IMaterialAppCore> materialAppCore;
-    std::unique_ptr<IMaterialAppOptions> materialAppOptions;
-    std::unique_ptr<ILCAMaterialReference> lcaMaterialReference;
-    std::unique_ptr<ILCAConstructionCore> lcaConstructionCore;
-    std::unique_ptr<IMaterialProjectHost> materialProjectHost;
-    std::unique_ptr<ILCAMessageSink> lcaMessageSink;
-    std::unique_ptr<IProjectFileHost> projectFileHost;
-    TdmLCA *lcaMessageSinkInstalledOn = nullptr;
+    // One adapter of the data module installed in its slot (texts, user
+    // prompts, the lower libraries' hosts) for as long as it is kept.
+    struct TInstalled {
+        virtual ~TInstalled() = default;
+    };
+    std::vector<std::unique_ptr<TInstalled>> installed;
 
     // Owned objects of the LCA module's lists.
     QList<TLCAMatInfo *> lcaMatList;

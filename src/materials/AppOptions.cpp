@@ -4,17 +4,28 @@
 
 namespace
 {
-IMaterialAppOptions *g_options = nullptr;
+
+class TNeutralMaterialAppOptions final : public IMaterialAppOptions
+{
+  public:
+    QString GetConfString(const QString &, const QString &, const QString &Default) const override
+    {
+        return Default;
+    }
+    void SetConfString(const QString &, const QString &, const QString &) override {}
+    void DelConf(const QString &, const QString &) override {}
+};
+
+} // namespace
+
+THostSlot<IMaterialAppOptions> &IMaterialAppOptions::Slot()
+{
+    return StaticHostSlot<IMaterialAppOptions, TNeutralMaterialAppOptions>();
 }
 
-IMaterialAppOptions *MaterialAppOptions()
+IMaterialAppOptions &MaterialAppOptions()
 {
-    return g_options;
-}
-
-void SetMaterialAppOptions(IMaterialAppOptions *Options)
-{
-    g_options = Options;
+    return IMaterialAppOptions::Slot().Get();
 }
 
 int IMaterialAppOptions::GetConfInt(const QString &Name, const QString &Section, int Default) const

@@ -1,11 +1,13 @@
 #pragma once
 
 // What the materials side needs of the application core besides
-// IMaterialAppCore (materials/MaterialServices.h): the user options store and
-// the translation of idents used as given (not as manual idents).
+// IMaterialAppCore (materials/MaterialServices.h): the user options store.
 //
 // The core installs its implementation at start-up; tests install an
-// in-memory fake. Nothing is owned here.
+// in-memory fake with TScopedHost. While none is installed the options are
+// empty: every read gives its default and writes are dropped.
+
+#include "common/HostSlot.h"
 
 #include <QString>
 
@@ -13,10 +15,7 @@ class IMaterialAppOptions
 {
   public:
     virtual ~IMaterialAppOptions() = default;
-
-    // Text of the ident as given in the active language; the default when
-    // the dictionary has none.
-    virtual QString TranslateNM(const QString &Ident, const QString &Default) const = 0;
+    static THostSlot<IMaterialAppOptions> &Slot();
 
     // The user options store: reads look in the user, common and program
     // options files in that order, writes go to the user file.
@@ -34,6 +33,5 @@ class IMaterialAppOptions
     virtual void SetConfBool(const QString &Name, const QString &Section, bool Value);
 };
 
-// nullptr until installed.
-IMaterialAppOptions *MaterialAppOptions();
-void SetMaterialAppOptions(IMaterialAppOptions *Options);
+// The installed options, else the neutral ones. Never null.
+IMaterialAppOptions &MaterialAppOptions();

@@ -1,8 +1,7 @@
 #include "materials/CalcOptions.h"
 
+#include "common/AppTexts.h"
 #include "common/StrUtils.h"
-#include "materials/AppOptions.h"
-#include "materials/MaterialServices.h"
 #include "materials/PirdClimate.h"
 #include "materials/UValue.h"
 
@@ -16,17 +15,13 @@ const QString CRLF = QStringLiteral("\r\n");
 // Idents used as given.
 QString TrNM(const QString &Ident, const QString &Default)
 {
-    if (const IMaterialAppOptions *o = MaterialAppOptions())
-        return o->TranslateNM(Ident, Default);
-    return Default;
+    return AppTexts().TranslateNM(Ident, Default);
 }
 
 // Manual idents.
 QString TrManual(const QString &Ident, const QString &Default)
 {
-    if (const IMaterialAppCore *c = MaterialAppCore())
-        return c->Translate(Ident, Default);
-    return Default;
+    return AppTexts().Translate(Ident, Default);
 }
 
 QString Esc(const QString &Text)
@@ -50,7 +45,7 @@ QString LabelValue(const QString &Label, const QString &Value)
 
 QString MonthTable(const TPirdCalcOptions &Options, const QString &Id, bool Interior)
 {
-    const IPirdClimate *climate = PirdClimate();
+    const IPirdClimate &climate = PirdClimate();
     QString t = QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" id=\"") + Id +
                 QStringLiteral("\">") + CRLF;
     t += QStringLiteral("<tr>");
@@ -60,17 +55,10 @@ QString MonthTable(const TPirdCalcOptions &Options, const QString &Id, bool Inte
         t += QStringLiteral("<th>") + Esc(h) + QStringLiteral("</th>");
     t += QStringLiteral("</tr>") + CRLF;
     for (int m = 1; m <= 12; ++m) {
-        double temp = 0;
-        double hr = 0;
-        if (climate) {
-            if (Interior) {
-                temp = climate->GetPirdTi(Options.meteo, Options, m);
-                hr = climate->GetPirdHri(Options.meteo, Options, m);
-            } else {
-                temp = climate->GetPirdTe(Options.meteo, Options, m, false);
-                hr = climate->GetPirdHre(Options.meteo, Options, m);
-            }
-        }
+        const double temp = Interior ? climate.GetPirdTi(Options.meteo, Options, m)
+                                     : climate.GetPirdTe(Options.meteo, Options, m, false);
+        const double hr = Interior ? climate.GetPirdHri(Options.meteo, Options, m)
+                                   : climate.GetPirdHre(Options.meteo, Options, m);
         t += QStringLiteral("<tr>");
         for (const QString &v :
              {TrManual(QStringLiteral("Month") + QString::number(m), QString()),
@@ -99,8 +87,8 @@ void DefaultCalcOptions(TPirdCalcOptions &Options)
     Options.NormVersion = TPirdNormVersion::unVer2014;
     Options.OwnerEnvAgainst = TPirdAgainst::pag_ext;
     Options.OwnerEnvType = TParentEnveloppeType::evtp_wall;
-    IPirdClimate *climate = PirdClimate();
-    Options.meteo = climate ? climate->GetDefaultMeteo() : nullptr;
+    const IPirdClimate &climate = PirdClimate();
+    Options.meteo = climate.GetDefaultMeteo();
     Options.DefaultAltitude = true;
     Options.CorrectMeteoWithAlt = true;
     Options.EnableCondensationCalc = true;
@@ -116,7 +104,7 @@ void DefaultCalcOptions(TPirdCalcOptions &Options)
     Options.HreType = TPirdHrType::pirdHT_Ext;
     Options.HriType = TPirdHrType::pirdHT_Ext;
     if (Options.meteo) {
-        climate->FillPirdOptions(Options.meteo, Options);
+        climate.FillPirdOptions(Options.meteo, Options);
     } else {
         // No station at all: the record holds no station climate rather
         // than what an earlier station left in it.
@@ -283,7 +271,7 @@ void CalcOptionsToHtml(const QString &Title, const QString &SubTitle, const TPir
                        QString &Html, bool ShowResistances, int Purpose)
 {
     const QString div = QStringLiteral("div");
-    const IPirdClimate *climate = PirdClimate();
+    const IPirdClimate &climate = PirdClimate();
 
     Html = CalcOptionsHtmlStyle();
     Html += Elem(QStringLiteral("h1"), Esc(Title), QString(), true);
@@ -322,11 +310,11 @@ void CalcOptionsToHtml(const QString &Title, const QString &SubTitle, const TPir
     QString H = Elem(QStringLiteral("h2"), Esc(TrNM(QStringLiteral("HumidityCalcOptions"),
                                                     QStringLiteral("Options pour le calcul de l'humidité"))));
 
-    const bool hasStation = Options.meteo != nullptr && climate != nullptr;
+    const bool hasStation = Options.meteo != nullptr && climate.HasClimateData();
     QString station = QStringLiteral("?");
     if (hasStation)
-        station = climate->DisplayNameWithCountry(Options.meteo) + QStringLiteral(", ") +
-                  climate->HumReferenceText(Options.meteo);
+        station = climate.DisplayNameWithCountry(Options.meteo) + QStringLiteral(", ") +
+                  climate.HumReferenceText(Options.meteo);
     QString S = LabelValue(TrNM(QStringLiteral("MeteoStation"), QStringLiteral("Station metéo:")), station);
     const QString bldAltitude =
         FormatFloatG(3, QStringLiteral("0"), Options.BldAltitude) + QStringLiteral(" m");
@@ -390,17 +378,17 @@ void CalcOptionsToHtml(const QString &Title, const QString &SubTitle, const TPir
 
 QString CalcOptionsClimateKey(const TPirdCalcOptions &Options)
 {
-    const IPirdClimate *climate = PirdClimate();
-    if (!Options.meteo || !climate)
+    const IPirdClimate &climate = PirdClimate();
+    if (!Options.meteo || !climate.HasClimateData())
         return QString();
     QString key = QString::number(int(Options.NormForCalc)) + QLatin1Char('|') +
                   QString::number(int(Options.OwnerEnvAgainst)) + QLatin1Char('|') +
                   QString::number(int(Options.OwnerEnvType));
     for (int m = 1; m <= 12; ++m) {
-        key += QLatin1Char('|') + UserFloatText(climate->GetPirdTe(Options.meteo, Options, m, false)) +
-               QLatin1Char(';') + UserFloatText(climate->GetPirdTi(Options.meteo, Options, m)) +
-               QLatin1Char(';') + UserFloatText(climate->GetPirdHre(Options.meteo, Options, m)) +
-               QLatin1Char(';') + UserFloatText(climate->GetPirdHri(Options.meteo, Options, m));
+        key += QLatin1Char('|') + UserFloatText(climate.GetPirdTe(Options.meteo, Options, m, false)) +
+               QLatin1Char(';') + UserFloatText(climate.GetPirdTi(Options.meteo, Options, m)) +
+               QLatin1Char(';') + UserFloatText(climate.GetPirdHre(Options.meteo, Options, m)) +
+               QLatin1Char(';') + UserFloatText(climate.GetPirdHri(Options.meteo, Options, m));
     }
     return key;
 }

@@ -5,10 +5,9 @@
 // options pages, the key that tells whether two records give the same
 // climate, and the design usage of an envelope type.
 //
-// Texts come from the application's dictionary (IMaterialAppCore::Translate
-// for manual idents, IMaterialAppOptions::TranslateNM for idents used as
-// given); without an installed service the French default is used. Station
-// data come through IPirdClimate.
+// Texts come from the application's dictionary (AppTexts().Translate for
+// manual idents, TranslateNM for idents used as given). Station data come
+// through IPirdClimate.
 
 #include "materials/MatDBRecords.h"
 #include "meImpacts/BaseDatatypes.h"

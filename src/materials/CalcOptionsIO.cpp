@@ -123,25 +123,23 @@ class TBlockValues
 void SaveCalcOptionsToConfig(const TPirdCalcOptions &Options)
 {
     try {
-        IMaterialAppOptions *store = MaterialAppOptions();
-        if (!store)
-            return;
-        const IPirdClimate *climate = PirdClimate();
+        IMaterialAppOptions &store = MaterialAppOptions();
+        const IPirdClimate &climate = PirdClimate();
         const auto setInt = [&](const char *key, int v) {
-            store->SetConfInt(QString::fromLatin1(key), Section, v);
+            store.SetConfInt(QString::fromLatin1(key), Section, v);
         };
         const auto setFloat = [&](const char *key, double v) {
-            store->setConfFloat(QString::fromLatin1(key), Section, v);
+            store.setConfFloat(QString::fromLatin1(key), Section, v);
         };
 
         setInt("norm", int(Options.NormForCalc));
         setInt("envag", int(Options.OwnerEnvAgainst));
         setInt("envtype", int(Options.OwnerEnvType));
-        if (Options.meteo && climate)
-            store->SetConfString(QStringLiteral("meteo"), Section, climate->MeteoId(Options.meteo));
+        if (Options.meteo && climate.HasClimateData())
+            store.SetConfString(QStringLiteral("meteo"), Section, climate.MeteoId(Options.meteo));
         else
-            store->DelConf(QStringLiteral("meteo"), Section);
-        store->SetConfBool(QStringLiteral("EnableCondensationCalc"), Section, Options.EnableCondensationCalc);
+            store.DelConf(QStringLiteral("meteo"), Section);
+        store.SetConfBool(QStringLiteral("EnableCondensationCalc"), Section, Options.EnableCondensationCalc);
         setInt("defAlt", Options.DefaultAltitude ? 1 : 0);
         setInt("corAlt", Options.CorrectMeteoWithAlt ? 1 : 0);
         setFloat("alt", Options.BldAltitude);
@@ -167,11 +165,13 @@ void SaveCalcOptionsToConfig(const TPirdCalcOptions &Options)
         setFloat("HriConst", Options.HriConst);
         setFloat("HreConst", Options.HreConst);
         for (const TMonthKey &m : MonthKeys)
-            store->SetConfString(QString::fromLatin1(m.Key), Section, MonthsText(Options.*(m.Field)));
-        store->SetConfBool(QStringLiteral("isUserResistances"), Section, Options.isUserResistances);
+            store.SetConfString(QString::fromLatin1(m.Key), Section, MonthsText(Options.*(m.Field)));
+        store.SetConfBool(QStringLiteral("isUserResistances"), Section, Options.isUserResistances);
         setFloat("userRsi", Options.userRsi);
         setFloat("userRse", Options.userRse);
-    } catch (...) {
+    } catch (const std::exception &) {
+        // Options that cannot be stored keep the stored ones: not worth an
+        // error where the user changed nothing.
     }
 }
 
@@ -179,31 +179,29 @@ void LoadCalcOptionsFromConfig(TPirdCalcOptions &Options)
 {
     try {
         DefaultCalcOptions(Options);
-        const IMaterialAppOptions *store = MaterialAppOptions();
-        if (!store)
-            return;
-        const IPirdClimate *climate = PirdClimate();
+        const IMaterialAppOptions &store = MaterialAppOptions();
+        const IPirdClimate &climate = PirdClimate();
         const auto getInt = [&](const char *key, int current) {
-            return store->GetConfInt(QString::fromLatin1(key), Section, current);
+            return store.GetConfInt(QString::fromLatin1(key), Section, current);
         };
         const auto getBool = [&](const char *key, bool current) { return getInt(key, current ? 1 : 0) != 0; };
         const auto getFloat = [&](const char *key, double current) {
-            return store->GetConfFloat(QString::fromLatin1(key), Section, current);
+            return store.GetConfFloat(QString::fromLatin1(key), Section, current);
         };
 
         SetEnumInRange(Options.NormForCalc, getInt("norm", int(Options.NormForCalc)), 1);
         SetEnumInRange(Options.OwnerEnvAgainst, getInt("envag", int(Options.OwnerEnvAgainst)), 2);
         SetEnumInRange(Options.OwnerEnvType, getInt("envtype", int(Options.OwnerEnvType)), 3);
 
-        const QString currentId = (Options.meteo && climate) ? climate->MeteoId(Options.meteo) : QString();
-        const QString meteoId = store->GetConfString(QStringLiteral("meteo"), Section, currentId);
+        const QString currentId = Options.meteo ? climate.MeteoId(Options.meteo) : QString();
+        const QString meteoId = store.GetConfString(QStringLiteral("meteo"), Section, currentId);
         if (!meteoId.isEmpty()) {
-            if (TMeteo *station = climate ? climate->GetMeteoById(meteoId) : nullptr) {
+            if (TMeteo *station = climate.GetMeteoById(meteoId)) {
                 Options.meteo = station;
-                Options.Humref = climate->HumReferenceText(station);
+                Options.Humref = climate.HumReferenceText(station);
             }
         } else {
-            Options.Humref = store->GetConfString(QStringLiteral("humref"), Section, QString());
+            Options.Humref = store.GetConfString(QStringLiteral("humref"), Section, QString());
         }
 
         Options.DefaultAltitude = getBool("defAlt", Options.DefaultAltitude);
@@ -228,16 +226,17 @@ void LoadCalcOptionsFromConfig(TPirdCalcOptions &Options)
         Options.userRsi = getFloat("userRsi", Options.userRsi);
         Options.userRse = getFloat("userRse", Options.userRse);
 
-        if (Options.meteo && climate)
-            climate->FillPirdOptions(Options.meteo, Options);
+        if (Options.meteo)
+            climate.FillPirdOptions(Options.meteo, Options);
         if (!Options.DefaultAltitude)
             Options.BldAltitude = getFloat("alt", Options.BldAltitude);
         for (const TMonthKey &m : MonthKeys) {
-            const QString text = store->GetConfString(QString::fromLatin1(m.Key), Section, QString());
+            const QString text = store.GetConfString(QString::fromLatin1(m.Key), Section, QString());
             if (!text.isEmpty())
                 ReadMonths(text, Options.*(m.Field));
         }
-    } catch (...) {
+    } catch (const std::exception &) {
+        // Stored options that do not read keep the values they had.
     }
 }
 
@@ -246,7 +245,7 @@ void LoadCalcOptionsFromConfig(TPirdCalcOptions &Options)
 
 void WriteCalcOptionsBlock(QStringList &Lines, const TPirdCalcOptions &Options, const QString &Indent)
 {
-    const IPirdClimate *climate = PirdClimate();
+    const IPirdClimate &climate = PirdClimate();
     const QString indent2 = Indent + QStringLiteral("  ");
     const int keyWidth = int(indent2.size()) + 17;
     const auto entry = [&](const char *key, const QString &value) {
@@ -269,7 +268,7 @@ void WriteCalcOptionsBlock(QStringList &Lines, const TPirdCalcOptions &Options, 
     ordinal("version", int(Options.NormVersion));
     ordinal("envag", int(Options.OwnerEnvAgainst));
     ordinal("envtype", int(Options.OwnerEnvType));
-    const QString meteoId = (Options.meteo && climate) ? climate->MeteoId(Options.meteo) : QString();
+    const QString meteoId = Options.meteo ? climate.MeteoId(Options.meteo) : QString();
     if (!meteoId.isEmpty())
         entry("meteo", EscapeValue(meteoId));
     if (!Options.Humref.isEmpty())
@@ -310,7 +309,7 @@ void ReadCalcOptionsBlock(const QStringList *List, bool &StationMissing, TPirdCa
         if (!List)
             return;
         const TBlockValues values(*List);
-        const IPirdClimate *climate = PirdClimate();
+        const IPirdClimate &climate = PirdClimate();
 
         SetEnumInRange(Options.NormForCalc, values.intValue("norm"), 1);
         SetEnumInRange(Options.NormVersion, values.intValue("version"), 1);
@@ -319,11 +318,11 @@ void ReadCalcOptionsBlock(const QStringList *List, bool &StationMissing, TPirdCa
 
         const QString meteoId = UnescapeValue(values.value("meteo"));
         if (!meteoId.isEmpty()) {
-            TMeteo *station = climate ? climate->GetMeteoById(meteoId) : nullptr;
+            TMeteo *station = climate.GetMeteoById(meteoId);
             StationMissing = station == nullptr;
             if (station) {
                 Options.meteo = station;
-                Options.Humref = climate->HumReferenceText(station);
+                Options.Humref = climate.HumReferenceText(station);
             }
         } else {
             Options.Humref = UnescapeValue(values.value("humref"));
@@ -351,14 +350,15 @@ void ReadCalcOptionsBlock(const QStringList *List, bool &StationMissing, TPirdCa
         Options.HriConst = values.floatValue("HriConst", Options.HriConst);
         Options.HreConst = values.floatValue("HreConst", Options.HreConst);
 
-        if (Options.meteo && climate)
-            climate->FillPirdOptions(Options.meteo, Options);
+        if (Options.meteo)
+            climate.FillPirdOptions(Options.meteo, Options);
         if (!Options.DefaultAltitude)
             Options.BldAltitude = values.floatValue("alt", Options.BldAltitude);
         for (const TMonthKey &m : MonthKeys) {
             if (values.has(m.Key))
                 ReadMonths(UnescapeValue(values.value(m.Key)), Options.*(m.Field));
         }
-    } catch (...) {
+    } catch (const std::exception &) {
+        // A block that does not read keeps the values the options had.
     }
 }

@@ -94,7 +94,8 @@ double TConstruction::CalcUValue(TPirdAgainst ExternalType, TParentEnveloppeType
         GetLambdaConstruction(ExternalType, anEnvType, IsDoor, aNormForUCalc, isUserResistances, userRsi,
                               userRse, lc);
         return RoundDigits(lc.U, 4);
-    } catch (...) {
+    } catch (const std::exception &) {
+        // Layers that do not compute give no U-value.
         return 0;
     }
 }
@@ -110,7 +111,8 @@ double TConstruction::CalcUValueAndThickness(TPirdAgainst ExternalType, TParentE
                               userRse, lc);
         aTotalThickness = lc.TotalThickness;
         return RoundDigits(lc.U, 3);
-    } catch (...) {
+    } catch (const std::exception &) {
+        // Layers that do not compute give no U-value and no thickness.
         aTotalThickness = 0;
         return 0;
     }

@@ -1,8 +1,8 @@
 #include "materials/ConstructionDraw.h"
+#include "common/AppTexts.h"
 #include "materials/Construction.h"
 #include "materials/Material.h"
 #include "materials/MaterialGroupSwatch.h"
-#include "materials/MaterialServices.h"
 #include "materials/UValue.h"
 
 #include <QBrush>
@@ -87,8 +87,7 @@ bool FontsAvailable()
 
 QString Tr(const char *ident, const QString &def)
 {
-    IMaterialAppCore *core = MaterialAppCore();
-    return core ? core->Translate(QString::fromLatin1(ident), def) : def;
+    return AppTexts().Translate(QString::fromLatin1(ident), def);
 }
 
 void DrawAirWaves(QPainter &p, const QRect &cell, int count)

@@ -63,7 +63,8 @@ TCplxNumberArrays TConstruction::CalcUDynValue(TPirdAgainst ExternalType, TParen
                 Z = CplxMatMul(Z, Zsi);
             result.push_back(Z);
         }
-    } catch (...) {
+    } catch (const std::exception &) {
+        // A construction that does not compute gives no matrix at all.
         result.clear();
     }
     return result;
@@ -168,14 +169,14 @@ double TConstruction::calcFRsi(const TPirdCalcOptions &opts, bool isDoor, double
 
 double TConstruction::calcFRsiMinN(const TPirdCalcOptions &opts, int aMonth)
 {
-    IPirdClimate *climate = PirdClimate();
-    if (aMonth > 12 || aMonth < 0 || !climate)
+    const IPirdClimate &climate = PirdClimate();
+    if (aMonth > 12 || aMonth < 0 || !climate.HasClimateData())
         return 1e9;
-    const double te = climate->GetPirdTe(opts.meteo, opts, aMonth, false);
-    const double phie = climate->GetPirdHre(opts.meteo, opts, aMonth);
+    const double te = climate.GetPirdTe(opts.meteo, opts, aMonth, false);
+    const double phie = climate.GetPirdHre(opts.meteo, opts, aMonth);
     const int im = aMonth == 0 ? 1 : aMonth;
-    const double ti = climate->GetPirdTi(opts.meteo, opts, im);
-    const double phii = climate->GetPirdHri(opts.meteo, opts, im);
+    const double ti = climate.GetPirdTi(opts.meteo, opts, im);
+    const double phii = climate.GetPirdHri(opts.meteo, opts, im);
     const bool firstSet = opts.NormVersion == TPirdNormVersion::unVer2014;
     const double pse = SaturationPressure(firstSet, te);
     const double psi = SaturationPressure(firstSet, ti);

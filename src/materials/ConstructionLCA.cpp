@@ -11,8 +11,6 @@
 namespace
 {
 
-ILCAConstructionCore *gLCAConstructionCore = nullptr;
-
 const TMatLayer *layerAt(const TMatSections &secs, int isec, int ilay)
 {
     if (isec < 0 || isec >= secs.size() || ilay < 0 || ilay >= secs[isec].layers.size())
@@ -49,19 +47,38 @@ TLCATypeStructure structureOf(const TMatLayer &lay)
 
 bool eccLifespanMode()
 {
-    const IMaterialAppCore *core = MaterialAppCore();
-    return core && core->LCAGetLifespanMode() == LCALifespanModeECCC;
+    return MaterialAppCore().LCAGetLifespanMode() == LCALifespanModeECCC;
 }
+
+// No project is open: a fresh element keeps its kind, and there are no
+// project options.
+class TNeutralLCAConstructionCore final : public ILCAConstructionCore
+{
+  public:
+    bool IsProjectOpen() const override { return false; }
+    TLCAElementType GetLCAElementType(TParentEnveloppeType, bool, bool) const override
+    {
+        return TLCAElementType::LCAWall;
+    }
+    TLCAAgainst GetLCAElementAgainst(TPirdAgainst, bool) const override { return TLCAAgainst::LCAagExt; }
+    void LCAGetOptions(int &lifespan, TLCAWorkType &workType) const override
+    {
+        lifespan = 0;
+        workType = TLCAWorkType::wtNew;
+    }
+    TLCACalcOptions LCAGetCalcOptions() const override { return TLCACalcOptions(); }
+};
 
 } // namespace
 
-ILCAConstructionCore *LCAConstructionCore()
+THostSlot<ILCAConstructionCore> &ILCAConstructionCore::Slot()
 {
-    return gLCAConstructionCore;
+    return StaticHostSlot<ILCAConstructionCore, TNeutralLCAConstructionCore>();
 }
-void SetLCAConstructionCore(ILCAConstructionCore *core)
+
+ILCAConstructionCore &LCAConstructionCore()
 {
-    gLCAConstructionCore = core;
+    return ILCAConstructionCore::Slot().Get();
 }
 
 // --- read-only view
@@ -200,20 +217,18 @@ TLCAElement TConstruction::FillAndCalcLCA(const TPirdCalcOptions &opts, TLCANorm
     InitLCAElement(el);
     el.input.area = 1;
     el.input.slope = opts.Slope;
-    const ILCAConstructionCore *core = LCAConstructionCore();
-    if (core) {
-        el.input.typ = core->GetLCAElementType(opts.OwnerEnvType, opts.IsInternal, opts.IsDoor);
-        el.input.against = core->GetLCAElementAgainst(opts.OwnerEnvAgainst, opts.IsInternal);
-    }
+    const ILCAConstructionCore &core = LCAConstructionCore();
+    el.input.typ = core.GetLCAElementType(opts.OwnerEnvType, opts.IsInternal, opts.IsDoor);
+    el.input.against = core.GetLCAElementAgainst(opts.OwnerEnvAgainst, opts.IsInternal);
     el.input.parentZoneCateg = 1;
     el.input.nb = 1;
     FillLCA(el, opts, calcVersion, ErrMsg);
-    if (core && core->IsProjectOpen()) {
+    if (core.IsProjectOpen()) {
         int lifespan = 0;
         TLCAWorkType workType = TLCAWorkType::wtNew;
-        core->LCAGetOptions(lifespan, workType);
+        core.LCAGetOptions(lifespan, workType);
         TLCAMatOutput ctx;
-        CalcElementLCA(el, lifespan, workType, ctx, core->LCAGetCalcOptions(), calcNorm);
+        CalcElementLCA(el, lifespan, workType, ctx, core.LCAGetCalcOptions(), calcNorm);
     }
     return el;
 }
@@ -240,14 +255,11 @@ int TConstruction::GetLayerLifespan(int isec, int ilay, TLCACalcVersion ver, TLC
     QString ignored;
     FillLCA(el, opts, ver, ignored);
     int result = 0;
-    const ILCAConstructionCore *core = LCAConstructionCore();
+    const ILCAConstructionCore &core = LCAConstructionCore();
     int bls = 0;
     TLCAWorkType workType = TLCAWorkType::wtNew;
-    TLCACalcOptions calcOpts;
-    if (core) {
-        core->LCAGetOptions(bls, workType);
-        calcOpts = core->LCAGetCalcOptions();
-    }
+    core.LCAGetOptions(bls, workType);
+    const TLCACalcOptions calcOpts = core.LCAGetCalcOptions();
     if (isec < el.sections.size()) {
         FillSectionStructureInfo(el.sections[isec].info, el, isec);
         const TLCAMaterials &mats = el.sections[isec].materials;

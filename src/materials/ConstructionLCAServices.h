@@ -3,8 +3,10 @@
 // What a construction's LCA needs from the application core beyond the
 // material services: the element kind of a situation, the options of the
 // open project and whether a project is open at all. The application
-// installs its implementation at start-up; tests install fakes.
+// installs its implementation at start-up; tests install fakes with
+// TScopedHost. While none is installed no project is open.
 
+#include "common/HostSlot.h"
 #include "meImpacts/BaseDatatypes.h"
 #include "meImpacts/LCATypes.h"
 
@@ -12,6 +14,7 @@ class ILCAConstructionCore
 {
   public:
     virtual ~ILCAConstructionCore() = default;
+    static THostSlot<ILCAConstructionCore> &Slot();
     virtual bool IsProjectOpen() const = 0;
     virtual TLCAElementType GetLCAElementType(TParentEnveloppeType envType, bool isInternal,
                                               bool isDoor) const = 0;
@@ -22,6 +25,5 @@ class ILCAConstructionCore
     virtual TLCACalcOptions LCAGetCalcOptions() const = 0;
 };
 
-// nullptr until installed; without it no project counts as open.
-ILCAConstructionCore *LCAConstructionCore();
-void SetLCAConstructionCore(ILCAConstructionCore *core);
+// The installed core, else the neutral one. Never null.
+ILCAConstructionCore &LCAConstructionCore();

@@ -1,8 +1,8 @@
 #include "materials/Glaser.h"
 
+#include "common/AppTexts.h"
 #include "materials/Construction.h"
 #include "materials/Material.h"
-#include "materials/MaterialServices.h"
 #include "materials/Mathematique.h"
 #include "materials/PirdClimate.h"
 
@@ -14,8 +14,7 @@ namespace
 
 QString Tr(const char *ident, const QString &def)
 {
-    IMaterialAppCore *core = MaterialAppCore();
-    return core ? core->Translate(QString::fromLatin1(ident), def) : def;
+    return AppTexts().Translate(QString::fromLatin1(ident), def);
 }
 
 int PrevMonth(int m)
@@ -420,12 +419,12 @@ void TConstruction::CalcGlaserSection(const TPirdCalcOptions &opts, int sectionI
     BuildGlaserLayers(FMatSections[sectionId], o.OwnerEnvType, gs, GlaserMaxSliceR, RSe, RSi);
     if (GlaserSectionNotCheckable(gs.NormalizeWarning) || gs.sublayers.isEmpty())
         return;
-    IPirdClimate *climate = PirdClimate();
-    if (!climate)
+    const IPirdClimate &climate = PirdClimate();
+    if (!climate.HasClimateData())
         return;
     for (int m = 1; m <= 12; ++m)
-        CalcGlaserMonth(m, gs, climate->GetPirdTi(o.meteo, o, m), climate->GetPirdTe(o.meteo, o, m, false),
-                        climate->GetPirdHri(o.meteo, o, m), climate->GetPirdHre(o.meteo, o, m));
+        CalcGlaserMonth(m, gs, climate.GetPirdTi(o.meteo, o, m), climate.GetPirdTe(o.meteo, o, m, false),
+                        climate.GetPirdHri(o.meteo, o, m), climate.GetPirdHre(o.meteo, o, m));
     const int F = FindGlaserFirstMonth(gs, GlaserStartMonth);
     if (F == 0)
         return;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <algorithm>
@@ -381,24 +382,23 @@ bool TGlazingList::loadFromGLx(const QString &aFilename, bool /*ReadComments*/,
     // A row that does not read fails the whole table: the glazings it had
     // brought so far go again, those of the tables read before stay.
     const int before = Count();
-    try {
-        for (ta.First(); !ta.Eof(); ta.Next()) {
-            const QString id =
-                QLatin1Char('{') + TrimBlanks(FieldText(ta, QStringLiteral("uqid"))) + QLatin1Char('}');
-            if (FindByName(id, true)) {
-                result = false;
-                continue;
-            }
-            auto glz = std::make_unique<TGlazing>(this);
-            glz->ReadFromDataset(ta);
-            const QString uq = glz->FUqName;
-            AddObject(uq, glz.release());
-        }
-    } catch (...) {
+    auto dropPartial = qScopeGuard([this, before] {
         while (Count() > before)
             Delete(Count() - 1);
-        throw;
+    });
+    for (ta.First(); !ta.Eof(); ta.Next()) {
+        const QString id =
+            QLatin1Char('{') + TrimBlanks(FieldText(ta, QStringLiteral("uqid"))) + QLatin1Char('}');
+        if (FindByName(id, true)) {
+            result = false;
+            continue;
+        }
+        auto glz = std::make_unique<TGlazing>(this);
+        glz->ReadFromDataset(ta);
+        const QString uq = glz->FUqName;
+        AddObject(uq, glz.release());
     }
+    dropPartial.dismiss();
     return result;
 }
 

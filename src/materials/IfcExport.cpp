@@ -1,5 +1,6 @@
 #include "materials/IfcExport.h"
 
+#include "common/Clock.h"
 #include "materials/Construction.h"
 #include "materials/IfcUtils.h"
 #include "materials/Material.h"
@@ -277,7 +278,7 @@ void ExportConstructionToIfc(TConstruction *aConstruction, const QString &aName,
     const int a = writeMaterialLayerSet(w, *aConstruction);
     writeElement(w, *aConstruction, aName, kind, a);
 
-    const QDateTime now = services.now ? services.now() : QDateTime::currentDateTime();
+    const QDateTime now = services.now ? services.now() : Clock().Now();
     QStringList out;
     out << "ISO-10303-21;"
         << "HEADER;"

@@ -19,7 +19,7 @@ class TConstruction;
 // What the export needs from around it; every member may be left empty.
 struct TIfcExportServices {
     std::function<TGUID()> newGuid;                 // default: a random GUID
-    std::function<QDateTime()> now;                 // default: the local time
+    std::function<QDateTime()> now;                 // default: the program clock
     QString authorName, authorEmail, authorCompany; // of the current project
     QString applicationFullName;
     TLCANorm lcaNorm = TLCANorm::cnFreeCh;

@@ -453,7 +453,9 @@ void TOMatDBBase::ReadPropsFromXML(const XmlElement *elem, int XMLVersion)
             case TMatDBPropKind::pkOther:
                 break;
             }
-        } catch (...) {
+        } catch (const std::exception &) {
+            // A property that does not convert is left as it is; the
+            // others still go through.
         }
     }
 }
@@ -502,7 +504,9 @@ void TOMatDBBase::WritePropsToXML(XmlElement *elem) const
             case TMatDBPropKind::pkOther:
                 break;
             }
-        } catch (...) {
+        } catch (const std::exception &) {
+            // A property that does not convert is left as it is; the
+            // others still go through.
         }
     }
 }
@@ -729,7 +733,9 @@ void TOMatDBBase::CopyToDataset(TMemTable &ta) const
             case TMatDBPropKind::pkOther:
                 break;
             }
-        } catch (...) {
+        } catch (const std::exception &) {
+            // A property that does not convert is left as it is; the
+            // others still go through.
         }
     }
 }
@@ -762,7 +768,9 @@ void TOMatDBBase::CopyFromDataset(const TMemTable &ta)
             case TMatDBPropKind::pkOther:
                 break;
             }
-        } catch (...) {
+        } catch (const std::exception &) {
+            // A property that does not convert is left as it is; the
+            // others still go through.
         }
     }
 }

@@ -8,6 +8,7 @@
 // computed. The order of a table is binding for every one of those forms:
 // inherited properties come first, names are spelled exactly as stored.
 
+#include "common/Errors.h"
 #include "materials/MatDBShared.h"
 
 #include <QByteArrayView>
@@ -59,10 +60,10 @@ void ClearCSVRow(TAStrings &row);
 // of being misread; any mismatch raises EMatDBStreamError and the cache is
 // rebuilt by its owner.
 
-class EMatDBStreamError : public std::runtime_error
+class EMatDBStreamError : public EAppError
 {
   public:
-    explicit EMatDBStreamError(const char *what) : std::runtime_error(what) {}
+    explicit EMatDBStreamError(const char *what) : EAppError(QString::fromUtf8(what)) {}
 };
 
 class TMatDBWriter

@@ -1,5 +1,6 @@
 #include "materials/MatDBEntries.h"
 
+#include "common/DateUtils.h"
 #include "common/Digests.h"
 #include "common/GuidUtils.h"
 #include "common/SimpleXml.h"
@@ -39,7 +40,7 @@ bool isValidCountryCode(const QString &c)
 
 double todaySerial()
 {
-    return double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    return double(DayCountEpoch().daysTo(QDate::currentDate()));
 }
 
 const QString kLayers = QStringLiteral("layers");

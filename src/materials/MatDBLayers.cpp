@@ -593,11 +593,11 @@ void TOMatdb_layer::AddLCIA(const TLCAImpacts &aManufData, TLCADataBase aDatabas
     if (lcia.empty())
         lcia.push_back(std::make_unique<TOMatdb_lcia>(this));
     TOMatdb_lcia *l = GetLCIAInfo();
-    const ILCAIndicatorSource *src = LCAIndicatorSource();
+    const ILCAIndicatorSource &src = LCAIndicatorSource();
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
-        if (aManufData[p] == 0 || !src)
+        if (aManufData[p] == 0)
             continue;
-        if (const TLCAIndicator *ind = src->indicatorAtPos(p))
+        if (const TLCAIndicator *ind = src.indicatorAtPos(p))
             l->SetManufacturerData(ind->abr, aManufData[p]);
     }
 }

@@ -1,5 +1,6 @@
 #include "materials/MatDBRecords.h"
 
+#include "common/DateUtils.h"
 #include "common/GuidUtils.h"
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
@@ -96,7 +97,7 @@ bool TOMatdb_country::IsEmpty() const
 
 static int yearOfDateTime(double d)
 {
-    return QDate(1899, 12, 30).addDays(qint64(std::floor(d))).year();
+    return DayCountEpoch().addDays(qint64(std::floor(d))).year();
 }
 
 QString TOMatdb_country::GetCountrySellsToString(const QString &txtFrom, const QString &txtUntil) const

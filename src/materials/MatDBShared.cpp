@@ -1,5 +1,6 @@
 #include "materials/MatDBShared.h"
 
+#include "common/DateUtils.h"
 #include "common/FileUtils.h"
 #include "common/GuidUtils.h"
 #include "common/SimpleXml.h"
@@ -98,7 +99,7 @@ double DateTimeToSerial(const QDateTime &d)
 {
     if (!d.isValid())
         return 0;
-    return double(QDate(1899, 12, 30).daysTo(d.date())) + d.time().msecsSinceStartOfDay() / 86400000.0;
+    return double(DayCountEpoch().daysTo(d.date())) + d.time().msecsSinceStartOfDay() / MSecsPerDay;
 }
 
 int GetChildElements(const XmlElement *elem, const QString &name, QList<XmlElement *> &list,
@@ -205,7 +206,8 @@ bool ReadMaterialsDBFileInfo(const QString &aFileName, TMaterialsDBFileInfo &inf
             if (head.startsWith(u'>'))
                 break;
         }
-    } catch (...) {
+    } catch (const std::exception &) {
+        // A head that does not read leaves what was found before it.
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #include "materials/Material.h"
 
+#include "common/AppTexts.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MaterialServices.h"
 #include "materials/UValue.h"
@@ -58,8 +59,7 @@ QString TMaterial::GetTranslatedName(int aLang) const
 
 QString TMaterial::TranslatedName() const
 {
-    const IMaterialAppCore *core = MaterialAppCore();
-    return GetTranslatedName(core ? core->ActiveLang() : 0);
+    return GetTranslatedName(AppTexts().ActiveLang());
 }
 
 int TMaterial::yeardate() const
@@ -74,11 +74,11 @@ QString TMaterial::displayReference() const
 
 QString TMaterial::LCACode() const
 {
-    const IMaterialAppCore *core = MaterialAppCore();
-    if (!core)
+    const std::optional<TLCADataVersion> version = MaterialAppCore().LCAGetDataVersion();
+    if (!version)
         return QString();
     QString code;
-    GetLCACodeForDataVersion(FLCACodes, core->LCAGetDataVersion(), false, code);
+    GetLCACodeForDataVersion(FLCACodes, *version, false, code);
     return code;
 }
 
@@ -154,8 +154,7 @@ namespace
 
 QString translate(const QString &ident, const QString &defaultText)
 {
-    const IMaterialAppCore *core = MaterialAppCore();
-    return core ? core->Translate(ident, defaultText) : defaultText;
+    return AppTexts().Translate(ident, defaultText);
 }
 
 void addError(QString &errorText, const TLCAElement &element, const QString &message)
@@ -180,12 +179,11 @@ void TMaterial::FillLCAMaterial(TLCAElement &element, int sectionIndex, QString 
     m.id = FId + QLatin1Char('_') + element.id + QLatin1Char('_') + QString::number(sectionIndex) +
            QLatin1Char('_') + QString::number(position);
 
-    const ILCAMaterialReference *ref = LCAMaterialReference();
-    const IMaterialAppCore *core = MaterialAppCore();
+    const ILCAMaterialReference &ref = LCAMaterialReference();
     TLCAMaterialInput &in = m.input;
     in.name = TranslatedName();
     const QString code = LCACode();
-    if (ref && !code.isEmpty() && ref->IsMaterialEntry(code))
+    if (!code.isEmpty() && ref.IsMaterialEntry(code))
         in.guid = QUuid::fromString(code);
     in.mass = massLCA;
     in.thickness = thickness;
@@ -201,11 +199,11 @@ void TMaterial::FillLCAMaterial(TLCAElement &element, int sectionIndex, QString 
     in.isInsulation = FGroupKind == TMaterialsDBGroupKind::mdbGrpInsulation || FConductivity < 0.07;
 
     in.renovated = !notRenewed;
-    if (ref && ref->Norm() == TLCANorm::cnLux && element.input.isRenoZone && !in.isInsulation)
+    if (ref.Norm() == TLCANorm::cnLux && element.input.isRenoZone && !in.isInsulation)
         in.renovated = false;
 
-    if (core && core->LCAGetLifespanMode() == LCALifespanModeECCC && lifespan == 0 &&
-        !(ref && ref->ECCCHasLifespan(ecccbat)))
+    if (MaterialAppCore().LCAGetLifespanMode() == LCALifespanModeECCC && lifespan == 0 &&
+        !ref.ECCCHasLifespan(ecccbat))
         addError(errorText, element,
                  translate(QStringLiteral("LCAerrorNoECCCLifespan"),
                            QStringLiteral("Le code ECCC-Bat attribué au matériau \"XXX\" ne permet pas de "
@@ -233,16 +231,17 @@ void TMaterial::FillLCAMaterial(TLCAElement &element, int sectionIndex, QString 
             break;
         }
         if (FParentMatLayer) {
-            if (ref && FParentMatLayer->GetLCAInfo(ref->Database())) {
+            if (const std::optional<TLCADataBase> database = ref.Database();
+                database && FParentMatLayer->GetLCAInfo(*database)) {
                 const TOMatdb_lca *lux = FParentMatLayer->GetLCAInfo(TLCADataBase::dbLux);
                 in.luxInsul = lux ? lux->luxInsulation : QString();
             }
             if (const TOMatdb_lcia *lcia = FParentMatLayer->GetLCIAInfo()) {
-                const ILCAIndicatorSource *src = LCAIndicatorSource();
+                const ILCAIndicatorSource &src = LCAIndicatorSource();
                 const bool perMJ = calcVersion == TLCACalcVersion::verMECO2021 ||
                                    calcVersion == TLCACalcVersion::verMECO2023;
-                for (TIndPos p = IndPosFirst; p <= IndPosLast && src; ++p) {
-                    const TLCAIndicator *ind = src->indicatorAtPos(p);
+                for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
+                    const TLCAIndicator *ind = src.indicatorAtPos(p);
                     if (!ind)
                         continue;
                     double v = lcia->GetManufacturerData(ind->abr);
@@ -267,7 +266,7 @@ void TMaterial::FillLCAMaterial(TLCAElement &element, int sectionIndex, QString 
                  translate(QStringLiteral("LCAerrorNoLCALink"),
                            QStringLiteral("Le matériau \"XXX\" n'est pas lié à \"YYY\""))
                      .replace(QStringLiteral("XXX"), in.name)
-                     .replace(QStringLiteral("YYY"), ref ? ref->DatabaseName() : QString()));
+                     .replace(QStringLiteral("YYY"), ref.DatabaseName()));
 }
 
 TMaterialsDBKindUsages EditRecKindUsages(const TSimpleMatEditRecKindUsages &rec)

@@ -1,5 +1,6 @@
 #include "materials/MaterialList.h"
 
+#include "common/AppTexts.h"
 #include "common/Digests.h"
 #include "common/FileUtils.h"
 #include "common/GuidUtils.h"
@@ -276,7 +277,7 @@ int TMaterialList::AddMaterialsDB(const QString &aFileName, TMaterialsOrigin anO
             anOrigin == TMaterialsOrigin::matorgApplication ||
             anOrigin == TMaterialsOrigin::matorgProductor || anOrigin == TMaterialsOrigin::matorgUser ||
             anOrigin == TMaterialsOrigin::matorgGbXml || anOrigin == TMaterialsOrigin::matorgOther;
-        const int lang = MaterialAppCore() ? MaterialAppCore()->ActiveLang() : 0;
+        const int lang = AppTexts().ActiveLang();
         QList<TSimpleMaterialDB *> toIndex;
         for (int i = db->Count() - 1; i >= 0; --i) {
             TBasicMaterialDB *entry = db->GetMaterials(i);

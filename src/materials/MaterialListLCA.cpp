@@ -68,9 +68,9 @@ bool TMaterialList::FillLCAFromElem(TLCAElement &LCAelement, int calcType, QStri
             }
             LCAelement.input.typ = TLCAElementType::LCABTK;
             LCAelement.input.impactsBTK = TLCAPhasesOutput();
-            const ILCAIndicatorSource *src = LCAIndicatorSource();
-            for (TIndPos p = IndPosFirst; p <= IndPosLast && src; ++p) {
-                const TLCAIndicator *ind = src->indicatorAtPos(p);
+            const ILCAIndicatorSource &src = LCAIndicatorSource();
+            for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
+                const TLCAIndicator *ind = src.indicatorAtPos(p);
                 if (!ind)
                     continue;
                 const double v = lcia->GetManufacturerData(ind->abr);

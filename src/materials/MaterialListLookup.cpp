@@ -4,6 +4,7 @@
 
 #include "materials/MaterialList.h"
 
+#include "common/AppTexts.h"
 #include "common/GuidUtils.h"
 #include "materials/Construction.h"
 #include "materials/MatDBEntries.h"
@@ -23,7 +24,7 @@ QString bareId(const QString &anId, QString &suffix)
 
 QString activeLanguage(const QStringList &keys)
 {
-    const int lang = MaterialAppCore() ? MaterialAppCore()->ActiveLang() : 0;
+    const int lang = AppTexts().ActiveLang();
     return keys.value(lang);
 }
 

@@ -1,5 +1,6 @@
 #include "materials/MaterialList.h"
 
+#include "common/AppTexts.h"
 #include "common/GuidUtils.h"
 #include "common/StrUtils.h"
 #include "materials/ConsString.h"
@@ -64,7 +65,7 @@ void TMaterialList::CheckConstructionsOf(TMaterialsDB *aLibrary, QStringList &aR
         } else {
             QString country, bare = cons->id;
             SplitMaterialIdSuffix(bare, country);
-            const int lang = MaterialAppCore() ? MaterialAppCore()->ActiveLang() : 0;
+            const int lang = AppTexts().ActiveLang();
             aRemoved.append(QStringLiteral(" -") + cons->GetDisplayName(country, FLanguageKeys.value(lang)));
             aLibrary->Delete(cons, true);
             aLibrary->Modified = true;

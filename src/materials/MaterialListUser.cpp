@@ -1,5 +1,7 @@
 #include "materials/MaterialList.h"
 
+#include "common/Clock.h"
+#include "common/DateUtils.h"
 #include "common/StrUtils.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MatDBShared.h"
@@ -18,14 +20,13 @@ namespace
 
 double nowSerial()
 {
-    return DateTimeToSerial(QDateTime::currentDateTime());
+    return DateTimeToSerial(Clock().Now());
 }
 
 // Date-time numbers of the library files: days since 30 December 1899.
 QDateTime serialToDateTime(double serial)
 {
-    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
-    return epoch.addMSecs(qint64(serial * 86400000.0 + (serial >= 0 ? 0.5 : -0.5)));
+    return DayCountEpochStart().addMSecs(qint64(serial * MSecsPerDay + (serial >= 0 ? 0.5 : -0.5)));
 }
 
 // The manufacturer data of a layer: the name=value lines and the values of
@@ -39,10 +40,9 @@ void fillManufacturerData(TSimpleMatEditRec &rec, const TOMatdb_layer *layer)
         return;
     }
     rec.LCAManufData = lcia->CreateListOfData();
-    if (const ILCAIndicatorSource *src = LCAIndicatorSource())
-        for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
-            if (const TLCAIndicator *ind = src->indicatorAtPos(p))
-                rec.LCAManufView[p] = lcia->GetManufacturerData(ind->abr);
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+        if (const TLCAIndicator *ind = LCAIndicatorSource().indicatorAtPos(p))
+            rec.LCAManufView[p] = lcia->GetManufacturerData(ind->abr);
 }
 
 bool isKindBeingDeleted(const TBasicMaterialDB *entry, bool constructions, bool materials)
@@ -318,9 +318,8 @@ int TMaterialList::DeleteMatOrCons(TMaterialsDB *aLibrary, int &nUnable, bool aD
         return 0;
     aLibrary->Modified = true;
     QStringList used;
-    if (IMaterialProjectHost *host = MaterialProjectHost())
-        if (host->HasCurrentProject())
-            used = host->UsedMaterialDBIds();
+    if (const IMaterialProjectHost &host = MaterialProjectHost(); host.HasCurrentProject())
+        used = host.UsedMaterialDBIds();
 
     int deleted = 0;
     for (int i = 0; i < aLibrary->Count();) {

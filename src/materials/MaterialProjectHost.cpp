@@ -2,24 +2,32 @@
 
 namespace
 {
-IMaterialProjectHost *gProjectHost = nullptr;
+
+class TNeutralMaterialProjectHost final : public IMaterialProjectHost
+{
+  public:
+    bool HasCurrentProject() const override { return false; }
+    QStringList UsedMaterialDBIds() const override { return {}; }
+};
+
 } // namespace
 
-IMaterialProjectHost *MaterialProjectHost()
+THostSlot<IMaterialProjectHost> &IMaterialProjectHost::Slot()
 {
-    return gProjectHost;
+    return StaticHostSlot<IMaterialProjectHost, TNeutralMaterialProjectHost>();
 }
 
-void SetMaterialProjectHost(IMaterialProjectHost *host)
+IMaterialProjectHost &MaterialProjectHost()
 {
-    gProjectHost = host;
+    return IMaterialProjectHost::Slot().Get();
 }
 
 bool DidCurrentProjectUseMatDB(const QString &aMatDBId, const QStringList *aUsedIds)
 {
-    if (!gProjectHost || !gProjectHost->HasCurrentProject())
+    const IMaterialProjectHost &host = MaterialProjectHost();
+    if (!host.HasCurrentProject())
         return false;
     if (aUsedIds)
         return aUsedIds->contains(aMatDBId, Qt::CaseInsensitive);
-    return gProjectHost->UsedMaterialDBIds().contains(aMatDBId, Qt::CaseInsensitive);
+    return host.UsedMaterialDBIds().contains(aMatDBId, Qt::CaseInsensitive);
 }

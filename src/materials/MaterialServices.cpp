@@ -2,26 +2,42 @@
 
 namespace
 {
-IMaterialAppCore *gAppCore = nullptr;
-ILCAMaterialReference *gLCAReference = nullptr;
+
+class TNeutralMaterialAppCore final : public IMaterialAppCore
+{
+  public:
+    std::optional<TLCADataVersion> LCAGetDataVersion() const override { return std::nullopt; }
+    int LCAGetLifespanMode() const override { return 0; }
+};
+
+class TNeutralLCAMaterialReference final : public ILCAMaterialReference
+{
+  public:
+    bool IsMaterialEntry(const QString &) const override { return false; }
+    std::optional<TLCADataBase> Database() const override { return std::nullopt; }
+    QString DatabaseName() const override { return {}; }
+    TLCANorm Norm() const override { return TLCANorm::cnMinergieEco; }
+    bool ECCCHasLifespan(const QString &) const override { return false; }
+};
+
 } // namespace
 
-IMaterialAppCore *MaterialAppCore()
+THostSlot<IMaterialAppCore> &IMaterialAppCore::Slot()
 {
-    return gAppCore;
+    return StaticHostSlot<IMaterialAppCore, TNeutralMaterialAppCore>();
 }
 
-void SetMaterialAppCore(IMaterialAppCore *core)
+THostSlot<ILCAMaterialReference> &ILCAMaterialReference::Slot()
 {
-    gAppCore = core;
+    return StaticHostSlot<ILCAMaterialReference, TNeutralLCAMaterialReference>();
 }
 
-ILCAMaterialReference *LCAMaterialReference()
+IMaterialAppCore &MaterialAppCore()
 {
-    return gLCAReference;
+    return IMaterialAppCore::Slot().Get();
 }
 
-void SetLCAMaterialReference(ILCAMaterialReference *ref)
+ILCAMaterialReference &LCAMaterialReference()
 {
-    gLCAReference = ref;
+    return ILCAMaterialReference::Slot().Get();
 }

@@ -2,14 +2,18 @@
 
 // What the material, the construction codecs and the section routines need
 // from the layers above them: the application's material list, the
-// application core (translation, active language, LCA settings of the open
-// project) and the connected LCA reference data. The upper layers install
-// their implementations at start-up; tests install fakes.
+// application core (LCA settings of the open project) and the connected LCA
+// reference data. The upper layers install their implementations at
+// start-up; tests install fakes with TScopedHost. Texts and the active
+// language come from common/AppTexts.h.
 
+#include "common/HostSlot.h"
 #include "meImpacts/LCATypes.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include "materials/MaterialsOrigin.h"
 
@@ -35,18 +39,16 @@ class IMaterialList
     virtual QStringList LanguageKeys() const = 0;
 };
 
-// The application core.
+// The application core. While none is installed there are no LCA settings:
+// no data version (so no material has an LCA code) and the standard
+// lifespan mode.
 class IMaterialAppCore
 {
   public:
     virtual ~IMaterialAppCore() = default;
-    // Text of a manual ident in the active language, the default when the
-    // dictionary has none.
-    virtual QString Translate(const QString &ident, const QString &defaultText) const = 0;
-    // Active interface language (0 French, 1 German, 2 English, 3 Italian).
-    virtual int ActiveLang() const = 0;
-    // LCA data version of the open project.
-    virtual TLCADataVersion LCAGetDataVersion() const = 0;
+    static THostSlot<IMaterialAppCore> &Slot();
+    // LCA data version of the open project; none without LCA settings.
+    virtual std::optional<TLCADataVersion> LCAGetDataVersion() const = 0;
     // LCA lifespan mode (0 = the standard mode).
     virtual int LCAGetLifespanMode() const = 0;
 };
@@ -55,14 +57,18 @@ class IMaterialAppCore
 inline constexpr int LCALifespanModeECCC = 1;
 
 // The connected LCA reference data, as far as a material's LCA record needs
-// it (indicator names come from the installed LCAIndicatorSource).
+// it (indicator names come from the installed LCAIndicatorSource). While
+// none is installed nothing is connected: no entry, no database, no
+// lifespan, and the norm is the first one.
 class ILCAMaterialReference
 {
   public:
     virtual ~ILCAMaterialReference() = default;
+    static THostSlot<ILCAMaterialReference> &Slot();
     // True when the reference data holds a material entry with that code.
     virtual bool IsMaterialEntry(const QString &lcaCode) const = 0;
-    virtual TLCADataBase Database() const = 0;
+    // The connected database; none when nothing is connected.
+    virtual std::optional<TLCADataBase> Database() const = 0;
     // Display name of the connected database (for messages).
     virtual QString DatabaseName() const = 0;
     virtual TLCANorm Norm() const = 0;
@@ -70,8 +76,6 @@ class ILCAMaterialReference
     virtual bool ECCCHasLifespan(const QString &ecccbat) const = 0;
 };
 
-// The installed services; nullptr until installed.
-IMaterialAppCore *MaterialAppCore();
-void SetMaterialAppCore(IMaterialAppCore *core);
-ILCAMaterialReference *LCAMaterialReference();
-void SetLCAMaterialReference(ILCAMaterialReference *ref);
+// The installed services, else the neutral ones. Never null.
+IMaterialAppCore &MaterialAppCore();
+ILCAMaterialReference &LCAMaterialReference();

@@ -2,6 +2,7 @@
 
 #include "materials/RsaSign.h"
 
+#include "common/Errors.h"
 #include "common/FileUtils.h"
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
@@ -55,21 +56,6 @@ QString TMaterialsDBSettings::SigningKeyFile()
     return setting("SigningKeyFile", QString()).toString();
 }
 
-QString MatDBExceptionMessage(const std::exception &e)
-{
-    if (auto x = dynamic_cast<const EXmlError *>(&e))
-        return x->message();
-    if (auto x = dynamic_cast<const EConvertError *>(&e))
-        return x->message();
-    if (auto x = dynamic_cast<const EFileError *>(&e))
-        return x->message();
-    if (auto x = dynamic_cast<const EOSError *>(&e))
-        return x->message();
-    if (auto x = dynamic_cast<const EMaterialsDBError *>(&e))
-        return x->message();
-    return QString::fromUtf8(e.what());
-}
-
 // ---------------------------------------------------------------------------
 // Life cycle and list
 
@@ -87,13 +73,9 @@ TMaterialsDB::~TMaterialsDB()
 
 void TMaterialsDB::FreeAllMaterials()
 {
-    for (TBasicMaterialDB *m : FMatList) {
-        try {
-            delete m;
-        } catch (...) {
-            // one failing release must not keep the others alive
-        }
-    }
+    // Destructors never throw, so every material goes.
+    for (TBasicMaterialDB *m : FMatList)
+        delete m;
     FMatList.clear();
 }
 
@@ -317,7 +299,7 @@ int TMaterialsDB::loadFromDocument(const std::function<void(XmlDocument &)> &par
         FLastError.clear();
         return 0;
     } catch (const std::exception &e) {
-        FLastError += MatDBExceptionMessage(e);
+        FLastError += ExceptionText(e);
     }
     return result;
 }
@@ -374,7 +356,7 @@ int TMaterialsDB::SaveToStream(QIODevice &stream, const QString &displayStreamNa
         FLastError.clear();
         return 0;
     } catch (const std::exception &e) {
-        FLastError += MatDBExceptionMessage(e);
+        FLastError += ExceptionText(e);
     }
     return result;
 }
@@ -413,7 +395,7 @@ int TMaterialsDB::SaveToFile(const QString &aFilename)
         Modified = false;
         return 0;
     } catch (const std::exception &e) {
-        FLastError = MatDBExceptionMessage(e);
+        FLastError = ExceptionText(e);
         if (backedUp)
             RestoreFileFromBackup(aFilename, kOld, bkSwallowErrors);
     }

@@ -4,6 +4,7 @@
 // header, its entries, the producer's keys and the loaded signature. Also
 // its CSV exchange form and the binary form kept inside the library cache.
 
+#include "common/Errors.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MaterialsOrigin.h"
 
@@ -19,17 +20,11 @@ class XmlDocument;
 enum class TMDBClearStage { MSDbCSInit, MSDbCSClear, MSDbCSClearButDoNotFree, MSDbCSFree };
 
 // Raised by TMaterialsDB::add for a duplicate identifier.
-class EMaterialsDBError : public std::runtime_error
+class EMaterialsDBError : public EAppError
 {
   public:
-    explicit EMaterialsDBError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    const QString &message() const { return m_message; }
-
-  private:
-    QString m_message;
+    explicit EMaterialsDBError(const QString &message) : EAppError(message) {}
+    const QString &message() const { return Message(); }
 };
 
 // The holder of libraries (the application's material list) answers the
@@ -59,9 +54,6 @@ struct TMaterialsDBSettings {
     static const QString DefaultNamedProducer;
     static const QString DefaultNamedProducerCompanyId;
 };
-
-// The text of an exception as the user sees it.
-QString MatDBExceptionMessage(const std::exception &e);
 
 class TMaterialsDB
 {

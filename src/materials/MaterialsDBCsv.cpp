@@ -1,6 +1,8 @@
 #include "materials/MatDBCsv.h"
 #include "materials/MaterialsDB.h"
 
+#include "common/Clock.h"
+#include "common/Errors.h"
 #include "common/FileUtils.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
@@ -273,7 +275,7 @@ int TMaterialsDB::SaveToCSVFile(const QString &aFilename)
         }
         return 0;
     } catch (const std::exception &e) {
-        FLastError = MatDBExceptionMessage(e);
+        FLastError = ExceptionText(e);
     }
     return 20;
 }
@@ -294,7 +296,7 @@ int TMaterialsDB::SaveToSimpleCSVFile(const QString &aFilename)
         }
         return 0;
     } catch (const std::exception &e) {
-        FLastError = MatDBExceptionMessage(e);
+        FLastError = ExceptionText(e);
     }
     return 20;
 }
@@ -306,7 +308,7 @@ int TMaterialsDB::LoadFromCSVFile(const QString &aFilename)
         QFile f(aFilename);
         if (!f.open(QIODevice::ReadOnly))
             throw EOSError(f.errorString());
-        CreationDate = DateTimeToSerial(QDateTime::currentDateTime());
+        CreationDate = DateTimeToSerial(Clock().Now());
         Version = 1;
         TAStrings known, fileColumns;
         GetCSVColumns(known);
@@ -350,7 +352,7 @@ int TMaterialsDB::LoadFromCSVFile(const QString &aFilename)
         }
         return 0;
     } catch (const std::exception &e) {
-        FLastError = MatDBExceptionMessage(e);
+        FLastError = ExceptionText(e);
     }
     return 11;
 }

@@ -6,8 +6,10 @@
 // library; the options only hold an opaque pointer to one. The project layer
 // installs an implementation of IPirdClimate at start-up (see
 // project/MeteoClimateAdapter.h); tests install a fake with monthly arrays.
-// Nothing is owned here: the installer keeps the object alive while it is
-// installed and installs nullptr before destroying it.
+// While nothing is installed there are no stations and no climate data:
+// nothing is found, every value is 0, and what needs a climate is left out.
+
+#include "common/HostSlot.h"
 
 #include <QString>
 
@@ -18,6 +20,11 @@ class IPirdClimate
 {
   public:
     virtual ~IPirdClimate() = default;
+    static THostSlot<IPirdClimate> &Slot();
+
+    // False only for the neutral climate, which has no station: a station's
+    // name and the checks and keys that need its climate are then left out.
+    virtual bool HasClimateData() const { return true; }
 
     // The application's default station; nullptr when there is no station.
     virtual TMeteo *GetDefaultMeteo() const = 0;
@@ -47,6 +54,5 @@ class IPirdClimate
     virtual double GetPirdHri(const TMeteo *Station, const TPirdCalcOptions &Opts, int Month) const = 0;
 };
 
-// nullptr until the project layer (or a test) installs one.
-IPirdClimate *PirdClimate();
-void SetPirdClimate(IPirdClimate *Climate);
+// The installed climate, else the neutral one. Never null.
+IPirdClimate &PirdClimate();

@@ -1,6 +1,8 @@
 #include "materials/WindowsDB.h"
 
+#include "common/DateUtils.h"
 #include "common/Digests.h"
+#include "common/Errors.h"
 #include "common/FileUtils.h"
 #include "common/GuidUtils.h"
 #include "common/MemTable.h"
@@ -32,8 +34,8 @@ QString S(const char *text)
 // Days since 30 December 1899, the date-time numbers of the files.
 double DateTimeToNumber(const QDateTime &dt)
 {
-    static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
-    return double(epoch.msecsTo(dt.toUTC())) / 86400000.0;
+    static const QDateTime epoch = DayCountEpochStart(Qt::UTC);
+    return double(epoch.msecsTo(dt.toUTC())) / MSecsPerDay;
 }
 
 void WriteTextUnlessEmpty(XmlElement *elem, const char *name, const QString &value)
@@ -86,19 +88,6 @@ void WriteRecordList(XmlElement *parent, const char *listName, const TWinStringL
 QString NameAttr(const XmlElement *elem)
 {
     return XmlAttrStrDef(elem, S("name"), QString());
-}
-
-QString ErrorMessage(const std::exception &e)
-{
-    if (const auto *x = dynamic_cast<const EXmlError *>(&e))
-        return x->message();
-    if (const auto *x = dynamic_cast<const EConvertError *>(&e))
-        return x->message();
-    if (const auto *x = dynamic_cast<const EFileError *>(&e))
-        return x->message();
-    if (const auto *x = dynamic_cast<const EMemTableError *>(&e))
-        return x->Message();
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace
@@ -826,7 +815,7 @@ bool TWinDBList::LoadFromWDBFile(const QString &fileName, QStringList *comments)
     } catch (const std::exception &e) {
         if (!comments)
             throw;
-        comments->append(ErrorMessage(e));
+        comments->append(ExceptionText(e));
         return false;
     }
     const QString id = producer->idWinProducer;

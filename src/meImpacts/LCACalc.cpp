@@ -19,7 +19,6 @@
 
 #include <cmath>
 #include <exception>
-#include <stdexcept>
 
 namespace
 {
@@ -269,9 +268,18 @@ void CalcMaterialLayerLCA(TLCAMaterial &layer, const TLCAElement &element, int e
                           int minFixedLifespan, int lifeSpan, int layerIndex, int sectionIndex)
 {
     InitLCAMatOutput(result);
+    // A layer that cannot be computed has no impacts and one line return,
+    // which the building's error text names.
+    auto fail = [&] {
+        InitLCAMatOutput(layer.output);
+        InitLCAMatOutput(result);
+        lineReturns.append({elementIndex, sectionIndex, layerIndex, TLCAReturn::lca_undefinedError});
+    };
+    if (!dmLCA) {
+        fail();
+        return;
+    }
     try {
-        if (!dmLCA)
-            throw std::runtime_error("no reference data");
         TIMat &info = layer.info;
         const bool usesDB = MaterialUsesDBImpacts(layer, options);
         if (usesDB) {
@@ -288,8 +296,10 @@ void CalcMaterialLayerLCA(TLCAMaterial &layer, const TLCAElement &element, int e
                                 renovationContext, norm, options);
         }
         // Losses of 100 % or more leave no mass to start from.
-        if (LCANormFlags[norm][FlagLosses] && options.useLoss && !GetInitialMass(info))
-            throw std::runtime_error("losses leave no mass");
+        if (LCANormFlags[norm][FlagLosses] && options.useLoss && !GetInitialMass(info)) {
+            fail();
+            return;
+        }
 
         TLCAMatOutput &out = layer.output;
         InitLCAMatOutput(out);
@@ -329,9 +339,11 @@ void CalcMaterialLayerLCA(TLCAMaterial &layer, const TLCAElement &element, int e
         ApplyLuxIeco12(layer, q, options);
         result = layer.output;
     } catch (...) {
-        InitLCAMatOutput(layer.output);
-        InitLCAMatOutput(result);
-        lineReturns.append({elementIndex, sectionIndex, layerIndex, TLCAReturn::lca_undefinedError});
+        // The engine's guard around one layer: whatever goes wrong in one
+        // layer (a lookup, a table, the arithmetic) must neither stop the
+        // building's calculation nor leave half a result; the layer counts
+        // as failed and the others go on.
+        fail();
     }
 }
 

@@ -27,7 +27,7 @@ void ParseUserImpacts(const QString &text, TLCACalcVersion calcVersion, bool &ha
         InitLCAImpacts(impacts);
         return;
     }
-    const ILCAIndicatorSource *src = LCAIndicatorSource();
+    const ILCAIndicatorSource &src = LCAIndicatorSource();
     const QStringList items = text.mid(hash + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString &item : items) {
         const qsizetype eq = item.indexOf(QLatin1Char('='));
@@ -39,10 +39,8 @@ void ParseUserImpacts(const QString &text, TLCACalcVersion calcVersion, bool &ha
              abr.compare(QLatin1String("CED"), Qt::CaseInsensitive) == 0) &&
             LCANewCalcVersions.contains(calcVersion))
             value /= KWhToMJ;
-        if (!src)
-            continue;
         for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
-            const TLCAIndicator *ind = src->indicatorAtPos(p);
+            const TLCAIndicator *ind = src.indicatorAtPos(p);
             if (ind && ind->abr.compare(abr, Qt::CaseInsensitive) == 0) {
                 impacts[p] = value;
                 break;

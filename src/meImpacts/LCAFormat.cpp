@@ -380,9 +380,8 @@ namespace
 
 int indicatorDigits(TIndPos position)
 {
-    if (const ILCAIndicatorSource *src = LCAIndicatorSource())
-        if (const TLCAIndicator *ind = src->indicatorAtPos(position))
-            return std::clamp(ind->digits, 0, 15);
+    if (const TLCAIndicator *ind = LCAIndicatorSource().indicatorAtPos(position))
+        return std::clamp(ind->digits, 0, 15);
     return LCADefaultIndicatorDigits;
 }
 
@@ -451,8 +450,7 @@ QString StripNulChars(const QString &text)
 
 void FormatFloatLCA(const QString &pattern, QString &text, double value)
 {
-    const ILCATranslator *tr = LCATranslator();
-    const QChar thousands = (tr && tr->language() == 2) ? QLatin1Char(',') : QLatin1Char('\'');
+    const QChar thousands = LCATranslator().language() == 2 ? QLatin1Char(',') : QLatin1Char('\'');
     text = FormatFloatPattern(pattern, value, QLatin1Char('.'), thousands);
 }
 
@@ -630,18 +628,14 @@ double GetVectorEnergyFactor(TLCAEnergyUnity unit, TLCARef vectorRef, int years,
 
 void GetNormDisplayName(TLCANorm norm, QString &text)
 {
-    const ILCATranslator *tr = LCATranslator();
-    text = tr ? tr->translate(QStringLiteral("LCACalcNorm_") + QString::number(Ord(norm)), QString())
-              : QString();
+    text = LCATranslator().translate(QStringLiteral("LCACalcNorm_") + QString::number(Ord(norm)), QString());
 }
 
 void SetImpactByAbr(TLCAImpacts &impacts, const QString &abbreviation, double value)
 {
-    const ILCAIndicatorSource *src = LCAIndicatorSource();
-    if (!src)
-        return;
+    const ILCAIndicatorSource &src = LCAIndicatorSource();
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
-        const TLCAIndicator *ind = src->indicatorAtPos(p);
+        const TLCAIndicator *ind = src.indicatorAtPos(p);
         if (ind && ind->abr.compare(abbreviation, Qt::CaseInsensitive) == 0) {
             impacts[p] = value;
             return;

@@ -2,26 +2,38 @@
 
 namespace
 {
-ILCAIndicatorSource *g_indicatorSource = nullptr;
-ILCATranslator *g_translator = nullptr;
+
+class TNeutralIndicatorSource final : public ILCAIndicatorSource
+{
+  public:
+    const TLCAIndicator *indicatorAtPos(TIndPos) const override { return nullptr; }
+};
+
+class TNeutralLCATranslator final : public ILCATranslator
+{
+  public:
+    QString translate(const QString &, const QString &frenchDefault) const override { return frenchDefault; }
+    int language() const override { return 0; }
+};
+
 } // namespace
 
-ILCAIndicatorSource *LCAIndicatorSource()
+THostSlot<ILCAIndicatorSource> &ILCAIndicatorSource::Slot()
 {
-    return g_indicatorSource;
+    return StaticHostSlot<ILCAIndicatorSource, TNeutralIndicatorSource>();
 }
 
-void SetLCAIndicatorSource(ILCAIndicatorSource *source)
+THostSlot<ILCATranslator> &ILCATranslator::Slot()
 {
-    g_indicatorSource = source;
+    return StaticHostSlot<ILCATranslator, TNeutralLCATranslator>();
 }
 
-ILCATranslator *LCATranslator()
+ILCAIndicatorSource &LCAIndicatorSource()
 {
-    return g_translator;
+    return ILCAIndicatorSource::Slot().Get();
 }
 
-void SetLCATranslator(ILCATranslator *translator)
+ILCATranslator &LCATranslator()
 {
-    g_translator = translator;
+    return ILCATranslator::Slot().Get();
 }

@@ -117,11 +117,9 @@ bool AnyInputRenovated(const TLCAEquip &group, std::initializer_list<const char 
 
 bool GetPosOfIndicator(const QString &abr, TIndPos &position)
 {
-    const ILCAIndicatorSource *src = LCAIndicatorSource();
-    if (!src)
-        return false;
+    const ILCAIndicatorSource &src = LCAIndicatorSource();
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
-        const TLCAIndicator *ind = src->indicatorAtPos(p);
+        const TLCAIndicator *ind = src.indicatorAtPos(p);
         if (ind && ind->abr.compare(abr, Qt::CaseInsensitive) == 0) {
             position = p;
             return true;

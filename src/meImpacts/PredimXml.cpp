@@ -1,5 +1,6 @@
 #include "meImpacts/PredimXml.h"
 
+#include "common/Errors.h"
 #include "common/MemTable.h"
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
@@ -34,9 +35,13 @@ double FieldFloat(const TMemTable &t, const QString &name)
     return f && !f->IsNull() ? f->AsFloat() : 0.0;
 }
 
-// A parse failure of the document.
-struct EPredimRead {
+// A parse failure of the document; never leaves this file.
+class EPredimRead : public EAppError
+{
+  public:
+    EPredimRead() : EAppError(QStringLiteral("The pre-dimensioning document does not read")) {}
 };
+static_assert(std::is_base_of_v<EAppError, EPredimRead>);
 
 int ParseInt(const QString &text)
 {
@@ -207,7 +212,7 @@ bool LoadPredimFromXML(const QString &text, TPredimParams &params, TMemTable *wo
                     premiseUpdates.push_back({FieldValueFor(*premises, QStringLiteral("id"), idText), area});
                 }
             }
-        } catch (...) {
+        } catch (const std::exception &) {
             premises->SetFiltered(wasFiltered);
             throw;
         }

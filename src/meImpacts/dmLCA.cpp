@@ -1,11 +1,13 @@
 #include "meImpacts/dmLCA.h"
 
+#include "common/Errors.h"
 #include "common/GuidUtils.h"
 #include "common/MemTable.h"
 #include "common/MemTableCsv.h"
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
 #include "common/Translater.h"
+#include "common/UserPrompts.h"
 #include "meImpacts/LCADataVersions.h"
 #include "meImpacts/LCAFixedLifespans.h"
 #include "meImpacts/LCAFormat.h"
@@ -376,11 +378,12 @@ TMemTableCsvFormat RefFormat()
 }
 
 // An exception that ends the loading of a database.
-class ELoadError : public std::runtime_error
+class ELoadError : public EAppError
 {
   public:
-    explicit ELoadError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit ELoadError(const QString &message) : EAppError(message) {}
 };
+static_assert(std::is_base_of_v<EAppError, ELoadError>);
 } // namespace
 
 // The tables one connection loads. They are filled apart from the module's
@@ -434,28 +437,20 @@ TdmLCA::TdmLCA(QObject *parent) : QObject(parent), FformatSettings(QLocale::syst
 
 TdmLCA::~TdmLCA()
 {
-    if (FInstalled) {
-        if (LCAIndicatorSource() == this)
-            SetLCAIndicatorSource(nullptr);
-        if (LCATranslator() == this)
-            SetLCATranslator(nullptr);
-    }
+    FIndicatorSourceInstall.reset();
+    FTranslatorInstall.reset();
     ClearIndicators(Findicators);
 }
 
 void TdmLCA::Install()
 {
-    SetLCAIndicatorSource(this);
-    SetLCATranslator(this);
-    FInstalled = true;
+    FIndicatorSourceInstall = std::make_unique<TScopedHost<ILCAIndicatorSource>>(*this);
+    FTranslatorInstall = std::make_unique<TScopedHost<ILCATranslator>>(*this);
 }
 
 void TdmLCA::ErrorBox(const QString &text) const
 {
-    if (FMessageSink)
-        FMessageSink->ErrorBox(text);
-    else
-        qWarning().noquote() << text;
+    ShowUserError(text);
 }
 
 void TdmLCA::Init(const QString &aPathLCA, const QString &aPathPredim)
@@ -915,7 +910,7 @@ bool TdmLCA::LoadOkoTables(TConnectTables &t, const QString &folder, TLCADataVer
         }
         return true;
     } catch (const std::exception &e) {
-        FLastError = QString::fromUtf8(e.what());
+        FLastError = ExceptionText(e);
         return false;
     }
 }
@@ -982,7 +977,7 @@ bool TdmLCA::LoadLuxTables(TConnectTables &t, const QString &folder, TLCADataVer
         }
         return true;
     } catch (const std::exception &e) {
-        FLastError = QString::fromUtf8(e.what());
+        FLastError = ExceptionText(e);
         return false;
     }
 }

@@ -23,15 +23,6 @@
 class TMemTable;
 class TTranslater;
 
-// Where the module's error boxes go. The user interface installs one that
-// shows a message box; without one the text goes to the log.
-class ILCAMessageSink
-{
-  public:
-    virtual ~ILCAMessageSink() = default;
-    virtual void ErrorBox(const QString &text) = 0;
-};
-
 // Lookups of single entries read the tables of the last successful Connect;
 // layer lifespans by cost element come from dmECCCbat when it exists, the
 // fixed lifespans from the rules of LCAFixedLifespans.h.
@@ -45,7 +36,6 @@ class TdmLCA : public QObject, public ILCAIndicatorSource, public ILCATranslator
     // Makes this module the indicator source and translator of the program
     // (and uninstalls it when destroyed).
     void Install();
-    void SetMessageSink(ILCAMessageSink *sink) { FMessageSink = sink; }
 
     // The pass phrase of the enciphered tables. Init reads it from the
     // options file of the application folder (the parent of the LCA folder)
@@ -217,8 +207,8 @@ class TdmLCA : public QObject, public ILCAIndicatorSource, public ILCATranslator
     TLCADataVersion FDataVersion = TLCADataVersion::datKBOB2011;
     TLCADataBase FDatabase = TLCADataBase::dbKBOB;
     TLCANorm FNorm = TLCANorm::cnMinergieEco;
-    ILCAMessageSink *FMessageSink = nullptr;
-    bool FInstalled = false;
+    std::unique_ptr<TScopedHost<ILCAIndicatorSource>> FIndicatorSourceInstall;
+    std::unique_ptr<TScopedHost<ILCATranslator>> FTranslatorInstall;
     mutable QString FLastError;
 
     TMemTable *FMaterials;

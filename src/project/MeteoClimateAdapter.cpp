@@ -6,8 +6,8 @@ TMeteoPirdClimate::TMeteoPirdClimate(TMeteoList *List) : FList(List) {}
 
 TMeteo *TMeteoPirdClimate::GetDefaultMeteo() const
 {
-    if (IMeteoHost *host = MeteoHost())
-        return host->GetDefaultMeteo();
+    if (TMeteo *m = MeteoHost().GetDefaultMeteo())
+        return m;
     if (!FList)
         return nullptr;
     if (TMeteo *m = FList->GetMeteoById(QString::fromLatin1(DefaultMeteoId)))

@@ -2,7 +2,7 @@
 
 // The climate stations of a station list as the calculation options of the
 // materials side see them (IPirdClimate). The application installs one over
-// its station list at start-up with SetPirdClimate.
+// its station list at start-up with TScopedHost.
 
 #include "materials/PirdClimate.h"
 
@@ -14,8 +14,8 @@ class TMeteoPirdClimate : public IPirdClimate
     // The list is not owned and must outlive the adapter.
     explicit TMeteoPirdClimate(TMeteoList *List);
 
-    // The installed IMeteoHost's default station; without a host the
-    // station with the fixed default identifier, else the list's first.
+    // The installed IMeteoHost's default station; when the host names none
+    // the station with the fixed default identifier, else the list's first.
     TMeteo *GetDefaultMeteo() const override;
     TMeteo *GetMeteoById(const QString &Id) const override;
     QString MeteoId(const TMeteo *Station) const override;

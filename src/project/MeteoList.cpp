@@ -7,6 +7,7 @@
 #include "common/GuidUtils.h"
 #include "common/MemIniFileEx.h"
 #include "common/StrUtils.h"
+#include "common/UserPrompts.h"
 #include "common/Win1252.h"
 #include "materials/Mathematique.h"
 #include "project/PathCase.h"
@@ -440,8 +441,7 @@ bool TMeteoList::LoadFromMETFile(const QString &FileName)
     QByteArray body = f.readAll();
     f.close();
     if (enciphered) {
-        const IMeteoHost *host = MeteoHost();
-        const QString keyText = host ? host->MetCipherText() : QString();
+        const QString keyText = MeteoHost().MetCipherText();
         if (keyText.isEmpty() || body.size() < 4)
             return false;
         const int32_t plainLength = readInt32(body.constData());
@@ -588,8 +588,7 @@ bool TMeteoList::saveToMETFile(const QString &FileName, bool Enciphered) const
         header[10] = Enciphered ? 1 : 0;
 
         if (Enciphered) {
-            const IMeteoHost *host = MeteoHost();
-            const QString keyText = host ? host->MetCipherText() : QString();
+            const QString keyText = MeteoHost().MetCipherText();
             if (keyText.isEmpty())
                 return false;
             QBuffer source(&body);
@@ -624,16 +623,13 @@ TMeteo *TMeteoList::loadFromProjectFile(const TMeteoReadLine &ReadLine)
     if (listed >= 0)
         return GetMeteo(listed);
 
-    IMeteoHost *host = MeteoHost();
     if (isProtected) {
         QString text = Tr(QStringLiteral("MeteoInProjectNotFound"),
                           QStringLiteral("Le climat \"%1\"\r\nn'a pas pu être retrouvé."));
         text.replace(QLatin1String("%1"), meteo->station() + QStringLiteral(" (") +
                                               MetReferenceToText(meteo->MReference()) + u')');
-        if (!host)
-            return nullptr;
-        host->ShowWarning(text);
-        return host->GetDefaultMeteo();
+        WarnUser(text);
+        return MeteoHost().GetDefaultMeteo();
     }
 
     TMeteo *m = meteo.release();

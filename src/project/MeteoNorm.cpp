@@ -234,7 +234,9 @@ bool TMeteo::MeteonormCreate(double aLatitude, double aLongitude, double aAltitu
             FData = ConvertGeneratorOutput(buffer, false, 4);
         }
         return errM == 0;
-    } catch (...) {
+    } catch (const std::exception &) {
+        // A generator that fails, or answers what does not read, gives no
+        // climate.
         return false;
     }
 }
@@ -257,7 +259,9 @@ bool TMeteo::UpdateHumidityWithMeteonorm(THourlyMeteoType aMeteoType, TMeteoSite
         FData.HumTeMth = hum.HumTeMth;
         FData.HumRelHum = hum.HumRelHum;
         return true;
-    } catch (...) {
+    } catch (const std::exception &) {
+        // A generator that fails, or answers what does not read, leaves the
+        // humidity as it was.
         return false;
     }
 }

@@ -31,7 +31,12 @@ constexpr std::array<std::array<double, 12>, 4> RadiationRatios = {{
 
 constexpr QChar RefSeparator = QChar(0x00A6);
 
-IMeteoHost *g_meteoHost = nullptr;
+class TNeutralMeteoHost final : public IMeteoHost
+{
+  public:
+    QString MetCipherText() const override { return {}; }
+    TMeteo *GetDefaultMeteo() override { return nullptr; }
+};
 
 bool isRT2005(const QString &HumRef)
 {
@@ -139,14 +144,14 @@ void ClearMetReference(TMETReferences &Ref)
     Ref = TMETReferences{};
 }
 
-IMeteoHost *MeteoHost()
+THostSlot<IMeteoHost> &IMeteoHost::Slot()
 {
-    return g_meteoHost;
+    return StaticHostSlot<IMeteoHost, TNeutralMeteoHost>();
 }
 
-void SetMeteoHost(IMeteoHost *Host)
+IMeteoHost &MeteoHost()
 {
-    g_meteoHost = Host;
+    return IMeteoHost::Slot().Get();
 }
 
 // ---------------------------------------------------------------------------

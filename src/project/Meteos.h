@@ -12,6 +12,7 @@
 // all stored data. Relative humidities are fractions 0..1 (-1 = unknown).
 // A coordinate or altitude of 1e6 means "not given".
 
+#include "common/HostSlot.h"
 #include "meImpacts/BaseDatatypes.h"
 
 #include <QString>
@@ -264,21 +265,22 @@ class TMeteo
 using TTranslateCLMFunc = std::function<QString(const QString &Ident, const QString &Default)>;
 
 // What the station list needs from the application: the key text of the
-// enciphered MET files (the options' [Meteo] MetCipherText), the warning
-// dialog and the application's default station. Not owned; the installer
-// keeps it alive while installed and installs nullptr before destroying it.
+// enciphered MET files (the options' [Meteo] MetCipherText) and the
+// application's default station. Installed with TScopedHost; while none is
+// installed there is no key text (enciphered files are neither read nor
+// written) and no default station. Warnings go through common/UserPrompts.h.
 class IMeteoHost
 {
   public:
     virtual ~IMeteoHost() = default;
+    static THostSlot<IMeteoHost> &Slot();
     virtual QString MetCipherText() const = 0;
-    // A warning with an OK button.
-    virtual void ShowWarning(const QString &Text) = 0;
+    // Nullptr when there is none.
     virtual TMeteo *GetDefaultMeteo() = 0;
 };
 
-IMeteoHost *MeteoHost();
-void SetMeteoHost(IMeteoHost *Host);
+// The installed host, else the neutral one. Never null.
+IMeteoHost &MeteoHost();
 
 // Kinds of registered source files.
 enum : int {

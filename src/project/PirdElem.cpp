@@ -1,5 +1,6 @@
 #include "project/PirdElem.h"
 
+#include "common/Clock.h"
 #include "common/GuidUtils.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
@@ -116,7 +117,8 @@ void WriteProjectFileHeader(TPirdFileWriter &file)
     const QString version = host.ApplicationVersion();
     file.WriteLine(QStringLiteral("# HEADING ") + host.ApplicationExeName() + QLatin1Char(' ') + version);
     file.WriteLine(QStringLiteral("PRG_VERSION=") + version);
-    file.WriteLine(QStringLiteral("WRITEN_DATE=") + host.Now().toString(QStringLiteral("yyyy.MM.dd hh:mm")));
+    file.WriteLine(QStringLiteral("WRITEN_DATE=") +
+                   Clock().Now().toString(QStringLiteral("yyyy.MM.dd hh:mm")));
     file.WriteLine(QStringLiteral("FILE_VERSION=") + QString::number(PirdFileVersion));
 }
 

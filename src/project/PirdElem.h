@@ -4,6 +4,7 @@
 // the project text file (header, key lines, '%' escaping, blocks, address
 // blocks), the element comparers and the readiness-message helper.
 
+#include "common/Errors.h"
 #include "meImpacts/BaseDatatypes.h"
 #include "meImpacts/LCAEnum.h"
 #include "meImpacts/LCATypes.h"
@@ -196,11 +197,12 @@ void ReadAddressBlock(const QString &prefix, const QStringList &list, TAdresseBl
 // ---------------------------------------------------------------------------
 // Project elements
 
-// Raised when a readiness test is asked of a node class that has none.
-class EAbstractError : public std::logic_error
+// Raised when a readiness test is asked of a node class that has none: a
+// fault of the program, not of the user's data.
+class EAbstractError : public EAppError
 {
   public:
-    EAbstractError() : std::logic_error("Abstract Error") {}
+    EAbstractError() : EAppError(QStringLiteral("Abstract Error")) {}
 };
 
 // What the automatic element order needs of an opaque element; windows and

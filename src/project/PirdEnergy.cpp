@@ -180,7 +180,8 @@ bool TPirdEnergy::CalcLCA()
         TLCAEnergyOutput result;
         CalcEnergyLCA(input, project->bls(), project->LCACalcOpts.year, result, project->sre());
         return true;
-    } catch (...) {
+    } catch (const std::exception &) {
+        // The caller reports a calculation that fails.
         return false;
     }
 }

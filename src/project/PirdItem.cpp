@@ -209,7 +209,7 @@ TBasicMaterialDB *TPirdItem::getBasicMaterialDB(QString &country, QString &entry
     if (!entry)
         return nullptr;
     FMatDBListId = listId;
-    entryName = entry->GetDisplayName(country, list->LanguageKeys().value(host.ActiveLanguage()));
+    entryName = entry->GetDisplayName(country, list->LanguageKeys().value(AppTexts().ActiveLang()));
     return entry;
 }
 
@@ -560,7 +560,8 @@ bool TPirdItem::CalcLCA(TLCAElement &element)
                        project->LCACalcNorm);
         Impacts = element.output;
         return true;
-    } catch (...) {
+    } catch (const std::exception &) {
+        // The caller reports an element whose calculation fails.
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "project/PirdProject.h"
 
+#include "common/Clock.h"
 #include "meImpacts/LCAZones.h"
 #include "project/PirdEnergy.h"
 #include "project/PirdGroup.h"
@@ -65,23 +66,15 @@ void TPirdProject::Clear()
     RedMatCount = 0;
     FcatFloorArea.fill(0);
 
-    // One node failing to go away must not keep the others.
+    // Destructors never throw, so every node goes.
     const QList<TPirdElem *> elements = FElements;
     FElements.clear();
-    for (TPirdElem *e : elements) {
-        try {
-            delete e;
-        } catch (...) {
-        }
-    }
+    for (TPirdElem *e : elements)
+        delete e;
     const QList<TPirdGroup *> groups = FGroups;
     FGroups.clear();
-    for (TPirdGroup *g : groups) {
-        try {
-            delete g;
-        } catch (...) {
-        }
-    }
+    for (TPirdGroup *g : groups)
+        delete g;
     for (TPirdTechnical *tec : FTechnical)
         if (tec)
             tec->Clear();
@@ -97,7 +90,7 @@ void TPirdProject::Clear()
     FileHeader = TPirdProjectFileHeader();
     IProjectHost &host = ProjectHost();
     CreatedProgVersion = host.ApplicationVersion();
-    CreatedDate = host.Now().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"));
+    CreatedDate = Clock().Now().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"));
     CommentTitle0.clear();
     CommentContain0.clear();
     CommentTitle1.clear();

@@ -3,10 +3,12 @@
 
 #include "project/PirdProjectFile.h"
 
+#include "common/DateUtils.h"
 #include "common/FileUtils.h"
 #include "common/GuidUtils.h"
 #include "common/MemTable.h"
 #include "common/StrUtils.h"
+#include "common/UserPrompts.h"
 #include "materials/CalcOptionsIO.h"
 #include "materials/MaterialList.h"
 #include "meImpacts/LCANorms.h"
@@ -38,24 +40,19 @@ namespace
 class TNeutralProjectFileHost final : public IProjectFileHost
 {
   public:
-    // Nobody to ask: a file of a newer program is not read half-blind.
-    bool AskYesNoWarning(const QString &) override { return false; }
     TMeteo *LoadMeteoFromProjectFile(const TMeteoReadLine &) override { return nullptr; }
 };
 
-TNeutralProjectFileHost g_neutralFileHost;
-IProjectFileHost *g_fileHost = nullptr;
-
 } // namespace
+
+THostSlot<IProjectFileHost> &IProjectFileHost::Slot()
+{
+    return StaticHostSlot<IProjectFileHost, TNeutralProjectFileHost>();
+}
 
 IProjectFileHost &ProjectFileHost()
 {
-    return g_fileHost ? *g_fileHost : static_cast<IProjectFileHost &>(g_neutralFileHost);
-}
-
-void SetProjectFileHost(IProjectFileHost *host)
-{
-    g_fileHost = host;
+    return IProjectFileHost::Slot().Get();
 }
 
 // ---------------------------------------------------------------------------
@@ -89,18 +86,13 @@ template <typename E> E intMember(const QStringList &keys, const QString &key, E
     return FromOrdOr<E>(ProjectListInt(keys, key, Ord(fallback)), fallback);
 }
 
-// Dates travel as a day count from 1899-12-30 with the time as fraction;
-// 0 is no date.
-QDateTime dayZero()
-{
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
-}
-
+// Dates travel as a day count (DateUtils.h) with the time as fraction; 0 is
+// no date.
 double dateToDays(const QDateTime &date)
 {
     if (!date.isValid())
         return 0;
-    return double(dayZero().msecsTo(date)) / 86400000.0;
+    return double(DayCountEpochStart().msecsTo(date)) / MSecsPerDay;
 }
 
 QDateTime daysToDate(double days)
@@ -108,7 +100,7 @@ QDateTime daysToDate(double days)
     // Years 1 to 9999, the range a day count can name.
     if (!std::isfinite(days) || days == 0 || days < -693593 || days > 2958465)
         return QDateTime();
-    return dayZero().addMSecs(qint64(std::llround(days * 86400000.0)));
+    return DayCountEpochStart().addMSecs(qint64(std::llround(days * MSecsPerDay)));
 }
 
 // The lines of a block after its BEGIN line, up to and with the END that
@@ -198,7 +190,7 @@ void readTransports(TdmLCA &lca, const QString &text)
             for (qsizetype i = 0; i < qsizetype(std::size(kTransportFields)) && i < values.size(); ++i)
                 t.FieldByName(QString::fromLatin1(kTransportFields[i]))->SetAsString(values[i]);
             t.Post();
-        } catch (...) {
+        } catch (const std::exception &) {
             t.Cancel();
             throw;
         }
@@ -243,11 +235,11 @@ QStringList TPirdProject::SaveProject(const QString &filename)
             if (written.isValid())
                 LastWriteDate = written;
             ResetModified(true);
-        } catch (...) {
+        } catch (const std::exception &) {
             // The file is written; what follows only describes it.
         }
         return file.LostTexts();
-    } catch (...) {
+    } catch (const std::exception &) {
         // The element writers clear their flags as they go: the project must
         // still ask to be saved.
         Filename = oldFilename;
@@ -469,7 +461,9 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
                            "toute ou partie des informations.\r\n"
                            "\r\n"
                            "Voulez-vous continuer à lire ce fichier ? "));
-        if (!ProjectFileHost().AskYesNoWarning(question))
+        // Nobody to ask (no prompts installed) is a "no": a file of a newer
+        // program is not read half-blind.
+        if (AskUser(question, mtWarning, mbYesNo) != mrYes)
             throw EAbort();
     }
 
@@ -514,8 +508,7 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
                         TranslateNM(QStringLiteral("MeteoInProjectNotFound"),
                                     QStringLiteral("Le climat \"%1\"\r\nn'a pas pu être retrouvé."));
                     text.replace(QLatin1String("%1"), missing);
-                    if (IMeteoHost *meteoHost = MeteoHost())
-                        meteoHost->ShowWarning(text);
+                    WarnUser(text);
                 }
             } else {
                 SkipProjectBlock(file);

@@ -369,7 +369,7 @@ bool TPirdWindow::IsReadyForCalculus(QString &message)
         // cannot be computed.
         TdmLCA *lca = host.LCAData();
         const QString datasetName =
-            lca ? lca->GetName(LCAGlazing, TLCAObjectType::LCAmat, host.ActiveLanguage(), false, false)
+            lca ? lca->GetName(LCAGlazing, TLCAObjectType::LCAmat, AppTexts().ActiveLang(), false, false)
                 : QString();
         if (datasetName.isEmpty()) {
             message = QStringLiteral("KBOB glazing not valid{");

@@ -309,7 +309,7 @@ void TPirdWindow::FillLCA(TLCAElement &element)
                                      : QLatin1Char('{') + LCAGlazing + QLatin1Char('}'));
             if (TdmLCA *lca = host.LCAData())
                 m.input.name =
-                    lca->GetName(LCAGlazing, TLCAObjectType::LCAmat, host.ActiveLanguage(), false, false);
+                    lca->GetName(LCAGlazing, TLCAObjectType::LCAmat, AppTexts().ActiveLang(), false, false);
         } else {
             int panes = 0;
             if (WinGlazingCheck) {
@@ -345,7 +345,8 @@ bool TPirdWindow::CalcLCA(TLCAElement &element)
         CalcElementLCA(element, project->bls(), work, element.output, project->LCACalcOpts,
                        project->LCACalcNorm);
         return true;
-    } catch (...) {
+    } catch (const std::exception &) {
+        // The caller reports an element whose calculation fails.
         return false;
     }
 }

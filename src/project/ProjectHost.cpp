@@ -7,7 +7,7 @@ namespace
 {
 
 // Stands in while the core has installed nothing: no project, no user
-// interface, French texts.
+// interface.
 class TNeutralProjectHost final : public IProjectHost
 {
   public:
@@ -21,7 +21,6 @@ class TNeutralProjectHost final : public IProjectHost
     TLCACalcOptions LCAGetCalcOptions() override { return TLCACalcOptions(); }
     int LCAGetLifespan() override { return 60; }
     double LCAGetSurfRef() override { return 0; }
-    QString Translate(const QString &, const QString &frenchDefault) override { return frenchDefault; }
     QString ApplicationVersion() override { return QString(); }
     QString ApplicationExeName() override { return QString(); }
     TPirdCalcOptions DefaultCalcOptions() override { return TPirdCalcOptions(); }
@@ -30,11 +29,7 @@ class TNeutralProjectHost final : public IProjectHost
     void SaveAdresseBlock(const QString &, const TAdresseBlock &) override {}
     void UpdateInspectorNode(TPirdElem *) override {}
     void EnableActions() override {}
-    QDateTime Now() override { return QDateTime::currentDateTime(); }
 };
-
-TNeutralProjectHost g_neutralHost;
-IProjectHost *g_host = nullptr;
 
 } // namespace
 
@@ -43,12 +38,12 @@ TdmLCA *IProjectHost::LCAData()
     return dmLCA;
 }
 
-IProjectHost &ProjectHost()
+THostSlot<IProjectHost> &IProjectHost::Slot()
 {
-    return g_host ? *g_host : static_cast<IProjectHost &>(g_neutralHost);
+    return StaticHostSlot<IProjectHost, TNeutralProjectHost>();
 }
 
-void SetProjectHost(IProjectHost *host)
+IProjectHost &ProjectHost()
 {
-    g_host = host;
+    return IProjectHost::Slot().Get();
 }

@@ -3,15 +3,17 @@
 // What the building project model needs of the application core above it.
 //
 // The project library never includes the core's headers: the core implements
-// this interface and installs it at start-up with SetProjectHost; tests
-// install a fake. Every call goes through ProjectHost(), which answers a
-// neutral built-in host (no project, French defaults, no user interface)
-// while nothing is installed, so the model also works on its own.
+// this interface and installs it at start-up with TScopedHost; tests install
+// a fake. Every call goes through ProjectHost(), which answers a neutral
+// built-in host (no project, default options, no user interface) while
+// nothing is installed, so the model also works on its own. Texts, the
+// active language and the clock come from common (AppTexts.h, Clock.h).
 
+#include "common/AppTexts.h"
+#include "common/HostSlot.h"
 #include "meImpacts/BaseDatatypes.h"
 #include "meImpacts/LCATypes.h"
 
-#include <QDateTime>
 #include <QString>
 
 class TPirdElem;
@@ -24,6 +26,7 @@ class IProjectHost
 {
   public:
     virtual ~IProjectHost() = default;
+    static THostSlot<IProjectHost> &Slot();
 
     // The open project of the program; nullptr when there is none.
     virtual TPirdProject *CurrentProject() = 0;
@@ -42,10 +45,6 @@ class IProjectHost
     virtual int LCAGetLifespan() = 0;
     virtual double LCAGetSurfRef() = 0;
 
-    // Translation of an ident, used as it stands (no "manual_" prefix), in
-    // the active language; frenchDefault when the dictionary has no text for it.
-    virtual QString Translate(const QString &ident, const QString &frenchDefault) = 0;
-
     // Program identity, written into project files.
     virtual QString ApplicationVersion() = 0; // "major.minor (build N)"
     virtual QString ApplicationExeName() = 0; // file name without folder
@@ -60,9 +59,6 @@ class IProjectHost
     virtual void UpdateInspectorNode(TPirdElem *elem) = 0;
     virtual void EnableActions() = 0;
 
-    // Local time; a seam so that written files can be compared in tests.
-    virtual QDateTime Now() = 0;
-
     // The shared data the elements look their library entries and LCA
     // datasets up in. Not pure, so hosts that need neither keep compiling.
     // The program's material list; nullptr while none is loaded (elements
@@ -70,18 +66,7 @@ class IProjectHost
     virtual TMaterialList *MaterialList() { return nullptr; }
     // The LCA reference data; by default the program-wide dmLCA.
     virtual TdmLCA *LCAData();
-    // The active interface language as an index of the dictionary's
-    // languages (0 French, 1 German, 2 English, 3 Italian).
-    virtual int ActiveLanguage() { return 0; }
 };
 
 // The installed host, or the neutral built-in one. Never nullptr.
 IProjectHost &ProjectHost();
-// Installs host (not owned); nullptr goes back to the built-in one.
-void SetProjectHost(IProjectHost *host);
-
-// Shorthands used all over the model.
-inline QString TranslateNM(const QString &ident, const QString &frenchDefault)
-{
-    return ProjectHost().Translate(ident, frenchDefault);
-}

@@ -1,6 +1,7 @@
 #include "common/DicoFiles.h"
 #include "common/MemTable.h"
 #include "common/Translater.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,7 +13,7 @@ namespace
 
 QString Fixture(const char *name)
 {
-    return QStringLiteral(VARNOK_TEST_DATA "/dico/") + QLatin1String(name);
+    return TestDataPath(QStringLiteral("dico/") + QLatin1String(name));
 }
 
 QByteArray ReadAll(const QString &fileName)
@@ -27,7 +28,7 @@ TEST(DicoFiles, DicoKbmRoundTripsByteForByte)
 {
     // The shipped dictionary and a fixture with an index definition, null
     // and empty texts, escapes, quotes and a rich-text row.
-    const QString files[] = {Fixture("dico.kbm"), QStringLiteral(VARNOK_APP_DATA "/dico.kbm")};
+    const QString files[] = {Fixture("dico.kbm"), AppDataPath("dico.kbm")};
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const QString &file : files) {

@@ -3,6 +3,7 @@
 
 #include "common/DicoFiles.h"
 #include "common/MemTable.h"
+#include "support/TestSupport.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -31,8 +32,7 @@ QStringList placeholders(const QString &text)
 TEST(DicoShipped, EveryRowHasFourTextsWithTheFrenchPlaceholders)
 {
     TMemTable dico;
-    ASSERT_TRUE(LoadDicoKbm(dico, QStringLiteral(VARNOK_APP_DATA "/dico.kbm")))
-        << dico.LastError().toStdString();
+    ASSERT_TRUE(LoadDicoKbm(dico, AppDataPath("dico.kbm"))) << dico.LastError().toStdString();
     ASSERT_GT(dico.RecordCount(), 100);
     QSet<QString> idents;
     for (int r = 0; r < dico.TotalRecordCount(); ++r) {

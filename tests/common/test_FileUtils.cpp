@@ -1,6 +1,7 @@
 #include "common/FileTypeRegistration.h"
 #include "common/FileUtils.h"
 #include "common/Win1252.h"
+#include "support/TestSupport.h"
 
 #include "Version.h"
 
@@ -474,7 +475,7 @@ TEST(FileUtils, ProgramFileAndVersion)
     EXPECT_EQ(build, VARNOK_VERSION_PATCH);
 
     // Other files carry no version.
-    EXPECT_EQ(GetFileVersionStr(QStringLiteral(VARNOK_TEST_DATA)), QString());
+    EXPECT_EQ(GetFileVersionStr(TestDataPath()), QString());
     EXPECT_EQ(GetFileVersionStr(QString()), QString());
     major = minor = build = -7;
     GetFileVersion(QStringLiteral("/nonexistent/file"), major, minor, build);
@@ -563,9 +564,9 @@ class FileTypeTest : public FileUtilsTest
     {
         FileUtilsTest::SetUp();
         xdg = std::make_unique<SandboxXdg>(tmp.path());
-        SetXdgFileTypes(xdg.get());
+        installedXdg = std::make_unique<TScopedHost<TXdgFileTypes>>(*xdg);
     }
-    void TearDown() override { SetXdgFileTypes(nullptr); }
+    void TearDown() override { installedXdg.reset(); }
 
     QStringList allFiles() const
     {
@@ -577,6 +578,7 @@ class FileTypeTest : public FileUtilsTest
     }
 
     std::unique_ptr<SandboxXdg> xdg;
+    std::unique_ptr<TScopedHost<TXdgFileTypes>> installedXdg;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "common/MemIniFileEx.h"
+#include "support/TestSupport.h"
 
 #include "common/StrUtils.h"
 
@@ -14,7 +15,7 @@
 namespace
 {
 
-const QString kDataDir = QStringLiteral(VARNOK_TEST_DATA "/ini/");
+const QString kDataDir = TestDataPath("ini/");
 
 QByteArray readBytes(const QString &fileName)
 {

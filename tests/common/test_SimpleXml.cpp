@@ -1,4 +1,5 @@
 #include "common/SimpleXml.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,7 +9,7 @@
 namespace
 {
 
-const QString kDataDir = QStringLiteral(VARNOK_TEST_DATA "/xml/");
+const QString kDataDir = TestDataPath("xml/");
 
 std::string str(const QString &s)
 {

@@ -5,6 +5,7 @@
 // as the program's folders for the life of the fixture.
 
 #include "core/Folders.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,7 @@ class CoreTestFolders
         UserRoot = Tmp.path() + QStringLiteral("/user/");
         QDir().mkpath(Program);
         if (WithDico)
-            QFile::copy(QStringLiteral(VARNOK_APP_DATA "/dico.kbm"), Program + QStringLiteral("dico.kbm"));
+            QFile::copy(AppDataPath("dico.kbm"), Program + QStringLiteral("dico.kbm"));
         Install(UserName);
     }
     ~CoreTestFolders() { ResetFolderPaths(); }

@@ -2,9 +2,11 @@
 // facade of the data module, and the services it installs for the lower
 // libraries.
 
-#include "TormeliTestModule.h"
+#include "support/TormeliTestModule.h"
 
+#include "common/AppTexts.h"
 #include "common/Translater.h"
+#include "common/UserPrompts.h"
 
 #include "materials/ConstructionLCAServices.h"
 #include "materials/MaterialProjectHost.h"
@@ -178,8 +180,8 @@ TEST_F(LCASettingsTest, ElementTypeAndAgainstOfASituation)
         SCOPED_TRACE(testing::Message() << Ord(r.env) << r.internal << r.door);
         EXPECT_EQ(TdmTormeli::GetLCAElementType(r.env, r.internal, r.door), r.expected);
         // The construction side reaches the same rule through its service.
-        ASSERT_NE(LCAConstructionCore(), nullptr);
-        EXPECT_EQ(LCAConstructionCore()->GetLCAElementType(r.env, r.internal, r.door), r.expected);
+        ASSERT_NE(&LCAConstructionCore(), &ILCAConstructionCore::Slot().Neutral());
+        EXPECT_EQ(LCAConstructionCore().GetLCAElementType(r.env, r.internal, r.door), r.expected);
     }
 
     using A = TPirdAgainst;
@@ -223,9 +225,9 @@ TEST_F(LCASettingsTest, TextsListsAndMessages)
     EXPECT_EQ(dm->InttoMonths(12), QStringLiteral("Décembre"));
 
     host.DialogAnswers = {mrNo};
-    EXPECT_EQ(
-        dm->MessageDlgEx(QStringLiteral("someNewIdent"), QStringLiteral("Texte"), mtConfirmation, mbYesNo),
-        mrNo);
+    EXPECT_EQ(AskUser(dm->Translate(QStringLiteral("someNewIdent"), QStringLiteral("Texte")), mtConfirmation,
+                      mbYesNo),
+              mrNo);
     ASSERT_EQ(host.Dialogs.size(), 1);
     EXPECT_EQ(host.Dialogs[0].Text, QStringLiteral("Texte"));
     EXPECT_EQ(host.Dialogs[0].Buttons, mbYesNo);
@@ -258,38 +260,42 @@ TEST_F(LCASettingsTest, LowerLibrariesReachTheModuleUntilItGoes)
     EXPECT_EQ(ProjectHost().LCAGetDataVersion(), dm->LCAGetDataVersion());
     EXPECT_EQ(ProjectHost().MaterialList(), dm->MaterialList());
 
-    ASSERT_NE(MaterialAppCore(), nullptr);
-    EXPECT_EQ(MaterialAppCore()->LCAGetDataVersion(), dm->LCAGetDataVersion());
-    EXPECT_EQ(MaterialAppCore()->LCAGetLifespanMode(), 0);
-    ASSERT_NE(LCAConstructionCore(), nullptr);
-    EXPECT_TRUE(LCAConstructionCore()->IsProjectOpen());
+    ASSERT_NE(&MaterialAppCore(), &IMaterialAppCore::Slot().Neutral());
+    EXPECT_EQ(MaterialAppCore().LCAGetDataVersion(), dm->LCAGetDataVersion());
+    EXPECT_EQ(MaterialAppCore().LCAGetLifespanMode(), 0);
+    ASSERT_NE(&LCAConstructionCore(), &ILCAConstructionCore::Slot().Neutral());
+    EXPECT_TRUE(LCAConstructionCore().IsProjectOpen());
     int bls = 0;
     TLCAWorkType wt = TLCAWorkType::wtNew;
-    LCAConstructionCore()->LCAGetOptions(bls, wt);
+    LCAConstructionCore().LCAGetOptions(bls, wt);
     EXPECT_EQ(bls, p.bls());
     EXPECT_EQ(wt, TLCAWorkType::wtRenov);
-    ASSERT_NE(MaterialProjectHost(), nullptr);
-    EXPECT_TRUE(MaterialProjectHost()->HasCurrentProject());
-    ASSERT_NE(MeteoHost(), nullptr);
-    EXPECT_NE(PirdClimate(), nullptr);
-    ASSERT_NE(LCAMaterialReference(), nullptr);
-    EXPECT_FALSE(LCAMaterialReference()->IsMaterialEntry(QStringLiteral("no such code")));
+    ASSERT_NE(&MaterialProjectHost(), &IMaterialProjectHost::Slot().Neutral());
+    EXPECT_TRUE(MaterialProjectHost().HasCurrentProject());
+    ASSERT_NE(&MeteoHost(), &IMeteoHost::Slot().Neutral());
+    EXPECT_NE(&PirdClimate(), &IPirdClimate::Slot().Neutral());
+    ASSERT_NE(&LCAMaterialReference(), &ILCAMaterialReference::Slot().Neutral());
+    EXPECT_FALSE(LCAMaterialReference().IsMaterialEntry(QStringLiteral("no such code")));
+    EXPECT_NE(&AppTexts(), &IAppTexts::Slot().Neutral());
+    EXPECT_NE(&UserPrompts(), &IUserPrompts::Slot().Neutral());
 
-    // Questions of the project reader go to the main window.
+    // Questions (the project reader's among them) go to the main window.
     host.DialogAnswers = {mrYes};
-    EXPECT_TRUE(ProjectFileHost().AskYesNoWarning(QStringLiteral("newer file")));
+    EXPECT_EQ(AskUser(QStringLiteral("newer file"), mtWarning, mbYesNo), mrYes);
     EXPECT_EQ(host.Dialogs.last().Buttons, mbYesNo);
 
     dm->CloseProject(false);
     EXPECT_EQ(ProjectHost().CurrentProject(), nullptr);
-    EXPECT_FALSE(LCAConstructionCore()->IsProjectOpen());
+    EXPECT_FALSE(LCAConstructionCore().IsProjectOpen());
 
     dm.reset();
-    EXPECT_EQ(MaterialAppCore(), nullptr);
-    EXPECT_EQ(LCAConstructionCore(), nullptr);
-    EXPECT_EQ(MaterialProjectHost(), nullptr);
-    EXPECT_EQ(MeteoHost(), nullptr);
-    EXPECT_EQ(PirdClimate(), nullptr);
+    EXPECT_EQ(&MaterialAppCore(), &IMaterialAppCore::Slot().Neutral());
+    EXPECT_EQ(&LCAConstructionCore(), &ILCAConstructionCore::Slot().Neutral());
+    EXPECT_EQ(&MaterialProjectHost(), &IMaterialProjectHost::Slot().Neutral());
+    EXPECT_EQ(&MeteoHost(), &IMeteoHost::Slot().Neutral());
+    EXPECT_EQ(&PirdClimate(), &IPirdClimate::Slot().Neutral());
+    EXPECT_EQ(&AppTexts(), &IAppTexts::Slot().Neutral());
+    EXPECT_EQ(&UserPrompts(), &IUserPrompts::Slot().Neutral());
     EXPECT_EQ(ProjectHost().CurrentProject(), nullptr);
 }
 
@@ -300,11 +306,10 @@ TEST_F(LCASettingsTest, ModelTextsUseTheirIdentsAsTheyStand)
     TPirdProject &p = Open(TPirdMode::modECO, TLCANorm::cnFreeCh);
     dm->dico()->SetActiveLang(1);
     EXPECT_EQ(p.Getcaption(), QStringLiteral("Projekt"));
-    EXPECT_EQ(ProjectHost().Translate(QStringLiteral("tecProduction"), QStringLiteral("x")),
+    EXPECT_EQ(TranslateNM(QStringLiteral("tecProduction"), QStringLiteral("x")),
               QStringLiteral("Wärmeerzeugung"));
     dm->dico()->SetActiveLang(2);
-    EXPECT_EQ(ProjectHost().Translate(QStringLiteral("NewGroup"), QStringLiteral("x")),
-              QStringLiteral("New situation"));
+    EXPECT_EQ(TranslateNM(QStringLiteral("NewGroup"), QStringLiteral("x")), QStringLiteral("New situation"));
     dm->dico()->SetActiveLang(0);
     // The module's own texts keep the manual idents.
     EXPECT_EQ(dm->Translate(QStringLiteral("Save"), QStringLiteral("x")), QStringLiteral("Enregistrer"));

@@ -2,7 +2,8 @@
 // a new build and the project-file association.
 
 #include "CoreTestFolders.h"
-#include "FakeMainFormHost.h"
+#include "support/FakeMainFormHost.h"
+#include "support/TestSupport.h"
 
 #include "core/OptionsFiles.h"
 #include "core/dmTormeli.h"
@@ -22,16 +23,15 @@
 namespace
 {
 
-const QString kGlzDir = QStringLiteral(VARNOK_TEST_DATA "/glazings/");
-const QString kWinDir = QStringLiteral(VARNOK_TEST_DATA "/windb/");
-const QString kSampleStations = QStringLiteral(VARNOK_APP_DATA "/CLM/stations.CLM");
+const QString kGlzDir = TestDataPath("glazings/");
+const QString kWinDir = TestDataPath("windb/");
+const QString kSampleStations = AppDataPath("CLM/stations.CLM");
 
 // The desktop's file types inside a scratch folder.
 class ScratchXdg : public TXdgFileTypes
 {
   public:
-    explicit ScratchXdg(const QString &Root) : FRoot(Root) { SetXdgFileTypes(this); }
-    ~ScratchXdg() override { SetXdgFileTypes(nullptr); }
+    explicit ScratchXdg(const QString &Root) : FRoot(Root) {}
     QStringList DataFolders(bool) const override { return {FRoot + QStringLiteral("/data")}; }
     QString ConfigFolder(bool) const override { return FRoot + QStringLiteral("/config"); }
     QString QueryDefaultApplication(const QString &MimeType, bool MachineWide) override
@@ -42,6 +42,7 @@ class ScratchXdg : public TXdgFileTypes
 
   private:
     QString FRoot;
+    TScopedHost<TXdgFileTypes> FInstalled{*this};
 };
 
 // A station file holding one copy of the sample's default station under
@@ -83,7 +84,7 @@ class LibraryLoadingTest : public ::testing::Test
         F.Copy(kWinDir + "bad_ref.WDB", F.Program + "winDB/bad_ref.WDB");
         QDir().mkpath(F.Program + "MCT");
         F.Install();
-        Dm = std::make_unique<TdmTormeli>(&Host);
+        Dm = std::make_unique<TdmTormeli>();
     }
 
     CoreTestFolders F;
@@ -196,10 +197,9 @@ TEST_F(LibraryLoadingTest, DefaultStationAndStationsOfACountry)
 TEST(ShippedData, LoadsWithoutProblems)
 {
     CoreTestFolders f(false);
-    SetFolderPaths(
-        TFolderPaths{QStringLiteral(VARNOK_APP_DATA), f.CommonRoot, f.UserRoot, QStringLiteral("alice")});
+    SetFolderPaths(TFolderPaths{AppDataPath(), f.CommonRoot, f.UserRoot, QStringLiteral("alice")});
     FakeMainFormHost host;
-    TdmTormeli dm(&host);
+    TdmTormeli dm;
     QStringList problems;
     EXPECT_TRUE(dm.LoadMeteos(problems));
     EXPECT_TRUE(dm.LoadGlazings(problems));
@@ -303,7 +303,7 @@ TEST(FilesAssociation, RegistersAndAsksBeforeTakingOver)
     CoreTestFolders f;
     ScratchXdg xdg(f.Tmp.path() + QStringLiteral("/xdg"));
     FakeMainFormHost host;
-    TdmTormeli dm(&host);
+    TdmTormeli dm;
     const auto registered = [] {
         QString type, command, description, icon;
         GetFileTypeRegistration("pird", false, type, command, description, icon);

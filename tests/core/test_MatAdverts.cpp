@@ -2,7 +2,8 @@
 // small filter reader, the rotation through the least shown adverts with
 // its counter file, and the shipped advert table.
 
-#include "TormeliTestModule.h"
+#include "support/TestSupport.h"
+#include "support/TormeliTestModule.h"
 
 #include "core/MatAdverts.h"
 
@@ -328,7 +329,7 @@ TEST_F(MatAdvertsTest, OnlyWebLinksAreOpened)
 
 TEST(ShippedAdverts, EveryAdvertIsOursWithFourLanguagesAndWebLinks)
 {
-    TMatAdverts ads(QStringLiteral(VARNOK_APP_DATA "/MCT/quar.ads"), QString());
+    TMatAdverts ads(AppDataPath("MCT/quar.ads"), QString());
     ads.LoadAdverts();
     EXPECT_FALSE(ads.GetAdvertVersion().isEmpty());
     TMemTable &t = ads.taMatAdverts();
@@ -364,8 +365,7 @@ TEST_F(AdvertsModuleTest, TheModuleReadsTheProgramTableAndCountsInTheUserFolder)
 {
     MakeModule(false);
     QDir().mkpath(AppFolder() + QStringLiteral("mct"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VARNOK_APP_DATA "/MCT/quar.ads"),
-                            AppFolder() + QStringLiteral("mct/Quar.ADS")));
+    ASSERT_TRUE(QFile::copy(AppDataPath("MCT/quar.ads"), AppFolder() + QStringLiteral("mct/Quar.ADS")));
     TMatAdverts &ads = dm->MatAdverts();
     EXPECT_EQ(ads.AdvertFile(), AppFolder() + QStringLiteral("mct/Quar.ADS"));
     EXPECT_EQ(ads.CounterFile(), UserDataFolder() + QStringLiteral("ads.opt"));

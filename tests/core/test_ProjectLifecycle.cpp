@@ -1,8 +1,9 @@
 // The open project's life in the data module: new, open, save with its
 // backups, close with the save question, and the services around them.
 
-#include "../FileSizeLimit.h"
-#include "TormeliTestModule.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestSupport.h"
+#include "support/TormeliTestModule.h"
 
 #include "common/MemTable.h"
 #include "common/StrUtils.h"
@@ -15,7 +16,7 @@
 namespace
 {
 
-const QString kWorked = QStringLiteral(VARNOK_TEST_DATA "/pird/worked.pird");
+const QString kWorked = TestDataPath("pird/worked.pird");
 
 class ProjectLifecycleTest : public TormeliTestModule
 {
@@ -401,7 +402,7 @@ TEST_F(ProjectLifecycleTest, ImportOfAnotherProjectReportsOrFails)
 
 TEST_F(ProjectLifecycleTest, ImportOfTheOlderToolOpensItsProject)
 {
-    dm->ImportOstrelProject(QStringLiteral(VARNOK_TEST_DATA "/pirdimport/house.xml"));
+    dm->ImportOstrelProject(TestDataPath("pirdimport/house.xml"));
     ASSERT_NE(dm->project(), nullptr);
     EXPECT_EQ(dm->project()->LCACalcNorm, TLCANorm::cnFreeCh);
     EXPECT_EQ(dm->project()->ItemsCount(), 5);
@@ -416,8 +417,7 @@ TEST_F(ProjectLifecycleTest, ImportOfTheOlderToolOpensItsProject)
     }
     EXPECT_EQ(message, QStringLiteral("Le fichier du projet est abîmé."));
     EXPECT_TRUE(ProjectDropped());
-    EXPECT_THROW(dm->ImportOstrelProject(QStringLiteral(VARNOK_TEST_DATA "/pirdimport/broken.xml")),
-                 std::exception);
+    EXPECT_THROW(dm->ImportOstrelProject(TestDataPath("pirdimport/broken.xml")), std::exception);
     EXPECT_TRUE(ProjectDropped());
 }
 
@@ -528,7 +528,7 @@ class SampleProjectLifecycleTest : public TormeliTestModule
 TEST_F(SampleProjectLifecycleTest, OpensComputesSavesAndReopensEqual)
 {
     const QString file = TmpFile(QStringLiteral("maison.pird"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VARNOK_APP_DATA "/exemples/maison.pird"), file));
+    ASSERT_TRUE(QFile::copy(AppDataPath("exemples/maison.pird"), file));
 
     dm->LoadProject(file, true);
     ASSERT_NE(dm->project(), nullptr);

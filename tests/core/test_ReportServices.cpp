@@ -1,7 +1,7 @@
 // The report choices kept in the options, the footer texts, the customer
 // logo and the print command of a project up to the report engine.
 
-#include "TormeliTestModule.h"
+#include "support/TormeliTestModule.h"
 
 #include "core/ReportServices.h"
 
@@ -90,7 +90,7 @@ class ReportServicesTest : public TormeliTestModule
     {
         MakeModule(false);
         rs = &dm->ReportServices();
-        rs->SetReportEngine(&engine);
+        installedEngine = std::make_unique<TScopedHost<IReportEngine>>(engine);
         g_calcCalls = 0;
         g_calcResult = true;
         TPirdProject::SetBuildingLCAEngine(&RecordingEngine);
@@ -102,6 +102,7 @@ class ReportServicesTest : public TormeliTestModule
     }
 
     FakeReportEngine engine;
+    std::unique_ptr<TScopedHost<IReportEngine>> installedEngine;
     TReportServices *rs = nullptr;
 };
 
@@ -279,7 +280,7 @@ TEST_F(ReportServicesTest, AFailingEngineGivesFalseInsteadOfRaising)
 
 TEST_F(ReportServicesTest, WithoutEngineNothingIsSelectedOrShown)
 {
-    rs->SetReportEngine(nullptr);
+    const TScopedHost<IReportEngine> none(IReportEngine::Slot().Neutral());
     EXPECT_FALSE(rs->ShowPirdReport());
     EXPECT_FALSE(rs->SelectPirdReportOptions(true, false));
 }

@@ -1,7 +1,8 @@
 // Creation of the central data module and of the start-up modules.
 
 #include "CoreTestFolders.h"
-#include "FakeMainFormHost.h"
+#include "support/FakeMainFormHost.h"
+#include "support/TestSupport.h"
 
 #include "core/CoreStartup.h"
 #include "core/OptionsFiles.h"
@@ -15,6 +16,9 @@
 #include "meImpacts/dmECCCbat.h"
 #include "meImpacts/dmLCA.h"
 #include "project/Meteos.h"
+
+#include "meImpacts/LCAIndicatorSource.h"
+#include "meImpacts/dmLCA.h"
 
 #include <gtest/gtest.h>
 
@@ -165,15 +169,18 @@ TEST(DataModule, OptionsApiReadsAllPlacesAndWritesTheUserFile)
 TEST(CoreStartup, CreatesTheModulesInOrder)
 {
     CoreTestFolders f;
-    f.Copy(QStringLiteral(VARNOK_APP_DATA "/eccc/ecccbat2020.ecc"), f.Program + "eccc/ecccbat2020.ecc");
+    f.Copy(AppDataPath("eccc/ecccbat2020.ecc"), f.Program + "eccc/ecccbat2020.ecc");
     FakeMainFormHost host;
     TCoreModules modules;
-    ASSERT_TRUE(modules.Create(&host)) << modules.ErrorMessage().toStdString();
+    ASSERT_TRUE(modules.Create()) << modules.ErrorMessage().toStdString();
     EXPECT_EQ(dmTormeli, modules.Tormeli());
     EXPECT_EQ(dmECCCbat, modules.ECCCbat());
     EXPECT_EQ(dmLCA, modules.LCA());
     EXPECT_GT(modules.ECCCbat()->kbmECCCbat()->RecordCount(), 0);
     EXPECT_TRUE(host.Dialogs.isEmpty());
+    // The reference data serve the indicators and LCA texts of the program.
+    EXPECT_EQ(dynamic_cast<TdmLCA *>(&LCAIndicatorSource()), modules.LCA());
+    EXPECT_EQ(dynamic_cast<TdmLCA *>(&LCATranslator()), modules.LCA());
 }
 
 TEST(CoreStartup, MissingCostElementTableGivesACleanMessage)
@@ -181,7 +188,7 @@ TEST(CoreStartup, MissingCostElementTableGivesACleanMessage)
     CoreTestFolders f;
     FakeMainFormHost host;
     TCoreModules modules;
-    EXPECT_FALSE(modules.Create(&host));
+    EXPECT_FALSE(modules.Create());
     ASSERT_EQ(host.Dialogs.size(), 1);
     EXPECT_EQ(host.Dialogs[0].DlgType, mtError);
     EXPECT_EQ(host.Dialogs[0].Buttons, mbOK);
@@ -200,7 +207,7 @@ TEST(CoreStartup, MissingDictionaryGivesItsMessage)
     CoreTestFolders f(false);
     FakeMainFormHost host;
     TCoreModules modules;
-    EXPECT_FALSE(modules.Create(&host));
+    EXPECT_FALSE(modules.Create());
     ASSERT_EQ(host.Dialogs.size(), 1);
     EXPECT_EQ(host.Dialogs[0].Text, "dico not loaded");
 }

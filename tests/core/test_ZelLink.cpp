@@ -1,7 +1,7 @@
 // The link to the element-replacement library, run against the stand-in
 // library of tests/core/stub_zel, which writes down what it receives.
 
-#include "TormeliTestModule.h"
+#include "support/TormeliTestModule.h"
 
 #include "core/ZelLink.h"
 

@@ -7,10 +7,11 @@
 
 #include "FuzzSupport.h"
 
-#include "../project/FakeProjectHost.h"
-#include "../project/MeteoTestUtils.h"
+#include "project/MeteoTestUtils.h"
+#include "support/FakeProjectHost.h"
 
 #include "common/Translater.h"
+#include "common/UserPrompts.h"
 #include "materials/Glazings.h"
 #include "materials/MaterialList.h"
 #include "meImpacts/dmLCA.h"
@@ -49,24 +50,19 @@ class ProjectFixture : public IProjectFileHost
                                                   &dico, nullptr, nullptr);
         LoadGlazingTables(*glazings, nullptr);
         SetAppGlazingList(glazings.get());
-        SetProjectFileHost(this);
     }
-    ~ProjectFixture() override
-    {
-        SetProjectFileHost(nullptr);
-        SetAppGlazingList(nullptr);
-    }
+    ~ProjectFixture() override { SetAppGlazingList(nullptr); }
 
     // A fresh current project.
     TPirdProject &Fresh()
     {
+        meteoHost.warnings.clear(); // kept by the fake, they would pile up
         host.project = nullptr;
         project = std::make_unique<TPirdProject>();
         host.project = project.get();
         return *project;
     }
 
-    bool AskYesNoWarning(const QString &) override { return true; }
     TMeteo *LoadMeteoFromProjectFile(const TMeteoReadLine &readLine) override
     {
         return stations->loadFromProjectFile(readLine);
@@ -79,8 +75,19 @@ class ProjectFixture : public IProjectFileHost
         return f;
     }
 
+    // Every question is answered yes, so that a file of a newer version
+    // is read on as far as it goes; nothing is kept.
+    class TYesPrompts : public IUserPrompts
+    {
+      public:
+        int MessageDlg(const QString &, TMsgDlgType, TMsgDlgButtons) override { return mrYes; }
+    };
+
     FakeProjectHost host;
     FakeMeteoHost meteoHost;
+    TYesPrompts yes;
+    TScopedHost<IUserPrompts> yesInstalled{yes};
+    TScopedHost<IProjectFileHost> fileHostInstalled{*this};
     TdmLCA lca;
     TTranslater dico{nullptr, 0, false};
     std::unique_ptr<TMaterialList> materials;

@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 
-#include "../project/MeteoTestUtils.h"
+#include "project/MeteoTestUtils.h"
 
 #include "project/Meteos.h"
 
@@ -78,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (!host)
         LLVMFuzzerInitialize(nullptr, nullptr);
+    host->warnings.clear(); // kept by the fake, they would pile up
     const QByteArray bytes = fuzz::Bytes(data, size);
     const QString main = Folder("main"), cust = Folder("cust");
     QFile::remove(cust + QStringLiteral("custom.CLM"));

@@ -1,8 +1,9 @@
 #pragma once
 
 // Stand-in climate stations, options store and dictionary for the tests of
-// the calculation options.
+// the calculation options. Each installs itself for its lifetime.
 
+#include "common/AppTexts.h"
 #include "materials/AppOptions.h"
 #include "materials/MaterialServices.h"
 #include "materials/PirdClimate.h"
@@ -30,8 +31,7 @@ struct FakeStation {
 class FakePirdClimate : public IPirdClimate
 {
   public:
-    FakePirdClimate() { SetPirdClimate(this); }
-    ~FakePirdClimate() override { SetPirdClimate(nullptr); }
+    FakePirdClimate() = default;
     FakePirdClimate(const FakePirdClimate &) = delete;
     FakePirdClimate &operator=(const FakePirdClimate &) = delete;
 
@@ -143,21 +143,20 @@ class FakePirdClimate : public IPirdClimate
 
     bool noDefault = false;
     std::vector<std::unique_ptr<FakeStation>> stations;
+
+  private:
+    TScopedHost<IPirdClimate> m_installed{*this};
 };
 
-// In-memory options store ("section/name" keys) and dictionary.
+// In-memory options store ("section/name" keys), with the texts of the idents
+// used as given (read by FakeDictionary).
 class FakeAppOptions : public IMaterialAppOptions
 {
   public:
-    FakeAppOptions() { SetMaterialAppOptions(this); }
-    ~FakeAppOptions() override { SetMaterialAppOptions(nullptr); }
+    FakeAppOptions() = default;
     FakeAppOptions(const FakeAppOptions &) = delete;
     FakeAppOptions &operator=(const FakeAppOptions &) = delete;
 
-    QString TranslateNM(const QString &Ident, const QString &Default) const override
-    {
-        return texts.value(Ident, Default);
-    }
     QString GetConfString(const QString &Name, const QString &Section, const QString &Default) const override
     {
         return store.value(Section + QLatin1Char('/') + Name, Default);
@@ -175,24 +174,50 @@ class FakeAppOptions : public IMaterialAppOptions
     QMap<QString, QString> texts;
     QMap<QString, QString> store;
     QStringList writes; // names in the order of writing
+
+  private:
+    TScopedHost<IMaterialAppOptions> m_installed{*this};
 };
 
-// Manual translations.
+// The application core, with the texts of the manual idents (read by
+// FakeDictionary).
 class FakeTranslatingCore : public IMaterialAppCore
 {
   public:
-    FakeTranslatingCore() { SetMaterialAppCore(this); }
-    ~FakeTranslatingCore() override { SetMaterialAppCore(nullptr); }
+    FakeTranslatingCore() = default;
     FakeTranslatingCore(const FakeTranslatingCore &) = delete;
     FakeTranslatingCore &operator=(const FakeTranslatingCore &) = delete;
 
-    QString Translate(const QString &ident, const QString &defaultText) const override
-    {
-        return texts.value(ident, defaultText);
-    }
-    int ActiveLang() const override { return 0; }
-    TLCADataVersion LCAGetDataVersion() const override { return TLCADataVersion::datKBOB2011; }
+    std::optional<TLCADataVersion> LCAGetDataVersion() const override { return TLCADataVersion::datKBOB2011; }
     int LCAGetLifespanMode() const override { return 0; }
 
     QMap<QString, QString> texts;
+
+  private:
+    TScopedHost<IMaterialAppCore> m_installed{*this};
+};
+
+// The dictionary: idents used as given from one map, manual idents from
+// another; French, and the default text when a map has none.
+class FakeDictionary : public IAppTexts
+{
+  public:
+    FakeDictionary(const QMap<QString, QString> &asGiven, const QMap<QString, QString> &manual)
+        : m_asGiven(asGiven), m_manual(manual)
+    {
+    }
+    QString Translate(const QString &ident, const QString &defaultText) const override
+    {
+        return m_manual.value(ident, defaultText);
+    }
+    QString TranslateNM(const QString &ident, const QString &defaultText) const override
+    {
+        return m_asGiven.value(ident, defaultText);
+    }
+    int ActiveLang() const override { return 0; }
+
+  private:
+    const QMap<QString, QString> &m_asGiven;
+    const QMap<QString, QString> &m_manual;
+    TScopedHost<IAppTexts> m_installed{*this};
 };

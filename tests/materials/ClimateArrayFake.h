@@ -41,9 +41,4 @@ class ClimateArrayFake : public IPirdClimate
 };
 
 // Installs the fake for the lifetime of the guard.
-struct ClimateGuard {
-    explicit ClimateGuard(IPirdClimate *c) { SetPirdClimate(c); }
-    ~ClimateGuard() { SetPirdClimate(nullptr); }
-    ClimateGuard(const ClimateGuard &) = delete;
-    ClimateGuard &operator=(const ClimateGuard &) = delete;
-};
+using ClimateGuard = TScopedHost<IPirdClimate>;

@@ -4,6 +4,7 @@
 // copies of fixture libraries, and the material list loaded over them.
 
 #include "materials/MaterialList.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,8 +25,7 @@ struct LibraryFolders {
     // Copies a file of the test data (path below it) into the main folder.
     void addToMain(const char *testDataPath, const QString &name) const
     {
-        QFile::copy(QStringLiteral(VARNOK_TEST_DATA "/") + QLatin1String(testDataPath),
-                    main() + QLatin1Char('/') + name);
+        QFile::copy(TestDataPath(QLatin1String(testDataPath)), main() + QLatin1Char('/') + name);
     }
     std::unique_ptr<TMaterialList> load(TMaterialList::TTranslateMatFunc translate = {},
                                         QStringList *messages = nullptr) const

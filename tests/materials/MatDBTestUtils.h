@@ -5,6 +5,7 @@
 // themselves.
 
 #include "materials/MatDBEntries.h"
+#include "support/TestSupport.h"
 
 #include "common/SimpleXml.h"
 
@@ -28,7 +29,7 @@ using TEntries = std::vector<std::unique_ptr<TBasicMaterialDB>>;
 
 inline QString FixturePath(const QString &name)
 {
-    return QStringLiteral(VARNOK_TEST_DATA) + QStringLiteral("/lib/main/") + name;
+    return TestDataPath("lib/main/" + name);
 }
 
 inline TEntries LoadEntries(const XmlElement *root, int verXML)

@@ -1,4 +1,5 @@
 #include "CalcOptionsFakes.h"
+#include "support/TestSupport.h"
 
 #include "common/StrUtils.h"
 #include "materials/CalcOptions.h"
@@ -28,13 +29,14 @@ class CalcOptionsTest : public ::testing::Test
     FakePirdClimate climate;
     FakeAppOptions app;
     FakeTranslatingCore core;
+    FakeDictionary dictionary{app.texts, core.texts};
     TMeteo *lausanne = nullptr;
     TMeteo *sion = nullptr;
 };
 
 QString readFixture(const QString &name)
 {
-    QFile f(QStringLiteral(VARNOK_TEST_DATA "/calcoptions/") + name);
+    QFile f(TestDataPath("calcoptions/" + name));
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("<missing fixture %1>").arg(name);
     return QString::fromUtf8(f.readAll());

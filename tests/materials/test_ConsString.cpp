@@ -1,6 +1,6 @@
 #include "materials/ConsString.h"
 
-#include "MaterialFakes.h"
+#include "support/MaterialFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,11 @@
 // and the round trip XML -> construction -> XML.
 
 #include "materials/ConsXml.h"
+#include "support/TestSupport.h"
 
-#include "MaterialFakes.h"
 #include "common/SimpleXml.h"
 #include "common/XmlUtils.h"
+#include "support/MaterialFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ class ConsXmlTest : public ::testing::Test
 TEST_F(ConsXmlTest, RoundTripOfTheTwoSectionWall)
 {
     XmlDocument fixture;
-    fixture.loadFromFile(QStringLiteral(VARNOK_TEST_DATA "/consxml/wall_two_sections.xml"));
+    fixture.loadFromFile(TestDataPath("consxml/wall_two_sections.xml"));
     const TMatSections s = XmlToSections(fixture.root()->findChild(u"sections"), &list);
 
     ASSERT_EQ(s.size(), 2);

@@ -1,6 +1,6 @@
 #include "ClimateArrayFake.h"
-#include "MaterialFakes.h"
 #include "materials/Construction.h"
+#include "support/MaterialFakes.h"
 
 #include "common/StrUtils.h"
 
@@ -253,7 +253,7 @@ TEST_F(ConstructionTest, SectionOrderDoesNotChangeAVentilatedWall)
     TMaterial *cladding =
         list.add("cladding", 0.13, 500, 0.45, TMaterialsDBGroupKind::mdbGrpWood_Timberproducts, 0, 0.9, 50);
     ClimateArrayFake climate;
-    ClimateGuard guard(&climate);
+    ClimateGuard guard(climate);
     climate.fill(20, -5, 0.5, 0.8);
 
     struct Row {

@@ -1,4 +1,6 @@
-#include "MaterialFakes.h"
+#include "support/MaterialFakes.h"
+#include "support/TestSupport.h"
+
 #include "materials/Construction.h"
 #include "materials/ConstructionDraw.h"
 #include "materials/Glaser.h"
@@ -35,6 +37,9 @@ TMatSection Section(std::initializer_list<TMatLayer> layers, double proportion =
     s.relativeProportion = proportion;
     return s;
 }
+
+// The drawings are aliased: the same on every machine but for rounding.
+const TestSupport::ImageTolerance kImageTolerance(2);
 
 QRgb Rgb(QRgb c)
 {
@@ -184,6 +189,7 @@ TEST_F(ConstructionDraw, SectionsAreRowsByProportionAndEqualLayersMerge)
         }
     EXPECT_GT(black, 100);
     EXPECT_GT(colour, black);
+    EXPECT_IMAGE("construction/two_sections_hatched", img, kImageTolerance);
 }
 
 TEST_F(ConstructionDraw, EmptyAndZeroThicknessConstructionsDrawOnlyTheBackground)
@@ -251,6 +257,7 @@ TEST_F(ConstructionDraw, RoofsAndFloorsAreTurnedWithTheInteriorBelowOrAbove)
     EXPECT_EQ(img.pixel(50, 100), compColour);
     EXPECT_EQ(RowsOfColour(img, 50, metalColour).size(), 48u);
     EXPECT_EQ(img.pixel(50, 2), White);
+    EXPECT_IMAGE("construction/roof", img, kImageTolerance);
 
     // Floor: interior at the top.
     img = Render(110, 210,
@@ -275,14 +282,15 @@ TEST_F(ConstructionDraw, FastenersOneEveryThirtyPixelsAtTheLayersRightEdge)
         bool through;
         double d1;
         int count;
-        int tipX; // leftmost column reached by the fastener at its row
+        int tipX;          // leftmost column reached by the fastener at its row
+        const char *image; // the whole picture, for some
     };
     const Row rows[] = {
-        {"through, 200 px", 210, true, 0, 6, 5}, // Round(200/30) = 7: six at 30..180
-        {"half way", 210, false, 0.1, 6, 105},   // tip at 1 - 0.1/0.2 of the width
-        {"shallow, limited to 0.7", 210, false, 0.02, 6, 145},
-        {"d1 beyond the layer", 210, false, 0.5, 6, 5},
-        {"short layer, one at mid-height", 50, true, 0, 1, 5},
+        {"through, 200 px", 210, true, 0, 6, 5, nullptr}, // Round(200/30) = 7: six at 30..180
+        {"half way", 210, false, 0.1, 6, 105, "construction/fasteners_half_way"}, // tip at 1 - 0.1/0.2
+        {"shallow, limited to 0.7", 210, false, 0.02, 6, 145, nullptr},
+        {"d1 beyond the layer", 210, false, 0.5, 6, 5, nullptr},
+        {"short layer, one at mid-height", 50, true, 0, 1, 5, nullptr},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -297,6 +305,9 @@ TEST_F(ConstructionDraw, FastenersOneEveryThirtyPixelsAtTheLayersRightEdge)
                 if (img.pixel(x, y) == qRgb(64, 64, 64) || img.pixel(x, y) == fill)
                     leftmost = std::min(leftmost, x);
         EXPECT_NEAR(leftmost, r.tipX, 1);
+        if (r.image) {
+            EXPECT_IMAGE(r.image, img, kImageTolerance);
+        }
     }
     // Without a complete fastener nothing is drawn.
     TConstruction plain(&list, TMatSections{Section({Layer(comp, 0.2)})});
@@ -314,13 +325,15 @@ TEST_F(ConstructionDraw, HeatingAndAirVoidSymbolsNeedRoomInTheCell)
         TMatLayerAirVoidsLevel voids;
         int h;
         bool heatDrawn, voidDrawn;
+        const char *image; // the whole picture, for one
     };
     const Row rows[] = {
-        {"heating", true, TMatLayerAirVoidsLevel::airVo_none, 210, true, false},
-        {"air voids", false, TMatLayerAirVoidsLevel::airVo_Circulation, 210, false, true},
-        {"both", true, TMatLayerAirVoidsLevel::airVo_noCirculation, 210, true, true},
+        {"heating", true, TMatLayerAirVoidsLevel::airVo_none, 210, true, false, nullptr},
+        {"air voids", false, TMatLayerAirVoidsLevel::airVo_Circulation, 210, false, true, nullptr},
+        {"both", true, TMatLayerAirVoidsLevel::airVo_noCirculation, 210, true, true,
+         "construction/heating_and_air_voids"},
         // The smallest cell (6 pixels) still holds a row of 4-pixel symbols.
-        {"smallest cell", true, TMatLayerAirVoidsLevel::airVo_none, 14, true, false},
+        {"smallest cell", true, TMatLayerAirVoidsLevel::airVo_none, 14, true, false, nullptr},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -332,6 +345,9 @@ TEST_F(ConstructionDraw, HeatingAndAirVoidSymbolsNeedRoomInTheCell)
         const QImage img = Render(210, r.h, [&](QPainter &p) { cons.DrawTo(p, 210, r.h, true); });
         EXPECT_EQ(ImageHolds(img, heatOuter), r.heatDrawn);
         EXPECT_EQ(ImageHolds(img, voidPen), r.voidDrawn);
+        if (r.image) {
+            EXPECT_IMAGE(r.image, img, kImageTolerance);
+        }
     }
 }
 
@@ -357,6 +373,9 @@ TEST_F(ConstructionDraw, AirLayersShowOneWavePerVentilationStep)
             EXPECT_GE(inside, 100 * int(o)); // at least one pixel a row per wave
         }
         EXPECT_EQ(img.pixel(30, 50), metalColour);
+        if (o == TMatLayerAirOption::airStrongVentilExt) {
+            EXPECT_IMAGE("construction/air_strongly_ventilated", img, kImageTolerance);
+        }
     }
 }
 

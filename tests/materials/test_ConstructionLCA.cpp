@@ -1,4 +1,5 @@
-#include "MaterialFakes.h"
+#include "support/MaterialFakes.h"
+#include "support/TestSupport.h"
 
 #include "common/SimpleXml.h"
 #include "materials/Construction.h"
@@ -35,7 +36,7 @@ struct ECCCModule {
     TdmECCCbat dm;
     ECCCModule()
     {
-        dm.DataModuleCreate(QStringLiteral(VARNOK_APP_DATA));
+        dm.DataModuleCreate(AppDataPath());
         dmECCCbat = &dm;
     }
     ~ECCCModule() { dmECCCbat = nullptr; }
@@ -69,8 +70,9 @@ struct ConstructionLCATest : ::testing::Test {
     FakeMaterialList list;
     FakeMaterialAppCore appCore;
     FakeLCACore lcaCore;
-    ServiceGuard<IMaterialAppCore> g1{&appCore, &SetMaterialAppCore};
-    ServiceGuard<ILCAConstructionCore> g2{&lcaCore, &SetLCAConstructionCore};
+    TScopedHost<IMaterialAppCore> g1{appCore};
+    TScopedHost<IAppTexts> g1Texts{appCore};
+    TScopedHost<ILCAConstructionCore> g2{lcaCore};
     TMaterial *plaster = list.add("plaster", 0.7, 1200, 0.28, TMaterialsDBGroupKind::mdbGrpPlaster);
     TMaterial *brick = list.add("brick", 0.44, 1400, 0.25, TMaterialsDBGroupKind::mdbGrpMasonry);
     TMaterial *eps = list.add("eps", 0.035, 20, 0.4, TMaterialsDBGroupKind::mdbGrpInsulation);

@@ -1,4 +1,5 @@
-#include "MaterialFakes.h"
+#include "support/MaterialFakes.h"
+#include "support/TestSupport.h"
 
 #include "LibraryFolders.h"
 #include "common/SimpleXml.h"
@@ -32,7 +33,8 @@ struct FakeListWall {
 struct LoadedList {
     LibraryFolders folders;
     FakeMaterialAppCore core;
-    ServiceGuard<IMaterialAppCore> guard{&core, SetMaterialAppCore};
+    TScopedHost<IMaterialAppCore> guard{core};
+    TScopedHost<IAppTexts> guardTexts{core};
     std::unique_ptr<TMaterialList> list;
     LoadedList()
     {
@@ -53,7 +55,7 @@ TEST(ConstructionXml, WrittenWithItsHashAndReadBack)
 {
     FakeListWall f;
     XmlDocument fixture;
-    fixture.loadFromFile(QStringLiteral(VARNOK_TEST_DATA "/consxml/wall_two_sections.xml"));
+    fixture.loadFromFile(TestDataPath("consxml/wall_two_sections.xml"));
     TConstruction c(&f.list, TMatSections());
     c.LoadFromXML(fixture.root(), &f.list);
     ASSERT_EQ(c.SectionCount(), 2);
@@ -91,7 +93,7 @@ TEST(ConstructionXml, WithoutSectionsElementTheConstructionIsEmptied)
 {
     FakeListWall f;
     XmlDocument fixture;
-    fixture.loadFromFile(QStringLiteral(VARNOK_TEST_DATA "/consxml/wall_two_sections.xml"));
+    fixture.loadFromFile(TestDataPath("consxml/wall_two_sections.xml"));
     TConstruction c(&f.list, TMatSections());
     c.LoadFromXML(fixture.root(), &f.list);
     ASSERT_EQ(c.SectionCount(), 2);

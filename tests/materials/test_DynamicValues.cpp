@@ -1,6 +1,6 @@
 #include "ClimateArrayFake.h"
-#include "MaterialFakes.h"
 #include "materials/Construction.h"
+#include "support/MaterialFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +141,7 @@ TEST_F(DynamicTest, TemperatureFactors)
     EXPECT_EQ(TConstruction::calcFRsi(opts, false, 0, 0), 0);
 
     ClimateArrayFake climate;
-    ClimateGuard guard(&climate);
+    ClimateGuard guard(climate);
     climate.fill(20, 10, 0.5, 0.8);
     climate.setMonth(0, 20, -5, 0.5, 0.8);
     climate.setMonth(1, 20, -5, 0.5, 0.8);

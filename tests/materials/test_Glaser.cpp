@@ -1,8 +1,8 @@
 #include "ClimateArrayFake.h"
-#include "MaterialFakes.h"
 #include "materials/Construction.h"
 #include "materials/Glaser.h"
 #include "materials/Mathematique.h"
+#include "support/MaterialFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +181,7 @@ TEST(GlaserLayers, SliceCountsAndAirLayers)
 TEST_F(GlaserWall, ConstructionReportsProblemZoneAndWorstVerdict)
 {
     ClimateArrayFake climate;
-    ClimateGuard guard(&climate);
+    ClimateGuard guard(climate);
     climate.fill(20, 20, 0.5, 0.5);
     climate.setMonth(1, 20, -5, 0.5, 0.8);
     TPirdCalcOptions opts;

@@ -1,4 +1,5 @@
 #include "materials/Glazings.h"
+#include "support/TestSupport.h"
 
 #include "common/FileUtils.h"
 #include "common/MemTable.h"
@@ -19,7 +20,7 @@
 namespace
 {
 
-const QString kDataDir = QStringLiteral(VARNOK_TEST_DATA "/glazings/");
+const QString kDataDir = TestDataPath("glazings/");
 const QString kDouble = QStringLiteral("{A1B2C3D4-0001-4000-8000-000000000001}");
 const QString kTriple = QStringLiteral("{A1B2C3D4-0002-4000-8000-000000000002}");
 const QString kTranslucent = QStringLiteral("{A1B2C3D4-0003-4000-8000-000000000003}");

@@ -1,11 +1,11 @@
-#include "MaterialFakes.h"
+#include "support/MaterialFakes.h"
+#include "support/TestSupport.h"
 
 #include "common/FileUtils.h"
 #include "materials/Construction.h"
 #include "materials/IfcExport.h"
 #include "materials/IfcUtils.h"
 
-#include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -143,7 +143,8 @@ TMatLayer Layer(TMaterial *m, double d)
 struct IfcExportTest : ::testing::Test {
     FakeMaterialList list;
     FakeMaterialAppCore appCore;
-    ServiceGuard<IMaterialAppCore> guard{&appCore, &SetMaterialAppCore};
+    TScopedHost<IMaterialAppCore> guard{appCore};
+    TScopedHost<IAppTexts> guardTexts{appCore};
     TMaterial *concrete =
         named("concrete", "fr=Béton armé", 2.0, 2400, TMaterialsDBGroupKind::mdbGrpConcrete);
     TMaterial *eps = named("eps", "fr=EPS λ 0.035", 0.035, 20, TMaterialsDBGroupKind::mdbGrpInsulation);
@@ -197,20 +198,6 @@ struct IfcExportTest : ::testing::Test {
     }
 };
 
-// The stored file when VARNOK_WRITE_GOLDEN is set, then the comparison.
-void ExpectGoldenIfc(const QString &text, const QString &name)
-{
-    const QString golden = QStringLiteral(VARNOK_TEST_DATA "/ifc/") + name;
-    if (qEnvironmentVariableIsSet("VARNOK_WRITE_GOLDEN")) {
-        QFile f(golden);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toLatin1());
-    }
-    QFile f(golden);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(text, QString::fromLatin1(f.readAll()));
-}
-
 // A box of the body: its x span and its extrusion depth, in cm.
 struct TBox {
     double x0, x1, depth;
@@ -254,7 +241,7 @@ TEST_F(IfcExportTest, TwoLayerWallGolden)
 {
     const QString text = Export(TwoLayerWall(), QStringLiteral("Mur béton 'EPS'"));
     EXPECT_EQ(CheckStep(text), QStringList());
-    ExpectGoldenIfc(text, QStringLiteral("two_layer_wall.ifc"));
+    EXPECT_GOLDEN("ifc/two_layer_wall.ifc", text.toLatin1());
     // No project is open: no environmental-impact set instead of zeros.
     EXPECT_FALSE(text.contains(QStringLiteral("Pset_EnvironmentalImpactIndicators")));
     EXPECT_TRUE(text.contains(QStringLiteral("'Pset_WallCommon'")));
@@ -277,7 +264,7 @@ TEST_F(IfcExportTest, SectionBoxesTileTheSampleWidth)
 {
     const QString text = Export(TwoSectionWall(), QStringLiteral("Mur à montants"));
     EXPECT_EQ(CheckStep(text), QStringList());
-    ExpectGoldenIfc(text, QStringLiteral("two_section_wall.ifc"));
+    EXPECT_GOLDEN("ifc/two_section_wall.ifc", text.toLatin1());
 
     // Third of the first section, the second, the first, the second, a third
     // of the first: two layers, one, two, one, two.

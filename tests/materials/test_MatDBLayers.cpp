@@ -24,13 +24,12 @@ class FourIndicators : public ILCAIndicatorSource
         const char *abr[] = {"UBP", "NRE", "GWP", "CED"};
         for (int i = 0; i < 4; ++i)
             m_ind[size_t(i)].abr = QLatin1String(abr[i]);
-        SetLCAIndicatorSource(this);
     }
-    ~FourIndicators() override { SetLCAIndicatorSource(nullptr); }
     const TLCAIndicator *indicatorAtPos(TIndPos pos) const override { return &m_ind[size_t(pos - 1)]; }
 
   private:
     std::array<TLCAIndicator, 4> m_ind;
+    TScopedHost<ILCAIndicatorSource> m_installed{*this};
 };
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "materials/MatSections.h"
 
-#include "MaterialFakes.h"
+#include "support/MaterialFakes.h"
 
 #include <gtest/gtest.h>
 

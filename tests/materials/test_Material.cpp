@@ -1,9 +1,9 @@
 #include "materials/Material.h"
 
-#include "MaterialFakes.h"
 #include "materials/MatDBEntries.h"
 #include "materials/UValue.h"
 #include "meImpacts/LCAIndicatorSource.h"
+#include "support/MaterialFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,8 @@ TEST(Material, DisplayNamesFollowTheListLanguages)
     EXPECT_EQ(m->GetTranslatedName(-1), QString());
 
     FakeMaterialAppCore core;
-    ServiceGuard<IMaterialAppCore> guard(&core, SetMaterialAppCore);
+    TScopedHost<IMaterialAppCore> guard(core);
+    TScopedHost<IAppTexts> guardTexts(core);
     core.lang = 2;
     EXPECT_EQ(m->TranslatedName(), QStringLiteral("Concrete"));
 }
@@ -220,7 +221,7 @@ class FakeLCAReference : public ILCAMaterialReference
     TLCANorm norm = TLCANorm::cnMinergieEco;
     QStringList known;
     bool IsMaterialEntry(const QString &code) const override { return known.contains(code); }
-    TLCADataBase Database() const override { return TLCADataBase::dbKBOB; }
+    std::optional<TLCADataBase> Database() const override { return TLCADataBase::dbKBOB; }
     QString DatabaseName() const override { return QStringLiteral("KBOB"); }
     TLCANorm Norm() const override { return norm; }
     bool ECCCHasLifespan(const QString &ecccbat) const override { return ecccbat == QLatin1String("E1"); }
@@ -245,8 +246,9 @@ class MaterialLCATest : public ::testing::Test
     FakeMaterialList list;
     FakeMaterialAppCore core;
     FakeLCAReference ref;
-    ServiceGuard<IMaterialAppCore> g1{&core, SetMaterialAppCore};
-    ServiceGuard<ILCAMaterialReference> g2{&ref, SetLCAMaterialReference};
+    TScopedHost<IMaterialAppCore> g1{core};
+    TScopedHost<IAppTexts> g1Texts{core};
+    TScopedHost<ILCAMaterialReference> g2{ref};
     TLCAElement element;
     QString errors;
 
@@ -329,7 +331,7 @@ TEST_F(MaterialLCATest, LuxembourgRenovationZoneKeepsOnlyInsulationRenovated)
 TEST_F(MaterialLCATest, ManufacturerDataOfTheLibrary)
 {
     FakeIndicators indicators;
-    ServiceGuard<ILCAIndicatorSource> g3(&indicators, SetLCAIndicatorSource);
+    TScopedHost<ILCAIndicatorSource> g3(indicators);
     TSimpleMaterialDB db;
     db.id = QStringLiteral("ENTRY");
     TOMatdb_layer *layer = db.AddLayer();

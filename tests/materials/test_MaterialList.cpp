@@ -1,4 +1,5 @@
 #include "LibraryFolders.h"
+#include "support/TestSupport.h"
 
 #include "materials/MaterialList.h"
 
@@ -16,7 +17,7 @@ namespace
 
 QString fixtureText()
 {
-    QFile f(QStringLiteral(VARNOK_TEST_DATA) + QStringLiteral("/lib/main/testvendor.cel"));
+    QFile f(TestDataPath("lib/main/testvendor.cel"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return QString::fromUtf8(f.readAll());
 }

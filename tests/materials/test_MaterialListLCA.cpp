@@ -1,4 +1,4 @@
-#include "MaterialFakes.h"
+#include "support/MaterialFakes.h"
 
 #include "LibraryFolders.h"
 #include "common/SimpleXml.h"
@@ -39,8 +39,9 @@ class MaterialListLCATest : public ::testing::Test
     LibraryFolders folders;
     FakeMaterialAppCore core;
     Indicators indicators;
-    ServiceGuard<IMaterialAppCore> g1{&core, SetMaterialAppCore};
-    ServiceGuard<ILCAIndicatorSource> g2{&indicators, SetLCAIndicatorSource};
+    TScopedHost<IMaterialAppCore> g1{core};
+    TScopedHost<IAppTexts> g1Texts{core};
+    TScopedHost<ILCAIndicatorSource> g2{indicators};
     std::unique_ptr<TMaterialList> list;
     TPirdCalcOptions opts;
 

@@ -1,4 +1,4 @@
-#include "MaterialFakes.h"
+#include "support/MaterialFakes.h"
 
 #include "LibraryFolders.h"
 

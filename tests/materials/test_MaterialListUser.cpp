@@ -8,7 +8,7 @@
 #include "materials/MaterialListUser.h"
 #include "materials/MaterialProjectHost.h"
 
-#include "MaterialFakes.h"
+#include "support/MaterialFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -241,7 +241,7 @@ TEST(MaterialListUser, DeleteAllKeepsWhatTheProjectOrAConstructionUses)
 
     FakeProjectHost project;
     project.used = {ids[0].toLower(), QStringLiteral("30000000-0000-0000-0000-000000000001")};
-    ServiceGuard<IMaterialProjectHost> guard(&project, &SetMaterialProjectHost);
+    TScopedHost<IMaterialProjectHost> guard(project);
 
     int unable = -1;
     EXPECT_EQ(list->DeleteMatOrCons(user, unable, false, true), 1);

@@ -2,6 +2,7 @@
 // backups, the normalized text and the signature.
 
 #include "MaterialsDBTestUtils.h"
+#include "support/TestSupport.h"
 
 #include "materials/MaterialsDB.h"
 #include "materials/RsaSign.h"
@@ -24,7 +25,7 @@ struct TTestKeys {
 TTestKeys TestKeys()
 {
     TTestKeys k;
-    QFile f(QStringLiteral(VARNOK_TEST_DATA) + QStringLiteral("/keys/test_only_rsa_key.txt"));
+    QFile f(TestDataPath("keys/test_only_rsa_key.txt"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     for (const QByteArray &l : f.readAll().split('\n')) {
         if (l.startsWith("public="))
@@ -297,7 +298,7 @@ TEST(MaterialsDBSignature, SigningKeyOnlyInDeveloperModeFromPrivateFile)
 {
     QTemporaryDir tmp;
     const QString keyFile = tmp.filePath(QStringLiteral("key.txt"));
-    QFile::copy(QStringLiteral(VARNOK_TEST_DATA) + QStringLiteral("/keys/test_only_rsa_key.txt"), keyFile);
+    QFile::copy(TestDataPath("keys/test_only_rsa_key.txt"), keyFile);
     QSettings s;
     s.setValue(QStringLiteral("MaterialsDB/SigningKeyFile"), keyFile);
     s.setValue(QStringLiteral("MaterialsDB/DeveloperMode"), false);

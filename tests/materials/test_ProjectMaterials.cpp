@@ -1,4 +1,5 @@
 #include "LibraryFolders.h"
+#include "support/TestSupport.h"
 
 #include "materials/MaterialList.h"
 
@@ -336,7 +337,7 @@ TEST(ProjectMaterials, ReadingStopsAtTheEndOfTheFileAndSkipsWhatItCannotRead)
 TEST(ProjectMaterials, OldProjectMaterialsConvertOnce)
 {
     Env env;
-    QFile f(QStringLiteral(VARNOK_TEST_DATA) + QStringLiteral("/projmat/old_materials.pird"));
+    QFile f(TestDataPath("projmat/old_materials.pird"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     lines.removeFirst(); // "BEGIN MATERIALS", read by the project reader

@@ -10,6 +10,7 @@
 #include "materials/MatDBRecords.h"
 #include "materials/Material.h"
 #include "materials/MaterialList.h"
+#include "support/TestSupport.h"
 
 #include "common/Win1252.h"
 
@@ -27,7 +28,7 @@
 namespace
 {
 
-const QString AppData = QStringLiteral(VARNOK_APP_DATA);
+const QString AppData = AppDataPath();
 
 QString MctFolder()
 {

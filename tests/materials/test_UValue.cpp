@@ -3,7 +3,7 @@
 
 #include "materials/UValue.h"
 
-#include "MaterialFakes.h"
+#include "support/MaterialFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "materials/WindowsDB.h"
+#include "support/TestSupport.h"
 
 #include "common/Digests.h"
 #include "common/FileUtils.h"
@@ -19,8 +20,8 @@
 namespace
 {
 
-const QString kWinDir = QStringLiteral(VARNOK_TEST_DATA "/windb/");
-const QString kGlazingDir = QStringLiteral(VARNOK_TEST_DATA "/glazings/");
+const QString kWinDir = TestDataPath("windb/");
+const QString kGlazingDir = TestDataPath("glazings/");
 
 QByteArray ReadFile(const QString &name)
 {
@@ -413,7 +414,7 @@ namespace
 
 TEST_F(WinDBTest, ShippedTablesLoadTogether)
 {
-    const QString app = QStringLiteral(VARNOK_APP_DATA);
+    const QString app = AppDataPath();
     TTranslater dico(nullptr, 0, false);
     TGlazingList glazings(app + QStringLiteral("/GLZ"), FUser.path(), &dico, nullptr, nullptr);
     EXPECT_TRUE(LoadGlazingTables(glazings, nullptr));

@@ -21,9 +21,7 @@ class FakeIndicatorSource : public ILCAIndicatorSource
             m_ind[size_t(i)].abr = indicators[size_t(i)].first;
             m_ind[size_t(i)].digits = indicators[size_t(i)].second;
         }
-        SetLCAIndicatorSource(this);
     }
-    ~FakeIndicatorSource() override { SetLCAIndicatorSource(nullptr); }
     const TLCAIndicator *indicatorAtPos(TIndPos pos) const override
     {
         return pos >= 1 && pos <= 4 ? &m_ind[size_t(pos - 1)] : nullptr;
@@ -31,6 +29,7 @@ class FakeIndicatorSource : public ILCAIndicatorSource
 
   private:
     std::array<TLCAIndicator, 4> m_ind;
+    TScopedHost<ILCAIndicatorSource> m_installed{*this};
 };
 
 class FakeTranslator : public ILCATranslator
@@ -39,9 +38,7 @@ class FakeTranslator : public ILCATranslator
     explicit FakeTranslator(int language = 0, QHash<QString, QString> texts = {})
         : m_language(language), m_texts(std::move(texts))
     {
-        SetLCATranslator(this);
     }
-    ~FakeTranslator() override { SetLCATranslator(nullptr); }
     QString translate(const QString &ident, const QString &frenchDefault) const override
     {
         return m_texts.value(ident, frenchDefault);
@@ -51,4 +48,5 @@ class FakeTranslator : public ILCATranslator
   private:
     int m_language;
     QHash<QString, QString> m_texts;
+    TScopedHost<ILCATranslator> m_installed{*this};
 };

@@ -2,7 +2,8 @@
 // its error line, formwork, excavation, transport with losses, energy and
 // technical systems.
 
-#include "LCACalcFixture.h"
+#include "support/LCACalcFixture.h"
+#include "support/TestSupport.h"
 
 #include "meImpacts/LCACalc.h"
 #include "meImpacts/LCAEnergy.h"
@@ -570,7 +571,7 @@ TEST_F(EngineTest, LifespansByCostElement)
 {
     Prepare(false);
     TdmECCCbat eccc;
-    eccc.DataModuleCreate(QStringLiteral(VARNOK_APP_DATA));
+    eccc.DataModuleCreate(AppDataPath());
     dmECCCbat = &eccc;
     TLCACalcOptions o = WorkedOptions();
     o.lifespanMode = TLCALifespanMode::lcaLifespanModeEccc;

@@ -104,7 +104,7 @@ TEST_F(LCAFormatTest, ImpactIsDividedOrADash)
 
 TEST(LCAFormat, WithoutIndicatorSourceTwoDigitsApply)
 {
-    ASSERT_EQ(LCAIndicatorSource(), nullptr);
+    ASSERT_EQ(&LCAIndicatorSource(), &ILCAIndicatorSource::Slot().Neutral());
     EXPECT_EQ(indicatorText(1, 1.23456, en), "1.23");
 }
 

@@ -1,4 +1,5 @@
 #include "meImpacts/LCAPrefs.h"
+#include "support/TestSupport.h"
 
 #include "common/MemTable.h"
 #include "common/SimpleXml.h"
@@ -126,7 +127,7 @@ TEST_F(PassPhraseFixture, PassPhraseIsASetting)
 
 TEST(LCAPrefsShippedSettings, ApplicationOptionsHoldThePassPhrase)
 {
-    SetDatPassPhraseOptionsFile(QDir(QStringLiteral(VARNOK_APP_DATA)).filePath("Varnok.opt"));
+    SetDatPassPhraseOptionsFile(QDir(AppDataPath()).filePath("Varnok.opt"));
     QString got;
     GetDatPassPhrase(got);
     SetDatPassPhraseOptionsFile(QString());

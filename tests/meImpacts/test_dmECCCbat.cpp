@@ -1,4 +1,5 @@
 #include "meImpacts/dmECCCbat.h"
+#include "support/TestSupport.h"
 
 #include "common/FileUtils.h"
 #include "common/MemTable.h"
@@ -78,7 +79,7 @@ const FakeLayer Render{"render", 1.5, 1600, G::ecccGrpRender};
 TEST(dmECCCbat, ShippedTableLoadsAndLookupIsExact)
 {
     TdmECCCbat dm;
-    dm.DataModuleCreate(QStringLiteral(VARNOK_APP_DATA));
+    dm.DataModuleCreate(AppDataPath());
     EXPECT_GT(dm.kbmECCCbat()->RecordCount(), 20);
     EXPECT_EQ(dm.GetLifespanECCC("C02.01"), 60);
     EXPECT_EQ(dm.GetLifespanECCC("E02.02"), 30);
@@ -94,7 +95,7 @@ TEST(dmECCCbat, MissingFileRaisesAndLeavesTableEmpty)
 {
     QTemporaryDir dir;
     TdmECCCbat dm;
-    dm.DataModuleCreate(QStringLiteral(VARNOK_APP_DATA));
+    dm.DataModuleCreate(AppDataPath());
     EXPECT_THROW(dm.DataModuleCreate(dir.path()), EFileError);
     EXPECT_EQ(dm.kbmECCCbat()->RecordCount(), 0);
     EXPECT_EQ(dm.GetLifespanECCC("C02.01"), 0);

@@ -1,10 +1,12 @@
 // The LCA reference data module: start-up, connection per norm and
 // database, the loaders of each database, and the shipped sample set.
 
-#include "LCATestTables.h"
+#include "support/LCATestTables.h"
+#include "support/TestSupport.h"
 
 #include "common/MemTable.h"
 #include "common/StrUtils.h"
+#include "common/UserPrompts.h"
 #include "meImpacts/LCADataVersions.h"
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/dmECCCbat.h"
@@ -310,10 +312,16 @@ class dmLCATest : public ::testing::Test
     TdmLCA dm;
 };
 
-class RecordingSink : public ILCAMessageSink
+// The error boxes shown to the user.
+class RecordingSink : public IUserPrompts
 {
   public:
-    void ErrorBox(const QString &text) override { texts << text; }
+    int MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons) override
+    {
+        if (type == mtError)
+            texts << text;
+        return mrOk;
+    }
     QStringList texts;
 };
 } // namespace
@@ -616,8 +624,8 @@ TEST_F(dmLCATest, MissingDictionaryGoesToTheErrorSink)
 {
     QFile::remove(lca + "/meDico.dat");
     RecordingSink sink;
+    const TScopedHost<IUserPrompts> installed(sink);
     TdmLCA other;
-    other.SetMessageSink(&sink);
     other.SetPassPhrase(kPhrase);
     other.Init(lca + "/", QString());
     EXPECT_EQ(sink.texts, QStringList{"File missing"});
@@ -782,7 +790,7 @@ class dmLCASampleTest : public ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        PackAppFolder(VARNOK_APP_DATA, tmp.path());
+        PackAppFolder(AppDataPath(), tmp.path());
         dm.Init(tmp.filePath("LCA") + "/", tmp.filePath("predim") + "/");
         dmLCA = &dm;
     }

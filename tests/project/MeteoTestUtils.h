@@ -2,29 +2,40 @@
 
 // Small stations and a stand-in application host for the climate tests.
 
+#include "common/UserPrompts.h"
 #include "project/Meteos.h"
 
 #include <QStringList>
 
-class FakeMeteoHost : public IMeteoHost
+// The application as the station list sees it; the warnings shown to the
+// user are kept (other prompts are not answered). Installed for its
+// lifetime, as the meteo host and as the user prompts.
+class FakeMeteoHost : public IMeteoHost, public IUserPrompts
 {
   public:
     explicit FakeMeteoHost(
         QString cipherText = QStringLiteral("Our own test text that keys the MET bodies!!!!"))
         : m_cipherText(std::move(cipherText))
     {
-        SetMeteoHost(this);
     }
-    ~FakeMeteoHost() override { SetMeteoHost(nullptr); }
+    FakeMeteoHost(const FakeMeteoHost &) = delete;
+    FakeMeteoHost &operator=(const FakeMeteoHost &) = delete;
     QString MetCipherText() const override { return m_cipherText; }
-    void ShowWarning(const QString &text) override { warnings.append(text); }
     TMeteo *GetDefaultMeteo() override { return defaultMeteo; }
+    int MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons) override
+    {
+        if (type == mtWarning)
+            warnings.append(text);
+        return mrNone;
+    }
 
     QStringList warnings;
     TMeteo *defaultMeteo = nullptr;
 
   private:
     QString m_cipherText;
+    TScopedHost<IMeteoHost> m_installed{*this};
+    TScopedHost<IUserPrompts> m_prompts{*this};
 };
 
 // A station with distinct values in every series.

@@ -22,13 +22,14 @@ class MeteoClimateAdapterTest : public ::testing::Test
         ASSERT_TRUE(
             list->AddMeteo(makeStation(QString::fromLatin1(DefaultMeteoId), QStringLiteral("Zermatt"), 2)));
         adapter = std::make_unique<TMeteoPirdClimate>(list.get());
-        SetPirdClimate(adapter.get());
+        installed = std::make_unique<TScopedHost<IPirdClimate>>(*adapter);
     }
-    void TearDown() override { SetPirdClimate(nullptr); }
+    void TearDown() override { installed.reset(); }
 
     QTemporaryDir tmp;
     std::unique_ptr<TMeteoList> list;
     std::unique_ptr<TMeteoPirdClimate> adapter;
+    std::unique_ptr<TScopedHost<IPirdClimate>> installed;
 };
 
 } // namespace

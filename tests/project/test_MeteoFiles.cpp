@@ -1,4 +1,5 @@
 #include "MeteoTestUtils.h"
+#include "support/TestSupport.h"
 
 #include "common/FileUtils.h"
 #include "common/MemIniFileEx.h"
@@ -419,8 +420,8 @@ TEST_F(MeteoFiles, CsvImport)
 
 TEST(MeteoSampleStations, ShippedFileLoadsWithTheDefaultStation)
 {
-    TMeteoList list(QStringLiteral(VARNOK_APP_DATA "/CLM"), QStringLiteral(VARNOK_APP_DATA "/CLM"));
-    const QString file = ResolvePathIgnoringCase(QStringLiteral(VARNOK_APP_DATA "/CLM/stations.CLM"));
+    TMeteoList list(AppDataPath("CLM"), AppDataPath("CLM"));
+    const QString file = ResolvePathIgnoringCase(AppDataPath("CLM/stations.CLM"));
     QStringList comments;
     bool added = false;
     ASSERT_TRUE(list.loadFromIniFile(file, &comments, added)) << comments.join(u'\n').toStdString();

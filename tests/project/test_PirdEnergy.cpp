@@ -1,5 +1,5 @@
-#include "FakeProjectHost.h"
 #include "PirdTestElems.h"
+#include "support/FakeProjectHost.h"
 
 #include "common/GuidUtils.h"
 #include "project/PirdEnergy.h"

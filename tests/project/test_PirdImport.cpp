@@ -1,4 +1,5 @@
-#include "FakeProjectHost.h"
+#include "support/FakeProjectHost.h"
+#include "support/TestSupport.h"
 
 #include "common/SimpleXml.h"
 #include "materials/MatDBEntries.h"
@@ -23,7 +24,7 @@ namespace
 
 QString Fixture(const char *name)
 {
-    return QStringLiteral(VARNOK_TEST_DATA "/pirdimport/") + QLatin1String(name);
+    return TestDataPath(QStringLiteral("pirdimport/") + QLatin1String(name));
 }
 
 class PirdImportTest : public ::testing::Test

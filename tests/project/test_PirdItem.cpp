@@ -1,8 +1,8 @@
 #include "project/PirdItem.h"
 
-#include "FakeProjectHost.h"
 #include "project/PirdGroup.h"
 #include "project/PirdProject.h"
+#include "support/FakeProjectHost.h"
 
 #include <gtest/gtest.h>
 

@@ -3,17 +3,18 @@
 // LCA record and the drawing.
 
 #include "project/PirdItem.h"
+#include "support/TestSupport.h"
 
-#include "FakeProjectHost.h"
 #include "materials/Construction.h"
 #include "materials/MatDBEntries.h"
 #include "materials/Material.h"
 #include "materials/MaterialList.h"
 #include "project/PirdGroup.h"
 #include "project/PirdProject.h"
+#include "support/FakeProjectHost.h"
 
-#include "../materials/MaterialFakes.h"
-#include "../meImpacts/LCACalcFixture.h"
+#include "support/LCACalcFixture.h"
+#include "support/MaterialFakes.h"
 
 #include <QDir>
 #include <QImage>
@@ -53,7 +54,7 @@ class DmLCAMaterialReference : public ILCAMaterialReference
     {
         return dm.Exists(lcaCode, TLCAObjectType::LCAmat);
     }
-    TLCADataBase Database() const override { return dm.database(); }
+    std::optional<TLCADataBase> Database() const override { return dm.database(); }
     QString DatabaseName() const override { return QString(); }
     TLCANorm Norm() const override { return dm.norm(); }
     bool ECCCHasLifespan(const QString &) const override { return false; }
@@ -74,7 +75,7 @@ class PirdItemEntry : public ::testing::Test
                                                TMaterialList::TTranslateMatFunc(),
                                                tmp.filePath(QStringLiteral("cust")));
         QStringList messages;
-        ASSERT_GE(list->AddMaterialsDB(QStringLiteral(VARNOK_TEST_DATA "/pirditem/items.cel"),
+        ASSERT_GE(list->AddMaterialsDB(TestDataPath("pirditem/items.cel"),
                                        TMaterialsOrigin::matorgApplication, false, true, &messages),
                   0)
             << qPrintable(messages.join(QLatin1Char('\n')));
@@ -352,9 +353,10 @@ TEST_F(PirdItemEntry, CalcLCAKeepsTheResult)
     project.LCACalcOpts.dataVersion = TLCADataVersion::datKBOB2022v62;
     ASSERT_TRUE(dm.Connect(lca, project.LCACalcNorm, project.LCACalcOpts, user, 0));
     FakeMaterialAppCore core; // layers take the codes of the project's data version
-    ServiceGuard<IMaterialAppCore> coreGuard(&core, &SetMaterialAppCore);
+    TScopedHost<IMaterialAppCore> coreGuard(core);
+    TScopedHost<IAppTexts> coreGuardTexts(core);
     DmLCAMaterialReference reference(dm);
-    ServiceGuard<ILCAMaterialReference> referenceGuard(&reference, &SetLCAMaterialReference);
+    TScopedHost<ILCAMaterialReference> referenceGuard(reference);
 
     TPirdItem wall(&project);
     wall.SetInfos(Wall1, false, false);

@@ -1,9 +1,10 @@
-#include "../FileSizeLimit.h"
 #include "project/PirdProjectFile.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestSupport.h"
 
-#include "FakeProjectHost.h"
 #include "MeteoTestUtils.h"
-#include "PirdProjectGenerator.h"
+#include "support/FakeProjectHost.h"
+#include "support/PirdProjectGenerator.h"
 
 #include "common/FileUtils.h"
 #include "common/GuidUtils.h"
@@ -35,25 +36,36 @@
 namespace
 {
 
-class FakeProjectFileHost : public IProjectFileHost
+// The application as reading a project file sees it: the station list and
+// the user, who answers the questions with Yes or No (other prompts are not
+// answered). Installed for its lifetime, as the file host and as the user
+// prompts.
+class FakeProjectFileHost : public IProjectFileHost, public IUserPrompts
 {
   public:
-    FakeProjectFileHost() { SetProjectFileHost(this); }
-    ~FakeProjectFileHost() override { SetProjectFileHost(nullptr); }
+    FakeProjectFileHost() = default;
+    FakeProjectFileHost(const FakeProjectFileHost &) = delete;
+    FakeProjectFileHost &operator=(const FakeProjectFileHost &) = delete;
 
     bool answerYes = false;
     QStringList questions;
     TMeteoList *stations = nullptr;
 
-    bool AskYesNoWarning(const QString &text) override
+    int MessageDlg(const QString &text, TMsgDlgType, TMsgDlgButtons buttons) override
     {
+        if (!(buttons & mbYes))
+            return mrNone;
         questions.append(text);
-        return answerYes;
+        return answerYes ? mrYes : mrNo;
     }
     TMeteo *LoadMeteoFromProjectFile(const TMeteoReadLine &readLine) override
     {
         return stations ? stations->loadFromProjectFile(readLine) : nullptr;
     }
+
+  private:
+    TScopedHost<IProjectFileHost> m_installed{*this};
+    TScopedHost<IUserPrompts> m_prompts{*this};
 };
 
 // The facade's effective data version, distinct from any stored value.
@@ -66,7 +78,7 @@ class DataVersionHost : public FakeProjectHost
 
 QString dataFile(const char *name)
 {
-    return QStringLiteral(VARNOK_TEST_DATA "/pird/") + QString::fromLatin1(name);
+    return TestDataPath(QStringLiteral("pird/") + QLatin1String(name));
 }
 
 const QStringList kHeader = {
@@ -201,11 +213,16 @@ TEST_F(PirdProjectFileTest, WorkedFixtureLoads)
 }
 
 // The worked example holds the writer's own padding: saving what was read
-// must give every project key line and block line of it again, in order.
+// must give every project key line and block line of it again, in order,
+// and the whole file saved is the stored one.
 TEST_F(PirdProjectFileTest, WriterReproducesTheWorkedFixtureLines)
 {
     project->LoadProject(dataFile("worked.pird"));
-    const QStringList written = comparable(saveBytes(*project));
+    // The moment and the name the stored file was saved with.
+    host().now = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
+    project->Filename = QStringLiteral("/home/tester/Projets/worked.pird");
+    const QByteArray saved = saveBytes(*project);
+    const QStringList written = comparable(saved);
 
     QFile raw(dataFile("worked.pird"));
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
@@ -240,6 +257,8 @@ TEST_F(PirdProjectFileTest, WriterReproducesTheWorkedFixtureLines)
     EXPECT_TRUE(written.contains(QStringLiteral("  PVEfficiencyData   = 0")));
     EXPECT_EQ(written.count(QStringLiteral("  BEGIN PIRDTECHNICAL")), 7);
     EXPECT_TRUE(written.contains(QStringLiteral("  CreatedProgVersion = 4.2 (build 17)")));
+
+    EXPECT_GOLDEN("pird/worked_saved.pird", saved);
 }
 
 // ---------------------------------------------------------------------------
@@ -568,10 +587,10 @@ TEST_F(PirdProjectFileTest, DecliningANewerFileAbortsSilently)
     EXPECT_EQ(project->storedBls(), 60); // nothing of the body was read
 
     // Without anybody to ask, a newer file is not read either.
-    SetProjectFileHost(nullptr);
+    const TScopedHost<IUserPrompts> nobody(IUserPrompts::Slot().Neutral());
+    const TScopedHost<IProjectFileHost> noFileHost(IProjectFileHost::Slot().Neutral());
     fresh();
     EXPECT_THROW(project->LoadProject(dataFile("neg_version9.pird")), EAbort);
-    SetProjectFileHost(&fileHost);
 }
 
 TEST_F(PirdProjectFileTest, MalformedWriteDatesAreIgnored)
@@ -643,14 +662,12 @@ class PirdProjectFileMeteoTest : public PirdProjectFileTest
     {
         QDir(dir.path()).mkpath(QStringLiteral("a"));
         QDir(dir.path()).mkpath(QStringLiteral("b"));
-        SetPirdClimate(&climate);
         meteoHost.defaultMeteo = makeStation(QStringLiteral("D0000000-0000-4000-8000-000000000001"),
                                              QStringLiteral("Défaut"), 0, &target);
         target.AddMeteo(meteoHost.defaultMeteo);
         fakeHost.defaultMeteo = meteoHost.defaultMeteo;
         fileHost.stations = &target;
     }
-    ~PirdProjectFileMeteoTest() override { SetPirdClimate(nullptr); }
 
     TMeteo *addStation(const char *id, const char *name, bool canSave)
     {
@@ -670,15 +687,15 @@ class PirdProjectFileMeteoTest : public PirdProjectFileTest
         const QString path = dir.filePath(name);
         project->SaveProject(path);
         TMeteoPirdClimate readClimate(&target);
-        SetPirdClimate(&readClimate);
+        const TScopedHost<IPirdClimate> reading(readClimate);
         fresh().LoadProject(path);
-        SetPirdClimate(&climate);
     }
 
     FakeMeteoHost meteoHost;
     TMeteoList source;
     TMeteoList target;
     TMeteoPirdClimate climate;
+    TScopedHost<IPirdClimate> installedClimate{climate};
 };
 
 TEST_F(PirdProjectFileMeteoTest, StationsTravelWithTheProject)
@@ -727,14 +744,14 @@ TEST_F(PirdProjectFileMeteoTest, AProtectedStationMissingHereIsReportedOnce)
 TEST_F(PirdProjectFileMeteoTest, AnOlderFileNamingAnUnknownStationWarnsOnce)
 {
     TMeteoPirdClimate readClimate(&target);
-    SetPirdClimate(&readClimate);
+    auto reading = std::make_unique<TScopedHost<IPirdClimate>>(readClimate);
     loadLines(
         projectLines({QStringLiteral("mode = 2"), QStringLiteral("BEGIN PirdCalcOptions"),
                       QStringLiteral("  meteo = 5C000000-0000-4000-8000-00000000000F"), QStringLiteral("END"),
                       QStringLiteral("BEGIN PIRDGROUP"), QStringLiteral("  BEGIN PirdCalcOptions"),
                       QStringLiteral("    meteo = 5C000000-0000-4000-8000-00000000000F"),
                       QStringLiteral("  END"), QStringLiteral("END")}));
-    SetPirdClimate(&climate);
+    reading.reset();
     ASSERT_EQ(meteoHost.warnings.size(), 1);
     EXPECT_TRUE(meteoHost.warnings[0].contains(u"5C000000-0000-4000-8000-00000000000F"));
     EXPECT_EQ(project->calcoptions().meteo, meteoHost.defaultMeteo);
@@ -808,8 +825,8 @@ TEST_F(PirdProjectFileTest, UsedLibraryEntriesTravelWithTheProject)
                                                    TMaterialList::TTranslateMatFunc(),
                                                    dir.filePath(QStringLiteral("cust")));
     QStringList messages;
-    ASSERT_GE(library->AddMaterialsDB(QStringLiteral(VARNOK_TEST_DATA "/pirditem/items.cel"),
-                                      TMaterialsOrigin::matorgApplication, false, true, &messages),
+    ASSERT_GE(library->AddMaterialsDB(TestDataPath("pirditem/items.cel"), TMaterialsOrigin::matorgApplication,
+                                      false, true, &messages),
               0)
         << qPrintable(messages.join(u'\n'));
     fakeHost.materialList = library.get();

@@ -1,5 +1,6 @@
-#include "FakeProjectHost.h"
 #include "PirdTestElems.h"
+#include "support/FakeProjectHost.h"
+#include "support/TestSupport.h"
 
 #include "materials/MaterialList.h"
 #include "meImpacts/LCANorms.h"
@@ -52,8 +53,8 @@ class PirdProjectLCATest : public ::testing::Test
         materials = std::make_unique<TMaterialList>(
             tmp.path(), [](const QString &, const QString &text) { return text; }, tmp.path());
         QStringList messages;
-        materials->AddMaterialsDB(QStringLiteral(VARNOK_TEST_DATA "/pirdlca/walls.cel"),
-                                  TMaterialsOrigin::matorgApplication, false, true, &messages);
+        materials->AddMaterialsDB(TestDataPath("pirdlca/walls.cel"), TMaterialsOrigin::matorgApplication,
+                                  false, true, &messages);
         EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
         host.materialList = materials.get();
         project = std::make_unique<TPirdProject>();
@@ -403,8 +404,8 @@ TEST_F(PirdProjectLCATest, InstallationsAlone)
 // ---------------------------------------------------------------------------
 // The shipped demonstration project on the shipped sample data set
 
-#include "../meImpacts/LCATestTables.h"
 #include "meImpacts/dmLCA.h"
+#include "support/LCATestTables.h"
 
 namespace
 {
@@ -415,7 +416,7 @@ class SampleProjectTest : public ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        LCATest::PackAppFolder(QStringLiteral(VARNOK_APP_DATA), tmp.path());
+        LCATest::PackAppFolder(AppDataPath(), tmp.path());
         dm.Init(tmp.filePath("LCA") + "/", tmp.filePath("predim") + "/");
         dmLCA = &dm;
         host.lcaData = &dm;
@@ -425,7 +426,7 @@ class SampleProjectTest : public ::testing::Test
         host.materialList = materials.get();
         project = std::make_unique<TPirdProject>();
         host.project = project.get();
-        project->LoadProject(QStringLiteral(VARNOK_APP_DATA "/exemples/maison.pird"));
+        project->LoadProject(AppDataPath("exemples/maison.pird"));
         ASSERT_TRUE(dm.Connect(tmp.filePath("LCA"), project->LCACalcNorm, project->LCACalcOpts,
                                tmp.filePath("user"), 0));
     }

@@ -1,13 +1,13 @@
 #include "project/PirdWindow.h"
 #include "project/PirdWindowLCA.h"
 
-#include "FakeProjectHost.h"
 #include "common/StrUtils.h"
 #include "materials/Mathematique.h"
 #include "meImpacts/LCANorms.h"
 #include "project/PirdProject.h"
+#include "support/FakeProjectHost.h"
 
-#include "../meImpacts/LCACalcFixture.h"
+#include "support/LCACalcFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Technical installation kinds, items and systems: readiness, blocks and
 // the rows they emit through the project.
 
+#include "common/Clock.h"
 #include "meImpacts/LCAZones.h"
 #include "project/PirdProject.h"
 #include "project/PirdTechnical.h"
@@ -10,7 +11,7 @@
 
 namespace
 {
-class FakeHost : public IProjectHost
+class FakeHost : public IProjectHost, public IClock
 {
   public:
     TPirdProject *project = nullptr;
@@ -29,7 +30,6 @@ class FakeHost : public IProjectHost
     TLCACalcOptions LCAGetCalcOptions() override { return options; }
     int LCAGetLifespan() override { return 60; }
     double LCAGetSurfRef() override { return 0; }
-    QString Translate(const QString &, const QString &frenchDefault) override { return frenchDefault; }
     QString ApplicationVersion() override { return QStringLiteral("1.0 (build 1)"); }
     QString ApplicationExeName() override { return QStringLiteral("varnok"); }
     TPirdCalcOptions DefaultCalcOptions() override { return TPirdCalcOptions(); }
@@ -38,7 +38,7 @@ class FakeHost : public IProjectHost
     void SaveAdresseBlock(const QString &, const TAdresseBlock &) override {}
     void UpdateInspectorNode(TPirdElem *) override {}
     void EnableActions() override {}
-    QDateTime Now() override { return QDateTime(QDate(2026, 1, 2), QTime(3, 4)); }
+    QDateTime Now() const override { return QDateTime(QDate(2026, 1, 2), QTime(3, 4)); }
 };
 
 class TechInstall : public ::testing::Test
@@ -46,7 +46,8 @@ class TechInstall : public ::testing::Test
   protected:
     void SetUp() override
     {
-        SetProjectHost(&host);
+        installedHost = std::make_unique<TScopedHost<IProjectHost>>(host);
+        installedClock = std::make_unique<TScopedHost<IClock>>(host);
         project = std::make_unique<TPirdProject>();
         host.project = project.get();
         project->LCACalcOpts.ct2032version = TLCA2032Version::ct2032_2020;
@@ -57,7 +58,8 @@ class TechInstall : public ::testing::Test
     {
         host.project = nullptr;
         project.reset();
-        SetProjectHost(nullptr);
+        installedClock.reset();
+        installedHost.reset();
     }
 
     TPirdTechnical &Kind(TPirdTecType k) { return *project->Technical(k); }
@@ -90,6 +92,8 @@ class TechInstall : public ::testing::Test
     }
 
     FakeHost host;
+    std::unique_ptr<TScopedHost<IProjectHost>> installedHost;
+    std::unique_ptr<TScopedHost<IClock>> installedClock;
     std::unique_ptr<TPirdProject> project;
 };
 } // namespace

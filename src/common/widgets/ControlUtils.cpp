@@ -1,15 +1,14 @@
 #include "common/widgets/ControlUtils.h"
 
 #include "common/FileUtils.h"
+#include "common/UserPrompts.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
-#include <QMessageBox>
 #include <QMetaProperty>
 #include <QPainter>
 #include <QPixmap>
@@ -162,41 +161,6 @@ void CloneComponent(const QObject *Source, QObject *Target, const QString &NewNa
 }
 
 // ---------------------------------------------------------------------------
-// Messages
-
-namespace
-{
-
-class MessageBoxSink : public IMessageSink
-{
-  public:
-    void ShowMessage(const QString &text) override
-    {
-        QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
-    }
-};
-
-IMessageSink *installedSink = nullptr;
-
-} // namespace
-
-IMessageSink *SetMessageSink(IMessageSink *Sink)
-{
-    IMessageSink *previous = installedSink;
-    installedSink = Sink;
-    return previous;
-}
-
-void ShowInfoMessage(const QString &text)
-{
-    if (installedSink) {
-        installedSink->ShowMessage(text);
-        return;
-    }
-    MessageBoxSink().ShowMessage(text);
-}
-
-// ---------------------------------------------------------------------------
 // CSV export
 
 namespace
@@ -250,7 +214,7 @@ bool ExportTreeToCSV(const QAbstractItemModel *Model, const QString &FileName, b
     if (!WriteFileAtomically(FileName, bytes))
         return false;
 
-    ShowInfoMessage(QStringLiteral("CSV Export Completed: ") + FileName);
+    InformUser(QStringLiteral("CSV Export Completed: ") + FileName);
     return true;
 }
 

@@ -69,22 +69,6 @@ T *CloneControl(const QWidget *Template, const QString &NameSuffix, int Tag, QWi
     return control;
 }
 
-// Where plain information messages go. The program shows a message box;
-// tests install their own to read the text.
-class IMessageSink
-{
-  public:
-    virtual ~IMessageSink() = default;
-    virtual void ShowMessage(const QString &text) = 0;
-};
-
-// Installs Sink for ShowInfoMessage and returns the one it replaces;
-// nullptr restores the message box.
-IMessageSink *SetMessageSink(IMessageSink *Sink);
-
-// Shows a plain information message through the installed sink.
-void ShowInfoMessage(const QString &text);
-
 // Writes the header texts and the top-level rows of Model to FileName as CSV
 // (UTF-8 with BOM, CR LF, ';' between fields, every field in double quotes),
 // each top-level row followed by its first child row, or by all its direct

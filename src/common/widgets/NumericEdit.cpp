@@ -688,7 +688,7 @@ void TNumericEdit::DeferredChangeFired()
     // A handler's failure after the delay has no caller to reach.
     try {
         RaiseChange();
-    } catch (...) {
+    } catch (const std::exception &) {
     }
 }
 

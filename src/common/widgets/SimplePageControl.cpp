@@ -1,12 +1,10 @@
 #include "common/widgets/SimplePageControl.h"
 
-#include "common/widgets/ControlUtils.h"
+#include "common/widgets/Guarded.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
-
-#include <functional>
 
 namespace
 {
@@ -44,17 +42,6 @@ class TPageKeyFilter : public QObject
         return false;
     }
 };
-
-void RunGuarded(const std::function<void()> &f)
-{
-    // A show or hide handler's failure is shown, not passed to whoever
-    // switched the page.
-    try {
-        f();
-    } catch (const std::exception &e) {
-        ShowInfoMessage(QString::fromUtf8(e.what()));
-    }
-}
 
 } // namespace
 
@@ -308,11 +295,13 @@ void TSimpleSheet::SetPageIndex(int value)
 void TSimpleSheet::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    RunGuarded([this] { emit OnShow(); });
+    // A show or hide handler's failure is shown, not passed to whoever
+    // switched the page.
+    Guarded(this, [this] { emit OnShow(); });
 }
 
 void TSimpleSheet::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    RunGuarded([this] { emit OnHide(); });
+    Guarded(this, [this] { emit OnHide(); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Errors.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -10,16 +12,10 @@ class TSimpleSheet;
 class TSimplePageControl;
 
 // The error of a page moved to a position outside its control's pages.
-class EListError : public std::runtime_error
+class EListError : public EAppError
 {
   public:
-    explicit EListError(const QString &message) : std::runtime_error(message.toStdString()), FMessage(message)
-    {
-    }
-    QString Message() const { return FMessage; }
-
-  private:
-    QString FMessage;
+    explicit EListError(const QString &message) : EAppError(message) {}
 };
 
 // A page container without tabs: an ordered list of sheets of which at most

@@ -116,6 +116,6 @@ void TTranslaterQtWidgetHooks::RegisterDataModule(QObject *module)
 TTranslaterQtWidgetHooks &InstallTranslaterWidgetHooks()
 {
     static TTranslaterQtWidgetHooks hooks;
-    SetTranslaterWidgetHooks(&hooks);
+    static TScopedHost<TTranslaterWidgetHooks> installed(hooks);
     return hooks;
 }

@@ -1,7 +1,9 @@
 #include "common/widgets/TranslationDialogs.h"
 
+#include "common/Clock.h"
 #include "common/MemTable.h"
 #include "common/Translater.h"
+#include "common/UserPrompts.h"
 #include "common/widgets/ControlUtils.h"
 #include "common/widgets/TranslaterWidgetHooks.h"
 
@@ -29,19 +31,6 @@
 
 namespace
 {
-
-TTranslationAskFunc &AskFunction()
-{
-    static TTranslationAskFunc ask;
-    return ask;
-}
-
-QMessageBox::StandardButton Ask(QWidget *parent, const QString &text, QMessageBox::StandardButtons buttons)
-{
-    if (const TTranslationAskFunc &ask = AskFunction())
-        return ask(parent, text, buttons);
-    return QMessageBox::warning(parent, QString(), text, buttons);
-}
 
 constexpr int kFilterDelayMs = 350;
 
@@ -141,13 +130,6 @@ bool RtfHasPlainText(const QString &rtf)
 }
 
 } // namespace
-
-TTranslationAskFunc SetTranslationAskFunction(TTranslationAskFunc ask)
-{
-    TTranslationAskFunc old = std::move(AskFunction());
-    AskFunction() = std::move(ask);
-    return old;
-}
 
 // ---------------------------------------------------------------------------
 // The grid's model: the dictionary's visible rows in the table's own order,
@@ -434,7 +416,7 @@ void TfmTranslate::showEvent(QShowEvent *event)
     // Every post while the dialog is open stamps the row.
     dico->SetBeforePost([](TMemTable &t) {
         if (TMemField *maj = t.FindField(QStringLiteral("maj")))
-            maj->SetAsDateTime(QDateTime::currentDateTime());
+            maj->SetAsDateTime(Clock().Now());
     });
     if (dico->FindField(QStringLiteral("maj")))
         dico->SortOn(QStringLiteral("maj"), mtcoDescending);
@@ -448,11 +430,10 @@ bool TfmTranslate::CanClose()
     ClearFilter();
     if (!SaveDico)
         return true;
-    switch (Ask(this, QStringLiteral("Would you like to save the dico ?"),
-                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-    case QMessageBox::Cancel:
+    switch (AskUser(QStringLiteral("Would you like to save the dico ?"), mtWarning, mbYesNoCancel)) {
+    case mrCancel:
         return false;
-    case QMessageBox::Yes:
+    case mrYes:
         SaveDico();
         return true;
     default:
@@ -604,8 +585,8 @@ void TfmTranslate::DeleteCurrentRow()
     TMemTable *dico = Dico();
     if (!dico || dico->IsEmpty())
         return;
-    if (Ask(this, QStringLiteral("Do you really want to delete this translation ?"),
-            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+    if (AskUser(QStringLiteral("Do you really want to delete this translation ?"), mtWarning, mbYesNo) ==
+        mrYes)
         dico->Delete();
 }
 
@@ -627,8 +608,8 @@ void TfmTranslate::DeleteDuplicates()
     TMemTable *dico = Dico();
     if (!dico)
         return;
-    if (Ask(this, QStringLiteral("Are you sure that you want to delete all duplicates ?"),
-            QMessageBox::Yes | QMessageBox::No) == QMessageBox::No)
+    if (AskUser(QStringLiteral("Are you sure that you want to delete all duplicates ?"), mtWarning,
+                mbYesNo) != mrYes)
         return;
     // The key is every column but Origin and Updated, compared column by
     // column: joined into one text, "ab"+"c" would match "a"+"bc".
@@ -655,14 +636,14 @@ void TfmTranslate::DeleteDuplicates()
                 ++row;
             }
         }
-    } catch (...) {
+    } catch (const std::exception &) {
         dico->EnableControls();
         throw;
     }
     dico->EnableControls();
     if (dico->Active())
         dico->First();
-    ShowInfoMessage(QStringLiteral("deleted : %1").arg(deleted));
+    InformUser(QStringLiteral("deleted : %1").arg(deleted));
 }
 
 void TfmTranslate::FindNextDuplicate()
@@ -893,7 +874,7 @@ void TfmTransEditText::OkClick()
         }
         Dico->Post();
     } catch (const EMemTableError &e) {
-        ShowInfoMessage(e.Message());
+        InformUser(e.Message());
         return;
     }
     accept();

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 
@@ -22,13 +21,6 @@ class QVBoxLayout;
 class TMemTable;
 class TTranslater;
 class TDicoGridModel;
-
-// Questions the dictionary dialogs ask. The program shows a warning box;
-// tests install a function that answers as scripted. Returns the previous
-// function; an empty one restores the box.
-using TTranslationAskFunc = std::function<QMessageBox::StandardButton(QWidget *parent, const QString &text,
-                                                                      QMessageBox::StandardButtons buttons)>;
-TTranslationAskFunc SetTranslationAskFunction(TTranslationAskFunc ask);
 
 // The dictionary grid: every row with filtering, sorting, duplicate
 // clean-up and a post-it pane. Editing a row opens TfmTransEditText. Its

@@ -158,12 +158,13 @@ void OpenIntroPird()
     bool ok = false;
     try {
         ok = gOpener(IntroPirdFileName(ActiveLang()));
-    } catch (...) {
+    } catch (const std::exception &) {
+        // An opener that fails is no reader: the message below says so.
         ok = false;
     }
     if (!ok && dmTormeli)
-        dmTormeli->MessageDlgEx(QStringLiteral("CatErrFlash"), QStringLiteral("Flash reader nécessaire"),
-                                mtError, mbOK);
+        ShowUserError(
+            dmTormeli->Translate(QStringLiteral("CatErrFlash"), QStringLiteral("Flash reader nécessaire")));
 }
 
 void SetDocumentOpener(bool (*Opener)(const QString &FileName))

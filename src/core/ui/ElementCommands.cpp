@@ -5,6 +5,7 @@
 #include "core/MainFormHost.h"
 #include "core/dmTormeli.h"
 
+#include "common/AppTexts.h"
 #include "common/GuidUtils.h"
 #include "common/Translater.h"
 #include "materials/ConsString.h"
@@ -25,14 +26,6 @@
 #include <QMenu>
 #include <QPersistentModelIndex>
 #include <QWidget>
-
-int IElementCommandsHost::MessageDlg(const QString & /*ident*/, const QString &text, int dlgType, int buttons)
-{
-    // Without the data module nobody can answer: the question is declined.
-    if (!dmTormeli)
-        return mrNo;
-    return dmTormeli->MainForm().MessageDlg(text, TMsgDlgType(dlgType), buttons, 0);
-}
 
 namespace
 {
@@ -289,7 +282,7 @@ void TElementCommands::ac__PIRDWindowAddExecute()
     if (!win)
         return;
     win->setCaption(
-        FTree.Host().Translate(QStringLiteral("NewWindowName"), QStringLiteral("Nouvelle fenêtre")));
+        AppTexts().Translate(QStringLiteral("NewWindowName"), QStringLiteral("Nouvelle fenêtre")));
     FTree.Model()->ResetChildren(FTree.FindTreeNode(nullptr, pnkElementsFolder));
     FTree.SelectElementNode(win, true);
 }
@@ -332,10 +325,10 @@ void TElementCommands::DeleteFocused(bool isWindow)
         return;
     const QString ident = isWindow ? QStringLiteral("deletePIRDWindow") : QStringLiteral("deletePIRDItem");
     const QString question =
-        FTree.Host().Translate(ident, isWindow ? QStringLiteral("Voulez-vous effacer la fenêtre ?")
-                                               : QStringLiteral("Voulez-vous effacer l'élément ?")) +
+        AppTexts().Translate(ident, isWindow ? QStringLiteral("Voulez-vous effacer la fenêtre ?")
+                                             : QStringLiteral("Voulez-vous effacer l'élément ?")) +
         QStringLiteral(": \n\"") + e->caption() + QLatin1Char('"');
-    if (FHost.MessageDlg(ident, question, mtWarning, mbYes | mbNo) != mrYes)
+    if (AskUser(question, mtWarning, mbYesNo) != mrYes)
         return;
 
     const QPersistentModelIndex next(FTree.NeighbourForDelete(node));
@@ -444,13 +437,11 @@ void TElementCommands::acPird__ItemEditExecute()
 
     bool freshCopy = false;
     if (entry->readonly) {
-        if (FHost.MessageDlg(
-                QStringLiteral("WantEditConsCopy"),
-                FTree.Host().Translate(QStringLiteral("WantEditConsCopy"),
-                                       QStringLiteral("Vous n'êtes pas à l'origine de cette "
-                                                      "construction!\r\n\r\nvoulez-vous, à la place, "
-                                                      "éditer une nouvelle copie de celle-ci?")),
-                mtWarning, mbYes | mbNo) != mrYes)
+        if (AskUser(AppTexts().Translate(QStringLiteral("WantEditConsCopy"),
+                                         QStringLiteral("Vous n'êtes pas à l'origine de cette "
+                                                        "construction!\r\n\r\nvoulez-vous, à la place, "
+                                                        "éditer une nouvelle copie de celle-ci?")),
+                    mtWarning, mbYesNo) != mrYes)
             return;
         std::unique_ptr<TBasicMaterialDB> copy = CreateCopy(*entry);
         auto *cons = dynamic_cast<TConstructionMaterialDB *>(copy.get());

@@ -61,7 +61,8 @@ class IConstructionDialogs
 };
 
 // What the commands ask of the window around the tree. The defaults do
-// nothing, ask through the data module, and keep the fields in memory.
+// nothing and keep the fields in memory. Questions go through the program's
+// user prompts (common/UserPrompts.h).
 class IElementCommandsHost
 {
   public:
@@ -79,8 +80,6 @@ class IElementCommandsHost
     virtual void SetOriginalNameLabel(const QString &text) { FOriginalName = text; }
     // The construction report of one element (results and reports).
     virtual void PrintElement(TPirdItem * /*item*/) {}
-    // A question in a message box; the button pressed (TModalResult).
-    virtual int MessageDlg(const QString &ident, const QString &text, int dlgType, int buttons);
 
   private:
     QString FItemName;

@@ -12,6 +12,7 @@
 #include "core/ReportServices.h"
 #include "core/dmTormeli.h"
 
+#include "common/Errors.h"
 #include "common/StrUtils.h"
 #include "common/Translater.h"
 #include "meImpacts/LCAFormat.h"
@@ -36,6 +37,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -52,6 +54,10 @@
 
 TfmMain *fmMain = nullptr;
 
+// Off unless asked for (QT_LOGGING_RULES="varnok.startup.debug=true"): the
+// steps of the start-up, for a start that goes wrong on a user's machine.
+Q_LOGGING_CATEGORY(lcStartup, "varnok.startup", QtInfoMsg)
+
 namespace
 {
 const QString FormPath = QStringLiteral("forms\\TfmMain\\");
@@ -63,23 +69,6 @@ QString Tr(const QString &ident, const QString &def)
     return dmTormeli ? dmTormeli->Translate(ident, def) : def;
 }
 
-QString ExceptionText(const std::exception &e)
-{
-    return QString::fromUtf8(e.what());
-}
-
-// Runs a command the way the window's event handlers do: what the services
-// raise is shown to the user (an abort stays silent) instead of leaving the
-// event loop.
-template <class F> void Guarded(TfmMain *form, F &&fn)
-{
-    try {
-        fn();
-    } catch (const EAbort &) {
-    } catch (const std::exception &e) {
-        form->MessageDlg(ExceptionText(e), mtError, mbOK, 0);
-    }
-}
 } // namespace
 
 // ---- recent lists --------------------------------------------------------------
@@ -124,7 +113,7 @@ TfmMain::TfmMain(QWidget *parent)
 
     QApplication::setApplicationDisplayName(QString());
     QCoreApplication::setApplicationName(QStringLiteral("Varnok"));
-    TdmTormeli::Trace(QStringLiteral("ufmmain"), QStringLiteral("FormCreate"));
+    qCDebug(lcStartup) << "main window created";
     FDialogFolder = TdmTormeli::GetProjectsFolder(false);
     pcInfo->setCurrentWidget(tsEmpty);
 
@@ -137,8 +126,6 @@ TfmMain::TfmMain(QWidget *parent)
 
 TfmMain::~TfmMain()
 {
-    if (dmTormeli && &dmTormeli->MainForm() == this)
-        dmTormeli->SetMainFormHost(nullptr);
     if (fmMain == this)
         fmMain = nullptr;
 }
@@ -649,7 +636,7 @@ void TfmMain::RebuildRecentMenus()
 void TfmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    TdmTormeli::Trace(QStringLiteral("ufmmain"), QStringLiteral("FormShow"));
+    qCDebug(lcStartup) << "main window shown";
     tbOpenNews->setProperty("imageIndex", FServices.Network->CheckNews() ? 14 : 15);
     EnableActions();
     if (!FInitialized && !FStartupPosted) {
@@ -672,8 +659,10 @@ void TfmMain::FormCloseQuery(bool &CanClose)
     if (dmTormeli) {
         try {
             CanClose = dmTormeli->CloseProject(true);
+        } catch (const EAbort &) {
+            CanClose = false;
         } catch (const std::exception &e) {
-            MessageDlg(ExceptionText(e), mtError, mbOK, 0);
+            DisplayError(ExceptionText(e));
             CanClose = false;
         }
     }
@@ -730,14 +719,14 @@ void TfmMain::WMAppStartup()
     if (FStartupRan)
         return;
     FStartupRan = true;
-    TdmTormeli::Trace(QStringLiteral("ufmmain"), QStringLiteral("WMAppStartup"));
+    qCDebug(lcStartup) << "start-up loading begins";
     const bool noParams = FParams.isEmpty();
     bool newProjectTried = false;
     // Nothing may leave this handler: it runs from the event loop. The trap
     // therefore also holds the first translation and the splash.
     try {
         if (!dmTormeli)
-            throw std::runtime_error("the central data module does not exist");
+            throw EAppError(QStringLiteral("the central data module does not exist"));
         AfterTranslate(dmTormeli->dico() ? dmTormeli->dico()->ActiveLang() : 0);
         if (dmTormeli->dico())
             dmTormeli->dico()->SetActiveLang(dmTormeli->defaultLangId());
@@ -752,10 +741,9 @@ void TfmMain::WMAppStartup()
 
         try {
             dmTormeli->CheckFilesAssociation();
-            TdmTormeli::Trace(QStringLiteral("ufmmain"), QStringLiteral("Association cheked"));
+            qCDebug(lcStartup) << "file association checked";
         } catch (const std::exception &e) {
-            TdmTormeli::Trace(QStringLiteral("ufmmain"),
-                              QStringLiteral("failed in Association : ") + ExceptionText(e));
+            qCDebug(lcStartup).noquote() << "file association failed:" << ExceptionText(e);
         }
 
         {
@@ -791,15 +779,13 @@ void TfmMain::WMAppStartup()
 
         const QString file = ProjectFileFromParams(FParams);
         if (!file.isEmpty()) {
-            TdmTormeli::Trace(QStringLiteral("ufmmain"),
-                              QStringLiteral("by parameter auto loading : ") + file);
+            qCDebug(lcStartup).noquote() << "opening the project of the command line:" << file;
             const QString longName = QFileInfo(file).canonicalFilePath();
             doFileOpen(longName.isEmpty() ? file : longName);
         } else {
             const QString last = FMRU.IsEmpty() ? QString() : FMRU.Items().first();
             if (acOptions__OpenLastProject->isChecked() && !last.isEmpty() && QFileInfo::exists(last)) {
-                TdmTormeli::Trace(QStringLiteral("ufmmain"),
-                                  QStringLiteral("by reopen auto loading : ") + last);
+                qCDebug(lcStartup).noquote() << "reopening the last project:" << last;
                 dmTormeli->LoadProject(last, ck__AutoSort->isChecked());
             } else {
                 newProjectTried = true;
@@ -820,12 +806,15 @@ void TfmMain::WMAppStartup()
             CloseAbout();
         // A window left disabled would be a dead program.
         FInitialized = true;
-        ShowStartupException(ExceptionText(e));
+        // The user who declined to read a project needs no message.
+        if (!dynamic_cast<const EAbort *>(&e))
+            ShowStartupException(ExceptionText(e));
         if (dmTormeli && !dmTormeli->project() && !newProjectTried) {
             try {
                 dmTormeli->NewProject(NewProjectOpts);
             } catch (const std::exception &e2) {
-                ShowStartupException(ExceptionText(e2));
+                if (!dynamic_cast<const EAbort *>(&e2))
+                    ShowStartupException(ExceptionText(e2));
             }
         }
     }
@@ -840,15 +829,10 @@ void TfmMain::WMAppStartup()
         RebuildRecentMenus();
     }
     UpdateLegendColors();
-    if (dmTormeli) {
-        try {
-            dmTormeli->MatAdverts().LoadAdverts();
-        } catch (const std::exception &e) {
-            MessageDlg(ExceptionText(e), mtError, mbOK, 0);
-        }
-    }
+    if (dmTormeli)
+        Guarded(this, [] { dmTormeli->MatAdverts().LoadAdverts(); });
     EnableActions();
-    TdmTormeli::Trace(QStringLiteral("ufmmain"), QStringLiteral("Application ready"));
+    qCDebug(lcStartup) << "application ready";
 }
 
 // ---- enabling rules, caption, translation ---------------------------------------------
@@ -1201,6 +1185,11 @@ void TfmMain::me__NormChangeClick(int Norm)
 
 // ---- what the data module asks -----------------------------------------------------------
 
+TPirdProject *TfmMain::CurrentProject()
+{
+    return dmTormeli ? dmTormeli->project() : nullptr;
+}
+
 void TfmMain::UpdateFormData()
 {
     FServices.Pages->UpdateFormData(*this);
@@ -1236,6 +1225,11 @@ int TfmMain::ShowBigMessage(const QString &Caption, const QString &Message, cons
 {
     TfmBigMessage dlg(this);
     return dlg.ShowBigMessage(Caption, Message, Buttons, Default, Cancel);
+}
+
+void TfmMain::DisplayError(const QString &Text)
+{
+    MessageDlg(Text, mtError, mbOK, 0);
 }
 
 void TfmMain::AboutProgress(const QString &Text)

@@ -7,11 +7,16 @@
 //
 // It answers the central data module's calls back (IMainFormHost) and reaches
 // the pages, dialogs, results and network features through the small
-// interfaces of UpperServices.h.
+// interfaces of UpperServices.h, giving the pages and results itself as their
+// page host (IPageHost).
 
 #include "core/MainFormHost.h"
+#include "core/ui/PageHost.h"
 #include "core/ui/UpperServices.h"
 
+#include "common/widgets/Guarded.h"
+
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -54,7 +59,7 @@ class TRecentList
     QStringList FItems;
 };
 
-class TfmMain : public QMainWindow, public IMainFormHost
+class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, public IErrorDisplay
 {
     Q_OBJECT
 
@@ -91,13 +96,16 @@ class TfmMain : public QMainWindow, public IMainFormHost
                        int Default, int Cancel) override;
     void AboutProgress(const QString &Text) override;
 
+    // ---- IErrorDisplay: the errors of guarded slots, in an error dialog ----------
+    void DisplayError(const QString &Text) override;
+
     // ---- caption, translation -----------------------------------------------
     void UpdateMainCaption();
     // Called by the translator after it translated the window.
     Q_INVOKABLE void AfterTranslate(int ActiveLang = 0);
     void UpdateIndicatorLabels() {}
     void UpdateLegendColors() {}
-    void UpdateZoneWarnings();
+    void UpdateZoneWarnings() override;
 
     // ---- file commands --------------------------------------------------------
     void ac__FileNewExecute();
@@ -129,13 +137,18 @@ class TfmMain : public QMainWindow, public IMainFormHost
     void me__PHBClick(int Mode);
     void me__NormChangeClick(int Norm);
 
-    // ---- state shared with the pages ----------------------------------------
-    bool UpdatingFromData() const { return FUpdatingFromData; }
-    void SetUpdatingFromData(bool Value) { FUpdatingFromData = Value; }
+    // ---- IPageHost: what the pages and results ask of the window --------------
+    // With the refreshes EnableActions, UpdateZoneWarnings, updateInspector
+    // and UpdateInspectorNode, and the focused node and its selection below.
+    TPirdProject *CurrentProject() override;
+    bool UpdatingFromData() const override { return FUpdatingFromData; }
+    void SetUpdatingFromData(bool Value) override { FUpdatingFromData = Value; }
     bool FocusChanging() const { return FFocusChanging; }
     void SetFocusChanging(bool Value) { FFocusChanging = Value; }
-    bool UpdatingItem() const { return FUpdatingItem; }
-    void SetUpdatingItem(bool Value) { FUpdatingItem = Value; }
+    bool UpdatingItem() const override { return FUpdatingItem; }
+    void SetUpdatingItem(bool Value) override { FUpdatingItem = Value; }
+    IEditingPages &Pages() override { return *FServices.Pages; }
+    IResultsPages &Results() override { return *FServices.Results; }
 
     // The window's settings store (created with the window).
     TAppStorage &AppStorage() const { return *FAppStorage; }
@@ -186,8 +199,9 @@ class TfmMain : public QMainWindow, public IMainFormHost
     class TElementCommands *ElementCommands = nullptr;
     void updateInspector() override;
     void UpdateInspectorNode(TPirdElem *elem, bool clearChildren) override;
-    TPirdElem *GetFocusedElement(bool autoSelect);
-    int GetFocusedNodeKind() const;
+    TPirdElem *GetFocusedElement(bool autoSelect) override;
+    int GetFocusedNodeKind() const override;
+    bool SelectTreeNode(TPirdElem *elem, int kind) override;
 
   protected:
     void showEvent(QShowEvent *event) override;
@@ -234,3 +248,6 @@ class TfmMain : public QMainWindow, public IMainFormHost
 
 // The one main window; nullptr before its creation and after its destruction.
 extern TfmMain *fmMain;
+
+// The steps of the start-up, logged at debug level; silent by default.
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)

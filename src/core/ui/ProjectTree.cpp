@@ -2,6 +2,7 @@
 
 #include "core/dmTormeli.h"
 
+#include "common/AppTexts.h"
 #include "project/PirdEnergy.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
@@ -46,11 +47,6 @@ bool IProjectTreeHost::IsLCAEnergy()
 bool IProjectTreeHost::IsLCATechnical()
 {
     return dmTormeli && dmTormeli->IsLCATechnical();
-}
-
-QString IProjectTreeHost::Translate(const QString &ident, const QString &def)
-{
-    return dmTormeli ? dmTormeli->Translate(ident, def) : def;
 }
 
 // ---- counts and mapping --------------------------------------------------------------------
@@ -435,11 +431,11 @@ QVariant TProjectTreeModel::data(const QModelIndex &index, int role) const
             if (col != 0)
                 return QString();
             if (d.Kind == pnkTechnicalFolder)
-                return FHost.Translate(QStringLiteral("Technical"),
-                                       QStringLiteral("Installations techniques"));
+                return AppTexts().Translate(QStringLiteral("Technical"),
+                                            QStringLiteral("Installations techniques"));
             if (d.Kind == pnkElementsFolder)
-                return FHost.Translate(QStringLiteral("ElementsFolder"),
-                                       QStringLiteral("Eléments de construction"));
+                return AppTexts().Translate(QStringLiteral("ElementsFolder"),
+                                            QStringLiteral("Eléments de construction"));
             return QString();
         }
         if (col == 0)
@@ -492,9 +488,9 @@ QVariant TProjectTreeModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole)
-        return section == 0 ? FHost.Translate(QStringLiteral("GroupConstruction"),
-                                              QStringLiteral("Groupe/Construction"))
-                            : FHost.Translate(QStringLiteral("UValue"), QStringLiteral("UValue"));
+        return section == 0 ? AppTexts().Translate(QStringLiteral("GroupConstruction"),
+                                                   QStringLiteral("Groupe/Construction"))
+                            : AppTexts().Translate(QStringLiteral("UValue"), QStringLiteral("UValue"));
     if (role == Qt::TextAlignmentRole && section == 1)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};

@@ -55,7 +55,6 @@ class IProjectTreeHost
     virtual bool LCAIsQuickCalc();
     virtual bool IsLCAEnergy();
     virtual bool IsLCATechnical();
-    virtual QString Translate(const QString &ident, const QString &def);
     // Whether the elements are sorted automatically ("Tri automatique").
     virtual bool AutoSort() { return false; }
 

@@ -65,18 +65,9 @@ class TMainFormTreeHost : public IProjectTreeHost, public IElementCommandsHost
     }
 
     // Both interfaces name it: the focused node's results.
-    void RefreshElementLCA(TPirdElem *) override
-    {
-        FForm.UpperServices().Results->RefreshFocusedResults(FForm);
-    }
-    void RefreshWindowLCA(TPirdWindow *) override
-    {
-        FForm.UpperServices().Results->RefreshFocusedResults(FForm);
-    }
-    void RefreshElementPage(TPirdItem *) override
-    {
-        FForm.UpperServices().Results->RefreshFocusedPageState(FForm);
-    }
+    void RefreshElementLCA(TPirdElem *) override { FForm.Results().RefreshFocusedResults(FForm); }
+    void RefreshWindowLCA(TPirdWindow *) override { FForm.Results().RefreshFocusedResults(FForm); }
+    void RefreshElementPage(TPirdItem *) override { FForm.Results().RefreshFocusedPageState(FForm); }
 
   private:
     void Show(QWidget *page)
@@ -141,4 +132,14 @@ TPirdElem *TfmMain::GetFocusedElement(bool autoSelect)
 int TfmMain::GetFocusedNodeKind() const
 {
     return vtProject ? vtProject->GetFocusedNodeKind() : int(pnkElementsFolder);
+}
+
+bool TfmMain::SelectTreeNode(TPirdElem *elem, int kind)
+{
+    if (!vtProject)
+        return false;
+    const QModelIndex node = vtProject->FindTreeNode(elem, kind);
+    if (node.isValid())
+        vtProject->Model()->RepaintNode(node);
+    return vtProject->FocusNode(node) && node.isValid();
 }

@@ -1,11 +1,11 @@
 #include "core/ui/UpperServices.h"
 
-#include "core/ui/MainForm.h"
+#include "core/ui/PageHost.h"
 
-void IEditingPages::UpdateFormData(TfmMain &Form)
+void IEditingPages::UpdateFormData(IPageHost &host)
 {
     // Without pages there is nothing to fill: the first fill is over at once.
-    Form.SetUpdatingFromData(false);
+    host.SetUpdatingFromData(false);
 }
 
 TUpperServices StandInUpperServices()

@@ -5,10 +5,13 @@
 // reports, and the network features. Each is a small interface; the program
 // installs the real ones as they exist and do-nothing stand-ins for the
 // others, tests install scripted fakes.
+//
+// The pages and the results reach the window through the page host they are
+// given (PageHost.h); the window gives itself.
 
 #include <QString>
 
-class TfmMain;
+class IPageHost;
 class TPirdElem;
 class TPirdItem;
 class TGlazing;
@@ -20,11 +23,11 @@ class IEditingPages
   public:
     virtual ~IEditingPages() = default;
     // Fills every project page from the open project. The first fill ends
-    // the window's "updating from data" guard.
-    virtual void UpdateFormData(TfmMain &Form);
-    virtual void UpdateModeDescription(TfmMain & /*Form*/) {}
+    // the host's "updating from data" guard.
+    virtual void UpdateFormData(IPageHost &host);
+    virtual void UpdateModeDescription(IPageHost & /*host*/) {}
     // Shows a tab of the project page by its object name.
-    virtual void ShowProjectTab(TfmMain & /*Form*/, const QString & /*TabName*/) {}
+    virtual void ShowProjectTab(IPageHost & /*host*/, const QString & /*TabName*/) {}
     virtual void ShowMeteos() {}
     // The glazing catalogue; the glazing chosen, nullptr when none.
     virtual TGlazing *ShowGlazings(TGlazing * /*aGlazing*/) { return nullptr; }
@@ -52,14 +55,14 @@ class IResultsPages
 {
   public:
     virtual ~IResultsPages() = default;
-    virtual void RefreshFocusedResults(TfmMain & /*Form*/) {}
-    virtual void RefreshFocusedPageState(TfmMain & /*Form*/) {}
-    virtual void RefreshProjectLCA(TfmMain & /*Form*/, bool /*recalculate*/) {}
-    virtual void UpdateElementPhysics(TfmMain & /*Form*/, TPirdItem * /*item*/) {}
-    virtual QString GetProjectCalcOptionsText(TfmMain & /*Form*/) { return {}; }
+    virtual void RefreshFocusedResults(IPageHost & /*host*/) {}
+    virtual void RefreshFocusedPageState(IPageHost & /*host*/) {}
+    virtual void RefreshProjectLCA(IPageHost & /*host*/, bool /*recalculate*/) {}
+    virtual void UpdateElementPhysics(IPageHost & /*host*/, TPirdItem * /*item*/) {}
+    virtual QString GetProjectCalcOptionsText(IPageHost & /*host*/) { return {}; }
     // The construction-report models of the open project's elements and
     // windows, made before the print command shows its report.
-    virtual void PrepareReportModels(TfmMain & /*Form*/) {}
+    virtual void PrepareReportModels(IPageHost & /*host*/) {}
     virtual void ShowEvolution() {}
     virtual void ShowCompare() {}
 };

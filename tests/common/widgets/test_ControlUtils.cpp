@@ -1,5 +1,7 @@
 #include "common/widgets/ControlUtils.h"
 
+#include "common/UserPrompts.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -17,16 +19,20 @@
 namespace
 {
 
-class RecordingSink : public IMessageSink
+// The information messages shown to the user.
+class RecordingSink : public IUserPrompts
 {
   public:
-    RecordingSink() { m_previous = SetMessageSink(this); }
-    ~RecordingSink() override { SetMessageSink(m_previous); }
-    void ShowMessage(const QString &text) override { messages << text; }
+    int MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons) override
+    {
+        if (type == mtInformation)
+            messages << text;
+        return mrOk;
+    }
     QStringList messages;
 
   private:
-    IMessageSink *m_previous = nullptr;
+    TScopedHost<IUserPrompts> m_installed{*this};
 };
 
 QByteArray ReadAll(const QString &fileName)

@@ -1,3 +1,5 @@
+#include "support/FakeUserPrompts.h"
+
 #include "common/DicoFiles.h"
 #include "common/MemTable.h"
 #include "common/Translater.h"
@@ -7,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -20,9 +23,8 @@
 namespace
 {
 
-struct CollectedMessages : IMessageSink {
+struct CollectedMessages {
     QStringList Texts;
-    void ShowMessage(const QString &text) override { Texts << text; }
 };
 
 // Runs Action on the next modal dialog of class T once it is open.
@@ -61,17 +63,21 @@ class TranslationDialogsTest : public ::testing::Test
             QStringLiteral("Öffnen"));
         Row(QStringLiteral("manual_Rec"), t0.addDays(3), QStringLiteral("fmData"), QStringLiteral("Données"),
             QStringLiteral("ENREGISTRUNG"));
-        OldAsk =
-            SetTranslationAskFunction([this](QWidget *, const QString &text, QMessageBox::StandardButtons) {
-                Asked << text;
-                return Answers.isEmpty() ? QMessageBox::No : Answers.takeFirst();
-            });
-        OldSink = SetMessageSink(&Messages);
-    }
-    void TearDown() override
-    {
-        SetTranslationAskFunction(OldAsk);
-        SetMessageSink(OldSink);
+        Prompts.Answer = [this](const FakeUserPrompts::TPrompt &prompt) -> int {
+            if (prompt.DlgType == mtInformation) {
+                Messages.Texts << prompt.Text;
+                return mrOk;
+            }
+            Asked << prompt.Text;
+            switch (Answers.isEmpty() ? QMessageBox::No : Answers.takeFirst()) {
+            case QMessageBox::Yes:
+                return mrYes;
+            case QMessageBox::Cancel:
+                return mrCancel;
+            default:
+                return mrNo;
+            }
+        };
     }
 
     void Row(const QString &ident, const QVariant &maj, const QString &info, const QString &fr,
@@ -96,8 +102,7 @@ class TranslationDialogsTest : public ::testing::Test
     QList<QMessageBox::StandardButton> Answers;
     QStringList Asked;
     CollectedMessages Messages;
-    TTranslationAskFunc OldAsk;
-    IMessageSink *OldSink = nullptr;
+    FakeUserPrompts Prompts;
 };
 
 TEST_F(TranslationDialogsTest, OpensSortedNewestFirstAndStampsEveryPost)

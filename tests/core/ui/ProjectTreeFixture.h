@@ -3,7 +3,7 @@
 // A data module with a new project and a project tree over it, with a host
 // that records which page the focused node opened.
 
-#include "../TormeliTestModule.h"
+#include "support/TormeliTestModule.h"
 
 #include "core/ui/ProjectTree.h"
 

@@ -2,6 +2,8 @@
 
 #include "core/ui/ElementCommands.h"
 
+#include "common/UserPrompts.h"
+
 #include "materials/MatDBEntries.h"
 #include "materials/MatDBRecords.h"
 #include "materials/MaterialList.h"
@@ -37,14 +39,15 @@ class FakeConstructionDialogs : public IConstructionDialogs
     }
 };
 
-class RecordingCommandsHost : public IElementCommandsHost
+// The window around the tree, which also answers the user's questions.
+class RecordingCommandsHost : public IElementCommandsHost, public IUserPrompts
 {
   public:
-    QList<int> Answers; // of MessageDlg, in order
+    QList<int> Answers; // of the questions, in order
     QStringList Questions;
     QStringList Calls;
 
-    int MessageDlg(const QString &, const QString &text, int, int) override
+    int MessageDlg(const QString &text, TMsgDlgType, TMsgDlgButtons) override
     {
         Questions << text;
         return Answers.isEmpty() ? int(mrNo) : Answers.takeFirst();
@@ -62,16 +65,20 @@ class ElementCommandsTest : public ProjectTreeFixture
         ProjectTreeFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // Over the data module's prompts.
+        prompts = std::make_unique<TScopedHost<IUserPrompts>>(host);
         commands = std::make_unique<TElementCommands>(*tree, host, dialogs, tree.get());
     }
     void TearDown() override
     {
         commands.reset();
+        prompts.reset();
         ProjectTreeFixture::TearDown();
     }
 
     std::unique_ptr<TElementCommands> commands;
     RecordingCommandsHost host;
+    std::unique_ptr<TScopedHost<IUserPrompts>> prompts;
     FakeConstructionDialogs dialogs;
 };
 
@@ -336,6 +343,7 @@ class EditConstructionTest : public ElementCommandsTest
         prj = dm->NewProject(0);
         ASSERT_NE(prj, nullptr);
         tree = std::make_unique<TProjectTree>(treeHost);
+        prompts = std::make_unique<TScopedHost<IUserPrompts>>(host);
         commands = std::make_unique<TElementCommands>(*tree, host, dialogs, tree.get());
     }
 

@@ -2,17 +2,23 @@
 #include "core/ui/AppStorage.h"
 #include "core/ui/DialogLaunchers.h"
 #include "core/ui/MainForm.h"
+#include "core/ui/ProjectTree.h"
+#include "support/TestSupport.h"
 
-#include "../../meImpacts/LCATestTables.h"
+#include "support/LCATestTables.h"
 
 #include "core/CoreStartup.h"
 #include "core/Folders.h"
 #include "core/OptionsFiles.h"
 #include "core/dmTormeli.h"
 
+#include "common/FileUtils.h"
+#include "common/StrUtils.h"
 #include "common/Translater.h"
+#include "common/widgets/Guarded.h"
 #include "common/widgets/TranslaterWidgetHooks.h"
 #include "meImpacts/LCANorms.h"
+#include "project/PirdItem.h"
 #include "project/PirdProject.h"
 
 #include <QAction>
@@ -20,6 +26,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -28,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -55,7 +63,8 @@ class ScriptedMainForm : public TfmMain
     }
 };
 
-// Project pages that count their fills and fail on demand.
+// Project pages that count their fills and fail on demand, and note the
+// host they were given.
 class FakePages : public IEditingPages
 {
   public:
@@ -63,19 +72,45 @@ class FakePages : public IEditingPages
     bool FailFill = false;
     int ModeDescriptions = 0;
     int FailModeDescriptionAt = -1;
+    QList<IPageHost *> Hosts;
+    // What the fills saw through their host.
+    bool FirstFillGuarded = false;
+    TPirdProject *LastFillProject = nullptr;
 
-    void UpdateFormData(TfmMain &Form) override
+    void UpdateFormData(IPageHost &host) override
     {
-        ++Fills;
+        if (++Fills == 1)
+            FirstFillGuarded = host.UpdatingFromData();
+        LastFillProject = host.CurrentProject();
+        Hosts << &host;
         if (FailFill)
             throw std::runtime_error("page fill failed");
-        IEditingPages::UpdateFormData(Form);
+        IEditingPages::UpdateFormData(host);
     }
-    void UpdateModeDescription(TfmMain &) override
+    void UpdateModeDescription(IPageHost &host) override
     {
+        Hosts << &host;
         if (++ModeDescriptions == FailModeDescriptionAt)
             throw std::runtime_error("mode description failed");
     }
+};
+
+// Result commands that fail as asked.
+class FailingResults : public IResultsPages
+{
+  public:
+    std::function<void()> Fail = [] {};
+    void ShowEvolution() override { Fail(); }
+};
+
+// Results that note the host of each refresh.
+class FakeResults : public IResultsPages
+{
+  public:
+    QList<IPageHost *> Hosts;
+
+    void RefreshFocusedResults(IPageHost &host) override { Hosts << &host; }
+    void RefreshFocusedPageState(IPageHost &host) override { Hosts << &host; }
 };
 
 const QString StartupFailedText =
@@ -87,7 +122,7 @@ class MainFormTest : public ::testing::Test
     static void SetUpTestSuite()
     {
         appDir = new QTemporaryDir;
-        LCATest::PackAppFolder(QStringLiteral(VARNOK_APP_DATA), appDir->path());
+        LCATest::PackAppFolder(AppDataPath(), appDir->path());
         InstallTranslaterWidgetHooks();
     }
     static void TearDownTestSuite()
@@ -107,9 +142,9 @@ class MainFormTest : public ::testing::Test
         form = std::make_unique<ScriptedMainForm>();
         form->SetUpperServices({&pages, nullptr, nullptr, nullptr});
         form->SetTickClock([this] { return ticks.isEmpty() ? lastTick : (lastTick = ticks.takeFirst()); });
+        installedForm = std::make_unique<TScopedHost<IMainFormHost>>(*form);
         modules = std::make_unique<TCoreModules>();
-        ASSERT_TRUE(modules->Create(form.get()));
-        dmTormeli->SetMainFormHost(form.get());
+        ASSERT_TRUE(modules->Create());
     }
 
     void TearDown() override
@@ -118,6 +153,7 @@ class MainFormTest : public ::testing::Test
             dmTormeli->CloseProject(false);
         FreeAboutBox();
         modules.reset();
+        installedForm.reset();
         form.reset();
         SetFolderPaths(TFolderPaths());
     }
@@ -125,14 +161,16 @@ class MainFormTest : public ::testing::Test
     QString Sample(const QString &name) const
     {
         const QString f = user.filePath(name);
-        QFile::copy(QStringLiteral(VARNOK_APP_DATA "/exemples/maison.pird"), f);
+        QFile::copy(AppDataPath("exemples/maison.pird"), f);
         return f;
     }
 
     static QTemporaryDir *appDir;
     QTemporaryDir user;
     FakePages pages;
+    FakeResults results;
     std::unique_ptr<ScriptedMainForm> form;
+    std::unique_ptr<TScopedHost<IMainFormHost>> installedForm;
     std::unique_ptr<TCoreModules> modules;
     QList<qint64> ticks;
     qint64 lastTick = 0;
@@ -266,6 +304,25 @@ TEST_F(MainFormTest, StartupExceptionBeforeTheProjectStillCreatesOne)
     EXPECT_TRUE(form->isEnabled());
     ASSERT_NE(dmTormeli->project(), nullptr);
     EXPECT_GE(pages.Fills, 1);
+}
+
+TEST_F(MainFormTest, StartupWithAProjectTheUserDeclinesToReadShowsNoError)
+{
+    // A file of a later program: the user is asked and says no.
+    const QString file = user.filePath(QStringLiteral("newer.pird"));
+    ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("pird/neg_version9.pird")), file));
+    form->SetCommandLine({file});
+    form->DialogAnswers = {mrNo, mrNo}; // file association, then the file
+    form->WMAppStartup();
+    ASSERT_FALSE(form->Dialogs.isEmpty());
+    EXPECT_TRUE(form->Dialogs.last().startsWith(QStringLiteral("La version du fichier du projet")));
+    EXPECT_FALSE(form->Dialogs.join(QLatin1Char('|')).contains(QStringLiteral("aborted")));
+    for (const QString &m : form->BigMessages)
+        EXPECT_FALSE(m.startsWith(StartupFailedText)) << m.toStdString();
+    // The window goes on with a new project.
+    EXPECT_TRUE(form->isEnabled());
+    ASSERT_NE(dmTormeli->project(), nullptr);
+    EXPECT_TRUE(dmTormeli->GetCurrentFileName().isEmpty());
 }
 
 TEST_F(MainFormTest, EnablingRules)
@@ -416,6 +473,62 @@ TEST_F(MainFormTest, ClosingIsRefusedWhenTheSaveQuestionIsCancelled)
     EXPECT_EQ(dmTormeli->project(), nullptr);
 }
 
+// The window gives the pages and results itself as their host, and answers
+// as a host with its own state.
+TEST_F(MainFormTest, PagesAndResultsGetTheWindowAsTheirHost)
+{
+    form->SetUpperServices({nullptr, nullptr, &results, nullptr});
+    form->WMAppStartup();
+    TPirdProject *prj = dmTormeli->project();
+    ASSERT_NE(prj, nullptr);
+    IPageHost *self = form.get();
+    ASSERT_FALSE(pages.Hosts.isEmpty());
+    for (IPageHost *h : pages.Hosts)
+        EXPECT_EQ(h, self);
+    // The first fill ran under the window's guard, the last over the new
+    // project.
+    EXPECT_TRUE(pages.FirstFillGuarded);
+    EXPECT_EQ(pages.LastFillProject, prj);
+    EXPECT_FALSE(form->UpdatingFromData());
+
+    // The page-state refresh of the enabling rules and the results refresh
+    // of a tree change both come with the window.
+    results.Hosts.clear();
+    form->EnableActions();
+    form->vtProject->Host().RefreshElementLCA(prj);
+    ASSERT_EQ(results.Hosts.size(), 2);
+    EXPECT_EQ(results.Hosts[0], self);
+    EXPECT_EQ(results.Hosts[1], self);
+
+    IPageHost &host = *form;
+    EXPECT_EQ(&host.Pages(), static_cast<IEditingPages *>(&pages));
+    EXPECT_EQ(&host.Results(), static_cast<IResultsPages *>(&results));
+    EXPECT_EQ(host.CurrentProject(), prj);
+    host.SetUpdatingFromData(true);
+    EXPECT_TRUE(form->UpdatingFromData());
+    host.SetUpdatingFromData(false);
+
+    // Selecting a node shows its page and makes it the focused one.
+    EXPECT_TRUE(host.SelectTreeNode(nullptr, pnkElementsFolder));
+    EXPECT_EQ(form->pcInfo->currentWidget(), form->tsElementsFolder);
+    EXPECT_EQ(host.GetFocusedNodeKind(), int(pnkElementsFolder));
+    EXPECT_EQ(host.GetFocusedElement(false), nullptr);
+    EXPECT_TRUE(host.SelectTreeNode(prj, pnkElement));
+    EXPECT_EQ(form->pcInfo->currentWidget(), form->tsProject);
+    EXPECT_EQ(host.GetFocusedNodeKind(), int(pnkElement));
+    EXPECT_EQ(host.GetFocusedElement(false), prj);
+    // While the element page is refreshed the tree keeps its focus.
+    host.SetUpdatingItem(true);
+    EXPECT_TRUE(form->UpdatingItem());
+    EXPECT_FALSE(host.SelectTreeNode(nullptr, pnkElementsFolder));
+    EXPECT_EQ(host.GetFocusedElement(false), prj);
+    host.SetUpdatingItem(false);
+    // An element outside the project's list has no node: nothing to focus.
+    TPirdItem loose(prj);
+    EXPECT_FALSE(host.SelectTreeNode(&loose, pnkElement));
+    EXPECT_EQ(host.GetFocusedElement(false), nullptr);
+}
+
 TEST_F(MainFormTest, StandInPageFillEndsTheUpdatingGuard)
 {
     EXPECT_TRUE(form->UpdatingFromData());
@@ -425,11 +538,11 @@ TEST_F(MainFormTest, StandInPageFillEndsTheUpdatingGuard)
 }
 
 // Results pages whose options summary is a fixed text.
-class FakeResults : public IResultsPages
+class OptionsTextResults : public IResultsPages
 {
   public:
     QString Text;
-    QString GetProjectCalcOptionsText(TfmMain &) override { return Text; }
+    QString GetProjectCalcOptionsText(IPageHost &) override { return Text; }
 };
 
 TEST_F(MainFormTest, ActionsWithoutMenuEntryAndTheOptionsPanelDoubleClick)
@@ -452,7 +565,7 @@ TEST_F(MainFormTest, ActionsWithoutMenuEntryAndTheOptionsPanelDoubleClick)
         EXPECT_TRUE(form->BigMessages.isEmpty());
     }
 
-    FakeResults results;
+    OptionsTextResults results;
     results.Text = QStringLiteral("<b>Options pour le calcul</b>");
     form->SetUpperServices({&pages, nullptr, &results, nullptr});
     QApplication::clipboard()->setText(QStringLiteral("before"));
@@ -464,18 +577,68 @@ TEST_F(MainFormTest, ActionsWithoutMenuEntryAndTheOptionsPanelDoubleClick)
     EXPECT_EQ(QApplication::clipboard()->text(), QString());
 }
 
-// Not a check: with VARNOK_SCREENSHOT naming a PNG file, the window with the
-// sample project is drawn into it.
-TEST_F(MainFormTest, ScreenshotOfTheSampleProject)
+TEST_F(MainFormTest, CommandErrorsAreShownByTheWindowAndAbortsAreNot)
 {
-    const QString target = qEnvironmentVariable("VARNOK_SCREENSHOT");
-    if (target.isEmpty())
-        GTEST_SKIP() << "VARNOK_SCREENSHOT not set";
-    form->SetUpperServices(StandInUpperServices());
-    form->SetCommandLine({Sample(QStringLiteral("maison.pird"))});
-    form->resize(1280, 800);
-    form->show();
+    FailingResults results;
+    form->SetUpperServices({&pages, nullptr, &results, nullptr});
     form->WMAppStartup();
-    QApplication::processEvents();
-    EXPECT_TRUE(form->grab().save(target));
+    ASSERT_NE(dmTormeli->project(), nullptr);
+    form->Dialogs.clear();
+
+    const QString text = QStringLiteral("Impossible d'écrire « rapport.pdf »");
+    results.Fail = [&text] { throw EFileError(text); };
+    form->ac__Evolution->trigger();
+    EXPECT_EQ(form->Dialogs, QStringList{text});
+
+    results.Fail = [] { throw EAbort(); };
+    form->ac__Evolution->trigger();
+    EXPECT_EQ(form->Dialogs.size(), 1);
+
+    // A page inside the window shows its errors the same way.
+    QWidget *page = form->pcInfo->currentWidget();
+    ASSERT_NE(page, nullptr);
+    Guarded(page, [] { throw EConvertError(QStringLiteral("'x' is not a valid floating point value")); });
+    Guarded(page, [] { throw EAbort(); });
+    EXPECT_EQ(form->Dialogs, (QStringList{text, QStringLiteral("'x' is not a valid floating point value")}));
+}
+
+TEST_F(MainFormTest, ADeclinedOverwriteEndsTheSaveWithoutAnError)
+{
+    form->WMAppStartup();
+    const QString file = Sample(QStringLiteral("shared.pird"));
+    form->doFileOpen(file);
+    ASSERT_TRUE(dmTormeli->project()->LastWriteDate.isValid());
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(dmTormeli->project()->LastWriteDate.addSecs(90),
+                                  QFileDevice::FileModificationTime));
+    }
+    dmTormeli->project()->SetModified();
+    form->Dialogs.clear();
+    form->DialogAnswers = {mrNo};
+    form->ac__FileSaveExecute();
+    // The question only; the abort that follows the answer is not shown.
+    ASSERT_EQ(form->Dialogs.size(), 1);
+    EXPECT_TRUE(form->Dialogs[0].startsWith(QStringLiteral("Le fichier a probablement été modifié")));
+    EXPECT_TRUE(dmTormeli->project()->GetModified());
+}
+
+TEST_F(MainFormTest, StartupStepsAreLoggedOnlyWhenAskedFor)
+{
+    EXPECT_FALSE(lcStartup().isDebugEnabled());
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            if (QByteArray(context.category) == "varnok.startup")
+                logged << text;
+        });
+    QLoggingCategory::setFilterRules(QStringLiteral("varnok.startup.debug=true"));
+    form->WMAppStartup();
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(lcStartup().isDebugEnabled());
+    EXPECT_TRUE(logged.contains(QStringLiteral("start-up loading begins")));
+    EXPECT_EQ(logged.value(logged.size() - 1), QStringLiteral("application ready"));
 }

@@ -5,18 +5,22 @@
 // (or the ones put into `texts`), the clock is fixed, and the calls the user
 // interface would get are counted. Tests may install a material list, LCA
 // reference data (else the program-wide dmLCA) and the active language.
-// Installed for its lifetime.
+// Installed for its lifetime as the project host, the program's texts and
+// the clock.
 
+#include "common/AppTexts.h"
+#include "common/Clock.h"
 #include "project/PirdProject.h"
 #include "project/ProjectHost.h"
 
 #include <QHash>
 
-class FakeProjectHost : public IProjectHost
+class FakeProjectHost : public IProjectHost, public IAppTexts, public IClock
 {
   public:
-    FakeProjectHost() { SetProjectHost(this); }
-    ~FakeProjectHost() override { SetProjectHost(nullptr); }
+    FakeProjectHost() = default;
+    FakeProjectHost(const FakeProjectHost &) = delete;
+    FakeProjectHost &operator=(const FakeProjectHost &) = delete;
 
     TPirdProject *project = nullptr;
     QHash<QString, QString> texts;
@@ -48,10 +52,15 @@ class FakeProjectHost : public IProjectHost
     }
     int LCAGetLifespan() override { return project ? project->bls() : 60; }
     double LCAGetSurfRef() override { return project ? project->sRef() : 0; }
-    QString Translate(const QString &ident, const QString &frenchDefault) override
+    QString Translate(const QString &ident, const QString &frenchDefault) const override
     {
         return texts.value(ident, frenchDefault);
     }
+    QString TranslateNM(const QString &ident, const QString &frenchDefault) const override
+    {
+        return texts.value(ident, frenchDefault);
+    }
+    int ActiveLang() const override { return language; }
     QString ApplicationVersion() override { return QStringLiteral("4.2 (build 17)"); }
     QString ApplicationExeName() override { return QStringLiteral("varnok"); }
     TPirdCalcOptions DefaultCalcOptions() override { return TPirdCalcOptions(); }
@@ -60,8 +69,12 @@ class FakeProjectHost : public IProjectHost
     void SaveAdresseBlock(const QString &, const TAdresseBlock &address) override { defaultAuthor = address; }
     void UpdateInspectorNode(TPirdElem *) override { ++inspectorUpdates; }
     void EnableActions() override { ++actionUpdates; }
-    QDateTime Now() override { return now; }
+    QDateTime Now() const override { return now; }
     TMaterialList *MaterialList() override { return materialList; }
     TdmLCA *LCAData() override { return lcaData ? lcaData : IProjectHost::LCAData(); }
-    int ActiveLanguage() override { return language; }
+
+  private:
+    TScopedHost<IProjectHost> m_installed{*this};
+    TScopedHost<IAppTexts> m_texts{*this};
+    TScopedHost<IClock> m_clock{*this};
 };

@@ -3,6 +3,7 @@
 // A small in-memory material list and application core for the tests of
 // materials, constructions and their codecs.
 
+#include "common/AppTexts.h"
 #include "materials/Material.h"
 #include "materials/MaterialServices.h"
 
@@ -58,27 +59,17 @@ class FakeMaterialList : public IMaterialList
     std::vector<std::unique_ptr<TMaterial>> owned;
 };
 
-class FakeMaterialAppCore : public IMaterialAppCore
+// The application core with its texts (the French defaults) and language;
+// installed with TScopedHost<IMaterialAppCore> and TScopedHost<IAppTexts>.
+class FakeMaterialAppCore : public IMaterialAppCore, public IAppTexts
 {
   public:
     int lang = 0;
     TLCADataVersion dataVersion = TLCADataVersion::datKBOB2022v62;
     int lifespanMode = 0;
     QString Translate(const QString &, const QString &defaultText) const override { return defaultText; }
+    QString TranslateNM(const QString &, const QString &defaultText) const override { return defaultText; }
     int ActiveLang() const override { return lang; }
-    TLCADataVersion LCAGetDataVersion() const override { return dataVersion; }
+    std::optional<TLCADataVersion> LCAGetDataVersion() const override { return dataVersion; }
     int LCAGetLifespanMode() const override { return lifespanMode; }
-};
-
-// Installs a service for the lifetime of the guard.
-template <class T> class ServiceGuard
-{
-  public:
-    ServiceGuard(T *service, void (*setter)(T *)) : set(setter) { set(service); }
-    ~ServiceGuard() { set(nullptr); }
-    ServiceGuard(const ServiceGuard &) = delete;
-    ServiceGuard &operator=(const ServiceGuard &) = delete;
-
-  private:
-    void (*set)(T *);
 };

@@ -5,7 +5,7 @@
 // vector, one technical entry, the earth lorry and a few components of the
 // quick estimates. Written into a temporary LCA folder and connected.
 
-#include "LCATestTables.h"
+#include "support/LCATestTables.h"
 
 #include "meImpacts/dmLCA.h"
 

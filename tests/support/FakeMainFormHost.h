@@ -1,7 +1,8 @@
 #pragma once
 
 // A main window for the data module's tests: it records every call and
-// answers the questions from a script.
+// answers the questions from a script. Installed for its lifetime; a fresh
+// fake assigned over it (to start a script again) leaves it installed.
 
 #include "core/MainFormHost.h"
 
@@ -65,4 +66,12 @@ class FakeMainFormHost : public IMainFormHost
         return BigMessageAnswers.isEmpty() ? Default : BigMessageAnswers.takeFirst();
     }
     void AboutProgress(const QString &Text) override { Progress << Text; }
+
+  private:
+    struct TInstall {
+        explicit TInstall(IMainFormHost &host) : Scope(host) {}
+        TInstall &operator=(const TInstall &) { return *this; }
+        TScopedHost<IMainFormHost> Scope;
+    };
+    TInstall FInstalled{*this};
 };

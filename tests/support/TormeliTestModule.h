@@ -4,8 +4,9 @@
 // a scripted main window. The program folder is the shipped sample folder
 // made runnable (enciphered tables packed), or just its dictionary.
 
-#include "../meImpacts/LCATestTables.h"
-#include "FakeMainFormHost.h"
+#include "support/FakeMainFormHost.h"
+#include "support/LCATestTables.h"
+#include "support/TestSupport.h"
 
 #include "core/Folders.h"
 #include "core/dmTormeli.h"
@@ -29,16 +30,15 @@ class TormeliTestModule : public ::testing::Test
         const QString app = tmp.filePath(QStringLiteral("app"));
         QDir().mkpath(app);
         if (wholeAppFolder)
-            LCATest::PackAppFolder(QStringLiteral(VARNOK_APP_DATA), app);
+            LCATest::PackAppFolder(AppDataPath(), app);
         else
-            ASSERT_TRUE(
-                QFile::copy(QStringLiteral(VARNOK_APP_DATA "/dico.kbm"), app + QStringLiteral("/dico.kbm")));
+            ASSERT_TRUE(QFile::copy(AppDataPath("dico.kbm"), app + QStringLiteral("/dico.kbm")));
         TFolderPaths paths;
         paths.ProgramFolder = app;
         paths.UserDataRoot = tmp.filePath(QStringLiteral("user"));
         paths.UserName = QStringLiteral("tester");
         SetFolderPaths(paths);
-        dm = std::make_unique<TdmTormeli>(&host);
+        dm = std::make_unique<TdmTormeli>();
     }
 
     void TearDown() override

@@ -1,0 +1,132 @@
+#include "ProgramEnvironment.h"
+
+#include "support/LCATestTables.h"
+#include "support/TestSupport.h"
+
+#include "core/CoreStartup.h"
+#include "core/Folders.h"
+#include "core/dmTormeli.h"
+
+#include "common/widgets/TranslaterWidgetHooks.h"
+#include "core/ui/DialogLaunchers.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+int TScriptedMainForm::ShowBigMessage(const QString &, const QString &Message, const QStringList &,
+                                      int Default, int)
+{
+    Messages << Message;
+    return Answers.isEmpty() ? Default : Answers.takeFirst();
+}
+
+int TScriptedMainForm::MessageDlg(const QString &Text, TMsgDlgType, TMsgDlgButtons, int)
+{
+    Messages << Text;
+    return Answers.isEmpty() ? int(mrNone) : Answers.takeFirst();
+}
+
+namespace
+{
+std::unique_ptr<TProgramEnvironment> &TheEnvironment()
+{
+    static std::unique_ptr<TProgramEnvironment> env;
+    return env;
+}
+
+// The environment goes before the application object does: its windows and
+// timers need the event loop's thread data.
+class TEnvironmentRelease : public ::testing::Environment
+{
+  public:
+    void TearDown() override { TheEnvironment().reset(); }
+};
+[[maybe_unused]] ::testing::Environment *const releaseAtEnd =
+    ::testing::AddGlobalTestEnvironment(new TEnvironmentRelease);
+} // namespace
+
+TProgramEnvironment &TProgramEnvironment::Instance()
+{
+    if (!TheEnvironment())
+        TheEnvironment().reset(new TProgramEnvironment);
+    return *TheEnvironment();
+}
+
+TProgramEnvironment::TProgramEnvironment()
+{
+    LCATest::PackAppFolder(AppDataPath(), FApp.path());
+    InstallTranslaterWidgetHooks();
+    TFolderPaths paths;
+    paths.ProgramFolder = FApp.path();
+    paths.UserDataRoot = FUser.filePath(QStringLiteral("user"));
+    paths.UserName = QStringLiteral("tester");
+    SetFolderPaths(paths);
+    FForm = std::make_unique<TScriptedMainForm>();
+    FServices = std::make_unique<TProgramServices>(*FForm);
+    // The data modules talk to the window from their creation on.
+    FWindowHost = std::make_unique<TScopedHost<IMainFormHost>>(*FForm);
+    FModules = std::make_unique<TCoreModules>();
+    if (!FModules->Create())
+        ADD_FAILURE() << "the data modules could not be created";
+    FForm->resize(1280, 800);
+}
+
+TProgramEnvironment::~TProgramEnvironment()
+{
+    if (dmTormeli)
+        dmTormeli->CloseProject(false);
+    FreeAboutBox();
+    HideWaitingForm();
+    FModules.reset();
+    FWindowHost.reset();
+    FServices.reset();
+    FForm.reset();
+    SetFolderPaths(TFolderPaths());
+}
+
+QString TProgramEnvironment::UserFile(const QString &name) const
+{
+    return FUser.filePath(name);
+}
+
+void TProgramEnvironment::OpenSample()
+{
+    const QString file = UserFile(QStringLiteral("maison.pird"));
+    QFile::remove(file);
+    QFile::copy(AppDataPath("exemples/maison.pird"), file);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    if (!FStarted) {
+        FStarted = true;
+        FForm->SetCommandLine({file});
+        FForm->show();
+        FForm->WMAppStartup();
+    } else {
+        dmTormeli->CloseProject(false);
+        dmTormeli->LoadProject(file, false);
+    }
+    QApplication::processEvents();
+}
+
+std::vector<TFormCase> &RegisteredForms()
+{
+    static std::vector<TFormCase> forms;
+    return forms;
+}
+
+TRegisterForm::TRegisterForm(const char *name, TFormFactory create)
+{
+    RegisteredForms().push_back({QString::fromLatin1(name), std::move(create)});
+}
+
+std::vector<TScreenshotCase> &RegisteredScreenshots()
+{
+    static std::vector<TScreenshotCase> cases;
+    return cases;
+}
+
+TRegisterScreenshot::TRegisterScreenshot(const char *name, TScreenshotFn render)
+{
+    RegisteredScreenshots().push_back({QString::fromLatin1(name), std::move(render)});
+}

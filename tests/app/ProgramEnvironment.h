@@ -1,0 +1,86 @@
+#pragma once
+
+// The whole program as a user meets it: the packed sample application
+// folder, a throw-away user folder, the main window with the program's own
+// services and the data modules, started on the sample project. Messages
+// are scripted so that no modal box ever blocks a test.
+
+#include "app/ProgramServices.h"
+#include "core/ui/MainForm.h"
+
+#include "common/HostSlot.h"
+
+#include <QImage>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TCoreModules;
+
+// The main window with its message windows scripted: texts are recorded,
+// answers come from the list (the default button when it is empty).
+class TScriptedMainForm : public TfmMain
+{
+  public:
+    QStringList Messages;
+    QList<int> Answers;
+
+    int ShowBigMessage(const QString &, const QString &Message, const QStringList &, int Default,
+                       int) override;
+    int MessageDlg(const QString &Text, TMsgDlgType, TMsgDlgButtons, int) override;
+};
+
+class TProgramEnvironment
+{
+  public:
+    // One environment per test program: building the modules over the
+    // packed tables is the costly part.
+    static TProgramEnvironment &Instance();
+    ~TProgramEnvironment();
+    TProgramEnvironment(const TProgramEnvironment &) = delete;
+    TProgramEnvironment &operator=(const TProgramEnvironment &) = delete;
+
+    TScriptedMainForm &Form() { return *FForm; }
+    // Opens the sample project (a fresh copy) and waits for the pages.
+    void OpenSample();
+    QString UserFile(const QString &name) const;
+
+  private:
+    TProgramEnvironment();
+    QTemporaryDir FApp;
+    QTemporaryDir FUser;
+    std::unique_ptr<TScriptedMainForm> FForm;
+    std::unique_ptr<TProgramServices> FServices;
+    std::unique_ptr<TScopedHost<IMainFormHost>> FWindowHost;
+    std::unique_ptr<TCoreModules> FModules;
+    bool FStarted = false;
+};
+
+// Every form of the program, for the walk that opens each one offscreen.
+// A file of tests/app registers its forms with a static TRegisterForm.
+using TFormFactory = std::function<std::unique_ptr<QWidget>(TProgramEnvironment &)>;
+struct TFormCase {
+    QString Name;
+    TFormFactory Create;
+};
+std::vector<TFormCase> &RegisteredForms();
+struct TRegisterForm {
+    TRegisterForm(const char *name, TFormFactory create);
+};
+
+// The pages users look at, drawn into PNG files named after the case in the
+// folder VARNOK_SCREENSHOT names.
+using TScreenshotFn = std::function<QImage(TProgramEnvironment &)>;
+struct TScreenshotCase {
+    QString Name;
+    TScreenshotFn Render;
+};
+std::vector<TScreenshotCase> &RegisteredScreenshots();
+struct TRegisterScreenshot {
+    TRegisterScreenshot(const char *name, TScreenshotFn render);
+};
