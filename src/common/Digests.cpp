@@ -13,7 +13,7 @@
 namespace
 {
 
-const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Value of each Latin-1 code unit; anything outside the alphabet reads as 63,
 // which is how the existing files were decoded (a stray "=" included).

@@ -11,6 +11,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 // Exact-match index of one field: key text -> rows holding it, in no order.
 struct TMemTable::TKeyIndex {
@@ -157,6 +159,27 @@ bool IsBlobFieldType(TFieldType type)
     return type == TFieldType::ftBlob || type == TFieldType::ftGraphic;
 }
 
+namespace
+{
+
+QString NotAnInteger(const QString &text)
+{
+    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+}
+
+// The whole number nearest to value (halves away from zero). A value that
+// no 64-bit integer can hold is no integer at all, as a text that is no
+// number.
+qint64 RoundToLargeInt(double value)
+{
+    const double r = std::round(value);
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
+        throw EMemTableError(NotAnInteger(FloatToStrInv(value)));
+    return qint64(r);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // Value conversion. Every stored value has the storage type of its field.
 
@@ -208,8 +231,11 @@ QVariant ToStorage(TFieldType type, const QVariant &value, bool &ok)
             return ok ? QVariant(n) : QVariant();
         }
         if (id == QMetaType::Double) {
-            const double d = value.toDouble();
-            return QVariant(qint64(d));
+            // Cut towards zero, as before; a value beyond the field's range
+            // does not convert.
+            const double d = std::trunc(value.toDouble());
+            ok = d >= -9223372036854775808.0 && d < 9223372036854775808.0;
+            return ok ? QVariant(qint64(d)) : QVariant();
         }
         return QVariant(value.toLongLong(&ok));
     }
@@ -376,17 +402,20 @@ qint64 TMemField::AsLargeInt() const
         bool ok = false;
         const qint64 n = v.toString().trimmed().toLongLong(&ok);
         if (!ok)
-            throw EMemTableError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+            throw EMemTableError(NotAnInteger(v.toString()));
         return n;
     }
     if (IsFloatFieldType(FDef.DataType))
-        return qRound64(v.toDouble());
+        return RoundToLargeInt(v.toDouble());
     return v.toLongLong();
 }
 
 int TMemField::AsInteger() const
 {
-    return int(AsLargeInt());
+    const qint64 n = AsLargeInt();
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        throw EMemTableError(NotAnInteger(QString::number(n)));
+    return int(n);
 }
 
 double TMemField::AsFloat() const
@@ -488,9 +517,13 @@ QString TMemRecordRef::AsString(const QString &fieldName) const
 
 qint64 TMemRecordRef::AsInteger(const QString &fieldName) const
 {
+    // Lenient as for a text that is no number: a value beyond any integer
+    // reads as 0.
     const QVariant v = Value(fieldName);
-    if (v.typeId() == QMetaType::Double)
-        return qRound64(v.toDouble());
+    if (v.typeId() == QMetaType::Double) {
+        const double r = std::round(v.toDouble());
+        return r >= -9223372036854775808.0 && r < 9223372036854775808.0 ? qint64(r) : 0;
+    }
     return v.toLongLong();
 }
 

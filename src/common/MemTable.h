@@ -159,7 +159,8 @@ class TMemField
 };
 
 // Read-only access to one row, handed to filter predicates and usable on
-// any row without moving the cursor.
+// any row without moving the cursor. Its readers never raise: a value that
+// does not convert reads as 0 (false, empty).
 class TMemRecordRef
 {
   public:

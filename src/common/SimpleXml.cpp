@@ -332,6 +332,47 @@ QByteArray sniffDeclaredEncoding(const QByteArray &bytes)
     return decl.mid(p + 1, close - p - 1);
 }
 
+bool isNameStartChar(char32_t c)
+{
+    return c == u':' || (c >= u'A' && c <= u'Z') || c == u'_' || (c >= u'a' && c <= u'z') ||
+           (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool isNameChar(char32_t c)
+{
+    return isNameStartChar(c) || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// Whether name is an XML name that a document in that encoding can carry.
+// The stream reader lets some other names through; the writer could only
+// mangle them (dropping characters, or writing a character reference,
+// which no reader takes inside a name), so such a document is refused.
+bool isWritableName(QStringView name, Codec codec)
+{
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const bool first = i == 0;
+        char32_t c = name[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name[i].unicode(), name[i + 1].unicode());
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            return false;
+        }
+        if (!(first ? isNameStartChar(c) : isNameChar(c)))
+            return false;
+        if ((codec == Codec::Latin1 && c > 0xFF) ||
+            (codec == Codec::Win1252 && (c > 0xFFFF || Win1252::unicodeToByte(char16_t(c)) < 0)))
+            return false;
+    }
+    return true;
+}
+
 struct ParseResult {
     std::unique_ptr<XmlElement> root;
     QString encoding;
@@ -359,6 +400,14 @@ ParseResult parse(QXmlStreamReader &r)
         case QXmlStreamReader::StartElement: {
             if (stack.size() >= size_t(MaxDepth)) {
                 r.raiseError(QStringLiteral("Elements nested deeper than %1 levels.").arg(MaxDepth));
+                break;
+            }
+            const Codec codec = codecOf(result.encoding);
+            bool namesOk = isWritableName(r.qualifiedName(), codec);
+            for (const QXmlStreamAttribute &a : r.attributes())
+                namesOk = namesOk && isWritableName(a.qualifiedName(), codec);
+            if (!namesOk) {
+                r.raiseError(QStringLiteral("Invalid name of an element or attribute."));
                 break;
             }
             XmlElement *e = nullptr;

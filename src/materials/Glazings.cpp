@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <algorithm>
@@ -378,6 +379,13 @@ bool TGlazingList::loadFromGLx(const QString &aFilename, bool /*ReadComments*/,
     if (!ta.LoadFromFile(aFilename, *Format))
         throw EMemTableError(ta.LastError());
     bool result = true;
+    // A row that does not read fails the whole table: the glazings it had
+    // brought so far go again, those of the tables read before stay.
+    const int before = Count();
+    auto dropPartial = qScopeGuard([this, before] {
+        while (Count() > before)
+            Delete(Count() - 1);
+    });
     for (ta.First(); !ta.Eof(); ta.Next()) {
         const QString id =
             QLatin1Char('{') + TrimBlanks(FieldText(ta, QStringLiteral("uqid"))) + QLatin1Char('}');
@@ -390,6 +398,7 @@ bool TGlazingList::loadFromGLx(const QString &aFilename, bool /*ReadComments*/,
         const QString uq = glz->FUqName;
         AddObject(uq, glz.release());
     }
+    dropPartial.dismiss();
     return result;
 }
 

@@ -34,7 +34,7 @@ class TIfcWriter
 void writeProjectAndUnits(TIfcWriter &w)
 {
     w.put(1, "IFCPROJECT(" + w.g() + ",$,'MaterialsDB-Project','no description',$,$,$,(#2,#3),#10)");
-    w.put(2, "IFCGEOMETRICREPRESENTATIONCONTEXT('2D','Plan',3,1.0E-05,#4,#5)");
+    w.put(2, "IFCGEOMETRICREPRESENTATIONCONTEXT('2D','Plan',2,1.0E-05,#4,#5)");
     w.put(3, "IFCGEOMETRICREPRESENTATIONCONTEXT('3D','Model',3,1.0E-05,#6,#7)");
     w.put(4, "IFCAXIS2PLACEMENT2D(#8,$)");
     w.put(5, "IFCDIRECTION((0.,1.))");
@@ -216,11 +216,15 @@ void writeElement(TIfcWriter &w, const TConstruction &c, const QString &name, TK
 
     const TMatSections &secs = c.MatSections();
     const int ns = int(secs.size());
-    // The sample is 2.5 m wide; several sections share that width by
-    // proportion and the extrusion covers twice their total.
-    const double B = 2.5;
+    // One section: a sample 2.5 m wide and deep. Several: the first section's
+    // display area sets the width unit B, the extrusion covers twice the
+    // sections' total and the sections repeat along x (a third of the first
+    // one, the others, the first in full, the others, a third of the first).
+    double B = 2.5;
     double D = 2.5;
     if (ns > 1) {
+        const double area = secs.first().FirstSectionDisplayArea;
+        B = area > 0 ? area : 1;
         double t = 0;
         for (const TMatSection &s : secs)
             t += B * s.relativeProportion;
@@ -228,6 +232,8 @@ void writeElement(TIfcWriter &w, const TConstruction &c, const QString &name, TK
     }
     QStringList items;
     double x = 0;
+    // x moves on by the width of what was placed, so that the boxes of
+    // neighbouring sections meet without gap or overlap.
     auto place = [&](int si, double f) {
         const TMatSection &s = secs[si];
         const double width = f * B * s.relativeProportion;
@@ -236,21 +242,17 @@ void writeElement(TIfcWriter &w, const TConstruction &c, const QString &name, TK
             writeBox(w, items, l, x, width, start, D);
             start += l.Thickness;
         }
+        x += width;
     };
     auto others = [&]() {
-        for (int i = 1; i < ns; ++i) {
+        for (int i = 1; i < ns; ++i)
             place(i, 1);
-            x += B * secs[i].relativeProportion;
-        }
     };
     if (ns > 0) {
-        if (ns > 1) {
+        if (ns > 1)
             place(0, 1.0 / 3);
-            x += B / 3;
-        }
         others();
         place(0, 1);
-        x += B;
         others();
         if (ns > 1)
             place(0, 1.0 / 3);
@@ -280,7 +282,7 @@ void ExportConstructionToIfc(TConstruction *aConstruction, const QString &aName,
     QStringList out;
     out << "ISO-10303-21;"
         << "HEADER;"
-        << "FILE_DESCRIPTION('ViewDefinition [DesignTransferView_V1.0]','2;1');"
+        << "FILE_DESCRIPTION(('ViewDefinition [DesignTransferView_V1.0]'),'2;1');"
         << "FILE_NAME(" + w.q(aFileName) + "," + w.q(now.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"))) +
                ",(" + w.q(services.authorName) + "," + w.q(services.authorEmail) + "),(" +
                w.q(services.authorCompany) + "),'MaterialsDB'," + w.q(services.applicationFullName) + ",'');"

@@ -109,6 +109,7 @@ class TOMatdb_layer : public TOMatdb_layerBase
     // Indicator names come from the installed LCA indicator source.
     void AddLCIA(const TLCAImpacts &aManufData, TLCADataBase aDatabase);
     void AddLCIA(const QStringList &sl);
+    using TOMatDBSubInfo::SameAs;
     bool SameAs(const TOMatdb_layer *aLayer, const TCheckOptions &chkOpts) const;
 
   protected:

@@ -571,6 +571,7 @@ TNormalizeMatWarnings GetLambdaSections(TMatSections &sections, bool userResista
 
     result.ls.resize(norm.size());
     const double firstOffset = norm.front().offset;
+    bool haveVentilatedOffset = false;
     for (size_t k = 0; k < norm.size(); ++k) {
         const TMatSection &cs = norm[k];
         TLambdaSection &s = result.ls[k];
@@ -605,8 +606,12 @@ TNormalizeMatWarnings GetLambdaSections(TMatSections &sections, bool userResista
                     if (result.AirLayerType == TMatLayerAirOption::airStatic ||
                         result.AirLayerType == TMatLayerAirOption::airStrongVentilExt)
                         result.AirLayerType = ml.AirOption;
-                    if (k == 0 || x < result.MinOffsetOfFirstVentilatedLayer)
+                    // The smallest depth over the sections that have a
+                    // ventilated layer, whatever their order: a first section
+                    // without one must not pin the limit at 0.
+                    if (!haveVentilatedOffset || x < result.MinOffsetOfFirstVentilatedLayer)
                         result.MinOffsetOfFirstVentilatedLayer = x;
+                    haveVentilatedOffset = true;
                 }
             } else {
                 lambda = ml.material->Conductivity();

@@ -21,6 +21,7 @@
 #include <QtDebug>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 TdmLCA *dmLCA = nullptr;
@@ -352,6 +353,18 @@ bool IsBeforeKBOB2022(TLCADataVersion v)
 double RoundHalfEven(double v)
 {
     return std::nearbyint(v);
+}
+
+// A count, distance or loss of the user's transports file, read as a number
+// and then cut (rounded with round) to a whole one. A value no int can hold
+// is an error of the file, as a text that is no number.
+int LegInteger(const QString &text, bool round)
+{
+    const double v = StrToFloatInv(text);
+    const double r = round ? RoundHalfEven(v) : std::trunc(v);
+    if (!(r >= double(std::numeric_limits<int>::min()) && r <= double(std::numeric_limits<int>::max())))
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return int(r);
 }
 
 // A file or folder inside an LCA folder, found ignoring letter case when the
@@ -1248,8 +1261,7 @@ void TdmLCA::LoadUserTransportsFromStr(const QString &str)
     // user's legs as they were.
     struct TLeg {
         QString mat, vehicle;
-        int no;
-        double distance, loss;
+        int no, distance, loss;
     };
     QList<TLeg> legs;
     if (doc.root()) {
@@ -1257,9 +1269,9 @@ void TdmLCA::LoadUserTransportsFromStr(const QString &str)
             TLeg l;
             l.mat = e->attributeValue(u"id_mat", kNullGuid);
             l.vehicle = e->attributeValue(u"id_vehicle", kNullGuid);
-            l.no = int(StrToFloatInv(e->attributeValue(u"no", QStringLiteral("1"))));
-            l.distance = StrToFloatInv(e->attributeValue(u"distance", QStringLiteral("0")));
-            l.loss = StrToFloatInv(e->attributeValue(u"loss", QStringLiteral("0")));
+            l.no = LegInteger(e->attributeValue(u"no", QStringLiteral("1")), false);
+            l.distance = LegInteger(e->attributeValue(u"distance", QStringLiteral("0")), true);
+            l.loss = LegInteger(e->attributeValue(u"loss", QStringLiteral("0")), true);
             legs << l;
         }
     }
@@ -1271,8 +1283,8 @@ void TdmLCA::LoadUserTransportsFromStr(const QString &str)
         t.FieldByName(S("id_mat"))->SetAsString(l.mat);
         t.FieldByName(S("id_vehicle"))->SetAsString(l.vehicle);
         t.FieldByName(S("No"))->SetAsInteger(l.no);
-        t.FieldByName(S("Distance"))->SetAsInteger(int(RoundHalfEven(l.distance)));
-        t.FieldByName(S("Loss"))->SetAsInteger(int(RoundHalfEven(l.loss)));
+        t.FieldByName(S("Distance"))->SetAsInteger(l.distance);
+        t.FieldByName(S("Loss"))->SetAsInteger(l.loss);
         t.Post();
     }
     t.First();

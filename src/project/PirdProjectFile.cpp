@@ -744,10 +744,12 @@ void TPirdProject::ApplyProjectKeys(const QStringList &l)
     for (int i = 0; i < catFloorAreaCount; ++i)
         FcatFloorArea[std::size_t(i)] = i < areas.size() ? StrToFloatDefInv(areas[i], 0) : 0.0;
 
-    // The user's transports and pre-dimensioning tables stay as they are
-    // when the file has none.
+    // The transport legs belong to the project: the key is not written for a
+    // project without legs, so its absence empties the table rather than
+    // leaving the legs of the project open before. The pre-dimensioning
+    // tables stay as they are when the file has none.
     if (TdmLCA *lca = host.LCAData()) {
-        if (ProjectListHas(l, QStringLiteral("transport")) && lca->mtUTransports())
+        if (lca->mtUTransports())
             readTransports(*lca, text("transport"));
         if (ProjectListHas(l, QStringLiteral("predim")))
             lca->LoadPredim(text("predim"));

@@ -54,13 +54,6 @@ const TFrameRow &Row(TWinFrameType type)
     return FrameRows[size_t(i >= 0 && i < WinFrameTypeCount ? i : 0)];
 }
 
-const char *const FrameTypeNames[WinFrameTypeCount] = {
-    "FrmWoodMetal", "FrmPVC",       "FrmMetIso",    "FrmWood0",     "FrmWood1",  "FrmWood2",
-    "FrmWood3",     "FrmWood4",     "FrmWood5",     "FrmWood6",     "FrmWood7",  "FrmPVCMetal",
-    "FrmPVCEmpty0", "FrmPVCEmpty1", "FrmPVCAluins", "FrmWoodAluXL", "FrmPVCXL",  "FrmMetal0",
-    "FrmMetal1",    "FrmMetal2",    "FrmMetal3",    "FrmMetal4",    "FrmMetal5", "FrmMetal6",
-};
-
 const char *const MenuiserieNames[TypeMenuiserieCount] = {
     "typMen_wood",
     "typMen_PVC",

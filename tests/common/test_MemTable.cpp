@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 
@@ -133,6 +136,57 @@ TEST(MemTable, ValuesConvertBetweenTypes)
     EXPECT_EQ(t.FieldByName(QStringLiteral("d"))->AsDateTime().date(), QDate(2024, 2, 29));
     EXPECT_EQ(t.FieldByName(QStringLiteral("d"))->AsString(), QStringLiteral("29/02/2024 13:05:09"));
     EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("s"))->AsFloat(), 12.5);
+}
+
+// A number read as a whole one must fit it: beyond the integer's range it is
+// an error, as a text that is no number.
+TEST(MemTable, WholeNumbersOutOfRangeAreErrors)
+{
+    const struct {
+        double stored;
+        bool largeOk, intOk;
+        qint64 expected;
+    } rows[] = {
+        {-2.5, true, true, -3},
+        {2147483647.0, true, true, 2147483647},
+        {2147483648.0, true, false, 2147483648LL},
+        {-2147483649.0, true, false, -2147483649LL},
+        {1e88, false, false, 0},
+        {-1e19, false, false, 0},
+        {std::nan(""), false, false, 0},
+        {std::numeric_limits<double>::infinity(), false, false, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.stored);
+        TMemTable t;
+        t.AddField(QStringLiteral("f"), TFieldType::ftFloat);
+        t.Open();
+        t.AppendRecord({row.stored});
+        const TMemField *f = t.FieldByName(QStringLiteral("f"));
+        if (row.largeOk) {
+            EXPECT_EQ(f->AsLargeInt(), row.expected);
+            EXPECT_EQ(t.RecordAt(0).AsInteger(QStringLiteral("f")), row.expected);
+        } else {
+            EXPECT_THROW(f->AsLargeInt(), EMemTableError);
+            // The lenient row accessor reads it as 0, as a text that is no number.
+            EXPECT_EQ(t.RecordAt(0).AsInteger(QStringLiteral("f")), 0);
+        }
+        if (row.intOk)
+            EXPECT_EQ(f->AsInteger(), int(row.expected));
+        else
+            EXPECT_THROW(f->AsInteger(), EMemTableError);
+    }
+
+    // An integer field takes a number cut towards zero, within its range.
+    TMemTable t;
+    t.AddField(QStringLiteral("i"), TFieldType::ftLargeint);
+    t.Open();
+    t.Append();
+    t.FieldByName(QStringLiteral("i"))->SetAsFloat(-7.9);
+    EXPECT_EQ(t.FieldByName(QStringLiteral("i"))->AsLargeInt(), -7);
+    EXPECT_THROW(t.FieldByName(QStringLiteral("i"))->SetAsFloat(1e30), EMemTableError);
+    EXPECT_THROW(t.FieldByName(QStringLiteral("i"))->SetAsFloat(std::nan("")), EMemTableError);
+    EXPECT_EQ(t.FieldByName(QStringLiteral("i"))->AsLargeInt(), -7);
 }
 
 TEST(MemTable, LocateFindsFirstVisibleRowInCurrentOrder)

@@ -213,6 +213,37 @@ TEST(SimpleXml, CharactersXmlCannotCarryAreLeftOut)
     EXPECT_EQ(str(back.root()->attributeValue(u"v")), "xy");
 }
 
+// A name the stream reader lets through but that is no XML name, or that
+// the declared encoding cannot carry, could only be written mangled: the
+// document is refused when read.
+TEST(SimpleXml, NamesTheWriterCannotKeepAreRefused)
+{
+    const QByteArray bad[] = {
+        QByteArray("<a b\0\0='1'/>", 12),
+        QByteArray("<a\0/>", 5),
+        "<a \xC3\x97='1'/>", // U+00D7 is no name character
+        "<r><\xE2\x80\xA8/></r>",
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1252\"?><\xC4\x81/>",
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r \xC4\x81='1'/>",
+    };
+    for (const QByteArray &bytes : bad)
+        EXPECT_TRUE(loadError(bytes).startsWith("XML error")) << bytes.toHex().constData();
+
+    // Names within the encoding stay and come back.
+    const QByteArray good[] = {
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?><\xE9t\xE9 \xE0-b.c_1:d='1'/>",
+        "<\xC4\x81 \xD0\xB6\xCC\x81='1'><x\xC2\xB7y/></\xC4\x81>",
+    };
+    for (const QByteArray &bytes : good) {
+        XmlDocument doc;
+        ASSERT_NO_THROW(doc.loadFromBytes(bytes)) << bytes.constData();
+        XmlDocument back;
+        back.loadFromBytes(doc.saveToBytes());
+        EXPECT_EQ(back.root()->name(), doc.root()->name());
+        EXPECT_EQ(back.root()->attributes()[0].name, doc.root()->attributes()[0].name);
+    }
+}
+
 TEST(SimpleXml, FilesRoundTrip)
 {
     QTemporaryDir dir;

@@ -1,3 +1,4 @@
+#include "ClimateArrayFake.h"
 #include "materials/Construction.h"
 #include "support/MaterialFakes.h"
 
@@ -236,4 +237,72 @@ TEST_F(ConstructionTest, HalfInteriorConstruction)
     EXPECT_EQ(thicknesses(*half).size(), 1);
     EXPECT_NEAR(thicknesses(*half)[0], 0.15, 1e-12);
     EXPECT_EQ(c.MatSections()[0].layers.size(), 4);
+}
+
+// A stud wall: plaster, mineral wool and render over 80 %; plaster, stud,
+// ventilated cavity and cladding over 20 %, both 225 mm thick. The depth
+// limit of the ventilated case is the cavity's, whichever section comes
+// first.
+TEST_F(ConstructionTest, SectionOrderDoesNotChangeAVentilatedWall)
+{
+    TMaterial *wool = list.add("wool", 0.035, 30, 0.28, TMaterialsDBGroupKind::mdbGrpInsulation, 0, 0.9, 1);
+    TMaterial *render =
+        list.add("render", 0.87, 1800, 0.28, TMaterialsDBGroupKind::mdbGrpPlaster, 0, 0.9, 20);
+    TMaterial *stud =
+        list.add("stud", 0.13, 500, 0.45, TMaterialsDBGroupKind::mdbGrpWood_Timberproducts, 0, 0.9, 50);
+    TMaterial *cladding =
+        list.add("cladding", 0.13, 500, 0.45, TMaterialsDBGroupKind::mdbGrpWood_Timberproducts, 0, 0.9, 50);
+    ClimateArrayFake climate;
+    ClimateGuard guard(climate);
+    climate.fill(20, -5, 0.5, 0.8);
+
+    struct Row {
+        TMatLayerAirOption cavity;
+        double U; // as the ventilated section first always gave; the other order gave 0.567 and 0.387
+    };
+    const Row rows[] = {{TMatLayerAirOption::airStrongVentilExt, 0.307029550},
+                        {TMatLayerAirOption::airLow1000VentilExt, 0.300169436},
+                        {TMatLayerAirOption::airStatic, 0.294158420}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(int(row.cavity));
+        TMatSection insulated;
+        insulated.layers = {Layer(plaster, 0.015), Layer(wool, 0.16), Layer(render, 0.05)};
+        insulated.relativeProportion = 0.8;
+        TMatLayer cavity = Layer(air, 0.03);
+        cavity.AirOption = row.cavity;
+        TMatSection framed;
+        framed.layers = {Layer(plaster, 0.015), Layer(stud, 0.16), cavity, Layer(cladding, 0.02)};
+        framed.relativeProportion = 0.2;
+
+        struct Result {
+            TLambdaConstruction lc;
+            double fRsi;
+            TGlaserRisk glaser;
+        } results[2];
+        const TMatSections orders[2] = {{insulated, framed}, {framed, insulated}};
+        for (int i = 0; i < 2; ++i) {
+            TConstruction c(nullptr, orders[i]);
+            TPirdCalcOptions opts;
+            opts.OwnerEnvType = TParentEnveloppeType::evtp_wall;
+            c.GetLambdaConstruction(opts.OwnerEnvAgainst, opts.OwnerEnvType, false, opts.NormForCalc, false,
+                                    0, 0, results[i].lc);
+            results[i].fRsi = TConstruction::calcFRsi(opts, false, results[i].lc.U, 0);
+            TGlaserProblems problems;
+            results[i].glaser = c.CalcGlaser(opts, problems);
+        }
+        const Result &a = results[0], &b = results[1];
+        EXPECT_NEAR(a.lc.U, b.lc.U, 1e-12);
+        EXPECT_NEAR(a.lc.R1, b.lc.R1, 1e-12);
+        EXPECT_NEAR(a.lc.R2, b.lc.R2, 1e-12);
+        EXPECT_NEAR(a.lc.R1Stat, b.lc.R1Stat, 1e-12);
+        EXPECT_NEAR(a.lc.R2Stat, b.lc.R2Stat, 1e-12);
+        EXPECT_NEAR(a.lc.R1Vent, b.lc.R1Vent, 1e-12);
+        EXPECT_NEAR(a.lc.R2Vent, b.lc.R2Vent, 1e-12);
+        EXPECT_NEAR(a.fRsi, b.fRsi, 1e-12);
+        EXPECT_EQ(a.glaser, b.glaser);
+        EXPECT_NEAR(b.lc.U, row.U, 5e-9);
+        if (row.cavity != TMatLayerAirOption::airStatic) {
+            EXPECT_NEAR(a.lc.MinOffsetOfFirstVentilatedLayer, 0.175, 1e-12);
+        }
+    }
 }

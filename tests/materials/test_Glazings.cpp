@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -128,6 +129,28 @@ TEST_F(GlazingsTest, MissingUnreadableAndFormatlessTables)
     SaveTextToFile(bad, QStringLiteral("@@FILE VERSION@@;251\r\n@@TABLEDEF START@@\r\nuqid=String,40\r\n"),
                    TTextEncoding::UTF8);
     EXPECT_THROW(FList->loadFromGL4(bad, false), EMemTableError);
+}
+
+// A kind declared as a number but far beyond any integer: the table is an
+// error, and only its own glazings go.
+TEST_F(GlazingsTest, KindBeyondAnyIntegerFailsTheWholeTable)
+{
+    LoadMain();
+    const int before = FList->Count();
+    QFile extra(kDataDir + QStringLiteral("extra.GL4"));
+    ASSERT_TRUE(extra.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(extra.readAll());
+    text.replace(QStringLiteral("GlzType=Integer"), QStringLiteral("GlzType=Float"));
+    text.remove(QRegularExpression(QStringLiteral("A1B2C3D4-0001-4000-8000-000000000001;Doublon[^\n]*\n")));
+    text += QStringLiteral(
+        "B1B2C3D4-0001-4000-8000-000000000012;Damaged;;;;0.5;0.5;1.1;0.7;0.1;1e88;1;1;2;;;;\r\n");
+    const QString damaged = FCust.path() + QStringLiteral("/damaged.GL4");
+    SaveTextToFile(damaged, text, TTextEncoding::UTF8);
+
+    EXPECT_THROW(FList->loadFromGL4(damaged, false), EMemTableError);
+    EXPECT_EQ(FList->Count(), before);
+    EXPECT_EQ(FList->FindByName(QStringLiteral("B1B2C3D4-0001-4000-8000-000000000011"), false), nullptr);
+    EXPECT_NE(FList->FindByName(kDouble, false), nullptr);
 }
 
 TEST_F(GlazingsTest, SortByIdentifierIgnoringCase)

@@ -6,10 +6,13 @@
 #include "materials/IfcExport.h"
 #include "materials/IfcUtils.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -171,24 +174,121 @@ struct IfcExportTest : ::testing::Test {
         s.layers = {Layer(concrete, 0.2), Layer(eps, 0.16)};
         return {s};
     }
+    // Concrete and EPS over 80 % of a 1.2 m display area, EPS alone on the
+    // rest.
+    TMatSections TwoSectionWall()
+    {
+        TMatSections secs = TwoLayerWall();
+        secs[0].relativeProportion = 0.8;
+        secs[0].FirstSectionDisplayArea = 1.2;
+        TMatSection second;
+        second.layers = {Layer(eps, 0.36)};
+        second.relativeProportion = 0.2;
+        secs.append(second);
+        return secs;
+    }
+    QString Export(const TMatSections &secs, const QString &name)
+    {
+        TConstruction c(&list, secs);
+        TPirdCalcOptions o;
+        o.OwnerEnvType = TParentEnveloppeType::evtp_wall;
+        QString text;
+        ExportConstructionToIfc(&c, name, o, text, IfcSafeFileName(name), services());
+        return text;
+    }
 };
+
+// A box of the body: its x span and its extrusion depth, in cm.
+struct TBox {
+    double x0, x1, depth;
+};
+
+QList<TBox> Boxes(const QString &text)
+{
+    QMap<int, QString> lines;
+    const QRegularExpression entity(QStringLiteral("^#(\\d+)=(.*);$"));
+    for (const QString &line : text.split(QStringLiteral("\r\n"))) {
+        const auto m = entity.match(line);
+        if (m.hasMatch())
+            lines.insert(m.captured(1).toInt(), m.captured(2));
+    }
+    const QRegularExpression solid(QStringLiteral("^IFCEXTRUDEDAREASOLID\\(#(\\d+),#\\d+,#\\d+,([^)]+)\\)$"));
+    const QRegularExpression profile(
+        QStringLiteral("^IFCRECTANGLEPROFILEDEF\\(\\.AREA\\.,\\$,#(\\d+),([^,]+),[^,]+\\)$"));
+    const QRegularExpression placement(QStringLiteral("^IFCAXIS2PLACEMENT2D\\(#(\\d+),"));
+    const QRegularExpression point(QStringLiteral("^IFCCARTESIANPOINT\\(\\(([^,]+),"));
+    QList<TBox> boxes;
+    for (const QString &body : std::as_const(lines)) {
+        const auto s = solid.match(body);
+        if (!s.hasMatch())
+            continue;
+        const auto p = profile.match(lines.value(s.captured(1).toInt()));
+        const auto a = placement.match(lines.value(p.captured(1).toInt()));
+        const auto c = point.match(lines.value(a.captured(1).toInt()));
+        if (!p.hasMatch() || !a.hasMatch() || !c.hasMatch()) {
+            ADD_FAILURE() << body.toStdString();
+            continue;
+        }
+        const double width = p.captured(2).toDouble(), centre = c.captured(1).toDouble();
+        boxes.append({centre - width / 2, centre + width / 2, s.captured(2).toDouble()});
+    }
+    return boxes;
+}
 
 } // namespace
 
 TEST_F(IfcExportTest, TwoLayerWallGolden)
 {
-    TConstruction c(&list, TwoLayerWall());
-    TPirdCalcOptions o;
-    o.OwnerEnvType = TParentEnveloppeType::evtp_wall;
-    QString text;
-    ExportConstructionToIfc(&c, QStringLiteral("Mur béton 'EPS'"), o, text,
-                            IfcSafeFileName(QStringLiteral("Mur béton 'EPS'")), services());
+    const QString text = Export(TwoLayerWall(), QStringLiteral("Mur béton 'EPS'"));
     EXPECT_EQ(CheckStep(text), QStringList());
     EXPECT_GOLDEN("ifc/two_layer_wall.ifc", text.toLatin1());
     // No project is open: no environmental-impact set instead of zeros.
     EXPECT_FALSE(text.contains(QStringLiteral("Pset_EnvironmentalImpactIndicators")));
     EXPECT_TRUE(text.contains(QStringLiteral("'Pset_WallCommon'")));
     EXPECT_TRUE(text.contains(QStringLiteral("IFCSHAPEREPRESENTATION(#3,'Body'")));
+    // ISO 10303-21 wants a list of descriptions, and the plan context is 2D.
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("\r\nFILE_DESCRIPTION(('ViewDefinition [DesignTransferView_V1.0]'),'2;1');\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("#2=IFCGEOMETRICREPRESENTATIONCONTEXT('2D','Plan',2,")));
+    // One section: a 2.5 m sample, one box per layer.
+    const QList<TBox> boxes = Boxes(text);
+    ASSERT_EQ(boxes.size(), 2);
+    for (const TBox &b : boxes) {
+        EXPECT_DOUBLE_EQ(b.x0, 0);
+        EXPECT_DOUBLE_EQ(b.x1, 250);
+        EXPECT_DOUBLE_EQ(b.depth, 250);
+    }
+}
+
+TEST_F(IfcExportTest, SectionBoxesTileTheSampleWidth)
+{
+    const QString text = Export(TwoSectionWall(), QStringLiteral("Mur à montants"));
+    EXPECT_EQ(CheckStep(text), QStringList());
+    EXPECT_GOLDEN("ifc/two_section_wall.ifc", text.toLatin1());
+
+    // Third of the first section, the second, the first, the second, a third
+    // of the first: two layers, one, two, one, two.
+    const QList<TBox> boxes = Boxes(text);
+    ASSERT_EQ(boxes.size(), 8);
+    QList<QPair<double, double>> spans;
+    for (const TBox &b : boxes) {
+        // The display area of 1.2 m is the unit; the extrusion twice the total.
+        EXPECT_NEAR(b.depth, 2 * 120 * (0.8 + 0.2), 1e-9);
+        if (spans.isEmpty() || std::abs(spans.last().first - b.x0) > 1e-9)
+            spans.append({b.x0, b.x1});
+        else
+            EXPECT_NEAR(spans.last().second, b.x1, 1e-9); // layers of one section share the span
+    }
+    const double first = 120 * 0.8, second = 120 * 0.2;
+    const double widths[] = {first / 3, second, first, second, first / 3};
+    ASSERT_EQ(spans.size(), 5);
+    double x = 0;
+    for (int i = 0; i < spans.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(spans[i].first, x, 1e-9); // no gap, no overlap
+        x += widths[i];
+        EXPECT_NEAR(spans[i].second, x, 1e-9);
+    }
 }
 
 TEST_F(IfcExportTest, KindsAndSeveralSectionsStayWellFormed)

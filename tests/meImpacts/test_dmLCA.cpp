@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include "common/MemTable.h"
+#include "common/StrUtils.h"
 #include "common/UserPrompts.h"
 #include "meImpacts/LCADataVersions.h"
 #include "meImpacts/LCANorms.h"
@@ -490,9 +491,17 @@ TEST_F(dmLCATest, UserTransportsXml)
     EXPECT_EQ(dm.mtUTransports()->RecordCount(), 2);
     ASSERT_TRUE(ConnectKBOB());
     EXPECT_EQ(dm.mtUTransports()->RecordCount(), 2);
-    EXPECT_THROW(dm.LoadUserTransportsFromStr("<userTransports><transport distance=\"x\"/></userTransports>"),
-                 std::exception);
-    EXPECT_EQ(dm.mtUTransports()->RecordCount(), 2);
+    // A count, distance or loss that is no number, or no int can hold, is an
+    // error of the file; the legs stay as they were.
+    for (const char *bad : {"distance=\"x\"", "no=\"1e88\"", "distance=\"3e9\"", "loss=\"-1e300\"",
+                            "no=\"nan\"", "distance=\"inf\""}) {
+        EXPECT_THROW(
+            dm.LoadUserTransportsFromStr(
+                QStringLiteral("<userTransports><transport %1/></userTransports>").arg(QLatin1String(bad))),
+            EConvertError)
+            << bad;
+        EXPECT_EQ(dm.mtUTransports()->RecordCount(), 2);
+    }
 
     // A fresh module meets a malformed user file at its first KBOB connection.
     WriteFile(user + "/transportsUser.dat", "<userTransports><transport");

@@ -7,6 +7,7 @@
 #include "support/PirdProjectGenerator.h"
 
 #include "common/FileUtils.h"
+#include "common/GuidUtils.h"
 #include "common/MemTable.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
@@ -894,9 +895,26 @@ TEST_F(PirdProjectFileTest, UserTransportsTravelWithTheProject)
     EXPECT_EQ(t.PhysicalRecord(1).AsInteger(QStringLiteral("Distance")), 120);
     EXPECT_EQ(t.PhysicalRecord(0).AsInteger(QStringLiteral("Loss")), 3);
 
-    // A file without the key leaves the user's legs alone.
+    // The LCA takes a material's legs from that table.
+    const QString concrete = QStringLiteral("{5E0C1D2A-2222-4B3C-8D44-00000000A001}");
+    TMemTable &materials = *lca.mtMaterials();
+    materials.Append();
+    materials.FieldByName(QStringLiteral("uqid"))->SetAsString(concrete);
+    materials.Post();
+    const auto legsOfConcrete = [&] {
+        TIMat imat;
+        EXPECT_TRUE(lca.GetInfos(StrToGUIDLoose(concrete), TLCAObjectType::LCAmat, imat,
+                                 TLCATransportType::LCATransportUser));
+        return imat.tr.size();
+    };
+    EXPECT_EQ(legsOfConcrete(), 1);
+
+    // A project without legs is saved without the key; opened after one
+    // with legs, it has none, its LCA uses none and its next save writes none.
     fresh();
     loadLines(projectLines({QStringLiteral("mode = 1")}));
-    EXPECT_EQ(t.TotalRecordCount(), 2);
+    EXPECT_EQ(t.TotalRecordCount(), 0);
+    EXPECT_EQ(legsOfConcrete(), 0);
+    EXPECT_FALSE(saveBytes(*project).contains("  transport          ="));
     fakeHost.lcaData = nullptr;
 }

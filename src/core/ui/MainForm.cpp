@@ -26,6 +26,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -280,6 +281,9 @@ void TfmMain::CreateActions()
                                          QStringLiteral("&Téléchargement des nouvelles constructions..."));
     ac__HelpAbout = MakeAction(this, "ac__HelpAbout", QStringLiteral("&A propos de..."));
     ac__HelpIntroPIRD = MakeAction(this, "ac__HelpIntroPIRD", QStringLiteral("Introduction"));
+    // Kept without menu entry, caption or handler: they do nothing.
+    ac__HelpUpgradeModules = MakeAction(this, "ac__HelpUpgradeModules", QString());
+    ac__PIRDjjj = MakeAction(this, "ac__PIRDjjj", QString());
     acHelp__OpenNewsVarnok =
         MakeAction(this, "acHelp__OpenNewsVarnok", QStringLiteral("Afficher les news..."));
     ac__PirdOptionsPHB =
@@ -319,7 +323,7 @@ void TfmMain::CreateActions()
     });
     connect(ac__BuildingsCompare, &QAction::triggered, this,
             [this] { Guarded(this, [this] { FServices.Results->ShowCompare(); }); });
-    connect(ac__OptionsLangEdit, &QAction::triggered, this, [this] {
+    connect(ac__OptionsLangEdit, &QAction::triggered, this, [] {
         if (!dmTormeli || !dmTormeli->ShowAndSaveDico() || !dmTormeli->dico())
             return;
         dmTormeli->dico()->EditTranslations();
@@ -1161,6 +1165,13 @@ void TfmMain::me__openCustomFolderClick(int Tag)
     const QString folder = TdmTormeli::GetOptionsFolder(TOptLocation(Tag), true);
     if (!folder.isEmpty())
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void TfmMain::paProjectOptionEditDblClick()
+{
+    Guarded(this, [this] {
+        QApplication::clipboard()->setText(FServices.Results->GetProjectCalcOptionsText(*this));
+    });
 }
 
 // ---- home-tab switches ----------------------------------------------------------------

@@ -128,6 +128,10 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     const TRecentList &MRUFolders() const { return FMRUFolders; }
     QString DialogFolder() const { return FDialogFolder; }
 
+    // The double click on the project page's calculation-options panel: the
+    // text of the project's calculation options goes to the clipboard.
+    void paProjectOptionEditDblClick();
+
     // ---- language -------------------------------------------------------------
     void meOptionsLangAnyClick(int Lang);
 
@@ -178,7 +182,7 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     QAction *me__openCustomFolder, *me__openSharedFolder, *me__OpenInstallFolder, *me__LCADisplayOptions;
     QAction *ac__HelpIndex, *acHelpFlash, *me__HelpUpgrade, *ac__UpdateConstructions, *ac__HelpAbout;
     QAction *acHelp__OpenNewsVarnok, *ac__PirdOptionsPHB, *ac__PirdOptionsLCA, *ac__PirdProjectLCA;
-    QAction *ac__HelpUpgrade, *ac__HelpIntroPIRD;
+    QAction *ac__HelpUpgrade, *ac__HelpIntroPIRD, *ac__HelpUpgradeModules, *ac__PIRDjjj;
     QMenu *meFile, *me__FileOpenRecent, *me__FileOpenRecentFolder, *meTools, *meLCAOptions, *meOptions,
         *meOptions__FormLangs, *me__ApplicationFolders, *meHelp, *meDevonly;
     QMenu *popupModes, *popupNorms;

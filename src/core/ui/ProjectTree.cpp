@@ -116,10 +116,6 @@ QString FormatFloatOrDash(double value)
 
 namespace
 {
-const TPirdTecType TecKinds[] = {
-    TPirdTecType::itProd,   TPirdTecType::itDistrib, TPirdTecType::itSanitary, TPirdTecType::itElectrical,
-    TPirdTecType::itVentil, TPirdTecType::itPV,      TPirdTecType::itSTC};
-
 // Simple drawn images in the order of the window's image lists.
 QIcon Glyph(const QColor &color, const QString &letter)
 {

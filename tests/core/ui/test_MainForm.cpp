@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -30,6 +31,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -537,6 +539,46 @@ TEST_F(MainFormTest, StandInPageFillEndsTheUpdatingGuard)
     form->SetUpperServices(StandInUpperServices());
     form->WMAppStartup();
     EXPECT_FALSE(form->UpdatingFromData());
+}
+
+// Results pages whose options summary is a fixed text.
+class OptionsTextResults : public IResultsPages
+{
+  public:
+    QString Text;
+    QString GetProjectCalcOptionsText(IPageHost &) override { return Text; }
+};
+
+TEST_F(MainFormTest, ActionsWithoutMenuEntryAndTheOptionsPanelDoubleClick)
+{
+    form->WMAppStartup();
+    TPirdProject *prj = dmTormeli->project();
+    ASSERT_NE(prj, nullptr);
+    const bool modified = prj->GetModified();
+    form->Dialogs.clear();
+    form->BigMessages.clear();
+    for (QAction *a : {form->ac__HelpUpgradeModules, form->ac__PIRDjjj}) {
+        SCOPED_TRACE(a->objectName().toStdString());
+        for (QObject *o : a->associatedObjects()) // in no menu or tool bar
+            EXPECT_FALSE(qobject_cast<QMenu *>(o) || qobject_cast<QToolBar *>(o))
+                << o->objectName().toStdString();
+        a->trigger();
+        EXPECT_EQ(dmTormeli->project(), prj);
+        EXPECT_EQ(prj->GetModified(), modified);
+        EXPECT_TRUE(form->Dialogs.isEmpty());
+        EXPECT_TRUE(form->BigMessages.isEmpty());
+    }
+
+    OptionsTextResults results;
+    results.Text = QStringLiteral("<b>Options pour le calcul</b>");
+    form->SetUpperServices({&pages, nullptr, &results, nullptr});
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    form->paProjectOptionEditDblClick();
+    EXPECT_EQ(QApplication::clipboard()->text(), results.Text);
+    // The stand-in has no summary yet: the clipboard gets its empty text.
+    form->SetUpperServices(StandInUpperServices());
+    form->paProjectOptionEditDblClick();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString());
 }
 
 TEST_F(MainFormTest, CommandErrorsAreShownByTheWindowAndAbortsAreNot)
