@@ -6,7 +6,10 @@
 
 #include "core/ui/UpperServices.h"
 
+#include <memory>
+
 class TfmMain;
+class TConstructionDialogs;
 
 class TProgramServices
 {
@@ -17,8 +20,11 @@ class TProgramServices
     TProgramServices &operator=(const TProgramServices &) = delete;
 
     const TUpperServices &Services() const { return FServices; }
+    // The construction editor and browser of the element commands.
+    TConstructionDialogs &ConstructionDialogs() const { return *FConstructionDialogs; }
 
   private:
     TfmMain &FForm;
     TUpperServices FServices;
+    std::unique_ptr<TConstructionDialogs> FConstructionDialogs;
 };
