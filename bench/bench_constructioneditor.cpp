@@ -53,7 +53,8 @@ struct Environment {
         dmTormeli->LoadProject(project, false);
         TMaterialList *list = dmTormeli->MaterialList();
         for (int i = 0; i < list->mctCount() && materials.size() < 12; ++i)
-            if (TMaterial *m = list->GetMct(i); m && !m->IsAir() && m->Conductivity() > 0 && m->FixedThickness() == 0)
+            if (TMaterial *m = list->GetMct(i);
+                m && !m->IsAir() && m->Conductivity() > 0 && m->FixedThickness() == 0)
                 materials << m;
         ok = dmTormeli->project() && dmTormeli->IsLCA() && materials.size() >= 4;
     }
@@ -74,7 +75,8 @@ struct Environment {
             ClearSection(sec);
             sec.relativeProportion = proportions[s];
             for (int l = 0; l < layersPerSection; ++l)
-                sec.layers << NewLayerOfMaterial(materials[(l + s) % materials.size()], 0.01 + 0.002 * (l % 7));
+                sec.layers << NewLayerOfMaterial(materials[(l + s) % materials.size()],
+                                                 0.01 + 0.002 * (l % 7));
             sections << sec;
         }
         return sections;
@@ -109,7 +111,13 @@ void FullRecalculation(benchmark::State &state)
     state.SetComplexityN(state.range(0));
     editor.close();
 }
-BENCHMARK(FullRecalculation)->Arg(12)->Arg(24)->Arg(48)->Arg(120)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(FullRecalculation)
+    ->Arg(12)
+    ->Arg(24)
+    ->Arg(48)
+    ->Arg(120)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 } // namespace
 

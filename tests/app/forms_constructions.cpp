@@ -17,12 +17,15 @@
 #include "materials/ConsString.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MatDBRecords.h"
+#include "materials/Material.h"
 #include "materials/MaterialList.h"
 #include "materials/MaterialsDB.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -89,13 +92,14 @@ const TRegisterForm replace("fmMaterialReplace", [](TProgramEnvironment &) -> st
         d->SetMaterials(info.Sections[0].layers[0].material, {});
     return d;
 });
-const TRegisterForm options("fmEditConstructionLayerOptions", [](TProgramEnvironment &) -> std::unique_ptr<QWidget> {
-    auto d = std::make_unique<TfmEditConstructionLayerOptions>();
-    TConstructionEditInfo info = SampleConstruction(2);
-    if (!info.Sections.isEmpty() && !info.Sections[0].layers.isEmpty())
-        d->Fill(info.Sections[0].layers[0], TParentEnveloppeType::evtp_wall);
-    return d;
-});
+const TRegisterForm options("fmEditConstructionLayerOptions",
+                            [](TProgramEnvironment &) -> std::unique_ptr<QWidget> {
+                                auto d = std::make_unique<TfmEditConstructionLayerOptions>();
+                                TConstructionEditInfo info = SampleConstruction(2);
+                                if (!info.Sections.isEmpty() && !info.Sections[0].layers.isEmpty())
+                                    d->Fill(info.Sections[0].layers[0], TParentEnveloppeType::evtp_wall);
+                                return d;
+                            });
 
 const TRegisterScreenshot editorShot("ConstructionEditor", [](TProgramEnvironment &env) {
     auto editor = MakeEditor(env, &ProgramChoices());

@@ -4,13 +4,14 @@
 #include "ui/materials/LayerOptionsDialog.h"
 #include "ui/materials/MaterialReplace.h"
 
-bool TProgramEditorChoices::SelectLayerMaterial(QWidget *, TMaterial *&, double &, bool, const QList<TMaterial *> &)
+bool TProgramEditorChoices::SelectLayerMaterial(QWidget *, TMaterial *&, double &, bool,
+                                                const QList<TMaterial *> &)
 {
     return false;
 }
 
-TMaterial *TProgramEditorChoices::ReplaceMaterialDialog(QWidget *parent, TMaterial *replaced, bool &everywhere,
-                                                        const QList<TMaterial *> &held)
+TMaterial *TProgramEditorChoices::ReplaceMaterialDialog(QWidget *parent, TMaterial *replaced,
+                                                        bool &everywhere, const QList<TMaterial *> &held)
 {
     return ::ReplaceMaterialDialog(parent, replaced, everywhere, held, *this);
 }

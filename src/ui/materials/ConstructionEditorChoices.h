@@ -21,8 +21,8 @@ class IConstructionEditorChoices
     // (m), the thickness box hidden with noThickness. True on OK, with the
     // chosen material and thickness written back. held: the materials the
     // caller still points at, which the browser must not delete.
-    virtual bool SelectLayerMaterial(QWidget *parent, TMaterial *&material, double &thickness, bool noThickness,
-                                     const QList<TMaterial *> &held) = 0;
+    virtual bool SelectLayerMaterial(QWidget *parent, TMaterial *&material, double &thickness,
+                                     bool noThickness, const QList<TMaterial *> &held) = 0;
     // The replacement dialog on a layer's material: the replacement chosen,
     // with everywhere set, or nullptr when cancelled (everywhere untouched).
     virtual TMaterial *ReplaceMaterialDialog(QWidget *parent, TMaterial *replaced, bool &everywhere,

@@ -36,7 +36,8 @@ int Wrapped(int target, int count)
 
 bool IsSlightVentilation(TMatLayerAirOption option)
 {
-    return option == TMatLayerAirOption::airLow750VentilExt || option == TMatLayerAirOption::airLow1000VentilExt ||
+    return option == TMatLayerAirOption::airLow750VentilExt ||
+           option == TMatLayerAirOption::airLow1000VentilExt ||
            option == TMatLayerAirOption::airLow1250VentilExt;
 }
 
@@ -129,6 +130,19 @@ int DeleteSection(TMatSections &sections, int index)
     return select;
 }
 
+void RebaseOnFirstSection(TMatSections &sections)
+{
+    if (sections.isEmpty())
+        return;
+    TMatSection &first = sections.first();
+    const double former = first.relativeProportion;
+    if (former > 0 && former != 1)
+        for (int i = 1; i < sections.size(); ++i)
+            sections[i].relativeProportion /= former;
+    first.relativeProportion = 1;
+    first.offset = 0;
+}
+
 int MoveSection(TMatSections &sections, int index, int step)
 {
     if (!ValidSection(sections, index))
@@ -209,8 +223,9 @@ int ReplaceMaterial(TMatSections &sections, int index, const TMaterial *oldMater
         for (TMatLayer &layer : sections[s].layers) {
             if (layer.material != oldMaterial)
                 continue;
-            const double thickness =
-                newMaterial && newMaterial->FixedThickness() > 0 ? newMaterial->FixedThickness() : layer.Thickness;
+            const double thickness = newMaterial && newMaterial->FixedThickness() > 0
+                                         ? newMaterial->FixedThickness()
+                                         : layer.Thickness;
             ApplyMaterialChoice(layer, newMaterial, thickness);
             ++count;
         }
@@ -452,7 +467,10 @@ bool UpdateEditInfo(const TEditorEntries &entries, TPirdCalcOptions &options, TC
             info.ConstructionName = name;
     }
     const TMatSections &sections = *entries.Sections;
-    if (!SameSectionsForEditor(info.Sections, sections)) {
+    TMatSections caller = CopySections(info.Sections);
+    if (entries.RebasedCallerSections)
+        RebaseOnFirstSection(caller);
+    if (!SameSectionsForEditor(caller, sections)) {
         changed = true;
         if (write) {
             ClearSections(info.Sections);
@@ -529,8 +547,8 @@ bool ApplySectionArea(TMatSections &sections, int section, double value)
     return accepted;
 }
 
-TLayerPlace LayerAtPoint(const TGraphicPositions &positions, TParentEnveloppeType envType, int w, int h, int x,
-                         int y)
+TLayerPlace LayerAtPoint(const TGraphicPositions &positions, TParentEnveloppeType envType, int w, int h,
+                         int x, int y)
 {
     int s = y, l = x;
     if (envType == TParentEnveloppeType::evtp_roof) {

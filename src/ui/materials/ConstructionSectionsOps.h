@@ -9,8 +9,8 @@
 // these and keeps its tree and drawing in step; tests call them without a
 // window.
 
-#include "materials/MatSections.h"
 #include "materials/MatDBInformation.h"
+#include "materials/MatSections.h"
 #include "materials/UValue.h"
 #include "meImpacts/BaseDatatypes.h"
 
@@ -63,6 +63,12 @@ int DuplicateSection(TMatSections &sections, int index);
 // theirs. Answers the section to select afterwards (the next one), -1 for
 // none.
 int DeleteSection(TMatSections &sections, int index);
+// Makes the first section the 100 % reference the editor works with (and
+// unshifted): the other proportions are divided by its proportion, so that
+// every section keeps its share of the construction; with a first section
+// of no proportion the others are left as they are.
+void RebaseOnFirstSection(TMatSections &sections);
+
 // Moves section index by step (-1 up, +1 down), wrapping around at both
 // ends; the proportions stay with the places, so the first place keeps its
 // 100 % reference. Answers the target index.
@@ -161,6 +167,9 @@ bool SameSectionsForEditor(const TMatSections &a, const TMatSections &b);
 struct TEditorEntries {
     QString NameText;
     const TMatSections *Sections = nullptr;
+    // The caller's sections are compared as the editor rebased them on
+    // their first section (RebaseOnFirstSection).
+    bool RebasedCallerSections = false;
     bool KindUsageShown = false;
     std::uint8_t KindFlags = 0;
     const TPirdCalcOptions *Options = nullptr; // the working options
@@ -192,8 +201,8 @@ bool ApplySectionArea(TMatSections &sections, int section, double value);
 
 // The section and layer under a click on a drawing of width w and height h
 // oriented by the envelope type; an invalid place outside every band.
-TLayerPlace LayerAtPoint(const TGraphicPositions &positions, TParentEnveloppeType envType, int w, int h, int x,
-                         int y);
+TLayerPlace LayerAtPoint(const TGraphicPositions &positions, TParentEnveloppeType envType, int w, int h,
+                         int x, int y);
 
 // One percentage label of the drawing.
 struct TPercentLabel {

@@ -35,6 +35,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -76,12 +78,101 @@ TNumericEdit *MakeNumber(QWidget *parent, const char *name, int decimals, double
     return e;
 }
 
-QToolButton *MakeToolButton(QWidget *parent, const char *name, QAction *action)
+// The pictures of the tool strip: layers as upright bands (sections as
+// lying ones) with a green plus, a red cross, a pencil or an arrow.
+enum TToolPicture {
+    tpSectionAdd,
+    tpSectionDelete,
+    tpLayerAdd,
+    tpLayerInsert,
+    tpLayerEdit,
+    tpLayerDelete,
+    tpInter,
+    tpExter
+};
+
+QIcon ToolIcon(TToolPicture picture)
+{
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor band(150, 120, 200), band2(230, 170, 225);
+    const auto sections = [&] {
+        p.setPen(Qt::black);
+        p.setBrush(band);
+        p.drawRect(QRectF(1.5, 2.5, 12, 5));
+        p.setBrush(band2);
+        p.drawRect(QRectF(1.5, 8.5, 12, 5));
+    };
+    const auto layers = [&](double x) {
+        p.setPen(Qt::black);
+        p.setBrush(band);
+        p.drawRect(QRectF(x, 2.5, 4, 14));
+        p.setBrush(band2);
+        p.drawRect(QRectF(x + 4, 2.5, 5, 14));
+    };
+    const auto plus = [&](double x, double y) {
+        p.setPen(QPen(QColor(20, 140, 40), 2.5));
+        p.drawLine(QPointF(x - 3.5, y), QPointF(x + 3.5, y));
+        p.drawLine(QPointF(x, y - 3.5), QPointF(x, y + 3.5));
+    };
+    const auto cross = [&](double x, double y) {
+        p.setPen(QPen(QColor(200, 30, 30), 2.5));
+        p.drawLine(QPointF(x - 3, y - 3), QPointF(x + 3, y + 3));
+        p.drawLine(QPointF(x - 3, y + 3), QPointF(x + 3, y - 3));
+    };
+    const auto arrow = [&](bool left) {
+        p.setPen(QPen(QColor(30, 80, 170), 2.5));
+        p.drawLine(QPointF(3, 10), QPointF(17, 10));
+        const double tip = left ? 3 : 17, back = left ? 9 : 11;
+        p.drawLine(QPointF(tip, 10), QPointF(back, 4));
+        p.drawLine(QPointF(tip, 10), QPointF(back, 16));
+    };
+    switch (picture) {
+    case tpSectionAdd:
+        sections();
+        plus(15.5, 15.5);
+        break;
+    case tpSectionDelete:
+        sections();
+        cross(15.5, 15.5);
+        break;
+    case tpLayerAdd:
+        layers(1.5);
+        plus(15.5, 14.5);
+        break;
+    case tpLayerInsert:
+        layers(7.5);
+        plus(4, 14.5);
+        break;
+    case tpLayerEdit:
+        layers(1.5);
+        p.setPen(QPen(QColor(60, 60, 60), 2.5));
+        p.drawLine(QPointF(8, 17), QPointF(17, 6));
+        break;
+    case tpLayerDelete:
+        layers(1.5);
+        cross(15.5, 14.5);
+        break;
+    case tpInter:
+        arrow(true);
+        break;
+    case tpExter:
+        arrow(false);
+        break;
+    }
+    return QIcon(pm);
+}
+
+QToolButton *MakeToolButton(QWidget *parent, const char *name, QAction *action, TToolPicture picture)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
+    action->setIcon(ToolIcon(picture));
     b->setDefaultAction(action);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setToolButtonStyle(picture == tpInter || picture == tpExter ? Qt::ToolButtonTextBesideIcon
+                                                                   : Qt::ToolButtonIconOnly);
     b->setAutoRaise(true);
     return b;
 }
@@ -147,7 +238,8 @@ void TfmEditMaterials::CreateActions()
     acSection__AddSection = MakeAction(this, "acSection__AddSection", QStringLiteral("Ajouter une section"));
     acSection__DuplicateSection =
         MakeAction(this, "acSection__DuplicateSection", QStringLiteral("Dupliquer cette section"));
-    acSection__DeleteSection = MakeAction(this, "acSection__DeleteSection", QStringLiteral("Effacer cette section"));
+    acSection__DeleteSection =
+        MakeAction(this, "acSection__DeleteSection", QStringLiteral("Effacer cette section"));
     acSection__InvertLayers =
         MakeAction(this, "acSection__InvertLayers", QStringLiteral("Inverser l'ordre des couches"));
     acLayer__AddLayer = MakeAction(this, "acLayer__AddLayer", QStringLiteral("Ajouter une couche"));
@@ -185,9 +277,11 @@ void TfmEditMaterials::CreateActions()
     ac__LayerWithIntegratedHeating =
         MakeAction(this, "ac__LayerWithIntegratedHeating", QString::fromUtf8("Chauffage intégré"), true);
     ac__LayerNotrenewed = MakeAction(this, "ac__LayerNotrenewed", QString::fromUtf8("Hors rénovation"), true);
-    ac__LayerNotInUValue = MakeAction(this, "ac__LayerNotInUValue", QStringLiteral("Pour calcul LCA uniquement"), true);
-    ac__LayerNotInUValue->setToolTip(QString::fromUtf8(
-        "Att: pour les éléments inhomogènes, la couche doit être définie ainsi sur toutes les sections (voir aide)"));
+    ac__LayerNotInUValue =
+        MakeAction(this, "ac__LayerNotInUValue", QStringLiteral("Pour calcul LCA uniquement"), true);
+    ac__LayerNotInUValue->setToolTip(
+        QString::fromUtf8("Att: pour les éléments inhomogènes, la couche doit être définie ainsi sur toutes "
+                          "les sections (voir aide)"));
     ac__LayerSuppStruct = MakeAction(this, "ac__LayerSuppStruct", QStringLiteral("Structure porteuse"), true);
     ac__LayerSuppStructNonP =
         MakeAction(this, "ac__LayerSuppStructNonP", QStringLiteral("Structure non porteuse"), true);
@@ -205,8 +299,10 @@ void TfmEditMaterials::CreateActions()
     for (QAction *a : {me__LifespanLayer, me__CodeECCCbat, me__MuMin, me__MuMax, me__Resistance})
         a->setChecked(true);
 
-    meDisplayGraphicsDetails = MakeAction(this, "meDisplayGraphicsDetails", QString::fromUtf8("Détails du graphique..."));
-    meDisplayCalcDetails = MakeAction(this, "meDisplayCalcDetails", QString::fromUtf8("Détails du calcul..."));
+    meDisplayGraphicsDetails =
+        MakeAction(this, "meDisplayGraphicsDetails", QString::fromUtf8("Détails du graphique..."));
+    meDisplayCalcDetails =
+        MakeAction(this, "meDisplayCalcDetails", QString::fromUtf8("Détails du calcul..."));
 }
 
 void TfmEditMaterials::CreateMenus()
@@ -233,8 +329,8 @@ void TfmEditMaterials::CreateMenus()
 
     me__Display = MainMenu->addMenu(QStringLiteral("Affichage"));
     me__Display->setObjectName(QStringLiteral("me__Display"));
-    me__Display->addActions({me__LifespanLayer, me__CodeECCCbat, meLCAOK, me__Density, me__Emissivity, me__MuMin,
-                             me__MuMax, me__ThermalCapacity, me__Resistance});
+    me__Display->addActions({me__LifespanLayer, me__CodeECCCbat, meLCAOK, me__Density, me__Emissivity,
+                             me__MuMin, me__MuMax, me__ThermalCapacity, me__Resistance});
 
     // The layer options: the drop-down of tb__LayerProperties, and the same
     // actions in the popup of the tree and the drawing.
@@ -290,26 +386,28 @@ QWidget *TfmEditMaterials::CreateToolStrip()
         row->addWidget(l);
     };
     group("la__ToolSections", QStringLiteral("Sections"));
-    tb__SectionAdd = MakeToolButton(paToolTop, "tb__SectionAdd", acSection__AddSection);
-    tb__SectionDelete = MakeToolButton(paToolTop, "tb__SectionDelete", acSection__DeleteSection);
+    tb__SectionAdd = MakeToolButton(paToolTop, "tb__SectionAdd", acSection__AddSection, tpSectionAdd);
+    tb__SectionDelete =
+        MakeToolButton(paToolTop, "tb__SectionDelete", acSection__DeleteSection, tpSectionDelete);
     row->addWidget(tb__SectionAdd);
     row->addWidget(tb__SectionDelete);
     group("la__ToolLayers", QStringLiteral("Couches"));
-    tb__LayerAdd = MakeToolButton(paToolTop, "tb__LayerAdd", acLayer__AddLayer);
-    tb__LayerInsert = MakeToolButton(paToolTop, "tb__LayerInsert", acLayer__InsertLayerBefore);
-    tb__LayerEdit = MakeToolButton(paToolTop, "tb__LayerEdit", acLayer__ModifyLayer);
-    tb__LayerDelete = MakeToolButton(paToolTop, "tb__LayerDelete", acLayer__DeleteLayer);
+    tb__LayerAdd = MakeToolButton(paToolTop, "tb__LayerAdd", acLayer__AddLayer, tpLayerAdd);
+    tb__LayerInsert = MakeToolButton(paToolTop, "tb__LayerInsert", acLayer__InsertLayerBefore, tpLayerInsert);
+    tb__LayerEdit = MakeToolButton(paToolTop, "tb__LayerEdit", acLayer__ModifyLayer, tpLayerEdit);
+    tb__LayerDelete = MakeToolButton(paToolTop, "tb__LayerDelete", acLayer__DeleteLayer, tpLayerDelete);
     tb__LayerProperties = new QToolButton(paToolTop);
     tb__LayerProperties->setObjectName(QStringLiteral("tb__LayerProperties"));
     tb__LayerProperties->setText(QStringLiteral("Options"));
     tb__LayerProperties->setAutoRaise(true);
     tb__LayerProperties->setPopupMode(QToolButton::InstantPopup);
     tb__LayerProperties->setMenu(pmOptions);
-    for (QToolButton *b : {tb__LayerAdd, tb__LayerInsert, tb__LayerEdit, tb__LayerDelete, tb__LayerProperties})
+    for (QToolButton *b :
+         {tb__LayerAdd, tb__LayerInsert, tb__LayerEdit, tb__LayerDelete, tb__LayerProperties})
         row->addWidget(b);
     group("la__ToolTools", QStringLiteral("Outils"));
-    tb__LayerMoveInter = MakeToolButton(paToolTop, "tb__LayerMoveInter", acLayer__MoveInter);
-    tb__LayerMoveExter = MakeToolButton(paToolTop, "tb__LayerMoveExter", acLayer__MoveExter);
+    tb__LayerMoveInter = MakeToolButton(paToolTop, "tb__LayerMoveInter", acLayer__MoveInter, tpInter);
+    tb__LayerMoveExter = MakeToolButton(paToolTop, "tb__LayerMoveExter", acLayer__MoveExter, tpExter);
     row->addWidget(tb__LayerMoveInter);
     row->addWidget(tb__LayerMoveExter);
     group("la__ConstructionName", QStringLiteral("Nom de la construction"));
@@ -370,8 +468,9 @@ QWidget *TfmEditMaterials::CreateTopPanel()
     paRsiRse->setObjectName(QStringLiteral("paRsiRse"));
     static_cast<QFrame *>(paRsiRse)->setFrameShape(QFrame::StyledPanel);
     auto *res = new QGridLayout(paRsiRse);
-    res->addWidget(MakeLabel(paRsiRse, "la__SurfaceResistances", QString::fromUtf8("Résistances superficielles")), 0,
-                   0, 1, 3);
+    res->addWidget(
+        MakeLabel(paRsiRse, "la__SurfaceResistances", QString::fromUtf8("Résistances superficielles")), 0, 0,
+        1, 3);
     ckAutoResistances = new QCheckBox(QStringLiteral("EN ISO 6946"), paRsiRse);
     ckAutoResistances->setObjectName(QStringLiteral("ckAutoResistances"));
     res->addWidget(ckAutoResistances, 1, 0, 1, 3);
@@ -469,8 +568,9 @@ QWidget *TfmEditMaterials::CreateConstructionPage()
     auto *left = new QVBoxLayout(paConstructionLeft);
     left->setContentsMargins(0, 0, 0, 0);
     auto *off = new QGridLayout;
-    off->addWidget(MakeLabel(paConstructionLeft, "la__Offset", QString::fromUtf8("Décalage de cette section")), 0, 0,
-                   1, 2);
+    off->addWidget(
+        MakeLabel(paConstructionLeft, "la__Offset", QString::fromUtf8("Décalage de cette section")), 0, 0, 1,
+        2);
     enOffset = MakeNumber(paConstructionLeft, "enOffset", 2, 100);
     off->addWidget(enOffset, 1, 0);
     off->addWidget(MakeLabel(paConstructionLeft, "laOffsetUnit", QStringLiteral("[cm]")), 1, 1);
@@ -479,7 +579,8 @@ QWidget *TfmEditMaterials::CreateConstructionPage()
     offNote->setWordWrap(true);
     off->addWidget(offNote, 2, 0, 1, 2);
     left->addLayout(off);
-    left->addWidget(MakeLabel(paConstructionLeft, "la__SectionCaption", QStringLiteral("Nom de cette section")));
+    left->addWidget(
+        MakeLabel(paConstructionLeft, "la__SectionCaption", QStringLiteral("Nom de cette section")));
     edSectionCaption = new QLineEdit(paConstructionLeft);
     edSectionCaption->setObjectName(QStringLiteral("edSectionCaption"));
     left->addWidget(edSectionCaption);
@@ -489,8 +590,8 @@ QWidget *TfmEditMaterials::CreateConstructionPage()
     ts__SectionAbsolute = new QWidget(pcSectionShare);
     ts__SectionAbsolute->setObjectName(QStringLiteral("ts__SectionAbsolute"));
     auto *abs = new QGridLayout(ts__SectionAbsolute);
-    auto *areaLabel =
-        MakeLabel(ts__SectionAbsolute, "la__SectArea", QStringLiteral("Surface ou longueur de cette section"));
+    auto *areaLabel = MakeLabel(ts__SectionAbsolute, "la__SectArea",
+                                QStringLiteral("Surface ou longueur de cette section"));
     areaLabel->setWordWrap(true);
     abs->addWidget(areaLabel, 0, 0, 1, 2);
     enSectArea = MakeNumber(ts__SectionAbsolute, "enSectArea", 2, 1);
@@ -502,8 +603,9 @@ QWidget *TfmEditMaterials::CreateConstructionPage()
     ts__SectionRelative = new QWidget(pcSectionShare);
     ts__SectionRelative->setObjectName(QStringLiteral("ts__SectionRelative"));
     auto *rel = new QGridLayout(ts__SectionRelative);
-    rel->addWidget(MakeLabel(ts__SectionRelative, "la__Proportion", QStringLiteral("Proportion de cette section")),
-                   0, 0, 1, 2);
+    rel->addWidget(
+        MakeLabel(ts__SectionRelative, "la__Proportion", QStringLiteral("Proportion de cette section")), 0, 0,
+        1, 2);
     enProportion = MakeNumber(ts__SectionRelative, "enProportion", 1, 100);
     enProportion->SetValueRange(TNumericEdit::vrPositiveOrNull);
     rel->addWidget(enProportion, 1, 0);
@@ -604,11 +706,13 @@ void TfmEditMaterials::ConnectHandlers()
         connect(sender, signal, this, [this, fn] { Guarded(this, [this, fn] { (this->*fn)(); }); });
     };
     run(acSection__AddSection, &QAction::triggered, &TfmEditMaterials::acSection__AddSectionExecute);
-    run(acSection__DuplicateSection, &QAction::triggered, &TfmEditMaterials::acSection__DuplicateSectionExecute);
+    run(acSection__DuplicateSection, &QAction::triggered,
+        &TfmEditMaterials::acSection__DuplicateSectionExecute);
     run(acSection__DeleteSection, &QAction::triggered, &TfmEditMaterials::acSection__DeleteSectionExecute);
     run(acSection__InvertLayers, &QAction::triggered, &TfmEditMaterials::acSection__InvertLayersExecute);
     run(acLayer__AddLayer, &QAction::triggered, &TfmEditMaterials::acLayer__AddLayerExecute);
-    run(acLayer__InsertLayerBefore, &QAction::triggered, &TfmEditMaterials::acLayer__InsertLayerBeforeExecute);
+    run(acLayer__InsertLayerBefore, &QAction::triggered,
+        &TfmEditMaterials::acLayer__InsertLayerBeforeExecute);
     run(acLayer__ModifyLayer, &QAction::triggered, &TfmEditMaterials::acLayer__ModifyLayerExecute);
     run(acLayer__DeleteLayer, &QAction::triggered, &TfmEditMaterials::acLayer__DeleteLayerExecute);
     run(acLayer__ReplaceMaterial, &QAction::triggered, &TfmEditMaterials::acLayer__ReplaceMaterialExecute);
@@ -655,8 +759,10 @@ void TfmEditMaterials::ConnectHandlers()
             FCollapsed << false;
         FCollapsed[place.Section] = collapsed;
     };
-    connect(vtSections, &QTreeView::collapsed, this, [keepOpenState](const QModelIndex &i) { keepOpenState(i, true); });
-    connect(vtSections, &QTreeView::expanded, this, [keepOpenState](const QModelIndex &i) { keepOpenState(i, false); });
+    connect(vtSections, &QTreeView::collapsed, this,
+            [keepOpenState](const QModelIndex &i) { keepOpenState(i, true); });
+    connect(vtSections, &QTreeView::expanded, this,
+            [keepOpenState](const QModelIndex &i) { keepOpenState(i, false); });
 
     run(enProportion, &TNumericEdit::OnChange, &TfmEditMaterials::enProportionChange);
     run(enSectArea, &TNumericEdit::OnChange, &TfmEditMaterials::enSectAreaChange);
@@ -798,9 +904,9 @@ void TfmEditMaterials::FormShow()
         const TFlagScope loading(FLoading, true, false);
         if (FSections.isEmpty())
             AppendEmptySection(FSections);
-        // The first section is the 100 % reference and is never shifted.
-        FSections.first().relativeProportion = 1;
-        FSections.first().offset = 0;
+        // The first section is the 100 % reference and is never shifted; the
+        // others keep their shares of the construction.
+        RebaseOnFirstSection(FSections);
         ShowCalcOptionsInfo();
         node = FillSectionsTree();
     }
@@ -919,7 +1025,8 @@ bool TfmEditMaterials::LayerLifespans(int section, int layer, int &used, int &co
 
 bool TfmEditMaterials::SetLayerThicknessFromEditor(TLayerPlace place, double shown)
 {
-    if (!place.IsLayer() || place.Section >= FSections.size() || place.Layer >= FSections[place.Section].layers.size())
+    if (!place.IsLayer() || place.Section >= FSections.size() ||
+        place.Layer >= FSections[place.Section].layers.size())
         return false;
     return SetLayerThickness(FSections[place.Section].layers[place.Layer],
                              shown / (ThicknessInMM() ? 1000.0 : 100.0));
@@ -954,6 +1061,7 @@ bool TfmEditMaterials::UpdateEditInfo(TPirdCalcOptions &options, TConstructionEd
     TEditorEntries entries;
     entries.NameText = edConstructionName->text();
     entries.Sections = &FSections;
+    entries.RebasedCallerSections = true;
     entries.KindUsageShown = !gb__KindUsage->isHidden();
     entries.KindFlags = KindUsageFlags();
     // The options may be the working options themselves (the close check).
@@ -975,8 +1083,9 @@ void TfmEditMaterials::ShowCalcOptionsInfo()
     QString against;
     AgainstToText(FPirdCalcOpts.OwnerEnvAgainst, against, -1);
     laCalcOpts->setText(type + QLatin1Char('\n') + against);
-    ckAutoResistances->setText(FPirdCalcOpts.NormForCalc == TPirdNorm::pirdnorm_SIA ? QStringLiteral("SIA 180")
-                                                                                     : QStringLiteral("EN ISO 6946"));
+    ckAutoResistances->setText(FPirdCalcOpts.NormForCalc == TPirdNorm::pirdnorm_SIA
+                                   ? QStringLiteral("SIA 180")
+                                   : QStringLiteral("EN ISO 6946"));
 }
 
 void TfmEditMaterials::bb__OkClick()
@@ -984,7 +1093,9 @@ void TfmEditMaterials::bb__OkClick()
     QString warnings;
     if (!ValidateConstruction(warnings)) {
         balInvalidConstruction->ShowBalloon(
-            bb__Ok, AppTexts().Translate(QStringLiteral("InvalidConstruction"), QStringLiteral("Erreur dans la construction")),
+            bb__Ok,
+            AppTexts().Translate(QStringLiteral("InvalidConstruction"),
+                                 QStringLiteral("Erreur dans la construction")),
             warnings, 5000);
         return;
     }
@@ -1020,10 +1131,11 @@ void TfmEditMaterials::reject()
     if (!FOkClosing) {
         TConstructionEditInfo original = FOrginfo;
         if (UpdateEditInfo(FPirdCalcOpts, original, false) &&
-            AskUser(AppTexts().Translate(QStringLiteral("CloseAndLooseModification"),
-                                         QString::fromUtf8("Des modifications ont été faites, Voulez-vous fermer "
-                                                           "cet écran et les perdre ?")),
-                    mtWarning, mbYesNo) != mrYes)
+            AskUser(
+                AppTexts().Translate(QStringLiteral("CloseAndLooseModification"),
+                                     QString::fromUtf8("Des modifications ont été faites, Voulez-vous fermer "
+                                                       "cet écran et les perdre ?")),
+                mtWarning, mbYesNo) != mrYes)
             return;
     }
     QDialog::reject();
@@ -1052,23 +1164,18 @@ void TfmEditMaterials::bb__PrintClick()
     // The month of the condensation table; none until that page has one.
     const int month = 0;
     Results().PrintConstructionReport(*FServices.Host, TrimBlanks(edConstructionName->text()),
-                                      ConstructionToStr(FSections), 1, month, FPirdCalcOpts, KindUsageFlags());
+                                      ConstructionToStr(FSections), 1, month, FPirdCalcOpts,
+                                      KindUsageFlags());
 }
 
 // ---------------------------------------------------------------------------
 // Hooks filled by the condensation, LCA and IFC pages
 
-void TfmEditMaterials::UpdateGlaserView(bool)
-{
-}
+void TfmEditMaterials::UpdateGlaserView(bool) {}
 
-void TfmEditMaterials::RefreshItemLCA()
-{
-}
+void TfmEditMaterials::RefreshItemLCA() {}
 
-void TfmEditMaterials::BuildEcccMenu()
-{
-}
+void TfmEditMaterials::BuildEcccMenu() {}
 
 // ---------------------------------------------------------------------------
 

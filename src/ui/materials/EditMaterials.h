@@ -118,7 +118,8 @@ class TfmEditMaterials : public QDialog
     ~TfmEditMaterials() override;
 
     // ---- entry (steps of EditConstruction before the dialog shows) -------
-    void Prepare(const QString &title, const TPirdCalcOptions &options, const TConstructionEditInfo &editInfo);
+    void Prepare(const QString &title, const TPirdCalcOptions &options,
+                 const TConstructionEditInfo &editInfo);
     // Compares the working state with the records, writing the differences
     // with write (the surface resistances always); true when anything differs.
     bool UpdateEditInfo(TPirdCalcOptions &options, TConstructionEditInfo &editInfo, bool write);

@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -33,7 +34,7 @@ namespace
 
 // Widths of the tree's columns at 96 dots per inch; the name column takes
 // the free width.
-constexpr std::array<int, SectionsColumnCount> ColumnWidths = {100, 18, 18, 18, 18, 18, 18, 18, 85, 150,
+constexpr std::array<int, SectionsColumnCount> ColumnWidths = {100, 18, 18, 18, 18, 18, 18, 18, 85,  150,
                                                                75,  75, 35, 80, 75, 75, 50, 50, 120, 70};
 
 QString PlainFloat(double value)
@@ -69,9 +70,11 @@ void TfmEditMaterials::DrawConstruction(bool repaintOnly)
     FOptionColumns[colLCAOnly] = options.contains(O::layOptNotInUValue);
     UpdateColumnVisibility();
     const double scale = logicalDpiX() / 96.0;
+    // A header wider than its column at this font keeps its whole text.
     for (int column = 0; column < SectionsColumnCount; ++column)
         if (column != colName)
-            vtSections->setColumnWidth(column, int(ColumnWidths[size_t(column)] * scale));
+            vtSections->setColumnWidth(column, std::max(int(ColumnWidths[size_t(column)] * scale),
+                                                        vtSections->header()->sectionSizeHint(column)));
 
     if (!repaintOnly) {
         ClearLambdaConstruction(FLambdaConstruction);
@@ -120,7 +123,8 @@ void TfmEditMaterials::RenderDrawing(const TConstruction &cons)
     ClearGraphicPositions(FGraphicPositions);
     {
         QPainter painter(&FDrawing);
-        FGraphicPositions = cons.Draw2(painter, size.width(), size.height(), FPirdCalcOpts.OwnerEnvType, false);
+        FGraphicPositions =
+            cons.Draw2(painter, size.width(), size.height(), FPirdCalcOpts.OwnerEnvType, false);
     }
     pbDraw->update();
 }
@@ -149,9 +153,8 @@ void TfmEditMaterials::LayoutPercentLabels()
     const TParentEnveloppeType type = FPirdCalcOpts.OwnerEnvType;
     const bool bottom = type == TParentEnveloppeType::evtp_roof || type == TParentEnveloppeType::evtp_floor;
     QWidget *panel = bottom ? paPercentsBottom : paPercentsRight;
-    const QList<TPercentLabel> labels =
-        PercentLabels(FSections, type, FDrawing.width(), FDrawing.height(), paConstructionTop->height(),
-                      paPercentsRight->width());
+    const QList<TPercentLabel> labels = PercentLabels(FSections, type, FDrawing.width(), FDrawing.height(),
+                                                      paConstructionTop->height(), paPercentsRight->width());
     for (int i = 0; i < labels.size(); ++i) {
         auto *label = new QLabel(labels[i].Text, panel);
         label->setObjectName(QStringLiteral("laSec%1").arg(i));
@@ -167,7 +170,8 @@ QStringList TfmEditMaterials::PercentLabelTexts() const
     QStringList texts;
     for (QWidget *panel : {paPercentsRight, paPercentsBottom})
         for (int i = 0;; ++i) {
-            auto *label = panel->findChild<QLabel *>(QStringLiteral("laSec%1").arg(i), Qt::FindDirectChildrenOnly);
+            auto *label =
+                panel->findChild<QLabel *>(QStringLiteral("laSec%1").arg(i), Qt::FindDirectChildrenOnly);
             if (!label)
                 break;
             texts << label->text();
@@ -210,7 +214,8 @@ void TfmEditMaterials::enProportionChange()
     if (!ApplySectionProportion(FSections, section, enProportion->Value())) {
         balInvalidSectionProportion->ShowBalloon(
             enProportion,
-            AppTexts().Translate(QStringLiteral("InvalidSectionProportion"), QStringLiteral("Erreur dans les proportions")),
+            AppTexts().Translate(QStringLiteral("InvalidSectionProportion"),
+                                 QStringLiteral("Erreur dans les proportions")),
             AppTexts().Translate(QStringLiteral("FirstSectionMustBeTheBigger"),
                                  QString::fromUtf8("La première section doit être la plus grande")),
             5000);
@@ -219,7 +224,8 @@ void TfmEditMaterials::enProportionChange()
     }
     {
         const TFlagScope loading(FLoading, true);
-        enSectArea->SetValueifDifferent(FSections[section].relativeProportion * SectionsDisplayArea(FSections));
+        enSectArea->SetValueifDifferent(FSections[section].relativeProportion *
+                                        SectionsDisplayArea(FSections));
     }
     DrawConstruction(false);
 }
@@ -299,13 +305,15 @@ void TfmEditMaterials::enUSerRsiChange()
 
 void TfmEditMaterials::meDisplayGraphicsDetailsClick()
 {
-    MainFormHost().ShowBigMessage(QString::fromUtf8("Détail du calcul"), GraphicsDetailsText(FSections, Materials()),
-                                  {QStringLiteral("close")}, 0, 0);
+    MainFormHost().ShowBigMessage(QString::fromUtf8("Détail du calcul"),
+                                  GraphicsDetailsText(FSections, Materials()), {QStringLiteral("close")}, 0,
+                                  0);
 }
 
 void TfmEditMaterials::meDisplayCalcDetailsClick()
 {
-    MainFormHost().ShowBigMessage(QString::fromUtf8("Détail du calcul"),
-                                  CalcDetailsText(FSections, FPirdCalcOpts, ck__ElemIsDoor->isChecked(), Materials()),
-                                  {QStringLiteral("close")}, 0, 0);
+    MainFormHost().ShowBigMessage(
+        QString::fromUtf8("Détail du calcul"),
+        CalcDetailsText(FSections, FPirdCalcOpts, ck__ElemIsDoor->isChecked(), Materials()),
+        {QStringLiteral("close")}, 0, 0);
 }

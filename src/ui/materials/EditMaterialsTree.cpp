@@ -58,8 +58,8 @@ void TfmEditMaterials::SelectPlace(TLayerPlace place)
     const QModelIndex index = SectionsModel->IndexOf(place);
     if (!index.isValid())
         return;
-    vtSections->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    vtSections->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
     vtSections->scrollTo(index);
 }
 
@@ -254,7 +254,8 @@ void TfmEditMaterials::acLayer__InsertLayerBeforeExecute()
     double thickness = 0;
     if (!ChooseMaterial(material, thickness) || !material)
         return;
-    const int layer = InsertLayer(FSections[place.Section], place.Layer, NewLayerOfMaterial(material, thickness));
+    const int layer =
+        InsertLayer(FSections[place.Section], place.Layer, NewLayerOfMaterial(material, thickness));
     AfterStructureChange({place.Section, layer}, true);
 }
 
@@ -390,8 +391,9 @@ void TfmEditMaterials::pmPopup()
 {
     using O = TMatLayerOtherOption;
     const QList<QAction *> air = agAirOptions->actions();
-    const QList<QAction *> others = {ac__LayerWithIntegratedHeating, ac__LayerNotrenewed, ac__LayerSuppStruct,
-                                     ac__LayerSuppStructNonP, ac__LayerNotInUValue, ac__LayerAllOptions};
+    const QList<QAction *> others = {
+        ac__LayerWithIntegratedHeating, ac__LayerNotrenewed,  ac__LayerSuppStruct,
+        ac__LayerSuppStructNonP,        ac__LayerNotInUValue, ac__LayerAllOptions};
     for (QAction *a : air + others)
         a->setVisible(false);
     for (QAction *a : {meOptSep, meOptSep2, meOptSep3})
@@ -432,10 +434,14 @@ void TfmEditMaterials::pmPopup()
 void TfmEditMaterials::UpdateColumnVisibility()
 {
     me__LifespanLayer->setEnabled(dmTormeli && dmTormeli->IsLCA());
-    vtSections->setColumnHidden(colLifespan, !(me__LifespanLayer->isChecked() && me__LifespanLayer->isEnabled()));
-    const std::pair<int, QAction *> entries[] = {{colEcccBat, me__CodeECCCbat},  {colLCAOk, meLCAOK},
-                                                 {colDensity, me__Density},      {colEmissivity, me__Emissivity},
-                                                 {colMuMin, me__MuMin},          {colMuMax, me__MuMax},
+    vtSections->setColumnHidden(colLifespan,
+                                !(me__LifespanLayer->isChecked() && me__LifespanLayer->isEnabled()));
+    const std::pair<int, QAction *> entries[] = {{colEcccBat, me__CodeECCCbat},
+                                                 {colLCAOk, meLCAOK},
+                                                 {colDensity, me__Density},
+                                                 {colEmissivity, me__Emissivity},
+                                                 {colMuMin, me__MuMin},
+                                                 {colMuMax, me__MuMax},
                                                  {colThermalCapacity, me__ThermalCapacity},
                                                  {colResistance, me__Resistance}};
     for (const auto &[column, entry] : entries)

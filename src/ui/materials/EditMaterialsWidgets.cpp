@@ -112,7 +112,7 @@ QPixmap DrawIcon(int index)
         for (int y : {6, 9, 12})
             p.drawLine(6, y, 10, y + 1);
         break;
-    case 7: // in the LCA only: a green leaf
+    case 7:   // in the LCA only: a green leaf
     case 8: { // the same with its own mass: a filled leaf
         QPainterPath leaf;
         leaf.moveTo(3, 13);
@@ -218,7 +218,8 @@ void TSectionsTreeModel::SetHeader(int column, const QString &text)
 
 QVariant TSectionsTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= SectionsColumnCount)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= SectionsColumnCount)
         return {};
     return FHeaders[section];
 }
@@ -535,7 +536,8 @@ void TSectionsTreeDelegate::setEditorData(QWidget *editor, const QModelIndex &in
     }
 }
 
-void TSectionsTreeDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+void TSectionsTreeDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                         const QModelIndex &index) const
 {
     auto *spin = static_cast<QDoubleSpinBox *>(editor);
     spin->interpretText();
@@ -676,7 +678,8 @@ void TSectionsTreeView::contextMenuEvent(QContextMenuEvent *event)
 // ---------------------------------------------------------------------------
 // Drawing box
 
-TConstructionPaintBox::TConstructionPaintBox(TfmEditMaterials &form, QWidget *parent) : QWidget(parent), FForm(form)
+TConstructionPaintBox::TConstructionPaintBox(TfmEditMaterials &form, QWidget *parent)
+    : QWidget(parent), FForm(form)
 {
     setMinimumSize(120, 80);
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -49,7 +49,8 @@ TNumericEdit *MakeNumber(QWidget *parent, const char *name, double scale, bool n
 }
 
 // One row of a sheet: a symbol or nothing, the caption, the box, the unit.
-void AddRow(QGridLayout *grid, int row, QLabel *caption, QWidget *box, QLabel *unit, const QString &symbol = {})
+void AddRow(QGridLayout *grid, int row, QLabel *caption, QWidget *box, QLabel *unit,
+            const QString &symbol = {})
 {
     if (!symbol.isEmpty())
         grid->addWidget(new QLabel(symbol, caption->parentWidget()), row, 0);
@@ -119,7 +120,8 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
     ts__MechFasteners->setObjectName(QStringLiteral("ts__MechFasteners"));
     pcInfo->addTab(ts__MechFasteners, QString::fromUtf8("Fixations mécaniques"));
     auto *fast = new QVBoxLayout(ts__MechFasteners);
-    gb__FastenerLosses = new QGroupBox(QStringLiteral("Pertes thermiques dues aux fixations"), ts__MechFasteners);
+    gb__FastenerLosses =
+        new QGroupBox(QStringLiteral("Pertes thermiques dues aux fixations"), ts__MechFasteners);
     gb__FastenerLosses->setObjectName(QStringLiteral("gb__FastenerLosses"));
     auto *kinds = new QHBoxLayout(gb__FastenerLosses);
     rb__FastCalc = new QRadioButton(QString::fromUtf8("Calculées"), gb__FastenerLosses);
@@ -147,13 +149,17 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
 
     auto *calc = new QGridLayout(tsFastCalc);
     enFastLambda = MakeNumber(tsFastCalc, "enFastLambda", 1);
-    AddRow(calc, 0, MakeLabel(tsFastCalc, "la__FastLambda", QString::fromUtf8("Conductivité thermique de la fixation")),
-           enFastLambda, Unit(tsFastCalc, QString::fromUtf8("[W/(m·K)]")));
+    AddRow(
+        calc, 0,
+        MakeLabel(tsFastCalc, "la__FastLambda", QString::fromUtf8("Conductivité thermique de la fixation")),
+        enFastLambda, Unit(tsFastCalc, QString::fromUtf8("[W/(m·K)]")));
     enFastNumCalc = MakeNumber(tsFastCalc, "enFastNumCalc", 1, true);
-    AddRow(calc, 1, MakeLabel(tsFastCalc, "la__FastNumber", QString::fromUtf8("Nombre de fixations par mètre carré")),
+    AddRow(calc, 1,
+           MakeLabel(tsFastCalc, "la__FastNumber", QString::fromUtf8("Nombre de fixations par mètre carré")),
            enFastNumCalc, Unit(tsFastCalc, QStringLiteral("[-]")));
     enFastArea = MakeNumber(tsFastCalc, "enFastArea", 1000000);
-    AddRow(calc, 2, MakeLabel(tsFastCalc, "la__FastArea", QStringLiteral("Aire de la section de la fixation")),
+    AddRow(calc, 2,
+           MakeLabel(tsFastCalc, "la__FastArea", QStringLiteral("Aire de la section de la fixation")),
            enFastArea, Unit(tsFastCalc, QString::fromUtf8("[mm²]")));
     enFastD1 = MakeNumber(tsFastCalc, "enFastD1", 1000);
     AddRow(calc, 3,
@@ -169,13 +175,15 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
 
     auto *chi = new QGridLayout(tsFastChi);
     enFastChi = MakeNumber(tsFastChi, "enFastChi", 1);
-    AddRow(chi, 0,
-           MakeLabel(tsFastChi, "la__FastLambda__2", QString::fromUtf8("Conductivité thermique de la fixation")),
-           enFastChi, Unit(tsFastChi, QStringLiteral("[W/K]")), QString::fromUtf8("χ"));
+    AddRow(
+        chi, 0,
+        MakeLabel(tsFastChi, "la__FastLambda__2", QString::fromUtf8("Conductivité thermique de la fixation")),
+        enFastChi, Unit(tsFastChi, QStringLiteral("[W/K]")), QString::fromUtf8("χ"));
     enFastNumChi = MakeNumber(tsFastChi, "enFastNumChi", 1);
-    AddRow(chi, 1,
-           MakeLabel(tsFastChi, "la__FastNumber__2", QString::fromUtf8("Nombre de fixations par mètre carré")),
-           enFastNumChi, Unit(tsFastChi, QStringLiteral("[-]")));
+    AddRow(
+        chi, 1,
+        MakeLabel(tsFastChi, "la__FastNumber__2", QString::fromUtf8("Nombre de fixations par mètre carré")),
+        enFastNumChi, Unit(tsFastChi, QStringLiteral("[-]")));
     edFastProductChi = new QLineEdit(tsFastChi);
     edFastProductChi->setObjectName(QStringLiteral("edFastProductChi"));
     AddRow(chi, 2, MakeLabel(tsFastChi, "la__FastProduct", QString::fromUtf8("Marque/modèle des fixations")),
@@ -186,11 +194,13 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
     auto *psi = new QGridLayout(tsFastPsi);
     enFastPsi = MakeNumber(tsFastPsi, "enFastPsi", 1);
     AddRow(psi, 0,
-           MakeLabel(tsFastPsi, "la__FastPsi", QString::fromUtf8("Coefficient de déperdition thermique des fixations")),
+           MakeLabel(tsFastPsi, "la__FastPsi",
+                     QString::fromUtf8("Coefficient de déperdition thermique des fixations")),
            enFastPsi, Unit(tsFastPsi, QStringLiteral("[W/mK]")), QString::fromUtf8("Ψ"));
     edFastProductPsi = new QLineEdit(tsFastPsi);
     edFastProductPsi->setObjectName(QStringLiteral("edFastProductPsi"));
-    AddRow(psi, 1, MakeLabel(tsFastPsi, "la__FastProduct__2", QString::fromUtf8("Marque/modèle des fixations")),
+    AddRow(psi, 1,
+           MakeLabel(tsFastPsi, "la__FastProduct__2", QString::fromUtf8("Marque/modèle des fixations")),
            edFastProductPsi, nullptr);
     enFastPsiLength = MakeNumber(tsFastPsi, "enFastPsiLength", 1);
     AddRow(psi, 2,
@@ -259,8 +269,9 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
     rain->setColumnStretch(1, 1);
     roofLay->addLayout(rain);
     rb__InvRoofFixed = new QRadioButton(
-        QString::fromUtf8("Une couche d'isolation au-dessus de la membrane avec joints secs et couverture ouverte "
-                          "(par ex. gravier) -> f*x = 0.04"),
+        QString::fromUtf8(
+            "Une couche d'isolation au-dessus de la membrane avec joints secs et couverture ouverte "
+            "(par ex. gravier) -> f*x = 0.04"),
         gb__InvertedRoof);
     rb__InvRoofFixed->setObjectName(QStringLiteral("rb__InvRoofFixed"));
     rb__InvRoofOther = new QRadioButton(QStringLiteral("Autre"), gb__InvertedRoof);
@@ -271,19 +282,21 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
     paInvRoofFx->setObjectName(QStringLiteral("paInvRoofFx"));
     auto *fx = new QGridLayout(paInvRoofFx);
     enDrainage = MakeNumber(paInvRoofFx, "enDrainage", 100);
-    AddRow(fx, 0,
-           MakeLabel(paInvRoofFx, "la__Drainage",
-                     QString::fromUtf8("Facteur de drainage indiquand la fraction de p qui atteint la membrane "
-                                       "d'étanchéité")),
-           enDrainage, Unit(paInvRoofFx, QStringLiteral("[%]")), QStringLiteral("f"));
+    AddRow(
+        fx, 0,
+        MakeLabel(paInvRoofFx, "la__Drainage",
+                  QString::fromUtf8("Facteur de drainage indiquand la fraction de p qui atteint la membrane "
+                                    "d'étanchéité")),
+        enDrainage, Unit(paInvRoofFx, QStringLiteral("[%]")), QStringLiteral("f"));
     enThermalLosses = MakeNumber(paInvRoofFx, "enThermalLosses", 1);
-    AddRow(fx, 1,
-           MakeLabel(paInvRoofFx, "la__ThermalLosses",
-                     QString::fromUtf8("Facteur d'augmentation des déperditions de chaleur causées par la pluis "
-                                       "coulant sur la membrane")),
-           enThermalLosses,
-           MakeLabel(paInvRoofFx, "la__UnitXFactor", QString::fromUtf8("[(W.jour) / (m².K.mm)]")),
-           QStringLiteral("x"));
+    AddRow(
+        fx, 1,
+        MakeLabel(paInvRoofFx, "la__ThermalLosses",
+                  QString::fromUtf8("Facteur d'augmentation des déperditions de chaleur causées par la pluis "
+                                    "coulant sur la membrane")),
+        enThermalLosses,
+        MakeLabel(paInvRoofFx, "la__UnitXFactor", QString::fromUtf8("[(W.jour) / (m².K.mm)]")),
+        QStringLiteral("x"));
     fx->setColumnStretch(1, 1);
     roofLay->addWidget(paInvRoofFx);
     roof->addWidget(gb__InvertedRoof);
@@ -425,13 +438,14 @@ void TfmEditConstructionLayerOptions::UpdateInvertedRoofState()
 
 void TfmEditConstructionLayerOptions::bb__OkClick()
 {
-    QLineEdit *product = rbFastChi->isChecked() ? edFastProductChi
+    QLineEdit *product = rbFastChi->isChecked()   ? edFastProductChi
                          : rbFastPsi->isChecked() ? edFastProductPsi
                                                   : nullptr;
     if (product && !IsValidFastenerProduct(product->text())) {
         WarnUser(AppTexts().Translate(
             QStringLiteral("MechFastenerProductInvalid"),
-            QString::fromUtf8("La marque/modèle des fixations ne peut pas contenir les caractères | ) ; ] ^")));
+            QString::fromUtf8(
+                "La marque/modèle des fixations ne peut pas contenir les caractères | ) ; ] ^")));
         pcInfo->setCurrentWidget(ts__MechFasteners);
         product->setFocus();
         return;

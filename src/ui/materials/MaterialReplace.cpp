@@ -64,10 +64,12 @@ TfmMaterialReplace::TfmMaterialReplace(IConstructionEditorChoices &browser, QWid
     auto *rg = new QVBoxLayout(rg__ReplaceWhere);
     rgReplaceWhere__ReplaceWhere_items_0 =
         new QRadioButton(QStringLiteral("dans la section courante uniquement"), rg__ReplaceWhere);
-    rgReplaceWhere__ReplaceWhere_items_0->setObjectName(QStringLiteral("rgReplaceWhere__ReplaceWhere_items_0"));
+    rgReplaceWhere__ReplaceWhere_items_0->setObjectName(
+        QStringLiteral("rgReplaceWhere__ReplaceWhere_items_0"));
     rgReplaceWhere__ReplaceWhere_items_1 =
         new QRadioButton(QStringLiteral("dans toute la construction"), rg__ReplaceWhere);
-    rgReplaceWhere__ReplaceWhere_items_1->setObjectName(QStringLiteral("rgReplaceWhere__ReplaceWhere_items_1"));
+    rgReplaceWhere__ReplaceWhere_items_1->setObjectName(
+        QStringLiteral("rgReplaceWhere__ReplaceWhere_items_1"));
     rgReplaceWhere__ReplaceWhere_items_0->setChecked(true);
     rg->addWidget(rgReplaceWhere__ReplaceWhere_items_0);
     rg->addWidget(rgReplaceWhere__ReplaceWhere_items_1);
@@ -86,7 +88,8 @@ TfmMaterialReplace::TfmMaterialReplace(IConstructionEditorChoices &browser, QWid
 
     connect(bb__Ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(bb__Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bb__ReplaceWith, &QPushButton::clicked, this, [this] { Guarded(this, [this] { bb__ReplaceWithClick(); }); });
+    connect(bb__ReplaceWith, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { bb__ReplaceWithClick(); }); });
 
     TranslateMaterialsForm(this);
     la__ThicknessWarning->hide();

@@ -118,8 +118,8 @@ class EditorMaterials
         oldEntry.information()->addcountry(QStringLiteral("CH"), 0, yesterday);
         old = list.adopt(std::make_unique<TMaterial>(
             &list, &oldEntry, nullptr, QStringLiteral("CH"), QStringList(), G::mdbGrpMasonry,
-            TMaterialsDBKindUsages(), 0, 0, QDateTime(), TLCADataVersionLCACode(), QString(), 0, 0, false, 0, 0.5,
-            0.9, 10, 10, 1200, 0.25, QString(), QStringLiteral("OLD-1")));
+            TMaterialsDBKindUsages(), 0, 0, QDateTime(), TLCADataVersionLCACode(), QString(), 0, 0, false, 0,
+            0.5, 0.9, 10, 10, 1200, 0.25, QString(), QStringLiteral("OLD-1")));
     }
 
     static TMatSection Section(std::initializer_list<TMatLayer> layers, double proportion = 1,

@@ -47,10 +47,7 @@ class SectionsOpsTest : public ::testing::Test
     TMaterial *tile = list.add(QStringLiteral("tile"), 1.0, 2000, 0.2, Grp::mdbGrpOthers, 0.012);
     TMaterial *air = list.addAir(QStringLiteral("air"));
 
-    static TMatLayer layer(TMaterial *m, double thickness)
-    {
-        return NewLayerOfMaterial(m, thickness);
-    }
+    static TMatLayer layer(TMaterial *m, double thickness) { return NewLayerOfMaterial(m, thickness); }
     static TMatSection section(std::initializer_list<TMatLayer> layers, double proportion = 1,
                                const QString &caption = {})
     {
@@ -133,6 +130,34 @@ TEST_F(SectionsOpsTest, DeletingTheOnlySectionKeepsOneEmptySection)
     EXPECT_EQ(warnings, QStringLiteral("-section sans couche"));
 }
 
+TEST_F(SectionsOpsTest, TheFirstSectionBecomesTheReferenceAndSharesStay)
+{
+    struct Row {
+        const char *name;
+        QList<double> before, after;
+    };
+    const Row rows[] = {
+        {"shares as fractions", {0.8, 0.2}, {1, 0.25}},
+        {"already the reference", {1, 0.5, 0.25}, {1, 0.5, 0.25}},
+        {"a first section of no proportion", {0, 0.5}, {1, 0.5}},
+        {"a larger later section stays larger", {0.5, 1}, {1, 2}},
+        {"a single section", {0.3}, {1}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TMatSections s;
+        for (double p : row.before)
+            s << section({layer(brick, 0.2)}, p);
+        s[0].offset = 0.02;
+        RebaseOnFirstSection(s);
+        EXPECT_EQ(proportions(s), row.after);
+        EXPECT_EQ(s[0].offset, 0);
+    }
+    TMatSections none;
+    RebaseOnFirstSection(none);
+    EXPECT_TRUE(none.isEmpty());
+}
+
 TEST_F(SectionsOpsTest, MovingSectionsWrapsAndProportionsStayWithThePlaces)
 {
     TMatSections s = {section({layer(brick, 0.1)}, 1, QStringLiteral("A")),
@@ -208,9 +233,23 @@ TEST_F(SectionsOpsTest, DraggingALayerCopiesWithCtrlAndMovesWithout)
         {"move up", {0, 2}, {0, 0}, M::Above, false, {0, 0}, {"c", "a", "b"}, {"x", "y"}},
         {"move on the next row", {0, 0}, {0, 1}, M::On, false, {0, 0}, {"a", "b", "c"}, {"x", "y"}},
         {"move into another section", {0, 1}, {1, 1}, M::Above, false, {1, 1}, {"a", "c"}, {"x", "b", "y"}},
-        {"copy into another section", {1, 0}, {0, 2}, M::Below, true, {0, 3}, {"a", "b", "c", "x"}, {"x", "y"}},
+        {"copy into another section",
+         {1, 0},
+         {0, 2},
+         M::Below,
+         true,
+         {0, 3},
+         {"a", "b", "c", "x"},
+         {"x", "y"}},
         {"move onto a section row", {0, 2}, {1, -1}, M::On, false, {1, 0}, {"a", "b"}, {"c", "x", "y"}},
-        {"move onto its own section row", {0, 2}, {0, -1}, M::Below, false, {0, 0}, {"c", "a", "b"}, {"x", "y"}},
+        {"move onto its own section row",
+         {0, 2},
+         {0, -1},
+         M::Below,
+         false,
+         {0, 0},
+         {"c", "a", "b"},
+         {"x", "y"}},
         {"move onto itself does nothing", {0, 1}, {0, 1}, M::On, false, {}, {"a", "b", "c"}, {"x", "y"}},
         {"no such target", {0, 1}, {3, 0}, M::On, false, {}, {"a", "b", "c"}, {"x", "y"}},
         {"no such source", {0, 7}, {1, 0}, M::On, true, {}, {"a", "b", "c"}, {"x", "y"}},
@@ -379,8 +418,8 @@ TEST_F(SectionsOpsTest, SectionRowValuesFromTheLambdaConstruction)
 
     TConstruction cons(&list, s);
     TLambdaConstruction lc;
-    cons.GetLambdaConstruction(TPirdAgainst::pag_ext, Env::evtp_wall, false, TPirdNorm::pirdnorm_ISO, false, 0, 0,
-                               lc);
+    cons.GetLambdaConstruction(TPirdAgainst::pag_ext, Env::evtp_wall, false, TPirdNorm::pirdnorm_ISO, false,
+                               0, 0, lc);
     double Rsi = 0, Rse = 0;
     GetSectionSurfaceResistances(lc, 0, Rsi, Rse);
     EXPECT_DOUBLE_EQ(Rsi, 0.13);
@@ -470,7 +509,8 @@ TEST_F(SectionsOpsTest, ValidationListsTheProblemsInTheirOrder)
          "-la première section doit être la plus grande\r\n-section de proportion nulle ou négative\r\n"
          "-section sans couche\r\n-épaisseur de couche nulle ou négative\r\n-section avec couche extrême "
          "d'air\r\n-couche avec Lambda nulle"},
-        {"air on the exterior border", {section({layer(brick, 0.2), layer(air, 0.04)})},
+        {"air on the exterior border",
+         {section({layer(brick, 0.2), layer(air, 0.04)})},
          "-section avec couche extrême d'air"},
     };
     for (const Row &row : rows) {
@@ -516,18 +556,19 @@ TEST_F(SectionsOpsTest, UpdateEditInfoComparesAndWritesTheEdit)
         {"nothing", "Mur", false, true, 1, false, false, false, 0.13, false, "Mur", false, 1, false},
         {"name trimmed of blanks only", " \tMur\t ", false, false, 1, false, false, false, 0.13, false, "Mur",
          false, 1, false},
-        {"name with a line break", "Mur\r\n", false, false, 1, false, false, false, 0.13, true, "Mur\r\n", false,
-         1, false},
+        {"name with a line break", "Mur\r\n", false, false, 1, false, false, false, 0.13, true, "Mur\r\n",
+         false, 1, false},
         {"sections", "Mur", true, false, 1, false, false, false, 0.13, true, "Mur", true, 1, false},
         {"usage flags while shown", "Mur", false, true, 3, false, false, false, 0.13, true, "Mur", false, 3,
          false},
-        {"usage flags while hidden", "Mur", false, false, 3, false, false, false, 0.13, false, "Mur", false, 1,
-         false},
+        {"usage flags while hidden", "Mur", false, false, 3, false, false, false, 0.13, false, "Mur", false,
+         1, false},
         {"options", "Mur", false, false, 1, false, true, false, 0.13, true, "Mur", false, 1, true},
-        {"options that are read-only", "Mur", false, false, 1, true, true, false, 0.13, false, "Mur", false, 1,
-         false},
+        {"options that are read-only", "Mur", false, false, 1, true, true, false, 0.13, false, "Mur", false,
+         1, false},
         {"resistances", "Mur", false, false, 1, true, false, false, 0.2, true, "Mur", false, 1, false},
-        {"automatic resistances", "Mur", false, false, 1, true, false, true, 0.13, true, "Mur", false, 1, false},
+        {"automatic resistances", "Mur", false, false, 1, true, false, true, 0.13, true, "Mur", false, 1,
+         false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -653,7 +694,7 @@ TEST_F(SectionsOpsTest, AClickOnTheDrawingFindsTheLayerForEveryOrientation)
         // Walls: s = Y, l = X.
         {Env::evtp_wall, 40, 20, {0, 1}},
         {Env::evpt_none, 70, 60, {1, 1}},
-        {Env::evtp_wall, 30, 20, {}}, // on a boundary
+        {Env::evtp_wall, 30, 20, {}},  // on a boundary
         {Env::evtp_wall, 40, 100, {}}, // below the bands
         // Roofs: s = X, l = height - Y; near the bottom is the interior.
         {Env::evtp_roof, 20, h - 10, {0, 0}},

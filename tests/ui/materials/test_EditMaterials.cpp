@@ -28,10 +28,9 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QDropEvent>
 #include <QFont>
-#include <QColor>
-#include <QStyleOptionViewItem>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,6 +38,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -77,8 +77,9 @@ class FakeResultsPages : public IResultsPages
     TPirdCalcOptions Options;
     unsigned char Flags = 0;
     void PrepareReportModels(IPageHost &) override { Calls << QStringLiteral("prepare"); }
-    void PrintConstructionReport(IPageHost &, const QString &name, const QString &construction, int count, int month,
-                                 const TPirdCalcOptions &options, unsigned char usageFlags) override
+    void PrintConstructionReport(IPageHost &, const QString &name, const QString &construction, int count,
+                                 int month, const TPirdCalcOptions &options,
+                                 unsigned char usageFlags) override
     {
         Calls << QStringLiteral("print");
         Name = name;
@@ -120,7 +121,8 @@ class EditMaterialsTest : public ::testing::Test
         s.Materials = &m.list;
         return std::make_unique<TfmEditMaterials>(s);
     }
-    std::unique_ptr<TfmEditMaterials> Open(const TMatSections &sections, const QString &name = QStringLiteral("Mur"),
+    std::unique_ptr<TfmEditMaterials> Open(const TMatSections &sections,
+                                           const QString &name = QStringLiteral("Mur"),
                                            const TPirdCalcOptions &opts = WallOptions(), bool kinds = false)
     {
         auto f = Create();
@@ -186,12 +188,23 @@ TEST_F(EditMaterialsTest, TheFirstSectionIsTheUnshiftedReference)
     auto f = Open(s);
     EXPECT_EQ(f->Sections()[0].relativeProportion, 1);
     EXPECT_EQ(f->Sections()[0].offset, 0);
+    // Every section keeps its share of the construction.
+    EXPECT_DOUBLE_EQ(f->Sections()[1].relativeProportion, 0.15 / 0.8);
+    EXPECT_EQ(f->PercentLabelTexts(),
+              (QStringList{QString::fromUtf8("Section n°1 84.2%"), QString::fromUtf8("Section n°2 15.8%")}));
     EXPECT_FALSE(SameSections(f->Sections(), info.Sections)) << "a working copy";
     // The first layer row is selected.
     EXPECT_EQ(f->SelectedPlace(), (TLayerPlace{0, 0}));
     EXPECT_FALSE(f->ck__ElemIsDoor->isVisible());
     EXPECT_FALSE(f->gb__KindUsage->isVisible());
     EXPECT_EQ(f->Title(), QStringLiteral("Edit construction"));
+    // Nothing was edited: no question, and OK would hand nothing back.
+    TPirdCalcOptions opts = WallOptions();
+    TConstructionEditInfo caller = info;
+    EXPECT_FALSE(f->UpdateEditInfo(opts, caller, false));
+    f->bb__Cancel->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(prompts.Prompts.isEmpty());
 }
 
 TEST_F(EditMaterialsTest, AnEmptyNameBlinksAndFromTheSecondTryTheUserIsTold)
@@ -274,7 +287,8 @@ TEST_F(EditMaterialsTest, EditConstructionHandsBackOnlyAChangedConstruction)
     TConstructionEditorServices s;
     s.Choices = &choices;
     s.Materials = &m.list;
-    const auto run = [&](TPirdCalcOptions &opts, TConstructionEditInfo &edit, std::function<void(TfmEditMaterials &)> script) {
+    const auto run = [&](TPirdCalcOptions &opts, TConstructionEditInfo &edit,
+                         std::function<void(TfmEditMaterials &)> script) {
         QTimer::singleShot(0, [script] {
             auto *f = qobject_cast<TfmEditMaterials *>(QApplication::activeModalWidget());
             ASSERT_NE(f, nullptr);
@@ -379,15 +393,17 @@ TEST_F(EditMaterialsTest, ColumnsFollowTheOptionsInUseAndTheDisplayMenu)
     EXPECT_FALSE(g->me__MuMin->isChecked());
     EXPECT_FALSE(g->vtSections->isColumnHidden(colDensity));
     EXPECT_TRUE(g->vtSections->isColumnHidden(colMuMin));
-    EXPECT_EQ(storage.ReadString(QStringLiteral("forms\\TfmEditMaterials\\me__Density")), QStringLiteral("TRUE"));
+    EXPECT_EQ(storage.ReadString(QStringLiteral("forms\\TfmEditMaterials\\me__Density")),
+              QStringLiteral("TRUE"));
 }
 
 TEST_F(EditMaterialsTest, CellValuesOfSectionAndLayerRows)
 {
-    TMatSections s = {EditorMaterials::Section({EditorMaterials::Layer(m.air, 0.02), EditorMaterials::Layer(m.plaster, 0.0125),
-                                                EditorMaterials::Layer(m.wool, 0.2), EditorMaterials::Layer(m.tile, 0.05),
-                                                EditorMaterials::Layer(m.old, 0.1)},
-                                               1, QStringLiteral("Isolation"))};
+    TMatSections s = {EditorMaterials::Section(
+        {EditorMaterials::Layer(m.air, 0.02), EditorMaterials::Layer(m.plaster, 0.0125),
+         EditorMaterials::Layer(m.wool, 0.2), EditorMaterials::Layer(m.tile, 0.05),
+         EditorMaterials::Layer(m.old, 0.1)},
+        1, QStringLiteral("Isolation"))};
     s[0].layers[2].eBKPh = QStringLiteral("E2.1");
     auto f = Open(s);
     // The section row: its number, thickness without the border air layer,
@@ -441,7 +457,8 @@ TEST_F(EditMaterialsTest, ThicknessesInMillimetresWhenTheWindowSaysSo)
 {
     window.MainFrmOptions = optThicknessMM;
     auto f = Open(m.TwoSectionWall());
-    EXPECT_EQ(f->SectionsModel->headerData(colThickness, Qt::Horizontal).toString(), QStringLiteral("Epaisseur [mm]"));
+    EXPECT_EQ(f->SectionsModel->headerData(colThickness, Qt::Horizontal).toString(),
+              QStringLiteral("Epaisseur [mm]"));
     EXPECT_EQ(Cell(*f, {0, 1}, colThickness), QStringLiteral("200.0"));
     EXPECT_EQ(Cell(*f, {0, -1}, colThickness), QStringLiteral("272.5"));
     // Typed in millimetres, stored in metres.
@@ -454,7 +471,8 @@ TEST_F(EditMaterialsTest, TypingAThicknessRecalculatesAndAFixedOneStays)
     TMatSections s = m.TwoSectionWall();
     s[0].layers << EditorMaterials::Layer(m.tile, 0.012);
     auto f = Open(s);
-    EXPECT_EQ(f->SectionsModel->headerData(colThickness, Qt::Horizontal).toString(), QStringLiteral("Epaisseur [cm]"));
+    EXPECT_EQ(f->SectionsModel->headerData(colThickness, Qt::Horizontal).toString(),
+              QStringLiteral("Epaisseur [cm]"));
     const QString before = f->enUValue->text();
     TSectionsTreeModel &model = *f->SectionsModel;
     EXPECT_TRUE(model.setData(model.IndexOf({0, 1}, colThickness), 30.0));
@@ -466,7 +484,8 @@ TEST_F(EditMaterialsTest, TypingAThicknessRecalculatesAndAFixedOneStays)
 
     // The editor starts at the shown thickness.
     TSectionsTreeDelegate delegate(*f, nullptr);
-    QWidget *editor = delegate.createEditor(f->vtSections->viewport(), QStyleOptionViewItem(), model.IndexOf({0, 1}, colThickness));
+    QWidget *editor = delegate.createEditor(f->vtSections->viewport(), QStyleOptionViewItem(),
+                                            model.IndexOf({0, 1}, colThickness));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->objectName(), QStringLiteral("seThickness"));
     delegate.setEditorData(editor, model.IndexOf({0, 1}, colThickness));
@@ -481,16 +500,18 @@ TEST_F(EditMaterialsTest, TypingAThicknessRecalculatesAndAFixedOneStays)
     EXPECT_TRUE(f->SetLayerLifespanFromEditor({0, 1}, 0));
     EXPECT_EQ(f->Sections()[0].layers[1].Lifespan, 0);
     EXPECT_FALSE(f->SetLayerLifespanFromEditor({0, 9}, 30));
-    EXPECT_EQ(prompts.Texts(mtInformation), QStringList{QStringLiteral("error FSections[sectionId].layers[layerId]")});
+    EXPECT_EQ(prompts.Texts(mtInformation),
+              QStringList{QStringLiteral("error FSections[sectionId].layers[layerId]")});
 }
 
 TEST_F(EditMaterialsTest, ThePopupOffersAirChoicesForAirLayersOnly)
 {
-    TMatSections s = {EditorMaterials::Section({EditorMaterials::Layer(m.brick, 0.15), EditorMaterials::Layer(m.air, 0.04),
-                                                EditorMaterials::Layer(m.board, 0.02)}),
-                      EditorMaterials::Section({EditorMaterials::Layer(m.brick, 0.15), EditorMaterials::Layer(m.air, 0.04),
-                                                EditorMaterials::Layer(m.board, 0.02)},
-                                               0.5)};
+    TMatSections s = {
+        EditorMaterials::Section({EditorMaterials::Layer(m.brick, 0.15), EditorMaterials::Layer(m.air, 0.04),
+                                  EditorMaterials::Layer(m.board, 0.02)}),
+        EditorMaterials::Section({EditorMaterials::Layer(m.brick, 0.15), EditorMaterials::Layer(m.air, 0.04),
+                                  EditorMaterials::Layer(m.board, 0.02)},
+                                 0.5)};
     s[1].layers[1].AirOption = Air::airLow1250VentilExt;
     auto f = Open(s);
     const QList<QAction *> air = f->agAirOptions->actions();
@@ -540,8 +561,9 @@ TEST_F(EditMaterialsTest, ThePopupOffersAirChoicesForAirLayersOnly)
 
 TEST_F(EditMaterialsTest, TheMaterialChoiceOfALayer)
 {
-    TMatSections s = {EditorMaterials::Section({EditorMaterials::Layer(m.brick, 0.15), EditorMaterials::Layer(m.air, 0.04),
-                                                EditorMaterials::Layer(m.tile, 0.05)})};
+    TMatSections s = {
+        EditorMaterials::Section({EditorMaterials::Layer(m.brick, 0.15), EditorMaterials::Layer(m.air, 0.04),
+                                  EditorMaterials::Layer(m.tile, 0.05)})};
     s[0].layers[1].AirOption = Air::airStrongVentilExt;
     s[0].layers[0].OtherOptions.include(Opt::layOptNotRenewed);
     auto f = Open(s);
@@ -677,7 +699,9 @@ TEST_F(EditMaterialsTest, ReplacingAndAllOptionsGoThroughTheirDialogs)
     EXPECT_TRUE(SameSections(before, f->Sections()));
 
     f->SelectPlace({0, 1});
-    choices.EditOptions = [](TMatLayer &layer) { layer.AirVoidsLevel = TMatLayerAirVoidsLevel::airVo_Circulation; };
+    choices.EditOptions = [](TMatLayer &layer) {
+        layer.AirVoidsLevel = TMatLayerAirVoidsLevel::airVo_Circulation;
+    };
     const QString U = f->enUValue->text();
     f->ac__LayerAllOptions->trigger();
     ASSERT_EQ(choices.OptionsCalls.size(), 1);
@@ -742,7 +766,8 @@ TEST_F(EditMaterialsTest, TheDrawingShowsUValueThicknessAndShares)
     EXPECT_NEAR(f->enTotalThickness->Value(), thickness, 0.0006);
     EXPECT_FALSE(f->Drawing().isNull());
     EXPECT_EQ(f->Drawing().size(), f->pbDraw->size());
-    EXPECT_EQ(f->PercentLabelTexts(), (QStringList{QStringLiteral("Section n°1 87%"), QStringLiteral("Section n°2 13%")}));
+    EXPECT_EQ(f->PercentLabelTexts(),
+              (QStringList{QStringLiteral("Section n°1 87%"), QStringLiteral("Section n°2 13%")}));
     EXPECT_TRUE(f->paPercentsRight->isVisibleTo(f.get()));
     EXPECT_FALSE(f->paPercentsBottom->isVisibleTo(f.get()));
     EXPECT_TRUE(f->laRsiValue->isVisibleTo(f.get()));
@@ -796,7 +821,8 @@ TEST_F(EditMaterialsTest, SectionSharesTypedOnTheDrawingPage)
     f->enProportion->setText(QStringLiteral("120"));
     EXPECT_EQ(f->balInvalidSectionProportion->ShownCount(), 1);
     EXPECT_EQ(f->balInvalidSectionProportion->Header(), QStringLiteral("Erreur dans les proportions"));
-    EXPECT_EQ(f->balInvalidSectionProportion->Text(), QString::fromUtf8("La première section doit être la plus grande"));
+    EXPECT_EQ(f->balInvalidSectionProportion->Text(),
+              QString::fromUtf8("La première section doit être la plus grande"));
     EXPECT_EQ(f->balInvalidSectionProportion->AnchorName(), QStringLiteral("enProportion"));
     EXPECT_EQ(f->Sections()[1].relativeProportion, 0.15);
     EXPECT_EQ(f->enProportion->text(), QStringLiteral("15.0"));
@@ -894,7 +920,8 @@ TEST_F(EditMaterialsTest, DeveloperTexts)
     s[0].layers.prepend(EditorMaterials::Layer(m.air, 0.02));
     s[0].layers[2].OtherOptions.include(Opt::layOptSupStruct);
     s[1].offset = 0.01;
-    EXPECT_GOLDEN(QStringLiteral("editmaterials/graphics_details.txt"), GraphicsDetailsText(s, &m.list).toUtf8());
+    EXPECT_GOLDEN(QStringLiteral("editmaterials/graphics_details.txt"),
+                  GraphicsDetailsText(s, &m.list).toUtf8());
     EXPECT_GOLDEN(QStringLiteral("editmaterials/calc_details.txt"),
                   CalcDetailsText(s, WallOptions(), false, &m.list).toUtf8());
 
@@ -934,8 +961,10 @@ TEST_F(EditMaterialsTest, TheDefaultCostElementCodeFollowsTheUsageBoxes)
         bool wall, roof, floor, door;
         Env env;
     };
-    const Row rows[] = {{true, true, false, false, Env::evtp_wall},   {false, true, true, false, Env::evtp_roof},
-                        {false, false, true, true, Env::evtp_floor}, {false, false, false, true, Env::evtp_wall},
+    const Row rows[] = {{true, true, false, false, Env::evtp_wall},
+                        {false, true, true, false, Env::evtp_roof},
+                        {false, false, true, true, Env::evtp_floor},
+                        {false, false, false, true, Env::evtp_wall},
                         {false, false, false, false, Env::evpt_none}};
     for (const Row &row : rows) {
         SCOPED_TRACE(int(row.env));

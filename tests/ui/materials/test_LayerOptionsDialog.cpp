@@ -49,10 +49,7 @@ class LayerOptionsTest : public ::testing::Test
         d->show();
         return d;
     }
-    static void Type(TNumericEdit *edit, const QString &text)
-    {
-        edit->setText(text);
-    }
+    static void Type(TNumericEdit *edit, const QString &text) { edit->setText(text); }
 };
 
 TEST_F(LayerOptionsTest, BoxesAreShownScaledAndStoredInTheirUnits)
@@ -86,8 +83,9 @@ TEST_F(LayerOptionsTest, BoxesAreShownScaledAndStoredInTheirUnits)
     // The computed-case count alone accepts negative values.
     EXPECT_DOUBLE_EQ(layer.MechFastener.MeFaNumPerM2, -4);
     EXPECT_EQ(d->enFastNumCalc->ValueRange(), TNumericEdit::vrAll);
-    for (TNumericEdit *e : {d->enFastLambda, d->enFastArea, d->enFastD1, d->enFastChi, d->enFastNumChi, d->enFastPsi,
-                            d->enFastPsiLength, d->enMassLCA, d->enAvgRain, d->enDrainage, d->enThermalLosses})
+    for (TNumericEdit *e :
+         {d->enFastLambda, d->enFastArea, d->enFastD1, d->enFastChi, d->enFastNumChi, d->enFastPsi,
+          d->enFastPsiLength, d->enMassLCA, d->enAvgRain, d->enDrainage, d->enThermalLosses})
         EXPECT_EQ(e->ValueRange(), TNumericEdit::vrPositiveOrNull) << e->objectName().toStdString();
     EXPECT_TRUE(layer.OtherOptions.contains(Opt::layOptIntegratedHeating));
     EXPECT_EQ(layer.AirVoidsLevel, TMatLayerAirVoidsLevel::airVo_Circulation);
@@ -120,7 +118,8 @@ TEST_F(LayerOptionsTest, TheStructureGroup)
         d->bb__Ok->click();
         d->WriteBack(layer);
         EXPECT_EQ(layer.OtherOptions.contains(Opt::layOptSupStruct), row.bearingChecked && row.group);
-        EXPECT_EQ(layer.OtherOptions.contains(Opt::layOptSupStructNonBearing), row.nonBearingChecked && row.group);
+        EXPECT_EQ(layer.OtherOptions.contains(Opt::layOptSupStructNonBearing),
+                  row.nonBearingChecked && row.group);
     }
     // With the group unchecked OK clears both options.
     TMatLayer layer = EditorMaterials::Layer(m.timber, 0.2);
@@ -235,7 +234,8 @@ TEST_F(LayerOptionsTest, AProductTheConstructionCannotCarryIsRefused)
         EXPECT_TRUE(d->isVisible());
         ASSERT_EQ(prompts.Prompts.size(), 1);
         EXPECT_EQ(prompts.Prompts[0].Text,
-                  QString::fromUtf8("La marque/modèle des fixations ne peut pas contenir les caractères | ) ; ] ^"));
+                  QString::fromUtf8(
+                      "La marque/modèle des fixations ne peut pas contenir les caractères | ) ; ] ^"));
         EXPECT_EQ(d->pcInfo->currentWidget(), d->ts__MechFasteners);
         EXPECT_EQ(d->focusWidget(), mine);
 
@@ -308,7 +308,8 @@ TEST_F(LayerOptionsLCATest, InAnLCAModeTheLCAOptionsAreShown)
     EditorMaterials m;
     TfmEditConstructionLayerOptions d;
     d.Fill(EditorMaterials::Layer(m.timber, 0.2), TParentEnveloppeType::evtp_wall);
-    for (QWidget *w : {static_cast<QWidget *>(d.ck__NotRenewed), static_cast<QWidget *>(d.ck__NotInUValue), d.paMassLCA})
+    for (QWidget *w :
+         {static_cast<QWidget *>(d.ck__NotRenewed), static_cast<QWidget *>(d.ck__NotInUValue), d.paMassLCA})
         EXPECT_TRUE(w->isVisibleTo(d.ts__LCAOptions)) << w->objectName().toStdString();
 }
 

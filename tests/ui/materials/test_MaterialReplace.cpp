@@ -24,10 +24,10 @@ class MaterialReplaceTest : public ::testing::Test
     FakeMaterialAppCore core;
     TScopedHost<IAppTexts> texts{core};
     EditorMaterials m;
-    TMaterial *tile2 = m.list.add(QStringLiteral("TILE-2"), 0.8, 1800, 0.2, TMaterialsDBGroupKind::mdbGrpOthers,
-                                  0.012);
-    TMaterial *tile3 = m.list.add(QStringLiteral("TILE-3"), 0.8, 1800, 0.2, TMaterialsDBGroupKind::mdbGrpOthers,
-                                  0.02);
+    TMaterial *tile2 =
+        m.list.add(QStringLiteral("TILE-2"), 0.8, 1800, 0.2, TMaterialsDBGroupKind::mdbGrpOthers, 0.012);
+    TMaterial *tile3 =
+        m.list.add(QStringLiteral("TILE-3"), 0.8, 1800, 0.2, TMaterialsDBGroupKind::mdbGrpOthers, 0.02);
     FakeEditorChoices browser;
 };
 
