@@ -141,14 +141,13 @@ QPixmap DrawIcon(int index)
 
 TSectionsTreeModel::TSectionsTreeModel(TfmEditMaterials &form) : QAbstractItemModel(&form), FForm(form) {}
 
-QIcon TSectionsTreeModel::TreeIcon(int index)
+QIcon TSectionsTreeModel::TreeIcon(int index) const
 {
-    static std::array<QIcon, 10> icons;
-    if (index < 0 || index >= int(icons.size()))
+    if (index < 0 || index >= int(std::size(FIcons)))
         return {};
-    if (icons[size_t(index)].isNull())
-        icons[size_t(index)] = QIcon(DrawIcon(index));
-    return icons[size_t(index)];
+    if (FIcons[index].isNull())
+        FIcons[index] = QIcon(DrawIcon(index));
+    return FIcons[index];
 }
 
 TLayerPlace TSectionsTreeModel::PlaceOf(const QModelIndex &index)

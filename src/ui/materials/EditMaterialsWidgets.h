@@ -51,7 +51,7 @@ class TSectionsTreeModel : public QAbstractItemModel
     // 1 non-bearing structure, 2 not renewed, 3 integrated heating,
     // 4 ventilated air layer, 5 air voids, 6 mechanical fastener, 7 in the
     // LCA only, 8 in the LCA only with its own mass, 9 LCA data complete.
-    static QIcon TreeIcon(int index);
+    QIcon TreeIcon(int index) const;
     // The layer dragged in a drag's data; invalid when none.
     static TLayerPlace DraggedPlace(const QMimeData *data);
     static const char *const LayerMimeType;
@@ -63,6 +63,8 @@ class TSectionsTreeModel : public QAbstractItemModel
     int IconOf(TLayerPlace place, int column) const;
     TfmEditMaterials &FForm;
     QString FHeaders[20];
+    // Drawn on first use; they go with the model, before the application.
+    mutable QIcon FIcons[10];
 };
 
 // Paints the material's group swatch in column 0 of a layer row and edits

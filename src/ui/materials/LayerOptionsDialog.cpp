@@ -253,18 +253,18 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
     ts__InvertedRoof->setObjectName(QStringLiteral("ts__InvertedRoof"));
     pcInfo->addTab(ts__InvertedRoof, QString::fromUtf8("Toiture inversée"));
     auto *roof = new QVBoxLayout(ts__InvertedRoof);
-    gb__InvertedRoof = new QGroupBox(
+    gb__InvertedRoofCorrection = new QGroupBox(
         QString::fromUtf8("Correction de la valeur U pour toiture inversée (valide pour isolation XPS)"),
         ts__InvertedRoof);
-    gb__InvertedRoof->setObjectName(QStringLiteral("gb__InvertedRoof"));
-    gb__InvertedRoof->setCheckable(true);
-    auto *roofLay = new QVBoxLayout(gb__InvertedRoof);
+    gb__InvertedRoofCorrection->setObjectName(QStringLiteral("gb__InvertedRoofCorrection"));
+    gb__InvertedRoofCorrection->setCheckable(true);
+    auto *roofLay = new QVBoxLayout(gb__InvertedRoofCorrection);
     auto *rain = new QGridLayout;
-    enAvgRain = MakeNumber(gb__InvertedRoof, "enAvgRain", 1);
+    enAvgRain = MakeNumber(gb__InvertedRoofCorrection, "enAvgRain", 1);
     AddRow(rain, 0,
-           MakeLabel(gb__InvertedRoof, "la__AvgRain",
+           MakeLabel(gb__InvertedRoofCorrection, "la__AvgRain",
                      QString::fromUtf8("Taux moyen de précipitation durant la saison de chauffage")),
-           enAvgRain, MakeLabel(gb__InvertedRoof, "la__UnitMmPerDay", QStringLiteral("[mm/jour]")),
+           enAvgRain, MakeLabel(gb__InvertedRoofCorrection, "la__UnitMmPerDay", QStringLiteral("[mm/jour]")),
            QStringLiteral("p"));
     rain->setColumnStretch(1, 1);
     roofLay->addLayout(rain);
@@ -272,13 +272,13 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
         QString::fromUtf8(
             "Une couche d'isolation au-dessus de la membrane avec joints secs et couverture ouverte "
             "(par ex. gravier) -> f*x = 0.04"),
-        gb__InvertedRoof);
+        gb__InvertedRoofCorrection);
     rb__InvRoofFixed->setObjectName(QStringLiteral("rb__InvRoofFixed"));
-    rb__InvRoofOther = new QRadioButton(QStringLiteral("Autre"), gb__InvertedRoof);
+    rb__InvRoofOther = new QRadioButton(QStringLiteral("Autre"), gb__InvertedRoofCorrection);
     rb__InvRoofOther->setObjectName(QStringLiteral("rb__InvRoofOther"));
     roofLay->addWidget(rb__InvRoofFixed);
     roofLay->addWidget(rb__InvRoofOther);
-    paInvRoofFx = new QWidget(gb__InvertedRoof);
+    paInvRoofFx = new QWidget(gb__InvertedRoofCorrection);
     paInvRoofFx->setObjectName(QStringLiteral("paInvRoofFx"));
     auto *fx = new QGridLayout(paInvRoofFx);
     enDrainage = MakeNumber(paInvRoofFx, "enDrainage", 100);
@@ -299,7 +299,7 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
         QStringLiteral("x"));
     fx->setColumnStretch(1, 1);
     roofLay->addWidget(paInvRoofFx);
-    roof->addWidget(gb__InvertedRoof);
+    roof->addWidget(gb__InvertedRoofCorrection);
     roof->addStretch(1);
 
     // ---- buttons
@@ -325,7 +325,7 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
             [this](bool on) { enFastD1->setEnabled(!on); });
     connect(ck__NotInUValue, &QCheckBox::toggled, this, [this] { UpdateMassState(); });
     connect(ck__MassLCA, &QCheckBox::toggled, this, [this] { UpdateMassState(); });
-    connect(gb__InvertedRoof, &QGroupBox::toggled, this, [this] { UpdateInvertedRoofState(); });
+    connect(gb__InvertedRoofCorrection, &QGroupBox::toggled, this, [this] { UpdateInvertedRoofState(); });
     connect(rb__InvRoofFixed, &QRadioButton::toggled, this, [this] { UpdateInvertedRoofState(); });
     connect(rb__InvRoofOther, &QRadioButton::toggled, this, [this] { UpdateInvertedRoofState(); });
 
@@ -366,7 +366,7 @@ void TfmEditConstructionLayerOptions::Fill(const TMatLayer &layer, TParentEnvelo
         rb__SupStruct->setChecked(true);
 
     const TMatLayerInvertedRoof &r = layer.InvertedRoof;
-    gb__InvertedRoof->setChecked(r.IvRfIsCorrection);
+    gb__InvertedRoofCorrection->setChecked(r.IvRfIsCorrection);
     rb__InvRoofFixed->setChecked(!r.IvRfCalcfx);
     rb__InvRoofOther->setChecked(r.IvRfCalcfx);
     enAvgRain->SetValue(r.IvRfAvgRain);
@@ -433,7 +433,7 @@ void TfmEditConstructionLayerOptions::UpdateMassState()
 
 void TfmEditConstructionLayerOptions::UpdateInvertedRoofState()
 {
-    paInvRoofFx->setEnabled(gb__InvertedRoof->isChecked() && rb__InvRoofOther->isChecked());
+    paInvRoofFx->setEnabled(gb__InvertedRoofCorrection->isChecked() && rb__InvRoofOther->isChecked());
 }
 
 void TfmEditConstructionLayerOptions::bb__OkClick()
@@ -498,7 +498,7 @@ void TfmEditConstructionLayerOptions::WriteBack(TMatLayer &layer)
     }
 
     TMatLayerInvertedRoof &r = layer.InvertedRoof;
-    r.IvRfIsCorrection = gb__InvertedRoof->isChecked();
+    r.IvRfIsCorrection = gb__InvertedRoofCorrection->isChecked();
     r.IvRfCalcfx = rb__InvRoofOther->isChecked();
     r.IvRfAvgRain = enAvgRain->Value();
     r.IvRfDrainage = enDrainage->Value();

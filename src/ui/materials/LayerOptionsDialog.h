@@ -69,7 +69,7 @@ class TfmEditConstructionLayerOptions : public QDialog
     TNumericEdit *enMassLCA;
     QLabel *laMassUnit;
     // Inverted roof
-    QGroupBox *gb__InvertedRoof;
+    QGroupBox *gb__InvertedRoofCorrection;
     TNumericEdit *enAvgRain;
     QRadioButton *rb__InvRoofFixed, *rb__InvRoofOther;
     QWidget *paInvRoofFx;

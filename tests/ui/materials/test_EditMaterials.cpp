@@ -33,6 +33,7 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -371,6 +372,11 @@ TEST_F(EditMaterialsTest, ColumnsFollowTheOptionsInUseAndTheDisplayMenu)
         EXPECT_FALSE(tree->isColumnHidden(c)) << c;
     for (int c : {colDensity, colEmissivity, colThermalCapacity, colLCAOk})
         EXPECT_TRUE(tree->isColumnHidden(c)) << c;
+    // The option's picture in its column; none where the option is not set.
+    EXPECT_FALSE(Data(*f, {0, 1}, colHeating, Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(Data(*f, {1, 1}, colStructure, Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(Data(*f, {0, 0}, colHeating, Qt::DecorationRole).isValid());
+    EXPECT_FALSE(Data(*f, {0, 1}, colLCAOk, Qt::DecorationRole).isValid()) << "no LCA code outside a project";
     // The life span column needs an LCA mode, ticked or not.
     EXPECT_TRUE(f->me__LifespanLayer->isChecked());
     EXPECT_FALSE(f->me__LifespanLayer->isEnabled());

@@ -166,7 +166,7 @@ TEST_F(LayerOptionsTest, TheInvertedRoofPageOnlyForARoofInsulation)
     TMatLayer layer = EditorMaterials::Layer(m.wool, 0.1);
     auto d = Open(layer, Env::evtp_roof);
     EXPECT_FALSE(d->paInvRoofFx->isEnabled());
-    d->gb__InvertedRoof->setChecked(true);
+    d->gb__InvertedRoofCorrection->setChecked(true);
     EXPECT_FALSE(d->paInvRoofFx->isEnabled()) << "the fixed case f*x = 0.04";
     d->rb__InvRoofOther->setChecked(true);
     EXPECT_TRUE(d->paInvRoofFx->isEnabled());
