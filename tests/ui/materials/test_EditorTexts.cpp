@@ -113,7 +113,8 @@ TEST(EditorTexts, EveryTextOfTheEditorAndItsDialogsIsInTheDictionary)
         EXPECT_EQ(prompts.Prompts.value(0).Text, QStringLiteral("You must give your construction a name."));
         editor.SelectPlace({1, -1});
         editor.enProportion->setText(QStringLiteral("120"));
-        EXPECT_EQ(editor.balInvalidSectionProportion->Text(), QStringLiteral("The first section must be the largest"));
+        EXPECT_EQ(editor.balInvalidSectionProportion->Text(),
+                  QStringLiteral("The first section must be the largest"));
         EXPECT_EQ(editor.PercentLabelTexts().value(0), QStringLiteral("Section n°1 87%"));
         prompts.Answers = {mrNo};
         editor.acSection__DeleteSection->trigger();
@@ -130,7 +131,8 @@ TEST(EditorTexts, EveryTextOfTheEditorAndItsDialogsIsInTheDictionary)
     TfmMaterialReplace replace(choices);
     replace.SetMaterials(m.brick, {});
     Translate(translater, &replace);
-    EXPECT_EQ(replace.rgReplaceWhere__ReplaceWhere_items_1->text(), QStringLiteral("in the whole construction"));
+    EXPECT_EQ(replace.rgReplaceWhere__ReplaceWhere_items_1->text(),
+              QStringLiteral("in the whole construction"));
 
     TfmEditConstructionLayerOptions options;
     TMatLayer layer = EditorMaterials::Layer(m.wool, 0.2);
@@ -150,14 +152,17 @@ TEST(EditorTexts, EveryTextOfTheEditorAndItsDialogsIsInTheDictionary)
     // Every kind of problem of the validation.
     TMaterial *noLambda = m.list.add(QStringLiteral("NOLAMBDA"), 0, 100);
     QString warnings;
-    ValidateSections({EditorMaterials::Section({EditorMaterials::Layer(m.brick, 0.2)}, 0.5),
-                      EditorMaterials::Section({}, 0.8), EditorMaterials::Section({EditorMaterials::Layer(m.brick, 0.1)}, -1),
-                      EditorMaterials::Section({EditorMaterials::Layer(m.air, 0.02), EditorMaterials::Layer(m.brick, 0),
-                                                EditorMaterials::Layer(noLambda, 0.1)},
-                                               0.3)},
-                     warnings);
+    ValidateSections(
+        {EditorMaterials::Section({EditorMaterials::Layer(m.brick, 0.2)}, 0.5),
+         EditorMaterials::Section({}, 0.8),
+         EditorMaterials::Section({EditorMaterials::Layer(m.brick, 0.1)}, -1),
+         EditorMaterials::Section({EditorMaterials::Layer(m.air, 0.02), EditorMaterials::Layer(m.brick, 0),
+                                   EditorMaterials::Layer(noLambda, 0.1)},
+                                  0.3)},
+        warnings);
     EXPECT_EQ(warnings.count(QStringLiteral("\r\n")), 5);
 
     const QSet<QString> missing = Idents(dico) - before;
-    EXPECT_TRUE(missing.isEmpty()) << QStringList(missing.begin(), missing.end()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(missing.isEmpty())
+        << QStringList(missing.begin(), missing.end()).join(QLatin1Char(' ')).toStdString();
 }
