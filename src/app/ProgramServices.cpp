@@ -2,10 +2,13 @@
 
 #include "core/ui/MainForm.h"
 #include "core/ui/ProjectTreeMainForm.h"
+#include "results/ui/ResultsPages.h"
 #include "ui/materials/ConstructionDialogs.h"
 
-TProgramServices::TProgramServices(TfmMain &form) : FForm(form), FServices(StandInUpperServices())
+TProgramServices::TProgramServices(TfmMain &form)
+    : FForm(form), FServices(StandInUpperServices()), FResults(std::make_unique<TResultsPages>(form))
 {
+    FServices.Results = FResults.get();
     FForm.SetUpperServices(FServices);
     FConstructionDialogs = std::make_unique<TConstructionDialogs>(FForm, &FForm.AppStorage(), &FForm);
     SetConstructionDialogs(FForm, FConstructionDialogs.get());

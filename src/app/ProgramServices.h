@@ -10,6 +10,7 @@
 
 class TfmMain;
 class TConstructionDialogs;
+class TResultsPages;
 
 class TProgramServices
 {
@@ -22,9 +23,11 @@ class TProgramServices
     const TUpperServices &Services() const { return FServices; }
     // The construction editor and browser of the element commands.
     TConstructionDialogs &ConstructionDialogs() const { return *FConstructionDialogs; }
+    TResultsPages &Results() const { return *FResults; }
 
   private:
     TfmMain &FForm;
     TUpperServices FServices;
+    std::unique_ptr<TResultsPages> FResults;
     std::unique_ptr<TConstructionDialogs> FConstructionDialogs;
 };
