@@ -11,6 +11,7 @@
 class TfmMain;
 class TConstructionDialogs;
 class TResultsPages;
+class TMaterialsDialogs;
 
 class TProgramServices
 {
@@ -29,5 +30,9 @@ class TProgramServices
     TfmMain &FForm;
     TUpperServices FServices;
     std::unique_ptr<TResultsPages> FResults;
+    // The climate stations and the glazing catalogue, until the project
+    // pages serve them.
+    std::unique_ptr<IEditingPages> FEditingDialogs;
+    std::unique_ptr<TMaterialsDialogs> FMaterialsDialogs;
     std::unique_ptr<TConstructionDialogs> FConstructionDialogs;
 };
