@@ -1,10 +1,12 @@
 #include "app/ProgramServices.h"
 
 #include "core/ui/MainForm.h"
+#include "core/ui/ProjectTreeMainForm.h"
 #include "results/ui/ResultsPages.h"
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/GlazingsDialog.h"
 #include "ui/editing/MeteosDialog.h"
+#include "ui/materials/ConstructionDialogs.h"
 #include "ui/materials/MaterialsDialogs.h"
 
 namespace
@@ -38,10 +40,13 @@ TProgramServices::TProgramServices(TfmMain &form)
     FServices.Pages = FPages.get();
     FServices.Dialogs = FMaterialsDialogs.get();
     FForm.SetUpperServices(FServices);
+    FConstructionDialogs = std::make_unique<TConstructionDialogs>(FForm, &FForm.AppStorage(), &FForm);
+    SetConstructionDialogs(FForm, FConstructionDialogs.get());
 }
 
 TProgramServices::~TProgramServices()
 {
     // The window may outlive these services during shutdown.
     FForm.SetUpperServices(StandInUpperServices());
+    SetConstructionDialogs(FForm, nullptr);
 }

@@ -10,6 +10,7 @@
 
 class TfmMain;
 class TEditingPages;
+class TConstructionDialogs;
 class TResultsPages;
 class TMaterialsDialogs;
 
@@ -22,6 +23,8 @@ class TProgramServices
     TProgramServices &operator=(const TProgramServices &) = delete;
 
     const TUpperServices &Services() const { return FServices; }
+    // The construction editor and browser of the element commands.
+    TConstructionDialogs &ConstructionDialogs() const { return *FConstructionDialogs; }
     TResultsPages &Results() const { return *FResults; }
 
   private:
@@ -30,4 +33,5 @@ class TProgramServices
     std::unique_ptr<TResultsPages> FResults;
     std::unique_ptr<TMaterialsDialogs> FMaterialsDialogs;
     std::unique_ptr<TEditingPages> FPages;
+    std::unique_ptr<TConstructionDialogs> FConstructionDialogs;
 };

@@ -37,6 +37,9 @@ class IEditingPages
     // The glazing catalogue; the glazing chosen, nullptr when none.
     virtual TGlazing *ShowGlazings(TGlazing * /*aGlazing*/) { return nullptr; }
     virtual void EditLCADisplayOptions() {}
+    // The calculation-options dialog without title and name; true on OK,
+    // the options then changed.
+    virtual bool EditPirdCalcOptionsNoName(TPirdCalcOptions & /*options*/) { return false; }
 
     // ---- the state of the focused node's page (which controls are shown or
     // enabled), applied after each refresh of its results
@@ -99,6 +102,14 @@ class IResultsPages
     // The construction-report models of the open project's elements and
     // windows, made before the print command shows its report.
     virtual void PrepareReportModels(IPageHost & /*host*/) {}
+    // The construction report of one construction (its name, construction
+    // string, count, condensation month, options and usage flags), after
+    // PrepareReportModels.
+    virtual void PrintConstructionReport(IPageHost & /*host*/, const QString & /*name*/,
+                                         const QString & /*construction*/, int /*count*/, int /*month*/,
+                                         const TPirdCalcOptions & /*options*/, unsigned char /*usageFlags*/)
+    {
+    }
     virtual void ShowEvolution() {}
     virtual void ShowCompare() {}
 

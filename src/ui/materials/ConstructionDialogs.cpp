@@ -1,0 +1,38 @@
+#include "ui/materials/ConstructionDialogs.h"
+
+#include "ui/materials/EditMaterials.h"
+#include "ui/materials/LayerOptionsDialog.h"
+#include "ui/materials/MaterialReplace.h"
+
+bool TProgramEditorChoices::SelectLayerMaterial(QWidget *, TMaterial *&, double &, bool,
+                                                const QList<TMaterial *> &)
+{
+    return false;
+}
+
+TMaterial *TProgramEditorChoices::ReplaceMaterialDialog(QWidget *parent, TMaterial *replaced,
+                                                        bool &everywhere, const QList<TMaterial *> &held)
+{
+    return ::ReplaceMaterialDialog(parent, replaced, everywhere, held, *this);
+}
+
+bool TProgramEditorChoices::EditLayerOptions(QWidget *parent, TMatLayer &layer, TParentEnveloppeType envType)
+{
+    return ::EditLayerOptions(parent, layer, envType);
+}
+
+TConstructionDialogs::TConstructionDialogs(IPageHost &host, TAppStorage *storage, QWidget *parent)
+    : FHost(host), FStorage(storage), FParent(parent)
+{
+}
+
+bool TConstructionDialogs::EditConstruction(const QString &title, TPirdCalcOptions &opts,
+                                            TConstructionEditInfo &info, bool)
+{
+    TConstructionEditorServices services;
+    services.Choices = FChoices;
+    services.Host = &FHost;
+    services.Storage = FStorage;
+    services.Parent = FParent;
+    return ::EditConstruction(title, opts, info, services);
+}

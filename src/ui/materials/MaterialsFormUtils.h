@@ -1,0 +1,51 @@
+#pragma once
+
+// Small helpers the forms of the materials dialogs share: translating a
+// form through the program's dictionary (its tab captions too), and the
+// balloon that points at a control with a short message.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QTabWidget;
+class QWidget;
+class QFrame;
+class QTimer;
+
+// Translates the form with the program's dictionary when there is one; the
+// pages of its tab widgets whose names carry an ident get their captions
+// looked up too (ident as it stands, the caption as default).
+void TranslateMaterialsForm(QWidget *form);
+void TranslateTabCaptions(QTabWidget *tabs);
+
+// A balloon hint: a small popup with a header and a text under a control,
+// closed after a time. The last one shown stays readable, for the window
+// that owns it and for tests.
+class TBalloonHint : public QObject
+{
+    Q_OBJECT
+
+  public:
+    explicit TBalloonHint(QWidget *owner, const QString &name);
+    ~TBalloonHint() override;
+
+    void ShowBalloon(QWidget *anchor, const QString &header, const QString &text, int timeoutMs);
+    void HideBalloon();
+
+    // What was shown last; empty before the first balloon.
+    QString Header() const { return FHeader; }
+    QString Text() const { return FText; }
+    QString AnchorName() const { return FAnchorName; }
+    int TimeoutMs() const { return FTimeoutMs; }
+    int ShownCount() const { return FShownCount; }
+    bool IsVisible() const;
+
+  private:
+    QPointer<QWidget> FOwner;
+    QPointer<QFrame> FPopup;
+    QTimer *FTimer;
+    QString FHeader, FText, FAnchorName;
+    int FTimeoutMs = 0;
+    int FShownCount = 0;
+};
