@@ -6,7 +6,11 @@
 
 #include "core/ui/UpperServices.h"
 
+#include <memory>
+
 class TfmMain;
+class TNetworkServices;
+class TImageDownloadDialogs;
 
 class TProgramServices
 {
@@ -21,4 +25,6 @@ class TProgramServices
   private:
     TfmMain &FForm;
     TUpperServices FServices;
+    std::unique_ptr<TNetworkServices> FNetwork;
+    std::unique_ptr<TImageDownloadDialogs> FConstructionDialogs;
 };

@@ -7,6 +7,7 @@
 #include "core/ui/MainForm.h"
 
 #include "core/CoreStartup.h"
+#include "core/KeychainSecretStore.h"
 #include "core/dmTormeli.h"
 
 #include "common/widgets/TranslationDialogs.h"
@@ -20,6 +21,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Halvix"));
     // The translator opens its editing dialogs through these hooks.
     InstallTranslationEditor();
+
+    // Secrets go to the desktop session's store; without one they live for
+    // this run only.
+    TKeychainSecretStore secrets;
+    TScopedHost<ISecretStore> secretStore(secrets);
 
     int rc = 1;
     {
