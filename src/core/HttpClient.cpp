@@ -34,9 +34,7 @@ QSslConfiguration RequestSslConfiguration()
 // The date form of HTTP headers (IMF-fixdate), always in GMT.
 QByteArray HttpDate(const QDateTime &when)
 {
-    return QLocale::c()
-        .toString(when.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
-        .toLatin1();
+    return QLocale::c().toString(when.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toLatin1();
 }
 } // namespace
 
@@ -93,9 +91,9 @@ QUrl THttpClient::SecureUrl(const QString &address, QString *error)
         }
     }
     if (error)
-        *error = NetworkText(QStringLiteral("InsecureAddressRefused"),
-                             QStringLiteral("Adresse refusée : seules les adresses https sont permises (%s)."),
-                             address);
+        *error = NetworkText(
+            QStringLiteral("InsecureAddressRefused"),
+            QStringLiteral("Adresse refusée : seules les adresses https sont permises (%s)."), address);
     return {};
 }
 
@@ -114,7 +112,10 @@ void THttpClient::Fail(THttpDone done, const THttpReply &reply, const QString &e
 {
     // Answers come from the event loop, as those of the network do.
     QMetaObject::invokeMethod(
-        this, [done = std::move(done), reply, error] { done(THttpResult{false, error, reply}); },
+        this,
+        [done = std::move(done), reply, error] {
+            done(THttpResult{false, error, reply});
+        },
         Qt::QueuedConnection);
 }
 
@@ -217,7 +218,8 @@ void THttpClient::Finish(TTransfer *t)
     } else if (r.Status == 200) {
         if (transfer->File) {
             const QByteArray rest = reply->readAll();
-            if ((!rest.isEmpty() && transfer->File->write(rest) != rest.size()) || !transfer->File->commit()) {
+            if ((!rest.isEmpty() && transfer->File->write(rest) != rest.size()) ||
+                !transfer->File->commit()) {
                 r.WriteFailed = true;
                 error = transfer->File->errorString();
             }

@@ -105,7 +105,8 @@ class THttpClient : public QObject
 
   private:
     struct TTransfer;
-    void Start(const QString &address, const QString &fileName, THttpDone done, const THttpGetOptions &options);
+    void Start(const QString &address, const QString &fileName, THttpDone done,
+               const THttpGetOptions &options);
     void Finish(TTransfer *transfer);
     void Fail(THttpDone done, const THttpReply &reply, const QString &error);
 

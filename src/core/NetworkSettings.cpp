@@ -14,8 +14,8 @@ QString NetworkHost(const QString &key)
     // Whatever the value holds must not change which server or path an
     // address names.
     const QUrl url(QStringLiteral("https://") + host + QLatin1Char('/'), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || url.path() != QLatin1String("/") || !url.userInfo().isEmpty() ||
-        url.hasQuery() || url.hasFragment())
+    if (!url.isValid() || url.host().isEmpty() || url.path() != QLatin1String("/") ||
+        !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
         return {};
     return host;
 }
@@ -44,7 +44,7 @@ QString NetworkText(const QString &ident, const QString &french, const QString &
 
 QString NoServerConfiguredText(const QString &key)
 {
-    return NetworkText(QStringLiteral("NoServerConfigured"),
-                       QStringLiteral("Aucun serveur n'est configuré : réglage [Network] %s du fichier Varnok.opt."),
-                       key);
+    return NetworkText(
+        QStringLiteral("NoServerConfigured"),
+        QStringLiteral("Aucun serveur n'est configuré : réglage [Network] %s du fichier Varnok.opt."), key);
 }

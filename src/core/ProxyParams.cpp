@@ -142,5 +142,6 @@ QNetworkProxy ProxyOf(const TProxyParams &params)
 void ApplyProxyParams(THttpClient &client, const TProxyParams &params, QString &text)
 {
     client.SetProxy(ProxyOf(params));
-    text = params.server.isEmpty() ? QString() : params.server + QLatin1Char(':') + QString::number(params.port);
+    text =
+        params.server.isEmpty() ? QString() : params.server + QLatin1Char(':') + QString::number(params.port);
 }

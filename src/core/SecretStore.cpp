@@ -72,9 +72,10 @@ void KeepSecret(const QString &key, const QString &value)
     if (answer.Status == TSecretStatus::Ok || run.Warned)
         return;
     run.Warned = true;
-    WarnUser(AppTexts().Translate(QStringLiteral("SecretStoreUnavailable"),
-                                  QStringLiteral("Aucun trousseau de mots de passe n'est disponible : le mot de "
-                                                 "passe est gardé jusqu'à la fermeture du programme.")));
+    WarnUser(
+        AppTexts().Translate(QStringLiteral("SecretStoreUnavailable"),
+                             QStringLiteral("Aucun trousseau de mots de passe n'est disponible : le mot de "
+                                            "passe est gardé jusqu'à la fermeture du programme.")));
 }
 
 void ForgetSecretsOfThisRun()

@@ -31,6 +31,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -42,11 +44,14 @@ void TrustTestAuthority()
     ASSERT_TRUE(trusted);
 }
 
-const TRegisterForm proxyParams("fmProxyParams",
-                                [](TProgramEnvironment &) { return std::unique_ptr<QWidget>(new TfmProxyParams); });
-const TRegisterForm news("fmNews", [](TProgramEnvironment &) { return std::unique_ptr<QWidget>(new TfmNews); });
-const TRegisterForm loadImages("fmLoadImages",
-                               [](TProgramEnvironment &) { return std::unique_ptr<QWidget>(new TfmLoadImages); });
+const TRegisterForm proxyParams("fmProxyParams", [](TProgramEnvironment &) {
+    return std::unique_ptr<QWidget>(new TfmProxyParams);
+});
+const TRegisterForm news("fmNews",
+                         [](TProgramEnvironment &) { return std::unique_ptr<QWidget>(new TfmNews); });
+const TRegisterForm loadImages("fmLoadImages", [](TProgramEnvironment &) {
+    return std::unique_ptr<QWidget>(new TfmLoadImages);
+});
 
 const TRegisterScreenshot proxyShot("ProxyParams", [](TProgramEnvironment &) {
     TfmProxyParams dialog;
@@ -66,12 +71,13 @@ const TRegisterScreenshot newsShot("News", [](TProgramEnvironment &) {
     TrustTestAuthority();
     TLoopbackHttpsServer server;
     server.Listen();
-    server.Answer(QStringLiteral("/news-Varnok-fr.cfm"), 200,
-                  QByteArray("<html><body><h2>Nouveaut\xc3\xa9s de Varnok</h2>"
-                             "<p>La biblioth\xc3\xa8que des mat\xc3\xa9riaux a \xc3\xa9t\xc3\xa9 mise \xc3\xa0 jour."
-                             "</p><ul><li>Nouvelles constructions en bois</li><li>Vitrages 2024</li></ul>"
-                             "<p><a href=\"https://example.org/news\">Toutes les nouvelles</a></p>"
-                             "<img src=\"/logo.png\"></body></html>"));
+    server.Answer(
+        QStringLiteral("/news-Varnok-fr.cfm"), 200,
+        QByteArray("<html><body><h2>Nouveaut\xc3\xa9s de Varnok</h2>"
+                   "<p>La biblioth\xc3\xa8que des mat\xc3\xa9riaux a \xc3\xa9t\xc3\xa9 mise \xc3\xa0 jour."
+                   "</p><ul><li>Nouvelles constructions en bois</li><li>Vitrages 2024</li></ul>"
+                   "<p><a href=\"https://example.org/news\">Toutes les nouvelles</a></p>"
+                   "<img src=\"/logo.png\"></body></html>"));
     TfmNews window;
     window.FURL = server.Url(QStringLiteral("/news-Varnok-fr.cfm"));
     window.resize(640, 420);
@@ -108,7 +114,8 @@ TEST(NetworkFeatures, TheElementCommandFetchesTheCataloguePicturesIntoTheCache)
     TMaterialList *list = dmTormeli->MaterialList();
     auto entry = std::make_unique<TBTKMaterialDB>();
     entry->initNew(QStringLiteral("Mur catalogue"), QStringLiteral("Vendor"));
-    for (const auto &[path, mime] : {std::pair{"/photo.jpg", "image/jpeg"}, std::pair{"/plan.png", "image/png"}}) {
+    for (const auto &[path, mime] :
+         {std::pair{"/photo.jpg", "image/jpeg"}, std::pair{"/plan.png", "image/png"}}) {
         auto link = std::make_unique<TOMatdb_webinfo>(entry->information());
         link->href = server.Url(QString::fromLatin1(path));
         link->mime = QString::fromLatin1(mime);
@@ -122,15 +129,17 @@ TEST(NetworkFeatures, TheElementCommandFetchesTheCataloguePicturesIntoTheCache)
     auto *item = static_cast<TPirdItem *>(prj->AddItem(false));
     item->SetInfos(variation, false, false);
     env.Form().updateInspector();
-    ASSERT_TRUE(env.Form().vtProject->SelectElementNode(item, true));
+    ASSERT_TRUE(env.Form().vtProject->SelectElementNode(item, true).isValid());
     ASSERT_TRUE(item->LoadMatDB(false));
     ASSERT_EQ(item->GetMatDB(), added);
 
     // The window closes by itself when every picture came.
     env.Form().ElementCommands->ac__DownloadImage->trigger();
     const QString cache = GetLibraryFolder(libfolder_cacheMCT);
-    const QString photo = cache + CatalogueImageFileName(server.Url(QStringLiteral("/photo.jpg")), QStringLiteral(".jpg"));
-    const QString plan = cache + CatalogueImageFileName(server.Url(QStringLiteral("/plan.png")), QStringLiteral(".png"));
+    const QString photo =
+        cache + CatalogueImageFileName(server.Url(QStringLiteral("/photo.jpg")), QStringLiteral(".jpg"));
+    const QString plan =
+        cache + CatalogueImageFileName(server.Url(QStringLiteral("/plan.png")), QStringLiteral(".png"));
     QFile f(photo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << photo.toStdString();
     EXPECT_EQ(f.readAll(), QByteArray("jpeg bytes"));

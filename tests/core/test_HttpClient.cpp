@@ -85,7 +85,8 @@ TEST_F(HttpClientTest, ACertificateTheAuthorityDidNotSignIsRefusedAndNothingIsWr
 TEST_F(HttpClientTest, HttpIsAskedForAsHttpsAndOtherSchemesSendNothing)
 {
     server.Answer(QStringLiteral("/x"), 200, "x");
-    const THttpResult viaHttp = Fetch(client, QStringLiteral("http://") + server.Host() + QStringLiteral("/x"));
+    const THttpResult viaHttp =
+        Fetch(client, QStringLiteral("http://") + server.Host() + QStringLiteral("/x"));
     EXPECT_TRUE(viaHttp.ok) << viaHttp.error.toStdString();
     ASSERT_EQ(server.Requests().size(), 1);
     server.ClearRequests();
@@ -96,8 +97,8 @@ TEST_F(HttpClientTest, HttpIsAskedForAsHttpsAndOtherSchemesSendNothing)
         const THttpResult r = Fetch(client, address);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.value.Status, -int(QNetworkReply::ProtocolUnknownError));
-        EXPECT_EQ(r.error, QStringLiteral("Adresse refusée : seules les adresses https sont permises (") + address +
-                               QStringLiteral(")."));
+        EXPECT_EQ(r.error, QStringLiteral("Adresse refusée : seules les adresses https sont permises (") +
+                               address + QStringLiteral(")."));
     }
     EXPECT_TRUE(server.Requests().isEmpty());
 
@@ -114,7 +115,8 @@ TEST_F(HttpClientTest, HttpIsAskedForAsHttpsAndOtherSchemesSendNothing)
         {"", ""},
     };
     for (const auto &row : rows)
-        EXPECT_EQ(THttpClient::SecureUrl(QString::fromLatin1(row.address)).toString(), QString::fromLatin1(row.asked))
+        EXPECT_EQ(THttpClient::SecureUrl(QString::fromLatin1(row.address)).toString(),
+                  QString::fromLatin1(row.asked))
             << row.address;
 }
 
@@ -126,8 +128,9 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToHttps)
     secure.Headers << qMakePair(QByteArray("Location"), server.Url(QStringLiteral("/target")).toUtf8());
     server.Answer(QStringLiteral("/secure"), secure);
     TScriptedAnswer plain = secure;
-    plain.Headers = {qMakePair(QByteArray("Location"),
-                               (QStringLiteral("http://") + server.Host() + QStringLiteral("/target")).toUtf8())};
+    plain.Headers = {
+        qMakePair(QByteArray("Location"),
+                  (QStringLiteral("http://") + server.Host() + QStringLiteral("/target")).toUtf8())};
     server.Answer(QStringLiteral("/plain"), plain);
 
     const THttpResult followed = Fetch(client, server.Url(QStringLiteral("/secure")));

@@ -64,8 +64,8 @@ TEST(NewsReply, TheDayNumberIsTheTextUpToTheFirstCarriageReturn)
         const char *reply;
         std::optional<int> day;
     } rows[] = {
-        {"45000", 45000}, {"45000\r\nmore text", 45000}, {" 45000 \r\n", 45000}, {"45000\n", 45000},
-        {"", std::nullopt}, {"\r\n45000", std::nullopt}, {"abc", std::nullopt}, {"45000abc", std::nullopt},
+        {"45000", 45000},   {"45000\r\nmore text", 45000}, {" 45000 \r\n", 45000}, {"45000\n", 45000},
+        {"", std::nullopt}, {"\r\n45000", std::nullopt},   {"abc", std::nullopt},  {"45000abc", std::nullopt},
     };
     for (const auto &row : rows)
         EXPECT_EQ(NewsReplyDay(QByteArray(row.reply)), row.day) << row.reply;
@@ -98,7 +98,9 @@ TEST_F(NewsTest, NewsAreWaitingOnlyForALaterDay)
         server.ClearRequests();
         server.Answer(QStringLiteral("/news-varnok-fr.cfm"), row.answer);
         EXPECT_EQ(Check(check), row.news);
-        ASSERT_EQ(server.Requests().size(), 1);
+        // A connection closed without answer is tried again by the network
+        // library itself.
+        ASSERT_FALSE(server.Requests().isEmpty());
         EXPECT_EQ(server.Requests().first().Query, QByteArray("getLastDateNews&fr"));
     }
 }
@@ -129,8 +131,9 @@ TEST_F(NewsTest, WithoutASiteNothingIsSentAndNoNewsAreWaiting)
     EXPECT_TRUE(server.Requests().isEmpty());
     QString address;
     EXPECT_FALSE(ServerAddress(NetworkKeyWebSite, QStringLiteral("x"), address));
-    EXPECT_EQ(NoServerConfiguredText(NetworkKeyWebSite),
-              QStringLiteral("Aucun serveur n'est configuré : réglage [Network] WebSite du fichier Varnok.opt."));
+    EXPECT_EQ(
+        NoServerConfiguredText(NetworkKeyWebSite),
+        QStringLiteral("Aucun serveur n'est configuré : réglage [Network] WebSite du fichier Varnok.opt."));
 }
 
 TEST_F(NewsTest, ACheckStillRunningIsDroppedByTheNext)

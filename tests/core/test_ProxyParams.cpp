@@ -19,8 +19,8 @@ namespace
 {
 QByteArray ProxyXml(const QString &root, const QString &attributes)
 {
-    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<") + root + QLatin1Char(' ') +
-            attributes + QStringLiteral("/>"))
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<") + root +
+            QLatin1Char(' ') + attributes + QStringLiteral("/>"))
         .toLatin1();
 }
 
@@ -74,14 +74,17 @@ TEST_F(ProxyParamsTest, ForeignOrBrokenFilesGiveTheDefaults)
 
 TEST_F(ProxyParamsTest, TheUsersFileComesFirstThenTheCommonOneThenTheProgramFolder)
 {
-    CoreTestFolders::Write(ProgramFile(), ProxyXml(QStringLiteral("ProxyParams"), QStringLiteral("server=\"program\"")));
+    CoreTestFolders::Write(ProgramFile(),
+                           ProxyXml(QStringLiteral("ProxyParams"), QStringLiteral("server=\"program\"")));
     TProxyParams p;
     ASSERT_TRUE(LoadProxyParams(p));
     EXPECT_EQ(p.server, QStringLiteral("program"));
-    CoreTestFolders::Write(CommonFile(), ProxyXml(QStringLiteral("ProxyParams"), QStringLiteral("server=\"common\"")));
+    CoreTestFolders::Write(CommonFile(),
+                           ProxyXml(QStringLiteral("ProxyParams"), QStringLiteral("server=\"common\"")));
     ASSERT_TRUE(LoadProxyParams(p));
     EXPECT_EQ(p.server, QStringLiteral("common"));
-    CoreTestFolders::Write(UserFile(), ProxyXml(QStringLiteral("ProxyParams"), QStringLiteral("server=\"user\"")));
+    CoreTestFolders::Write(UserFile(),
+                           ProxyXml(QStringLiteral("ProxyParams"), QStringLiteral("server=\"user\"")));
     ASSERT_TRUE(LoadProxyParams(p));
     EXPECT_EQ(p.server, QStringLiteral("user"));
 
@@ -179,9 +182,10 @@ TEST_F(ProxyParamsTest, WithoutAStoreThePasswordLivesForThisRunAndTheUserIsToldO
     SaveProxyParams(p);
     p.password = QStringLiteral("second");
     SaveProxyParams(p);
-    EXPECT_EQ(prompts.Texts(mtWarning),
-              QStringList{QStringLiteral("Aucun trousseau de mots de passe n'est disponible : le mot de passe est "
-                                         "gardé jusqu'à la fermeture du programme.")});
+    EXPECT_EQ(
+        prompts.Texts(mtWarning),
+        QStringList{QStringLiteral("Aucun trousseau de mots de passe n'est disponible : le mot de passe est "
+                                   "gardé jusqu'à la fermeture du programme.")});
     EXPECT_FALSE(CoreTestFolders::Read(UserFile()).contains("second"));
     TProxyParams read;
     ASSERT_TRUE(LoadProxyParams(read));
@@ -210,7 +214,8 @@ TEST_F(ProxyParamsTest, AKeyTextEnciphersTheFileAndReadsTheOlderFormToo)
     EXPECT_FALSE(LoadProxyParams(read));
 
     // The older form: enciphered under the key text itself.
-    const QByteArray plain = ProxyXml(QStringLiteral("ProxyParams"), QStringLiteral("server=\"older\" port=\"81\""));
+    const QByteArray plain =
+        ProxyXml(QStringLiteral("ProxyParams"), QStringLiteral("server=\"older\" port=\"81\""));
     CoreTestFolders::Write(UserFile(), DESEncryptString(plain, key, false));
     ASSERT_TRUE(LoadProxyParams(read, key));
     EXPECT_EQ(read.server, QStringLiteral("older"));
@@ -242,7 +247,8 @@ TEST_F(ProxyParamsTest, ARequestGoesThroughTheProxyWithItsCredentialsOrDirectWit
     EXPECT_EQ(r.value.Body, QByteArray("through"));
     ASSERT_FALSE(proxy.Connects().isEmpty());
     EXPECT_EQ(proxy.Connects().last().Target, server.Host().toLatin1());
-    EXPECT_EQ(proxy.Connects().last().Authorization, QByteArray("Basic ") + QByteArray("agent:pa:ss").toBase64());
+    EXPECT_EQ(proxy.Connects().last().Authorization,
+              QByteArray("Basic ") + QByteArray("agent:pa:ss").toBase64());
     EXPECT_EQ(proxy.Tunnels(), 1);
 
     // Without settings: straight to the server.

@@ -132,9 +132,8 @@ TLoopbackHttpsServer::TLoopbackHttpsServer(const QString &certificateFile, const
     conf.setPrivateKey(QSslKey(ReadFileBytes(kFile), QSsl::Rsa, QSsl::Pem));
     conf.setPeerVerifyMode(QSslSocket::VerifyNone);
     FServer->setSslConfiguration(conf);
-    connect(FServer, &QSslServer::errorOccurred, this, [this](QSslSocket *, QAbstractSocket::SocketError) {
-        ++FFailedHandshakes;
-    });
+    connect(FServer, &QSslServer::errorOccurred, this,
+            [this](QSslSocket *, QAbstractSocket::SocketError) { ++FFailedHandshakes; });
     connect(FServer, &QTcpServer::pendingConnectionAvailable, this, [this] {
         while (QTcpSocket *socket = FServer->nextPendingConnection())
             Serve(socket);
@@ -320,7 +319,8 @@ void TLoopbackProxyStub::Serve(QTcpSocket *client)
         buffer->clear();
         if (first.value(0) != "CONNECT") {
             FConnects << c;
-            client->write("HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            client->write(
+                "HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             client->disconnectFromHost();
             return;
         }
@@ -357,11 +357,12 @@ void TLoopbackProxyStub::Serve(QTcpSocket *client)
                 clientGuard->disconnectFromHost();
             upstream->deleteLater();
         });
-        connect(upstream, &QTcpSocket::errorOccurred, this, [clientGuard, upstream](QAbstractSocket::SocketError) {
-            if (clientGuard)
-                clientGuard->disconnectFromHost();
-            upstream->deleteLater();
-        });
+        connect(upstream, &QTcpSocket::errorOccurred, this,
+                [clientGuard, upstream](QAbstractSocket::SocketError) {
+                    if (clientGuard)
+                        clientGuard->disconnectFromHost();
+                    upstream->deleteLater();
+                });
         upstream->connectToHost(host, port);
     });
 }

@@ -73,8 +73,8 @@ class TLoopbackHttpsServer : public QObject
 
   public:
     // The test certificate when none is given.
-    explicit TLoopbackHttpsServer(const QString &certificateFile = QString(), const QString &keyFile = QString(),
-                                  QObject *parent = nullptr);
+    explicit TLoopbackHttpsServer(const QString &certificateFile = QString(),
+                                  const QString &keyFile = QString(), QObject *parent = nullptr);
     ~TLoopbackHttpsServer() override;
 
     // Listens on 127.0.0.1 and a free port; false when it cannot.

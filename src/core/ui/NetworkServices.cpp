@@ -10,7 +10,8 @@
 
 #include <QWidget>
 
-TNetworkServices::TNetworkServices(QWidget *parent) : FParent(parent), FNewsCheck(std::make_unique<TNewsCheck>())
+TNetworkServices::TNetworkServices(QWidget *parent)
+    : FParent(parent), FNewsCheck(std::make_unique<TNewsCheck>())
 {
 }
 

@@ -90,7 +90,8 @@ void TfmNews::LinkClicked(const QUrl &url)
     // Relative links belong to the page's site.
     const QUrl target = QUrl(FURL).resolved(url);
     const QString scheme = target.scheme().toLower();
-    const bool web = (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !target.host().isEmpty();
+    const bool web =
+        (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !target.host().isEmpty();
     if (web || scheme == QLatin1String("mailto"))
         gLinkOpener(target.toString());
 }

@@ -34,7 +34,8 @@ TfmProxyParams::TfmProxyParams(QWidget *parent) : QDialog(parent)
     gbAuthentification = new QGroupBox(this);
     gbAuthentification->setObjectName(QStringLiteral("gbAuthentification"));
     auto *auth = new QFormLayout(gbAuthentification);
-    ck__ProxyAuthentification = new QCheckBox(QStringLiteral("Paramètres d'autorisation"), gbAuthentification);
+    ck__ProxyAuthentification =
+        new QCheckBox(QStringLiteral("Paramètres d'autorisation"), gbAuthentification);
     ck__ProxyAuthentification->setObjectName(QStringLiteral("ck__ProxyAuthentification"));
     auth->addRow(ck__ProxyAuthentification);
     laUsername = new QLabel(QStringLiteral("Identifiant"), gbAuthentification);
@@ -102,8 +103,12 @@ void TfmProxyParams::showEvent(QShowEvent *event)
     if (FTranslate) {
         setWindowTitle(FTranslate(QStringLiteral("fmProxyParams_caption"), windowTitle()));
         const std::pair<const char *, QWidget *> texts[] = {
-            {"Cancel", bbCancel},          {"Ok", bbOk},          {"ProxyAuthentification", ck__ProxyAuthentification},
-            {"ProxyServername", laServerName}, {"ProxyPort", laPort}, {"Username", laUsername},
+            {"Cancel", bbCancel},
+            {"Ok", bbOk},
+            {"ProxyAuthentification", ck__ProxyAuthentification},
+            {"ProxyServername", laServerName},
+            {"ProxyPort", laPort},
+            {"Username", laUsername},
             {"Password", laPassword}};
         for (const auto &[ident, w] : texts)
             w->setProperty("text", FTranslate(QString::fromLatin1(ident), w->property("text").toString()));

@@ -130,12 +130,15 @@ void TfmLoadImages::DownloadNext()
         options.IfModifiedSince = existing.lastModified();
     pb2->setRange(0, 0);
     pb2->setValue(0);
-    FClient->GetToFile(FUrls[i], target, [this, next](const THttpResult &result) {
-        // A "not modified" answer keeps the picture and is no error.
-        if (!result.ok)
-            FError = true;
-        next();
-    });
+    FClient->GetToFile(
+        FUrls[i], target,
+        [this, next](const THttpResult &result) {
+            // A "not modified" answer keeps the picture and is no error.
+            if (!result.ok)
+                FError = true;
+            next();
+        },
+        options);
 }
 
 void TfmLoadImages::FinishDownload()

@@ -88,8 +88,9 @@ TEST_F(DownloadImageCommandTest, ACatalogueProductsPicturesGoToTheImageCache)
     CatalogueImageLinks(*entry, QStringLiteral("fr"), urls, names);
     EXPECT_EQ(dialogs.Urls, urls);
     EXPECT_EQ(dialogs.FileNames, names);
-    EXPECT_EQ(dialogs.FileNames.first(), CatalogueImageFileName(QStringLiteral("https://pictures.example/a.jpg"),
-                                                                 QStringLiteral(".jpg")));
+    EXPECT_EQ(
+        dialogs.FileNames.first(),
+        CatalogueImageFileName(QStringLiteral("https://pictures.example/a.jpg"), QStringLiteral(".jpg")));
     EXPECT_EQ(dialogs.Folder, GetLibraryFolder(libfolder_cacheMCT));
     EXPECT_TRUE(dialogs.CloseWhenNoError);
     EXPECT_EQ(host.Previews, QStringList{QStringLiteral("Mur")});

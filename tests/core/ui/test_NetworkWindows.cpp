@@ -108,6 +108,7 @@ TEST_F(NetworkWindowsTest, TheProxyDialogEditsAndSavesTheSettings)
         ASSERT_NE(d, nullptr);
         d->edPRoxyServerName->setText(QStringLiteral("proxy.example.org"));
         d->edProxyPort->setValue(3128);
+        QTest::mouseClick(d->ck__ProxyAuthentification, Qt::LeftButton);
         d->edProxyUsername->setText(QStringLiteral("agent"));
         QTest::keyClicks(d->edPRoxyPAssword, QStringLiteral("typed"));
         QTest::mouseClick(d->bbOk, Qt::LeftButton);
@@ -196,7 +197,8 @@ TEST_F(NetworkWindowsTest, TheNewsWindowAnswersWhileTheServerHoldsTheReply)
     failing.FURL = server.Url(QStringLiteral("/missing.cfm"));
     failing.show();
     ASSERT_TRUE(WaitUntil([&] { return !failing.Loading(); }));
-    EXPECT_TRUE(failing.WebNews->toPlainText().startsWith(QStringLiteral("Les nouvelles n'ont pas pu être chargées : ")))
+    EXPECT_TRUE(failing.WebNews->toPlainText().startsWith(
+        QStringLiteral("Les nouvelles n'ont pas pu être chargées : ")))
         << failing.WebNews->toPlainText().toStdString();
 }
 
@@ -274,10 +276,15 @@ class MainFormNewsTest : public NetworkWindowsTest
         installedForm = std::make_unique<TScopedHost<IMainFormHost>>(*form);
         modules = std::make_unique<TCoreModules>();
         ASSERT_TRUE(modules->Create());
+        // The start-up's questions (the file association) are answered No,
+        // over the prompts the data module installed.
+        prompts.Unscripted = mrNo;
+        promptsOverModules = std::make_unique<TScopedHost<IUserPrompts>>(prompts);
         form->WMAppStartup();
     }
     void TearDown() override
     {
+        promptsOverModules.reset();
         if (dmTormeli)
             dmTormeli->CloseProject(false);
         FreeAboutBox();
@@ -292,6 +299,7 @@ class MainFormNewsTest : public NetworkWindowsTest
     std::unique_ptr<TfmMain> form;
     std::unique_ptr<TScopedHost<IMainFormHost>> installedForm;
     std::unique_ptr<TCoreModules> modules;
+    std::unique_ptr<TScopedHost<IUserPrompts>> promptsOverModules;
 };
 QTemporaryDir *MainFormNewsTest::appDir = nullptr;
 } // namespace

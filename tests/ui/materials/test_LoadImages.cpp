@@ -57,8 +57,11 @@ class LoadImagesTest : public ::testing::Test
         QFile f(name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
-        if (when.isValid())
+        // Written out first, or the close would date the file again.
+        f.flush();
+        if (when.isValid()) {
             ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+        }
     }
     QStringList Files() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
@@ -83,7 +86,8 @@ TEST_F(LoadImagesTest, NewMissingAndUnchangedPicturesThenTheCountdown)
     TfmLoadImages window;
     window.SetDownloads({server.Url(QStringLiteral("/new.jpg")), server.Url(QStringLiteral("/gone.jpg")),
                          server.Url(QStringLiteral("/same.png"))},
-                        {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.png")}, folder, true);
+                        {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.png")}, folder,
+                        true);
     window.show();
     ASSERT_TRUE(WaitUntil([&] { return window.FWorking; }));
     ASSERT_TRUE(WaitUntil([&] { return !window.FWorking; }));
@@ -91,7 +95,8 @@ TEST_F(LoadImagesTest, NewMissingAndUnchangedPicturesThenTheCountdown)
     EXPECT_EQ(Read(Path(QStringLiteral("a.jpg"))), QByteArray("new picture"));
     EXPECT_EQ(Read(Path(QStringLiteral("b.jpg"))), QByteArray("old b"));
     EXPECT_EQ(Read(Path(QStringLiteral("c.png"))), QByteArray("cached c"));
-    EXPECT_EQ(Files(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.png")}));
+    EXPECT_EQ(Files(),
+              (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.png")}));
     ASSERT_EQ(server.Requests().size(), 3);
     EXPECT_FALSE(server.Requests()[0].HasHeader("If-Modified-Since"));
     EXPECT_TRUE(server.Requests()[1].HasHeader("If-Modified-Since"));
@@ -175,7 +180,8 @@ TEST_F(LoadImagesTest, DownloadImagesMakesTheFolderAndClosesByItselfWhenAllCame)
     // A name that is a path is no picture of the folder.
     server.ClearRequests();
     TfmLoadImages window;
-    window.SetDownloads({server.Url(QStringLiteral("/x.gif"))}, {QStringLiteral("../escape.gif")}, folder, true);
+    window.SetDownloads({server.Url(QStringLiteral("/x.gif"))}, {QStringLiteral("../escape.gif")}, folder,
+                        true);
     window.show();
     ASSERT_TRUE(WaitUntil([&] { return window.tmClose->isActive(); }));
     EXPECT_TRUE(window.FError);
