@@ -7,6 +7,8 @@
 #include "core/MainFormHost.h"
 #include "core/dmTormeli.h"
 
+#include "common/widgets/Guarded.h"
+
 #include "common/AppTexts.h"
 #include "common/GuidUtils.h"
 #include "common/Translater.h"
@@ -90,7 +92,9 @@ void TElementCommands::CreateActions(QWidget *parent)
     connect(acPird__ItemEdit, &QAction::triggered, this, [this] { acPird__ItemEditExecute(); });
     ac__DownloadImage =
         MakeAction(parent, "ac__DownloadImage", QStringLiteral("Télécharger l'image depuis Internet"));
-    connect(ac__DownloadImage, &QAction::triggered, this, [this] { ac__DownloadImageExecute(); });
+    // The cache folder may not be made.
+    connect(ac__DownloadImage, &QAction::triggered, this,
+            [this, parent] { Guarded(parent, [this] { ac__DownloadImageExecute(); }); });
 
     connect(acPird__ItemChange, &QAction::triggered, this, [this] { acPird__ItemChangeExecute(); });
     connect(acPIRD__ItemAdd, &QAction::triggered, this, [this] { acPIRD__ItemAddExecute(); });
