@@ -4,11 +4,41 @@
 #include "core/ui/MainForm.h"
 #include "core/ui/NetworkServices.h"
 #include "core/ui/ProjectTreeMainForm.h"
+#include "results/ui/ResultsPages.h"
+#include "ui/editing/GlazingsDialog.h"
+#include "ui/editing/MeteosDialog.h"
+#include "ui/materials/MaterialsDialogs.h"
+
+namespace
+{
+
+// The editing dialogs the window opens from its menus.
+class TEditingDialogs : public IEditingPages
+{
+  public:
+    explicit TEditingDialogs(TfmMain &form) : FForm(form) {}
+    void ShowMeteos() override { ShowMeteosDialog(&FForm); }
+    TGlazing *ShowGlazings(TGlazing *aGlazing) override
+    {
+        return ShowGlazingsDialog(aGlazing, &FForm, &FForm.AppStorage());
+    }
+
+  private:
+    TfmMain &FForm;
+};
+
+} // namespace
 
 TProgramServices::TProgramServices(TfmMain &form)
-    : FForm(form), FServices(StandInUpperServices()), FNetwork(std::make_unique<TNetworkServices>(&form)),
+    : FForm(form), FServices(StandInUpperServices()), FResults(std::make_unique<TResultsPages>(form)),
+      FEditingDialogs(std::make_unique<TEditingDialogs>(form)),
+      FMaterialsDialogs(std::make_unique<TMaterialsDialogs>(&form)),
+      FNetwork(std::make_unique<TNetworkServices>(&form)),
       FConstructionDialogs(std::make_unique<TImageDownloadDialogs>(&form))
 {
+    FServices.Results = FResults.get();
+    FServices.Pages = FEditingDialogs.get();
+    FServices.Dialogs = FMaterialsDialogs.get();
     FServices.Network = FNetwork.get();
     FForm.SetUpperServices(FServices);
     SetConstructionDialogs(FForm, FConstructionDialogs.get());

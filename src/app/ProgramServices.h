@@ -9,6 +9,8 @@
 #include <memory>
 
 class TfmMain;
+class TResultsPages;
+class TMaterialsDialogs;
 class TNetworkServices;
 class TImageDownloadDialogs;
 
@@ -21,10 +23,16 @@ class TProgramServices
     TProgramServices &operator=(const TProgramServices &) = delete;
 
     const TUpperServices &Services() const { return FServices; }
+    TResultsPages &Results() const { return *FResults; }
 
   private:
     TfmMain &FForm;
     TUpperServices FServices;
+    std::unique_ptr<TResultsPages> FResults;
+    // The climate stations and the glazing catalogue, until the project
+    // pages serve them.
+    std::unique_ptr<IEditingPages> FEditingDialogs;
+    std::unique_ptr<TMaterialsDialogs> FMaterialsDialogs;
     std::unique_ptr<TNetworkServices> FNetwork;
     std::unique_ptr<TImageDownloadDialogs> FConstructionDialogs;
 };

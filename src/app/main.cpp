@@ -11,6 +11,8 @@
 #include "core/dmTormeli.h"
 
 #include "common/widgets/TranslationDialogs.h"
+#include "materials/Glazings.h"
+#include "materials/widgets/SearchGlazingDialog.h"
 
 #include <QApplication>
 
@@ -21,6 +23,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Halvix"));
     // The translator opens its editing dialogs through these hooks.
     InstallTranslationEditor();
+    // The windows of a project pick their glazings in the glazing search.
+    TGlazingList::SetSearchGlazingFunc(&TfmSearchGlazing::Search);
 
     // Secrets go to the desktop session's store; without one they live for
     // this run only.

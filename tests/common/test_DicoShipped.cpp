@@ -52,3 +52,21 @@ TEST(DicoShipped, EveryRowHasFourTextsWithTheFrenchPlaceholders)
         }
     }
 }
+
+// The shipped LCA dictionary: every row gives a text in each interface
+// language, and no ident is there twice.
+TEST(DicoShipped, EveryLCARowHasFourTexts)
+{
+    TMemTable dico;
+    ASSERT_TRUE(LoadMeDico(dico, AppDataPath("LCA/meDico.dat"), {}));
+    QSet<QString> idents;
+    for (int r = 0; r < dico.TotalRecordCount(); ++r) {
+        const TMemRecordRef row = dico.PhysicalRecord(r);
+        const QString ident = row.AsString(QStringLiteral("ident"));
+        SCOPED_TRACE(ident.toStdString());
+        EXPECT_FALSE(idents.contains(ident.toLower()));
+        idents.insert(ident.toLower());
+        for (int lang = 0; lang <= 3; ++lang)
+            EXPECT_FALSE(row.AsString(QStringLiteral("txt%1").arg(lang)).isEmpty()) << lang;
+    }
+}
