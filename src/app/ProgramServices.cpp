@@ -1,6 +1,7 @@
 #include "app/ProgramServices.h"
 
 #include "core/ui/MainForm.h"
+#include "core/ui/NetworkServices.h"
 #include "core/ui/ProjectTreeMainForm.h"
 #include "results/ui/ResultsPages.h"
 #include "ui/editing/EditingPages.h"
@@ -32,13 +33,15 @@ class TProgramEditingPages : public TEditingPages
 
 TProgramServices::TProgramServices(TfmMain &form)
     : FForm(form), FServices(StandInUpperServices()), FResults(std::make_unique<TResultsPages>(form)),
-      FMaterialsDialogs(std::make_unique<TMaterialsDialogs>(&form))
+      FMaterialsDialogs(std::make_unique<TMaterialsDialogs>(&form)),
+      FNetwork(std::make_unique<TNetworkServices>(&form))
 {
     FServices.Results = FResults.get();
     // Built after the result pages, whose switches they drive.
     FPages = std::make_unique<TProgramEditingPages>(FForm);
     FServices.Pages = FPages.get();
     FServices.Dialogs = FMaterialsDialogs.get();
+    FServices.Network = FNetwork.get();
     FForm.SetUpperServices(FServices);
     FConstructionDialogs = std::make_unique<TConstructionDialogs>(FForm, &FForm.AppStorage(), &FForm);
     SetConstructionDialogs(FForm, FConstructionDialogs.get());
@@ -47,6 +50,6 @@ TProgramServices::TProgramServices(TfmMain &form)
 TProgramServices::~TProgramServices()
 {
     // The window may outlive these services during shutdown.
-    FForm.SetUpperServices(StandInUpperServices());
     SetConstructionDialogs(FForm, nullptr);
+    FForm.SetUpperServices(StandInUpperServices());
 }

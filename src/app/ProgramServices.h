@@ -13,6 +13,7 @@ class TEditingPages;
 class TConstructionDialogs;
 class TResultsPages;
 class TMaterialsDialogs;
+class TNetworkServices;
 
 class TProgramServices
 {
@@ -33,5 +34,6 @@ class TProgramServices
     std::unique_ptr<TResultsPages> FResults;
     std::unique_ptr<TMaterialsDialogs> FMaterialsDialogs;
     std::unique_ptr<TEditingPages> FPages;
+    std::unique_ptr<TNetworkServices> FNetwork;
     std::unique_ptr<TConstructionDialogs> FConstructionDialogs;
 };

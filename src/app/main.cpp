@@ -7,6 +7,7 @@
 #include "core/ui/MainForm.h"
 
 #include "core/CoreStartup.h"
+#include "core/KeychainSecretStore.h"
 #include "core/dmTormeli.h"
 
 #include "common/widgets/TranslationDialogs.h"
@@ -24,6 +25,11 @@ int main(int argc, char *argv[])
     InstallTranslationEditor();
     // The windows of a project pick their glazings in the glazing search.
     TGlazingList::SetSearchGlazingFunc(&TfmSearchGlazing::Search);
+
+    // Secrets go to the desktop session's store; without one they live for
+    // this run only.
+    TKeychainSecretStore secrets;
+    TScopedHost<ISecretStore> secretStore(secrets);
 
     int rc = 1;
     {

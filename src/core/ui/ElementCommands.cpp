@@ -2,8 +2,12 @@
 
 #include "core/ui/ProjectTree.h"
 
+#include "core/CatalogueImages.h"
+#include "core/Folders.h"
 #include "core/MainFormHost.h"
 #include "core/dmTormeli.h"
+
+#include "common/widgets/Guarded.h"
 
 #include "common/AppTexts.h"
 #include "common/GuidUtils.h"
@@ -86,6 +90,11 @@ void TElementCommands::CreateActions(QWidget *parent)
     acPird__ItemEdit = MakeAction(parent, "acPird__ItemEdit", QStringLiteral("Modifier"),
                                   QStringLiteral("Modifier la construction associée à cet élément"));
     connect(acPird__ItemEdit, &QAction::triggered, this, [this] { acPird__ItemEditExecute(); });
+    ac__DownloadImage =
+        MakeAction(parent, "ac__DownloadImage", QStringLiteral("Télécharger l'image depuis Internet"));
+    // The cache folder may not be made.
+    connect(ac__DownloadImage, &QAction::triggered, this,
+            [this, parent] { Guarded(parent, [this] { ac__DownloadImageExecute(); }); });
 
     connect(acPird__ItemChange, &QAction::triggered, this, [this] { acPird__ItemChangeExecute(); });
     connect(acPIRD__ItemAdd, &QAction::triggered, this, [this] { acPIRD__ItemAddExecute(); });
@@ -515,6 +524,27 @@ void TElementCommands::acPIRDItem__PrintExecute()
     TPirdElem *e = FTree.GetFocusedElement(false);
     if (FTree.Host().CurrentProject() && IsItem(e))
         FHost.PrintElement(static_cast<TPirdItem *>(e));
+}
+
+void TElementCommands::ac__DownloadImageExecute()
+{
+    TPirdElem *e = FTree.GetFocusedElement(false);
+    TMaterialList *list = dmTormeli ? dmTormeli->MaterialList() : nullptr;
+    if (!FTree.Host().CurrentProject() || !IsItem(e) || !list)
+        return;
+    auto *item = static_cast<TPirdItem *>(e);
+    if (!item->LoadMatDB(true))
+        return;
+    const auto *entry = dynamic_cast<const TBTKMaterialDB *>(item->GetMatDB());
+    if (!entry)
+        return;
+    const QString lang = list->LanguageKeys().value(dmTormeli->dico() ? dmTormeli->dico()->ActiveLang() : 0);
+    QStringList urls, fileNames;
+    CatalogueImageLinks(*entry, lang, urls, fileNames);
+    if (urls.isEmpty())
+        return;
+    FDialogs->DownloadImages(urls, fileNames, GetLibraryFolder(libfolder_cacheMCT), true);
+    FHost.DelayReportUpdate(item);
 }
 
 void TElementCommands::bbZelClick()

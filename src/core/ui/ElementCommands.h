@@ -4,7 +4,7 @@
 // project from the project tree, its popup menu and the page buttons: opaque
 // elements and doors, windows and technical installations, plus the commands
 // on one opaque element that reach outside the project (element-replacement
-// library, print).
+// library, print, catalogue pictures).
 //
 // They work on the tree's focused element and keep the tree in step with the
 // model. The construction browser and editor belong to the materials
@@ -58,6 +58,13 @@ class IConstructionDialogs
     {
         return false;
     }
+    // The progress window that fetches pictures (urls[i] into folder +
+    // fileNames[i]), modal; it closes itself at the end when nothing failed
+    // and closeWhenNoError is set.
+    virtual void DownloadImages(const QStringList & /*urls*/, const QStringList & /*fileNames*/,
+                                const QString & /*folder*/, bool /*closeWhenNoError*/)
+    {
+    }
 };
 
 // What the commands ask of the window around the tree. The defaults do
@@ -80,6 +87,8 @@ class IElementCommandsHost
     virtual void SetOriginalNameLabel(const QString &text) { FOriginalName = text; }
     // The construction report of one element (results and reports).
     virtual void PrintElement(TPirdItem * /*item*/) {}
+    // The element page's report preview, rebuilt a moment later.
+    virtual void DelayReportUpdate(TPirdElem * /*elem*/) {}
 
   private:
     QString FItemName;
@@ -105,7 +114,7 @@ class TElementCommands : public QObject
     // ---- actions (object names are the translation idents) ---------------------
     QAction *acPird__ItemChange, *acPIRD__ItemAdd, *acPIRD__ItemCopy, *acPIRD__ItemDelete, *acPIRDItem__Print,
         *ac__PIRDTecDelete, *ac__PIRDWindowAdd, *ac__PIRDWindowDelete, *ac__PirdDoorAdd, *ac__PirdDoorDelete,
-        *ac__PIRDaddTechnical, *ac__PIRDTecAdd, *acPird__ItemEdit;
+        *ac__PIRDaddTechnical, *ac__PIRDTecAdd, *acPird__ItemEdit, *ac__DownloadImage;
     // The popup menu of the tree and its items.
     QMenu *pmvtProject;
     QAction *mePIRDWindowAdd, *mePIRDItemAdd, *mePirdDoorAdd, *mePIRDItemCopy, *mePirdWindowDelete,
@@ -138,6 +147,9 @@ class TElementCommands : public QObject
     // the user library (after asking).
     void acPird__ItemEditExecute();
     void acPIRDItem__PrintExecute();
+    // Fetches the pictures of the focused element's catalogue product into
+    // the image cache, then rebuilds its report preview.
+    void ac__DownloadImageExecute();
     void bbZelClick();
     void bbRibuildClick() {}
     void ac__PIRDTecAddExecute() {}

@@ -357,8 +357,7 @@ void TfmMain::CreateActions()
     connect(ac__HelpIntroPIRD, &QAction::triggered, this, [this] { Guarded(this, [] { OpenIntroPird(); }); });
     connect(acHelp__OpenNewsVarnok, &QAction::triggered, this, [this] {
         Guarded(this, [this] { FServices.Network->ShowNews(); });
-        if (tbOpenNews)
-            tbOpenNews->setProperty("imageIndex", 15);
+        SetNewsImage(15);
     });
     // The project page's option tabs belong to the pages: here the project
     // node is focused (which shows its page) and the tab is asked for.
@@ -514,6 +513,7 @@ void TfmMain::CreateLayout()
     tbOpenNews->setObjectName(QStringLiteral("tbOpenNews"));
     tbOpenNews->setDefaultAction(acHelp__OpenNewsVarnok);
     tbAll->addWidget(tbOpenNews);
+    SetNewsImage(15);
     tbAll->addSeparator();
     tbAll->addAction(ac__PirdOptionsPHB);
     tbAll->addAction(ac__PirdOptionsLCA);
@@ -655,11 +655,27 @@ void TfmMain::RebuildRecentMenus()
 
 // ---- window events -----------------------------------------------------------------
 
+void TfmMain::SetNewsImage(int Index)
+{
+    if (!tbOpenNews)
+        return;
+    tbOpenNews->setProperty("imageIndex", Index);
+    // Waiting news stand out.
+    QFont f = tbOpenNews->font();
+    f.setBold(Index == 14);
+    tbOpenNews->setFont(f);
+}
+
 void TfmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     qCDebug(lcStartup) << "main window shown";
-    tbOpenNews->setProperty("imageIndex", FServices.Network->CheckNews() ? 14 : 15);
+    // The answer comes later; the window does not wait for it. After a
+    // close it is dropped.
+    FServices.Network->CheckNews(this, [this](bool news) {
+        if (isVisible())
+            SetNewsImage(news ? 14 : 15);
+    });
     EnableActions();
     if (!FInitialized && !FStartupPosted) {
         FStartupPosted = true;

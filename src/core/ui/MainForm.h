@@ -189,6 +189,8 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     QAction *me__PHB, *me__ecobilan, *me__PHBEcobilan;
     QToolBar *tbAll;
     QToolButton *tbOpenNews;
+    // The news button's image: 14 news are waiting, 15 none.
+    void SetNewsImage(int Index);
 
     // Left side: tool bar, project tree, readiness viewer, sorting switch.
     QSplitter *SplitterLeft;

@@ -11,7 +11,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class IPageHost;
+class QObject;
 class TAppStorage;
 class TPirdElem;
 class TPirdEnergy;
@@ -158,8 +161,10 @@ class INetworkServices
 {
   public:
     virtual ~INetworkServices() = default;
-    // Whether news are waiting; the stand-in has none.
-    virtual bool CheckNews() { return false; }
+    // Asks whether news are waiting; done gets the answer later (the
+    // stand-in at once: none), and never once context is gone. A check still
+    // running when another starts is dropped.
+    virtual void CheckNews(QObject * /*context*/, std::function<void(bool)> done) { done(false); }
     virtual void ShowNews() {}
     // True when the program must end so that the installer can run.
     virtual bool UpgradeApplication() { return false; }

@@ -2,6 +2,7 @@
 
 #include "ui/materials/EditMaterials.h"
 #include "ui/materials/LayerOptionsDialog.h"
+#include "ui/materials/LoadImages.h"
 #include "ui/materials/MaterialReplace.h"
 
 bool TProgramEditorChoices::SelectLayerMaterial(QWidget *, TMaterial *&, double &, bool,
@@ -35,4 +36,10 @@ bool TConstructionDialogs::EditConstruction(const QString &title, TPirdCalcOptio
     services.Storage = FStorage;
     services.Parent = FParent;
     return ::EditConstruction(title, opts, info, services);
+}
+
+void TConstructionDialogs::DownloadImages(const QStringList &urls, const QStringList &fileNames,
+                                          const QString &folder, bool closeWhenNoError)
+{
+    ::DownloadImages(urls, fileNames, folder, closeWhenNoError, FParent);
 }

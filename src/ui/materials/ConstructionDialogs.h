@@ -38,6 +38,9 @@ class TConstructionDialogs : public IConstructionDialogs
     // The editor on info and opts; the fourth argument is not used.
     bool EditConstruction(const QString &title, TPirdCalcOptions &opts, TConstructionEditInfo &info,
                           bool flag) override;
+    // The catalogue pictures, through the progress window.
+    void DownloadImages(const QStringList &urls, const QStringList &fileNames, const QString &folder,
+                        bool closeWhenNoError) override;
 
     // The choices the editor asks for; the program's by default (not owned
     // when replaced).
