@@ -40,9 +40,6 @@ class IEditingPages
     // The glazing catalogue; the glazing chosen, nullptr when none.
     virtual TGlazing *ShowGlazings(TGlazing * /*aGlazing*/) { return nullptr; }
     virtual void EditLCADisplayOptions() {}
-    // The calculation-options dialog without title and name; true on OK,
-    // the options then changed.
-    virtual bool EditPirdCalcOptionsNoName(TPirdCalcOptions & /*options*/) { return false; }
 
     // ---- the state of the focused node's page (which controls are shown or
     // enabled), applied after each refresh of its results
