@@ -280,14 +280,32 @@ void TPirdItem::FillUsedMaterialsDB(TUsedMatDBList &list)
         materials->FillUsedMaterialsDBBTK(list, FConsOrVariationId);
 }
 
+namespace
+{
+
+double ConstructionUValue(TConstruction &c, const TPirdCalcOptions &o)
+{
+    double thickness = 0;
+    return c.CalcUValueAndThickness(o.OwnerEnvAgainst, o.OwnerEnvType, o.IsDoor, o.NormForCalc,
+                                    o.isUserResistances, o.userRsi, o.userRse, thickness);
+}
+
+void ConstructionDynamicValues(TConstruction &c, const TPirdCalcOptions &o, double &uDyn,
+                               double &heatCapacity)
+{
+    TLambdaConstruction lc;
+    QString norm;
+    c.GetDynamicValues(lc, o, norm);
+    uDyn = lc.UDynAvg;
+    heatCapacity = lc.k1Avg;
+}
+
+} // namespace
+
 double TPirdItem::GetUValue()
 {
-    if (const std::unique_ptr<TConstruction> c = GetConstruction()) {
-        const TPirdCalcOptions o = Getcalcoptions();
-        double thickness = 0;
-        return c->CalcUValueAndThickness(o.OwnerEnvAgainst, o.OwnerEnvType, o.IsDoor, o.NormForCalc,
-                                         o.isUserResistances, o.userRsi, o.userRse, thickness);
-    }
+    if (const std::unique_ptr<TConstruction> c = GetConstruction())
+        return ConstructionUValue(*c, Getcalcoptions());
     if (TOMatdb_variation *v = GetVariation())
         return VariationUValue(*v, FCountry);
     return 0;
@@ -298,15 +316,30 @@ void TPirdItem::CalcDynamicValues(double &uDyn, double &heatCapacity)
     uDyn = 0;
     heatCapacity = 0;
     if (const std::unique_ptr<TConstruction> c = GetConstruction()) {
-        TLambdaConstruction lc;
-        QString norm;
-        c->GetDynamicValues(lc, Getcalcoptions(), norm);
-        uDyn = lc.UDynAvg;
-        heatCapacity = lc.k1Avg;
+        ConstructionDynamicValues(*c, Getcalcoptions(), uDyn, heatCapacity);
         return;
     }
     if (TOMatdb_variation *v = GetVariation())
         uDyn = VariationUValue(*v, FCountry);
+}
+
+void TPirdItem::CalcThermalValues(double &u, double &uDyn, double &heatCapacity)
+{
+    u = 0;
+    uDyn = 0;
+    heatCapacity = 0;
+    if (const std::unique_ptr<TConstruction> c = GetConstruction()) {
+        // Each calculation sets the working state of the layers it reads
+        // afresh, so one construction serves both.
+        const TPirdCalcOptions o = Getcalcoptions();
+        u = ConstructionUValue(*c, o);
+        ConstructionDynamicValues(*c, o, uDyn, heatCapacity);
+        return;
+    }
+    if (TOMatdb_variation *v = GetVariation()) {
+        u = VariationUValue(*v, FCountry);
+        uDyn = u;
+    }
 }
 
 void TPirdItem::DrawTo(QPainter *canvas, int width, int height)

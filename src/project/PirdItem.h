@@ -120,6 +120,9 @@ class TPirdItem : public TPirdElem
     void CalcDynamicValues(double &uDyn, double &heatCapacity);
     double GetUValueDyn();
     double UValueDyn() { return GetUValueDyn(); }
+    // GetUValue and CalcDynamicValues together, the layers read once: what
+    // a caller wanting both (the comparison tables) asks.
+    void CalcThermalValues(double &u, double &uDyn, double &heatCapacity);
     // The cross-section of the construction into width × height pixels; a
     // roof or a floor is drawn rotated. Nothing without a construction.
     void DrawTo(QPainter *canvas, int width, int height);

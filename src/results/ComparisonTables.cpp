@@ -9,7 +9,9 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -95,14 +97,38 @@ void SetImpacts(TMemTable &t, const int (&fields)[4], const TLCAImpacts &impacts
         Set(t, fields[p - 1], impacts[p]);
 }
 
-void SetImpactTexts(TMemTable &t, const int (&fields)[4], const TLCAImpacts &impacts)
+// The texts of the indicator values over one refill: the rows of a
+// building repeat the same values often (an element type used many times,
+// a material in many elements), and neither the locale nor the digits
+// change meanwhile. Keyed by the value's bits, so each text is the one the
+// value itself gives.
+class TImpactTexts
+{
+  public:
+    const QString &Text(TIndPos p, double value)
+    {
+        quint64 bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        QHash<quint64, QString> &texts = FTexts[std::size_t(p - IndPosFirst)];
+        auto it = texts.find(bits);
+        if (it == texts.end()) {
+            QString text;
+            FormatIndicatorValue(p, false, text, value);
+            it = texts.insert(bits, text);
+        }
+        return *it;
+    }
+
+  private:
+    std::array<QHash<quint64, QString>, IndPosCount> FTexts;
+};
+
+void SetImpactTexts(TMemTable &t, const int (&fields)[4], const TLCAImpacts &impacts, TImpactTexts &texts)
 {
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
         if (fields[p - 1] < 0)
             continue;
-        QString text;
-        FormatIndicatorValue(p, false, text, impacts[p]);
-        Set(t, fields[p - 1], text);
+        Set(t, fields[p - 1], texts.Text(p, impacts[p]));
     }
 }
 
@@ -113,7 +139,8 @@ QString GuidText(const TGUID &guid)
 
 // The fills with the fields looked up once per refill.
 void FillElementRow(TMemTable &t, const TElementFields &f, const TLCAElement &element, int index,
-                    bool checked, const TComparisonTables::TContext &context, TPirdElem *model)
+                    bool checked, const TComparisonTables::TContext &context, TPirdElem *model,
+                    TImpactTexts &texts)
 {
     const double D = std::max(context.divisor, 1.0);
     Set(t, f.pird_id, element.id);
@@ -124,7 +151,7 @@ void FillElementRow(TMemTable &t, const TElementFields &f, const TLCAElement &el
     Set(t, f.type, int(element.input.typ));
     const TLCAImpacts total = DivideImpacts(element.output.impTotal, D);
     SetImpacts(t, f.num_imp, total);
-    SetImpactTexts(t, f.imp, total);
+    SetImpactTexts(t, f.imp, total, texts);
     SetImpacts(t, f.manuf, DivideImpacts(element.output.impManufacturing, D));
     SetImpacts(t, f.trans, DivideImpacts(element.output.impTransport, D));
     SetImpacts(t, f.rempl, DivideImpacts(element.output.impReplacement, D));
@@ -132,8 +159,7 @@ void FillElementRow(TMemTable &t, const TElementFields &f, const TLCAElement &el
     Set(t, f.checked, checked);
     double u = 0, udyn = 0, capatherm = 0;
     if (auto *item = dynamic_cast<TPirdItem *>(model)) {
-        u = item->GetUValue();
-        item->CalcDynamicValues(udyn, capatherm);
+        item->CalcThermalValues(u, udyn, capatherm);
     } else if (auto *window = dynamic_cast<TPirdWindow *>(model)) {
         u = window->uValueCalc();
     }
@@ -142,24 +168,58 @@ void FillElementRow(TMemTable &t, const TElementFields &f, const TLCAElement &el
     Set(t, f.capatherm, capatherm);
 }
 
+// What a materials row holds once its layers are summed; the other fields
+// come from the last of them.
+struct TMaterialRowValues {
+    const TLCAMaterial *material = nullptr;
+    int row = 0;
+    int sectionIndex = 0;
+    const QString *elementName = nullptr;
+    bool checked = true;
+    double mass = 0;
+    TLCAImpacts impacts;
+};
+
+// The mass and the impacts one layer adds to a row.
+void AddLayer(TMaterialRowValues &v, const TLCAMaterial &material, double D)
+{
+    v.mass += RoundToDigits(2, material.info.massStart);
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+        v.impacts[p] += material.output.impTotal[p] / D;
+}
+
+void WriteMaterialRow(TMemTable &t, const TMaterialFields &f, const TMaterialRowValues &v,
+                      const TComparisonTables::TContext &context, const QString &guid, TImpactTexts &texts)
+{
+    Set(t, f.pird_id, v.material->id);
+    Set(t, f.name, v.material->input.name);
+    Set(t, f.mass, v.mass);
+    Set(t, f.checked, v.checked);
+    SetImpacts(t, f.num_imp, v.impacts);
+    SetImpactTexts(t, f.imp, v.impacts, texts);
+    Set(t, f.color, context.color ? context.color(v.row) : 0);
+    Set(t, f.uqid, guid);
+    Set(t, f.element, v.elementName->left(20));
+    Set(t, f.sectionID, v.sectionIndex + 1);
+}
+
 void FillMaterialRow(TMemTable &t, const TMaterialFields &f, const TLCAMaterial &material, int row,
                      bool checked, int sectionIndex, const QString &elementName,
                      const TComparisonTables::TContext &context, const QString &guid)
 {
-    const double D = std::max(context.divisor, 1.0);
-    Set(t, f.pird_id, material.id);
-    Set(t, f.name, material.input.name);
-    Set(t, f.mass, FloatOf(t, f.mass) + RoundToDigits(2, material.info.massStart));
-    Set(t, f.checked, checked);
-    TLCAImpacts sum;
+    TMaterialRowValues v;
+    v.material = &material;
+    v.row = row;
+    v.sectionIndex = sectionIndex;
+    v.elementName = &elementName;
+    v.checked = checked;
+    // Added to what the row holds.
+    v.mass = FloatOf(t, f.mass);
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
-        sum[p] = FloatOf(t, f.num_imp[p - 1]) + material.output.impTotal[p] / D;
-    SetImpacts(t, f.num_imp, sum);
-    SetImpactTexts(t, f.imp, sum);
-    Set(t, f.color, context.color ? context.color(row) : 0);
-    Set(t, f.uqid, guid);
-    Set(t, f.element, elementName.left(20));
-    Set(t, f.sectionID, sectionIndex + 1);
+        v.impacts[p] = FloatOf(t, f.num_imp[p - 1]);
+    AddLayer(v, material, std::max(context.divisor, 1.0));
+    TImpactTexts texts;
+    WriteMaterialRow(t, f, v, context, guid, texts);
 }
 
 } // namespace
@@ -259,8 +319,10 @@ QHash<QString, bool> TComparisonTables::ChecksOf(TMemTable &table)
 void TComparisonTables::FillElementsTable(TMemTable &t, const TLCAElement &element, int index, bool checked,
                                           const TContext &context, TPirdElem *model)
 {
-    if (context.project)
-        FillElementRow(t, ElementFieldsOf(t), element, index, checked, context, model);
+    if (context.project) {
+        TImpactTexts texts;
+        FillElementRow(t, ElementFieldsOf(t), element, index, checked, context, model, texts);
+    }
 }
 
 void TComparisonTables::FillMaterialsTable(TMemTable &t, const TLCAMaterial &material, int row, bool checked,
@@ -285,12 +347,13 @@ void TComparisonTables::RefreshElementsTable(const TLCABuilding &building, const
         for (TPirdElem *e : context.project->ElementsList())
             models.insert(e->GUId(), e);
         const TElementFields f = ElementFieldsOf(t);
+        TImpactTexts texts;
         for (int i = 0; i < building.elements.size(); ++i) {
             const TLCAElement &el = building.elements.at(i);
             if (!IsListedElement(el, context.isLCA, context.quickCalc))
                 continue;
             t.Append();
-            FillElementRow(t, f, el, i, checks.value(el.id, true), context, models.value(el.id));
+            FillElementRow(t, f, el, i, checks.value(el.id, true), context, models.value(el.id), texts);
             if (OnElementFields)
                 OnElementFields(t);
             t.Post();
@@ -320,9 +383,16 @@ void TComparisonTables::RefreshMaterialsTables(const TLCABuilding &building, boo
         const QHash<QString, bool> groupedChecks = ChecksOf(grouped);
         mats.EmptyTable();
         grouped.EmptyTable();
-        const int uqid = grouped.FieldIndex(QStringLiteral("uqid"));
         const TMaterialFields matFields = MaterialFieldsOf(mats);
         const TMaterialFields groupedFields = MaterialFieldsOf(grouped);
+        const double D = std::max(context.divisor, 1.0);
+        TImpactTexts texts;
+        // A table without the key column gets a row per layer.
+        const bool byGuid = grouped.FieldIndex(QStringLiteral("uqid")) >= 0;
+        // The grouped rows are summed here, one per material GUID in the
+        // order of their first layer, and written once at the end.
+        QList<QString> groupOrder;
+        QHash<QString, TMaterialRowValues> groups;
         int s = 0;
         for (const TLCAElement &el : building.elements) {
             if (!IsListedElement(el, context.isLCA, context.quickCalc))
@@ -330,21 +400,39 @@ void TComparisonTables::RefreshMaterialsTables(const TLCABuilding &building, boo
             for (int sec = 0; sec < el.sections.size(); ++sec) {
                 for (const TLCAMaterial &m : el.sections.at(sec).materials) {
                     const QString guid = GuidText(m.input.guid);
+                    TMaterialRowValues layer;
+                    layer.material = &m;
+                    layer.row = s;
+                    layer.sectionIndex = sec;
+                    layer.elementName = &el.input.name;
+                    layer.checked = checks.value(m.id, true);
+                    AddLayer(layer, m, D);
                     mats.Append();
-                    FillMaterialRow(mats, matFields, m, s, checks.value(m.id, true), sec, el.input.name,
-                                    context, guid);
+                    WriteMaterialRow(mats, matFields, layer, context, guid, texts);
                     mats.Post();
-                    // One grouped row per material GUID, found by its key.
-                    if (uqid >= 0 && grouped.Locate(uqid, guid))
-                        grouped.Edit();
-                    else
-                        grouped.Append();
-                    FillMaterialRow(grouped, groupedFields, m, s, groupedChecks.value(m.id, true), sec,
-                                    el.input.name, context, guid);
-                    grouped.Post();
+                    const QString key = byGuid ? guid : QString::number(s);
+                    auto g = groups.find(key);
+                    if (g == groups.end()) {
+                        g = groups.insert(key, TMaterialRowValues());
+                        groupOrder.append(key);
+                    }
+                    g->material = &m;
+                    g->row = s;
+                    g->sectionIndex = sec;
+                    g->elementName = &el.input.name;
+                    g->checked = groupedChecks.value(m.id, true);
+                    g->mass += layer.mass;
+                    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+                        g->impacts[p] += layer.impacts[p];
                     ++s;
                 }
             }
+        }
+        for (const QString &key : groupOrder) {
+            const TMaterialRowValues &g = groups[key];
+            grouped.Append();
+            WriteMaterialRow(grouped, groupedFields, g, context, GuidText(g.material->input.guid), texts);
+            grouped.Post();
         }
     }
     for (TMemTable *t : {&mats, &grouped}) {

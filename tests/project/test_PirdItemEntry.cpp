@@ -216,6 +216,53 @@ TEST_F(PirdItemEntry, UValues)
     }
 }
 
+// The U value and the dynamic values asked together give what the two
+// separate questions give, whatever the entry, situation and norm.
+TEST_F(PirdItemEntry, ThermalValuesTogetherAsSeparately)
+{
+    TPirdGroup group(&project);
+    TPirdCalcOptions o = group.storedCalcoptions();
+    o.OwnerEnvAgainst = TPirdAgainst::pag_others;
+    group.setCalcoptions(o);
+    struct Case {
+        QString id;
+        TPirdMode mode;
+        bool inGroup;
+        TParentEnveloppeType env;
+        bool door;
+    };
+    const Case cases[] = {
+        {Wall1, TPirdMode::modECO, false, TParentEnveloppeType::evtp_wall, false},
+        {Wall1, TPirdMode::modPHB, true, TParentEnveloppeType::evtp_wall, false},
+        {Wall1, TPirdMode::modPHB, false, TParentEnveloppeType::evtp_roof, false},
+        {TwoSections, TPirdMode::modECO, false, TParentEnveloppeType::evtp_wall, false},
+        {TwoSections, TPirdMode::modPHB, true, TParentEnveloppeType::evtp_floor, false},
+        {FloorOrDoor, TPirdMode::modPHB, false, TParentEnveloppeType::evtp_wall, true},
+        {Variation1 + QStringLiteral("-CH"), TPirdMode::modECO, false, TParentEnveloppeType::evtp_wall,
+         false},
+        {Variation2, TPirdMode::modPHB, false, TParentEnveloppeType::evtp_wall, false},
+        {QStringLiteral("2F000000-0000-0000-0000-000000000009"), TPirdMode::modECO, false,
+         TParentEnveloppeType::evtp_wall, false},
+    };
+    for (const Case &c : cases) {
+        project.Mode = c.mode;
+        TPirdItem e(&project);
+        e.SetInfos(c.id, false, false);
+        e.OwnerEnvType = c.env;
+        e.IsDoor = c.door;
+        e.SetSelectedGroup(c.inGroup ? &group : nullptr);
+        double uDyn = -1, capacity = -1;
+        e.CalcDynamicValues(uDyn, capacity);
+        const double u = e.GetUValue();
+        double u2 = -1, uDyn2 = -1, capacity2 = -1;
+        e.CalcThermalValues(u2, uDyn2, capacity2);
+        EXPECT_EQ(u2, u) << qPrintable(c.id);
+        EXPECT_EQ(uDyn2, uDyn) << qPrintable(c.id);
+        EXPECT_EQ(capacity2, capacity) << qPrintable(c.id);
+        e.SetSelectedGroup(nullptr);
+    }
+}
+
 TEST_F(PirdItemEntry, RenovatedLayersAndUsedEntries)
 {
     TPirdItem two(&project);

@@ -229,6 +229,54 @@ TEST_F(ComparisonTablesTest, AMaterialOfSeveralLayersIsOneGroupedRowWithSummedMa
     EXPECT_TRUE(g.FieldByName("checked")->AsBoolean());
 }
 
+// The grouped table holds what adding each layer in turn to the row of its
+// GUID gives, field by field: sums, texts, and the last layer's details.
+TEST_F(ComparisonTablesTest, TheGroupedTableIsTheLayerByLayerSum)
+{
+    const QString guids[] = {Concrete, Plaster, QStringLiteral("{11111111-0000-0000-0000-000000000003}")};
+    building.elements.clear();
+    for (int e = 0; e < 6; ++e) {
+        TLCAElement el = Element(QStringLiteral("E%1").arg(e), QStringLiteral("Elément numéro %1").arg(e),
+                                 e == 3 ? TLCAElementType::LCAIntWall : TLCAElementType::LCAWall);
+        el.sections.resize(1 + e % 2);
+        int n = 0;
+        for (TLCASection &sec : el.sections)
+            for (int l = 0; l < 3; ++l, ++n)
+                sec.materials.append(Layer(QStringLiteral("m%1_%2").arg(e).arg(n),
+                                           QStringLiteral("Mat %1").arg(l), guids[(e + n) % 3],
+                                           10.0 / 3 + e * 1.005 + n, 0.1 * (e + 1) + n / 7.0));
+        building.elements.append(el);
+    }
+    context.divisor = 7;
+    tables.RefreshMaterialsTables(building, true, context);
+
+    TComparisonTables other;
+    TMemTable &ref = other.kbmMaterialsG;
+    const int uqid = ref.FieldIndex(QStringLiteral("uqid"));
+    int s = 0;
+    for (const TLCAElement &el : building.elements) {
+        if (!TComparisonTables::IsListedElement(el, context.isLCA, context.quickCalc))
+            continue;
+        for (int sec = 0; sec < el.sections.size(); ++sec)
+            for (const TLCAMaterial &m : el.sections.at(sec).materials) {
+                const QString guid = m.input.guid.toString(QUuid::WithBraces).toUpper();
+                if (ref.Locate(uqid, guid))
+                    ref.Edit();
+                else
+                    ref.Append();
+                other.FillMaterialsTable(ref, m, s++, true, sec, el.input.name, context);
+                ref.Post();
+            }
+    }
+    TMemTable &g = tables.kbmMaterialsG;
+    ASSERT_EQ(g.TotalRecordCount(), 3);
+    ASSERT_EQ(g.TotalRecordCount(), ref.TotalRecordCount());
+    for (int r = 0; r < g.TotalRecordCount(); ++r)
+        for (int f = 0; f < g.FieldCount(); ++f)
+            EXPECT_EQ(g.PhysicalRecord(r).Value(f), ref.PhysicalRecord(r).Value(f))
+                << "row " << r << " field " << qPrintable(g.Field(f)->FieldName());
+}
+
 // A refresh of the project page without recalculation keeps both materials
 // tables as they are, checks included, and redraws them.
 TEST_F(ComparisonTablesTest, ARefreshWithoutRebuildKeepsRowsAndChecks)
