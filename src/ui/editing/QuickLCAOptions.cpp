@@ -559,7 +559,7 @@ TLCAQuickSheet::TLCAQuickSheet(TEditingPages &pages, QWidget *parent) : QWidget(
         numRow(g, 0, tsECO__IntWalls, QStringLiteral("la__LCAQuickintWallAvgHeight"),
                QStringLiteral("Hauteur moyenne des murs intérieurs"), enLCAQuickintWallAvgHeight,
                QStringLiteral("[m]"));
-        const auto box = [this](QWidget *owner, const char *name, const QString &caption) {
+        const auto box = [](QWidget *owner, const char *name, const QString &caption) {
             auto *b = new QGroupBox(caption, owner);
             b->setObjectName(QString::fromLatin1(name));
             return b;
