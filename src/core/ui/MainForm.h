@@ -150,6 +150,7 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     IResultsPages &Results() override { return *FServices.Results; }
     QWidget *InfoSheet(const QString &name) override;
     QWidget *ActiveInfoSheet() override;
+    void AddTechnical(int kind) override;
 
     // The window's settings store (created with the window).
     TAppStorage &AppStorage() const { return *FAppStorage; }

@@ -72,4 +72,7 @@ class IPageHost
     virtual QWidget *InfoSheet(const QString & /*name*/) { return nullptr; }
     // The sheet shown; nullptr when none.
     virtual QWidget *ActiveInfoSheet() { return nullptr; }
+    // Adds the technical installation of that kind (0 heat production ...
+    // 6 solar thermal collectors) and focuses it, as the tree's command.
+    virtual void AddTechnical(int /*kind*/) {}
 };

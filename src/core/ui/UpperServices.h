@@ -20,6 +20,7 @@ class TPirdTechnical;
 class TPirdWindow;
 class TGlazing;
 struct TLCAElement;
+struct TLCAMaterial;
 struct TPirdCalcOptions;
 
 // The project editing pages.
@@ -46,6 +47,11 @@ class IEditingPages
     virtual void UpdateEnergyPageState(IPageHost & /*host*/) {}
     virtual void UpdateWindowPageState(IPageHost & /*host*/, TPirdWindow * /*win*/) {}
     virtual void UpdateFolderPagesState(IPageHost & /*host*/) {}
+    // The focused element's page brought to the front; the stand-in shows
+    // the sheet tsItem.
+    virtual void ShowElementPage(IPageHost &host);
+    // A window of the producers' database takes that database's values.
+    virtual void RefreshWindowFromWinDB(IPageHost & /*host*/, TPirdWindow * /*win*/) {}
 };
 
 // The materials and constructions dialogs.
@@ -106,6 +112,8 @@ class IResultsPages
     // The LCA display preferences (chart colours) in their dialog; true when
     // the user confirmed.
     virtual bool EditPrefs() { return false; }
+    // The LCA of one calculated layer in its modal window.
+    virtual void ShowLayerLCA(const TLCAMaterial & /*material*/) {}
 
     // ---- what the window asks of its result pages
     // The indicator titles of the result grids.
