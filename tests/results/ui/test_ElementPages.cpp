@@ -8,6 +8,7 @@
 #include "results/ui/LayerLCAWindow.h"
 #include "results/ui/ResultsPages.h"
 #include "results/ui/SelectionGrid.h"
+#include "results/ui/ServicesPages.h"
 
 #include "support/FakePageHost.h"
 #include "support/FakeProjectHost.h"
@@ -17,10 +18,13 @@
 
 #include "meImpacts/LCAIndicatorSource.h"
 #include "meImpacts/LCAPrefs.h"
+#include "project/PirdEnergy.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
+#include "project/PirdTechnical.h"
 
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -90,13 +94,14 @@ TLCAMaterial Layer(const QString &id, const QString &name, double scale)
     return m;
 }
 
-// How many entries a chart shows: bars one series each, a pie its points.
+// How many entries a chart shows: side-by-side bars and pies are points of
+// one series, stacked bars a series each.
 int Shown(const TLCAChartWidget *chart)
 {
-    const TChartSpec &s = chart->Spec();
-    if (!s.series.isEmpty() && s.series.first().kind == TSeriesKind::skPie)
-        return int(s.series.first().points.size());
-    return int(s.series.size());
+    int n = 0;
+    for (const TChartSeries &s : chart->Spec().series)
+        n += int(s.points.size());
+    return n;
 }
 
 class RecordingPrinter : public IControlPrinter
@@ -166,7 +171,10 @@ TEST_F(ElementPagesTest, TheLayerWindowShowsItsPhasesUnderItsSwitches)
     window.ckItem__Total->click();
     EXPECT_TRUE(window.imItemTotal->isVisibleTo(&window));
     EXPECT_EQ(Shown(window.tcItemPhases1), 5);
+    window.rbItemPhases__Stacked->click();
+    ASSERT_EQ(window.tcItemPhases1->Spec().series.size(), 5);
     EXPECT_EQ(window.tcItemPhases1->Spec().series.last().stackGroup, 1);
+    EXPECT_EQ(window.tcItemPhases1->Spec().series.first().stackGroup, 0);
     // A pie has no total, the grid keeps it.
     window.rbItemPhases__Pie->click();
     EXPECT_EQ(Shown(window.tcItemPhases1), 4);
@@ -243,6 +251,9 @@ TEST_F(ElementPagesTest, TheElementPageShowsPhasesLayersAndTheirCharts)
     page.phases.total->setChecked(true);
     results.DrawElementCharts(host, element);
     EXPECT_EQ(Shown(page.phaseCharts.charts[0]), 5);
+    page.phaseCharts.stacked->setChecked(true);
+    results.DrawElementCharts(host, element);
+    ASSERT_EQ(page.phaseCharts.charts[0]->Spec().series.size(), 5);
     EXPECT_EQ(page.phaseCharts.charts[0]->Spec().series.last().stackGroup, 2);
     page.phaseCharts.pie->setChecked(true);
     results.DrawElementCharts(host, element);
@@ -258,8 +269,8 @@ TEST_F(ElementPagesTest, TheElementPageShowsPhasesLayersAndTheirCharts)
     // An unticked layer leaves the charts at once.
     TSelectionGridModel &select = *page.dgItemMaterialsSelectModel;
     ASSERT_TRUE(select.setData(select.index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
-    EXPECT_EQ(Shown(page.matCharts.charts[0]), 1);
-    EXPECT_EQ(page.matCharts.charts[0]->Spec().series.first().title, QStringLiteral("Laine"));
+    ASSERT_EQ(Shown(page.matCharts.charts[0]), 1);
+    EXPECT_DOUBLE_EQ(page.matCharts.charts[0]->Spec().series.first().points.first().y, 54);
     // A refill keeps the tick by layer id.
     results.FillElementMaterialsTable(host, element);
     EXPECT_FALSE(page.kbmItemMaterials.RecordAt(0).Value(QStringLiteral("checked")).toBool());
@@ -307,9 +318,11 @@ TEST_F(ElementPagesTest, WindowSectionsBeyondThePaletteTakeItsColoursAgain)
     EXPECT_EQ(mats.index(26, 2).data().toString(), "18");
     results.DrawWindowMaterialsCharts(host, window);
     const TChartSpec &chart = results.WindowPage().matCharts.charts[0]->Spec();
-    ASSERT_EQ(chart.series.size(), 26);
-    EXPECT_EQ(chart.series[25].color, chart.series[0].color);
-    EXPECT_NE(chart.series[24].color, chart.series[0].color);
+    ASSERT_EQ(chart.series.size(), 1);
+    const QList<TChartPoint> &bars = chart.series[0].points;
+    ASSERT_EQ(bars.size(), 26);
+    EXPECT_EQ(bars[25].color, bars[0].color);
+    EXPECT_NE(bars[24].color, bars[0].color);
 }
 
 // ---- the elements folder -------------------------------------------------------------------------
@@ -337,7 +350,8 @@ TEST_F(ElementPagesTest, TheElementsComparisonStacksHatchedPhasesOrShowsPlainTot
 
     // Total mode at start: one plain bar per element; 36 of 72.
     const TChartSpec &chart = page.elements.charts.charts[0]->Spec();
-    ASSERT_EQ(chart.series.size(), 2);
+    ASSERT_EQ(chart.series.size(), 1);
+    EXPECT_EQ(chart.series[0].points.size(), 2);
     EXPECT_EQ(chart.series[0].brush, TBrushStyle::bsSolid);
     EXPECT_EQ(page.elements.shareLabel->text(), "50%");
     // Separated without the total: one hatched stack per element.
@@ -385,4 +399,103 @@ TEST_F(ElementPagesTest, StoredSwitchesOfTheNewPagesAreReadBack)
     EXPECT_FALSE(results.ElementPage().phases.total->isChecked());
     EXPECT_TRUE(results.WindowPage().phases.total->isChecked());
     EXPECT_EQ(results.ElementsFolderPage().elements.highLow->currentIndex(), 2);
+}
+
+// ---- the building services ----------------------------------------------------------------------
+
+namespace
+{
+
+class AddingHost : public FakePageHost
+{
+  public:
+    QList<int> Added;
+    void AddTechnical(int kind) override { Added << kind; }
+};
+
+} // namespace
+
+TEST_F(ElementPagesTest, ATickedMissingInstallationTakesAnEmptyPlaceAndCanBeAdded)
+{
+    AddingHost adding;
+    adding.Project = &project;
+    TResultsPages results(adding);
+    TTechnicalFolderPage &page = results.TechnicalFolderPage();
+    project.TecPV()->setIsValid(false);
+    project.TecSTC()->setIsValid(false);
+    page.legend[6]->setChecked(false);
+    results.RefreshTechnicalFolder(adding);
+    // Seven boxes, the last unticked: six entries, the PV one with no swatch.
+    EXPECT_EQ(Shown(page.charts.charts[0]), 6);
+    EXPECT_FALSE(page.legend[5]->isEnabled());
+    EXPECT_FALSE(page.swatches[5]->isVisibleTo(&page));
+    EXPECT_TRUE(page.swatches[0]->isVisibleTo(&page));
+    EXPECT_EQ(page.gdImpactsTecFolderModel->index(8, 5).data().toString(),
+              QString::number(LCAPrefsDefault().colTotal));
+    // The add menu offers the missing installations only.
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(page.addEntries[std::size_t(i)]->isEnabled(), i >= 5) << i;
+    page.addEntries[5]->trigger();
+    EXPECT_EQ(adding.Added, QList<int>{5});
+}
+
+TEST_F(ElementPagesTest, AffectationsAreSummedOverTheSystemsThatServeThem)
+{
+    TResultsPages results(host);
+    TTechnicalPage &page = results.TechnicalPage();
+    TPirdTechnical *tec = project.TecProd();
+    QStandardItemModel &grid = *page.gdImpactsSysAffectModel;
+    // No system: no affectation chart and the header row only.
+    results.RefreshTechnicalLCA(host, tec);
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(Shown(page.affectations.charts[0]), 0);
+
+    TPirdSys *a = tec->AddSys(TPirdTecType::itProd);
+    TPirdSys *b = tec->AddSys(TPirdTecType::itProd);
+    // Systems that serve no affectation: still the header row only.
+    results.RefreshTechnicalLCA(host, tec);
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(Shown(page.systems.charts[0]), 2);
+    a->SetArea(3, 100);
+    b->SetArea(3, 50);
+    b->SetArea(5, 20);
+    results.RefreshTechnicalLCA(host, tec);
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.index(1, 0).data().toString(), "Affectation3");
+    EXPECT_EQ(grid.index(2, 0).data().toString(), "Affectation5");
+    EXPECT_EQ(Shown(page.affectations.charts[0]), 2);
+    // Back to nothing: the rows go.
+    a->SetArea(3, 0);
+    b->SetArea(3, 0);
+    b->SetArea(5, 0);
+    results.RefreshTechnicalLCA(host, tec);
+    EXPECT_EQ(grid.rowCount(), 1);
+}
+
+TEST_F(ElementPagesTest, TheEnergyPageShowsSixUsesTheirStatusAndDeliveredEnergy)
+{
+    TResultsPages results(host);
+    TEnergyPage &page = results.EnergyPage();
+    TPirdEnergy *energy = project.energy();
+    energy->input.heating.consumption = 36;
+    energy->input.heating.unity = TLCAEnergyUnity::enKwh_y;
+    TLCAEnergyVector v;
+    v.input.efficiency = 1;
+    v.input.cover = 1;
+    energy->input.heating.vectors << v;
+    energy->input.dhw.consumption = 10;
+    energy->input.dhw.unity = TLCAEnergyUnity::enKwh_y;
+    page.cb__ConsoUnit->setCurrentIndex(2); // [kWh/an]
+    results.RefreshEnergyLCA(host, energy);
+    EXPECT_EQ(Shown(page.charts.charts[0]), 6);
+    EXPECT_EQ(page.status[0]->property("imageIndex").toInt(), 4);
+    EXPECT_EQ(page.status[1]->property("imageIndex").toInt(), 6);
+    EXPECT_EQ(page.status[2]->property("imageIndex").toInt(), 5);
+    QStandardItemModel &grid = *page.gdImpactsEnergyModel;
+    EXPECT_EQ(grid.index(1, 1).data().toString(), "36");
+    EXPECT_EQ(grid.index(3, 1).data().toString(), "0");
+    // The dhw use has no vector: no delivered energy; the sum is the column's.
+    EXPECT_EQ(grid.index(7, 1).data().toString(),
+              QString::number(grid.index(1, 1).data().toString().toDouble() +
+                              grid.index(2, 1).data().toString().toDouble()));
 }
