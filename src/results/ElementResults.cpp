@@ -89,7 +89,8 @@ QString GlaserVerdictText(TGlaserRisk risk, const TGlaserProblems &problems)
         int month = 1;
         for (const TGlaserProblem &p : problems)
             month = std::max(month, p.FirstDryMonth);
-        return AppTexts().Translate(QStringLiteral("glaser_elem_ok"), QStringLiteral("ok")) + QLatin1Char('(') +
+        return AppTexts().Translate(QStringLiteral("glaser_elem_ok"), QStringLiteral("ok")) +
+               QLatin1Char('(') +
                AppTexts().Translate(QStringLiteral("month") + QString::number(month), QString()) +
                QLatin1Char(')');
     }

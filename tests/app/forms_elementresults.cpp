@@ -55,7 +55,8 @@ TPirdProject *Project()
 
 const TRegisterScreenshot elementLCA("Element_LCA", [](TProgramEnvironment &env) {
     TPirdProject *prj = Project();
-    return NodeShot(env, prj && prj->ItemsCount() > 0 ? prj->GetPirdItems(0) : nullptr, pnkElement, "pcItemLCA", 1);
+    return NodeShot(env, prj && prj->ItemsCount() > 0 ? prj->GetPirdItems(0) : nullptr, pnkElement,
+                    "pcItemLCA", 1);
 });
 const TRegisterScreenshot windowLCA("Window_LCA", [](TProgramEnvironment &env) {
     TPirdProject *prj = Project();

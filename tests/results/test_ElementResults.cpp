@@ -42,9 +42,9 @@ TEST(ElementResults, TheLastCheckedViewButtonWins)
         bool separated, stacked, pie;
         TChartTypes expected;
     } cases[] = {
-        {true, false, false, TChartTypes::side},  {false, true, false, TChartTypes::stacked},
-        {false, false, true, TChartTypes::pie},   {true, true, false, TChartTypes::stacked},
-        {true, false, true, TChartTypes::pie},    {false, false, false, TChartTypes::side},
+        {true, false, false, TChartTypes::side}, {false, true, false, TChartTypes::stacked},
+        {false, false, true, TChartTypes::pie},  {true, true, false, TChartTypes::stacked},
+        {true, false, true, TChartTypes::pie},   {false, false, false, TChartTypes::side},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ChartTypeOf(c.separated, c.stacked, c.pie), c.expected)
@@ -88,7 +88,8 @@ TEST(ElementResults, PhaseEntriesFollowTheirPageOrderAndDropTheTotalFromPies)
 
 TEST(ElementResults, UnitsPerSquareMetreReadEnergyInMegajoules)
 {
-    ResultsIndicators indicators({{{"UBP", "pt", 0}, {"nre", "kWh", 1}, {"GWP", "kg CO2-eq", 2}, {"CED", "KWH eq", 1}}});
+    ResultsIndicators indicators(
+        {{{"UBP", "pt", 0}, {"nre", "kWh", 1}, {"GWP", "kg CO2-eq", 2}, {"CED", "KWH eq", 1}}});
     EXPECT_EQ(IndicatorUnitPerM2Text(1), QStringLiteral(" [pt/m²]"));
     EXPECT_EQ(IndicatorUnitPerM2Text(2), QStringLiteral(" [MJ/m²]"));
     EXPECT_EQ(IndicatorUnitPerM2Text(3), QStringLiteral(" [kg CO2-eq/m²]"));

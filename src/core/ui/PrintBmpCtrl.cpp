@@ -6,7 +6,9 @@ namespace
 class TNoPrinter : public IControlPrinter
 {
   public:
-    void PrintBmpCtrl(QWidget *, const QString &, const QString &, QWidget *, QWidget *, QWidget *) override {}
+    void PrintBmpCtrl(QWidget *, const QString &, const QString &, QWidget *, QWidget *, QWidget *) override
+    {
+    }
 };
 
 } // namespace

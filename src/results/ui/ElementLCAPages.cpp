@@ -43,7 +43,8 @@ QTableView *NumGrid(QWidget *parent, const QString &name, QStandardItemModel *&m
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < 5; ++c) {
             auto *item = new QStandardItem;
-            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                          : Qt::AlignRight | Qt::AlignVCenter);
             model->setItem(r, c, item);
         }
     auto *view = Named(new QTableView(parent), name);
@@ -62,14 +63,18 @@ QGroupBox *PhaseBoxes(QWidget *parent, const QString &prefix, const QString &swa
 {
     auto *group = Named(new QGroupBox(QStringLiteral("Phases"), parent), prefix + QStringLiteral("Phases"));
     auto *l = new QGridLayout(group);
-    boxes.manufacturing = Box(group, prefix + QStringLiteral("Manufacturing"), QStringLiteral("Fabrication"), true);
-    boxes.replacement = Box(group, prefix + QStringLiteral("Replacement"), QStringLiteral("Remplacement"), true);
-    boxes.elimination = Box(group, prefix + QStringLiteral("Elimination"), QStringLiteral("Elimination"), true);
+    boxes.manufacturing =
+        Box(group, prefix + QStringLiteral("Manufacturing"), QStringLiteral("Fabrication"), true);
+    boxes.replacement =
+        Box(group, prefix + QStringLiteral("Replacement"), QStringLiteral("Remplacement"), true);
+    boxes.elimination =
+        Box(group, prefix + QStringLiteral("Elimination"), QStringLiteral("Elimination"), true);
     boxes.transport = Box(group, prefix + QStringLiteral("Transport"), QStringLiteral("Transport"), true);
     boxes.total = Box(group, prefix + QStringLiteral("Total"), QStringLiteral("Total"), false);
     const char *names[] = {"Manufacturing", "Replacement", "Elimination", "Transport", "Total"};
     int row = 0;
-    for (QCheckBox *b : {boxes.manufacturing, boxes.replacement, boxes.elimination, boxes.transport, boxes.total}) {
+    for (QCheckBox *b :
+         {boxes.manufacturing, boxes.replacement, boxes.elimination, boxes.transport, boxes.total}) {
         auto *swatch = Named(new QLabel(group), swatchPrefix + QString::fromLatin1(names[row]));
         swatch->setFixedSize(14, 14);
         boxes.swatches[std::size_t(row)] = swatch;
@@ -92,11 +97,15 @@ QWidget *ChartSet(QWidget *parent, const QString &prefix, const QString &showVal
     auto *options = Named(new QGroupBox(QStringLiteral("Options d'affichage"), w),
                           QStringLiteral("gb") + prefix + QStringLiteral("DisplayOptions"));
     auto *o = new QVBoxLayout(options);
-    set.showValues = Box(options, QStringLiteral("ck") + prefix + showValues, QStringLiteral("Valeurs numériques"), false);
+    set.showValues =
+        Box(options, QStringLiteral("ck") + prefix + showValues, QStringLiteral("Valeurs numériques"), false);
     set.d3 = Box(options, QStringLiteral("ck") + prefix + d3, QStringLiteral("3-D"), false);
-    set.separated = Named(new QRadioButton(QStringLiteral("Separated"), options), QStringLiteral("rb") + prefix + QStringLiteral("Separated"));
-    set.stacked = Named(new QRadioButton(QStringLiteral("Stacked"), options), QStringLiteral("rb") + prefix + QStringLiteral("Stacked"));
-    set.pie = Named(new QRadioButton(QStringLiteral("Pie"), options), QStringLiteral("rb") + prefix + QStringLiteral("Pie"));
+    set.separated = Named(new QRadioButton(QStringLiteral("Separated"), options),
+                          QStringLiteral("rb") + prefix + QStringLiteral("Separated"));
+    set.stacked = Named(new QRadioButton(QStringLiteral("Stacked"), options),
+                        QStringLiteral("rb") + prefix + QStringLiteral("Stacked"));
+    set.pie = Named(new QRadioButton(QStringLiteral("Pie"), options),
+                    QStringLiteral("rb") + prefix + QStringLiteral("Pie"));
     set.separated->setChecked(true);
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{set.showValues, set.d3, set.separated,
                                                                        set.stacked, set.pie})
@@ -124,8 +133,8 @@ QList<QAbstractButton *> SetSwitches(const TChartSet &s)
 
 void TPhaseBoxes::PaintSwatches(const TLCAPrefs &prefs)
 {
-    const int colours[] = {prefs.colManufacturing, prefs.colReplacement, prefs.colElimination, prefs.colTransport,
-                           prefs.colTotalMaterials};
+    const int colours[] = {prefs.colManufacturing, prefs.colReplacement, prefs.colElimination,
+                           prefs.colTransport, prefs.colTotalMaterials};
     for (std::size_t i = 0; i < swatches.size(); ++i)
         if (swatches[i])
             DrawColorSwatch(swatches[i], colours[i], Qt::SolidPattern);
@@ -167,9 +176,12 @@ TElementLCAPage::TElementLCAPage(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(4, 4, 4, 4);
 
     auto *top = new QHBoxLayout;
-    ck__ImpactsByM2Item = Box(this, QStringLiteral("ck__ImpactsByM2Item"), QStringLiteral("Par m² d'élément"), false);
-    ckItem__ImpactsByM2SRE = Box(this, QStringLiteral("ckItem__ImpactsByM2SRE"), QStringLiteral("Par m² SRE"), false);
-    ckItem__ImpactsByYear = Box(this, QStringLiteral("ckItem__ImpactsByYear"), QStringLiteral("Par année"), false);
+    ck__ImpactsByM2Item =
+        Box(this, QStringLiteral("ck__ImpactsByM2Item"), QStringLiteral("Par m² d'élément"), false);
+    ckItem__ImpactsByM2SRE =
+        Box(this, QStringLiteral("ckItem__ImpactsByM2SRE"), QStringLiteral("Par m² SRE"), false);
+    ckItem__ImpactsByYear =
+        Box(this, QStringLiteral("ckItem__ImpactsByYear"), QStringLiteral("Par année"), false);
     top->addWidget(ck__ImpactsByM2Item);
     top->addWidget(ckItem__ImpactsByM2SRE);
     top->addWidget(ckItem__ImpactsByYear);
@@ -185,7 +197,8 @@ TElementLCAPage::TElementLCAPage(QWidget *parent) : QWidget(parent)
         laItem[std::size_t(k)] = Named(new QLabel(this), QStringLiteral("laItem") + QString::number(k + 1));
         head->addWidget(laItem[std::size_t(k)], 1, k);
     }
-    auto *physics = Named(new QGroupBox(QStringLiteral("Physique du bâtiment"), this), QStringLiteral("gbItem__Physics"));
+    auto *physics =
+        Named(new QGroupBox(QStringLiteral("Physique du bâtiment"), this), QStringLiteral("gbItem__Physics"));
     auto *p = new QGridLayout(physics);
     laValUStatic = Named(new QLabel(physics), QStringLiteral("laValUStatic"));
     laValUDynamic = Named(new QLabel(physics), QStringLiteral("laValUDynamic"));
@@ -194,13 +207,19 @@ TElementLCAPage::TElementLCAPage(QWidget *parent) : QWidget(parent)
     imGlaserWarning = Named(new QLabel(QStringLiteral("⚠"), physics), QStringLiteral("imGlaserWarning"));
     imGlaserWarning->setVisible(false);
     cbGlaserWantedMonth = Named(new QComboBox(physics), QStringLiteral("cbGlaserWantedMonth"));
-    p->addWidget(Named(new QLabel(QStringLiteral("Valeur U"), physics), QStringLiteral("la__UValueStatic")), 0, 0);
+    p->addWidget(Named(new QLabel(QStringLiteral("Valeur U"), physics), QStringLiteral("la__UValueStatic")),
+                 0, 0);
     p->addWidget(laValUStatic, 0, 1);
-    p->addWidget(Named(new QLabel(QStringLiteral("Valeur U dynamique"), physics), QStringLiteral("la__UValueDynamic")), 1, 0);
+    p->addWidget(
+        Named(new QLabel(QStringLiteral("Valeur U dynamique"), physics), QStringLiteral("la__UValueDynamic")),
+        1, 0);
     p->addWidget(laValUDynamic, 1, 1);
-    p->addWidget(Named(new QLabel(QStringLiteral("Capacité thermique"), physics), QStringLiteral("la__CapTherm")), 2, 0);
+    p->addWidget(
+        Named(new QLabel(QStringLiteral("Capacité thermique"), physics), QStringLiteral("la__CapTherm")), 2,
+        0);
     p->addWidget(laCapTherm, 2, 1);
-    p->addWidget(Named(new QLabel(QStringLiteral("Condensation"), physics), QStringLiteral("la__GlaserEval")), 3, 0);
+    p->addWidget(Named(new QLabel(QStringLiteral("Condensation"), physics), QStringLiteral("la__GlaserEval")),
+                 3, 0);
     p->addWidget(laGlaserEval, 3, 1);
     p->addWidget(imGlaserWarning, 3, 2);
     p->addWidget(cbGlaserWantedMonth, 4, 1);
@@ -214,9 +233,11 @@ TElementLCAPage::TElementLCAPage(QWidget *parent) : QWidget(parent)
     gdItemLCANum = NumGrid(phaseTab, QStringLiteral("gdItemLCANum"), gdItemLCANumModel, 6);
     gdItemLCANum->setFixedHeight(6 * 22 + 4);
     pl->addWidget(gdItemLCANum);
-    pl->addWidget(ChartSet(phaseTab, QStringLiteral("ItemPhases__"), QStringLiteral("ShowValues"), QStringLiteral("3D"),
-                           QStringLiteral("tcItemPhases"), 1, phaseCharts, PhaseBoxes(phaseTab, QStringLiteral("ckItem__"), QStringLiteral("imItem"), phases)),
-                  1);
+    pl->addWidget(
+        ChartSet(phaseTab, QStringLiteral("ItemPhases__"), QStringLiteral("ShowValues"), QStringLiteral("3D"),
+                 QStringLiteral("tcItemPhases"), 1, phaseCharts,
+                 PhaseBoxes(phaseTab, QStringLiteral("ckItem__"), QStringLiteral("imItem"), phases)),
+        1);
     tabs->addTab(phaseTab, QStringLiteral("Phases"));
 
     // Layers.
@@ -225,19 +246,22 @@ TElementLCAPage::TElementLCAPage(QWidget *parent) : QWidget(parent)
     DefineLayersTable(kbmItemMaterials);
     using TCol = TSelectionGridModel::TColumn;
     using TKind = TSelectionGridModel::TColumnKind;
-    dgItemMaterialsModel = new TSelectionGridModel(
-        &kbmItemMaterials,
-        {TCol{TKind::Field, QStringLiteral("area"), QStringLiteral("Surface")},
-         TCol{TKind::Field, QStringLiteral("thickness"), QStringLiteral("Epaisseur")},
-         TCol{TKind::Field, QStringLiteral("Name"), QStringLiteral("Matériau")},
-         TCol{TKind::Field, QStringLiteral("imp1"), QString()}, TCol{TKind::Field, QStringLiteral("imp2"), QString()},
-         TCol{TKind::Field, QStringLiteral("imp3"), QString()}, TCol{TKind::Field, QStringLiteral("imp4"), QString()}},
-        this);
+    dgItemMaterialsModel =
+        new TSelectionGridModel(&kbmItemMaterials,
+                                {TCol{TKind::Field, QStringLiteral("area"), QStringLiteral("Surface")},
+                                 TCol{TKind::Field, QStringLiteral("thickness"), QStringLiteral("Epaisseur")},
+                                 TCol{TKind::Field, QStringLiteral("Name"), QStringLiteral("Matériau")},
+                                 TCol{TKind::Field, QStringLiteral("imp1"), QString()},
+                                 TCol{TKind::Field, QStringLiteral("imp2"), QString()},
+                                 TCol{TKind::Field, QStringLiteral("imp3"), QString()},
+                                 TCol{TKind::Field, QStringLiteral("imp4"), QString()}},
+                                this);
     dgItemMaterialsModel->CellRole = [this](int row, int column, int role) -> QVariant {
         // Layers counted by thickness stand out from those counted by mass.
         if (column != 2 || (role != Qt::FontRole && role != Qt::ForegroundRole))
             return {};
-        if (kbmItemMaterials.RecordAt(row).Value(QStringLiteral("thickness")).toString() == QLatin1String("-"))
+        if (kbmItemMaterials.RecordAt(row).Value(QStringLiteral("thickness")).toString() ==
+            QLatin1String("-"))
             return {};
         if (role == Qt::ForegroundRole)
             return QColor(Qt::blue);
@@ -256,11 +280,12 @@ TElementLCAPage::TElementLCAPage(QWidget *parent) : QWidget(parent)
     laItemMatsFooter = Named(new QLabel(matTab), QStringLiteral("grdFooterItemMatsCalculate"));
     laItemMatsFooter->setAlignment(Qt::AlignRight);
     ml->addWidget(laItemMatsFooter);
-    dgItemMaterialsSelectModel = new TSelectionGridModel(
-        &kbmItemMaterials,
-        {TCol{TKind::Check, QStringLiteral("checked"), QString()}, TCol{TKind::Swatch, QStringLiteral("color"), QString()},
-         TCol{TKind::Field, QStringLiteral("Name"), QString()}},
-        this);
+    dgItemMaterialsSelectModel =
+        new TSelectionGridModel(&kbmItemMaterials,
+                                {TCol{TKind::Check, QStringLiteral("checked"), QString()},
+                                 TCol{TKind::Swatch, QStringLiteral("color"), QString()},
+                                 TCol{TKind::Field, QStringLiteral("Name"), QString()}},
+                                this);
     dgItemMaterialsSelect = Named(new QTableView, QStringLiteral("dgItemMaterialsSelect"));
     dgItemMaterialsSelect->setModel(dgItemMaterialsSelectModel);
     dgItemMaterialsSelect->horizontalHeader()->hide();
@@ -269,11 +294,12 @@ TElementLCAPage::TElementLCAPage(QWidget *parent) : QWidget(parent)
     dgItemMaterialsSelect->setColumnWidth(0, 24);
     dgItemMaterialsSelect->setColumnWidth(1, 20);
     dgItemMaterialsSelect->setMinimumWidth(220);
-    auto *selectBox = Named(new QGroupBox(QStringLiteral("Matériaux"), matTab), QStringLiteral("gbItem__MatsSelect"));
+    auto *selectBox =
+        Named(new QGroupBox(QStringLiteral("Matériaux"), matTab), QStringLiteral("gbItem__MatsSelect"));
     auto *sl = new QVBoxLayout(selectBox);
     sl->addWidget(dgItemMaterialsSelect);
-    ml->addWidget(ChartSet(matTab, QStringLiteral("ItemMats__"), QStringLiteral("showvalues"), QStringLiteral("3D"),
-                           QStringLiteral("tcLCAItemMat"), 1, matCharts, selectBox),
+    ml->addWidget(ChartSet(matTab, QStringLiteral("ItemMats__"), QStringLiteral("showvalues"),
+                           QStringLiteral("3D"), QStringLiteral("tcLCAItemMat"), 1, matCharts, selectBox),
                   2);
     tabs->addTab(matTab, QStringLiteral("Matériaux"));
     layout->addWidget(tabs, 1);
@@ -283,7 +309,7 @@ QList<QAbstractButton *> TElementLCAPage::StoredSwitches() const
 {
     // Of the materials view only these: a group of radio buttons always
     // has one checked, Stacked when both read false.
-    return {matCharts.separated, matCharts.pie, matCharts.d3, matCharts.showValues,
+    return {matCharts.separated, matCharts.pie,          matCharts.d3,         matCharts.showValues,
             ck__ImpactsByM2Item, ckItem__ImpactsByM2SRE, ckItem__ImpactsByYear};
 }
 
@@ -293,9 +319,12 @@ TWindowLCAPage::TWindowLCAPage(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     auto *top = new QHBoxLayout;
-    ck__ImpactsByM2Win = Box(this, QStringLiteral("ck__ImpactsByM2Win"), QStringLiteral("Par m² de fenêtre"), false);
-    ckWin__ImpactsByM2SRE = Box(this, QStringLiteral("ckWin__ImpactsByM2SRE"), QStringLiteral("Par m² SRE"), false);
-    ckWin__ImpactsByYear = Box(this, QStringLiteral("ckWin__ImpactsByYear"), QStringLiteral("Par année"), false);
+    ck__ImpactsByM2Win =
+        Box(this, QStringLiteral("ck__ImpactsByM2Win"), QStringLiteral("Par m² de fenêtre"), false);
+    ckWin__ImpactsByM2SRE =
+        Box(this, QStringLiteral("ckWin__ImpactsByM2SRE"), QStringLiteral("Par m² SRE"), false);
+    ckWin__ImpactsByYear =
+        Box(this, QStringLiteral("ckWin__ImpactsByYear"), QStringLiteral("Par année"), false);
     top->addWidget(ck__ImpactsByM2Win);
     top->addWidget(ckWin__ImpactsByM2SRE);
     top->addWidget(ckWin__ImpactsByYear);
@@ -316,8 +345,9 @@ TWindowLCAPage::TWindowLCAPage(QWidget *parent) : QWidget(parent)
     gdWinLCANum = NumGrid(phaseTab, QStringLiteral("gdWinLCANum"), gdWinLCANumModel, 6);
     gdWinLCANum->setFixedHeight(6 * 22 + 4);
     pl->addWidget(gdWinLCANum);
-    pl->addWidget(ChartSet(phaseTab, QStringLiteral("WinPhases__"), QStringLiteral("ShowValues"), QStringLiteral("3D"),
-                           QStringLiteral("tcWinPhases"), 1, phaseCharts, PhaseBoxes(phaseTab, QStringLiteral("ckWin__"), QStringLiteral("imWin"), phases)),
+    pl->addWidget(ChartSet(phaseTab, QStringLiteral("WinPhases__"), QStringLiteral("ShowValues"),
+                           QStringLiteral("3D"), QStringLiteral("tcWinPhases"), 1, phaseCharts,
+                           PhaseBoxes(phaseTab, QStringLiteral("ckWin__"), QStringLiteral("imWin"), phases)),
                   1);
     tabs->addTab(phaseTab, QStringLiteral("Phases"));
 
@@ -327,8 +357,8 @@ TWindowLCAPage::TWindowLCAPage(QWidget *parent) : QWidget(parent)
     gdWinMatsNumModel->setColumnCount(6);
     gdWinMatsNum->setMaximumHeight(160);
     ml->addWidget(gdWinMatsNum);
-    ml->addWidget(ChartSet(matTab, QStringLiteral("WinMats__"), QStringLiteral("ShowValues"), QStringLiteral("3d"),
-                           QStringLiteral("tcLCAWinMat"), 1, matCharts, nullptr),
+    ml->addWidget(ChartSet(matTab, QStringLiteral("WinMats__"), QStringLiteral("ShowValues"),
+                           QStringLiteral("3d"), QStringLiteral("tcLCAWinMat"), 1, matCharts, nullptr),
                   1);
     tabs->addTab(matTab, QStringLiteral("Composants"));
     layout->addWidget(tabs, 1);
@@ -336,8 +366,8 @@ TWindowLCAPage::TWindowLCAPage(QWidget *parent) : QWidget(parent)
 
 QList<QAbstractButton *> TWindowLCAPage::StoredSwitches() const
 {
-    QList<QAbstractButton *> list{phases.manufacturing, phases.transport, phases.replacement, phases.elimination,
-                                  phases.total};
+    QList<QAbstractButton *> list{phases.manufacturing, phases.transport, phases.replacement,
+                                  phases.elimination, phases.total};
     list << SetSwitches(phaseCharts) << SetSwitches(matCharts);
     list << ck__ImpactsByM2Win << ckWin__ImpactsByM2SRE << ckWin__ImpactsByYear;
     return list;

@@ -51,9 +51,9 @@ QList<TCol> ImpactColumns()
 // One comparison: selection grid and options on the left, charts on the
 // right, the numeric grid in a tab of its own. prefix names the options
 // ("ProjElems"), radioPrefix the selection radios ("radProjElems").
-QWidget *Comparison(TMemTable &table, const QString &prefix, const QString &radioPrefix, const QString &select,
-                    const QString &num, const QString &charts, QList<TCol> selectColumns, QList<TCol> numColumns,
-                    TComparisonControls &c, QWidget *extra)
+QWidget *Comparison(TMemTable &table, const QString &prefix, const QString &radioPrefix,
+                    const QString &select, const QString &num, const QString &charts,
+                    QList<TCol> selectColumns, QList<TCol> numColumns, TComparisonControls &c, QWidget *extra)
 {
     auto *tabs = new QTabWidget;
     auto *chartTab = new QWidget;
@@ -70,17 +70,23 @@ QWidget *Comparison(TMemTable &table, const QString &prefix, const QString &radi
     auto *selection = new QGroupBox(QStringLiteral("Sélection"), chartTab);
     selection->setObjectName(QStringLiteral("gb") + prefix + QStringLiteral("__Selection"));
     auto *sl = new QVBoxLayout(selection);
-    c.freeSelection = Named(new QRadioButton(QStringLiteral("Free Selection"), selection), radioPrefix + QStringLiteral("__FreeSelection"));
-    c.highest25 = Named(new QRadioButton(QStringLiteral("Select 25 highest impacts"), selection), radioPrefix + QStringLiteral("__Highest25"));
-    c.lowest25 = Named(new QRadioButton(QStringLiteral("Select 25 lowest impacts"), selection), radioPrefix + QStringLiteral("__Lowest25"));
-    c.selectAll = Named(new QRadioButton(QStringLiteral("Select all"), selection), radioPrefix + QStringLiteral("__SelectAll"));
-    c.selectNone = Named(new QRadioButton(QStringLiteral("Select none"), selection), radioPrefix + QStringLiteral("__SelectNone"));
+    c.freeSelection = Named(new QRadioButton(QStringLiteral("Free Selection"), selection),
+                            radioPrefix + QStringLiteral("__FreeSelection"));
+    c.highest25 = Named(new QRadioButton(QStringLiteral("Select 25 highest impacts"), selection),
+                        radioPrefix + QStringLiteral("__Highest25"));
+    c.lowest25 = Named(new QRadioButton(QStringLiteral("Select 25 lowest impacts"), selection),
+                       radioPrefix + QStringLiteral("__Lowest25"));
+    c.selectAll = Named(new QRadioButton(QStringLiteral("Select all"), selection),
+                        radioPrefix + QStringLiteral("__SelectAll"));
+    c.selectNone = Named(new QRadioButton(QStringLiteral("Select none"), selection),
+                         radioPrefix + QStringLiteral("__SelectNone"));
     c.freeSelection->setChecked(true);
     for (QRadioButton *r : {c.freeSelection, c.highest25, c.lowest25, c.selectAll, c.selectNone})
         sl->addWidget(r);
     auto *share = new QHBoxLayout;
     c.highLow = Named(new QComboBox(selection), QStringLiteral("cb") + prefix + QStringLiteral("HighLow"));
-    c.shareLabel = Named(new QLabel(QStringLiteral("0%"), selection), QStringLiteral("la") + prefix + QStringLiteral("SelectedPercent"));
+    c.shareLabel = Named(new QLabel(QStringLiteral("0%"), selection),
+                         QStringLiteral("la") + prefix + QStringLiteral("SelectedPercent"));
     share->addWidget(c.highLow, 1);
     share->addWidget(c.shareLabel);
     sl->addLayout(share);
@@ -91,14 +97,19 @@ QWidget *Comparison(TMemTable &table, const QString &prefix, const QString &radi
     auto *options = new QGroupBox(QStringLiteral("Options d'affichage"), chartTab);
     options->setObjectName(QStringLiteral("gb") + prefix + QStringLiteral("__DisplayOptions"));
     auto *o = new QHBoxLayout(options);
-    c.charts.showValues = Named(new QCheckBox(QStringLiteral("Valeurs numériques"), options), QStringLiteral("ck") + prefix + QStringLiteral("__ShowValues"));
-    c.charts.d3 = Named(new QCheckBox(QStringLiteral("3-D"), options), QStringLiteral("ck") + prefix + QStringLiteral("__3D"));
-    c.charts.separated = Named(new QRadioButton(QStringLiteral("Separated"), options), QStringLiteral("rb") + prefix + QStringLiteral("__Separated"));
-    c.charts.stacked = Named(new QRadioButton(QStringLiteral("Stacked"), options), QStringLiteral("rb") + prefix + QStringLiteral("__Stacked"));
-    c.charts.pie = Named(new QRadioButton(QStringLiteral("Pie"), options), QStringLiteral("rb") + prefix + QStringLiteral("__Pie"));
+    c.charts.showValues = Named(new QCheckBox(QStringLiteral("Valeurs numériques"), options),
+                                QStringLiteral("ck") + prefix + QStringLiteral("__ShowValues"));
+    c.charts.d3 = Named(new QCheckBox(QStringLiteral("3-D"), options),
+                        QStringLiteral("ck") + prefix + QStringLiteral("__3D"));
+    c.charts.separated = Named(new QRadioButton(QStringLiteral("Separated"), options),
+                               QStringLiteral("rb") + prefix + QStringLiteral("__Separated"));
+    c.charts.stacked = Named(new QRadioButton(QStringLiteral("Stacked"), options),
+                             QStringLiteral("rb") + prefix + QStringLiteral("__Stacked"));
+    c.charts.pie = Named(new QRadioButton(QStringLiteral("Pie"), options),
+                         QStringLiteral("rb") + prefix + QStringLiteral("__Pie"));
     c.charts.separated->setChecked(true);
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{c.charts.showValues, c.charts.d3, c.charts.separated,
-                                                                       c.charts.stacked, c.charts.pie})
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
+             c.charts.showValues, c.charts.d3, c.charts.separated, c.charts.stacked, c.charts.pie})
         o->addWidget(b);
     o->addStretch(1);
     right->addWidget(options);
@@ -131,8 +142,10 @@ TElementsFolderPage::TElementsFolderPage(TComparisonTables &tables, QWidget *par
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     auto *top = new QHBoxLayout;
-    ckElemsFolder__ImpactsByM2SRE = Named(new QCheckBox(QStringLiteral("Par m² SRE"), this), QStringLiteral("ckElemsFolder__ImpactsByM2SRE"));
-    ckElemsFolder__ImpactsByYear = Named(new QCheckBox(QStringLiteral("Par année"), this), QStringLiteral("ckElemsFolder__ImpactsByYear"));
+    ckElemsFolder__ImpactsByM2SRE = Named(new QCheckBox(QStringLiteral("Par m² SRE"), this),
+                                          QStringLiteral("ckElemsFolder__ImpactsByM2SRE"));
+    ckElemsFolder__ImpactsByYear = Named(new QCheckBox(QStringLiteral("Par année"), this),
+                                         QStringLiteral("ckElemsFolder__ImpactsByYear"));
     ckElemsFolder__ImpactsByM2SRE->setChecked(true);
     ckElemsFolder__ImpactsByYear->setChecked(true);
     top->addWidget(ckElemsFolder__ImpactsByM2SRE);
@@ -152,7 +165,8 @@ TElementsFolderPage::TElementsFolderPage(TComparisonTables &tables, QWidget *par
          TCol{TKind::Field, QStringLiteral("udyn"), QStringLiteral("U dyn. [W/m²K]")},
          TCol{TKind::Field, QStringLiteral("capatherm"), QStringLiteral("Capacité [KJ/m²K]")}},
         this);
-    dgElementsFolderPHB = Grid(tsElementsFolder__PHB, QStringLiteral("dgElementsFolderPHB"), dgElementsFolderPHBModel);
+    dgElementsFolderPHB =
+        Grid(tsElementsFolder__PHB, QStringLiteral("dgElementsFolderPHB"), dgElementsFolderPHBModel);
     dgElementsFolderPHB->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     phb->addWidget(dgElementsFolderPHB);
 
@@ -160,7 +174,8 @@ TElementsFolderPage::TElementsFolderPage(TComparisonTables &tables, QWidget *par
     auto *eco = new QVBoxLayout(tsElementsFolder__Ecobilan);
     auto *which = Named(new QTabWidget(tsElementsFolder__Ecobilan), QStringLiteral("pcElementsFolderLCA"));
 
-    auto *phases = Named(new QGroupBox(QStringLiteral("Cycle de vie"), this), QStringLiteral("gbElemsFolder__Phases"));
+    auto *phases =
+        Named(new QGroupBox(QStringLiteral("Cycle de vie"), this), QStringLiteral("gbElemsFolder__Phases"));
     auto *pl = new QHBoxLayout(phases);
     auto box = [phases, pl](const char *name, const char *caption) {
         auto *b = Named(new QCheckBox(QString::fromUtf8(caption), phases), QString::fromLatin1(name));
@@ -179,8 +194,8 @@ TElementsFolderPage::TElementsFolderPage(TComparisonTables &tables, QWidget *par
                          ckElemsFolder__Transport})
         b->setEnabled(false);
     connect(ckElemsFolder__Total2, &QCheckBox::toggled, this, [this](bool total) {
-        for (QCheckBox *b : {ckElemsFolder__Manufacturing, ckElemsFolder__Replacement, ckElemsFolder__Elimination,
-                             ckElemsFolder__Transport})
+        for (QCheckBox *b : {ckElemsFolder__Manufacturing, ckElemsFolder__Replacement,
+                             ckElemsFolder__Elimination, ckElemsFolder__Transport})
             b->setEnabled(!total);
     });
 
@@ -213,16 +228,17 @@ TElementsFolderPage::TElementsFolderPage(TComparisonTables &tables, QWidget *par
     QList<TCol> groupedNums{TCol{TKind::Field, QStringLiteral("name"), QStringLiteral("Matériau")},
                             TCol{TKind::Field, QStringLiteral("mass"), QStringLiteral("Masse [kg]")}};
     groupedNums << ImpactColumns();
-    which->addTab(Comparison(tables.kbmMaterialsG, QStringLiteral("ProjMatsG"), QStringLiteral("radProjMatsG"),
-                             QStringLiteral("gdProjMaterialsGSelect"), QStringLiteral("dgProjMaterialsG"),
-                             QStringLiteral("tcProjMatsG"),
+    which->addTab(Comparison(tables.kbmMaterialsG, QStringLiteral("ProjMatsG"),
+                             QStringLiteral("radProjMatsG"), QStringLiteral("gdProjMaterialsGSelect"),
+                             QStringLiteral("dgProjMaterialsG"), QStringLiteral("tcProjMatsG"),
                              {TCol{TKind::Check, QStringLiteral("checked"), QString()},
                               TCol{TKind::Swatch, QStringLiteral("color"), QString()},
                               TCol{TKind::Field, QStringLiteral("name"), QString()}},
                              groupedNums, grouped, nullptr),
                   QStringLiteral("Comparaison des matériaux (groupés)"));
     eco->addWidget(which, 1);
-    grdFooterElemsCalculate = Named(new QLabel(tsElementsFolder__Ecobilan), QStringLiteral("grdFooterElemsCalculate"));
+    grdFooterElemsCalculate =
+        Named(new QLabel(tsElementsFolder__Ecobilan), QStringLiteral("grdFooterElemsCalculate"));
     grdFooterElemsCalculate->setAlignment(Qt::AlignRight);
     eco->addWidget(grdFooterElemsCalculate);
 
@@ -237,7 +253,8 @@ QList<QAbstractButton *> TElementsFolderPage::StoredSwitches() const
     QList<QAbstractButton *> list;
     for (const TComparisonControls *c : {&elements, &materials})
         list << c->freeSelection << c->highest25 << c->lowest25 << c->selectAll << c->selectNone
-             << c->charts.separated << c->charts.stacked << c->charts.pie << c->charts.d3 << c->charts.showValues;
+             << c->charts.separated << c->charts.stacked << c->charts.pie << c->charts.d3
+             << c->charts.showValues;
     return list;
 }
 

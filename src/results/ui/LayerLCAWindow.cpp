@@ -48,8 +48,12 @@ struct TRowTitle {
     const char *french;
 };
 constexpr TRowTitle LayerRowTitles[] = {
-    {"phases", "Phases"},           {"phManufacturing", "Fabrication"}, {"phTransport", "transport"},
-    {"phReplacement", "Remplacement"}, {"phEelimination", "Elimination"}, {"total", "Total"},
+    {"phases", "Phases"},
+    {"phManufacturing", "Fabrication"},
+    {"phTransport", "transport"},
+    {"phReplacement", "Remplacement"},
+    {"phEelimination", "Elimination"},
+    {"total", "Total"},
 };
 
 } // namespace
@@ -73,14 +77,16 @@ TfmLayerLCA::TfmLayerLCA(QWidget *parent) : QDialog(parent)
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 5; ++c) {
             auto *item = new QStandardItem;
-            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                          : Qt::AlignRight | Qt::AlignVCenter);
             gdItemLCANumModel->setItem(r, c, item);
         }
     printable->addWidget(gdItemLCANum);
     auto *charts = new QGridLayout;
     TLCAChartWidget **chartFields[] = {&tcItemPhases1, &tcItemPhases2, &tcItemPhases3, &tcItemPhases4};
     for (int i = 0; i < 4; ++i) {
-        *chartFields[i] = new TLCAChartWidget(QStringLiteral("tcItemPhases") + QString::number(i + 1), paToPrint);
+        *chartFields[i] =
+            new TLCAChartWidget(QStringLiteral("tcItemPhases") + QString::number(i + 1), paToPrint);
         charts->addWidget(*chartFields[i], i / 2, i % 2);
     }
     printable->addLayout(charts, 1);
@@ -90,9 +96,11 @@ TfmLayerLCA::TfmLayerLCA(QWidget *parent) : QDialog(parent)
     gbItem__ChartDisplayOptions =
         Named(new QGroupBox(QStringLiteral("Options d'affichage"), this), "gbItem__ChartDisplayOptions");
     auto *display = new QVBoxLayout(gbItem__ChartDisplayOptions);
-    rbItemPhases__ShowValues = Named(new QCheckBox(QStringLiteral("Valeurs numériques"), this), "rbItemPhases__ShowValues");
+    rbItemPhases__ShowValues =
+        Named(new QCheckBox(QStringLiteral("Valeurs numériques"), this), "rbItemPhases__ShowValues");
     rbItemPhases__3D = Named(new QCheckBox(QStringLiteral("3-D"), this), "rbItemPhases__3D");
-    rbItemPhases__Separated = Named(new QRadioButton(QStringLiteral("Separated"), this), "rbItemPhases__Separated");
+    rbItemPhases__Separated =
+        Named(new QRadioButton(QStringLiteral("Separated"), this), "rbItemPhases__Separated");
     rbItemPhases__Stacked = Named(new QRadioButton(QStringLiteral("Stacked"), this), "rbItemPhases__Stacked");
     rbItemPhases__Pie = Named(new QRadioButton(QStringLiteral("Pie"), this), "rbItemPhases__Pie");
     rbItemPhases__Separated->setChecked(true);
@@ -110,11 +118,13 @@ TfmLayerLCA::TfmLayerLCA(QWidget *parent) : QDialog(parent)
         const char *name, *swatchName, *caption;
         bool checked;
     } boxes[] = {
-        {ckItem__Manufacturing, imItemManufacturing, "ckItem__Manufacturing", "imItemManufacturing", "Fabrication",
-         true},
+        {ckItem__Manufacturing, imItemManufacturing, "ckItem__Manufacturing", "imItemManufacturing",
+         "Fabrication", true},
         {ckItem__Transport, imItemTransport, "ckItem__Transport", "imItemTransport", "Transport", true},
-        {ckItem__Elimination, imItemElimination, "ckItem__Elimination", "imItemElimination", "Elimination", true},
-        {ckItem__Replacement, imItemReplacement, "ckItem__Replacement", "imItemReplacement", "Remplacement", true},
+        {ckItem__Elimination, imItemElimination, "ckItem__Elimination", "imItemElimination", "Elimination",
+         true},
+        {ckItem__Replacement, imItemReplacement, "ckItem__Replacement", "imItemReplacement", "Remplacement",
+         true},
         {ckItem__Total, imItemTotal, "ckItem__Total", "imItemTotal", "Total", false},
     };
     int row = 0;
@@ -146,17 +156,19 @@ TfmLayerLCA::TfmLayerLCA(QWidget *parent) : QDialog(parent)
     layout->addLayout(bottom);
 
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-             ckItem__Manufacturing, ckItem__Transport, ckItem__Elimination, ckItem__Replacement, ckItem__Total,
-             rbItemPhases__ShowValues, rbItemPhases__3D, rbItemPhases__Separated, rbItemPhases__Stacked,
-             rbItemPhases__Pie})
-        connect(b, &QAbstractButton::clicked, this, [this, b] { Guarded(this, [this, b] { SwitchClicked(b); }); });
+             ckItem__Manufacturing, ckItem__Transport, ckItem__Elimination, ckItem__Replacement,
+             ckItem__Total, rbItemPhases__ShowValues, rbItemPhases__3D, rbItemPhases__Separated,
+             rbItemPhases__Stacked, rbItemPhases__Pie})
+        connect(b, &QAbstractButton::clicked, this,
+                [this, b] { Guarded(this, [this, b] { SwitchClicked(b); }); });
     connect(ckItem__ImpactsByYear, &QCheckBox::clicked, this, [this] {
         Guarded(this, [this] {
             UpdateLayerGridTitles();
             DrawLayerLCA();
         });
     });
-    connect(bbItemPhases__Export, &QPushButton::clicked, this, [this] { Guarded(this, [this] { ExportClicked(); }); });
+    connect(bbItemPhases__Export, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { ExportClicked(); }); });
     connect(bb__Print, &QPushButton::clicked, this, [this] { Guarded(this, [this] { PrintClicked(); }); });
     connect(bb__Close, &QPushButton::clicked, this, &QDialog::close);
 
@@ -199,7 +211,8 @@ void TfmLayerLCA::UpdateLayerGridTitles()
 {
     const bool perYear = ckItem__ImpactsByYear->isChecked();
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
-        gdItemLCANumModel->setData(gdItemLCANumModel->index(0, p), IndicatorNameAndUnit(p, true, perYear, false));
+        gdItemLCANumModel->setData(gdItemLCANumModel->index(0, p),
+                                   IndicatorNameAndUnit(p, true, perYear, false));
 }
 
 void TfmLayerLCA::DrawLayerLCA()
@@ -221,10 +234,11 @@ void TfmLayerLCA::DrawLayerLCA()
     TChartParams params;
     params.chartType = ChartTypeOf(rbItemPhases__Separated->isChecked(), rbItemPhases__Stacked->isChecked(),
                                    rbItemPhases__Pie->isChecked());
-    const TTabImpactGraphique entries = LayerPhaseEntries(out, switches, ResultsDisplayPrefs(), q,
-                                                          params.chartType == TChartTypes::pie);
+    const TTabImpactGraphique entries =
+        LayerPhaseEntries(out, switches, ResultsDisplayPrefs(), q, params.chartType == TChartTypes::pie);
     // Value marks on stacked parts would overlap.
-    params.showValues = rbItemPhases__ShowValues->isChecked() && params.chartType != TChartTypes::stacked ? 1 : 0;
+    params.showValues =
+        rbItemPhases__ShowValues->isChecked() && params.chartType != TChartTypes::stacked ? 1 : 0;
     params.d3 = rbItemPhases__3D->isChecked();
     params.slope = 30;
     params.divisor = 1;
@@ -256,9 +270,10 @@ void TfmLayerLCA::ExportClicked()
 
 void TfmLayerLCA::PrintClicked()
 {
-    const QString subtitle =
-        dmLCA ? dmLCA->GetName(LCAGuidKeyText(FLCAMat.input.guid), TLCAObjectType::LCAmat, AppTexts().ActiveLang(), false, false)
-              : QString();
+    const QString subtitle = dmLCA
+                                 ? dmLCA->GetName(LCAGuidKeyText(FLCAMat.input.guid), TLCAObjectType::LCAmat,
+                                                  AppTexts().ActiveLang(), false, false)
+                                 : QString();
     PrintBmpCtrl(paToPrint, windowTitle(), subtitle, gbItem__ChartDisplayOptions);
 }
 

@@ -5,6 +5,7 @@
 #include "results/ui/ElementsFolderPage.h"
 #include "results/ui/GaugeWidgets.h"
 #include "results/ui/ProjectLCAPage.h"
+#include "results/ui/SelectionGrid.h"
 #include "results/ui/ServicesPages.h"
 
 #include "results/ChartUnits.h"
@@ -492,6 +493,24 @@ void TResultsPages::UpdateElementsFolderIndicatorLabels(IPageHost &)
     QStandardItemModel &grid = *FProjectPage->gdProjLCANumModel;
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
         grid.setData(grid.index(0, p), IndicatorNameAndUnit(p, perM2, perYear, false));
+    if (!FFolderPage)
+        return;
+    // The comparisons' indicator choices and their grids' impact titles.
+    QStringList abbreviations;
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
+        const TLCAIndicator *ind = LCAIndicatorSource().indicatorAtPos(p);
+        abbreviations << (ind ? ind->abr : QString());
+    }
+    for (TComparisonControls *c : {&FFolderPage->elements, &FFolderPage->materials, &FFolderPage->grouped}) {
+        const int index = c->highLow->currentIndex();
+        const QSignalBlocker block(c->highLow);
+        c->highLow->clear();
+        c->highLow->addItems(abbreviations);
+        c->highLow->setCurrentIndex(index >= 0 ? index : 0);
+        const int first = c->numModel->columnCount() - 4;
+        for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+            c->numModel->SetTitle(first + p - 1, IndicatorNameAndUnit(p, perM2, perYear, false));
+    }
 }
 
 void TResultsPages::UpdateLegendColors(IPageHost &)
@@ -537,10 +556,15 @@ void TResultsPages::LoadStoredSwitches(TAppStorage &storage, const QString &path
                 c->setCurrentIndex(index);
         }
     }
-    // Of a group of view buttons one is always checked: the one not stored.
+    // Of the element's materials view only Separated and Pie are kept; a
+    // group of radio buttons always has one checked: Stacked when both were
+    // stored unchecked.
     if (FElementPage) {
         TChartSet &mats = FElementPage->matCharts;
-        if (!mats.separated->isChecked() && !mats.pie->isChecked())
+        const QString separated = path + mats.separated->objectName() + QStringLiteral(".Checked");
+        const QString pie = path + mats.pie->objectName() + QStringLiteral(".Checked");
+        if (storage.ValueExists(separated) && storage.ValueExists(pie) &&
+            !storage.ReadBoolean(separated, true) && !storage.ReadBoolean(pie, true))
             mats.stacked->setChecked(true);
     }
 }

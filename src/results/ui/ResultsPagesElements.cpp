@@ -65,7 +65,8 @@ TPhaseSwitches SwitchesOf(const TPhaseBoxes &boxes)
 TChartParams SetParams(const TChartSet &set)
 {
     TChartParams params;
-    params.chartType = ChartTypeOf(set.separated->isChecked(), set.stacked->isChecked(), set.pie->isChecked());
+    params.chartType =
+        ChartTypeOf(set.separated->isChecked(), set.stacked->isChecked(), set.pie->isChecked());
     params.showValues = On(set.showValues) ? 1 : 0;
     params.d3 = set.d3->isChecked();
     params.slope = 30;
@@ -76,8 +77,8 @@ TChartParams SetParams(const TChartSet &set)
 
 void Draw(TChartSet &set, const TTabImpactGraphique &entries, const TChartParams &params)
 {
-    DrawLCACharts(&set.charts[0]->Spec(), &set.charts[1]->Spec(), &set.charts[2]->Spec(), &set.charts[3]->Spec(),
-                  CurrentIndicators(), entries, params);
+    DrawLCACharts(&set.charts[0]->Spec(), &set.charts[1]->Spec(), &set.charts[2]->Spec(),
+                  &set.charts[3]->Spec(), CurrentIndicators(), entries, params);
     set.Render();
 }
 
@@ -145,8 +146,8 @@ void TResultsPages::CreateElementPages(IPageHost &host)
     connect(e.dgItemMaterials->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         Guarded(FElementPage, [this, column] {
             TElementLCAPage &p = *FElementPage;
-            SortMemTableByColumn(p.kbmItemMaterials, column, p.dgItemMaterialsModel->FieldOfColumn(column), {0, 1, 2},
-                                 {3, 4, 5, 6});
+            SortMemTableByColumn(p.kbmItemMaterials, column, p.dgItemMaterialsModel->FieldOfColumn(column),
+                                 {0, 1, 2}, {3, 4, 5, 6});
             DrawElementMaterialsCharts(*FHost);
         });
     });
@@ -161,9 +162,10 @@ void TResultsPages::CreateElementPages(IPageHost &host)
 
     // The display switches redraw their page.
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-             e.phases.manufacturing, e.phases.replacement, e.phases.elimination, e.phases.transport, e.phases.total,
-             e.phaseCharts.showValues, e.phaseCharts.d3, e.phaseCharts.separated, e.phaseCharts.stacked,
-             e.phaseCharts.pie, e.ck__ImpactsByM2Item, e.ckItem__ImpactsByM2SRE, e.ckItem__ImpactsByYear})
+             e.phases.manufacturing, e.phases.replacement, e.phases.elimination, e.phases.transport,
+             e.phases.total, e.phaseCharts.showValues, e.phaseCharts.d3, e.phaseCharts.separated,
+             e.phaseCharts.stacked, e.phaseCharts.pie, e.ck__ImpactsByM2Item, e.ckItem__ImpactsByM2SRE,
+             e.ckItem__ImpactsByYear})
         connect(b, &QAbstractButton::clicked, this, [this] {
             Guarded(FElementPage, [this] {
                 if (auto *item = dynamic_cast<TPirdItem *>(FHost->GetFocusedElement(false)))
@@ -171,16 +173,17 @@ void TResultsPages::CreateElementPages(IPageHost &host)
             });
         });
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{e.matCharts.showValues, e.matCharts.d3,
-                                                                       e.matCharts.separated, e.matCharts.stacked,
-                                                                       e.matCharts.pie})
+                                                                       e.matCharts.separated,
+                                                                       e.matCharts.stacked, e.matCharts.pie})
         connect(b, &QAbstractButton::clicked, this,
                 [this] { Guarded(FElementPage, [this] { DrawElementMaterialsCharts(*FHost); }); });
     TWindowLCAPage &w = *FWindowPage;
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-             w.phases.manufacturing, w.phases.replacement, w.phases.elimination, w.phases.transport, w.phases.total,
-             w.phaseCharts.showValues, w.phaseCharts.d3, w.phaseCharts.separated, w.phaseCharts.stacked,
-             w.phaseCharts.pie, w.matCharts.showValues, w.matCharts.d3, w.matCharts.separated, w.matCharts.stacked,
-             w.matCharts.pie, w.ck__ImpactsByM2Win, w.ckWin__ImpactsByM2SRE, w.ckWin__ImpactsByYear})
+             w.phases.manufacturing, w.phases.replacement, w.phases.elimination, w.phases.transport,
+             w.phases.total, w.phaseCharts.showValues, w.phaseCharts.d3, w.phaseCharts.separated,
+             w.phaseCharts.stacked, w.phaseCharts.pie, w.matCharts.showValues, w.matCharts.d3,
+             w.matCharts.separated, w.matCharts.stacked, w.matCharts.pie, w.ck__ImpactsByM2Win,
+             w.ckWin__ImpactsByM2SRE, w.ckWin__ImpactsByYear})
         connect(b, &QAbstractButton::clicked, this, [this] {
             Guarded(FWindowPage, [this] {
                 if (auto *win = dynamic_cast<TPirdWindow *>(FHost->GetFocusedElement(false)))
@@ -202,8 +205,10 @@ void TResultsPages::AfterTranslateElementPages()
             grid->setData(grid->index(r, 0), AppTexts().Translate(QString::fromLatin1(rows[r].ident),
                                                                   QString::fromUtf8(rows[r].french)));
     QStandardItemModel &mats = *FWindowPage->gdWinMatsNumModel;
-    mats.setData(mats.index(0, 0), AppTexts().Translate(QStringLiteral("WinComponent"), QStringLiteral("Composant")));
-    mats.setData(mats.index(0, 1), AppTexts().Translate(QStringLiteral("WinComponentMass"), QStringLiteral("Masse [kg]")));
+    mats.setData(mats.index(0, 0),
+                 AppTexts().Translate(QStringLiteral("WinComponent"), QStringLiteral("Composant")));
+    mats.setData(mats.index(0, 1),
+                 AppTexts().Translate(QStringLiteral("WinComponentMass"), QStringLiteral("Masse [kg]")));
     QComboBox *months = FElementPage->cbGlaserWantedMonth;
     months->setItemText(0, AppTexts().Translate(QStringLiteral("Automatic"), QStringLiteral("Automatique")));
     for (int m = 1; m <= 12; ++m)
@@ -245,17 +250,18 @@ void TResultsPages::DrawElementCharts(IPageHost &host, const TLCAElement &elemen
     TElementLCAPage &page = *FElementPage;
     const double divisor = GetElementDivisor(host, element.input.area);
     // The headline is always per m² of element and per year.
-    const double perM2Year =
-        std::max(1, ProjectHost().LCAGetLifespan()) * std::max(element.input.area, 1.0);
+    const double perM2Year = std::max(1, ProjectHost().LCAGetLifespan()) * std::max(element.input.area, 1.0);
     for (TIndPos k = IndPosFirst; k <= IndPosLast; ++k) {
         QString text;
         FormatImpact(element.output.impTotal, k, false, text, perM2Year);
-        page.laItem[std::size_t(k - 1)]->setText(text + QLatin1Char(' ') + IndicatorUnitText(k, true, true, false, false));
+        page.laItem[std::size_t(k - 1)]->setText(text + QLatin1Char(' ') +
+                                                 IndicatorUnitText(k, true, true, false, false));
     }
     FillPhaseRows(*page.gdItemLCANumModel, element.output, divisor);
     TChartParams params = SetParams(page.phaseCharts);
-    const TTabImpactGraphique entries = ElementPhaseEntries(element.output, SwitchesOf(page.phases), ResultsDisplayPrefs(),
-                                                            divisor, params.chartType == TChartTypes::pie);
+    const TTabImpactGraphique entries =
+        ElementPhaseEntries(element.output, SwitchesOf(page.phases), ResultsDisplayPrefs(), divisor,
+                            params.chartType == TChartTypes::pie);
     params.bym2 = (ProjectHost().IsBLD() && page.ckItem__ImpactsByM2SRE->isChecked()) ||
                   page.ck__ImpactsByM2Item->isChecked();
     params.byYear = page.ckItem__ImpactsByYear->isChecked();
@@ -443,7 +449,8 @@ void TResultsPages::RefreshWindowLCA(IPageHost &host, TPirdWindow *win)
     TWindowLCAPage &page = *FWindowPage;
     for (TIndPos k = IndPosFirst; k <= IndPosLast; ++k) {
         const TLCAIndicator *ind = LCAIndicatorSource().indicatorAtPos(k);
-        page.laUserLCAIndicator[std::size_t(k - 1)]->setText((ind ? ind->abr : QString()) + IndicatorUnitPerM2Text(k));
+        page.laUserLCAIndicator[std::size_t(k - 1)]->setText((ind ? ind->abr : QString()) +
+                                                             IndicatorUnitPerM2Text(k));
     }
     TLCAElement element;
     win->CalcLCA(element);
@@ -472,8 +479,9 @@ void TResultsPages::ShowWindowLCAResults(IPageHost &host, const TLCAElement &ele
         mats.setData(mats.index(i + 1, 1), mass);
     }
     TChartParams params = SetParams(page.phaseCharts);
-    const TTabImpactGraphique entries = ElementPhaseEntries(element.output, SwitchesOf(page.phases), ResultsDisplayPrefs(),
-                                                            divisor, params.chartType == TChartTypes::pie);
+    const TTabImpactGraphique entries =
+        ElementPhaseEntries(element.output, SwitchesOf(page.phases), ResultsDisplayPrefs(), divisor,
+                            params.chartType == TChartTypes::pie);
     params.bym2 = page.ck__ImpactsByM2Win->isChecked() ||
                   (ProjectHost().IsBLD() && page.ckWin__ImpactsByM2SRE->isChecked());
     params.byYear = page.ckWin__ImpactsByYear->isChecked();

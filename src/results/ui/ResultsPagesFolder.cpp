@@ -67,8 +67,8 @@ TChartParams ComparisonParams(const TChartSet &set, TChartTypes type, const TEle
 
 void DrawSet(TChartSet &set, const TTabImpactGraphique &entries, const TChartParams &params)
 {
-    DrawLCACharts(&set.charts[0]->Spec(), &set.charts[1]->Spec(), &set.charts[2]->Spec(), &set.charts[3]->Spec(),
-                  CurrentIndicators(), entries, params);
+    DrawLCACharts(&set.charts[0]->Spec(), &set.charts[1]->Spec(), &set.charts[2]->Spec(),
+                  &set.charts[3]->Spec(), CurrentIndicators(), entries, params);
     set.Render();
 }
 
@@ -76,7 +76,7 @@ void SetScrollBar(QTableView *grid, int rows)
 {
     const int rowSize = std::max(1, grid->verticalHeader()->defaultSectionSize());
     grid->setVerticalScrollBarPolicy(rows > grid->height() / rowSize ? Qt::ScrollBarAlwaysOn
-                                                                    : Qt::ScrollBarAlwaysOff);
+                                                                     : Qt::ScrollBarAlwaysOff);
 }
 
 } // namespace
@@ -115,15 +115,16 @@ void TResultsPages::CreateElementsFolderPage(IPageHost &host)
     for (TRedraw &r : sets) {
         auto draw = r.draw;
         for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-                 r.c.charts.showValues, r.c.charts.d3, r.c.charts.separated, r.c.charts.stacked, r.c.charts.pie})
+                 r.c.charts.showValues, r.c.charts.d3, r.c.charts.separated, r.c.charts.stacked,
+                 r.c.charts.pie})
             connect(b, &QAbstractButton::clicked, this,
                     [this, draw] { Guarded(FFolderPage, [this, draw] { (this->*draw)(*FHost); }); });
         connect(r.c.highLow, qOverload<int>(&QComboBox::currentIndexChanged), this,
                 [this, draw](int) { Guarded(FFolderPage, [this, draw] { (this->*draw)(*FHost); }); });
     }
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-             page.ckElemsFolder__Manufacturing, page.ckElemsFolder__Replacement, page.ckElemsFolder__Elimination,
-             page.ckElemsFolder__Transport, page.ckElemsFolder__Total2})
+             page.ckElemsFolder__Manufacturing, page.ckElemsFolder__Replacement,
+             page.ckElemsFolder__Elimination, page.ckElemsFolder__Transport, page.ckElemsFolder__Total2})
         connect(b, &QAbstractButton::clicked, this,
                 [this] { Guarded(FFolderPage, [this] { DrawElementsComparison(*FHost); }); });
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{page.ckElemsFolder__ImpactsByM2SRE,
@@ -191,7 +192,8 @@ void TResultsPages::SetShareLabel(IPageHost &host, TComparisonControls &c, const
         return;
     const TIndPos k = TIndPos(index + 1);
     TPirdProject *prj = host.CurrentProject();
-    const double total = prj ? prj->LCABuilding.output.impPhases.impTotal[k] / GetElementsFolderDivisor(host) : 0;
+    const double total =
+        prj ? prj->LCABuilding.output.impPhases.impTotal[k] / GetElementsFolderDivisor(host) : 0;
     const double share = total > 0 ? 100 * selected[k] / total : 0;
     c.shareLabel->setText(QString::number(std::lround(share)) + QLatin1Char('%'));
 }
@@ -224,8 +226,8 @@ void TResultsPages::DrawElementsComparison(IPageHost &host)
         const int n = int(entries.size()) + 1;
         if (totalMode) {
             const TLCAImpacts impacts = ImpactsOfRow(rec, QStringLiteral("num_imp"));
-            AddImpactGraphique(entries, impacts, colour, rec.Value(QStringLiteral("name")).toString(), 0, false,
-                               TBrushStyle::bsSolid);
+            AddImpactGraphique(entries, impacts, colour, rec.Value(QStringLiteral("name")).toString(), 0,
+                               false, TBrushStyle::bsSolid);
             AddTo(selected, impacts);
         } else {
             // The phases of one element form one hatched stack in its colour.
@@ -269,8 +271,8 @@ void TResultsPages::DrawMaterialsOf(IPageHost &host, TMemTable &table, TComparis
         AddTo(selected, impacts);
     }
     SetShareLabel(host, c, selected);
-    const TChartTypes type =
-        ChartTypeOf(c.charts.separated->isChecked(), c.charts.stacked->isChecked(), c.charts.pie->isChecked());
+    const TChartTypes type = ChartTypeOf(c.charts.separated->isChecked(), c.charts.stacked->isChecked(),
+                                         c.charts.pie->isChecked());
     DrawSet(c.charts, entries, ComparisonParams(c.charts, type, *FFolderPage));
     FisItemUpdating = wasUpdating;
 }

@@ -16,12 +16,12 @@
 #include "common/AppTexts.h"
 #include "common/widgets/GridExportWidgets.h"
 #include "common/widgets/Guarded.h"
+#include "meImpacts/LCAFixedLifespans.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCAPrefs.h"
 #include "meImpacts/LCAResults.h"
 #include "meImpacts/LCATableViews.h"
 #include "meImpacts/dmLCA.h"
-#include "meImpacts/LCAFixedLifespans.h"
 #include "project/PirdEnergy.h"
 #include "project/PirdProject.h"
 #include "project/PirdTechnical.h"
@@ -55,8 +55,8 @@ TChartParams ServiceParams(bool showValues, bool perM2, bool perYear)
 
 void DrawPlain(TPlainCharts &set, const TTabImpactGraphique &entries, const TChartParams &params)
 {
-    DrawLCACharts(&set.charts[0]->Spec(), &set.charts[1]->Spec(), &set.charts[2]->Spec(), &set.charts[3]->Spec(),
-                  CurrentIndicators(), entries, params);
+    DrawLCACharts(&set.charts[0]->Spec(), &set.charts[1]->Spec(), &set.charts[2]->Spec(),
+                  &set.charts[3]->Spec(), CurrentIndicators(), entries, params);
     set.Render();
 }
 
@@ -106,16 +106,17 @@ void TResultsPages::CreateServicesPages(IPageHost &host)
     for (int i = 0; i < 7; ++i)
         connect(folder.addEntries[std::size_t(i)], &QAction::triggered, this,
                 [this, i] { Guarded(FTecFolderPage, [this, i] { FHost->AddTechnical(i); }); });
-    for (QAbstractButton *b :
-         std::initializer_list<QAbstractButton *>{FTecPage->ckTec__ImpactsByM2SRE, FTecPage->ckTec__ImpactsByYear})
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{FTecPage->ckTec__ImpactsByM2SRE,
+                                                                       FTecPage->ckTec__ImpactsByYear})
         connect(b, &QAbstractButton::clicked, this, [this] {
             Guarded(FTecPage, [this] {
                 if (auto *tec = dynamic_cast<TPirdTechnical *>(FHost->GetFocusedElement(false)))
                     RefreshTechnicalLCA(*FHost, tec);
             });
         });
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-             FEnergyPage->ckEnergy__ImpactsByM2SRE, FEnergyPage->ckEnergy__ImpactsByYear, FEnergyPage->ckEnergy__ShowValues})
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{FEnergyPage->ckEnergy__ImpactsByM2SRE,
+                                                                       FEnergyPage->ckEnergy__ImpactsByYear,
+                                                                       FEnergyPage->ckEnergy__ShowValues})
         connect(b, &QAbstractButton::clicked, this, [this] {
             Guarded(FEnergyPage, [this] {
                 if (TPirdProject *prj = FHost->CurrentProject())
@@ -132,8 +133,9 @@ void TResultsPages::CreateServicesPages(IPageHost &host)
 
 void TResultsPages::PaintServicesSwatches(const TLCAPrefs &prefs)
 {
-    const int colours[] = {prefs.colTecProd,        prefs.colTecDistrib, prefs.colTecSanitary, prefs.colTecElectrical,
-                           prefs.colTecVentilation, prefs.colTecPV,      prefs.colTecSTC};
+    const int colours[] = {prefs.colTecProd,       prefs.colTecDistrib,     prefs.colTecSanitary,
+                           prefs.colTecElectrical, prefs.colTecVentilation, prefs.colTecPV,
+                           prefs.colTecSTC};
     for (int i = 0; i < 7; ++i)
         DrawColorSwatch(FTecFolderPage->swatches[std::size_t(i)], colours[i], Qt::SolidPattern);
 }
@@ -151,11 +153,12 @@ void TResultsPages::RefreshTechnicalFolder(IPageHost &host)
     TLCAEquipmentOutput output;
     prj->CalcLCATec(equipments, -1, output);
     const TLCAPrefs &prefs = ResultsDisplayPrefs();
-    const TLCAEquip *groups[] = {&equipments.production,  &equipments.distribution, &equipments.sanitary,
-                                 &equipments.electrical,  &equipments.ventilation,  &equipments.pv,
+    const TLCAEquip *groups[] = {&equipments.production, &equipments.distribution, &equipments.sanitary,
+                                 &equipments.electrical, &equipments.ventilation,  &equipments.pv,
                                  &equipments.stc};
-    const int colours[] = {prefs.colTecProd,        prefs.colTecDistrib, prefs.colTecSanitary, prefs.colTecElectrical,
-                           prefs.colTecVentilation, prefs.colTecPV,      prefs.colTecSTC};
+    const int colours[] = {prefs.colTecProd,       prefs.colTecDistrib,     prefs.colTecSanitary,
+                           prefs.colTecElectrical, prefs.colTecVentilation, prefs.colTecPV,
+                           prefs.colTecSTC};
     QStandardItemModel &grid = *page.gdImpactsTecFolderModel;
     for (int i = 0; i < 7; ++i) {
         FillGridRowImpacts(grid, groups[i]->output.impTotal, i + 1, -1, 1, divisor);
@@ -173,7 +176,8 @@ void TResultsPages::RefreshTechnicalFolder(IPageHost &host)
             AddImpactColour(entries, DivideImpacts(groups[i]->output.impTotal, divisor), colours[i]);
     }
     DrawPlain(page.charts, entries,
-              ServiceParams(page.ckTecFolder__ShowValues->isChecked(), page.ckTecFolder__ImpactsByM2SRE->isChecked(),
+              ServiceParams(page.ckTecFolder__ShowValues->isChecked(),
+                            page.ckTecFolder__ImpactsByM2SRE->isChecked(),
                             page.ckTecFolder__ImpactsByYear->isChecked()));
 }
 
@@ -233,7 +237,8 @@ void TResultsPages::RefreshTechnicalLCA(IPageHost &host, TPirdTechnical *tec)
 
     TTabImpactGraphique components;
     for (int i = 0; i < tec->tecCount(); ++i)
-        AddImpactColour(components, DivideImpacts(tec->GetPirdTec(i)->impacts().impTotal, divisor), LCAColor(i));
+        AddImpactColour(components, DivideImpacts(tec->GetPirdTec(i)->impacts().impTotal, divisor),
+                        LCAColor(i));
     DrawPlain(page.components, components, params);
 }
 
@@ -244,8 +249,8 @@ void TResultsPages::RefreshEnergyLCA(IPageHost &host, TPirdEnergy *energy)
         return;
     TEnergyPage &page = *FEnergyPage;
     TLCAEnergies &uses = energy->input;
-    const TLCAEnergy *list[] = {&uses.heating, &uses.dhw, &uses.cooling, &uses.lighting, &uses.ventilation,
-                                &uses.equipment};
+    const TLCAEnergy *list[] = {&uses.heating,  &uses.dhw,         &uses.cooling,
+                                &uses.lighting, &uses.ventilation, &uses.equipment};
     for (int i = 0; i < 6; ++i) {
         const int status = EnergyInputStatus(*list[i]);
         const QStyle::StandardPixmap icon = status == 4   ? QStyle::SP_DialogApplyButton
@@ -288,6 +293,7 @@ void TResultsPages::RefreshEnergyLCA(IPageHost &host, TPirdEnergy *energy)
     for (int i = 0; i < 6; ++i)
         AddImpactColour(entries, DivideImpacts(list[i]->output, divisor), colours[i]);
     DrawPlain(page.charts, entries,
-              ServiceParams(page.ckEnergy__ShowValues->isChecked(), page.ckEnergy__ImpactsByM2SRE->isChecked(),
+              ServiceParams(page.ckEnergy__ShowValues->isChecked(),
+                            page.ckEnergy__ImpactsByM2SRE->isChecked(),
                             page.ckEnergy__ImpactsByYear->isChecked()));
 }

@@ -35,9 +35,11 @@ TSelectionGridModel::TSelectionGridModel(TMemTable *table, QList<TColumn> column
         return;
     connect(table, &TMemTable::aboutToReset, this, [this] { beginResetModel(); });
     connect(table, &TMemTable::resetDone, this, [this] { endResetModel(); });
-    connect(table, &TMemTable::aboutToInsertRow, this, [this](int row) { beginInsertRows(QModelIndex(), row, row); });
+    connect(table, &TMemTable::aboutToInsertRow, this,
+            [this](int row) { beginInsertRows(QModelIndex(), row, row); });
     connect(table, &TMemTable::rowInserted, this, [this](int) { endInsertRows(); });
-    connect(table, &TMemTable::aboutToRemoveRow, this, [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
+    connect(table, &TMemTable::aboutToRemoveRow, this,
+            [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
     connect(table, &TMemTable::rowRemoved, this, [this](int) { endRemoveRows(); });
     connect(table, &TMemTable::rowChanged, this, [this](int row) {
         if (!FColumns.isEmpty())

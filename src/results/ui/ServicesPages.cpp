@@ -50,7 +50,8 @@ QLayout *Charts(QWidget *parent, const char *prefix, TPlainCharts &set)
 {
     auto *l = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        set.charts[std::size_t(i)] = new TLCAChartWidget(QString::fromLatin1(prefix) + QString::number(i), parent);
+        set.charts[std::size_t(i)] =
+            new TLCAChartWidget(QString::fromLatin1(prefix) + QString::number(i), parent);
         l->addWidget(set.charts[std::size_t(i)]);
     }
     return l;
@@ -74,27 +75,31 @@ TTechnicalFolderPage::TTechnicalFolderPage(QWidget *parent) : QWidget(parent)
     ckTecFolder__ShowValues = Box(this, "ckTecFolder__ShowValues", "Valeurs numériques", false);
     bbAddTec = Named(new QPushButton(QStringLiteral("Ajouter"), this), QStringLiteral("bbAddTec"));
     pmAddTec = Named(new QMenu(this), QStringLiteral("pmAddTec"));
-    const char *entries[] = {"me__tecProduction", "me__tecDistribDiff", "me__tecSanitary", "me__tecElectrical",
-                             "me__TecVentilation", "me__TecPV", "me__TecSTC"};
-    const char *captions[] = {"Production", "Distrib. & diffusion", "Install.santaires", "Install.électriques",
-                              "Ventilation", "Solaire PV", "Solaire thermique"};
+    const char *entries[] = {"me__tecProduction", "me__tecDistribDiff", "me__tecSanitary",
+                             "me__tecElectrical", "me__TecVentilation", "me__TecPV",
+                             "me__TecSTC"};
+    const char *captions[] = {"Production",          "Distrib. & diffusion", "Install.santaires",
+                              "Install.électriques", "Ventilation",          "Solaire PV",
+                              "Solaire thermique"};
     for (int i = 0; i < 7; ++i) {
         addEntries[std::size_t(i)] = pmAddTec->addAction(QString::fromUtf8(captions[i]));
         addEntries[std::size_t(i)]->setObjectName(QString::fromLatin1(entries[i]));
     }
     bbAddTec->setMenu(pmAddTec);
-    for (QWidget *w : std::initializer_list<QWidget *>{ckTecFolder__ImpactsByM2SRE, ckTecFolder__ImpactsByYear,
-                                                       ckTecFolder__ShowValues})
+    for (QWidget *w : std::initializer_list<QWidget *>{ckTecFolder__ImpactsByM2SRE,
+                                                       ckTecFolder__ImpactsByYear, ckTecFolder__ShowValues})
         top->addWidget(w);
     top->addStretch(1);
     top->addWidget(bbAddTec);
     layout->addLayout(top);
 
     auto *middle = new QHBoxLayout;
-    auto *legendBox = Named(new QGroupBox(QStringLiteral("Installations"), this), QStringLiteral("gbTecFolder__Legend"));
+    auto *legendBox =
+        Named(new QGroupBox(QStringLiteral("Installations"), this), QStringLiteral("gbTecFolder__Legend"));
     auto *ll = new QGridLayout(legendBox);
-    const char *boxes[] = {"ckTecProd", "ckTecDistrib", "ckTecSanitary", "ckTecElec", "ckTecVentil", "ckTecPV", "ckTecSTC"};
-    const char *images[] = {"imgTecProd",  "imgTecDistrib", "imgTecSanitary", "imgTecElec",
+    const char *boxes[] = {"ckTecProd",   "ckTecDistrib", "ckTecSanitary", "ckTecElec",
+                           "ckTecVentil", "ckTecPV",      "ckTecSTC"};
+    const char *images[] = {"imgTecProd",   "imgTecDistrib", "imgTecSanitary", "imgTecElec",
                             "imgTecVentil", "imgTecPV",      "imgTecSTC"};
     for (int i = 0; i < 7; ++i) {
         legend[std::size_t(i)] = Box(legendBox, boxes[i], captions[i], true);
@@ -163,8 +168,8 @@ TEnergyPage::TEnergyPage(QWidget *parent) : QWidget(parent)
     ckEnergy__ImpactsByYear = Box(this, "ckEnergy__ImpactsByYear", "Par année", true);
     ckEnergy__ShowValues = Box(this, "ckEnergy__ShowValues", "Valeurs numériques", true);
     cb__ConsoUnit = Named(new QComboBox(this), QStringLiteral("cb__ConsoUnit"));
-    cb__ConsoUnit->addItems({QStringLiteral("[MJ/an]"), QStringLiteral("[MJ/(m² an)]"), QStringLiteral("[kWh/an]"),
-                             QStringLiteral("[kWh/(m² an)]")});
+    cb__ConsoUnit->addItems({QStringLiteral("[MJ/an]"), QStringLiteral("[MJ/(m² an)]"),
+                             QStringLiteral("[kWh/an]"), QStringLiteral("[kWh/(m² an)]")});
     cb__ConsoUnit->setCurrentIndex(3);
     for (QWidget *w : std::initializer_list<QWidget *>{ckEnergy__ImpactsByM2SRE, ckEnergy__ImpactsByYear,
                                                        ckEnergy__ShowValues, cb__ConsoUnit})
@@ -173,8 +178,8 @@ TEnergyPage::TEnergyPage(QWidget *parent) : QWidget(parent)
     layout->addLayout(top);
     auto *middle = new QHBoxLayout;
     auto *statusBox = new QGridLayout;
-    const char *images[] = {"imStatusHeating", "imStatusDHW", "imStatusCooling", "imStatusLighting", "imStatusVentil",
-                            "imStatusEquip"};
+    const char *images[] = {"imStatusHeating",  "imStatusDHW",    "imStatusCooling",
+                            "imStatusLighting", "imStatusVentil", "imStatusEquip"};
     for (int i = 0; i < 6; ++i) {
         status[std::size_t(i)] = Named(new QLabel(this), QString::fromLatin1(images[i]));
         status[std::size_t(i)]->setFixedSize(16, 16);

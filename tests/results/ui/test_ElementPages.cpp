@@ -23,8 +23,8 @@
 #include "project/PirdProject.h"
 #include "project/PirdTechnical.h"
 
-#include <QCheckBox>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -131,11 +131,19 @@ class LayerRecordingResults : public TResultsPages
     void ExecLayerWindow(TfmLayerLCA &, const TLCAMaterial &material) override { Shown << material; }
 };
 
+// The project's lifespan as a test sets it.
+class LifespanHost : public FakeProjectHost
+{
+  public:
+    int Lifespan = 50;
+    int LCAGetLifespan() override { return Lifespan; }
+};
+
 class ElementPagesTest : public ::testing::Test
 {
   protected:
     Indicators indicators;
-    FakeProjectHost projectHost;
+    LifespanHost projectHost;
     TPirdProject project;
     FakePageHost host;
 
@@ -202,10 +210,7 @@ TEST_F(ElementPagesTest, TheLayerWindowDividesByTheLifespanPerYearAndNeverByLess
     window.ckItem__ImpactsByYear->click();
     EXPECT_EQ(window.gdItemLCANumModel->index(1, 1).data().toString(), "20"); // 1000 / 50
     EXPECT_EQ(window.gdItemLCANumModel->index(0, 1).data().toString(), "UBP [pt/m²an]");
-    projectHost.project = nullptr;
-    struct ZeroLifespan : FakeProjectHost {
-        int LCAGetLifespan() override { return 0; }
-    } zero;
+    projectHost.Lifespan = 0;
     window.DrawLayerLCA();
     EXPECT_EQ(window.gdItemLCANumModel->index(1, 1).data().toString(), "1000");
 }
@@ -264,7 +269,8 @@ TEST_F(ElementPagesTest, TheElementPageShowsPhasesLayersAndTheirCharts)
     EXPECT_EQ(page.kbmItemMaterials.RecordCount(), 2);
     EXPECT_EQ(Shown(page.matCharts.charts[0]), 2);
     // Layers by thickness stand out, layers by mass do not.
-    EXPECT_EQ(page.dgItemMaterialsModel->index(0, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    EXPECT_EQ(page.dgItemMaterialsModel->index(0, 2).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::blue));
     EXPECT_FALSE(page.dgItemMaterialsModel->index(1, 2).data(Qt::ForegroundRole).isValid());
     // An unticked layer leaves the charts at once.
     TSelectionGridModel &select = *page.dgItemMaterialsSelectModel;
