@@ -367,8 +367,10 @@ TEST_F(ElementPagesTest, TheElementsComparisonStacksHatchedPhasesOrShowsPlainTot
     EXPECT_EQ(chart.series[1].brush, TBrushStyle::bsHorizontal);
     EXPECT_EQ(chart.series[2].brush, TBrushStyle::bsVertical);
     EXPECT_EQ(chart.series[3].brush, TBrushStyle::bsFDiagonal);
+    // Stack ids: the number of entries before the element's, plus one.
     EXPECT_EQ(chart.series[0].stackGroup, 1);
-    EXPECT_EQ(chart.series[4].stackGroup, 2);
+    EXPECT_EQ(chart.series[3].stackGroup, 1);
+    EXPECT_EQ(chart.series[4].stackGroup, 5);
     // No ticked row: "0%" and titles only.
     TSelectionGridModel &select = *page.elements.selectModel;
     page.elements.highest25->setChecked(true);
@@ -427,6 +429,9 @@ TEST_F(ElementPagesTest, ATickedMissingInstallationTakesAnEmptyPlaceAndCanBeAdde
     adding.Project = &project;
     TResultsPages results(adding);
     TTechnicalFolderPage &page = results.TechnicalFolderPage();
+    for (TPirdTechnical *tec : {project.TecProd(), project.TecDistrib(), project.TecSanitary(),
+                                project.TecElectrical(), project.TecVentil()})
+        tec->setIsValid(true);
     project.TecPV()->setIsValid(false);
     project.TecSTC()->setIsValid(false);
     page.legend[6]->setChecked(false);
@@ -482,6 +487,9 @@ TEST_F(ElementPagesTest, TheEnergyPageShowsSixUsesTheirStatusAndDeliveredEnergy)
 {
     TResultsPages results(host);
     TEnergyPage &page = results.EnergyPage();
+    // Delivered energy needs the reference area.
+    project.LCACalcOpts.useAllZones = true;
+    project.setCatFloorArea(1, 200);
     TPirdEnergy *energy = project.energy();
     energy->input.heating.consumption = 36;
     energy->input.heating.unity = TLCAEnergyUnity::enKwh_y;
