@@ -4,6 +4,7 @@
 #include "core/ui/AppStorage.h"
 #include "core/ui/BigMessage.h"
 #include "core/ui/DialogLaunchers.h"
+#include "core/ui/ElementCommands.h"
 #include "core/ui/ProjectTree.h"
 #include "core/ui/ProjectTreeMainForm.h"
 
@@ -1266,6 +1267,12 @@ TPirdProject *TfmMain::CurrentProject()
 QWidget *TfmMain::InfoSheet(const QString &name)
 {
     return pcInfo ? pcInfo->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void TfmMain::AddTechnical(int kind)
+{
+    if (ElementCommands)
+        ElementCommands->ac__PIRDaddTechnicalExecute(kind);
 }
 
 QWidget *TfmMain::ActiveInfoSheet()

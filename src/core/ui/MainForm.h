@@ -159,6 +159,7 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     QWidget *ActiveInfoSheet() override;
     QAction *WindowAction(const QString &name) override;
     TElementCommands *GetElementCommands() override { return ElementCommands; }
+    void AddTechnical(int kind) override;
 
     // The window's settings store (created with the window).
     TAppStorage &AppStorage() const { return *FAppStorage; }

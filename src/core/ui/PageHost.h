@@ -85,4 +85,7 @@ class IPageHost
     // written again.
     virtual void UpdateIndicatorLabels() {}
     virtual void UpdateLegendColors() {}
+    // Adds the technical installation of that kind (0 heat production ...
+    // 6 solar thermal collectors) and focuses it, as the tree's command.
+    virtual void AddTechnical(int /*kind*/) {}
 };

@@ -23,6 +23,7 @@ class TPirdTechnical;
 class TPirdWindow;
 class TGlazing;
 struct TLCAElement;
+struct TLCAMaterial;
 struct TPirdCalcOptions;
 
 // The project editing pages.
@@ -71,6 +72,11 @@ class IEditingPages
         return false;
     }
     virtual bool EditPirdCalcOptionsNoName(TPirdCalcOptions & /*options*/) { return false; }
+    // The focused element's page brought to the front; the stand-in shows
+    // the sheet tsItem.
+    virtual void ShowElementPage(IPageHost &host);
+    // A window of the producers' database takes that database's values.
+    virtual void RefreshWindowFromWinDB(IPageHost & /*host*/, TPirdWindow * /*win*/) {}
 };
 
 // The materials and constructions dialogs.
@@ -139,6 +145,8 @@ class IResultsPages
     // The LCA display preferences (chart colours) in their dialog; true when
     // the user confirmed.
     virtual bool EditPrefs() { return false; }
+    // The LCA of one calculated layer in its modal window.
+    virtual void ShowLayerLCA(const TLCAMaterial & /*material*/) {}
 
     // ---- what the window asks of its result pages
     // The indicator titles of the result grids.

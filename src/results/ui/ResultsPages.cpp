@@ -1,8 +1,12 @@
 #include "results/ui/ResultsPages.h"
 
 #include "results/ui/ChartRenderer.h"
+#include "results/ui/ElementLCAPages.h"
+#include "results/ui/ElementsFolderPage.h"
 #include "results/ui/GaugeWidgets.h"
 #include "results/ui/ProjectLCAPage.h"
+#include "results/ui/SelectionGrid.h"
+#include "results/ui/ServicesPages.h"
 
 #include "results/ChartUnits.h"
 #include "results/GaugeChart.h"
@@ -31,9 +35,12 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace
@@ -102,6 +109,9 @@ TResultsPages::TResultsPages(IPageHost &host, QObject *parent) : QObject(parent)
         AddStoredSwitch(b);
     connect(FProjectPage, &TProjectLCAPage::targetGaugeGeometryChanged, this,
             &TResultsPages::TargetGaugeGeometryChanged);
+    CreateElementPages(host);
+    CreateElementsFolderPage(host);
+    CreateServicesPages(host);
 
     FComparison.OnElementsRefilled = [this] { DrawElementsComparison(*FHost); };
     FComparison.OnMaterialsRefilled = [this] {
@@ -116,6 +126,42 @@ TResultsPages::~TResultsPages()
 {
     // The window keeps its sheets; the pages and their handlers go with us.
     delete FProjectPage.data();
+    delete FElementPage.data();
+    delete FWindowPage.data();
+    delete FFolderPage.data();
+    delete FTecFolderPage.data();
+    delete FTecPage.data();
+    delete FEnergyPage.data();
+}
+
+TElementLCAPage &TResultsPages::ElementPage() const
+{
+    return *FElementPage;
+}
+
+TWindowLCAPage &TResultsPages::WindowPage() const
+{
+    return *FWindowPage;
+}
+
+TElementsFolderPage &TResultsPages::ElementsFolderPage() const
+{
+    return *FFolderPage;
+}
+
+TTechnicalFolderPage &TResultsPages::TechnicalFolderPage() const
+{
+    return *FTecFolderPage;
+}
+
+TTechnicalPage &TResultsPages::TechnicalPage() const
+{
+    return *FTecPage;
+}
+
+TEnergyPage &TResultsPages::EnergyPage() const
+{
+    return *FEnergyPage;
 }
 
 TProjectLCAPage &TResultsPages::ProjectLCAPage() const
@@ -447,11 +493,36 @@ void TResultsPages::UpdateElementsFolderIndicatorLabels(IPageHost &)
     QStandardItemModel &grid = *FProjectPage->gdProjLCANumModel;
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
         grid.setData(grid.index(0, p), IndicatorNameAndUnit(p, perM2, perYear, false));
+    if (!FFolderPage)
+        return;
+    // The comparisons' indicator choices and their grids' impact titles.
+    QStringList abbreviations;
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
+        const TLCAIndicator *ind = LCAIndicatorSource().indicatorAtPos(p);
+        abbreviations << (ind ? ind->abr : QString());
+    }
+    for (TComparisonControls *c : {&FFolderPage->elements, &FFolderPage->materials, &FFolderPage->grouped}) {
+        const int index = c->highLow->currentIndex();
+        const QSignalBlocker block(c->highLow);
+        c->highLow->clear();
+        c->highLow->addItems(abbreviations);
+        c->highLow->setCurrentIndex(index >= 0 ? index : 0);
+        const int first = c->numModel->columnCount() - 4;
+        for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+            c->numModel->SetTitle(first + p - 1, IndicatorNameAndUnit(p, perM2, perYear, false));
+    }
 }
 
 void TResultsPages::UpdateLegendColors(IPageHost &)
 {
-    FProjectPage->PaintSwatches(ResultsDisplayPrefs());
+    const TLCAPrefs &prefs = ResultsDisplayPrefs();
+    FProjectPage->PaintSwatches(prefs);
+    FElementPage->phases.PaintSwatches(prefs);
+    FFolderPage->elements.selectGrid->viewport()->update();
+    FFolderPage->materials.selectGrid->viewport()->update();
+    FFolderPage->grouped.selectGrid->viewport()->update();
+    FWindowPage->phases.PaintSwatches(prefs);
+    PaintServicesSwatches(prefs);
 }
 
 void TResultsPages::AfterTranslate(IPageHost &)
@@ -463,6 +534,7 @@ void TResultsPages::AfterTranslate(IPageHost &)
                      AppTexts().Translate(QString::fromLatin1(t.ident), QString::fromUtf8(t.french)));
     }
     FProjectPage->RetranslateTabs();
+    AfterTranslateElementPages();
 }
 
 void TResultsPages::LoadStoredSwitches(TAppStorage &storage, const QString &path)
@@ -474,6 +546,27 @@ void TResultsPages::LoadStoredSwitches(TAppStorage &storage, const QString &path
         if (storage.ValueExists(key))
             b->setChecked(storage.ReadBoolean(key, b->isChecked()));
     }
+    for (const QPointer<QComboBox> &c : FStoredSelectors) {
+        if (!c)
+            continue;
+        const QString key = path + c->objectName() + QStringLiteral(".ItemIndex");
+        if (storage.ValueExists(key)) {
+            const int index = storage.ReadInteger(key, c->currentIndex());
+            if (index >= 0 && index < c->count())
+                c->setCurrentIndex(index);
+        }
+    }
+    // Of the element's materials view only Separated and Pie are kept; a
+    // group of radio buttons always has one checked: Stacked when both were
+    // stored unchecked.
+    if (FElementPage) {
+        TChartSet &mats = FElementPage->matCharts;
+        const QString separated = path + mats.separated->objectName() + QStringLiteral(".Checked");
+        const QString pie = path + mats.pie->objectName() + QStringLiteral(".Checked");
+        if (storage.ValueExists(separated) && storage.ValueExists(pie) &&
+            !storage.ReadBoolean(separated, true) && !storage.ReadBoolean(pie, true))
+            mats.stacked->setChecked(true);
+    }
 }
 
 void TResultsPages::SaveStoredSwitches(TAppStorage &storage, const QString &path)
@@ -481,4 +574,7 @@ void TResultsPages::SaveStoredSwitches(TAppStorage &storage, const QString &path
     for (const QPointer<QAbstractButton> &b : FStoredSwitches)
         if (b)
             storage.WriteBoolean(path + b->objectName() + QStringLiteral(".Checked"), b->isChecked());
+    for (const QPointer<QComboBox> &c : FStoredSelectors)
+        if (c)
+            storage.WriteInteger(path + c->objectName() + QStringLiteral(".ItemIndex"), c->currentIndex());
 }

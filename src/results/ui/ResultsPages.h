@@ -24,8 +24,17 @@
 #include <QString>
 
 class QAbstractButton;
+class QComboBox;
+class TMemTable;
 class QWidget;
+class TElementLCAPage;
+class TElementsFolderPage;
+class TfmLayerLCA;
 class TProjectLCAPage;
+class TEnergyPage;
+class TTechnicalFolderPage;
+class TTechnicalPage;
+class TWindowLCAPage;
 struct TLCAPrefs;
 
 class TResultsPages : public QObject, public IResultsPages
@@ -60,7 +69,43 @@ class TResultsPages : public QObject, public IResultsPages
     void LoadStoredSwitches(TAppStorage &storage, const QString &path) override;
     void SaveStoredSwitches(TAppStorage &storage, const QString &path) override;
 
+    // ---- an element, a window, one layer
+    void RefreshElementPage(IPageHost &host, TPirdItem *item) override;
+    void RefreshElementLCA(IPageHost &host, TPirdItem *item) override;
+    void UpdateElementPhysics(IPageHost &host, TPirdItem *item) override;
+    void DrawElementCharts(IPageHost &host, const TLCAElement &element) override;
+    void FillElementMaterialsTable(IPageHost &host, const TLCAElement &element);
+    void DrawElementMaterialsCharts(IPageHost &host) override;
+    void WindowChanged(IPageHost &host, TPirdWindow *win) override;
+    void CalcWindowValues(IPageHost &host, TPirdWindow *win);
+    void RefreshWindowLCA(IPageHost &host, TPirdWindow *win) override;
+    void ShowWindowLCAResults(IPageHost &host, const TLCAElement &element) override;
+    void DrawWindowMaterialsCharts(IPageHost &host, const TLCAElement &element);
+    void ShowLayerLCA(const TLCAMaterial &material) override;
+
+    // ---- the building services
+    void RefreshTechnicalFolder(IPageHost &host) override;
+    void RefreshTechnicalLCA(IPageHost &host, TPirdTechnical *tec) override;
+    void RefreshEnergyLCA(IPageHost &host, TPirdEnergy *energy) override;
+    TTechnicalFolderPage &TechnicalFolderPage() const;
+    TTechnicalPage &TechnicalPage() const;
+    TEnergyPage &EnergyPage() const;
+
+    // ---- the elements folder
+    void RefreshElementsFolder(IPageHost &host) override;
+    void DrawElementsComparison(IPageHost &host) override;
+    // The element of a comparison table's row (0-based) focused in the
+    // project tree; withPage also shows its page.
+    void FocusElementOfRow(IPageHost &host, int row, bool withPage);
+    // The layer of the layers grid's row (0-based) of the focused element
+    // in its window; nothing while the window's pages are filled.
+    void ShowLayerOfRow(IPageHost &host, int row);
+
     TProjectLCAPage &ProjectLCAPage() const;
+    TElementLCAPage &ElementPage() const;
+    TElementsFolderPage &ElementsFolderPage() const;
+    TWindowLCAPage &WindowPage() const;
+    bool ItemUpdating() const { return FisItemUpdating; }
     TComparisonTables &Comparison() { return FComparison; }
     // What a refill of the comparison tables needs of the program.
     TComparisonTables::TContext ComparisonContext(IPageHost &host);
@@ -81,20 +126,43 @@ class TResultsPages : public QObject, public IResultsPages
     virtual void UpdateTechnicalIndicatorLabels(IPageHost &) {}
     virtual void UpdateElementsFolderIndicatorLabels(IPageHost &host);
     virtual void UpdateEnergyIndicatorLabels(IPageHost &) {}
-    virtual void UpdateElementIndicatorLabels(IPageHost &) {}
-    virtual void UpdateWindowIndicatorLabels(IPageHost &) {}
+    virtual void UpdateElementIndicatorLabels(IPageHost &host);
+    virtual void UpdateWindowIndicatorLabels(IPageHost &host);
 
     // The two materials comparisons, drawn after a refill of their tables.
-    virtual void DrawMaterialsComparison(IPageHost &) {}
-    virtual void DrawGroupedMaterialsComparison(IPageHost &) {}
+    virtual void DrawMaterialsComparison(IPageHost &host);
+    virtual void DrawGroupedMaterialsComparison(IPageHost &host);
+
+    // The layer window shown modally; tests look at it instead.
+    virtual void ExecLayerWindow(TfmLayerLCA &window, const TLCAMaterial &material);
 
   private:
     void TargetGaugeGeometryChanged();
+    QWidget *PlaceInSheet(IPageHost &host, const QString &sheetName, QWidget *page);
+    void CreateElementPages(IPageHost &host);
+    void AfterTranslateElementPages();
+    void CreateElementsFolderPage(IPageHost &host);
+    void CreateServicesPages(IPageHost &host);
+    void PaintServicesSwatches(const TLCAPrefs &prefs);
+    // One materials comparison of the folder page: its table and controls.
+    void DrawMaterialsOf(IPageHost &host, TMemTable &table, struct TComparisonControls &controls);
+    // The share of the building's impacts the checked rows make.
+    void SetShareLabel(IPageHost &host, struct TComparisonControls &controls, const TLCAImpacts &selected);
 
     IPageHost *FHost;
     TComparisonTables FComparison;
     QPointer<QWidget> FSheet;
     QPointer<TProjectLCAPage> FProjectPage;
+    QPointer<TElementLCAPage> FElementPage;
+    QPointer<TWindowLCAPage> FWindowPage;
+    QPointer<TElementsFolderPage> FFolderPage;
+    QPointer<TTechnicalFolderPage> FTecFolderPage;
+    QPointer<TTechnicalPage> FTecPage;
+    QPointer<TEnergyPage> FEnergyPage;
+    QList<QPointer<QComboBox>> FStoredSelectors;
+    // Set while a layers or comparison table is refilled or walked: the
+    // tables' change handlers then draw nothing.
+    bool FisItemUpdating = false;
     QList<QPointer<QWidget>> FPageRoots;
     QList<QPointer<QAbstractButton>> FStoredSwitches;
     bool FDrawingTargets = false;

@@ -1,0 +1,512 @@
+// The element, window and layer results of TResultsPages.
+
+#include "results/ui/ResultsPages.h"
+
+#include "results/ui/ChartRenderer.h"
+#include "results/ui/ElementLCAPages.h"
+#include "results/ui/LayerLCAWindow.h"
+#include "results/ui/SelectionGrid.h"
+
+#include "results/ChartUnits.h"
+#include "results/ElementResults.h"
+#include "results/LCACharts.h"
+#include "results/ProjectLCAResults.h"
+
+#include "core/ui/PageHost.h"
+
+#include "core/dmTormeli.h"
+
+#include "common/AppTexts.h"
+#include "common/StrUtils.h"
+#include "common/widgets/Guarded.h"
+#include "materials/Construction.h"
+#include "meImpacts/LCAFormat.h"
+#include "meImpacts/LCAIndicatorSource.h"
+#include "meImpacts/LCAPrefs.h"
+#include "meImpacts/LCAResults.h"
+#include "meImpacts/LCATableViews.h"
+#include "project/PirdItem.h"
+#include "project/PirdProject.h"
+#include "project/PirdWindow.h"
+#include "project/ProjectHost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace
+{
+
+bool On(const QAbstractButton *b)
+{
+    return b->isChecked() && b->isEnabled();
+}
+
+TPhaseSwitches SwitchesOf(const TPhaseBoxes &boxes)
+{
+    TPhaseSwitches s;
+    s.manufacturing = On(boxes.manufacturing);
+    s.replacement = On(boxes.replacement);
+    s.elimination = On(boxes.elimination);
+    s.transport = On(boxes.transport);
+    s.total = On(boxes.total);
+    return s;
+}
+
+TChartParams SetParams(const TChartSet &set)
+{
+    TChartParams params;
+    params.chartType =
+        ChartTypeOf(set.separated->isChecked(), set.stacked->isChecked(), set.pie->isChecked());
+    params.showValues = On(set.showValues) ? 1 : 0;
+    params.d3 = set.d3->isChecked();
+    params.slope = 30;
+    params.divisor = 1;
+    params.dico = dmTormeli ? dmTormeli->dico() : nullptr;
+    return params;
+}
+
+void Draw(TChartSet &set, const TTabImpactGraphique &entries, const TChartParams &params)
+{
+    DrawLCACharts(&set.charts[0]->Spec(), &set.charts[1]->Spec(), &set.charts[2]->Spec(),
+                  &set.charts[3]->Spec(), CurrentIndicators(), entries, params);
+    set.Render();
+}
+
+// Rows 1 to 5: manufacturing, transport, replacement, elimination, total.
+void FillPhaseRows(QStandardItemModel &grid, const TLCAMatOutput &out, double divisor)
+{
+    const TLCAImpacts *rows[] = {&out.impManufacturing, &out.impTransport, &out.impReplacement,
+                                 &out.impElimination, &out.impTotal};
+    for (int r = 0; r < 5; ++r)
+        FillGridRowImpacts(grid, *rows[r], r + 1, -1, 1, divisor);
+}
+
+QString Formatted(const char *pattern, double value)
+{
+    QString text;
+    FormatFloatLCA(QString::fromLatin1(pattern), text, value);
+    return text;
+}
+
+// A field of another page, written when that page has it.
+void SetFieldText(QWidget *root, const QString &name, const QString &text)
+{
+    if (!root)
+        return;
+    if (auto *edit = root->findChild<QLineEdit *>(name))
+        edit->setText(text);
+    else if (auto *label = root->findChild<QLabel *>(name))
+        label->setText(text);
+}
+
+} // namespace
+
+QWidget *TResultsPages::PlaceInSheet(IPageHost &host, const QString &sheetName, QWidget *page)
+{
+    QWidget *sheet = host.InfoSheet(sheetName);
+    if (sheet) {
+        auto *layout = qobject_cast<QVBoxLayout *>(sheet->layout());
+        if (!layout) {
+            layout = new QVBoxLayout(sheet);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        page->setParent(sheet);
+        layout->addWidget(page);
+    }
+    AddPageRoot(page);
+    return sheet;
+}
+
+void TResultsPages::CreateElementPages(IPageHost &host)
+{
+    FElementPage = new TElementLCAPage;
+    PlaceInSheet(host, QStringLiteral("tsItem"), FElementPage);
+    for (QAbstractButton *b : FElementPage->StoredSwitches())
+        AddStoredSwitch(b);
+    FWindowPage = new TWindowLCAPage;
+    PlaceInSheet(host, QStringLiteral("tsWindow"), FWindowPage);
+    for (QAbstractButton *b : FWindowPage->StoredSwitches())
+        AddStoredSwitch(b);
+
+    TElementLCAPage &e = *FElementPage;
+    e.dgItemMaterialsSelectModel->OnCheckedChanged = [this] {
+        if (!FisItemUpdating)
+            DrawElementMaterialsCharts(*FHost);
+    };
+    connect(e.dgItemMaterials->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        Guarded(FElementPage, [this, column] {
+            TElementLCAPage &p = *FElementPage;
+            SortMemTableByColumn(p.kbmItemMaterials, column, p.dgItemMaterialsModel->FieldOfColumn(column),
+                                 {0, 1, 2}, {3, 4, 5, 6});
+            DrawElementMaterialsCharts(*FHost);
+        });
+    });
+    connect(e.dgItemMaterials, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        Guarded(FElementPage, [this, index] { ShowLayerOfRow(*FHost, index.row()); });
+    });
+    // The month list of the condensation view.
+    e.cbGlaserWantedMonth->addItem(QStringLiteral("Automatic"));
+    for (int m = 1; m <= 12; ++m)
+        e.cbGlaserWantedMonth->addItem(QStringLiteral("month") + QString::number(m));
+    e.cbGlaserWantedMonth->setCurrentIndex(0);
+
+    // The display switches redraw their page.
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
+             e.phases.manufacturing, e.phases.replacement, e.phases.elimination, e.phases.transport,
+             e.phases.total, e.phaseCharts.showValues, e.phaseCharts.d3, e.phaseCharts.separated,
+             e.phaseCharts.stacked, e.phaseCharts.pie, e.ck__ImpactsByM2Item, e.ckItem__ImpactsByM2SRE,
+             e.ckItem__ImpactsByYear})
+        connect(b, &QAbstractButton::clicked, this, [this] {
+            Guarded(FElementPage, [this] {
+                if (auto *item = dynamic_cast<TPirdItem *>(FHost->GetFocusedElement(false)))
+                    RefreshElementLCA(*FHost, item);
+            });
+        });
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{e.matCharts.showValues, e.matCharts.d3,
+                                                                       e.matCharts.separated,
+                                                                       e.matCharts.stacked, e.matCharts.pie})
+        connect(b, &QAbstractButton::clicked, this,
+                [this] { Guarded(FElementPage, [this] { DrawElementMaterialsCharts(*FHost); }); });
+    TWindowLCAPage &w = *FWindowPage;
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
+             w.phases.manufacturing, w.phases.replacement, w.phases.elimination, w.phases.transport,
+             w.phases.total, w.phaseCharts.showValues, w.phaseCharts.d3, w.phaseCharts.separated,
+             w.phaseCharts.stacked, w.phaseCharts.pie, w.matCharts.showValues, w.matCharts.d3,
+             w.matCharts.separated, w.matCharts.stacked, w.matCharts.pie, w.ck__ImpactsByM2Win,
+             w.ckWin__ImpactsByM2SRE, w.ckWin__ImpactsByYear})
+        connect(b, &QAbstractButton::clicked, this, [this] {
+            Guarded(FWindowPage, [this] {
+                if (auto *win = dynamic_cast<TPirdWindow *>(FHost->GetFocusedElement(false)))
+                    RefreshWindowLCA(*FHost, win);
+            });
+        });
+}
+
+void TResultsPages::AfterTranslateElementPages()
+{
+    static const TGridRowText rows[] = {{"phases", "Phases"},
+                                        {"phManufacturing", "Fabrication"},
+                                        {"phTransport", "transport"},
+                                        {"phReplacement", "Remplacement"},
+                                        {"phEelimination", "Elimination"},
+                                        {"Total", "Total"}};
+    for (QStandardItemModel *grid : {FElementPage->gdItemLCANumModel, FWindowPage->gdWinLCANumModel})
+        for (int r = 0; r < 6; ++r)
+            grid->setData(grid->index(r, 0), AppTexts().Translate(QString::fromLatin1(rows[r].ident),
+                                                                  QString::fromUtf8(rows[r].french)));
+    QStandardItemModel &mats = *FWindowPage->gdWinMatsNumModel;
+    mats.setData(mats.index(0, 0),
+                 AppTexts().Translate(QStringLiteral("WinComponent"), QStringLiteral("Composant")));
+    mats.setData(mats.index(0, 1),
+                 AppTexts().Translate(QStringLiteral("WinComponentMass"), QStringLiteral("Masse [kg]")));
+    QComboBox *months = FElementPage->cbGlaserWantedMonth;
+    months->setItemText(0, AppTexts().Translate(QStringLiteral("Automatic"), QStringLiteral("Automatique")));
+    for (int m = 1; m <= 12; ++m)
+        months->setItemText(m, AppTexts().Translate(QStringLiteral("month") + QString::number(m),
+                                                    QLocale(QLocale::French).standaloneMonthName(m)));
+    UpdateElementIndicatorLabels(*FHost);
+    UpdateWindowIndicatorLabels(*FHost);
+}
+
+// ---- the element ------------------------------------------------------------------------------
+
+void TResultsPages::RefreshElementPage(IPageHost &host, TPirdItem *item)
+{
+    host.SetUpdatingItem(true);
+    struct TClear {
+        IPageHost &h;
+        ~TClear() { h.SetUpdatingItem(false); }
+    } clear{host};
+    host.Pages().UpdateElementPageState(host, item);
+    RefreshElementLCA(host, item);
+    UpdateElementPhysics(host, item);
+}
+
+void TResultsPages::RefreshElementLCA(IPageHost &host, TPirdItem *item)
+{
+    if (!item || !host.CurrentProject())
+        return;
+    TLCAElement element;
+    item->CalcLCA(element);
+    DrawElementCharts(host, element);
+    FillElementMaterialsTable(host, element);
+    DrawElementMaterialsCharts(host);
+}
+
+void TResultsPages::DrawElementCharts(IPageHost &host, const TLCAElement &element)
+{
+    if (!host.CurrentProject())
+        return;
+    TElementLCAPage &page = *FElementPage;
+    const double divisor = GetElementDivisor(host, element.input.area);
+    // The headline is always per m² of element and per year.
+    const double perM2Year = std::max(1, ProjectHost().LCAGetLifespan()) * std::max(element.input.area, 1.0);
+    for (TIndPos k = IndPosFirst; k <= IndPosLast; ++k) {
+        QString text;
+        FormatImpact(element.output.impTotal, k, false, text, perM2Year);
+        page.laItem[std::size_t(k - 1)]->setText(text + QLatin1Char(' ') +
+                                                 IndicatorUnitText(k, true, true, false, false));
+    }
+    FillPhaseRows(*page.gdItemLCANumModel, element.output, divisor);
+    TChartParams params = SetParams(page.phaseCharts);
+    const TTabImpactGraphique entries =
+        ElementPhaseEntries(element.output, SwitchesOf(page.phases), ResultsDisplayPrefs(), divisor,
+                            params.chartType == TChartTypes::pie);
+    params.bym2 = (ProjectHost().IsBLD() && page.ckItem__ImpactsByM2SRE->isChecked()) ||
+                  page.ck__ImpactsByM2Item->isChecked();
+    params.byYear = page.ckItem__ImpactsByYear->isChecked();
+    Draw(page.phaseCharts, entries, params);
+    // The footer of the layers grid: the element's total as the grid shows it.
+    QStringList footer;
+    for (TIndPos k = IndPosFirst; k <= IndPosLast; ++k) {
+        QString text;
+        FormatImpact(element.output.impTotal, k, false, text, divisor);
+        footer << text;
+    }
+    page.laItemMatsFooter->setText(footer.join(QStringLiteral("    ")));
+}
+
+void TResultsPages::FillElementMaterialsTable(IPageHost &host, const TLCAElement &element)
+{
+    TElementLCAPage &page = *FElementPage;
+    FisItemUpdating = true;
+    struct TClear {
+        bool &flag;
+        ~TClear() { flag = false; }
+    } clear{FisItemUpdating};
+    page.kbmItemMaterials.DisableControls();
+    FillLayersTable(page.kbmItemMaterials, element, ResultsDisplayPrefs(), &LCATranslator(),
+                    GetElementDivisor(host, element.input.area));
+    page.kbmItemMaterials.EnableControls();
+}
+
+void TResultsPages::DrawElementMaterialsCharts(IPageHost &)
+{
+    TElementLCAPage &page = *FElementPage;
+    QTableView *select = page.dgItemMaterialsSelect;
+    const int rowSize = std::max(1, select->verticalHeader()->defaultSectionSize());
+    select->setVerticalScrollBarPolicy(page.kbmItemMaterials.RecordCount() > select->height() / rowSize
+                                           ? Qt::ScrollBarAlwaysOn
+                                           : Qt::ScrollBarAlwaysOff);
+    FisItemUpdating = true;
+    struct TClear {
+        bool &flag;
+        ~TClear() { flag = false; }
+    } clear{FisItemUpdating};
+    TTabImpactGraphique entries;
+    TMemTable &table = page.kbmItemMaterials;
+    for (int r = 0; r < table.RecordCount(); ++r) {
+        const TMemRecordRef rec = table.RecordAt(r);
+        if (!rec.Value(QStringLiteral("checked")).toBool())
+            continue;
+        TLCAImpacts impacts;
+        for (TIndPos k = IndPosFirst; k <= IndPosLast; ++k)
+            impacts[k] = rec.Value(QStringLiteral("num_imp") + QString::number(k)).toDouble();
+        AddImpactGraphique(entries, impacts, rec.Value(QStringLiteral("color")).toInt(),
+                           rec.Value(QStringLiteral("matname")).toString(), 0, false, TBrushStyle::bsSolid);
+    }
+    TChartParams params = SetParams(page.matCharts);
+    params.bym2 = page.ck__ImpactsByM2Item->isChecked() ||
+                  (ProjectHost().IsBLD() && page.ckItem__ImpactsByM2SRE->isChecked());
+    params.byYear = page.ckItem__ImpactsByYear->isChecked();
+    Draw(page.matCharts, entries, params);
+}
+
+void TResultsPages::UpdateElementPhysics(IPageHost &host, TPirdItem *item)
+{
+    if (!item || !host.CurrentProject())
+        return;
+    TElementLCAPage &page = *FElementPage;
+    double uDyn = 0, capacity = 0;
+    item->CalcDynamicValues(uDyn, capacity);
+    page.laValUStatic->setText(Formatted("0.000", item->GetUValue()) + QStringLiteral(" [W/m²K]"));
+    page.laValUDynamic->setText(Formatted("0.000", uDyn) + QStringLiteral(" [W/m²K]"));
+    page.laCapTherm->setText(Formatted("0.0", capacity) + QStringLiteral(" [KJ/m²K]"));
+    // An entry that yields no construction has no condensation verdict.
+    QString verdict;
+    bool warning = false;
+    if (std::unique_ptr<TConstruction> construction = item->GetConstruction()) {
+        TGlaserProblems problems;
+        const TGlaserRisk risk = construction->CalcGlaser(item->Getcalcoptions(), problems);
+        verdict = GlaserVerdictText(risk, problems);
+        warning = risk == TGlaserRisk::glarisk_ko;
+    }
+    page.laGlaserEval->setText(verdict);
+    page.imGlaserWarning->setVisible(warning);
+    DelayReportUpdate(host, item);
+}
+
+void TResultsPages::ShowLayerLCA(const TLCAMaterial &material)
+{
+    TfmLayerLCA window(FElementPage ? FElementPage->window() : nullptr);
+    ExecLayerWindow(window, material);
+}
+
+void TResultsPages::ExecLayerWindow(TfmLayerLCA &window, const TLCAMaterial &material)
+{
+    window.ShowLCA(material);
+}
+
+void TResultsPages::ShowLayerOfRow(IPageHost &host, int row)
+{
+    if (host.UpdatingFromData())
+        return;
+    auto *item = dynamic_cast<TPirdItem *>(host.GetFocusedElement(false));
+    if (!item)
+        return;
+    TMemTable &table = FElementPage->kbmItemMaterials;
+    if (row < 0 || row >= table.RecordCount())
+        return;
+    const TMemRecordRef rec = table.RecordAt(row);
+    const int section = rec.Value(QStringLiteral("section_id")).toInt() - 1;
+    const int layer = rec.Value(QStringLiteral("layer_id")).toInt();
+    TLCAElement element;
+    item->CalcLCA(element);
+    if (section < 0 || section >= element.sections.size())
+        return;
+    const TLCAMaterials &materials = element.sections.at(section).materials;
+    if (layer < 0 || layer >= materials.size())
+        return;
+    ShowLayerLCA(materials.at(layer));
+}
+
+void TResultsPages::UpdateElementIndicatorLabels(IPageHost &)
+{
+    // The element's per-m² rule: per m² of element, or of SRE in the
+    // whole-building mode.
+    TElementLCAPage &page = *FElementPage;
+    const bool perM2 = page.ck__ImpactsByM2Item->isChecked() ||
+                       (ProjectHost().IsBLD() && page.ckItem__ImpactsByM2SRE->isChecked());
+    const bool perYear = page.ckItem__ImpactsByYear->isChecked();
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
+        const QString title = IndicatorNameAndUnit(p, perM2, perYear, false);
+        page.gdItemLCANumModel->setData(page.gdItemLCANumModel->index(0, p), title);
+        page.dgItemMaterialsModel->SetTitle(2 + p, title);
+    }
+}
+
+void TResultsPages::UpdateWindowIndicatorLabels(IPageHost &)
+{
+    TWindowLCAPage &page = *FWindowPage;
+    const bool perM2 = page.ck__ImpactsByM2Win->isChecked() ||
+                       (ProjectHost().IsBLD() && page.ckWin__ImpactsByM2SRE->isChecked());
+    const bool perYear = page.ckWin__ImpactsByYear->isChecked();
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
+        const QString title = IndicatorNameAndUnit(p, perM2, perYear, false);
+        page.gdWinLCANumModel->setData(page.gdWinLCANumModel->index(0, p), title);
+        page.gdWinMatsNumModel->setData(page.gdWinMatsNumModel->index(0, p + 1), title);
+    }
+}
+
+// ---- the window -------------------------------------------------------------------------------
+
+void TResultsPages::WindowChanged(IPageHost &host, TPirdWindow *win)
+{
+    CalcWindowValues(host, win);
+    RefreshWindowLCA(host, win);
+    host.Pages().UpdateWindowPageState(host, win);
+}
+
+void TResultsPages::CalcWindowValues(IPageHost &host, TPirdWindow *win)
+{
+    if (!win)
+        return;
+    if (win->IsWinDBProduct)
+        host.Pages().RefreshWindowFromWinDB(host, win);
+    double uFrm = 0, uGlaz = 0, interLength = 0, frameFraction = 0, uValue = 0;
+    win->Calc(uFrm, uGlaz, interLength, frameFraction, uValue);
+    QWidget *sheet = host.InfoSheet(QStringLiteral("tsWindow"));
+    SetFieldText(sheet, QStringLiteral("encoeffUf"), FloatToStrInv(win->uFrmCalc()));
+    SetFieldText(sheet, QStringLiteral("encoeffUg"), FloatToStrInv(win->uGlazCalc()));
+    SetFieldText(sheet, QStringLiteral("encoeff_k_global"), FloatToStrInv(uValue));
+    SetFieldText(sheet, QStringLiteral("laArea_BItem"), FloatToStrInv(win->Area));
+    SetFieldText(sheet, QStringLiteral("laFrm_Fraction"), FloatToStrInv(frameFraction * 100));
+    SetFieldText(sheet, QStringLiteral("laInterLength"), FloatToStrInv(interLength));
+    // Dimensions from the frame calculator: the typed fields follow them.
+    if (win->DimType == 1) {
+        host.SetUpdatingFromData(true);
+        SetFieldText(sheet, QStringLiteral("enWinArea"), FloatToStrInv(win->Area));
+        SetFieldText(sheet, QStringLiteral("enFrm_Fraction"), FloatToStrInv(frameFraction));
+        SetFieldText(sheet, QStringLiteral("enInterLength"), FloatToStrInv(interLength));
+        host.SetUpdatingFromData(false);
+    }
+}
+
+void TResultsPages::RefreshWindowLCA(IPageHost &host, TPirdWindow *win)
+{
+    if (!win || !host.CurrentProject())
+        return;
+    TWindowLCAPage &page = *FWindowPage;
+    for (TIndPos k = IndPosFirst; k <= IndPosLast; ++k) {
+        const TLCAIndicator *ind = LCAIndicatorSource().indicatorAtPos(k);
+        page.laUserLCAIndicator[std::size_t(k - 1)]->setText((ind ? ind->abr : QString()) +
+                                                             IndicatorUnitPerM2Text(k));
+    }
+    TLCAElement element;
+    win->CalcLCA(element);
+    DrawWindowMaterialsCharts(host, element);
+    ShowWindowLCAResults(host, element);
+}
+
+void TResultsPages::ShowWindowLCAResults(IPageHost &host, const TLCAElement &element)
+{
+    if (!host.CurrentProject())
+        return;
+    TWindowLCAPage &page = *FWindowPage;
+    const double divisor = GetWindowDivisor(host, element.input.nb * element.input.area);
+    FillPhaseRows(*page.gdWinLCANumModel, element.output, divisor);
+    QStandardItemModel &mats = *page.gdWinMatsNumModel;
+    mats.setRowCount(1 + int(element.sections.size()));
+    for (int i = 0; i < element.sections.size(); ++i) {
+        const TLCASection &section = element.sections.at(i);
+        FillGridRowImpacts(mats, section.output.impTotal, i + 1, -1, 2, divisor);
+        QString name, mass;
+        if (!section.materials.isEmpty()) {
+            name = section.materials.first().input.name;
+            mass = FloatToStrInv(TdmTormeli::RoundDecimals(section.materials.first().info.massFinish, 2));
+        }
+        mats.setData(mats.index(i + 1, 0), name);
+        mats.setData(mats.index(i + 1, 1), mass);
+    }
+    TChartParams params = SetParams(page.phaseCharts);
+    const TTabImpactGraphique entries =
+        ElementPhaseEntries(element.output, SwitchesOf(page.phases), ResultsDisplayPrefs(), divisor,
+                            params.chartType == TChartTypes::pie);
+    params.bym2 = page.ck__ImpactsByM2Win->isChecked() ||
+                  (ProjectHost().IsBLD() && page.ckWin__ImpactsByM2SRE->isChecked());
+    params.byYear = page.ckWin__ImpactsByYear->isChecked();
+    Draw(page.phaseCharts, entries, params);
+}
+
+void TResultsPages::DrawWindowMaterialsCharts(IPageHost &host, const TLCAElement &element)
+{
+    TWindowLCAPage &page = *FWindowPage;
+    const double divisor = GetWindowDivisor(host, element.input.nb * element.input.area);
+    const TLCAPrefs &prefs = ResultsDisplayPrefs();
+    TTabImpactGraphique entries;
+    for (int i = 0; i < element.sections.size(); ++i) {
+        const TLCASection &section = element.sections.at(i);
+        if (section.materials.isEmpty())
+            continue;
+        const TLCAMaterial &first = section.materials.first();
+        // Beyond the palette the colours come round again.
+        AddImpactGraphique(entries, DivideImpacts(first.output.impTotal, divisor),
+                           prefs.colors[std::size_t(i % LCAPrefsPaletteSize)], first.input.name, 0, false,
+                           TBrushStyle::bsSolid);
+    }
+    TChartParams params = SetParams(page.matCharts);
+    params.bym2 = page.ck__ImpactsByM2Win->isChecked() ||
+                  (ProjectHost().IsBLD() && page.ckWin__ImpactsByM2SRE->isChecked());
+    params.byYear = page.ckWin__ImpactsByYear->isChecked();
+    Draw(page.matCharts, entries, params);
+}
