@@ -10,6 +10,7 @@
 
 class TfmMain;
 class TResultsPages;
+class TMaterialsDialogs;
 
 class TProgramServices
 {
@@ -26,4 +27,8 @@ class TProgramServices
     TfmMain &FForm;
     TUpperServices FServices;
     std::unique_ptr<TResultsPages> FResults;
+    // The climate stations and the glazing catalogue, until the project
+    // pages serve them.
+    std::unique_ptr<IEditingPages> FEditingDialogs;
+    std::unique_ptr<TMaterialsDialogs> FMaterialsDialogs;
 };
