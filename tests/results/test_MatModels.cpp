@@ -9,6 +9,9 @@
 #include "common/HostSlot.h"
 #include "common/StrUtils.h"
 #include "materials/ConsString.h"
+#include "materials/MatDBEntries.h"
+#include "materials/MatDBLayers.h"
+#include "materials/MatDBRecords.h"
 #include "materials/Construction.h"
 #include "materials/MaterialServices.h"
 #include "materials/PirdClimate.h"
@@ -555,4 +558,44 @@ TEST_F(MatModelsTest, FindSortClearAndDebugInfo)
     models.AddConstruction("x", QString(), {}, wall, 0, TGlaserDrawOption::gldwopt_AirThickAsX);
     models.AddMatDB(nullptr, QString(), 0, wall, "x", 0, TGlaserDrawOption::gldwopt_AirThickAsX);
     EXPECT_EQ(models.RecordCount(), 0);
+}
+
+TEST_F(MatModelsTest, CatalogueProductTexts)
+{
+    TBTKMaterialDB product;
+    product.initNew(QStringLiteral("Panneau"), QStringLiteral("Dupont & Fils <Sàrl>"));
+    TOMatdb_variation *v = product.GetVariation(0);
+    ASSERT_NE(v, nullptr);
+    v->addGeometry(QString(), 0.05, 600);
+    v->addThermal(QString(), 0.4, 0.35, 0, 0, 0, 20, 8, false);
+    auto acoustic = std::make_unique<TOMatdb_vacoustic>(v);
+    acoustic->RwCalc = 45;
+    acoustic->RwMesured = -3;
+    acoustic->RwPrimeMesured = -2;
+    v->acoustic.push_back(std::move(acoustic));
+    models.AddMatDB(&product, QString(), 0, wall, QStringLiteral("Panneau"), 0,
+                    TGlaserDrawOption::gldwopt_AirThickAsX);
+    ASSERT_EQ(models.RecordCount(), 1);
+    const TMatModel m = Last();
+    EXPECT_EQ(m.basicmattype, TMDBMaterialType::mdbmatTypeBTK);
+    EXPECT_DOUBLE_EQ(m.UValue, 0.35);
+    EXPECT_DOUBLE_EQ(m.UValueWithoutThermal, 0.4);
+    // The company arrives escaped inside our own bold blocks.
+    EXPECT_TRUE(m.OtherInfos.startsWith(QStringLiteral(": Dupont &amp; Fils &lt;Sàrl&gt;"))) << m.OtherInfos.toStdString();
+    EXPECT_TRUE(m.OtherInfos.contains(QStringLiteral("<b>Acoustique</b>")));
+    EXPECT_TRUE(m.OtherInfos.contains(QStringLiteral(": 45")));
+    // A negative measured R'w is shown, a negative measured Rw is not.
+    EXPECT_TRUE(m.OtherInfos.contains(QStringLiteral(": -2")));
+    EXPECT_FALSE(m.OtherInfos.contains(QStringLiteral(": -3")));
+    EXPECT_TRUE(m.OtherInfos.contains(QStringLiteral("Cm 10cm: 20")));
+    // No picture link: no picture.
+    EXPECT_TRUE(m.bmp.isNull());
+
+    // A variation that does not exist: name and type only.
+    models.AddMatDB(&product, QString(), 5, wall, QString(), 0, TGlaserDrawOption::gldwopt_AirThickAsX);
+    const TMatModel bare = Last();
+    EXPECT_EQ(bare.basicmattype, TMDBMaterialType::mdbmatTypeBTK);
+    EXPECT_FALSE(bare.matname.isEmpty());
+    EXPECT_TRUE(bare.OtherInfos.isEmpty());
+    EXPECT_EQ(bare.UValue, 0);
 }
