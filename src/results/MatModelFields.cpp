@@ -73,7 +73,8 @@ const TMatModel *TMatModels::CurrentModel() const
 const TMatModelSection *TMatModels::CurrentSection() const
 {
     const TMatModel *m = CurrentModel();
-    return (m && FSectionPos >= 0 && FSectionPos < m->sections.size()) ? &m->sections.at(FSectionPos) : nullptr;
+    return (m && FSectionPos >= 0 && FSectionPos < m->sections.size()) ? &m->sections.at(FSectionPos)
+                                                                       : nullptr;
 }
 
 const TMatModelLayer *TMatModels::CurrentLayer() const
@@ -86,7 +87,7 @@ const TMatModelGlaser *TMatModels::CurrentGlaserRow() const
 {
     const TMatModelSection *s = CurrentSection();
     return (s && FGlaserPos >= 0 && FGlaserPos < s->GlaserTable.size()) ? &s->GlaserTable.at(FGlaserPos)
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 
 void TMatModels::First()
@@ -175,7 +176,8 @@ bool TMatModels::Glaser_eof() const
 
 QString TMatModels::UnknownField(const char *level, const QString &name) const
 {
-    return FDevMode ? QStringLiteral("UNK: ") + QString::fromLatin1(level) + QLatin1Char('.') + name : QString();
+    return FDevMode ? QStringLiteral("UNK: ") + QString::fromLatin1(level) + QLatin1Char('.') + name
+                    : QString();
 }
 
 // ---------------------------------------------------------------------------
@@ -211,7 +213,8 @@ void TMatModels::GetFieldValue(const QString &name, QVariant &value) const
     const int field = FieldIndex(FFields, name);
     static const char *const suffixes[2] = {"_kbob", "_manuf"};
     if (field >= 17 && field <= 24) {
-        value = ReadXmlRootAttribute(m->LCAxml, IndicatorAttribute((field - 17) % 4 + 1, suffixes[(field - 17) / 4]));
+        value = ReadXmlRootAttribute(m->LCAxml,
+                                     IndicatorAttribute((field - 17) % 4 + 1, suffixes[(field - 17) / 4]));
         return;
     }
     if (field >= 25 && field <= 30) {
@@ -414,7 +417,7 @@ void TMatModels::Sections_GetFieldValue(const QString &name, QVariant &value) co
     }
     case 29:
         value = (m->GlaserDrawOpt == TGlaserDrawOption::gldwopt_AirThickAsX ? FstGlaserGraphTitle
-                                                                           : FstGlaserGraphTitleRealThick) +
+                                                                            : FstGlaserGraphTitleRealThick) +
                 QStringLiteral(": ") +
                 MatModelMonthText(m->GlaserWantedMonth != 0 ? m->GlaserWantedMonth : s->GlaserFirstMonth);
         break;
@@ -491,7 +494,8 @@ void TMatModels::Layers_GetFieldValue(const QString &name, QVariant &value) cons
     const int field = FieldIndex(FLayerFields, name);
     static const char *const suffixes[2] = {"_kbob", "_manuf"};
     if (field >= 12 && field <= 19) {
-        value = ReadLayerXmlAttribute(*m, IndicatorAttribute((field - 12) % 4 + 1, suffixes[(field - 12) / 4]));
+        value =
+            ReadLayerXmlAttribute(*m, IndicatorAttribute((field - 12) % 4 + 1, suffixes[(field - 12) / 4]));
         return;
     }
     if ((field >= 20 && field <= 24) || field == 26 || field == 27) {
@@ -627,8 +631,9 @@ void TMatModels::Glaser_AssignCurrentBitmap(QImage *picture) const
         // The diagram writes its layout into the section: draw a copy.
         TGlaserSection section = s->GlaserSection;
         QPainter p(&bmp);
-        TConstruction::DrawGlaserTo(section, m->GlaserWantedMonth != 0 ? m->GlaserWantedMonth : s->GlaserFirstMonth,
-                                    p, bmp.width(), bmp.height(), 6, m->GlaserDrawOpt, 8, false);
+        TConstruction::DrawGlaserTo(section,
+                                    m->GlaserWantedMonth != 0 ? m->GlaserWantedMonth : s->GlaserFirstMonth, p,
+                                    bmp.width(), bmp.height(), 6, m->GlaserDrawOpt, 8, false);
     }
     *picture = bmp;
 }

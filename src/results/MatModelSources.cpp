@@ -29,8 +29,8 @@ QStringList TMatModelsSource::FieldNames() const
     case TMatModelsLevel::Glaser:
         break;
     }
-    QStringList names{QStringLiteral("display"), QStringLiteral("sFirstMonth"), QStringLiteral("SecureFactor"),
-                      QStringLiteral("adisplay"), QStringLiteral("bdisplay")};
+    QStringList names{QStringLiteral("display"), QStringLiteral("sFirstMonth"),
+                      QStringLiteral("SecureFactor"), QStringLiteral("adisplay"), QStringLiteral("bdisplay")};
     for (int m = 1; m <= 12; ++m)
         names << QStringLiteral("a%1").arg(m) << QStringLiteral("b%1").arg(m);
     return names;

@@ -70,8 +70,9 @@ QString ActiveLangName()
 // Month names as the central data module gives them.
 QString MatModelMonthText(int month)
 {
-    static const char *const names[12] = {"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
-                                          "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
+    static const char *const names[12] = {"Janvier",   "Février", "Mars",     "Avril",
+                                          "Mai",       "Juin",    "Juillet",  "Août",
+                                          "Septembre", "Octobre", "Novembre", "Décembre"};
     if (month < 1 || month > 12)
         return QString();
     return AppTexts().Translate(QStringLiteral("Month%1").arg(month), QString::fromUtf8(names[month - 1]));
@@ -155,12 +156,12 @@ TMatModels::TMatModels(double wDisplay, double hDisplay, double wMat, double hMa
                                  "frsiwarn",
                                  "frsiNAdeltaTis0",
                                  "dUDyn24"};
-    FLayerFields = QStringList{"SectionId",     "LayerId",       "MatName",       "Thickness",    "sLambda",
-                               "sLambda0",      "MuMean13788",   "sSd",           "sR",           "Rho",
-                               "capa",          "CompanyMatName", "LCA_nre_KBOB", "LCA_ced_KBOB", "LCA_gwp_KBOB",
-                               "LCA_ubp_KBOB",  "LCA_nre_manuf", "LCA_ced_manuf", "LCA_gwp_manuf", "LCA_ubp_manuf",
-                               "LCA_nameKBOB",  "LCA_renovated", "Structure",     "Lifespan",     "mLS",
-                               "LCAonly",       "massLCA",       "ecccbat"};
+    FLayerFields = QStringList{
+        "SectionId",     "LayerId",       "MatName",      "Thickness",     "sLambda",       "sLambda0",
+        "MuMean13788",   "sSd",           "sR",           "Rho",           "capa",          "CompanyMatName",
+        "LCA_nre_KBOB",  "LCA_ced_KBOB",  "LCA_gwp_KBOB", "LCA_ubp_KBOB",  "LCA_nre_manuf", "LCA_ced_manuf",
+        "LCA_gwp_manuf", "LCA_ubp_manuf", "LCA_nameKBOB", "LCA_renovated", "Structure",     "Lifespan",
+        "mLS",           "LCAonly",       "massLCA",      "ecccbat"};
     FWDisplayPicture = int(std::trunc(wDisplay * 1.7));
     FHDisplayPicture = int(std::trunc(hDisplay * 1.7));
     FWDisplayMat = int(std::trunc(wMat * 1.7));
@@ -184,7 +185,8 @@ void TMatModels::TranslateModelCaptions()
     FStAgainst[2] = Tr("against_3_Enveloppe", "");
     FstGlaserGraphTitle = Tr("GlaserGraphTitle", "Graphique en épaisseur d'air equivalent pour");
     FstGlaserGraphTitleRealThick = Tr("GlaserGraphTitleRealThickness", "Graphique en épaisseur réelle pour");
-    FstFrsiWarnSupCondensation = Tr("FrsiWarnSupCondensation", "Il y a un risque de condensation superficielle.");
+    FstFrsiWarnSupCondensation =
+        Tr("FrsiWarnSupCondensation", "Il y a un risque de condensation superficielle.");
     FstFrsiWarnSupMoisture = Tr("FrsiWarnSupMoisture", "Il y a un risque de moisissure.");
     FstFrsiNADeltaTIs0 = Tr("FrsiNADeltaTIs0", "N/A (T° ext = T° Int).");
     FstSectionProportion = TrNM("SectionProportion", "");
@@ -282,7 +284,8 @@ void TMatModels::AddMatDB(TBasicMaterialDB *entry, const QString &country, int v
             if (!country.isEmpty())
                 m.info += QLatin1Char('.') + country;
             auto value = [&](const char *prop) {
-                return m.variation->GetValueOf(country, QString(), QString::fromLatin1(prop), true).toDouble();
+                return m.variation->GetValueOf(country, QString(), QString::fromLatin1(prop), true)
+                    .toDouble();
             };
             m.UValue = value("thermal.U_value_with");
             m.UValueWithoutThermal = value("thermal.U_value_without");
@@ -385,8 +388,8 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
     }
 
     TLambdaConstruction LC;
-    cons.GetLambdaConstruction(o.OwnerEnvAgainst, o.OwnerEnvType, m.IsDoor, o.NormForCalc, o.isUserResistances,
-                               o.userRsi, o.userRse, LC);
+    cons.GetLambdaConstruction(o.OwnerEnvAgainst, o.OwnerEnvType, m.IsDoor, o.NormForCalc,
+                               o.isUserResistances, o.userRsi, o.userRse, LC);
     const TCplxNumberArrays D = cons.CalcUDynValue(o.OwnerEnvAgainst, o.OwnerEnvType, m.IsDoor, o.NormForCalc,
                                                    true, true, o.isUserResistances, o.userRsi, o.userRse);
     if (LC.TotalArea == 0)
@@ -420,7 +423,8 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
         if (n > 1) {
             T.SectionArea = S.relativeProportion / LC.TotalArea;
             name += QStringLiteral(" (") + FstSectionProportion + QLatin1Char(' ') +
-                    RoundDigitsToStrZeroText(QStringLiteral("---"), T.SectionArea * 100, 1) + QLatin1Char('%');
+                    RoundDigitsToStrZeroText(QStringLiteral("---"), T.SectionArea * 100, 1) +
+                    QLatin1Char('%');
             if (std::abs(S.offset) > 1e-12)
                 name += QStringLiteral(", ") + FstOffset + QLatin1Char(' ') +
                         FormatFloatG(2, QStringLiteral("0"), S.offset * 100) + QStringLiteral("cm");
@@ -515,13 +519,14 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
             mean = {sumX1 / sumA, sumX2 / sumA};
         m.UDynAvg = CplxAbs(mean);
         constexpr double hoursPerRadian = 3.819718634205488;
-        double shift = CplxArg(CplxMinusOne(mean)) * hoursPerRadian;
+        const TCplxNumber negated{-mean.ireal, -mean.iimag};
+        double shift = CplxArg(negated) * hoursPerRadian;
         if (shift > 12)
             shift -= 24;
         else if (shift < -12)
             shift += 24;
         m.dUDynAvg = shift;
-        m.dUDynAvg24 = CplxArgPositive(CplxMinusOne(CplxInv(mean))) * hoursPerRadian;
+        m.dUDynAvg24 = CplxArgPositive(CplxInv(negated)) * hoursPerRadian;
         m.k1Avg = sumK1;
     } else {
         m.UDynAvg = 0;
@@ -554,16 +559,17 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
         m.OtherInfos += CRLF + QStringLiteral("<b>") + FStBTK_thermalNew + QStringLiteral("</b>") + CRLF +
                         QStringLiteral("[kJ/m²K]") + CRLF;
 
-    m.otherInfoUDyn = m.k1Avg > 0 ? QStringLiteral("k1¹ :                     <b>") + G3(m.k1Avg) +
-                                        QStringLiteral("</b>")
-                                  : QString();
+    m.otherInfoUDyn =
+        m.k1Avg > 0 ? QStringLiteral("k1¹ :                     <b>") + G3(m.k1Avg) + QStringLiteral("</b>")
+                    : QString();
     m.otherInfoCMs.clear();
     if (m.cm1 > 0)
         m.otherInfoCMs = QStringLiteral("Cm ") + LocaleFloat(10) + QStringLiteral("cm (24h):  ") + G3(m.cm1);
     if (m.cm2 > 0) {
         if (!m.otherInfoCMs.isEmpty())
             m.otherInfoCMs += CRLF;
-        m.otherInfoCMs += QStringLiteral("Cm ") + LocaleFloat(3) + QStringLiteral("cm (2h):      ") + G3(m.cm2);
+        m.otherInfoCMs +=
+            QStringLiteral("Cm ") + LocaleFloat(3) + QStringLiteral("cm (2h):      ") + G3(m.cm2);
     }
 
     m.otherInfos2.clear();
@@ -597,11 +603,11 @@ QString TMatModels::DescribeLayerOptions(QStringList &notes, const TMatLayer &la
     switch (layer.AirVoidsLevel) {
     case TMatLayerAirVoidsLevel::airVo_noCirculation:
         refer(Tr("airVoids_noCirculation", "Vides d'air reliant les côtés chaud et froid de l'isolation mais "
-                                          "sans cirulation d'air."));
+                                           "sans cirulation d'air."));
         break;
     case TMatLayerAirVoidsLevel::airVo_Circulation:
         refer(Tr("airVoids_Circulation",
-                "Vides d'air reliant les côtés chaud et froid de l'isolation avec circulation d'air."));
+                 "Vides d'air reliant les côtés chaud et froid de l'isolation avec circulation d'air."));
         break;
     case TMatLayerAirVoidsLevel::airVo_none:
         break;
@@ -614,15 +620,18 @@ QString TMatModels::DescribeLayerOptions(QStringList &notes, const TMatLayer &la
             text = Tr("MechFastenerChi", "Fixations mécaniques de type \"%t%\" (nombre=%n%, chi=%c%)");
             break;
         case TMechFastType::mfPSI:
-            text = Tr("MechFastenerPSI", "Fixations mécaniques de type \"%t%\" (psi = %p%, %o% par m² d'élément)");
+            text = Tr("MechFastenerPSI",
+                      "Fixations mécaniques de type \"%t%\" (psi = %p%, %o% par m² d'élément)");
             break;
         case TMechFastType::mfCalc:
-            text = f.MeFaTotalypenetrate
-                       ? Tr("MechFastenerPenetrate", "Fixations mécaniques (%n% par m²) de section d'aire %a%, de "
-                                                    "conductivité %l%, pènètrant totalement la couche.")
-                       : Tr("MechFastenerPartial",
-                           "Fixations mécaniques (%n% par m²) de section d'aire %a%, de conductivité %l% et de "
-                           "longueur de la fixation qui pènètre la couche %d%.");
+            text =
+                f.MeFaTotalypenetrate
+                    ? Tr("MechFastenerPenetrate",
+                         "Fixations mécaniques (%n% par m²) de section d'aire %a%, de "
+                         "conductivité %l%, pènètrant totalement la couche.")
+                    : Tr("MechFastenerPartial",
+                         "Fixations mécaniques (%n% par m²) de section d'aire %a%, de conductivité %l% et de "
+                         "longueur de la fixation qui pènètre la couche %d%.");
             break;
         }
         const Qt::CaseSensitivity ci = Qt::CaseInsensitive;
@@ -685,7 +694,8 @@ bool TMatModels::BuildGlaserResultText(TMatModel &m, int s) const
             const TGlaserLayer &gl = gs.layers.at(k);
             if (GlaserLayerHasCondensation(gl, TCondensationLocs::of(TCondensationLoc::condensationInLayer)))
                 rows << TRow{k, false};
-            if (GlaserLayerHasCondensation(gl, TCondensationLocs::of(TCondensationLoc::condensationInInterface)))
+            if (GlaserLayerHasCondensation(gl,
+                                           TCondensationLocs::of(TCondensationLoc::condensationInInterface)))
                 rows << TRow{k, true};
         }
     }
@@ -709,7 +719,8 @@ bool TMatModels::BuildGlaserResultText(TMatModel &m, int s) const
     for (const TRow &row : rows) {
         TMatModelGlaser g;
         g.sFirstMonth = MatModelMonthText(T.GlaserFirstMonth);
-        g.display = row.interface ? Tr("Interface", "Interface") + QStringLiteral(" %1 - %2").arg(row.layer + 1).arg(row.layer + 2)
+        g.display = row.interface ? Tr("Interface", "Interface") +
+                                        QStringLiteral(" %1 - %2").arg(row.layer + 1).arg(row.layer + 2)
                                   : Tr("Layer", "Couche") + QStringLiteral(" %1").arg(row.layer + 1);
         g.subInfo1.display = QStringLiteral("gc [g/m²]");
         g.subInfo2.display = QStringLiteral("Ma [g/m²]");
@@ -746,7 +757,8 @@ bool TMatModels::BuildGlaserResultText(TMatModel &m, int s) const
         T.GlaserInfo = never;
         break;
     case TGlaserRisk::glarisk_ko:
-        T.GlaserInfo = hasCondensation ? Tr("glsrisk_ko", "La section a de la condensation qui ne seche pas") : never;
+        T.GlaserInfo =
+            hasCondensation ? Tr("glsrisk_ko", "La section a de la condensation qui ne seche pas") : never;
         break;
     case TGlaserRisk::glarisk_ok:
         if (!hasCondensation)
@@ -758,9 +770,9 @@ bool TMatModels::BuildGlaserResultText(TMatModel &m, int s) const
         }
         T.GlaserHint =
             CRLF + Tr("glsrisk_hint",
-                     "Vous devez verifier que la quantité d'eau condensée accumulée pendant la période de "
-                     "condensation\r\n ne dépasse pas les 800 g/m² dans les couches voisines de la zone de "
-                     "condensation pour les matériaux poreux avec capacité de transport capillaire.");
+                      "Vous devez verifier que la quantité d'eau condensée accumulée pendant la période de "
+                      "condensation\r\n ne dépasse pas les 800 g/m² dans les couches voisines de la zone de "
+                      "condensation pour les matériaux poreux avec capacité de transport capillaire.");
         break;
     }
     if (checkMaterials) {
@@ -774,11 +786,11 @@ bool TMatModels::BuildGlaserResultText(TMatModel &m, int s) const
                 incomplete = true;
                 continue;
             }
-            const QString line = CRLF + QStringLiteral("    ") + layerWord + QLatin1Char(' ') +
-                                 QString::number(k + 1) + QLatin1Char(' ') +
-                                 gl.mat->GetTranslatedName(AppTexts().ActiveLang()) + QStringLiteral(" (") +
-                                 AppTexts().Translate(QStringLiteral("Month%1").arg(gl.MaxMaMonth), QString()) +
-                                 QLatin1Char(')');
+            const QString line =
+                CRLF + QStringLiteral("    ") + layerWord + QLatin1Char(' ') + QString::number(k + 1) +
+                QLatin1Char(' ') + gl.mat->GetTranslatedName(AppTexts().ActiveLang()) + QStringLiteral(" (") +
+                AppTexts().Translate(QStringLiteral("Month%1").arg(gl.MaxMaMonth), QString()) +
+                QLatin1Char(')');
             if (gl.mat->IsWood()) {
                 const double mass = gl.Thickness * gl.mat->Density();
                 if (mass == 0)
@@ -791,10 +803,11 @@ bool TMatModels::BuildGlaserResultText(TMatModel &m, int s) const
             }
         }
         if (incomplete)
-            T.GlaserInfo += CRLF + CRLF +
-                            Tr("MissingDataForCondInInsulationsAndWoods",
-                              "Données incomplète pour la verification de la condensation dans les isolants et "
-                              "les matériaux ligneux.");
+            T.GlaserInfo +=
+                CRLF + CRLF +
+                Tr("MissingDataForCondInInsulationsAndWoods",
+                   "Données incomplète pour la verification de la condensation dans les isolants et "
+                   "les matériaux ligneux.");
         else {
             auto withX = [](QString text, const char *x) {
                 const int at = text.indexOf(QStringLiteral("<x>"), 0, Qt::CaseInsensitive);
@@ -805,20 +818,21 @@ bool TMatModels::BuildGlaserResultText(TMatModel &m, int s) const
             const QString wood =
                 T.GlaserLayersTooMuchCondInWood.isEmpty()
                     ? Tr("overflowCondensedWaterInWood0",
-                        "ne dépasse pas les <x>% de la masse des couches de bois et matériaux ligneux.")
-                    : Tr("overflowCondensedWaterInWood1", "dépasse les <x>% de la masse de la ou les couches de "
-                                                         "bois et matériaux ligneux suivantes") +
+                         "ne dépasse pas les <x>% de la masse des couches de bois et matériaux ligneux.")
+                    : Tr("overflowCondensedWaterInWood1",
+                         "dépasse les <x>% de la masse de la ou les couches de "
+                         "bois et matériaux ligneux suivantes") +
                           QStringLiteral(": ") + T.GlaserLayersTooMuchCondInWood;
             const QString insulation =
                 T.GlaserLayersTooMuchCondInInsulation.isEmpty()
                     ? Tr("overflowCondensedWaterInInsul0",
-                        "ne dépasse pas les <x>% du volume des couches de matériaux isolants.")
+                         "ne dépasse pas les <x>% du volume des couches de matériaux isolants.")
                     : Tr("overflowCondensedWaterInInsul1",
-                        "dépasse les <x>% du volume de la ou les couches de matériaux isolants suivants") +
+                         "dépasse les <x>% du volume de la ou les couches de matériaux isolants suivants") +
                           QStringLiteral(": ") + T.GlaserLayersTooMuchCondInInsulation;
             T.GlaserInfo += CRLF + CRLF +
                             Tr("CondensedWaterQty",
-                              "La quantité d'eau condensée accumulée pendant la période de condensation") +
+                               "La quantité d'eau condensée accumulée pendant la période de condensation") +
                             CRLF + QStringLiteral("- ") + withX(wood, "3") + CRLF + QStringLiteral("- ") +
                             withX(insulation, "1");
         }
@@ -847,9 +861,10 @@ void TMatModels::BuildProductInfo(TMatModel &m) const
                 p.drawImage(0, 0, picture);
             }
         }
-        m.BTKExplanationInfo =
-            m.BTKmat->GetValueOf(m.country, ActiveLangName(), QStringLiteral("information.explanation.text"), true)
-                .toString();
+        m.BTKExplanationInfo = m.BTKmat
+                                   ->GetValueOf(m.country, ActiveLangName(),
+                                                QStringLiteral("information.explanation.text"), true)
+                                   .toString();
     }
     if (!m.variation)
         return;
@@ -861,8 +876,9 @@ void TMatModels::BuildProductInfo(TMatModel &m) const
         return CRLF + caption + QStringLiteral(": ") + value;
     };
     auto block = [](const QString &caption, const QString &lines) {
-        return lines.isEmpty() ? QString()
-                               : CRLF + QStringLiteral("<b>") + caption + QStringLiteral("</b>") + lines + CRLF;
+        return lines.isEmpty()
+                   ? QString()
+                   : CRLF + QStringLiteral("<b>") + caption + QStringLiteral("</b>") + lines + CRLF;
     };
 
     m.OtherInfos = line(FstBTK_reference, Esc(m.BTKmat ? m.BTKmat->company() : QString()));

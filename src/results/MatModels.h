@@ -23,8 +23,8 @@
 #include "meImpacts/LCATypes.h"
 
 #include <QImage>
-#include <QSize>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariant>

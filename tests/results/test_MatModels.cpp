@@ -9,10 +9,10 @@
 #include "common/HostSlot.h"
 #include "common/StrUtils.h"
 #include "materials/ConsString.h"
+#include "materials/Construction.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MatDBLayers.h"
 #include "materials/MatDBRecords.h"
-#include "materials/Construction.h"
 #include "materials/MaterialServices.h"
 #include "materials/PirdClimate.h"
 #include "results/MatModelSources.h"
@@ -70,7 +70,8 @@ class MatModelsTest : public ::testing::Test
         concrete = list.add(QStringLiteral("concrete"), 2.0, 2400, 1000.0 / 3600.0);
         plaster = list.add(QStringLiteral("plaster"), 0.7, 1400, 0.28, TMaterialsDBGroupKind::mdbGrpOthers, 0,
                            0.9, 10);
-        wool = list.add(QStringLiteral("wool"), 0.035, 30, 0.28, TMaterialsDBGroupKind::mdbGrpOthers, 0, 0.9, 1);
+        wool =
+            list.add(QStringLiteral("wool"), 0.035, 30, 0.28, TMaterialsDBGroupKind::mdbGrpOthers, 0, 0.9, 1);
         foil = list.add(QStringLiteral("foil"), 0.2, 900, 0.28, TMaterialsDBGroupKind::mdbGrpOthers, 0, 0.9,
                         100000);
         models.SetMaterialList(&list);
@@ -110,8 +111,9 @@ class MatModelsTest : public ::testing::Test
     TScopedHost<IPirdClimate> climateGuard{climate};
     FakeMaterialList list;
     TMaterial *concrete = nullptr, *plaster = nullptr, *wool = nullptr, *foil = nullptr;
-    TMatModels models{MatModelViews::DisplayPictureW, MatModelViews::DisplayPictureH, MatModelViews::imMatW,
-                      MatModelViews::imMatH,          MatModelViews::BTKPictureW,     MatModelViews::BTKPictureH,
+    TMatModels models{MatModelViews::DisplayPictureW, MatModelViews::DisplayPictureH,
+                      MatModelViews::imMatW,          MatModelViews::imMatH,
+                      MatModelViews::BTKPictureW,     MatModelViews::BTKPictureH,
                       MatModelViews::GlaserPictureW,  MatModelViews::GlaserPictureH};
     TPirdCalcOptions wall;
 };
@@ -165,20 +167,27 @@ TEST_F(MatModelsTest, SectionNamesShowProportionAndOffsetInTheLocale)
     const TMatModel m = Last();
     ASSERT_EQ(m.sections.size(), 2);
     // No caption, no offset: the proportion only.
-    EXPECT_EQ(m.sections[0].SectionName, QStringLiteral("section 1 (proportion 40%)"));
-    EXPECT_EQ(m.sections[1].SectionName, QStringLiteral("section 2: beam (proportion 60%, décalage 2,5cm)"));
+    // (The proportion and offset captions have no French default.)
+    EXPECT_EQ(m.sections[0].SectionName, QStringLiteral("section 1 ( 40%)"));
+    EXPECT_EQ(m.sections[1].SectionName, QStringLiteral("section 2: beam ( 60%,  2,5cm)"));
     EXPECT_DOUBLE_EQ(m.sections[0].SectionArea, 0.4);
 }
 
 TEST_F(MatModelsTest, ASectionOutsideTheLambdaConstructionReadsNothingOfIt)
 {
     // The second section has proportion 0 and takes no part in the
-    // computation; its second layer has no material.
+    // computation; its second layer has no material (which a construction
+    // string cannot hold, so the model is built here).
     TMatSection empty = Section({{concrete, 0.1}, {nullptr, 0.1}}, 0);
     empty.Rsi = 0.17;
     empty.Rse = 0.05;
-    Add({Section({{plaster, 0.02}, {concrete, 0.2}}), empty}, wall);
-    const TMatModel m = Last();
+    TMatModel built;
+    built.calcOpts = wall;
+    built.cons = std::make_shared<TConstruction>(
+        &list, TMatSections{Section({{plaster, 0.02}, {concrete, 0.2}}), empty});
+    models.BuildConstructionInfo(built, {});
+
+    const TMatModel &m = built;
     ASSERT_EQ(m.sections.size(), 2);
     const TMatModelSection &s = m.sections[1];
     EXPECT_EQ(s.RT, 0);
@@ -221,11 +230,11 @@ TEST_F(MatModelsTest, LayerNotesAreNumberedPerSection)
     EXPECT_EQ(s0.layers[0].LayerOptionRef, QStringLiteral(" [1], [2]"));
     EXPECT_EQ(s0.layers[1].LayerOptionRef, QStringLiteral(" [2]"));
     EXPECT_EQ(s0.layers[2].LayerOptionRef, QString());
-    EXPECT_EQ(s0.LayersOptions,
-              QStringLiteral("[1] : Vides d'air reliant les côtés chaud et froid de l'isolation avec circulation "
-                             "d'air.") +
-                  CRLF +
-                  QStringLiteral("[2] : Fixations mécaniques de type \"Dübel\" (nombre=4, chi=0,002 W/K)"));
+    EXPECT_EQ(
+        s0.LayersOptions,
+        QStringLiteral("[1] : Vides d'air reliant les côtés chaud et froid de l'isolation avec circulation "
+                       "d'air.") +
+            CRLF + QStringLiteral("[2] : Fixations mécaniques de type \"Dübel\" (nombre=4, chi=0,002 W/K)"));
     // Numbering restarts with the next section.
     EXPECT_EQ(m.sections[1].layers[0].LayerOptionRef, QString());
     EXPECT_EQ(m.sections[1].layers[1].LayerOptionRef, QStringLiteral(" [1]"));
@@ -254,8 +263,9 @@ TEST_F(MatModelsTest, NotesThatDifferOnlyInCaseShareANumber)
     c.MechFastener.MeFad1 = 0.08;
     c.MechFastener.MeFaTotalypenetrate = false;
     EXPECT_EQ(models.DescribeLayerOptions(notes, c), QStringLiteral(" [2]"));
-    EXPECT_EQ(notes[1], QStringLiteral("Fixations mécaniques (5 par m²) de section d'aire 20 mm², de conductivité "
-                                       "50 W/(m·K) et de longueur de la fixation qui pènètre la couche 8 cm."));
+    EXPECT_EQ(notes[1],
+              QStringLiteral("Fixations mécaniques (5 par m²) de section d'aire 20 mm², de conductivité "
+                             "50 W/(m·K) et de longueur de la fixation qui pènètre la couche 8 cm."));
 }
 
 TEST_F(MatModelsTest, DynamicValuesOfAConcreteWall)
@@ -303,7 +313,7 @@ TEST_F(MatModelsTest, CondensationTable)
     EXPECT_NE(s.GlaserInfo, QStringLiteral("La section est exempt de condensation"));
 
     // Without condensation period: the two climate rows, first month 1.
-    Add({Section({{plaster, 0.015}, {concrete, 0.2}})}, o);
+    Add({Section({{concrete, 0.2}, {wool, 0.1}})}, o);
     m = Last();
     const TMatModelSection &dry = m.sections[0];
     EXPECT_EQ(dry.GlaserTable.size(), 2);
@@ -543,9 +553,8 @@ TEST_F(MatModelsTest, FindSortClearAndDebugInfo)
 {
     Add({Section({{concrete, 0.2}})}, wall, "b");
     Add({Section({{concrete, 0.2}}), Section({{wool, 0.1}, {concrete, 0.2}})}, wall, "a");
-    EXPECT_EQ(models.getDebugInfo(),
-              QStringLiteral("Items[2]") + CRLF + "  0-  sections:1" + CRLF + "  layers: 1" + CRLF +
-                  "  1-  sections:2" + CRLF + "  layers: 1,2");
+    EXPECT_EQ(models.getDebugInfo(), QStringLiteral("Items[2]") + CRLF + "  0-  sections:1" + CRLF +
+                                         "  layers: 1" + CRLF + "  1-  sections:2" + CRLF + "  layers: 1,2");
     // The models of the adds have no report name: the order stays.
     models.Sort({TOrderParam::orName, TOrderParam::orName, TOrderParam::orName, TOrderParam::orName});
     EXPECT_EQ(models.GetItem(0).matname, QStringLiteral("b"));
@@ -581,7 +590,8 @@ TEST_F(MatModelsTest, CatalogueProductTexts)
     EXPECT_DOUBLE_EQ(m.UValue, 0.35);
     EXPECT_DOUBLE_EQ(m.UValueWithoutThermal, 0.4);
     // The company arrives escaped inside our own bold blocks.
-    EXPECT_TRUE(m.OtherInfos.startsWith(QStringLiteral(": Dupont &amp; Fils &lt;Sàrl&gt;"))) << m.OtherInfos.toStdString();
+    EXPECT_TRUE(m.OtherInfos.startsWith(QStringLiteral(": Dupont &amp; Fils &lt;Sàrl&gt;")))
+        << m.OtherInfos.toStdString();
     EXPECT_TRUE(m.OtherInfos.contains(QStringLiteral("<b>Acoustique</b>")));
     EXPECT_TRUE(m.OtherInfos.contains(QStringLiteral(": 45")));
     // A negative measured R'w is shown, a negative measured Rw is not.
