@@ -69,8 +69,13 @@ TEST_F(MatModelsLCATest, RootAndLayerAttributesOfTheElementDocument)
     EXPECT_NE(Field(models, QStringLiteral("LCA_against")), QStringLiteral("undefined"));
     models.Sections_First();
     models.Layers_First();
-    // The test material has no LCA code: the document holds no layer for it.
-    EXPECT_EQ(LayerField(models, QStringLiteral("LCA_renovated")), QStringLiteral("invalid xml"));
+    // The layer of the document at the section and layer cursors.
+    const QString renovated = LayerField(models, QStringLiteral("LCA_renovated"));
+    EXPECT_TRUE(renovated == QStringLiteral("0") || renovated == QStringLiteral("1"))
+        << renovated.toStdString();
+    EXPECT_NE(LayerField(models, QStringLiteral("LCA_gwp_KBOB")), QStringLiteral("undefined"));
+    models.Sections_Next();
+    EXPECT_TRUE(models.Sections_eof());
     EXPECT_EQ(LayerField(models, QStringLiteral("MatName")), concrete->GetTranslatedName(0));
     models.Next();
     EXPECT_EQ(Field(models, QStringLiteral("LCA_renovation")), QStringLiteral("1"));
