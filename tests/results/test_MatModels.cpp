@@ -8,6 +8,7 @@
 #include "common/AppTexts.h"
 #include "common/HostSlot.h"
 #include "common/StrUtils.h"
+#include "core/Folders.h"
 #include "materials/ConsString.h"
 #include "materials/Construction.h"
 #include "materials/MatDBEntries.h"
@@ -18,8 +19,11 @@
 #include "results/MatModelSources.h"
 #include "results/MatModels.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -608,4 +612,59 @@ TEST_F(MatModelsTest, CatalogueProductTexts)
     EXPECT_FALSE(bare.matname.isEmpty());
     EXPECT_TRUE(bare.OtherInfos.isEmpty());
     EXPECT_EQ(bare.UValue, 0);
+}
+
+TEST_F(MatModelsTest, ProductPictureComesFromTheCache)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    TFolderPaths paths;
+    paths.ProgramFolder = tmp.filePath(QStringLiteral("app"));
+    paths.UserDataRoot = tmp.filePath(QStringLiteral("user"));
+    paths.UserName = QStringLiteral("tester");
+    SetFolderPaths(paths);
+    const QString cache = GetLibraryFolder(libfolder_cacheMCT);
+    ASSERT_FALSE(cache.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(cache));
+
+    auto product = [](const QString &href) {
+        auto p = std::make_unique<TBTKMaterialDB>();
+        p->initNew(QStringLiteral("Panneau"), QStringLiteral("Co"));
+        if (!href.isEmpty()) {
+            auto web = std::make_unique<TOMatdb_webinfo>(p->information());
+            web->mime = QStringLiteral("image/png");
+            web->href = href;
+            p->information()->Webinfos.push_back(std::move(web));
+        }
+        return p;
+    };
+    auto cacheFile = [&](const TBTKMaterialDB &p) {
+        QString url, hash;
+        EXPECT_TRUE(p.FindFirstImageURLAndHash(QStringLiteral("fr"), url, hash));
+        return cache + hash;
+    };
+    const auto withPicture = product(QStringLiteral("https://example.org/a.png"));
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(cacheFile(*withPicture), "PNG"));
+    const auto unreadable = product(QStringLiteral("https://example.org/b.png"));
+    QFile bad(cacheFile(*unreadable));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    const auto missing = product(QStringLiteral("https://example.org/c.png"));
+    const auto noLink = product(QString());
+
+    for (const auto *p :
+         {withPicture.get(), unreadable.get(), withPicture.get(), missing.get(), noLink.get()})
+        models.AddMatDB(const_cast<TBTKMaterialDB *>(p), QString(), 0, wall, QString(), 0,
+                        TGlaserDrawOption::gldwopt_AirThickAsX);
+    QList<bool> shown;
+    for (models.First(); !models.eof(); models.Next())
+        shown << !models.GetCurrentBitmap().isNull();
+    EXPECT_EQ(shown, QList<bool>({true, false, true, false, false}));
+    const QImage picture = models.GetItem(0).bmp;
+    EXPECT_EQ(picture.size(), QSize(40, 20));
+    EXPECT_EQ(picture.pixel(5, 5), QColor(Qt::red).rgb());
+    SetFolderPaths(TFolderPaths());
 }
