@@ -316,6 +316,23 @@ TEST_F(MatModelsTest, CondensationTable)
     EXPECT_FALSE(s.GlaserInfo.isEmpty());
     EXPECT_NE(s.GlaserInfo, QStringLiteral("La section est exempt de condensation"));
 
+    // The safety factor of a condensation row: dried over condensed.
+    models.First();
+    models.Sections_First();
+    models.Glaser_First();
+    models.Glaser_Next();
+    models.Glaser_Next();
+    const TMatModelGlaser &row = s.GlaserTable[2];
+    QVariant factor;
+    models.Glaser_GetFieldValue(QStringLiteral("SecureFactor"), factor);
+    if (row.TotalGcP != 0 && row.TotalGcN != 0)
+        EXPECT_EQ(factor.toString(), RoundDigitsToStrZeroText("-", row.TotalGcN / row.TotalGcP, 3));
+    else
+        EXPECT_EQ(factor.toString(), QStringLiteral("-"));
+    QVariant warning;
+    models.Sections_GetFieldValue(QStringLiteral("ShowGlaserWarning"), warning);
+    EXPECT_TRUE(warning.toBool());
+
     // Without condensation period: the two climate rows, first month 1.
     Add({Section({{concrete, 0.2}, {wool, 0.1}})}, o);
     m = Last();
