@@ -568,6 +568,13 @@ TEST_F(MatModelsTest, SwatchAndDiagramAreDrawn)
     };
     EXPECT_GT(colours(swatch), 1);
     EXPECT_GT(colours(diagram), 2);
+
+    // A section without condensation analysis still gives a picture of the view's size.
+    Add({Section({{concrete, 0.2}})}, wall);
+    models.Next();
+    models.Sections_First();
+    models.Glaser_AssignCurrentBitmap(&diagram);
+    EXPECT_EQ(diagram.size(), QSize(615, 245));
 }
 
 TEST_F(MatModelsTest, FindSortClearAndDebugInfo)
