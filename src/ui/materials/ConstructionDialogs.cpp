@@ -4,11 +4,13 @@
 #include "ui/materials/LayerOptionsDialog.h"
 #include "ui/materials/LoadImages.h"
 #include "ui/materials/MaterialReplace.h"
+#include "ui/materials/MaterialSearch.h"
 
-bool TProgramEditorChoices::SelectLayerMaterial(QWidget *, TMaterial *&, double &, bool,
-                                                const QList<TMaterial *> &)
+bool TProgramEditorChoices::SelectLayerMaterial(QWidget *parent, TMaterial *&material, double &thickness,
+                                                bool noThickness, const QList<TMaterial *> &held)
 {
-    return false;
+    const QList<const TMaterial *> kept(held.cbegin(), held.cend());
+    return ::SelectLayerMaterial(material, thickness, noThickness, kept, parent);
 }
 
 TMaterial *TProgramEditorChoices::ReplaceMaterialDialog(QWidget *parent, TMaterial *replaced,

@@ -4,6 +4,7 @@
 
 #include "BrowserFixture.h"
 
+#include "ui/materials/ConstructionDialogs.h"
 #include "ui/materials/LCACodesEditor.h"
 #include "ui/materials/MaterialInspector.h"
 #include "ui/materials/MaterialSearch.h"
@@ -141,6 +142,20 @@ TEST_F(MaterialSearchTest, SelectWithoutMaterialStartsAtThicknessZeroInTheSearch
         Child<QPushButton>(form, "bb__Ok")->click();
     });
     EXPECT_TRUE(SelectLayerMaterial(material, thickness, false));
+    EXPECT_EQ(material, Mat(Wool));
+    EXPECT_EQ(thickness, 0);
+}
+
+TEST_F(MaterialSearchTest, TheConstructionEditorChoosesALayersMaterialInTheBrowser)
+{
+    TProgramEditorChoices choices;
+    TMaterial *material = nullptr;
+    double thickness = 0.3;
+    WhenShown([&](TfmMaterialSearch &form) {
+        form.FocusMaterial(Mat(Wool));
+        Child<QPushButton>(form, "bb__Ok")->click();
+    });
+    EXPECT_TRUE(choices.SelectLayerMaterial(nullptr, material, thickness, false, {}));
     EXPECT_EQ(material, Mat(Wool));
     EXPECT_EQ(thickness, 0);
 }
