@@ -1,8 +1,10 @@
 #include "app/ProgramServices.h"
 
 #include "core/ui/MainForm.h"
+#include "results/ui/ProgramReportEngine.h"
 
-TProgramServices::TProgramServices(TfmMain &form) : FForm(form), FServices(StandInUpperServices())
+TProgramServices::TProgramServices(TfmMain &form)
+    : FForm(form), FServices(StandInUpperServices()), FReports(std::make_unique<TReportUiServices>())
 {
     FForm.SetUpperServices(FServices);
 }

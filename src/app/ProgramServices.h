@@ -6,7 +6,10 @@
 
 #include "core/ui/UpperServices.h"
 
+#include <memory>
+
 class TfmMain;
+class TReportUiServices;
 
 class TProgramServices
 {
@@ -21,4 +24,6 @@ class TProgramServices
   private:
     TfmMain &FForm;
     TUpperServices FServices;
+    // The report engine and its preview, installed for the window's life.
+    std::unique_ptr<TReportUiServices> FReports;
 };
