@@ -9,6 +9,8 @@
 #include <memory>
 
 class TfmMain;
+class TResultsPages;
+class TMaterialsDialogs;
 class TReportUiServices;
 
 class TProgramServices
@@ -20,10 +22,16 @@ class TProgramServices
     TProgramServices &operator=(const TProgramServices &) = delete;
 
     const TUpperServices &Services() const { return FServices; }
+    TResultsPages &Results() const { return *FResults; }
 
   private:
     TfmMain &FForm;
     TUpperServices FServices;
+    std::unique_ptr<TResultsPages> FResults;
+    // The climate stations and the glazing catalogue, until the project
+    // pages serve them.
+    std::unique_ptr<IEditingPages> FEditingDialogs;
+    std::unique_ptr<TMaterialsDialogs> FMaterialsDialogs;
     // The report engine and its preview, installed for the window's life.
     std::unique_ptr<TReportUiServices> FReports;
 };

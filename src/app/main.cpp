@@ -10,6 +10,8 @@
 #include "core/dmTormeli.h"
 
 #include "common/widgets/TranslationDialogs.h"
+#include "materials/Glazings.h"
+#include "materials/widgets/SearchGlazingDialog.h"
 
 #include <QApplication>
 
@@ -20,6 +22,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Halvix"));
     // The translator opens its editing dialogs through these hooks.
     InstallTranslationEditor();
+    // The windows of a project pick their glazings in the glazing search.
+    TGlazingList::SetSearchGlazingFunc(&TfmSearchGlazing::Search);
 
     int rc = 1;
     {

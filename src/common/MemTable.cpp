@@ -924,6 +924,8 @@ void TMemTable::Append()
     FEditRecord = nullptr;
     FState = TDataSetState::dsInsert;
     FModified = false;
+    if (FAfterInsert)
+        FAfterInsert(*this);
 }
 
 void TMemTable::Edit()
@@ -958,7 +960,13 @@ void TMemTable::Post()
         throw EMemTableError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
     if (FBeforePost)
         FBeforePost(*this); // may still change the buffer; an exception aborts the post
+    PostBuffer();
+    if (FAfterPost)
+        FAfterPost(*this);
+}
 
+void TMemTable::PostBuffer()
+{
     if (FState == TDataSetState::dsInsert) {
         auto rec = std::make_unique<TMemRecord>();
         rec->Values = std::move(FBuffer);

@@ -251,6 +251,12 @@ class TMemTable : public QObject
     using TDataSetNotify = std::function<void(TMemTable &)>;
     void SetBeforePost(TDataSetNotify handler) { FBeforePost = std::move(handler); }
     const TDataSetNotify &BeforePost() const { return FBeforePost; }
+    // Run once a post has stored the row (the posted row is current), and
+    // once Append has opened a new row (defaults may be written then).
+    void SetAfterPost(TDataSetNotify handler) { FAfterPost = std::move(handler); }
+    const TDataSetNotify &AfterPost() const { return FAfterPost; }
+    void SetAfterInsert(TDataSetNotify handler) { FAfterInsert = std::move(handler); }
+    const TDataSetNotify &AfterInsert() const { return FAfterInsert; }
 
     // --- Lookup. KeyFields may name several fields separated by ";" with
     // a QVariantList of values. The first visible row in the current order
@@ -350,6 +356,7 @@ class TMemTable : public QObject
     int FindRow(const QString &keyFields, const QVariant &keyValues, TLocateOptions options);
     int FindRow(const QList<int> &fields, const QVariantList &values, TLocateOptions options);
     void ReplaceStructure(const QList<TMemFieldDef> &defs);
+    void PostBuffer();
     void ClearRecords();
     void AddRecordRaw(std::vector<QVariant> values); // loaders: no signals, no view update
     void EmitReset();
@@ -374,6 +381,8 @@ class TMemTable : public QObject
     TMemRecord *FEditRecord = nullptr;
     bool FModified = false;
     TDataSetNotify FBeforePost;
+    TDataSetNotify FAfterPost;
+    TDataSetNotify FAfterInsert;
 
     QString FSortFieldNames;
     TMemCompareOptions FSortOptions;

@@ -34,9 +34,25 @@ void TMemTableModel::RebuildColumns()
     FColumns.clear();
     if (!FTable)
         return;
+    if (!FColumnFields.isEmpty()) {
+        for (const QString &name : FColumnFields) {
+            const int i = FTable->FieldIndex(name);
+            if (i >= 0)
+                FColumns << i;
+        }
+        return;
+    }
     for (int i = 0; i < FTable->FieldCount(); ++i)
         if (FTable->Field(i)->Visible())
             FColumns << i;
+}
+
+void TMemTableModel::SetColumnFields(const QStringList &fieldNames)
+{
+    beginResetModel();
+    FColumnFields = fieldNames;
+    RebuildColumns();
+    endResetModel();
 }
 
 int TMemTableModel::FieldOfColumn(int column) const

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QStringList>
 
 class TMemTable;
 
@@ -16,6 +17,10 @@ class TMemTableModel : public QAbstractTableModel
     explicit TMemTableModel(TMemTable *table, QObject *parent = nullptr);
 
     TMemTable *Table() const { return FTable; }
+    // Shows these fields, in this order, instead of the visible fields
+    // (names not in the table are skipped); an empty list goes back to the
+    // visible fields.
+    void SetColumnFields(const QStringList &fieldNames);
     // Index of the table field shown in a column; -1 when out of range.
     int FieldOfColumn(int column) const;
 
@@ -31,4 +36,5 @@ class TMemTableModel : public QAbstractTableModel
 
     QPointer<TMemTable> FTable;
     QList<int> FColumns;
+    QStringList FColumnFields;
 };

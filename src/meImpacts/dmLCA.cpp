@@ -244,7 +244,8 @@ QList<TMemFieldDef> LocalDefs()
 QList<TMemFieldDef> LocalEquipDefs()
 {
     QList<TMemFieldDef> d;
-    AddInt(d, "id");
+    // Keys such as "log3", "buroStd10" or "frigo7".
+    AddString(d, "id", 40);
     AddString(d, "name");
     AddFloat(d, "equip");
     return d;
@@ -263,9 +264,10 @@ QList<TMemFieldDef> OuvrageDefs()
         AddFloat(d, n);
     AddBool(d, "no_minergiep");
     AddString(d, "equip_unity", 20);
+    // The results as the calculator shows them ("12.3", "-").
     for (const char *n : {"r_heating", "r_dhw", "r_cooling", "r_lighting_0", "r_lighting_1", "r_lighting_2",
                           "r_ventilation", "r_equipment"})
-        AddFloat(d, n);
+        AddString(d, n, 20);
     for (const char *n : {"adm_nb20", "adm_nb15", "adm_nb10", "adm_typeApp", "log_nbrooms", "typ"})
         AddInt(d, n);
     for (int i = 1; i <= 12; ++i)

@@ -302,6 +302,63 @@ TEST(MemTable, ModelFollowsTableChanges)
     EXPECT_EQ(model.rowCount(), 8);
 }
 
+TEST(MemTable, ModelShowsChosenColumnsInTheirOrder)
+{
+    TMemTable t;
+    MakeTable(t);
+    t.FieldByName(QStringLiteral("Hide"))->SetVisible(false);
+    TMemTableModel model(&t);
+    model.SetColumnFields({QStringLiteral("Density"), QStringLiteral("missing"), QStringLiteral("Hide")});
+    ASSERT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.FieldOfColumn(0), 2);
+    EXPECT_EQ(model.FieldOfColumn(1), 3); // chosen, so shown although not visible
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("True"));
+    model.SetColumnFields({});
+    EXPECT_EQ(model.columnCount(), 3);
+}
+
+// The after-insert handler sees the new row open for defaults; the
+// after-post handler sees the posted row as current. A failing before-post
+// handler runs neither.
+TEST(MemTable, AfterInsertAndAfterPostHandlers)
+{
+    TMemTable t;
+    MakeTable(t);
+    t.SortOn(QStringLiteral("Name"));
+    QStringList calls;
+    t.SetAfterInsert([&](TMemTable &ds) {
+        calls << QStringLiteral("insert");
+        EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
+        ds.FieldByName(QStringLiteral("Categ"))->SetAsInteger(9);
+    });
+    t.SetAfterPost([&](TMemTable &ds) {
+        calls << QStringLiteral("post ") + ds.FieldByName(QStringLiteral("Name"))->AsString();
+        EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
+    });
+    t.Append();
+    t.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Cuivre"));
+    t.Post();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("Categ"))->AsInteger(), 9);
+    t.First();
+    t.Edit();
+    t.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Zinc"));
+    t.Post();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("insert"), QStringLiteral("post Cuivre"),
+                                  QStringLiteral("post Zinc")}));
+
+    calls.clear();
+    t.SetBeforePost([](TMemTable &) { throw EMemTableError(QStringLiteral("refused")); });
+    t.Edit();
+    EXPECT_THROW(t.Post(), EMemTableError);
+    EXPECT_TRUE(calls.isEmpty());
+    t.Cancel();
+    t.SetAfterPost({});
+    t.SetAfterInsert({});
+    t.SetBeforePost({});
+    t.AppendRecord({QStringLiteral("Plomb"), 1, 11300.0, false});
+    EXPECT_TRUE(calls.isEmpty());
+}
+
 // ---------------------------------------------------------------------------
 // Streams
 

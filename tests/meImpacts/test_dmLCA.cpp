@@ -841,7 +841,7 @@ TEST_F(dmLCASampleTest, FixedEntriesOfTheProgramExist)
     EXPECT_GT(dm.mtPremises()->RecordCount(), 0);
     dm.mtPremises()->First();
     EXPECT_FALSE(dm.mtPremises()->FieldByName("name_fr")->AsString().isEmpty());
-    EXPECT_EQ(dm.mtOuvrages()->RecordCount(), 2); // id 0 hidden
+    EXPECT_EQ(dm.mtOuvrages()->RecordCount(), 12); // id 0 hidden
 
     // Save and load back through the module's own tables.
     dm.predimParams().meteo = 2;

@@ -143,8 +143,11 @@ void TfmMain::SetUpperServices(const TUpperServices &Services)
         FServices.Pages = Services.Pages;
     if (Services.Dialogs)
         FServices.Dialogs = Services.Dialogs;
-    if (Services.Results)
+    if (Services.Results) {
         FServices.Results = Services.Results;
+        // The result pages exist from now on: their stored switches too.
+        FServices.Results->LoadStoredSwitches(*FAppStorage, FormPath);
+    }
     if (Services.Network)
         FServices.Network = Services.Network;
 }
@@ -590,6 +593,7 @@ void TfmMain::LoadFormStorage()
     FMRU.SetItems(st.ReadStringList(FormPath + QStringLiteral("MRU")));
     FMRUFolders.SetItems(st.ReadStringList(FormPath + QStringLiteral("MRUFolders")));
     RebuildRecentMenus();
+    FServices.Results->LoadStoredSwitches(*FAppStorage, FormPath);
 }
 
 void TfmMain::SaveFormStorage()
@@ -604,6 +608,7 @@ void TfmMain::SaveFormStorage()
     st.WriteInteger(FormPath + QStringLiteral("paLeft.Width"), paLeft->width());
     st.WriteStringList(FormPath + QStringLiteral("MRU"), FMRU.Items());
     st.WriteStringList(FormPath + QStringLiteral("MRUFolders"), FMRUFolders.Items());
+    FServices.Results->SaveStoredSwitches(st, FormPath);
 }
 
 void TfmMain::RebuildRecentMenus()
@@ -907,9 +912,22 @@ void TfmMain::AfterTranslate(int /*ActiveLang*/)
         connect(a, &QAction::triggered, this, [this, n] { me__NormChangeClick(n); });
     }
     FServices.Pages->UpdateModeDescription(*this);
+    FServices.Results->AfterTranslate(*this);
     UpdateZoneWarnings();
     UpdateIndicatorLabels();
     RetranslateProjectTree(*this);
+}
+
+void TfmMain::UpdateIndicatorLabels()
+{
+    if (!dmLCA || !dmLCA->GetIndicatorAtPos(1))
+        return;
+    FServices.Results->UpdateIndicatorLabels(*this);
+}
+
+void TfmMain::UpdateLegendColors()
+{
+    FServices.Results->UpdateLegendColors(*this);
 }
 
 void TfmMain::UpdateZoneWarnings()
@@ -1177,6 +1195,16 @@ void TfmMain::me__NormChangeClick(int Norm)
 TPirdProject *TfmMain::CurrentProject()
 {
     return dmTormeli ? dmTormeli->project() : nullptr;
+}
+
+QWidget *TfmMain::InfoSheet(const QString &name)
+{
+    return pcInfo ? pcInfo->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QWidget *TfmMain::ActiveInfoSheet()
+{
+    return pcInfo ? pcInfo->currentWidget() : nullptr;
 }
 
 void TfmMain::UpdateFormData()

@@ -103,8 +103,11 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     void UpdateMainCaption();
     // Called by the translator after it translated the window.
     Q_INVOKABLE void AfterTranslate(int ActiveLang = 0);
-    void UpdateIndicatorLabels() {}
-    void UpdateLegendColors() {}
+    // The indicator titles of the result grids; nothing while the reference
+    // data has no indicator.
+    void UpdateIndicatorLabels();
+    // The legend swatches of the result pages.
+    void UpdateLegendColors();
     void UpdateZoneWarnings() override;
 
     // ---- file commands --------------------------------------------------------
@@ -145,6 +148,8 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     void SetUpdatingItem(bool Value) override { FUpdatingItem = Value; }
     IEditingPages &Pages() override { return *FServices.Pages; }
     IResultsPages &Results() override { return *FServices.Results; }
+    QWidget *InfoSheet(const QString &name) override;
+    QWidget *ActiveInfoSheet() override;
 
     // The window's settings store (created with the window).
     TAppStorage &AppStorage() const { return *FAppStorage; }

@@ -12,6 +12,8 @@
 
 class IEditingPages;
 class IResultsPages;
+class QString;
+class QWidget;
 class TPirdElem;
 class TPirdProject;
 
@@ -62,4 +64,12 @@ class IPageHost
     // states) through these, with this host.
     virtual IEditingPages &Pages() = 0;
     virtual IResultsPages &Results() = 0;
+
+    // ---- the window's pages -----------------------------------------------------------
+    // The sheet of the window's page control with that object name
+    // ("tsProjectLCA"), into which a page builds its controls; nullptr when
+    // there is none.
+    virtual QWidget *InfoSheet(const QString & /*name*/) { return nullptr; }
+    // The sheet shown; nullptr when none.
+    virtual QWidget *ActiveInfoSheet() { return nullptr; }
 };

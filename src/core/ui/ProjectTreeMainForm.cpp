@@ -5,7 +5,10 @@
 #include "core/ui/ProjectTree.h"
 #include "core/ui/UpperServices.h"
 
+#include "common/widgets/Guarded.h"
 #include "project/PirdElem.h"
+#include "project/PirdItem.h"
+#include "project/PirdWindow.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -36,8 +39,19 @@ class TMainFormTreeHost : public IProjectTreeHost, public IElementCommandsHost
     void SetFocusChanging(bool value) override { FForm.SetFocusChanging(value); }
     bool UpdatingItem() override { return FForm.UpdatingItem(); }
 
-    void ShowTechnicalFolderPage() override { Show(FForm.tsTechnicalFolder); }
-    void ShowElementsFolderPage() override { Show(FForm.tsElementsFolder); }
+    void ShowTechnicalFolderPage() override
+    {
+        Show(FForm.tsTechnicalFolder);
+        Guarded(&FForm, [this] { FForm.Results().RefreshTechnicalFolder(FForm); });
+    }
+    void ShowElementsFolderPage() override
+    {
+        Show(FForm.tsElementsFolder);
+        Guarded(&FForm, [this] {
+            FForm.Results().RefreshElementsFolder(FForm);
+            FForm.Pages().UpdateFolderPagesState(FForm);
+        });
+    }
     void ShowElementPage(TPirdItem *) override { Show(FForm.tsItem); }
     void ShowProjectPage() override { Show(FForm.tsProject); }
     void ShowTechnicalPage(TPirdTechnical *) override { Show(FForm.tsTechnical); }
@@ -64,10 +78,22 @@ class TMainFormTreeHost : public IProjectTreeHost, public IElementCommandsHost
         }
     }
 
-    // Both interfaces name it: the focused node's results.
-    void RefreshElementLCA(TPirdElem *) override { FForm.Results().RefreshFocusedResults(FForm); }
-    void RefreshWindowLCA(TPirdWindow *) override { FForm.Results().RefreshFocusedResults(FForm); }
-    void RefreshElementPage(TPirdItem *) override { FForm.Results().RefreshFocusedPageState(FForm); }
+    // Both interfaces name it; a window moved in the tree has its own.
+    void RefreshElementLCA(TPirdElem *elem) override
+    {
+        if (auto *item = dynamic_cast<TPirdItem *>(elem))
+            Guarded(&FForm, [this, item] { FForm.Results().RefreshElementLCA(FForm, item); });
+        else if (auto *win = dynamic_cast<TPirdWindow *>(elem))
+            RefreshWindowLCA(win);
+    }
+    void RefreshWindowLCA(TPirdWindow *win) override
+    {
+        Guarded(&FForm, [this, win] { FForm.Results().RefreshWindowLCA(FForm, win); });
+    }
+    void RefreshElementPage(TPirdItem *item) override
+    {
+        Guarded(&FForm, [this, item] { FForm.Results().RefreshElementPage(FForm, item); });
+    }
 
   private:
     void Show(QWidget *page)

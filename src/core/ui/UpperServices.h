@@ -12,9 +12,14 @@
 #include <QString>
 
 class IPageHost;
+class TAppStorage;
 class TPirdElem;
+class TPirdEnergy;
 class TPirdItem;
+class TPirdTechnical;
+class TPirdWindow;
 class TGlazing;
+struct TLCAElement;
 struct TPirdCalcOptions;
 
 // The project editing pages.
@@ -32,6 +37,15 @@ class IEditingPages
     // The glazing catalogue; the glazing chosen, nullptr when none.
     virtual TGlazing *ShowGlazings(TGlazing * /*aGlazing*/) { return nullptr; }
     virtual void EditLCADisplayOptions() {}
+
+    // ---- the state of the focused node's page (which controls are shown or
+    // enabled), applied after each refresh of its results
+    virtual void UpdateElementPageState(IPageHost & /*host*/, TPirdItem * /*item*/) {}
+    virtual void UpdateProjectPage(IPageHost & /*host*/) {}
+    virtual void UpdateTechnicalPageState(IPageHost & /*host*/, TPirdTechnical * /*tec*/) {}
+    virtual void UpdateEnergyPageState(IPageHost & /*host*/) {}
+    virtual void UpdateWindowPageState(IPageHost & /*host*/, TPirdWindow * /*win*/) {}
+    virtual void UpdateFolderPagesState(IPageHost & /*host*/) {}
 };
 
 // The materials and constructions dialogs.
@@ -65,6 +79,45 @@ class IResultsPages
     virtual void PrepareReportModels(IPageHost & /*host*/) {}
     virtual void ShowEvolution() {}
     virtual void ShowCompare() {}
+
+    // ---- the results of one node, computed and drawn
+    virtual void RefreshElementLCA(IPageHost & /*host*/, TPirdItem * /*item*/) {}
+    virtual void RefreshWindowLCA(IPageHost & /*host*/, TPirdWindow * /*win*/) {}
+    virtual void RefreshTechnicalLCA(IPageHost & /*host*/, TPirdTechnical * /*tec*/) {}
+    virtual void RefreshEnergyLCA(IPageHost & /*host*/, TPirdEnergy * /*energy*/) {}
+    virtual void RefreshTechnicalFolder(IPageHost & /*host*/) {}
+    virtual void RefreshElementsFolder(IPageHost & /*host*/) {}
+    // The element page as a whole: its state, LCA and building physics.
+    virtual void RefreshElementPage(IPageHost & /*host*/, TPirdItem * /*item*/) {}
+    // A window's values recomputed, its LCA drawn and its page state set.
+    virtual void WindowChanged(IPageHost & /*host*/, TPirdWindow * /*win*/) {}
+    // ---- drawings from results already computed
+    virtual void DrawProjectLifeCycleCharts(IPageHost & /*host*/) {}
+    virtual void DrawElementsComparison(IPageHost & /*host*/) {}
+    virtual void DrawElementCharts(IPageHost & /*host*/, const TLCAElement & /*element*/) {}
+    virtual void DrawElementMaterialsCharts(IPageHost & /*host*/) {}
+    virtual void ShowWindowLCAResults(IPageHost & /*host*/, const TLCAElement & /*element*/) {}
+    // ---- the divisors of the shown impacts; 1 without project
+    virtual double GetElementsFolderDivisor(IPageHost & /*host*/) { return 1; }
+    virtual double GetElementDivisor(IPageHost & /*host*/, double /*area*/) { return 1; }
+    virtual double GetTechnicalDivisor(IPageHost & /*host*/) { return 1; }
+    // Restarts the wait before the element's report preview is rebuilt.
+    virtual void DelayReportUpdate(IPageHost & /*host*/, TPirdItem * /*item*/) {}
+    // The LCA display preferences (chart colours) in their dialog; true when
+    // the user confirmed.
+    virtual bool EditPrefs() { return false; }
+
+    // ---- what the window asks of its result pages
+    // The indicator titles of the result grids.
+    virtual void UpdateIndicatorLabels(IPageHost & /*host*/) {}
+    // The legend swatches, from the LCA display preferences.
+    virtual void UpdateLegendColors(IPageHost & /*host*/) {}
+    // The fixed texts of the result grids, after a translation.
+    virtual void AfterTranslate(IPageHost & /*host*/) {}
+    // The switches kept from one run to the next, under path (the window's
+    // "forms\TfmMain\"): "<object name>.Checked".
+    virtual void LoadStoredSwitches(TAppStorage & /*storage*/, const QString & /*path*/) {}
+    virtual void SaveStoredSwitches(TAppStorage & /*storage*/, const QString & /*path*/) {}
 };
 
 // The features that need the network.

@@ -109,6 +109,7 @@ class FakeResults : public IResultsPages
 
     void RefreshFocusedResults(IPageHost &host) override { Hosts << &host; }
     void RefreshFocusedPageState(IPageHost &host) override { Hosts << &host; }
+    void RefreshElementLCA(IPageHost &host, TPirdItem *) override { Hosts << &host; }
 };
 
 const QString StartupFailedText =
@@ -493,7 +494,10 @@ TEST_F(MainFormTest, PagesAndResultsGetTheWindowAsTheirHost)
     // of a tree change both come with the window.
     results.Hosts.clear();
     form->EnableActions();
-    form->vtProject->Host().RefreshElementLCA(prj);
+    RegisterPirdItemFactory();
+    TPirdElem *item = prj->AddItem(false);
+    ASSERT_NE(item, nullptr);
+    form->vtProject->Host().RefreshElementLCA(item);
     ASSERT_EQ(results.Hosts.size(), 2);
     EXPECT_EQ(results.Hosts[0], self);
     EXPECT_EQ(results.Hosts[1], self);

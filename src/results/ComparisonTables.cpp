@@ -1,0 +1,357 @@
+#include "results/ComparisonTables.h"
+
+#include "meImpacts/LCAFormat.h"
+#include "meImpacts/LCAResults.h"
+#include "project/PirdItem.h"
+#include "project/PirdProject.h"
+#include "project/PirdWindow.h"
+
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+const QString Checked = QStringLiteral("checked");
+const QString PirdId = QStringLiteral("pird_id");
+
+// The fields a fill writes, looked up once per table layout.
+struct TElementFields {
+    int pird_id, name, factor, nb, color, type, checked, valU, udyn, capatherm;
+    int num_imp[4], imp[4], manuf[4], trans[4], rempl[4], elim[4];
+};
+
+struct TMaterialFields {
+    int pird_id, name, mass, checked, color, uqid, element, sectionID;
+    int num_imp[4], imp[4];
+};
+
+TElementFields ElementFieldsOf(const TMemTable &t)
+{
+    TElementFields f{};
+    f.pird_id = t.FieldIndex(PirdId);
+    f.name = t.FieldIndex(QStringLiteral("name"));
+    f.factor = t.FieldIndex(QStringLiteral("factor"));
+    f.nb = t.FieldIndex(QStringLiteral("nb"));
+    f.color = t.FieldIndex(QStringLiteral("color"));
+    f.type = t.FieldIndex(QStringLiteral("type"));
+    f.checked = t.FieldIndex(Checked);
+    f.valU = t.FieldIndex(QStringLiteral("valU"));
+    f.udyn = t.FieldIndex(QStringLiteral("udyn"));
+    f.capatherm = t.FieldIndex(QStringLiteral("capatherm"));
+    for (int i = 0; i < 4; ++i) {
+        const QString n = QString::number(i + 1);
+        f.num_imp[i] = t.FieldIndex(QStringLiteral("num_imp") + n);
+        f.imp[i] = t.FieldIndex(QStringLiteral("imp") + n);
+        f.manuf[i] = t.FieldIndex(QStringLiteral("manuf") + n);
+        f.trans[i] = t.FieldIndex(QStringLiteral("trans") + n);
+        f.rempl[i] = t.FieldIndex(QStringLiteral("rempl") + n);
+        f.elim[i] = t.FieldIndex(QStringLiteral("elim") + n);
+    }
+    return f;
+}
+
+TMaterialFields MaterialFieldsOf(const TMemTable &t)
+{
+    TMaterialFields f{};
+    f.pird_id = t.FieldIndex(PirdId);
+    f.name = t.FieldIndex(QStringLiteral("name"));
+    f.mass = t.FieldIndex(QStringLiteral("mass"));
+    f.checked = t.FieldIndex(Checked);
+    f.color = t.FieldIndex(QStringLiteral("color"));
+    f.uqid = t.FieldIndex(QStringLiteral("uqid"));
+    f.element = t.FieldIndex(QStringLiteral("element"));
+    f.sectionID = t.FieldIndex(QStringLiteral("sectionID"));
+    for (int i = 0; i < 4; ++i) {
+        const QString n = QString::number(i + 1);
+        f.num_imp[i] = t.FieldIndex(QStringLiteral("num_imp") + n);
+        f.imp[i] = t.FieldIndex(QStringLiteral("imp") + n);
+    }
+    return f;
+}
+
+TMemField *F(TMemTable &t, int index)
+{
+    return index >= 0 ? t.Field(index) : nullptr;
+}
+
+void Set(TMemTable &t, int index, const QVariant &value)
+{
+    if (TMemField *f = F(t, index))
+        f->SetValue(value);
+}
+
+double FloatOf(TMemTable &t, int index)
+{
+    const TMemField *f = F(t, index);
+    return f && !f->IsNull() ? f->AsFloat() : 0;
+}
+
+void SetImpacts(TMemTable &t, const int (&fields)[4], const TLCAImpacts &impacts)
+{
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+        Set(t, fields[p - 1], impacts[p]);
+}
+
+void SetImpactTexts(TMemTable &t, const int (&fields)[4], const TLCAImpacts &impacts)
+{
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
+        if (fields[p - 1] < 0)
+            continue;
+        QString text;
+        FormatIndicatorValue(p, false, text, impacts[p]);
+        Set(t, fields[p - 1], text);
+    }
+}
+
+QString GuidText(const TGUID &guid)
+{
+    return guid.toString(QUuid::WithBraces).toUpper();
+}
+
+// The fills with the fields looked up once per refill.
+void FillElementRow(TMemTable &t, const TElementFields &f, const TLCAElement &element, int index,
+                    bool checked, const TComparisonTables::TContext &context, TPirdElem *model)
+{
+    const double D = std::max(context.divisor, 1.0);
+    Set(t, f.pird_id, element.id);
+    Set(t, f.name, element.input.name);
+    Set(t, f.factor, qint64(std::lround(element.input.area)));
+    Set(t, f.nb, element.input.nb);
+    Set(t, f.color, context.color ? context.color(index) : 0);
+    Set(t, f.type, int(element.input.typ));
+    const TLCAImpacts total = DivideImpacts(element.output.impTotal, D);
+    SetImpacts(t, f.num_imp, total);
+    SetImpactTexts(t, f.imp, total);
+    SetImpacts(t, f.manuf, DivideImpacts(element.output.impManufacturing, D));
+    SetImpacts(t, f.trans, DivideImpacts(element.output.impTransport, D));
+    SetImpacts(t, f.rempl, DivideImpacts(element.output.impReplacement, D));
+    SetImpacts(t, f.elim, DivideImpacts(element.output.impElimination, D));
+    Set(t, f.checked, checked);
+    double u = 0, udyn = 0, capatherm = 0;
+    if (auto *item = dynamic_cast<TPirdItem *>(model)) {
+        u = item->GetUValue();
+        item->CalcDynamicValues(udyn, capatherm);
+    } else if (auto *window = dynamic_cast<TPirdWindow *>(model)) {
+        u = window->uValueCalc();
+    }
+    Set(t, f.valU, u);
+    Set(t, f.udyn, udyn);
+    Set(t, f.capatherm, capatherm);
+}
+
+void FillMaterialRow(TMemTable &t, const TMaterialFields &f, const TLCAMaterial &material, int row,
+                     bool checked, int sectionIndex, const QString &elementName,
+                     const TComparisonTables::TContext &context, const QString &guid)
+{
+    const double D = std::max(context.divisor, 1.0);
+    Set(t, f.pird_id, material.id);
+    Set(t, f.name, material.input.name);
+    Set(t, f.mass, FloatOf(t, f.mass) + RoundToDigits(2, material.info.massStart));
+    Set(t, f.checked, checked);
+    TLCAImpacts sum;
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+        sum[p] = FloatOf(t, f.num_imp[p - 1]) + material.output.impTotal[p] / D;
+    SetImpacts(t, f.num_imp, sum);
+    SetImpactTexts(t, f.imp, sum);
+    Set(t, f.color, context.color ? context.color(row) : 0);
+    Set(t, f.uqid, guid);
+    Set(t, f.element, elementName.left(20));
+    Set(t, f.sectionID, sectionIndex + 1);
+}
+
+} // namespace
+
+TComparisonTables::TComparisonTables()
+{
+    kbmElements.setObjectName(QStringLiteral("kbmElements"));
+    kbmMaterials.setObjectName(QStringLiteral("kbmMaterials"));
+    kbmMaterialsG.setObjectName(QStringLiteral("kbmMaterialsG"));
+    DefineElementsTable(kbmElements);
+    DefineMaterialsTable(kbmMaterials);
+    DefineMaterialsTable(kbmMaterialsG);
+    kbmElements.Open();
+    kbmMaterials.Open();
+    kbmMaterialsG.Open();
+}
+
+void TComparisonTables::DefineElementsTable(TMemTable &t)
+{
+    using FT = TFieldType;
+    t.AddField(PirdId, FT::ftWideString, 100);
+    t.AddField(QStringLiteral("name"), FT::ftWideString, 255);
+    t.AddField(QStringLiteral("factor"), FT::ftInteger);
+    t.AddField(QStringLiteral("nb"), FT::ftInteger);
+    t.AddField(QStringLiteral("color"), FT::ftInteger);
+    t.AddField(QStringLiteral("type"), FT::ftInteger);
+    for (const char *prefix : {"num_imp", "imp", "manuf", "trans", "rempl", "elim"})
+        for (int i = 1; i <= 4; ++i) {
+            const QString name = QLatin1String(prefix) + QString::number(i);
+            if (qstrcmp(prefix, "imp") == 0)
+                t.AddField(name, FT::ftWideString, 20);
+            else
+                t.AddField(name, FT::ftFloat);
+        }
+    t.AddField(Checked, FT::ftBoolean);
+    t.AddField(QStringLiteral("valU"), FT::ftFloat);
+    t.AddField(QStringLiteral("udyn"), FT::ftFloat);
+    t.AddField(QStringLiteral("capatherm"), FT::ftFloat);
+    // Filled elsewhere: the element's place and names, and the display
+    // texts of the grids.
+    t.AddField(QStringLiteral("position"), FT::ftInteger);
+    for (const char *n : {"name_fr", "name_eng", "name_it", "name_de"})
+        t.AddField(QLatin1String(n), FT::ftWideString, 255);
+    t.AddField(QStringLiteral("ID"), FT::ftWideString, 100);
+    t.AddField(QStringLiteral("Category"), FT::ftWideString, 100);
+    t.AddField(QStringLiteral("group"), FT::ftWideString, 255);
+    t.AddField(QStringLiteral("pointer"), FT::ftLargeint);
+    for (const char *n : {"nre_by_m2an", "gwp_by_m2an", "udyn_str", "capatherm_str"})
+        t.AddField(QLatin1String(n), FT::ftWideString, 40);
+    t.AddField(QStringLiteral("typeName"), FT::ftWideString, 100);
+}
+
+void TComparisonTables::DefineMaterialsTable(TMemTable &t)
+{
+    using FT = TFieldType;
+    t.AddField(PirdId, FT::ftWideString, 100);
+    t.AddField(QStringLiteral("name"), FT::ftWideString, 255);
+    t.AddField(QStringLiteral("mass"), FT::ftFloat);
+    t.AddField(Checked, FT::ftBoolean);
+    for (int i = 1; i <= 4; ++i)
+        t.AddField(QStringLiteral("num_imp") + QString::number(i), FT::ftFloat);
+    for (int i = 1; i <= 4; ++i)
+        t.AddField(QStringLiteral("imp") + QString::number(i), FT::ftWideString, 20);
+    t.AddField(QStringLiteral("color"), FT::ftInteger);
+    t.AddField(QStringLiteral("uqid"), FT::ftWideString, 255);
+    t.AddField(QStringLiteral("element"), FT::ftWideString, 20);
+    t.AddField(QStringLiteral("sectionID"), FT::ftInteger);
+}
+
+bool TComparisonTables::IsListedElement(const TLCAElement &element, bool isLCA, bool quickCalc)
+{
+    const bool internal =
+        element.input.typ == TLCAElementType::LCAIntWall || element.input.typ == TLCAElementType::LCAIntFloor;
+    if (!isLCA && internal)
+        return false;
+    if (quickCalc && (internal || element.input.parentZoneCateg == 0))
+        return false;
+    return true;
+}
+
+QHash<QString, bool> TComparisonTables::ChecksOf(TMemTable &table)
+{
+    QHash<QString, bool> checks;
+    const int id = table.FieldIndex(PirdId);
+    const int checked = table.FieldIndex(Checked);
+    if (id < 0 || checked < 0)
+        return checks;
+    checks.reserve(table.TotalRecordCount());
+    for (int r = 0; r < table.TotalRecordCount(); ++r) {
+        const TMemRecordRef row = table.PhysicalRecord(r);
+        const QVariant c = row.Value(checked);
+        checks.insert(row.Value(id).toString(), !c.isValid() || c.toBool());
+    }
+    return checks;
+}
+
+void TComparisonTables::FillElementsTable(TMemTable &t, const TLCAElement &element, int index, bool checked,
+                                          const TContext &context, TPirdElem *model)
+{
+    if (context.project)
+        FillElementRow(t, ElementFieldsOf(t), element, index, checked, context, model);
+}
+
+void TComparisonTables::FillMaterialsTable(TMemTable &t, const TLCAMaterial &material, int row, bool checked,
+                                           int sectionIndex, const QString &elementName,
+                                           const TContext &context)
+{
+    FillMaterialRow(t, MaterialFieldsOf(t), material, row, checked, sectionIndex, elementName, context,
+                    GuidText(material.input.guid));
+}
+
+void TComparisonTables::RefreshElementsTable(const TLCABuilding &building, const TContext &context)
+{
+    FUpdating = true;
+    TMemTable &t = kbmElements;
+    if (!t.Active())
+        t.Open();
+    t.DisableControls();
+    const QHash<QString, bool> checks = ChecksOf(t);
+    t.EmptyTable();
+    if (context.project) {
+        QHash<QString, TPirdElem *> models;
+        for (TPirdElem *e : context.project->ElementsList())
+            models.insert(e->GUId(), e);
+        const TElementFields f = ElementFieldsOf(t);
+        for (int i = 0; i < building.elements.size(); ++i) {
+            const TLCAElement &el = building.elements.at(i);
+            if (!IsListedElement(el, context.isLCA, context.quickCalc))
+                continue;
+            t.Append();
+            FillElementRow(t, f, el, i, checks.value(el.id, true), context, models.value(el.id));
+            if (OnElementFields)
+                OnElementFields(t);
+            t.Post();
+        }
+    }
+    t.First();
+    t.EnableControls();
+    if (OnElementsRefilled)
+        OnElementsRefilled();
+    FUpdating = false;
+}
+
+void TComparisonTables::RefreshMaterialsTables(const TLCABuilding &building, bool rebuild,
+                                               const TContext &context)
+{
+    FUpdating = true;
+    TMemTable &mats = kbmMaterials;
+    TMemTable &grouped = kbmMaterialsG;
+    for (TMemTable *t : {&mats, &grouped}) {
+        if (!t->Active())
+            t->Open();
+        t->DisableControls();
+    }
+    // Without a new calculation the rows stay as they are, checks included.
+    if (rebuild) {
+        const QHash<QString, bool> checks = ChecksOf(mats);
+        const QHash<QString, bool> groupedChecks = ChecksOf(grouped);
+        mats.EmptyTable();
+        grouped.EmptyTable();
+        const int uqid = grouped.FieldIndex(QStringLiteral("uqid"));
+        const TMaterialFields matFields = MaterialFieldsOf(mats);
+        const TMaterialFields groupedFields = MaterialFieldsOf(grouped);
+        int s = 0;
+        for (const TLCAElement &el : building.elements) {
+            if (!IsListedElement(el, context.isLCA, context.quickCalc))
+                continue;
+            for (int sec = 0; sec < el.sections.size(); ++sec) {
+                for (const TLCAMaterial &m : el.sections.at(sec).materials) {
+                    const QString guid = GuidText(m.input.guid);
+                    mats.Append();
+                    FillMaterialRow(mats, matFields, m, s, checks.value(m.id, true), sec, el.input.name,
+                                    context, guid);
+                    mats.Post();
+                    // One grouped row per material GUID, found by its key.
+                    if (uqid >= 0 && grouped.Locate(uqid, guid))
+                        grouped.Edit();
+                    else
+                        grouped.Append();
+                    FillMaterialRow(grouped, groupedFields, m, s, groupedChecks.value(m.id, true), sec,
+                                    el.input.name, context, guid);
+                    grouped.Post();
+                    ++s;
+                }
+            }
+        }
+    }
+    for (TMemTable *t : {&mats, &grouped}) {
+        t->First();
+        t->EnableControls();
+    }
+    if (OnMaterialsRefilled)
+        OnMaterialsRefilled();
+    FUpdating = false;
+}
