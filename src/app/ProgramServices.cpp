@@ -30,7 +30,8 @@ class TEditingDialogs : public IEditingPages
 TProgramServices::TProgramServices(TfmMain &form)
     : FForm(form), FServices(StandInUpperServices()), FResults(std::make_unique<TResultsPages>(form)),
       FEditingDialogs(std::make_unique<TEditingDialogs>(form)),
-      FMaterialsDialogs(std::make_unique<TMaterialsDialogs>(&form)), FReports(std::make_unique<TReportUiServices>())
+      FMaterialsDialogs(std::make_unique<TMaterialsDialogs>(&form)),
+      FReports(std::make_unique<TReportUiServices>())
 {
     FServices.Results = FResults.get();
     FServices.Pages = FEditingDialogs.get();

@@ -8,9 +8,12 @@
 namespace
 {
 
-const QStringList kTextFields = {QStringLiteral("ApplicationNameVersion"), QStringLiteral("projectfilename"),
-                                 QStringLiteral("ApplicationOwner"),       QStringLiteral("GlobalJustification"),
-                                 QStringLiteral("Title"),                  QStringLiteral("ProjectName"),
+const QStringList kTextFields = {QStringLiteral("ApplicationNameVersion"),
+                                 QStringLiteral("projectfilename"),
+                                 QStringLiteral("ApplicationOwner"),
+                                 QStringLiteral("GlobalJustification"),
+                                 QStringLiteral("Title"),
+                                 QStringLiteral("ProjectName"),
                                  QStringLiteral("subtitle")};
 
 double HammingSinc(double x, double radius)
@@ -54,7 +57,9 @@ QImage ResampleRows(const QImage &src, int width)
                 g += qGreen(c) * w;
                 b += qBlue(c) * w;
             }
-            const auto clampByte = [sum](double v) { return int(std::clamp(std::lround(v / sum), 0L, 255L)); };
+            const auto clampByte = [sum](double v) {
+                return int(std::clamp(std::lround(v / sum), 0L, 255L));
+            };
             const int ca = clampByte(a);
             reinterpret_cast<QRgb *>(dst.scanLine(y))[x] =
                 qRgba(std::min(clampByte(r), ca), std::min(clampByte(g), ca), std::min(clampByte(b), ca), ca);
@@ -77,7 +82,8 @@ QImage ResampleHamming(const QImage &image, int width, int height)
     const QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage rows = ResampleRows(src, width);
     const QImage cols = ResampleRows(Transposed(rows), height);
-    return Transposed(cols).convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return Transposed(cols).convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                    : QImage::Format_RGB32);
 }
 
 TBitmapReport::TBitmapReport(QObject *parent)
@@ -97,14 +103,18 @@ TBitmapReport::TBitmapReport(QObject *parent)
 
     TReportBand &data = r.AddData(QStringLiteral("MasterData1"), 40, QStringLiteral("dfBitmap"));
     data.Stretch = true;
-    TReportView &logo = data.AddView(TReportViewKind::Picture, QStringLiteral("imLogo"), QRectF(0, 0, 30, 15));
+    TReportView &logo =
+        data.AddView(TReportViewKind::Picture, QStringLiteral("imLogo"), QRectF(0, 0, 30, 15));
     logo.Center = false;
-    TReportView &title = data.AddMemo(QStringLiteral("mmTitle"), QRectF(35, 0, 145, 8), QStringLiteral("[dfBitmap.\"Title\"]"));
+    TReportView &title = data.AddMemo(QStringLiteral("mmTitle"), QRectF(35, 0, 145, 8),
+                                      QStringLiteral("[dfBitmap.\"Title\"]"));
     title.Font.SizePt = 14;
     title.Font.Bold = true;
     title.Stretch = true;
-    data.AddMemo(QStringLiteral("mmProjectName"), QRectF(35, 9, 145, 6), QStringLiteral("[dfBitmap.\"ProjectName\"]"));
-    data.AddMemo(QStringLiteral("mmSubtitle"), QRectF(0, 17, 180, 6), QStringLiteral("[dfBitmap.\"subtitle\"]"))
+    data.AddMemo(QStringLiteral("mmProjectName"), QRectF(35, 9, 145, 6),
+                 QStringLiteral("[dfBitmap.\"ProjectName\"]"));
+    data.AddMemo(QStringLiteral("mmSubtitle"), QRectF(0, 17, 180, 6),
+                 QStringLiteral("[dfBitmap.\"subtitle\"]"))
         .Stretch = true;
     data.AddView(TReportViewKind::Line, QStringLiteral("Line1"), QRectF(0, 24, 180, 0));
     TReportView &picture =
@@ -117,8 +127,9 @@ TBitmapReport::TBitmapReport(QObject *parent)
     const TReportFont small{7, false, false, false, Qt::black};
     int row = 0;
     for (const char *field : {"ApplicationNameVersion", "ApplicationOwner", "projectfilename"}) {
-        TReportView &m = footer.AddMemo(QStringLiteral("mmFooter%1").arg(row + 1), QRectF(0, 1 + 4 * row, 140, 4),
-                                        QStringLiteral("[%1]").arg(QLatin1String(field)));
+        TReportView &m =
+            footer.AddMemo(QStringLiteral("mmFooter%1").arg(row + 1), QRectF(0, 1 + 4 * row, 140, 4),
+                           QStringLiteral("[%1]").arg(QLatin1String(field)));
         m.Font = small;
         ++row;
     }

@@ -118,7 +118,7 @@ class TReportView
     bool Stretch = false;
     // References are written {name} instead of [name], so brackets print.
     bool Braces = false;
-    QColor Fill;       // invalid: none
+    QColor Fill; // invalid: none
     bool Border = false;
 
     // -- picture: static, per record, or a chart painted at the view's size

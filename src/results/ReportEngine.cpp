@@ -255,8 +255,8 @@ class TRunner
         if (!any)
             return;
         if (band.HeaderBand)
-            EmitBand(*band.HeaderBand, band.HeaderBand->ReprintOnNewPage ? TEvent::TKind::PushHeader
-                                                                         : TEvent::TKind::Band);
+            EmitBand(*band.HeaderBand,
+                     band.HeaderBand->ReprintOnNewPage ? TEvent::TKind::PushHeader : TEvent::TKind::Band);
         int recNo = 0;
         for (;;) {
             if (ds && ds->Eof())
@@ -684,7 +684,8 @@ void ExportReportPdf(const TReportDocument &document, const QString &fileName)
     const auto failed = [&fileName](const QString &why) {
         QString text = AppTexts().Translate(QStringLiteral("ReportPdfNotWritten"),
                                             QStringLiteral("Le fichier PDF n'a pas pu être écrit : %s"));
-        text.replace(QStringLiteral("%s"), fileName + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + ')'));
+        text.replace(QStringLiteral("%s"),
+                     fileName + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + ')'));
         return EReportError(text);
     };
     QSaveFile file(fileName);
@@ -757,7 +758,8 @@ void AddFastReportVariables(TReport *report, const QList<TCommonReportVariable> 
                                       services.FormatRPTApplicationTitle(-1));
             break;
         case TCommonReportVariable::vfrAppOwner:
-            report->Variables.SetText(QStringLiteral("ApplicationOwner"), services.FormatRPTApplicationOwner(-1));
+            report->Variables.SetText(QStringLiteral("ApplicationOwner"),
+                                      services.FormatRPTApplicationOwner(-1));
             break;
         case TCommonReportVariable::vfrProjfilename:
             report->Variables.SetText(QStringLiteral("projectfilename"),

@@ -48,7 +48,9 @@ TEST(BitmapReport, AWiderPictureIsResampledToItsViewAndANarrowerOneIsKept)
         QSize In, Out;
     } cases[] = {
         {{1000, 500}, {int(std::lround(maxWidth * 1.7)), int(std::lround(std::round(maxWidth * 0.5) * 1.7))}},
-        {{maxWidth + 1, 300}, {int(std::lround(maxWidth * 1.7)), int(std::lround(std::round(maxWidth * 300.0 / (maxWidth + 1)) * 1.7))}},
+        {{maxWidth + 1, 300},
+         {int(std::lround(maxWidth * 1.7)),
+          int(std::lround(std::round(maxWidth * 300.0 / (maxWidth + 1)) * 1.7))}},
         {{maxWidth, 300}, {maxWidth, 300}},
         {{300, 200}, {300, 200}},
     };
@@ -72,8 +74,8 @@ TEST(BitmapReport, OnePageWithTheRowTheLogoAndTheTitleAsName)
     EXPECT_EQ(PageTexts(doc, 0),
               (QStringList{QStringLiteral("Bilan énergétique"), QStringLiteral("Bureau Dupont"),
                            QStringLiteral("Variante 2"), QStringLiteral("Logiciel Varnok v.1"),
-                           QStringLiteral("Logiciel appartenant à: Halvix"), QStringLiteral("Fichier: maison.pird"),
-                           QStringLiteral("1 / 1")}));
+                           QStringLiteral("Logiciel appartenant à: Halvix"),
+                           QStringLiteral("Fichier: maison.pird"), QStringLiteral("1 / 1")}));
     int pictures = 0;
     for (const TReportPrimitive &p : doc.Pages[0].Items)
         if (p.Kind == TReportPrimitive::TKind::Image && !p.Image.isNull()) {
@@ -94,4 +96,40 @@ TEST(BitmapReport, WithoutItsPictureViewNothingIsFilled)
     report.frBitmapReport().FindView(QStringLiteral("DisplayPicture"))->Name = QStringLiteral("Other");
     EXPECT_FALSE(report.Fill(Row(Picture(10, 10))));
     EXPECT_EQ(report.kbmBitmap().RecordCount(), 0);
+}
+
+#include "results/ReportChart.h"
+
+TEST(ReportChart, AGaugeIsPaintedAtTheViewsSize)
+{
+    TChartSpec spec = ResultChartSpec();
+    spec.title = QStringLiteral("Jauge");
+    TChartSeries bar;
+    bar.points.append(TChartPoint{});
+    bar.points.last().y = 60;
+    spec.series << bar;
+    TReport r;
+    TReportView &v =
+        r.AddBand(TReportBandKind::ReportTitle, QStringLiteral("t"), 40)
+            .AddView(TReportViewKind::Picture, QStringLiteral("piChart1"), QRectF(10, 0, 100, 30));
+    v.Chart = MakeGaugeReportChart(spec);
+    const TReportDocument doc = PrepareReport(r);
+    QImage page(794, 1123, QImage::Format_RGB32); // A4 at 96 per inch
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.scale(kReportUnitsPerMm, kReportUnitsPerMm);
+    PaintReportPage(painter, doc, 0);
+    painter.end();
+    // Something is painted inside the view (10 + 10 mm, 0 + 30 mm) and
+    // nothing outside it.
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 600; ++x)
+            if (page.pixel(x, y) != qRgb(255, 255, 255)) {
+                const bool in = x >= 10 * kReportUnitsPerMm + 10 * kReportUnitsPerMm - 2 &&
+                                x <= 120 * kReportUnitsPerMm + 2 && y <= 40 * kReportUnitsPerMm + 2;
+                (in ? inside : outside)++;
+            }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
 }

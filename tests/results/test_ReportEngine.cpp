@@ -89,8 +89,10 @@ TEST(ReportTemplate, ReferencesFormatsAndLocales)
         TReportTemplateOptions opt;
         opt.DisplayFormat = QLatin1String(c.Format);
         opt.HideZeros = c.HideZeros;
-        EXPECT_EQ(FillReportTemplate(S(c.Template), opt, ctx), S(c.Expected)) << c.Locale << " " << c.Template;
-        const bool shouldRecord = QByteArray(c.Template).contains("unknown") || QByteArray(c.Template).contains("none");
+        EXPECT_EQ(FillReportTemplate(S(c.Template), opt, ctx), S(c.Expected))
+            << c.Locale << " " << c.Template;
+        const bool shouldRecord =
+            QByteArray(c.Template).contains("unknown") || QByteArray(c.Template).contains("none");
         EXPECT_EQ(!unknown.isEmpty(), shouldRecord) << c.Template;
     }
 }
@@ -190,7 +192,8 @@ class ReportLayout : public ::testing::Test
 {
   protected:
     ReportLayout()
-        : Models(QStringLiteral("dfModels"), nullptr, {{0, {QStringLiteral("M0"), QStringLiteral("M1"), QStringLiteral("M2")}}}),
+        : Models(QStringLiteral("dfModels"), nullptr,
+                 {{0, {QStringLiteral("M0"), QStringLiteral("M1"), QStringLiteral("M2")}}}),
           Sections(QStringLiteral("dfSections"), &Models,
                    {{0, {QStringLiteral("S00"), QStringLiteral("S01")}}, {2, {QStringLiteral("S20")}}}),
           Layers(QStringLiteral("dfLayers"), &Sections,
@@ -211,12 +214,14 @@ class ReportLayout : public ::testing::Test
         footer.AddMemo(QStringLiteral("mmPage"), QRectF(0, 2, 170, 5),
                        QStringLiteral("page [PAGE#] de [TotalPages#]"));
         Master = &R.AddData(QStringLiteral("MasterData1"), 10, QStringLiteral("dfModels"));
-        Master->AddMemo(QStringLiteral("mmModel"), QRectF(0, 0, 170, 5), QStringLiteral("[dfModels.\"name\"]"));
+        Master->AddMemo(QStringLiteral("mmModel"), QRectF(0, 0, 170, 5),
+                        QStringLiteral("[dfModels.\"name\"]"));
         Detail = &Master->AddDetail(QStringLiteral("DetailData1"), 8, QStringLiteral("dfSections"));
         Detail->AddMemo(QStringLiteral("mmSection"), QRectF(5, 0, 165, 5),
                         QStringLiteral("[dfSections.\"name\"]"));
         SubDetail = &Detail->AddDetail(QStringLiteral("SubDetailData1"), 6, QStringLiteral("dfLayers"));
-        SubDetail->AddMemo(QStringLiteral("mmLayer"), QRectF(10, 0, 160, 5), QStringLiteral("[dfLayers.\"name\"]"));
+        SubDetail->AddMemo(QStringLiteral("mmLayer"), QRectF(10, 0, 160, 5),
+                           QStringLiteral("[dfLayers.\"name\"]"));
     }
 
     FixedClock Clock;
@@ -373,9 +378,7 @@ TEST_F(ReportLayout, RulesAndVariablesAndUnknownReferences)
     title.AddMemo(QStringLiteral("mmTitle"), QRectF(0, 0, 170, 5), QStringLiteral("[TITLE] [nope] [DATE]"));
     int started = 0;
     R.OnStartReport = [&started](TReport &) { ++started; };
-    Master->Views.front()->BeforePrint = [this](TReportView &v) {
-        v.Visible = R.RecordNo() != 1;
-    };
+    Master->Views.front()->BeforePrint = [this](TReportView &v) { v.Visible = R.RecordNo() != 1; };
     const TReportDocument doc = PrepareReport(R);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(Find(doc, QStringLiteral("Mon projet  04.03.26")).Page, 0);
@@ -421,7 +424,8 @@ TEST(ReportSafety, MarkupInAValueIsShownAndLoadsNothing)
     PaintReportPage(painter, doc, 0);
     painter.end();
     EXPECT_EQ(ReportResourceRequests(), before);
-    EXPECT_EQ(PageTexts(doc, 0).at(0), QStringLiteral("&lt;img src=&quot;file:logo.png&quot;&gt;&lt;b&gt;x&lt;/b&gt;"));
+    EXPECT_EQ(PageTexts(doc, 0).at(0),
+              QStringLiteral("&lt;img src=&quot;file:logo.png&quot;&gt;&lt;b&gt;x&lt;/b&gt;"));
 }
 
 // -- customer picture -----------------------------------------------------
@@ -501,7 +505,8 @@ TEST_F(ReportLayout, PdfHasThePagesTextsAndA4Size)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595[\\d.]* x 84[12][\\d.]*"))))
         << info.toStdString();
     EXPECT_TRUE(info.contains(S("Rapport d'essai"))) << info.toStdString();
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    const QString text =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(S("O'Brien [x] {y} <z> \"q\" & Cie"))) << text.toStdString();
     EXPECT_TRUE(text.contains(S("ligne 2")));
     EXPECT_TRUE(text.contains(QStringLiteral("page 3 de 3")));
@@ -520,7 +525,8 @@ TEST(ReportPdf, AFailedExportLeavesNoFileAndSaysSo)
         ExportReportPdf(doc, file);
         ADD_FAILURE() << "no error";
     } catch (const EReportError &e) {
-        EXPECT_TRUE(e.Message().contains(S("Le fichier PDF n'a pas pu être écrit : "))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(S("Le fichier PDF n'a pas pu être écrit : ")))
+            << e.Message().toStdString();
         EXPECT_TRUE(e.Message().contains(file));
     }
     EXPECT_FALSE(QFile::exists(file));

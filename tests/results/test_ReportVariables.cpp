@@ -21,13 +21,15 @@ TEST_F(ReportVariablesTest, FooterVariablesAreTypedTextsOfTheActiveLanguage)
 {
     TReport report;
     report.Variables.SetText(QStringLiteral("GlobalJustification"), QStringLiteral("old"));
-    AddFastReportVariables(&report, {TCommonReportVariable::vfrAppTitle, TCommonReportVariable::vfrGlobalJust});
+    AddFastReportVariables(&report,
+                           {TCommonReportVariable::vfrAppTitle, TCommonReportVariable::vfrGlobalJust});
     EXPECT_EQ(report.Variables.Count(), 2);
     EXPECT_EQ(report.Variables.Get(QStringLiteral("applicationnameversion")).Text,
               dm->ReportServices().FormatRPTApplicationTitle(-1));
     EXPECT_EQ(report.Variables.Get(QStringLiteral("GlobalJustification")).Text, QString());
 
-    AddFastReportVariables(&report, {TCommonReportVariable::vfrAppOwner, TCommonReportVariable::vfrProjfilename});
+    AddFastReportVariables(&report,
+                           {TCommonReportVariable::vfrAppOwner, TCommonReportVariable::vfrProjfilename});
     EXPECT_EQ(report.Variables.Count(), 4);
     const TReportValue owner = report.Variables.Get(QStringLiteral("ApplicationOwner"));
     EXPECT_EQ(owner.Kind, TReportValue::TKind::Text);

@@ -12,8 +12,9 @@
 class TProgramReportEngine : public IReportEngine
 {
   public:
-    QString LCABuildingToReportXML(const TLCABuilding &building, TLCANorm norm, const TLCACalcOptions &options,
-                                   int unitType, int flag, int language, int indicator) override;
+    QString LCABuildingToReportXML(const TLCABuilding &building, TLCANorm norm,
+                                   const TLCACalcOptions &options, int unitType, int flag, int language,
+                                   int indicator) override;
     void ShowBitmapReport(const TBitmapReportRow &row) override;
     QString LCAElementToXML(const TLCAElement &element, int bls, TLCAWorkType workType, TLCANorm norm,
                             const TLCACalcOptions &options, int lang) override;

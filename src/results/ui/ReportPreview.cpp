@@ -96,9 +96,8 @@ TfmReportPreview::TfmReportPreview(const TReportDocument &document, QWidget *par
     FPreview = new QPrintPreviewWidget(FPrinter.get(), this);
     FPreview->setObjectName(QStringLiteral("pvReport"));
     layout->addWidget(FPreview, 1);
-    connect(FPreview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *p) {
-        Guarded(this, [this, p] { Paint(p); });
-    });
+    connect(FPreview, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter *p) { Guarded(this, [this, p] { Paint(p); }); });
     connect(FPreview, &QPrintPreviewWidget::previewChanged, this, [this] { UpdatePageLabel(); });
     connect(print, &QToolButton::clicked, this, [this] { Guarded(this, [this] { Print(); }); });
     connect(pdf, &QToolButton::clicked, this, [this] { Guarded(this, [this] { AskExportPdf(); }); });

@@ -73,7 +73,7 @@ TEST_F(PrintBmpCtrlTest, HiddenControlsAreLeftOutAndTheWindowColourTurnsWhite)
     ASSERT_EQ(engine.Rows.size(), 1u);
     const QImage img = engine.Rows[0].imBitmap.convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(img.size(), QSize(120, 60));
-    EXPECT_EQ(img.pixel(2, 2), qRgb(255, 255, 255)); // the window colour
+    EXPECT_EQ(img.pixel(2, 2), qRgb(255, 255, 255));   // the window colour
     EXPECT_EQ(img.pixel(90, 25), qRgb(255, 255, 255)); // the hidden control
     EXPECT_NE(img.pixel(30, 25), qRgb(255, 255, 255)); // the shown one
     EXPECT_TRUE(other->isVisible());

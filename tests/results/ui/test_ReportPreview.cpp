@@ -83,13 +83,15 @@ TEST(ReportPreview, PrintingToAPdfPrinterAndExporting)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595[\\d.]* x 84[12][\\d.]*"))))
         << info.toStdString();
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), printed, QStringLiteral("-")});
+    const QString text =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), printed, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Texte 2 page 2 de 3"))) << text.toStdString();
 
     TfmReportPreview preview(doc);
     const QString exported = dir.filePath(QStringLiteral("exported.pdf"));
     preview.ExportPdf(exported);
-    EXPECT_TRUE(RunTool(QStringLiteral("pdftotext"), {exported, QStringLiteral("-")}).contains(QStringLiteral("Texte 3 page 3 de 3")));
+    EXPECT_TRUE(RunTool(QStringLiteral("pdftotext"), {exported, QStringLiteral("-")})
+                    .contains(QStringLiteral("Texte 3 page 3 de 3")));
     EXPECT_THROW(preview.ExportPdf(dir.filePath(QStringLiteral("no/such/dir/x.pdf"))), EReportError);
 }
 
