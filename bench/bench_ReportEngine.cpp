@@ -87,12 +87,14 @@ struct TBenchReport {
         Report.Page.MarginsMm = QMarginsF(20, 20, 20, 20);
         Report.Locale = QLocale(QStringLiteral("fr_CH"));
         TReportBand &head = Report.AddBand(TReportBandKind::PageHeader, QStringLiteral("PageHeader1"), 10);
-        head.AddMemo(QStringLiteral("mmTitle"), QRectF(0, 0, 120, 6), QStringLiteral("Bilan LCA")).Font.Bold = true;
+        head.AddMemo(QStringLiteral("mmTitle"), QRectF(0, 0, 120, 6), QStringLiteral("Bilan LCA")).Font.Bold =
+            true;
         head.AddMemo(QStringLiteral("mmDate"), QRectF(120, 0, 50, 6), QStringLiteral("[DATE]")).Alignment =
             Qt::AlignRight | Qt::AlignTop;
         head.AddView(TReportViewKind::Line, QStringLiteral("l"), QRectF(0, 7, 170, 0));
         TReportBand &foot = Report.AddBand(TReportBandKind::PageFooter, QStringLiteral("PageFooter1"), 8);
-        foot.AddMemo(QStringLiteral("mmPage"), QRectF(0, 2, 170, 5), QStringLiteral("page [PAGE#] de [TotalPages#]"))
+        foot.AddMemo(QStringLiteral("mmPage"), QRectF(0, 2, 170, 5),
+                     QStringLiteral("page [PAGE#] de [TotalPages#]"))
             .Alignment = Qt::AlignRight | Qt::AlignTop;
 
         TReportBand &el = Report.AddData(QStringLiteral("Elements"), 5, QStringLiteral("dfElements"));
@@ -102,37 +104,48 @@ struct TBenchReport {
         Cell(elHead, QStringLiteral("h2"), 100, 30, QStringLiteral("Surface")).Font.Bold = true;
         Cell(elHead, QStringLiteral("h3"), 130, 40, QStringLiteral("Impact")).Font.Bold = true;
         Cell(el, QStringLiteral("e1"), 0, 100, QStringLiteral("[dfElements.\"name\"]")).WordWrap = false;
-        Cell(el, QStringLiteral("e2"), 100, 30, QStringLiteral("[dfElements.\"area\"]"), QStringLiteral("#,##0.##"));
-        Cell(el, QStringLiteral("e3"), 130, 40, QStringLiteral("[dfElements.\"IND1\"]"), QStringLiteral("%2.2n"));
+        Cell(el, QStringLiteral("e2"), 100, 30, QStringLiteral("[dfElements.\"area\"]"),
+             QStringLiteral("#,##0.##"));
+        Cell(el, QStringLiteral("e3"), 130, 40, QStringLiteral("[dfElements.\"IND1\"]"),
+             QStringLiteral("%2.2n"));
 
         for (const char *family : {"Env", "Int", "Door"}) {
             const QString f = QLatin1String(family);
             TReportBand &m = Report.AddData(QStringLiteral("Mod") + f, 7, QStringLiteral("dfLCAMod") + f);
             m.PrintIfDetailEmpty = true;
             Cell(m, f + QStringLiteral("m1"), 0, 170,
-                 QStringLiteral("[dfLCAMod%1.\"display\"] [dfLCAMod%1.\"typ\"] [dfLCAMod%1.\"against\"]").arg(f))
+                 QStringLiteral("[dfLCAMod%1.\"display\"] [dfLCAMod%1.\"typ\"] [dfLCAMod%1.\"against\"]")
+                     .arg(f))
                 .Font.Bold = true;
-            TReportBand &s = m.AddDetail(QStringLiteral("Sec") + f, 5, QStringLiteral("dfLCAMod%1Sections").arg(f));
+            TReportBand &s =
+                m.AddDetail(QStringLiteral("Sec") + f, 5, QStringLiteral("dfLCAMod%1Sections").arg(f));
             s.PrintIfDetailEmpty = true;
             Cell(s, f + QStringLiteral("s1"), 4, 120, QStringLiteral("[dfLCAMod%1Sections.\"name\"]").arg(f));
-            Cell(s, f + QStringLiteral("s2"), 124, 46, QStringLiteral("[dfLCAMod%1Sections.\"areaPercent\"]").arg(f));
-            TReportBand &l = s.AddDetail(QStringLiteral("Lay") + f, 4.5, QStringLiteral("dfLCAMod%1Layers").arg(f));
-            Cell(l, f + QStringLiteral("l1"), 8, 92, QStringLiteral("[dfLCAMod%1Layers.\"nameGui\"]").arg(f)).WordWrap =
-                false;
-            Cell(l, f + QStringLiteral("l2"), 100, 20, QStringLiteral("[dfLCAMod%1Layers.\"lifespan\"]").arg(f));
+            Cell(s, f + QStringLiteral("s2"), 124, 46,
+                 QStringLiteral("[dfLCAMod%1Sections.\"areaPercent\"]").arg(f));
+            TReportBand &l =
+                s.AddDetail(QStringLiteral("Lay") + f, 4.5, QStringLiteral("dfLCAMod%1Layers").arg(f));
+            Cell(l, f + QStringLiteral("l1"), 8, 92, QStringLiteral("[dfLCAMod%1Layers.\"nameGui\"]").arg(f))
+                .WordWrap = false;
+            Cell(l, f + QStringLiteral("l2"), 100, 20,
+                 QStringLiteral("[dfLCAMod%1Layers.\"lifespan\"]").arg(f));
             for (int i = 1; i <= 2; ++i)
                 Cell(l, f + QStringLiteral("l%1").arg(2 + i), 100 + 25 * i, 25,
-                     QStringLiteral("[dfLCAMod%1Layers.\"imp%2\"]").arg(f).arg(i), QStringLiteral("#,##0.###"));
+                     QStringLiteral("[dfLCAMod%1Layers.\"imp%2\"]").arg(f).arg(i),
+                     QStringLiteral("#,##0.###"));
         }
         TReportBand &w = Report.AddData(QStringLiteral("ModWin"), 7, QStringLiteral("dfLCAModWindow"));
         w.PrintIfDetailEmpty = true;
-        Cell(w, QStringLiteral("w1"), 0, 170, QStringLiteral("[dfLCAModWindow.\"display\"]")).Font.Bold = true;
+        Cell(w, QStringLiteral("w1"), 0, 170, QStringLiteral("[dfLCAModWindow.\"display\"]")).Font.Bold =
+            true;
         for (const char *part : {"Frame", "Glazing", "Shutter"}) {
             const QString p = QStringLiteral("dfLCAModWindow") + QLatin1String(part);
             TReportBand &b = w.AddDetail(QLatin1String(part), 4.5, p);
-            Cell(b, p + QStringLiteral("1"), 8, 92, QStringLiteral("[%1.\"nameGui\"]").arg(p)).WordWrap = false;
+            Cell(b, p + QStringLiteral("1"), 8, 92, QStringLiteral("[%1.\"nameGui\"]").arg(p)).WordWrap =
+                false;
             Cell(b, p + QStringLiteral("2"), 100, 30, QStringLiteral("[%1.\"areaPercent\"]").arg(p));
-            Cell(b, p + QStringLiteral("3"), 130, 40, QStringLiteral("[%1.\"imp1\"]").arg(p), QStringLiteral("#,##0.###"));
+            Cell(b, p + QStringLiteral("3"), 130, 40, QStringLiteral("[%1.\"imp1\"]").arg(p),
+                 QStringLiteral("#,##0.###"));
         }
     }
 };
@@ -190,14 +203,15 @@ struct Fixture {
 
     QString Document(TPirdProject &project, const QString &lca)
     {
-        if (!dm.Connect(lca, project.LCACalcNorm, project.LCACalcOpts, tmp.filePath(QStringLiteral("user")), 0))
+        if (!dm.Connect(lca, project.LCACalcNorm, project.LCACalcOpts, tmp.filePath(QStringLiteral("user")),
+                        0))
             throw std::runtime_error("the sample data set could not be connected");
         if (!project.CalcLCA(-1))
             throw std::runtime_error("the LCA of the project failed");
         TLCAReportXmlContext context;
         context.showMessage = [](const QString &) {};
-        return LCABuildingToReportXML(project.LCABuilding, project.LCACalcNorm, project.LCACalcOpts, 1, 0, true, 0,
-                                      context);
+        return LCABuildingToReportXML(project.LCABuilding, project.LCACalcNorm, project.LCACalcOpts, 1, 0,
+                                      true, 0, context);
     }
 
     ~Fixture() { dmLCA = nullptr; }
@@ -227,7 +241,8 @@ void BM_ReportToPdf(benchmark::State &state)
     state.counters["pages"] = pages;
     state.counters["unknown"] = double(report.Report.UnknownReferences().size());
     if (!qEnvironmentVariableIsEmpty("VARNOK_BENCH_KEEP"))
-        QFile::copy(file, QDir(qEnvironmentVariable("VARNOK_BENCH_KEEP")).filePath(QFileInfo(file).fileName()));
+        QFile::copy(file,
+                    QDir(qEnvironmentVariable("VARNOK_BENCH_KEEP")).filePath(QFileInfo(file).fileName()));
 }
 BENCHMARK(BM_ReportToPdf)->Arg(0)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
