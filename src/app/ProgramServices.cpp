@@ -3,6 +3,7 @@
 #include "core/ui/MainForm.h"
 #include "core/ui/NetworkServices.h"
 #include "core/ui/ProjectTreeMainForm.h"
+#include "results/ui/ProgramReportEngine.h"
 #include "results/ui/ResultsPages.h"
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/GlazingsDialog.h"
@@ -34,7 +35,7 @@ class TProgramEditingPages : public TEditingPages
 TProgramServices::TProgramServices(TfmMain &form)
     : FForm(form), FServices(StandInUpperServices()), FResults(std::make_unique<TResultsPages>(form)),
       FMaterialsDialogs(std::make_unique<TMaterialsDialogs>(&form)),
-      FNetwork(std::make_unique<TNetworkServices>(&form))
+      FNetwork(std::make_unique<TNetworkServices>(&form)), FReports(std::make_unique<TReportUiServices>())
 {
     FServices.Results = FResults.get();
     // Built after the result pages, whose switches they drive.

@@ -14,6 +14,7 @@ class TConstructionDialogs;
 class TResultsPages;
 class TMaterialsDialogs;
 class TNetworkServices;
+class TReportUiServices;
 
 class TProgramServices
 {
@@ -36,4 +37,6 @@ class TProgramServices
     std::unique_ptr<TEditingPages> FPages;
     std::unique_ptr<TNetworkServices> FNetwork;
     std::unique_ptr<TConstructionDialogs> FConstructionDialogs;
+    // The report engine and its preview, installed for the window's life.
+    std::unique_ptr<TReportUiServices> FReports;
 };

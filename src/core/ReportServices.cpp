@@ -9,8 +9,10 @@
 #include "project/PathCase.h"
 #include "project/PirdProject.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
 
 namespace
@@ -187,6 +189,49 @@ QString TReportServices::FormatRPTProjectFilename(const QString & /*aFilename*/,
         format = QStringLiteral("Fichier: %s");
     }
     return format.replace(QStringLiteral("%s"), FDm.GetCurrentFileNameName());
+}
+
+void TReportServices::ShowBitmapReport(const QImage &bitmap, const QString &title, const QString &subtitle)
+{
+    TPirdProject *project = FDm.project();
+    if (!project)
+        return;
+    const bool gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (gui)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    struct TRestore {
+        bool Gui;
+        ~TRestore()
+        {
+            if (Gui)
+                QGuiApplication::restoreOverrideCursor();
+        }
+    } restore{gui};
+    TBitmapReportRow row;
+    row.ApplicationNameVersion = FormatRPTApplicationTitle(-1);
+    row.ApplicationOwner = FormatRPTApplicationOwner(-1);
+    row.projectfilename = FormatRPTProjectFilename(QString(), -1);
+    row.ProjectName = project->ProjectAddr.company;
+    row.Title = title;
+    row.subtitle = subtitle;
+    row.imBitmap = bitmap;
+    row.imLogo = GetLogo();
+    ReportEngine().ShowBitmapReport(row);
+}
+
+QImage TReportServices::GetLogo()
+{
+    return QImage(QStringLiteral(":/varnok/logo.png"));
+}
+
+void TReportServices::GetLCAElementReportXML(const TLCAElement &elem, int bls, TLCAWorkType workType)
+{
+    TPirdProject *project = FDm.project();
+    if (!project)
+        return;
+    const QString xml = ReportEngine().LCAElementToXML(elem, bls, workType, project->LCACalcNorm,
+                                                       project->LCACalcOpts, FDm.ActiveLang());
+    ReportEngine().ShowLCAElementReport(xml);
 }
 
 void TReportServices::ImportCustBMP(const QString &aFilename)

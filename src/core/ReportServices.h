@@ -15,6 +15,19 @@
 
 class TdmTormeli;
 
+// The one row of the bitmap report.
+struct TBitmapReportRow {
+    QString ApplicationNameVersion;
+    QString ApplicationOwner;
+    QString projectfilename;
+    QString GlobalJustification;
+    QString Title;
+    QString ProjectName;
+    QString subtitle;
+    QImage imBitmap;
+    QImage imLogo;
+};
+
 // The report engine as the print command sees it. The engine is installed
 // with TScopedHost; until then nothing is selected and nothing is shown.
 class IReportEngine
@@ -45,6 +58,17 @@ class IReportEngine
     }
     // Shows the construction report of the open project for the sections.
     virtual void ShowPirdMaterialReport(TReportChecks /*checks*/) {}
+    // Shows a picture as a one-page report with the footer texts, the
+    // project name, the title and subtitle and the logo.
+    virtual void ShowBitmapReport(const TBitmapReportRow & /*row*/) {}
+    // The LCAreportElement XML text of one element.
+    virtual QString LCAElementToXML(const TLCAElement & /*element*/, int /*bls*/, TLCAWorkType /*workType*/,
+                                    TLCANorm /*norm*/, const TLCACalcOptions & /*options*/, int /*lang*/)
+    {
+        return {};
+    }
+    // Shows the element report of that text.
+    virtual void ShowLCAElementReport(const QString & /*xml*/) {}
 };
 
 // The stored form of a section set: the names of its sections in position
@@ -94,6 +118,16 @@ class TReportServices
     // The customer logo file, else the program's custbmp.bmp. Raises
     // EFileError when neither reads.
     QImage LoadCustomerBMP() const;
+    // Prints a picture as a one-page report (the engine's bitmap report):
+    // nothing without a project.
+    void ShowBitmapReport(const QImage &bitmap, const QString &title, const QString &subtitle);
+    // The program's logo.
+    static QImage GetLogo();
+    // With a project: the element's LCAreportElement text (the project's
+    // stored norm and options, the active language) handed to the element
+    // report.
+    void GetLCAElementReportXML(const TLCAElement &elem, int bls, TLCAWorkType workType);
+
     // The customer logo kept by the last import or load.
     const QImage &LogoCust() const { return FLogoCust; }
 

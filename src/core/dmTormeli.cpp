@@ -8,6 +8,7 @@
 #include "common/MemTable.h"
 #include "common/StrUtils.h"
 #include "common/Translater.h"
+#include "common/TranslaterForFastReport.h"
 #include "materials/Glazings.h"
 #include "materials/MaterialList.h"
 #include "materials/WindowsDB.h"
@@ -118,6 +119,8 @@ void TdmTormeli::DataModuleCreate()
     FDico = std::make_unique<TTranslater>(FtaDico.get(), 0, false);
     FDico->Langsdef() = MainLangsdef();
     FDico->SetTranslateDatasetWithoutIdent(false);
+    // Report definitions are translated with their own idents.
+    FDico->AddTranslaterExtension(new TTranslaterForFastReport(FDico.get(), QStringLiteral("RPT_")));
 
     auto translate = [this](const QString &ident, const QString &def) { return Translate(ident, def); };
     FWinDBList = std::make_unique<TWinDBList>(GetLibraryFolder(libfolder_WINDB),

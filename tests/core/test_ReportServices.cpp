@@ -66,6 +66,23 @@ class FakeReportEngine : public IReportEngine
         ShowInd2 = indpos2;
         ShowUnitType = unitType;
     }
+    std::vector<TBitmapReportRow> Bitmaps;
+    void ShowBitmapReport(const TBitmapReportRow &row) override { Bitmaps.push_back(row); }
+    int ElementBls = 0;
+    TLCAWorkType ElementWork = TLCAWorkType::wtNew;
+    TLCANorm ElementNorm = TLCANorm::cnMinergieEco;
+    int ElementLang = -1;
+    QStringList ElementShown;
+    QString LCAElementToXML(const TLCAElement &, int bls, TLCAWorkType workType, TLCANorm norm,
+                            const TLCACalcOptions &, int lang) override
+    {
+        ElementBls = bls;
+        ElementWork = workType;
+        ElementNorm = norm;
+        ElementLang = lang;
+        return QStringLiteral("<LCAreportElement/>");
+    }
+    void ShowLCAElementReport(const QString &xml) override { ElementShown << xml; }
     void ShowPirdMaterialReport(TReportChecks checks) override
     {
         if (ThrowOnShow)
@@ -318,4 +335,44 @@ TEST_F(ReportServicesTest, CustomerLogoFallsBackToTheProgramPicture)
     WriteAll(TmpFile(QStringLiteral("bad.bmp")), "not a picture");
     EXPECT_THROW(rs->ImportCustBMP(TmpFile(QStringLiteral("bad.bmp"))), EFileError);
     EXPECT_TRUE(rs->LogoCust().isNull());
+}
+
+TEST_F(ReportServicesTest, BitmapReportRowNeedsAProjectAndCarriesTheProjectLines)
+{
+    QImage picture(40, 20, QImage::Format_RGB888);
+    picture.fill(Qt::red);
+    rs->ShowBitmapReport(picture, QStringLiteral("Titre"), QStringLiteral("Sous-titre"));
+    EXPECT_TRUE(engine.Bitmaps.empty());
+
+    dm->NewProject(0);
+    dm->project()->ProjectAddr.company = QStringLiteral("Bureau O'Brien & Cie");
+    rs->ShowBitmapReport(picture, QStringLiteral("Titre"), QStringLiteral("Sous-titre"));
+    ASSERT_EQ(engine.Bitmaps.size(), 1u);
+    const TBitmapReportRow &row = engine.Bitmaps.front();
+    EXPECT_EQ(row.Title, QStringLiteral("Titre"));
+    EXPECT_EQ(row.subtitle, QStringLiteral("Sous-titre"));
+    EXPECT_EQ(row.ProjectName, QStringLiteral("Bureau O'Brien & Cie"));
+    EXPECT_EQ(row.ApplicationNameVersion, rs->FormatRPTApplicationTitle(-1));
+    EXPECT_EQ(row.ApplicationOwner, rs->FormatRPTApplicationOwner(-1));
+    EXPECT_EQ(row.projectfilename, rs->FormatRPTProjectFilename(QString(), -1));
+    EXPECT_TRUE(row.GlobalJustification.isEmpty());
+    EXPECT_EQ(row.imBitmap, picture);
+    EXPECT_FALSE(row.imLogo.isNull());
+    EXPECT_EQ(row.imLogo, TReportServices::GetLogo());
+}
+
+TEST_F(ReportServicesTest, ElementReportUsesTheStoredNormAndOptions)
+{
+    TLCAElement element;
+    rs->GetLCAElementReportXML(element, 60, TLCAWorkType::wtNew);
+    EXPECT_TRUE(engine.ElementShown.isEmpty());
+
+    dm->NewProject(0);
+    dm->project()->LCACalcNorm = TLCANorm::cnSNBS;
+    rs->GetLCAElementReportXML(element, 50, TLCAWorkType::wtRenov);
+    EXPECT_EQ(engine.ElementShown, QStringList{QStringLiteral("<LCAreportElement/>")});
+    EXPECT_EQ(engine.ElementBls, 50);
+    EXPECT_EQ(engine.ElementWork, TLCAWorkType::wtRenov);
+    EXPECT_EQ(engine.ElementNorm, TLCANorm::cnSNBS);
+    EXPECT_EQ(engine.ElementLang, dm->ActiveLang());
 }

@@ -1,13 +1,45 @@
 #include "core/ui/PrintBmpCtrl.h"
 
+#include "core/ReportServices.h"
+#include "core/dmTormeli.h"
+
+#include "common/widgets/GridExportWidgets.h"
+#include "meImpacts/LCATableViews.h"
+
+#include <QImage>
+#include <QWidget>
+
 namespace
 {
 
-class TNoPrinter : public IControlPrinter
+// The program's printer: the bitmap report of the report services.
+class TBitmapReportPrinter : public IControlPrinter
 {
   public:
-    void PrintBmpCtrl(QWidget *, const QString &, const QString &, QWidget *, QWidget *, QWidget *) override
+    void PrintBmpCtrl(QWidget *ctrl, const QString &title, const QString &subtitle, QWidget *invCtrl1,
+                      QWidget *invCtrl2, QWidget *invCtrl3) override
     {
+        if (!ctrl || !dmTormeli)
+            return;
+        QList<QWidget *> hidden;
+        for (QWidget *w : {invCtrl1, invCtrl2, invCtrl3})
+            if (w && !w->isHidden()) {
+                w->hide();
+                hidden << w;
+            }
+        QImage bitmap;
+        CaptureControlBitmap(ctrl, bitmap);
+        for (QWidget *w : hidden)
+            w->show();
+        if (bitmap.isNull())
+            return;
+        // The window colour of the platform the reports were designed on, and
+        // the control's own: both print white.
+        const int white = 0xFFFFFF;
+        ReplaceBitmapColor(bitmap, 0xF0F0F0, white);
+        const QColor window = ctrl->palette().color(QPalette::Window);
+        ReplaceBitmapColor(bitmap, window.blue() << 16 | window.green() << 8 | window.red(), white);
+        dmTormeli->ReportServices().ShowBitmapReport(bitmap, title, subtitle);
     }
 };
 
@@ -15,7 +47,7 @@ class TNoPrinter : public IControlPrinter
 
 THostSlot<IControlPrinter> &IControlPrinter::Slot()
 {
-    return StaticHostSlot<IControlPrinter, TNoPrinter>();
+    return StaticHostSlot<IControlPrinter, TBitmapReportPrinter>();
 }
 
 IControlPrinter &ControlPrinter()
@@ -23,10 +55,10 @@ IControlPrinter &ControlPrinter()
     return IControlPrinter::Slot().Get();
 }
 
-void PrintBmpCtrl(QWidget *control, const QString &title, const QString &subtitle, QWidget *hidden1,
-                  QWidget *hidden2, QWidget *hidden3)
+void PrintBmpCtrl(QWidget *ctrl, const QString &title, const QString &subtitle, QWidget *invCtrl1,
+                  QWidget *invCtrl2, QWidget *invCtrl3)
 {
-    if (!control)
+    if (!ctrl)
         return;
-    ControlPrinter().PrintBmpCtrl(control, title, subtitle, hidden1, hidden2, hidden3);
+    ControlPrinter().PrintBmpCtrl(ctrl, title, subtitle, invCtrl1, invCtrl2, invCtrl3);
 }

@@ -2,8 +2,8 @@
 
 // The print of a control's picture (a page with its charts) with a title and
 // a subtitle, some of the control's children hidden while it is captured.
-// The report engine installs the printer that does it; until then, and in a
-// program without it, nothing is printed. Tests install a recording fake.
+// The program's printer shows it as the bitmap report of the report
+// services; tests install a recording fake in its place.
 
 #include "common/HostSlot.h"
 
@@ -23,5 +23,9 @@ class IControlPrinter
 
 IControlPrinter &ControlPrinter();
 
-void PrintBmpCtrl(QWidget *control, const QString &title, const QString &subtitle, QWidget *hidden1 = nullptr,
-                  QWidget *hidden2 = nullptr, QWidget *hidden3 = nullptr);
+// Captures `ctrl` with up to three controls hidden for the capture, turns
+// its window colours white and shows the bitmap report titled `title` and
+// `subtitle`, through the installed printer. Nothing without a control or
+// without a project.
+void PrintBmpCtrl(QWidget *ctrl, const QString &title, const QString &subtitle, QWidget *invCtrl1 = nullptr,
+                  QWidget *invCtrl2 = nullptr, QWidget *invCtrl3 = nullptr);
