@@ -45,3 +45,8 @@ void BM_RefreshElementsFolder(benchmark::State &state)
 BENCHMARK(BM_RefreshElementsFolder)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
+
+int main(int argc, char **argv)
+{
+    return RunWidgetBenchmarks(argc, argv);
+}

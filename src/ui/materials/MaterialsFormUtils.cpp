@@ -21,10 +21,10 @@ void TranslateMaterialsForm(QWidget *form)
     if (dmTormeli && dmTormeli->dico())
         dmTormeli->dico()->TranslateForm(form);
     for (QTabWidget *tabs : form->findChildren<QTabWidget *>())
-        TranslateTabCaptions(tabs);
+        TranslateMaterialsTabCaptions(tabs);
 }
 
-void TranslateTabCaptions(QTabWidget *tabs)
+void TranslateMaterialsTabCaptions(QTabWidget *tabs)
 {
     for (int i = 0; i < tabs->count(); ++i) {
         const QString ident = ExtractTranslateIdent(tabs->widget(i)->objectName());

@@ -17,7 +17,7 @@ class QTimer;
 // pages of its tab widgets whose names carry an ident get their captions
 // looked up too (ident as it stands, the caption as default).
 void TranslateMaterialsForm(QWidget *form);
-void TranslateTabCaptions(QTabWidget *tabs);
+void TranslateMaterialsTabCaptions(QTabWidget *tabs);
 
 // A balloon hint: a small popup with a header and a text under a control,
 // closed after a time. The last one shown stays readable, for the window

@@ -233,7 +233,7 @@ TEST_F(MeteoDialogsTest, StationAddedThroughTheWizard)
     dlg.edFind->setText(QStringLiteral("zz"));
     dlg.cbCountries->setCurrentIndex(1);
     dlg.ApplyFilter();
-    WhenShown<TfmMeteoNew>([this](TfmMeteoNew &wiz) {
+    WhenShown<TfmMeteoNew>([](TfmMeteoNew &wiz) {
         FillStation(wiz, QStringLiteral("Testville"));
         wiz.next();
         EXPECT_EQ(wiz.currentPage(), wiz.paResult) << wiz.laErrM->text().toStdString();

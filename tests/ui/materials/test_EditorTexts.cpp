@@ -66,7 +66,7 @@ void Translate(TTranslater &translater, QWidget *form)
 {
     translater.TranslateForm(form);
     for (QTabWidget *tabs : form->findChildren<QTabWidget *>())
-        TranslateTabCaptions(tabs);
+        TranslateMaterialsTabCaptions(tabs);
 }
 
 } // namespace
