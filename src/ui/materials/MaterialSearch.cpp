@@ -312,7 +312,13 @@ TfmMaterialSearch::TfmMaterialSearch(QWidget *parent) : QDialog(parent)
     FillFireLists();
 }
 
-TfmMaterialSearch::~TfmMaterialSearch() = default;
+TfmMaterialSearch::~TfmMaterialSearch()
+{
+    // Closing the dialog moves the focus, which commits an open inspector
+    // editor; its change must not reach this form once it is being
+    // destroyed.
+    disconnect(&InspGlobalParams->Model(), nullptr, this, nullptr);
+}
 
 TMaterialList *TfmMaterialSearch::List() const
 {
