@@ -1,5 +1,6 @@
 #include "common/Digests.h"
 
+#include "common/FileUtils.h"
 #include "common/Win1252.h"
 
 #include <QFile>
@@ -429,4 +430,23 @@ QByteArray SHA256OfString(const QByteArray &data, int form)
 QByteArray SHA256OfString(const QString &ansiText, int form)
 {
     return SHA256OfString(Win1252::fromUnicode(ansiText), form);
+}
+
+QByteArray SHA256OfFile(const QString &fileName, int form)
+{
+    Sha256 sha;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    constexpr qint64 kBlock = 65536;
+    QByteArray buffer(kBlock, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), kBlock);
+        if (got < 0)
+            throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+        if (got == 0)
+            break;
+        sha.update(reinterpret_cast<const unsigned char *>(buffer.constData()), size_t(got));
+    }
+    return DigestToText(sha.finish(), form);
 }

@@ -55,3 +55,8 @@ QByteArray MD5OfFile(const QString &fileName, int form);
 
 QByteArray SHA256OfString(const QByteArray &data, int form);
 QByteArray SHA256OfString(const QString &ansiText, int form);
+
+// Reads the file in blocks. Unlike MD5OfFile, a file that is missing or
+// cannot be read raises EFileError: a digest that checks a download must
+// never stand for no data.
+QByteArray SHA256OfFile(const QString &fileName, int form);

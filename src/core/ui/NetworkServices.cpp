@@ -1,6 +1,7 @@
 #include "core/ui/NetworkServices.h"
 
 #include "core/ui/NewsWindow.h"
+#include "core/ui/UpgradeWizard.h"
 
 #include "core/NetworkSettings.h"
 #include "core/News.h"
@@ -35,4 +36,15 @@ void TNetworkServices::ShowNews()
     }
     ShowNewsPage(address, FParent);
     WriteNewsShown();
+}
+
+bool TNetworkServices::UpgradeApplication()
+{
+    TfmUpgrade wizard(FParent);
+    SetUpProgramUpgrade(wizard);
+    wizard.exec();
+    if (!wizard.RestartMode())
+        return false;
+    FUpgradeLock = wizard.Client().TakeLock();
+    return true;
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 // The program's network features for the main window: the news check at
-// start and the news page. Program upgrades and material library updates
-// keep the stand-ins' do-nothing answers for now.
+// start, the news page and the upgrade wizard. Material library updates
+// keep the stand-in's do-nothing answer for now.
 
 #include "core/ui/UpperServices.h"
 
+#include <QLockFile>
 #include <QPointer>
 
 class QWidget;
@@ -26,9 +27,14 @@ class TNetworkServices : public INetworkServices
     // written.
     void ShowNews() override;
 
+    // The upgrade wizard; true when the program must end so that the
+    // updater can run (the upgrade lock is then held until the end).
+    bool UpgradeApplication() override;
+
     TNewsCheck &NewsCheck() { return *FNewsCheck; }
 
   private:
     QPointer<QWidget> FParent;
     std::unique_ptr<TNewsCheck> FNewsCheck;
+    std::unique_ptr<QLockFile> FUpgradeLock;
 };
