@@ -44,8 +44,8 @@ QString LockErrorText(QLockFile::LockError error)
 TUpgradeClient::TUpgradeClient(QObject *parent) : QObject(parent), FHttp(new THttpClient(this))
 {
     // Step 3's identification of the fetches, as the server has always seen it.
-    FHttp->SetUserAgent(QStringLiteral(
-        "Mozilla/5.0 (Windows; U; Windows NT 5.1; fr; rv:1.9.1.2) Gecko/20090729 Indy/10 (.NET CLR 3.5.30729)"));
+    FHttp->SetUserAgent(QStringLiteral("Mozilla/5.0 (Windows; U; Windows NT 5.1; fr; rv:1.9.1.2) "
+                                       "Gecko/20090729 Indy/10 (.NET CLR 3.5.30729)"));
     ProgramFolderWritable = [this]() {
         const QFileInfo program(Settings.ProgramFile);
         return program.exists() && program.isWritable() && QFileInfo(program.absolutePath()).isWritable();
@@ -129,20 +129,22 @@ void TUpgradeClient::Download(const TUpgradeInfo &package, std::function<void(co
     QDir().mkpath(Settings.DataFolder);
     ForceDeleteFile(PackageFile());
     const QString address = Join(BinaryAddress(), package.filename);
-    FHttp->GetToFile(address, PackageFile(), [this, address, package, done = std::move(done)](const THttpResult &r) {
-        Fetched(address, false, package, done, r.value.Status, r.value.Reason, r.error);
-    });
+    FHttp->GetToFile(address, PackageFile(),
+                     [this, address, package, done = std::move(done)](const THttpResult &r) {
+                         Fetched(address, false, package, done, r.value.Status, r.value.Reason, r.error);
+                     });
 }
 
 void TUpgradeClient::Fetched(const QString &address, bool retried, const TUpgradeInfo &package,
-                             std::function<void(const TUpgradeDownload &)> done, int status, const QString &reason,
-                             const QString &error)
+                             std::function<void(const TUpgradeDownload &)> done, int status,
+                             const QString &reason, const QString &error)
 {
     FLastResult = status;
     FStatusText = QString::number(status) + QLatin1Char(' ') + reason;
     FLastError = status == 200 ? QString() : error;
     // A package missing on the download host may still lie beside the index.
-    if (!retried && status >= 400 && status < 500 && WithSlash(BinaryAddress()) != WithSlash(Settings.UpgradeURL)) {
+    if (!retried && status >= 400 && status < 500 &&
+        WithSlash(BinaryAddress()) != WithSlash(Settings.UpgradeURL)) {
         const QString second = Join(Settings.UpgradeURL, package.filename);
         FHttp->GetToFile(second, PackageFile(), [this, second, package, done](const THttpResult &r) {
             Fetched(second, true, package, done, r.value.Status, r.value.Reason, r.error);
@@ -194,13 +196,15 @@ TUpgradeDownload TUpgradeClient::CheckAndKeep(const TUpgradeInfo &package)
     QString target;
     if (!QDir().mkpath(Settings.DownloadFolder) ||
         !ResolveNameInFolder(Settings.DownloadFolder, package.filename, target)) {
-        result.Error = Texts.Text(QStringLiteral("UnableToUpgrade")) + QLatin1Char(' ') + Settings.DownloadFolder;
+        result.Error =
+            Texts.Text(QStringLiteral("UnableToUpgrade")) + QLatin1Char(' ') + Settings.DownloadFolder;
         return result;
     }
     ForceDeleteFile(target);
     QFile source(PackageFile());
     if (!source.copy(target)) {
-        result.Error = Texts.Text(QStringLiteral("UnableToUpgrade")) + QLatin1Char(' ') + source.errorString();
+        result.Error =
+            Texts.Text(QStringLiteral("UnableToUpgrade")) + QLatin1Char(' ') + source.errorString();
         return result;
     }
     FSavedFile = target;
@@ -218,8 +222,9 @@ TUpgradeDownload TUpgradeClient::ReadyUpdater()
         result.Error = unable + QLatin1Char(' ') + e.Message();
         return result;
     }
-    QFile::setPermissions(UpdaterFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(UpdaterFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                             QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                             QFile::ExeOther);
     QDir().mkpath(Settings.LockFolder);
     auto lock = std::make_unique<QLockFile>(LockFileName());
     // Held for as long as the program runs: never taken for stale by age.

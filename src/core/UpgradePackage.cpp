@@ -32,7 +32,8 @@ class TReadArchive
         int code = 0;
         FArchive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
         if (FArchive == nullptr)
-            throw EFileError(QStringLiteral("\"%1\" is not a readable archive: %2").arg(zipFile, ZipErrorText(code)));
+            throw EFileError(
+                QStringLiteral("\"%1\" is not a readable archive: %2").arg(zipFile, ZipErrorText(code)));
     }
     ~TReadArchive() { zip_discard(FArchive); }
     TReadArchive(const TReadArchive &) = delete;
@@ -113,7 +114,8 @@ void ExtractUpgradePackageEntry(const QString &zipFile, const QString &entryName
         if (got < 0) {
             const QString text = QString::fromUtf8(zip_error_strerror(zip_file_get_error(entry)));
             zip_fclose(entry);
-            throw EFileError(QStringLiteral("Cannot read \"%1\" in \"%2\": %3").arg(entryName, zipFile, text));
+            throw EFileError(
+                QStringLiteral("Cannot read \"%1\" in \"%2\": %3").arg(entryName, zipFile, text));
         }
         if (got == 0)
             break;

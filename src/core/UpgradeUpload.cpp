@@ -94,7 +94,8 @@ void TFtpTransfer::Start()
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("ftp") && scheme != QLatin1String("ftps")) ||
         url.host().isEmpty()) {
-        emit Finished(false, QStringLiteral("Not an FTP location: %1").arg(UploadLocationForDisplay(FLocation)));
+        emit Finished(false,
+                      QStringLiteral("Not an FTP location: %1").arg(UploadLocationForDisplay(FLocation)));
         return;
     }
     const QByteArray user = url.userName().toUtf8();

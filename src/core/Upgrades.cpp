@@ -4,6 +4,7 @@
 #include "common/FileUtils.h"
 #include "common/StrUtils.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace
@@ -70,7 +71,8 @@ bool IsSha256Text(const QString &text)
     if (text.size() != 64)
         return false;
     for (const QChar c : text)
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+              (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
             return false;
     return true;
 }
@@ -127,11 +129,13 @@ TUpgradesXML::TUpgradesXML()
 
 std::unique_ptr<TUpgradesXML> TUpgradesXML::createFromFile(const QString &fileName)
 {
-    auto doc = std::make_unique<TUpgradesXML>();
-    const QString text = ReadTextFile(fileName);
-    if (!text.trimmed().isEmpty())
-        doc->loadFromString(text);
-    return doc;
+    // The bytes go to the XML reader, which follows a byte-order mark, else
+    // the declared encoding, else UTF-8: the index is written in UTF-8
+    // without a mark, which a plain text reading would take for Ansi.
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    return createFromBytes(file.readAll());
 }
 
 std::unique_ptr<TUpgradesXML> TUpgradesXML::createFromBytes(const QByteArray &bytes)
@@ -222,7 +226,8 @@ QString TUpgradesXML::EntryProblem(int index) const
     // Any folder does for the check: only the name's form matters.
     QString path;
     if (!ResolveNameInFolder(GetExeFolder(), e->attributeValue(QStringLiteral("name")), path))
-        return QStringLiteral("name \"%1\" is not a file name").arg(e->attributeValue(QStringLiteral("name")));
+        return QStringLiteral("name \"%1\" is not a file name")
+            .arg(e->attributeValue(QStringLiteral("name")));
     const QString sha = e->attributeValue(QStringLiteral("sha256")).trimmed().toLower();
     if (!sha.isEmpty() && !IsSha256Text(sha))
         return QStringLiteral("sha256 \"%1\" is not a SHA-256 digest").arg(sha);
@@ -251,13 +256,14 @@ void TUpgradesXML::DeleteItemAndFile(const QString &folder, int index)
 {
     XmlElement *e = Entry(index);
     QString path;
-    if (ResolveNameInFolder(folder, e->attributeValue(QStringLiteral("name")), path) && !ForceDeleteFile(path))
+    if (ResolveNameInFolder(folder, e->attributeValue(QStringLiteral("name")), path) &&
+        !ForceDeleteFile(path))
         throw EFileError(QStringLiteral("Cannot delete \"%1\"").arg(path));
     root()->removeChild(e);
 }
 
 TAUpgradeInfo2 TUpgradesXML::GetUpgradesInfo(bool showBeta, bool showAll, int V1, int V2, int Bld, int lang,
-                                              QStringList *badEntries) const
+                                             QStringList *badEntries) const
 {
     TAUpgradeInfo2 list;
     const qint64 program = UpgradeIntVersion(V1, V2, Bld);

@@ -61,8 +61,8 @@ class TUpgradesXML : public XmlDocument
   public:
     // An empty index (root "upgrades").
     TUpgradesXML();
-    // Reads the file (its byte-order mark gives the encoding); an empty file
-    // gives an empty index. Raises EFileError when it is missing, EXmlError
+    // Reads the file (a byte-order mark, else the declared encoding, else
+    // UTF-8); an empty file gives an empty index. Raises EFileError when it is missing, EXmlError
     // when it is not XML.
     static std::unique_ptr<TUpgradesXML> createFromFile(const QString &fileName);
     // Parses downloaded bytes.
@@ -71,8 +71,7 @@ class TUpgradesXML : public XmlDocument
     int Count() const;
     // Appends an entry: the package's name without folder, "date" now.
     void addUpgrade(const QString &packageFile, int V1, int V2, int Bld, int minBld,
-                    const QDateTime &packageTime, bool beta, const QStringList &infos,
-                    const QString &sha256);
+                    const QDateTime &packageTime, bool beta, const QStringList &infos, const QString &sha256);
     // Raises EConvertError when "lastWrite" or "date" is missing or not a
     // timestamp.
     TUpgradeInfo GetUpgrade(int index) const;

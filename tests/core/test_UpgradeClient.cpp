@@ -99,10 +99,7 @@ class UpgradeClientTest : public ::testing::Test
         return info;
     }
 
-    bool DownloadFolderEmpty() const
-    {
-        return QDir(client.Settings.DownloadFolder).isEmpty();
-    }
+    bool DownloadFolderEmpty() const { return QDir(client.Settings.DownloadFolder).isEmpty(); }
 
     QTemporaryDir tmp;
     TLoopbackHttpsServer server;
@@ -115,7 +112,8 @@ class UpgradeClientTest : public ::testing::Test
 TEST_F(UpgradeClientTest, TheIndexAddress)
 {
     client.Settings.UpgradeURL = QStringLiteral("https://h/download/upgrades-Varnok");
-    EXPECT_EQ(client.IndexAddress(), QStringLiteral("https://h/download/upgrades-Varnok/Varnok-upgrades.xml"));
+    EXPECT_EQ(client.IndexAddress(),
+              QStringLiteral("https://h/download/upgrades-Varnok/Varnok-upgrades.xml"));
     client.Settings.UpgradeURL = QStringLiteral("https://h/dl/");
     EXPECT_EQ(client.IndexAddress(), QStringLiteral("https://h/dl/Varnok-upgrades.xml"));
     client.Settings.UpgradeURLIndex = QStringLiteral("https://h/dl/");
@@ -126,10 +124,11 @@ TEST_F(UpgradeClientTest, TheIndexAddress)
 
 TEST_F(UpgradeClientTest, FetchesTheIndexWithTheFixedIdentification)
 {
-    server.Answer(QStringLiteral("/download/upgrades-Varnok/Varnok-upgrades.xml"), 200,
-                  "<upgrades>" + IndexEntry("old.zip", 99, "") + IndexEntry("new.zip", 101, "") +
-                      "<upgrade name=\"bad.zip\" v1=\"x\" lastWrite=\"20240301140509\" date=\"20240301150000\"/>"
-                      "</upgrades>");
+    server.Answer(
+        QStringLiteral("/download/upgrades-Varnok/Varnok-upgrades.xml"), 200,
+        "<upgrades>" + IndexEntry("old.zip", 99, "") + IndexEntry("new.zip", 101, "") +
+            "<upgrade name=\"bad.zip\" v1=\"x\" lastWrite=\"20240301140509\" date=\"20240301150000\"/>"
+            "</upgrades>");
     FetchIndex();
     EXPECT_EQ(client.LastResult(), 200);
     ASSERT_EQ(client.Packages().size(), 1);
@@ -137,7 +136,8 @@ TEST_F(UpgradeClientTest, FetchesTheIndexWithTheFixedIdentification)
     ASSERT_EQ(client.BadEntries().size(), 1);
     EXPECT_TRUE(client.BadEntries().at(0).startsWith(QStringLiteral("bad.zip")));
     ASSERT_EQ(server.Requests().size(), 1);
-    EXPECT_TRUE(server.Requests().at(0).Header("user-agent").startsWith("Mozilla/5.0 (Windows; U; Windows NT 5.1"));
+    EXPECT_TRUE(
+        server.Requests().at(0).Header("user-agent").startsWith("Mozilla/5.0 (Windows; U; Windows NT 5.1"));
 }
 
 TEST_F(UpgradeClientTest, TheTwoNetworkErrorTexts)
@@ -146,8 +146,9 @@ TEST_F(UpgradeClientTest, TheTwoNetworkErrorTexts)
     EXPECT_EQ(client.LastResult(), 404);
     EXPECT_TRUE(client.Packages().isEmpty());
     const QString web = client.NetworkErrorText();
-    EXPECT_TRUE(web.startsWith(QStringLiteral("Une erreur est survenue lors de la connexion au serveur de mise à jour"
-                                              "\r\n\r\nLe serveur de mise à jour a répondue avec l'erreur: 404")))
+    EXPECT_TRUE(
+        web.startsWith(QStringLiteral("Une erreur est survenue lors de la connexion au serveur de mise à jour"
+                                      "\r\n\r\nLe serveur de mise à jour a répondue avec l'erreur: 404")))
         << web.toStdString();
     EXPECT_FALSE(web.contains(QStringLiteral("proxy")));
 
@@ -159,9 +160,11 @@ TEST_F(UpgradeClientTest, TheTwoNetworkErrorTexts)
     FetchIndex();
     EXPECT_LT(client.LastResult(), 0);
     const QString net = client.NetworkErrorText();
-    EXPECT_TRUE(net.contains(QStringLiteral("\r\n\r\nvotre système a raporté l'erreur réseau: "))) << net.toStdString();
-    EXPECT_TRUE(net.endsWith(QStringLiteral("Contactez votre gestionaire du réseau informatique.\r\n- Le protocole "
-                                            "utilisé par cette connexion est le protocole HTTPS sur le port 443.")))
+    EXPECT_TRUE(net.contains(QStringLiteral("\r\n\r\nvotre système a raporté l'erreur réseau: ")))
+        << net.toStdString();
+    EXPECT_TRUE(
+        net.endsWith(QStringLiteral("Contactez votre gestionaire du réseau informatique.\r\n- Le protocole "
+                                    "utilisé par cette connexion est le protocole HTTPS sur le port 443.")))
         << net.toStdString();
     // The English column.
     client.Texts.SelfTranslate(QStringLiteral("en"));
@@ -196,8 +199,8 @@ TEST_F(UpgradeClientTest, AMissingOrWrongDigestKeepsNothing)
         const char *text;
     } rows[] = {
         {QByteArray(), "Cette mise à jour n'a pas d'empreinte SHA-256 : elle ne peut pas être installée."},
-        {SHA256OfString(QByteArray("other"), 1),
-         "Le fichier téléchargé ne correspond pas à son empreinte SHA-256 : il a été supprimé, rien n'a été modifié."},
+        {SHA256OfString(QByteArray("other"), 1), "Le fichier téléchargé ne correspond pas à son empreinte "
+                                                 "SHA-256 : il a été supprimé, rien n'a été modifié."},
     };
     for (const auto &row : rows) {
         const TUpgradeDownload d = Download(Info(QStringLiteral("p.zip"), row.sha));
@@ -240,9 +243,9 @@ TEST_F(UpgradeClientTest, TheUpdaterGetsItsFourArgumentsAndTheLockIsHeld)
     const QString args = client.Settings.DataFolder + QStringLiteral("args.txt");
     ASSERT_TRUE(WaitUntil([&] { return QFileInfo(args).size() > 0; }, 10000));
     WaitUntil([] { return false; }, 200);
-    EXPECT_EQ(QString::fromUtf8(ReadFile(args)),
-              client.LockFileName() + QLatin1Char('\n') + client.Settings.ProgramFile + QLatin1Char('\n') +
-                  client.Settings.DataFolder + QStringLiteral("\nfr\n"));
+    EXPECT_EQ(QString::fromUtf8(ReadFile(args)), client.LockFileName() + QLatin1Char('\n') +
+                                                     client.Settings.ProgramFile + QLatin1Char('\n') +
+                                                     client.Settings.DataFolder + QStringLiteral("\nfr\n"));
 
     // Handed over, the lock stays held by its new owner.
     auto lock = client.TakeLock();

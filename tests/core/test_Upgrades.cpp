@@ -56,7 +56,8 @@ TEST(UpgradeTimestamp, ReadsFourteenDigitsAndRefusesTheRest)
               QDateTime(QDate(2024, 3, 1), QTime(14, 5, 9)));
     for (const char *bad : {"", "2024030114050", "2024030114050x", "20241301140509", "abcdefghijklmn"})
         EXPECT_THROW(ParseUpgradeTimestamp(QString::fromLatin1(bad)), EConvertError) << bad;
-    EXPECT_EQ(UpgradeTimestamp(QDateTime(QDate(2024, 3, 1), QTime(14, 5, 9))), QStringLiteral("20240301140509"));
+    EXPECT_EQ(UpgradeTimestamp(QDateTime(QDate(2024, 3, 1), QTime(14, 5, 9))),
+              QStringLiteral("20240301140509"));
 }
 
 TEST(UpgradesIndex, ListsThePackagesNewerThanTheProgram)
@@ -72,17 +73,18 @@ TEST(UpgradesIndex, ListsThePackagesNewerThanTheProgram)
         int bld, lang;
         const char *names;
     } rows[] = {
-        {false, false, 119, 0, "a.zip d.zip"},             // newer, no beta
-        {false, false, 120, 0, "d.zip"},                   // equal build is not newer
-        {false, true, 120, 0, "a.zip d.zip"},              // unless all are asked
-        {true, false, 120, 0, "b.zip c.zip d.zip e.zip"},  // betas; no "beta" counts as one
+        {false, false, 119, 0, "a.zip d.zip"},            // newer, no beta
+        {false, false, 120, 0, "d.zip"},                  // equal build is not newer
+        {false, true, 120, 0, "a.zip d.zip"},             // unless all are asked
+        {true, false, 120, 0, "b.zip c.zip d.zip e.zip"}, // betas; no "beta" counts as one
         {true, true, 200, 0, "a.zip b.zip c.zip d.zip e.zip"},
     };
     for (const auto &row : rows) {
         QStringList names;
         for (const TUpgradeInfo2 &p : index->GetUpgradesInfo(row.beta, row.all, 3, 5, row.bld, row.lang))
             names << p.info.filename;
-        EXPECT_EQ(names.join(QLatin1Char(' ')), QString::fromLatin1(row.names)) << row.bld << row.beta << row.all;
+        EXPECT_EQ(names.join(QLatin1Char(' ')), QString::fromLatin1(row.names))
+            << row.bld << row.beta << row.all;
     }
     const TAUpgradeInfo2 list = index->GetUpgradesInfo(true, true, 3, 5, 0, 3);
     EXPECT_EQ(list.at(0).display, QStringLiteral("2024.03.02 09:00: v. 3.5 build 120"));
@@ -125,7 +127,8 @@ TEST(UpgradesIndex, BrokenEntriesAreSkippedAndReportedTheOthersKept)
     EXPECT_TRUE(bad.at(3).startsWith(QStringLiteral("../bad4.zip")));
 
     // Without its timestamps an entry spoils the whole list.
-    const auto noDate = IndexOf("<upgrade name=\"n.zip\" v1=\"4\" v2=\"0\" bld=\"1\" lastWrite=\"20240301140509\"/>");
+    const auto noDate =
+        IndexOf("<upgrade name=\"n.zip\" v1=\"4\" v2=\"0\" bld=\"1\" lastWrite=\"20240301140509\"/>");
     EXPECT_THROW(noDate->GetUpgradesInfo(true, true, 3, 5, 0, 0), EConvertError);
     EXPECT_THROW(noDate->GetUpgrade(0), EConvertError);
 }
@@ -147,7 +150,8 @@ TEST(UpgradesIndex, NewUpgradesWithTheHighestAllowedVersionAndMinimumBuild)
         {false, false, 100, 3, 7, true},  // a within 3.7
     };
     for (const auto &row : rows)
-        EXPECT_EQ(index->IsThereNewUpgrades(row.beta, row.all, 3, 5, row.bld, row.maxV1, row.maxV2), row.expected)
+        EXPECT_EQ(index->IsThereNewUpgrades(row.beta, row.all, 3, 5, row.bld, row.maxV1, row.maxV2),
+                  row.expected)
             << row.bld << " " << row.maxV1 << "." << row.maxV2;
 }
 
@@ -202,7 +206,8 @@ TEST(Sha256OfFile, GivesThePublishedDigestAndRefusesAnUnreadableFile)
     QTemporaryDir tmp;
     const QString file = tmp.filePath(QStringLiteral("abc"));
     WriteFile(file, "abc");
-    EXPECT_EQ(SHA256OfFile(file, 1), QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    EXPECT_EQ(SHA256OfFile(file, 1),
+              QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
     // Larger than one block.
     const QByteArray big(200000, 'x');
     WriteFile(file, big);
@@ -212,15 +217,18 @@ TEST(Sha256OfFile, GivesThePublishedDigestAndRefusesAnUnreadableFile)
 
 TEST(UpgradePackage, NameArchiveAndUpdaterEntry)
 {
-    EXPECT_EQ(BuildUpgradeZipName(QStringLiteral("A"), 3, 5, 120, QDateTime(QDate(2024, 3, 1), QTime(14, 5, 9))),
-              QStringLiteral("A.3.5.120.20240301.140509.zip"));
+    EXPECT_EQ(
+        BuildUpgradeZipName(QStringLiteral("A"), 3, 5, 120, QDateTime(QDate(2024, 3, 1), QTime(14, 5, 9))),
+        QStringLiteral("A.3.5.120.20240301.140509.zip"));
     QTemporaryDir tmp;
     WriteFile(tmp.filePath(QStringLiteral("src/update")), "#!/bin/sh\n");
     WriteFile(tmp.filePath(QStringLiteral("src/mct/CEN.cel")), QByteArray(10000, 'c'));
     const QString zip = tmp.filePath(QStringLiteral("p.zip"));
-    WriteUpgradePackage(zip, {{tmp.filePath(QStringLiteral("src/mct/CEN.cel")), QStringLiteral("mct/CEN.cel")},
-                              {tmp.filePath(QStringLiteral("src/update")), QStringLiteral("update")}});
-    EXPECT_EQ(UpgradePackageEntries(zip), QList<QString>({QStringLiteral("mct/CEN.cel"), QStringLiteral("update")}));
+    WriteUpgradePackage(zip,
+                        {{tmp.filePath(QStringLiteral("src/mct/CEN.cel")), QStringLiteral("mct/CEN.cel")},
+                         {tmp.filePath(QStringLiteral("src/update")), QStringLiteral("update")}});
+    EXPECT_EQ(UpgradePackageEntries(zip),
+              QList<QString>({QStringLiteral("mct/CEN.cel"), QStringLiteral("update")}));
     EXPECT_LT(QFileInfo(zip).size(), 5000); // deflated
     EXPECT_TRUE(UpgradePackageHas(zip, QStringLiteral("update")));
     EXPECT_FALSE(UpgradePackageHas(zip, QStringLiteral("CEN.cel")));

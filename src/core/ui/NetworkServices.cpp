@@ -42,8 +42,9 @@ bool TNetworkServices::UpgradeApplication()
 {
     TfmUpgrade wizard(FParent);
     SetUpProgramUpgrade(wizard);
-    wizard.exec();
-    if (!wizard.RestartMode())
+    // Cancelled on its last page, the wizard started no updater: the
+    // program has no reason to end.
+    if (wizard.exec() != QDialog::Accepted || !wizard.RestartMode())
         return false;
     FUpgradeLock = wizard.Client().TakeLock();
     return true;

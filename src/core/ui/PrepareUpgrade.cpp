@@ -52,7 +52,8 @@ QPlainTextEdit *AddInfoRow(QWidget *parent, QVBoxLayout *layout, int lang)
 
 } // namespace
 
-TfmPrepareUpgrade::TfmPrepareUpgrade(QWidget *parent) : QDialog(parent), FIndex(std::make_unique<TUpgradesXML>())
+TfmPrepareUpgrade::TfmPrepareUpgrade(QWidget *parent)
+    : QDialog(parent), FIndex(std::make_unique<TUpgradesXML>())
 {
     setObjectName(QStringLiteral("fmPrepareUpgrade"));
     setWindowTitle(QStringLiteral("Prepare upgrade"));
@@ -80,9 +81,9 @@ TfmPrepareUpgrade::TfmPrepareUpgrade(QWidget *parent) : QDialog(parent), FIndex(
     newLayout->addLayout(destRow);
     grFiles = new QTableWidget(0, 4, pageNew);
     grFiles->setObjectName(QStringLiteral("grFiles"));
-    grFiles->setHorizontalHeaderLabels(
-        {QStringLiteral("idFile"), QStringLiteral("Local file"), QStringLiteral("Destination relative path"),
-         QStringLiteral("Destination filename")});
+    grFiles->setHorizontalHeaderLabels({QStringLiteral("idFile"), QStringLiteral("Local file"),
+                                        QStringLiteral("Destination relative path"),
+                                        QStringLiteral("Destination filename")});
     grFiles->setColumnHidden(colId, true);
     grFiles->horizontalHeader()->setSectionResizeMode(colLocal, QHeaderView::Stretch);
     grFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -121,8 +122,9 @@ TfmPrepareUpgrade::TfmPrepareUpgrade(QWidget *parent) : QDialog(parent), FIndex(
     lvUpgrades = new QTreeWidget(pageOld);
     lvUpgrades->setObjectName(QStringLiteral("lvUpgrades"));
     lvUpgrades->setRootIsDecorated(false);
-    lvUpgrades->setHeaderLabels({QStringLiteral("Version"), QStringLiteral("Build"), QStringLiteral("Last write"),
-                                 QStringLiteral("Date"), QStringLiteral("Release")});
+    lvUpgrades->setHeaderLabels({QStringLiteral("Version"), QStringLiteral("Build"),
+                                 QStringLiteral("Last write"), QStringLiteral("Date"),
+                                 QStringLiteral("Release")});
     oldLayout->addWidget(lvUpgrades, 1);
     FOldInfoLayout = new QVBoxLayout;
     oldLayout->addLayout(FOldInfoLayout);
@@ -308,7 +310,8 @@ void TfmPrepareUpgrade::CreateIt()
         Log(QStringLiteral("updating ") + IndexFile());
         SetStatus(QStringLiteral("updating"), QString(), IndexFile());
         const QString digest = QString::fromLatin1(SHA256OfFile(package, 1));
-        FIndex->addUpgrade(package, FV1, FV2, FBld, seMinBuild->value(), time, ckBeta->isChecked(), infos, digest);
+        FIndex->addUpgrade(package, FV1, FV2, FBld, seMinBuild->value(), time, ckBeta->isChecked(), infos,
+                           digest);
         FIndex->saveToFile(IndexFile());
         Log(QStringLiteral("process terminated"));
         SetStatus(QStringLiteral("done"), QString(), QString());
@@ -338,7 +341,8 @@ void TfmPrepareUpgrade::RefreshList()
         } catch (const EAppError &e) {
             // Listed so that it can be deleted.
             item->setText(0, FIndex->EntryName(i));
-            Log(QStringLiteral("unreadable entry ") + FIndex->EntryName(i) + QStringLiteral(": ") + e.Message());
+            Log(QStringLiteral("unreadable entry ") + FIndex->EntryName(i) + QStringLiteral(": ") +
+                e.Message());
         }
     }
 }
@@ -382,7 +386,8 @@ void TfmPrepareUpgrade::DeleteSelected()
     if (index < 0)
         return;
     const QString name = FIndex->EntryName(index);
-    if (AskUser(QStringLiteral("would you like to delete upgrade\r\n") + name, mtConfirmation, mbYesNo) != mrYes)
+    if (AskUser(QStringLiteral("would you like to delete upgrade\r\n") + name, mtConfirmation, mbYesNo) !=
+        mrYes)
         return;
     FtpTransferUpgrade(name, int(TFtpMode::Delete));
     FIndex->DeleteItemAndFile(Destination(), index);

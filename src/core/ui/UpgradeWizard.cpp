@@ -5,9 +5,9 @@
 
 #include "core/Folders.h"
 #include "core/HttpClient.h"
-#include "core/dmTormeli.h"
 #include "core/NetworkSettings.h"
 #include "core/ProxyParams.h"
+#include "core/dmTormeli.h"
 
 #include "common/AppTexts.h"
 #include "common/FileUtils.h"
@@ -28,8 +28,8 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace
@@ -173,7 +173,8 @@ TfmUpgrade::TfmUpgrade(QWidget *parent) : QDialog(parent), FClient(new TUpgradeC
     connect(bbFinish, &QPushButton::clicked, this, [this] { Guarded(this, [this] { DoFinish(); }); });
     connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btProxy, &QPushButton::clicked, this, [this] { Guarded(this, [this] { EditProxy(); }); });
-    connect(btCreateUpgrade, &QPushButton::clicked, this, [this] { Guarded(this, [this] { CreateUpgrade(); }); });
+    connect(btCreateUpgrade, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { CreateUpgrade(); }); });
     connect(btOpenDownloadFolder, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { OpenFolder(Settings().DownloadFolder); }); });
     connect(laNews, &QLabel::linkActivated, this, [](const QString &link) { ShellOpen(link); });
@@ -258,7 +259,8 @@ void TfmUpgrade::ApplyTexts()
     bbFinish->setText(t.Text(QStringLiteral("Finish")));
     bbCancel->setText(t.Text(QStringLiteral("Cancel")));
     if (!URLwebnews.isEmpty())
-        laNews->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(URLwebnews.toHtmlEscaped(), URLwebnews.toHtmlEscaped()));
+        laNews->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                            .arg(URLwebnews.toHtmlEscaped(), URLwebnews.toHtmlEscaped()));
     const QString page = QString::fromLatin1(kPageNames[PageIndex() < 0 ? 0 : PageIndex()]);
     laTitle->setText(t.Text(page + QStringLiteral("_Htitle")));
     laSubtitle->setText(t.Text(page + QStringLiteral("_Hsubtitle")));
@@ -418,7 +420,7 @@ void TfmUpgrade::ShowChoices()
     QString info;
     if (packages.isEmpty())
         info = FClient->LastResult() == 200 ? FClient->Texts.Text(QStringLiteral("NoUpdateAvaible"))
-                                             : FClient->NetworkErrorText();
+                                            : FClient->NetworkErrorText();
     if (!FClient->BadEntries().isEmpty()) {
         const QString bad = FClient->Texts.Text(QStringLiteral("UpgradeBadEntries"),
                                                 FClient->BadEntries().join(QStringLiteral(", ")));
@@ -434,8 +436,9 @@ void TfmUpgrade::EditProxy()
 {
     TProxyParams params;
     TUpgradeTexts &texts = FClient->Texts;
-    if (EditProxyParams(params, QString(), [&texts](const QString &ident, const QString &) { return texts.Text(ident); },
-                        this)) {
+    if (EditProxyParams(
+            params, QString(), [&texts](const QString &ident, const QString &) { return texts.Text(ident); },
+            this)) {
         QString text;
         ApplyProxyParams(FClient->Http(), params, text);
         laProxy->setText(text);
@@ -446,7 +449,8 @@ void TfmUpgrade::CreateUpgrade()
 {
     TfmPrepareUpgrade tool(this);
     tool.SetDestination(FDestinationPath);
-    tool.SetUpgradeInformation(Settings().AppName, Settings().AppV1, Settings().AppV2, Settings().AppBuild, NBLang);
+    tool.SetUpgradeInformation(Settings().AppName, Settings().AppV1, Settings().AppV2, Settings().AppBuild,
+                               NBLang);
     tool.SetRelativePath(QFileInfo(Settings().ProgramFile).absolutePath());
     tool.SetFTPUrl(FTPURL);
     bool listed = false;
@@ -509,16 +513,16 @@ void SetUpProgramUpgrade(TfmUpgrade &wizard)
     };
     for (const QString &name : UpgradeSingleFiles())
         single(name);
-    for (const char *mask : {"lca/KBOB2011/*.dat", "lca/KBOB2012/*.dat", "lca/KBOB2014/*.dat", "lca/KBOB2016/*.dat",
-                             "lca/KBOB2022/*.dat", "lca/KBOB2022v3/*.dat", "lca/KBOB2022v4/*.dat",
-                             "lca/KBOB2022v5/*.dat", "lca/KBOB2022v6/*.dat", "lca/KBOB2022v62/*.dat",
-                             "lca/Lux/*.dat", "lca/Oko/*.dat"})
+    for (const char *mask :
+         {"lca/KBOB2011/*.dat", "lca/KBOB2012/*.dat", "lca/KBOB2014/*.dat", "lca/KBOB2016/*.dat",
+          "lca/KBOB2022/*.dat", "lca/KBOB2022v3/*.dat", "lca/KBOB2022v4/*.dat", "lca/KBOB2022v5/*.dat",
+          "lca/KBOB2022v6/*.dat", "lca/KBOB2022v62/*.dat", "lca/Lux/*.dat", "lca/Oko/*.dat"})
         wizard.AutoAddMultipleFile(programFolder + QLatin1String(mask));
     for (const char *name : {"lca/Oko/okoCateg.xml", "lca/concrete/concreteDefault.dat", "predim/equip.dat",
                              "predim/link.dat", "predim/ouvrages.dat", "predim/meteo.dat"})
         single(QLatin1String(name));
-    for (const char *mask :
-         {"clm/*.met", "clm/*.dat", "WinDB/*.wdb", "GLZ/*.gl4", "GLZ/*.gl5", "meteonorm/*.bin", "meteonorm/*.dll"})
+    for (const char *mask : {"clm/*.met", "clm/*.dat", "WinDB/*.wdb", "GLZ/*.gl4", "GLZ/*.gl5",
+                             "meteonorm/*.bin", "meteonorm/*.dll"})
         wizard.AutoAddMultipleFile(programFolder + QLatin1String(mask), QStringLiteral("*.scc"));
 
     if (dmTormeli != nullptr && dmTormeli->devVersion()) {
@@ -526,7 +530,8 @@ void SetUpProgramUpgrade(TfmUpgrade &wizard)
         wizard.FTPURL = dmTormeli->FTPUpgradeInfo();
     }
     wizard.NBLang = 4;
-    wizard.SetTranslate([](const QString &ident, const QString &french) { return AppTexts().Translate(ident, french); });
+    wizard.SetTranslate(
+        [](const QString &ident, const QString &french) { return AppTexts().Translate(ident, french); });
     QString address;
     if (ServerAddress(NetworkKeyWebSite, QStringLiteral("download/upgrades-Varnok/"), address))
         s.UpgradeURL = address;

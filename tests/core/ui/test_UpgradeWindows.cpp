@@ -129,8 +129,8 @@ class TFtpsStub : public QObject
                     FFolder = arg;
                     s->write("250 ok\r\n");
                 } else if (verb == QLatin1String("EPSV")) {
-                    s->write("229 Entering Extended Passive Mode (|||" + QByteArray::number(FData.serverPort()) +
-                             "|)\r\n");
+                    s->write("229 Entering Extended Passive Mode (|||" +
+                             QByteArray::number(FData.serverPort()) + "|)\r\n");
                 } else if (verb == QLatin1String("PASV")) {
                     const quint16 p = FData.serverPort();
                     s->write("227 Entering Passive Mode (127,0,0,1," + QByteArray::number(p / 256) + "," +
@@ -233,7 +233,8 @@ TEST_F(PackagingTest, CreatesThePackageAndItsEntryWithTheDigest)
     EXPECT_EQ(tool.LastPackage(), package);
     // Sorted on the source path; the sub-folder kept.
     EXPECT_EQ(UpgradePackageEntries(package),
-              QList<QString>({QStringLiteral("Varnok"), QStringLiteral("dico.kbm"), QStringLiteral("mct/CEN.cel")}));
+              QList<QString>(
+                  {QStringLiteral("Varnok"), QStringLiteral("dico.kbm"), QStringLiteral("mct/CEN.cel")}));
 
     const auto index = TUpgradesXML::createFromFile(tool.IndexFile());
     ASSERT_EQ(index->Count(), 1);
@@ -242,8 +243,8 @@ TEST_F(PackagingTest, CreatesThePackageAndItsEntryWithTheDigest)
     EXPECT_EQ(info.minBld, 110);
     EXPECT_FALSE(info.beta);
     EXPECT_EQ(info.sha256, QString::fromLatin1(SHA256OfFile(package, 1)));
-    EXPECT_EQ(index->GetInfos(0), QStringList({QStringLiteral("Corrections"), QString(), QStringLiteral("Fixes"),
-                                               QString()}));
+    EXPECT_EQ(index->GetInfos(0),
+              QStringList({QStringLiteral("Corrections"), QString(), QStringLiteral("Fixes"), QString()}));
     EXPECT_TRUE(tool.LogText().startsWith(QStringLiteral("2024.03.01 14:05:09 start process")));
     EXPECT_TRUE(tool.LogText().contains(QStringLiteral("Compressing mct/CEN.cel")));
     EXPECT_TRUE(tool.LogText().endsWith(QStringLiteral("process terminated")));
@@ -259,7 +260,8 @@ TEST_F(PackagingTest, CreatesThePackageAndItsEntryWithTheDigest)
     EXPECT_TRUE(tool.OldInfos.at(1)->isEnabled());
     tool.OldInfos.at(1)->setPlainText(QStringLiteral("Korrekturen"));
     tool.ApplyInfos();
-    EXPECT_EQ(TUpgradesXML::createFromFile(tool.IndexFile())->GetInfos(0).at(1), QStringLiteral("Korrekturen"));
+    EXPECT_EQ(TUpgradesXML::createFromFile(tool.IndexFile())->GetInfos(0).at(1),
+              QStringLiteral("Korrekturen"));
 }
 
 TEST_F(PackagingTest, DeletingWithoutTheUploadTouchesOnlyTheLocalFileAndEntry)
@@ -370,8 +372,9 @@ class WizardTest : public ::testing::Test
     }
     static QByteArray Entry(const QByteArray &name, int bld, int minbld, const QByteArray &sha = {})
     {
-        return "<upgrade name=\"" + name + "\" v1=\"4\" v2=\"0\" bld=\"" + QByteArray::number(bld) + "\" minbld=\"" +
-               QByteArray::number(minbld) + "\" beta=\"0\" lastWrite=\"20240301140509\" date=\"20240301150000\"" +
+        return "<upgrade name=\"" + name + "\" v1=\"4\" v2=\"0\" bld=\"" + QByteArray::number(bld) +
+               "\" minbld=\"" + QByteArray::number(minbld) +
+               "\" beta=\"0\" lastWrite=\"20240301140509\" date=\"20240301150000\"" +
                (sha.isEmpty() ? QByteArray() : " sha256=\"" + sha + "\"") + "/>";
     }
     void Next()
@@ -421,7 +424,8 @@ TEST_F(WizardTest, NothingNewerOffersBackFinishAndCancel)
     EXPECT_TRUE(wizard.bbCancel->isVisible());
     EXPECT_FALSE(wizard.bbNext->isVisible());
     // The unreadable entry in place of "nothing available".
-    EXPECT_TRUE(wizard.laInfo->text().startsWith(QStringLiteral("Entrées illisibles de l'index des mises à jour")));
+    EXPECT_TRUE(
+        wizard.laInfo->text().startsWith(QStringLiteral("Entrées illisibles de l'index des mises à jour")));
     EXPECT_TRUE(wizard.laInfo->text().contains(QStringLiteral("bad.zip")));
 
     ServeIndex(Entry("old.zip", 99, 0));
@@ -450,7 +454,8 @@ TEST_F(WizardTest, AWrongDigestKeepsTheUserOnTheChoicePage)
     Next();
     EXPECT_EQ(wizard.PageIndex(), 1);
     ASSERT_EQ(prompts.Texts(mtError).size(), 1);
-    EXPECT_TRUE(prompts.Texts(mtError).at(0).startsWith(QStringLiteral("Le fichier téléchargé ne correspond pas")));
+    EXPECT_TRUE(
+        prompts.Texts(mtError).at(0).startsWith(QStringLiteral("Le fichier téléchargé ne correspond pas")));
     EXPECT_FALSE(QFile::exists(wizard.Client().PackageFile()));
     EXPECT_FALSE(QDir(wizard.Settings().DownloadFolder).exists() &&
                  !QDir(wizard.Settings().DownloadFolder).isEmpty());
@@ -522,10 +527,11 @@ TEST_F(WizardTest, EndToEndTheToolsPackageIsFetchedCheckedAndSaved)
     ASSERT_EQ(wizard.PageIndex(), 2);
     const QString saved = wizard.Settings().DownloadFolder + QLatin1Char('/') + name;
     EXPECT_EQ(ReadFile(saved), ReadFile(dest + name));
-    EXPECT_EQ(wizard.reConclusion->text(),
-              QStringLiteral("La mise à jour vérifiée est enregistrée dans « %1 ». Fermez le programme avant de "
-                             "l'installer.")
-                  .arg(saved));
+    EXPECT_EQ(
+        wizard.reConclusion->text(),
+        QStringLiteral("La mise à jour vérifiée est enregistrée dans « %1 ». Fermez le programme avant de "
+                       "l'installer.")
+            .arg(saved));
     EXPECT_FALSE(wizard.RestartMode());
     ASSERT_TRUE(wizard.btOpenDownloadFolder->isVisible());
     wizard.btOpenDownloadFolder->click();
