@@ -35,9 +35,18 @@
 namespace
 {
 const char *const ZoneCategoryFrench[12] = {
-    "Habitat collectif", "Habitat individuel",     "Administration",    "Ecoles",
-    "Commerce",          "Restauration",           "Lieux de rassemblement", "Hôpitaux",
-    "Industrie",         "Dépôts",                 "Installations sportives", "Piscines couvertes",
+    "Habitat collectif",
+    "Habitat individuel",
+    "Administration",
+    "Ecoles",
+    "Commerce",
+    "Restauration",
+    "Lieux de rassemblement",
+    "Hôpitaux",
+    "Industrie",
+    "Dépôts",
+    "Installations sportives",
+    "Piscines couvertes",
 };
 
 template <class T> T *Named(T *w, const char *name)
@@ -77,7 +86,8 @@ void FillZoneCategoryCombo(QComboBox *combo)
     combo->setCurrentIndex(kept.isValid() ? ComboIndexOfData(combo, kept) : -1);
 }
 
-TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet) : QWidget(sheet), FPages(pages), FSheet(sheet)
+TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
+    : QWidget(sheet), FPages(pages), FSheet(sheet)
 {
     setObjectName(QStringLiteral("paItemPage"));
     auto *v = new QVBoxLayout(this);
@@ -95,8 +105,8 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet) : QWidget(sheet
     edItemName = Named(new QLineEdit(this), "edItemName");
     top->addWidget(edItemName, 1, 1, 1, 3);
     laOriginalName = Named(new QLabel(this), "laOriginalName");
-    laOriginalName->setToolTip(
-        Tr(QStringLiteral("RestoreOriginalName"), QStringLiteral("Double cliquez pour restaurer le nom original")));
+    laOriginalName->setToolTip(Tr(QStringLiteral("RestoreOriginalName"),
+                                  QStringLiteral("Double cliquez pour restaurer le nom original")));
     laOriginalName->installEventFilter(this);
     QPalette grey = laOriginalName->palette();
     grey.setColor(QPalette::WindowText, Qt::darkGray);
@@ -174,8 +184,8 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet) : QWidget(sheet
 
     // ---- construction commands and advert
     auto *right = new QVBoxLayout;
-    bb__EditLinkedConstruction =
-        Button(this, "bb__EditLinkedConstruction", QStringLiteral("Modifier la construction associée à cet élément"));
+    bb__EditLinkedConstruction = Button(this, "bb__EditLinkedConstruction",
+                                        QStringLiteral("Modifier la construction associée à cet élément"));
     bbItemChange = Button(this, "bbItemChange", QStringLiteral("Remplacer la construction"));
     bbItemPrint = Button(this, "bbItemPrint", QStringLiteral("Imprimer"));
     bbDownloadImage = Button(this, "bbDownloadImage", QStringLiteral("Images"));
@@ -212,18 +222,19 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet) : QWidget(sheet
     tsItem__PHB = AddTab(pcItem, QStringLiteral("tsItem__PHB"), QStringLiteral("Physique du bâtiment"));
     tsItem__Ecobilan = AddTab(pcItem, QStringLiteral("tsItem__Ecobilan"), QStringLiteral("Ecobilan"));
     auto *summary = new QVBoxLayout(tsItem__Summary);
-    paItemResumeU = Named(new QWidget(tsItem__Summary), "paItemResumeU");
+    // The building-physics summary stays in sight above the tabs.
+    paItemResumeU = Named(new QWidget(this), "paItemResumeU");
     paItemResumeLCA = Named(new QWidget(tsItem__Summary), "paItemResumeLCA");
     auto *resumeU = new QVBoxLayout(paItemResumeU);
     resumeU->setContentsMargins(0, 0, 0, 0);
     auto *resumeLCA = new QGridLayout(paItemResumeLCA);
     resumeLCA->setContentsMargins(0, 0, 0, 0);
-    summary->addWidget(paItemResumeU);
     summary->addWidget(paItemResumeLCA);
+    right->insertWidget(0, paItemResumeU);
     summary->addStretch(1);
     auto *phb = new QVBoxLayout(tsItem__PHB);
-    ckItem__GlaserDrawOpt =
-        Named(new QCheckBox(QStringLiteral("Epaisseur d'air équivalente"), tsItem__PHB), "ckItem__GlaserDrawOpt");
+    ckItem__GlaserDrawOpt = Named(new QCheckBox(QStringLiteral("Epaisseur d'air équivalente"), tsItem__PHB),
+                                  "ckItem__GlaserDrawOpt");
     phb->addWidget(ckItem__GlaserDrawOpt);
     phb->addStretch(1);
     auto *eco = new QVBoxLayout(tsItem__Ecobilan);
@@ -255,20 +266,22 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet) : QWidget(sheet
     if (cbGlaserWantedMonth)
         connect(cbGlaserWantedMonth, &QComboBox::activated, this,
                 guarded(&TElementPage::cbGlaserWantedMonthChange));
-    connect(ckItem__GlaserDrawOpt, &QCheckBox::clicked, this, guarded(&TElementPage::ckItem__GlaserDrawOptClick));
+    connect(ckItem__GlaserDrawOpt, &QCheckBox::clicked, this,
+            guarded(&TElementPage::ckItem__GlaserDrawOptClick));
     connect(ckItem__PresentInReport, &QCheckBox::clicked, this,
             guarded(&TElementPage::ckItem__PresentInReportClick));
     connect(bbEditGroup, &QPushButton::clicked, this, guarded(&TElementPage::bbEditGroupClick));
     connect(bbAddGroup, &QPushButton::clicked, this, guarded(&TElementPage::bbAddGroupClick));
     IPageHost &host = FPages.Host();
-    const std::pair<QPushButton *, QAction *TElementCommands::*> commands[] = {
+    const std::pair<QPushButton *, QAction * TElementCommands::*> commands[] = {
         {bb__EditLinkedConstruction, &TElementCommands::acPird__ItemEdit},
         {bbItemChange, &TElementCommands::acPird__ItemChange},
         {bbItemPrint, &TElementCommands::acPIRDItem__Print},
     };
     for (const auto &[button, action] : commands)
-        connect(button, &QPushButton::clicked, this,
-                [this, &host, action = action] { Guarded(this, [&host, action] { Trigger(host, action); }); });
+        connect(button, &QPushButton::clicked, this, [this, &host, action = action] {
+            Guarded(this, [&host, action] { Trigger(host, action); });
+        });
     connect(bbZel, &QPushButton::clicked, this, [this, &host] {
         Guarded(this, [&host] {
             if (TElementCommands *c = host.GetElementCommands())

@@ -70,7 +70,8 @@ class TElementPage : public QWidget
     QButtonGroup *FTypeButtons;
     QPushButton *bbAddGroup, *bbEditGroup;
     QCheckBox *ckItem__GlaserDrawOpt, *ckItem__PresentInReport;
-    QPushButton *bb__EditLinkedConstruction, *bbItemChange, *bbDownloadImage, *bbItemPrint, *bbZel, *bbRibuild;
+    QPushButton *bb__EditLinkedConstruction, *bbItemChange, *bbDownloadImage, *bbItemPrint, *bbZel,
+        *bbRibuild;
     QLabel *laAdvertName, *laAdvertDesc, *la__AdvertLink;
     QPushButton *bbNextAdvert;
     QTabWidget *pcItem;

@@ -28,7 +28,8 @@ QString Rounded(double value, int digits)
 TfmFrameCalculator::TfmFrameCalculator(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmFrameCalculator"));
-    setWindowTitle(Tr(QStringLiteral("fmFrameCalculator"), QStringLiteral("Calculateur de de surface de cadre")));
+    setWindowTitle(
+        Tr(QStringLiteral("fmFrameCalculator"), QStringLiteral("Calculateur de de surface de cadre")));
     auto *v = new QVBoxLayout(this);
     laWinName = MakeLabel(this, QStringLiteral("laWinName"), QString());
     QFont bold = laWinName->font();

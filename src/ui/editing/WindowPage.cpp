@@ -57,10 +57,10 @@ template <class T> T *Named(T *w, const char *name)
 }
 
 const char *const FrameTypeIdents[WinFrameTypeCount] = {
-    "FrmWoodMetal", "FrmPVC",       "FrmMetIso",    "FrmWood0",     "FrmWood1",     "FrmWood2",
-    "FrmWood3",     "FrmWood4",     "FrmWood5",     "FrmWood6",     "FrmWood7",     "FrmPVCMetal",
-    "FrmPVCEmpty0", "FrmPVCEmpty1", "FrmPVCAluins", "FrmWoodAluXL", "FrmPVCXL",     "FrmMetal0",
-    "FrmMetal1",    "FrmMetal2",    "FrmMetal3",    "FrmMetal4",    "FrmMetal5",    "FrmMetal6",
+    "FrmWoodMetal", "FrmPVC",       "FrmMetIso",    "FrmWood0",     "FrmWood1",  "FrmWood2",
+    "FrmWood3",     "FrmWood4",     "FrmWood5",     "FrmWood6",     "FrmWood7",  "FrmPVCMetal",
+    "FrmPVCEmpty0", "FrmPVCEmpty1", "FrmPVCAluins", "FrmWoodAluXL", "FrmPVCXL",  "FrmMetal0",
+    "FrmMetal1",    "FrmMetal2",    "FrmMetal3",    "FrmMetal4",    "FrmMetal5", "FrmMetal6",
 };
 const char *const FrameTypeFrench[WinFrameTypeCount] = {
     "Bois-métal  60\tmm",
@@ -236,7 +236,8 @@ QList<QPair<QString, int>> WinFrameTypeNames()
 {
     QList<QPair<QString, int>> names;
     for (int i = 0; i < WinFrameTypeCount; ++i)
-        names.append({TrNM(QString::fromLatin1(FrameTypeIdents[i]), QString::fromUtf8(FrameTypeFrench[i])), i});
+        names.append(
+            {TrNM(QString::fromLatin1(FrameTypeIdents[i]), QString::fromUtf8(FrameTypeFrench[i])), i});
     std::sort(names.begin(), names.end(),
               [](const auto &a, const auto &b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
     return names;
@@ -296,8 +297,9 @@ TWindowPage::TWindowPage(TEditingPages &pages, QWidget *sheet) : QWidget(sheet),
     };
     QLabel *values[] = {encoeffUf, encoeffUg, encoeff_k_global};
     for (int i = 0; i < 3; ++i) {
-        phb->addWidget(MakeLabel(tsWin__PHB, QString::fromLatin1(coeffs[i].first), QString::fromUtf8(coeffs[i].second)),
-                       i, 0);
+        phb->addWidget(
+            MakeLabel(tsWin__PHB, QString::fromLatin1(coeffs[i].first), QString::fromUtf8(coeffs[i].second)),
+            i, 0);
         phb->addWidget(values[i], i, 1);
     }
     phb->setColumnStretch(2, 1);
@@ -310,12 +312,13 @@ TWindowPage::TWindowPage(TEditingPages &pages, QWidget *sheet) : QWidget(sheet),
     v->addWidget(pcWin, 1);
 
     // ---- handlers
-    connect(edWinName, &QLineEdit::textEdited, this, [this] { Guarded(this, [this] { edWinNameChange(); }); });
+    connect(edWinName, &QLineEdit::textEdited, this,
+            [this] { Guarded(this, [this] { edWinNameChange(); }); });
     const auto field = [this](QWidget *w) {
         return [this, w] { Guarded(this, [this, w] { WindowFieldChanged(w); }); };
     };
-    for (TNumericEdit *e : {enNbObjects, enWinArea, enWinLifespan, enFrm_Fraction, enInterLength, enU_Value_Lin,
-                            enFrm_U_Value, englz_Kie, englz_Gp, englz_TLum, englz_nb})
+    for (TNumericEdit *e : {enNbObjects, enWinArea, enWinLifespan, enFrm_Fraction, enInterLength,
+                            enU_Value_Lin, enFrm_U_Value, englz_Kie, englz_Gp, englz_TLum, englz_nb})
         connect(e, &TNumericEdit::OnChange, this, field(e));
     for (QCheckBox *c : {ck__WinHorsLCA, ckWinLifeSpanAuto, ckFrm_FractionCheck, ckInterLengthCheck,
                          ckWinFrameTypeCheck, ckglz_check, ckIsLCAGlazing, ck__SwisswindowsProducts})
@@ -333,7 +336,8 @@ TWindowPage::TWindowPage(TEditingPages &pages, QWidget *sheet) : QWidget(sheet),
     }
     connect(cbWinParentZoneCateg, &QComboBox::activated, this,
             [this] { Guarded(this, [this] { cbWinParentZoneCategChange(); }); });
-    connect(bbSearchGlz, &QPushButton::clicked, this, [this] { Guarded(this, [this] { bbSearchGlzClick(); }); });
+    connect(bbSearchGlz, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { bbSearchGlzClick(); }); });
     connect(bbShowGlazing, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { bbShowGlazingClick(); }); });
     connect(bbShowframeCalculator, &QPushButton::clicked, this,
@@ -350,7 +354,8 @@ TWindowPage::TWindowPage(TEditingPages &pages, QWidget *sheet) : QWidget(sheet),
         if (tag >= 2 && tag <= 4)
             connect(imWinDBWDShape[std::size_t(tag)], &QToolButton::clicked, this, click);
     }
-    connect(imWinDBDoorShape1, &QToolButton::clicked, this, [this] { Guarded(this, [this] { imWinDBShapeClick(1); }); });
+    connect(imWinDBDoorShape1, &QToolButton::clicked, this,
+            [this] { Guarded(this, [this] { imWinDBShapeClick(1); }); });
     const auto dbField = [this](QWidget *w) {
         return [this, w] { Guarded(this, [this, w] { WinDBFieldChanged(w); }); };
     };
@@ -392,7 +397,8 @@ void TWindowPage::BuildStd()
 
     ckFrm_FractionCheck = Named(new QCheckBox(p), "ckFrm_FractionCheck");
     g->addWidget(ckFrm_FractionCheck, 2, 0, Qt::AlignRight);
-    g->addWidget(MakeLabel(p, QStringLiteral("la__Frm_Fraction"), QStringLiteral("Fraction de cadre [%]")), 2, 1);
+    g->addWidget(MakeLabel(p, QStringLiteral("la__Frm_Fraction"), QStringLiteral("Fraction de cadre [%]")), 2,
+                 1);
     enFrm_Fraction = MakeNumEdit(p, QStringLiteral("enFrm_Fraction"), true, 3);
     laFrm_Fraction = MakeLabel(p, QStringLiteral("laFrm_Fraction"), QString());
     auto *frac = new QHBoxLayout;
@@ -413,7 +419,8 @@ void TWindowPage::BuildStd()
     inter->addWidget(laInterLength);
     inter->addWidget(laLength1Unit);
     g->addLayout(inter, 3, 2, 1, 2);
-    la__U_Value_LinWin = MakeLabel(p, QStringLiteral("la__U_Value_LinWin"), QStringLiteral("Coeff. linéique "));
+    la__U_Value_LinWin =
+        MakeLabel(p, QStringLiteral("la__U_Value_LinWin"), QStringLiteral("Coeff. linéique "));
     g->addWidget(la__U_Value_LinWin, 4, 1);
     laPhi = MakeLabel(p, QStringLiteral("laPhi"), QStringLiteral("ψ"));
     enU_Value_Lin = MakeNumEdit(p, QStringLiteral("enU_Value_Lin"), true, 3);
@@ -515,7 +522,7 @@ void TWindowPage::BuildProducer()
     g->addWidget(cbWinDBProducer, 0, 1);
     imProducer = Named(new QLabel(p), "imProducer");
     imProducer->hide();
-    buProducerResseller = Named(new QPushButton(p), "buProducerResseller");
+    buProducerResseller = Named(new QPushButton(QStringLiteral("..."), p), "buProducerResseller");
     buProducerResseller->setToolTip(QStringLiteral("Revendeurs"));
     g->addWidget(buProducerResseller, 0, 2, 2, 1, Qt::AlignLeft | Qt::AlignTop);
     dgWinDB = Named(new QTableWidget(0, 1, p), "dgWinDB");
@@ -561,7 +568,8 @@ void TWindowPage::BuildProducer()
         shapes->addWidget(imWinDBShape[t], 0, tag - 1, Qt::AlignCenter);
         shapes->addWidget(ckWinDBShape[t], 2, tag - 1, Qt::AlignCenter);
         if (tag >= 2 && tag <= 4) {
-            imWinDBWDShape[t] = Named(new QToolButton(p), QStringLiteral("imWinDBWDShape") + QString::number(tag));
+            imWinDBWDShape[t] =
+                Named(new QToolButton(p), QStringLiteral("imWinDBWDShape") + QString::number(tag));
             imWinDBWDShape[t]->setIcon(ShapeIcon(tag, true));
             imWinDBWDShape[t]->setIconSize(QSize(40, 48));
             imWinDBWDShape[t]->setAutoRaise(true);
@@ -576,12 +584,13 @@ void TWindowPage::BuildProducer()
     imWinDBDoorShape1->setProperty("tag", 1);
     shapes->addWidget(imWinDBDoorShape1, 1, 0, Qt::AlignCenter);
     right->addLayout(shapes, 2, 0, 1, 4);
-    la__WinDBFixNumber =
-        MakeLabel(p, QStringLiteral("la__WinDBFixNumber"), QStringLiteral("Nombre de vantail à vitrage fix:"));
+    la__WinDBFixNumber = MakeLabel(p, QStringLiteral("la__WinDBFixNumber"),
+                                   QStringLiteral("Nombre de vantail à vitrage fix:"));
     enWinDBFixNumber = Named(new QSpinBox(p), "enWinDBFixNumber");
     right->addWidget(la__WinDBFixNumber, 3, 0, 1, 2);
     right->addWidget(enWinDBFixNumber, 3, 2);
-    la__WinDBHautTraverse = MakeLabel(p, QStringLiteral("la__WinDBHautTraverse"), QStringLiteral("Haut. traverse:"));
+    la__WinDBHautTraverse =
+        MakeLabel(p, QStringLiteral("la__WinDBHautTraverse"), QStringLiteral("Haut. traverse:"));
     enWinDBHautTraverse = MakeNumEdit(p, QStringLiteral("enWinDBHautTraverse"), true, 2);
     laWinDBHautTraverseUnit = MakeLabel(p, QStringLiteral("laWinDBHautTraverseUnit"), QStringLiteral("[m]"));
     right->addWidget(la__WinDBHautTraverse, 4, 0, 1, 2);
@@ -594,7 +603,8 @@ void TWindowPage::BuildProducer()
     ck__WinDBPoteauCheck =
         Named(new QCheckBox(QStringLiteral("Poteau de séparation"), p), "ck__WinDBPoteauCheck");
     ck__WinDBSecure = Named(new QCheckBox(QStringLiteral("Secure"), p), "ck__WinDBSecure");
-    ck__WinDBSelfCleaning = Named(new QCheckBox(QStringLiteral("Autonettoyante"), p), "ck__WinDBSelfCleaning");
+    ck__WinDBSelfCleaning =
+        Named(new QCheckBox(QStringLiteral("Autonettoyante"), p), "ck__WinDBSelfCleaning");
     auto *boxes = new QHBoxLayout;
     for (QCheckBox *c : {ck__WinDBPoteauCheck, ck__WinDBSecure, ck__WinDBSelfCleaning})
         boxes->addWidget(c);
@@ -619,9 +629,11 @@ void TWindowPage::BuildLCA()
 {
     gbWinParamsLCA = Named(new QGroupBox(QStringLiteral("LCA"), this), "gbWinParamsLCA");
     auto *g = new QGridLayout(gbWinParamsLCA);
-    g->addWidget(MakeLabel(gbWinParamsLCA, QStringLiteral("la__WinLifespan"), QStringLiteral("Durée de vie")), 0, 0);
+    g->addWidget(MakeLabel(gbWinParamsLCA, QStringLiteral("la__WinLifespan"), QStringLiteral("Durée de vie")),
+                 0, 0);
     enWinLifespan = MakeNumEdit(gbWinParamsLCA, QStringLiteral("enWinLifespan"), false);
-    laWinLifespanDefault = MakeLabel(gbWinParamsLCA, QStringLiteral("laWinLifespanDefault"), QStringLiteral("30"));
+    laWinLifespanDefault =
+        MakeLabel(gbWinParamsLCA, QStringLiteral("laWinLifespanDefault"), QStringLiteral("30"));
     ckWinLifeSpanAuto = Named(new QCheckBox(QStringLiteral("auto"), gbWinParamsLCA), "ckWinLifeSpanAuto");
     auto *life = new QHBoxLayout;
     life->addWidget(enWinLifespan);
@@ -630,7 +642,8 @@ void TWindowPage::BuildLCA()
     life->addWidget(ckWinLifeSpanAuto);
     life->addStretch(1);
     g->addLayout(life, 0, 1, 1, 4);
-    la__LCAShutter = MakeLabel(gbWinParamsLCA, QStringLiteral("la__LCAShutter"), QStringLiteral("Type de stores"));
+    la__LCAShutter =
+        MakeLabel(gbWinParamsLCA, QStringLiteral("la__LCAShutter"), QStringLiteral("Type de stores"));
     cbLCAShutter = Named(new QComboBox(gbWinParamsLCA), "cbLCAShutter");
     g->addWidget(la__LCAShutter, 1, 0);
     g->addWidget(cbLCAShutter, 1, 1, 1, 4);
@@ -646,7 +659,8 @@ void TWindowPage::BuildLCA()
                  {"ckWinUserLCAShutter", "Store", "enWinUserLCAShutter"}};
     const int rows[] = {5, 4, 6};
     for (std::size_t i = 0; i < 3; ++i) {
-        ckWinUserLCA[i] = Named(new QCheckBox(QString::fromUtf8(parts[i].french), gbWinParamsLCA), parts[i].box);
+        ckWinUserLCA[i] =
+            Named(new QCheckBox(QString::fromUtf8(parts[i].french), gbWinParamsLCA), parts[i].box);
         g->addWidget(ckWinUserLCA[i], rows[i], 0);
         for (std::size_t k = 0; k < 4; ++k) {
             QString name = QString::fromLatin1(parts[i].edits) + QString::number(k + 1);
@@ -714,7 +728,8 @@ void TWindowPage::FillShutterCombo()
     const QSignalBlocker block(cbLCAShutter);
     cbLCAShutter->clear();
     for (int i = 0; i < 4; ++i)
-        cbLCAShutter->addItem(TrNM(QString::fromLatin1(ShutterIdents[i]), QString::fromLatin1(ShutterIdents[i])), i);
+        cbLCAShutter->addItem(
+            TrNM(QString::fromLatin1(ShutterIdents[i]), QString::fromLatin1(ShutterIdents[i])), i);
 }
 
 void TWindowPage::FillLCAGlazingCombo(const QString &selected)
@@ -858,7 +873,8 @@ void TWindowPage::UpdateWindowPageState(TPirdWindow *win)
     const bool lca = s.lca, phb = s.phb, std = win->DimType == 0;
     using DV = TLCADataVersion;
     const bool kbob = LCANormsDetail::KBOBVersions.contains(s.effDataV);
-    const bool shutter = s.effDataV == DV::datKBOB2016 || LCANormsDetail::KBOB2022Revisions.contains(s.effDataV) ||
+    const bool shutter = s.effDataV == DV::datKBOB2016 ||
+                         LCANormsDetail::KBOB2022Revisions.contains(s.effDataV) ||
                          s.effDataV == DV::datKBOB2022;
     gbWinParamsLCA->setVisible(lca);
     ck__WinHorsLCA->setVisible(lca && s.renov);
@@ -883,8 +899,9 @@ void TWindowPage::UpdateWindowPageState(TPirdWindow *win)
         ckInterLengthCheck->setVisible(std && phb);
         enInterLength->setVisible(std && win->InterLengthCheck && phb);
         laInterLength->setVisible(phb && !enInterLength->isVisibleTo(this));
-        for (QWidget *w : std::initializer_list<QWidget *>{la__ThermalBridgeWindow, laLength1Unit, la__U_Value_LinWin,
-                                                           la__U_Value_Lin_2, laPhi, enU_Value_Lin})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{la__ThermalBridgeWindow, laLength1Unit, la__U_Value_LinWin,
+                                              la__U_Value_Lin_2, laPhi, enU_Value_Lin})
             w->setVisible(phb);
         enWinArea->setVisible(std);
         laArea_BItem->setVisible(!std);
@@ -894,10 +911,11 @@ void TWindowPage::UpdateWindowPageState(TPirdWindow *win)
         la__TypeMenuiserie->setVisible(win->WinFrameCheck && lca);
         for (QWidget *w : std::initializer_list<QWidget *>{enFrm_U_Value, laFrm_U_ValueUnit, la__Frm_U_Value})
             w->setVisible(phb && win->WinFrameCheck);
-        for (QWidget *w : std::initializer_list<QWidget *>{lcGlz_Type, bbSearchGlz, bbShowGlazing, laDescU, laGP, laTLum})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{lcGlz_Type, bbSearchGlz, bbShowGlazing, laDescU, laGP, laTLum})
             w->setVisible(!win->WinGlazingCheck);
-        for (QWidget *w : std::initializer_list<QWidget *>{englz_nb, englz_TLum, englz_Gp, englz_Kie, laglz_Kie,
-                                                           laglz_Gp, laglz_TLum, la__glz_nb})
+        for (QWidget *w : std::initializer_list<QWidget *>{englz_nb, englz_TLum, englz_Gp, englz_Kie,
+                                                           laglz_Kie, laglz_Gp, laglz_TLum, la__glz_nb})
             w->setVisible(phb && win->WinGlazingCheck);
         cbLCAGlazing->setEnabled(win->isLCAGlazing);
         cbLCAGlazing->setVisible(lca && kbob);
@@ -1003,7 +1021,8 @@ void TWindowPage::SelectWinDBGroup(TPirdWindow *win)
     }
     const QSignalBlocker block(dgWinDB);
     for (int r = 0; r < dgWinDB->rowCount(); ++r)
-        if (dgWinDB->item(r, 0) && dgWinDB->item(r, 0)->data(Qt::UserRole).toString() == win->WinDBGroupProd) {
+        if (dgWinDB->item(r, 0) &&
+            dgWinDB->item(r, 0)->data(Qt::UserRole).toString() == win->WinDBGroupProd) {
             dgWinDB->setCurrentCell(r, 0);
             return;
         }
@@ -1051,13 +1070,16 @@ void TWindowPage::ShowWinDBShapeState(TPirdWindow *win)
     enWinDBFixNumber->setMaximum(maximum);
     enWinDBFixNumber->setValue(std::min(win->WinDBFixNumber, maximum));
     const bool fixEnabled = spacer && shape != 0;
-    ck__WinDBPoteauCheck->setEnabled(fixEnabled && enWinDBFixNumber->maximum() - enWinDBFixNumber->value() >= 2 &&
+    ck__WinDBPoteauCheck->setEnabled(fixEnabled &&
+                                     enWinDBFixNumber->maximum() - enWinDBFixNumber->value() >= 2 &&
                                      shape != 5 && shape != 6);
     const bool transom = fixEnabled && (shape == 5 || shape == 6);
-    for (QWidget *w : std::initializer_list<QWidget *>{enWinDBHautTraverse, la__WinDBHautTraverse, laWinDBHautTraverseUnit})
+    for (QWidget *w : std::initializer_list<QWidget *>{enWinDBHautTraverse, la__WinDBHautTraverse,
+                                                       laWinDBHautTraverseUnit})
         w->setEnabled(transom);
     ShowWinDBShapeRadios(win);
-    for (QWidget *w : std::initializer_list<QWidget *>{la__WinDBFixNumber, enWinDBFixNumber, la__WinDBFrame, cbWinDBFrame})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{la__WinDBFixNumber, enWinDBFixNumber, la__WinDBFrame, cbWinDBFrame})
         w->setEnabled(maximum != 0);
     TGlazing *glz = nullptr;
     if (cbWinDBSpacebar->currentIndex() >= 0 && dmTormeli && dmTormeli->GlazingList())
@@ -1092,6 +1114,7 @@ void TWindowPage::FillWinDBGroups()
         }
         const int width = int(std::lround(double(logo.width()) * 42 / logo.height()));
         ResizeBitmap(logo, width, 42);
+        buProducerResseller->setText(QString());
         buProducerResseller->setIcon(QIcon(QPixmap::fromImage(logo)));
         buProducerResseller->setIconSize(logo.size());
         buProducerResseller->setFixedSize(logo.width() + 12, logo.height() + 12);
@@ -1109,7 +1132,8 @@ void TWindowPage::FillWinDBGroups()
         const QString lang = LangCode();
         for (int i = 0; i < producer->WinGroups.Count(); ++i) {
             const TWinGroup *group = producer->WinGroups.Objects(i);
-            auto *item = new QTableWidgetItem(group->Name + QStringLiteral(" : \n") + group->getInfoValue(lang));
+            auto *item =
+                new QTableWidgetItem(group->Name + QStringLiteral(" : \n") + group->getInfoValue(lang));
             QImage picture;
             if (!group->imLogo.isEmpty() && picture.load(group->imLogo, "PNG"))
                 item->setIcon(QIcon(QPixmap::fromImage(picture)));

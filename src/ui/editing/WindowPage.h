@@ -152,7 +152,7 @@ class TWindowPage : public QWidget
     QLabel *laWinLifespanDefault, *la__LCAShutter;
     QCheckBox *ckWinLifeSpanAuto, *ck__WinHorsLCA;
     QComboBox *cbLCAShutter, *cbWinParentZoneCateg;
-    std::array<QCheckBox *, 3> ckWinUserLCA{};                 // glazing, frame, shutter
+    std::array<QCheckBox *, 3> ckWinUserLCA{};                   // glazing, frame, shutter
     std::array<std::array<TNumericEdit *, 4>, 3> enWinUserLCA{}; // the same order
     QTabWidget *pcWin;
     QWidget *tsWin__PHB, *tsWin__Ecobilan;

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -45,11 +47,14 @@ class PageResults : public RecordingResults
     }
     void WindowChanged(IPageHost &host, TPirdWindow *win) override
     {
-        Calls << QStringLiteral("WindowChanged:") + (win->GetModified() ? QStringLiteral("marked")
-                                                                          : QStringLiteral("unmarked"));
+        Calls << QStringLiteral("WindowChanged:") +
+                     (win->GetModified() ? QStringLiteral("marked") : QStringLiteral("unmarked"));
         host.Pages().UpdateWindowPageState(host, win);
     }
-    void DelayReportUpdate(IPageHost &, TPirdItem *) override { Calls << QStringLiteral("DelayReportUpdate"); }
+    void DelayReportUpdate(IPageHost &, TPirdItem *) override
+    {
+        Calls << QStringLiteral("DelayReportUpdate");
+    }
 };
 
 // The pages with their dialogs scripted.
@@ -89,6 +94,11 @@ class ElementWindowPagesTest : public PagesTest
             Host.Sheets.insert(QString::fromLatin1(name), sheet.get());
             Stack.addWidget(sheet.release());
         }
+        // The month list the result pages put into the element's sheet.
+        auto *months = new QComboBox(Host.Sheets.value(QStringLiteral("tsItem")));
+        months->setObjectName(QStringLiteral("cbGlaserWantedMonth"));
+        for (int m = 0; m <= 12; ++m)
+            months->addItem(QString::number(m));
         Host.ResultsService = &Results;
         Pages.reset();
         auto pages = std::make_unique<ScriptedPages>(Host);
@@ -97,6 +107,8 @@ class ElementWindowPagesTest : public PagesTest
         Host.PagesService = Pages.get();
         Fill();
         Results.Calls.clear();
+        Stack.resize(1000, 700);
+        Stack.show();
     }
     void TearDown() override
     {
@@ -158,10 +170,26 @@ TEST(FrameCalculator, SharesAreasSpacerAndPanes)
         const char *frmPour, *frmM2, *glzPour, *glzM2, *spacer, *panes, *height, *width;
     };
     const Row rows[] = {
-        {"plain", {0, 0, 100, 150, 0, 10, 0, 10, 10, 0, 10}, "30.7", "0.5", "69.3", "1.0", "4.2", "1", "130.00",
+        {"plain",
+         {0, 0, 100, 150, 0, 10, 0, 10, 10, 0, 10},
+         "30.7",
+         "0.5",
+         "69.3",
+         "1.0",
+         "4.2",
+         "1",
+         "130.00",
          "80.00"},
-        {"one mullion", {1, 0, 100, 150, 0, 10, 0, 10, 10, 8, 10}, "37.6", "0.6", "62.4", "0.9", "6.6", "2",
-         "130.00", "36.00"},
+        {"one mullion",
+         {1, 0, 100, 150, 0, 10, 0, 10, 10, 8, 10},
+         "37.6",
+         "0.6",
+         "62.4",
+         "0.9",
+         "6.6",
+         "2",
+         "130.00",
+         "36.00"},
     };
     for (const Row &r : rows) {
         TfmFrameCalculator form;
@@ -226,9 +254,11 @@ TEST(WindowPageRules, ShapeClickCountsAndMaximum)
         int type, shape, count, maximum;
     };
     const Row rows[] = {
-        {TWinGroupesTypeWin, 1, 0, 1},    {TWinGroupesTypeWin, 3, 0, 3},     {TWinGroupesTypeWin, 6, 0, 2},
-        {TWinGroupesTypeDoor, 1, 1, 1},   {TWinGroupesTypeWinDoor, 2, 1, 2}, {TWinGroupesTypeWinDoor, 3, 2, 3},
-        {TWinGroupesTypeWinDoor, 4, 2, 4}, {TWinGroupesTypeDoor, 5, 1, 2},   {TWinGroupesTypeWin, 0, 0, 0},
+        {TWinGroupesTypeWin, 1, 0, 1},     {TWinGroupesTypeWin, 3, 0, 3},
+        {TWinGroupesTypeWin, 6, 0, 2},     {TWinGroupesTypeDoor, 1, 1, 1},
+        {TWinGroupesTypeWinDoor, 2, 1, 2}, {TWinGroupesTypeWinDoor, 3, 2, 3},
+        {TWinGroupesTypeWinDoor, 4, 2, 4}, {TWinGroupesTypeDoor, 5, 1, 2},
+        {TWinGroupesTypeWin, 0, 0, 0},
     };
     for (const Row &r : rows) {
         EXPECT_EQ(FixedLeavesOfShapeClick(r.type, r.shape), r.count) << r.type << " " << r.shape;
@@ -316,7 +346,8 @@ TEST_F(ElementWindowPagesTest, ElementHandlersWriteMarkAndRefresh)
         QStringList calls;
     };
     const QStringList focused = {QStringLiteral("RefreshFocusedResults")};
-    const QStringList focusedReport = {QStringLiteral("RefreshFocusedResults"), QStringLiteral("DelayReportUpdate")};
+    const QStringList focusedReport = {QStringLiteral("RefreshFocusedResults"),
+                                       QStringLiteral("DelayReportUpdate")};
     const QStringList report = {QStringLiteral("DelayReportUpdate")};
     const Row rows[] = {
         {"flat roof", [this] { QTest::mouseClick(Item().sbEnvRoofFlat, Qt::LeftButton); },
@@ -327,14 +358,18 @@ TEST_F(ElementWindowPagesTest, ElementHandlersWriteMarkAndRefresh)
          focusedReport},
         {"against unheated", [this] { Choose(Item().cb__LCASituation, 2); },
          [item] { return item->GetAgainst() == TLCAAgainst::LCAagZnh; }, focusedReport},
-        {"area", [this] { Item().edItemArea->SetValue(12.5); }, [item] { return item->area == 12.5; }, focused},
-        {"zone", [this] { Choose(Item().cbParentZoneCateg, 1); }, [item] { return item->ParentZone == 0; }, focused},
+        {"area", [this] { Item().edItemArea->SetValue(12.5); }, [item] { return item->area == 12.5; },
+         focused},
+        {"zone", [this] { Choose(Item().cbParentZoneCateg, 2); }, [item] { return item->ParentZone == 1; },
+         focused},
         {"month", [this] { Choose(Item().cbGlaserWantedMonth, 3); },
          [item] { return item->GlaserWantedMonth == 3; }, report},
         {"draw option", [this] { QTest::mouseClick(Item().ckItem__GlaserDrawOpt, Qt::LeftButton); },
          [item] { return item->GlaserDrawOpt == TGlaserDrawOption::gldwopt_ThickAsX; }, report},
-        {"in report", [this] { QTest::mouseClick(Item().ckItem__PresentInReport, Qt::LeftButton); },
-         [item] { return !item->PresentInReport; }, {}},
+        {"in report",
+         [this] { QTest::mouseClick(Item().ckItem__PresentInReport, Qt::LeftButton); },
+         [item] { return !item->PresentInReport; },
+         {}},
     };
     ASSERT_NE(Item().cbGlaserWantedMonth, nullptr);
     for (const Row &r : rows) {
@@ -350,10 +385,10 @@ TEST_F(ElementWindowPagesTest, ElementHandlersWriteMarkAndRefresh)
     Host.Updating = true;
     Choose(Item().cbParentZoneCateg, 0);
     Host.Updating = false;
-    EXPECT_EQ(item->ParentZone, 0);
+    EXPECT_EQ(item->ParentZone, 1);
 }
 
-TEST_F(ElementWindowPagesTest, OriginalNameAndTreeRename)
+TEST_F(ElementWindowPagesTest, OriginalNameAndTypedName)
 {
     TPirdItem *item = NewItem();
     item->Setcaption(QStringLiteral("Mur nord"));
@@ -432,7 +467,7 @@ TEST_F(ElementWindowPagesTest, WindowPageStateCases)
              EXPECT_TRUE(p.enWinLifespan->isHidden());
              EXPECT_FALSE(p.laWinLifespanDefault->isHidden());
              EXPECT_EQ(p.laWinLifespanDefault->text(), QStringLiteral("30"));
-             EXPECT_EQ(p.pcWinType->height(), 250);
+             EXPECT_EQ(p.pcWinType->maximumHeight(), 250);
              EXPECT_EQ(p.pcWinType->currentWidget(), p.tsWinStd);
          }},
         {"LCA only", TPirdMode::modECO,
@@ -449,7 +484,7 @@ TEST_F(ElementWindowPagesTest, WindowPageStateCases)
          }},
         {"producer", TPirdMode::modPHBECO, [](TPirdWindow &w) { w.IsWinDBProduct = true; },
          [](TWindowPage &p) {
-             EXPECT_EQ(p.pcWinType->height(), 340);
+             EXPECT_EQ(p.pcWinType->maximumHeight(), 340);
              EXPECT_EQ(p.pcWinType->currentWidget(), p.tsWinProducer);
          }},
         {"calculator", TPirdMode::modPHBECO, [](TPirdWindow &w) { w.DimType = 1; },
@@ -540,10 +575,17 @@ TEST_F(ElementWindowPagesTest, GlazingSearchAndCatalogue)
     EXPECT_EQ(Win().lcGlz_Type->currentData().value<void *>(), window);
     EXPECT_TRUE(win->GetModified());
 
-    TGlazingList::SetSearchGlazingFunc([start](TGlazingList &, TGlazing *, int) { return start; });
-    QTest::mouseClick(Win().bbSearchGlz, Qt::LeftButton);
-    TGlazingList::SetSearchGlazingFunc(nullptr);
-    EXPECT_EQ(win->WinGlazing, start);
+    // The search starts from the window's glazing; its answer is taken.
+    TGlazing *found = start && start != window ? start : collector;
+    if (found) {
+        TGlazingList::SetSearchGlazingFunc([window, found](TGlazingList &, TGlazing *from, int) {
+            EXPECT_EQ(from, window);
+            return found;
+        });
+        QTest::mouseClick(Win().bbSearchGlz, Qt::LeftButton);
+        TGlazingList::SetSearchGlazingFunc(nullptr);
+        EXPECT_EQ(win->WinGlazing, found);
+    }
 }
 
 TEST_F(ElementWindowPagesTest, FrameCalculatorButton)
@@ -609,6 +651,24 @@ TEST_F(ElementWindowPagesTest, ProducerCatalogue)
     QTest::mouseClick(Win().imWinDBWDShape[4], Qt::LeftButton);
     EXPECT_EQ(win->WinDBFixNumber, 2);
     EXPECT_EQ(Win().enWinDBFixNumber->value(), 2);
+
+    // The producer's logo: 42 pixels high, the button 12 pixels larger each
+    // way; a logo file gone is no logo, the groups are listed all the same.
+    QTemporaryDir dir;
+    const QString logo = dir.filePath(QStringLiteral("logo.png"));
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(logo));
+    const QString savedLogo = producer->imLogo;
+    producer->imLogo = logo;
+    Win().FillWinDBGroups();
+    EXPECT_EQ(Win().buProducerResseller->iconSize(), QSize(84, 42));
+    EXPECT_EQ(Win().buProducerResseller->size(), QSize(96, 54));
+    QFile::remove(logo);
+    Win().FillWinDBGroups();
+    EXPECT_TRUE(Win().buProducerResseller->icon().isNull());
+    EXPECT_EQ(Win().dgWinDB->rowCount(), 3);
+    producer->imLogo = savedLogo;
 
     // The zone: "Zone non chauffée" stores 0.
     win->ParentZone = -1;
