@@ -115,6 +115,16 @@ TTypeMenuiserie WinFrameTypeMaterial(TWinFrameType type)
     return Row(type).Material;
 }
 
+QString TypeMenuiserieIdent(int type)
+{
+    return QString::fromLatin1(MenuiserieNames[type >= 0 && type < TypeMenuiserieCount ? type : 0]);
+}
+
+QString TypeMenuiserieFrench(int type)
+{
+    return QString::fromUtf8(MenuiserieFrench[type >= 0 && type < TypeMenuiserieCount ? type : 0]);
+}
+
 double SpacerLengthPerArea(int ratioFrameBar)
 {
     if (ratioFrameBar <= 2)

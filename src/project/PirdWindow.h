@@ -23,6 +23,11 @@ TTypeMenuiserie WinFrameTypeMaterial(TWinFrameType type);
 // value (0..10).
 double SpacerLengthPerArea(int ratioFrameBar);
 
+// The dictionary ident and the French name of a joinery type (the first
+// type outside the range).
+QString TypeMenuiserieIdent(int type);
+QString TypeMenuiserieFrench(int type);
+
 inline const QString DefaultWinGlazingId = QStringLiteral("{073E76B1-7CD6-42E5-AC83-AA86929338DA}");
 inline const QString DefaultLCAGlazing = QStringLiteral("F9C5864D-7143-472A-A4CB-7ED4DC0B447F");
 

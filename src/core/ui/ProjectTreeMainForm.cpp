@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
 
 namespace
@@ -52,7 +54,11 @@ class TMainFormTreeHost : public IProjectTreeHost, public IElementCommandsHost
             FForm.Pages().UpdateFolderPagesState(FForm);
         });
     }
-    void ShowElementPage(TPirdItem *) override { Show(FForm.tsItem); }
+    void ShowElementPage(TPirdItem *item) override
+    {
+        Show(FForm.tsItem);
+        Guarded(&FForm, [this, item] { FForm.Pages().ShowElementPage(FForm, item); });
+    }
     void ShowProjectPage() override
     {
         Show(FForm.tsProject);
@@ -60,7 +66,53 @@ class TMainFormTreeHost : public IProjectTreeHost, public IElementCommandsHost
     }
     void ShowTechnicalPage(TPirdTechnical *) override { Show(FForm.tsTechnical); }
     void ShowEnergyPage() override { Show(FForm.tsEnergy); }
-    void ShowWindowPage(TPirdWindow *) override { Show(FForm.tsWindow); }
+    void ShowWindowPage(TPirdWindow *win) override
+    {
+        Show(FForm.tsWindow);
+        Guarded(&FForm, [this, win] { FForm.Pages().ShowWindowPage(FForm, win); });
+    }
+
+    // A name typed in the tree goes through the page's name field, whose
+    // handler renames; without the page the element is renamed here.
+    void SetItemNameField(TPirdItem *item, const QString &text) override
+    {
+        SetNameField(FForm.tsItem, QStringLiteral("edItemName"), item, text);
+    }
+    void SetWindowNameField(TPirdWindow *win, const QString &text) override
+    {
+        SetNameField(FForm.tsWindow, QStringLiteral("edWinName"), win, text);
+    }
+    QString ItemNameField() override
+    {
+        if (QLineEdit *ed = Field<QLineEdit>(FForm.tsItem, QStringLiteral("edItemName")))
+            return ed->text();
+        return IElementCommandsHost::ItemNameField();
+    }
+    void SetItemNameFieldFromData(const QString &text) override
+    {
+        QLineEdit *ed = Field<QLineEdit>(FForm.tsItem, QStringLiteral("edItemName"));
+        if (!ed) {
+            IElementCommandsHost::SetItemNameFieldFromData(text);
+            return;
+        }
+        const bool saved = FForm.UpdatingFromData();
+        FForm.SetUpdatingFromData(true);
+        ed->setText(text);
+        FForm.SetUpdatingFromData(saved);
+    }
+    QString OriginalNameLabel() override
+    {
+        if (QLabel *l = Field<QLabel>(FForm.tsItem, QStringLiteral("laOriginalName")))
+            return l->text();
+        return IElementCommandsHost::OriginalNameLabel();
+    }
+    void SetOriginalNameLabel(const QString &text) override
+    {
+        if (QLabel *l = Field<QLabel>(FForm.tsItem, QStringLiteral("laOriginalName")))
+            l->setText(text);
+        else
+            IElementCommandsHost::SetOriginalNameLabel(text);
+    }
     void ShowEmptyPage() override { Show(FForm.tsEmpty); }
 
     void DeleteKeyOn(TPirdElem *elem) override
@@ -100,6 +152,23 @@ class TMainFormTreeHost : public IProjectTreeHost, public IElementCommandsHost
     }
 
   private:
+    template <class T> static T *Field(QWidget *sheet, const QString &name)
+    {
+        return sheet ? sheet->findChild<T *>(name) : nullptr;
+    }
+    void SetNameField(QWidget *sheet, const QString &name, TPirdElem *elem, const QString &text)
+    {
+        QLineEdit *ed = Field<QLineEdit>(sheet, name);
+        if (!ed) {
+            if (elem) {
+                elem->Setcaption(text);
+                elem->SetModified();
+            }
+            return;
+        }
+        ed->setText(text);
+        Guarded(&FForm, [ed, text] { emit ed->textEdited(text); });
+    }
     void Show(QWidget *page)
     {
         if (page && FForm.pcInfo)

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 
 class IPageHost;
@@ -77,6 +78,20 @@ class IEditingPages
     virtual void ShowElementPage(IPageHost &host);
     // A window of the producers' database takes that database's values.
     virtual void RefreshWindowFromWinDB(IPageHost & /*host*/, TPirdWindow * /*win*/) {}
+    // ---- the element and window pages
+    // The page of that element opened and filled; the stand-in shows the
+    // sheet.
+    virtual void ShowElementPage(IPageHost &host, TPirdItem * /*item*/) { ShowElementPage(host); }
+    virtual void ShowWindowPage(IPageHost & /*host*/, TPirdWindow * /*win*/) {}
+    // The element page's situation list filled for that element.
+    virtual void FillItemGroupCombo(IPageHost & /*host*/, TPirdItem * /*item*/) {}
+    // The frame calculator over the eleven dimensions N1, N2, C1, D1, B1,
+    // B2, B3, B4, A1, A2, A3 (cm); true on OK, the dimensions then changed.
+    virtual bool EditFrameDimensions(std::array<double, 11> & /*dims*/, bool /*allowCancel*/,
+                                     const QString & /*nameWin*/)
+    {
+        return false;
+    }
 };
 
 // The materials and constructions dialogs.

@@ -1,6 +1,8 @@
 #include "ui/editing/EditingPages.h"
 
 #include "ui/editing/DescriptionTabs.h"
+#include "ui/editing/ElementPage.h"
+#include "ui/editing/FrameCalculator.h"
 #include "ui/editing/HomeTab.h"
 #include "ui/editing/LCAOptionsTab.h"
 #include "ui/editing/PageUtils.h"
@@ -8,6 +10,7 @@
 #include "ui/editing/PirdOptionsDialog.h"
 #include "ui/editing/QuickLCAOptions.h"
 #include "ui/editing/ResultDisplay.h"
+#include "ui/editing/WindowPage.h"
 
 #include "core/dmTormeli.h"
 #include "core/ui/PageHost.h"
@@ -57,6 +60,7 @@ TEditingPages::TEditingPages(IPageHost &host, QObject *parent) : QObject(parent)
     BuildProjectPage();
     ConnectWindowActions();
     ConnectResultControls();
+    BuildElementPages();
 }
 
 TEditingPages::~TEditingPages()
@@ -66,6 +70,10 @@ TEditingPages::~TEditingPages()
     // keeps its own switches.
     HomeTab->ReturnWindowControls();
     delete pcProject;
+    ElementPage->ReturnResultControls();
+    WindowPage->ReturnResultControls();
+    delete ElementPage;
+    delete WindowPage;
 }
 
 void TEditingPages::BuildProjectPage()
@@ -288,6 +296,8 @@ void TEditingPages::AfterTranslate(IPageHost &)
     TranslateTabCaptions(pcProject);
     LCATab->AfterTranslate();
     PhysicsTab->AfterTranslate();
+    ElementPage->AfterTranslate();
+    WindowPage->AfterTranslate();
 }
 
 bool TEditingPages::EditPirdCalcOptions(TPirdCalcOptions &options, const QString &title, QString &name)
@@ -298,4 +308,81 @@ bool TEditingPages::EditPirdCalcOptions(TPirdCalcOptions &options, const QString
 bool TEditingPages::EditPirdCalcOptionsNoName(TPirdCalcOptions &options)
 {
     return ::EditPirdCalcOptionsNoName(options, pcProject->window());
+}
+
+// ---- the element and window pages ----------------------------------------------------------------
+
+void TEditingPages::BuildElementPages()
+{
+    const auto build = [this](const char *name) {
+        QWidget *sheet = FHost.InfoSheet(QString::fromLatin1(name));
+        QVBoxLayout *layout = nullptr;
+        if (sheet) {
+            layout = qobject_cast<QVBoxLayout *>(sheet->layout());
+            if (!sheet->layout()) {
+                layout = new QVBoxLayout(sheet);
+                layout->setContentsMargins(0, 0, 0, 0);
+            }
+        }
+        return std::make_pair(sheet, layout);
+    };
+    // The result pages placed their controls in the sheets: the pages take
+    // them into their tabs.
+    const auto [itemSheet, itemLayout] = build("tsItem");
+    ElementPage = new TElementPage(*this, itemSheet);
+    if (itemLayout)
+        itemLayout->insertWidget(0, ElementPage, 1);
+    const auto [winSheet, winLayout] = build("tsWindow");
+    WindowPage = new TWindowPage(*this, winSheet);
+    if (winLayout)
+        winLayout->insertWidget(0, WindowPage, 1);
+}
+
+void TEditingPages::ShowElementPage(IPageHost &host)
+{
+    if (auto *item = dynamic_cast<TPirdItem *>(FHost.GetFocusedElement(false)))
+        ShowElementPage(host, item);
+    else
+        IEditingPages::ShowElementPage(host);
+}
+
+void TEditingPages::ShowElementPage(IPageHost &, TPirdItem *item)
+{
+    ElementPage->ShowElementPage(item);
+}
+
+void TEditingPages::UpdateElementPageState(IPageHost &, TPirdItem *item)
+{
+    ElementPage->UpdateElementPageState(item);
+}
+
+void TEditingPages::FillItemGroupCombo(IPageHost &, TPirdItem *item)
+{
+    ElementPage->FillItemGroupCombo(item);
+}
+
+void TEditingPages::ShowWindowPage(IPageHost &, TPirdWindow *win)
+{
+    WindowPage->ShowWindowPage(win);
+}
+
+void TEditingPages::UpdateWindowPageState(IPageHost &, TPirdWindow *win)
+{
+    WindowPage->UpdateWindowPageState(win);
+}
+
+void TEditingPages::RefreshWindowFromWinDB(IPageHost &, TPirdWindow *win)
+{
+    WindowPage->RefreshWindowFromWinDB(win);
+}
+
+bool TEditingPages::EditFrameDimensions(std::array<double, 11> &dims, bool allowCancel,
+                                        const QString &nameWin)
+{
+    TFrameDimensions d{dims[0], dims[1], dims[2], dims[3], dims[4], dims[5],
+                       dims[6], dims[7], dims[8], dims[9], dims[10]};
+    if (!::EditFrameDimensions(d, allowCancel, nameWin, pcProject->window()))
+        return false;
+    dims = {d.N1, d.N2, d.C1, d.D1, d.B1, d.B2, d.B3, d.B4, d.A1, d.A2, d.A3};
+    return true;
 }

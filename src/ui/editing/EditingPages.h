@@ -30,6 +30,8 @@ class TCommentTab;
 class TPhysicsOptionsTab;
 class TLCAOptionsTab;
 class TResultSwitches;
+class TElementPage;
+class TWindowPage;
 
 // What the rules of the project page read, taken once per state update.
 struct TProjectState {
@@ -76,6 +78,15 @@ class TEditingPages : public QObject, public IEditingPages
     void AfterTranslate(IPageHost &host) override;
     bool EditPirdCalcOptions(TPirdCalcOptions &options, const QString &title, QString &name) override;
     bool EditPirdCalcOptionsNoName(TPirdCalcOptions &options) override;
+    // -- the element and window pages
+    void ShowElementPage(IPageHost &host) override;
+    void ShowElementPage(IPageHost &host, TPirdItem *item) override;
+    void UpdateElementPageState(IPageHost &host, TPirdItem *item) override;
+    void FillItemGroupCombo(IPageHost &host, TPirdItem *item) override;
+    void ShowWindowPage(IPageHost &host, TPirdWindow *win) override;
+    void UpdateWindowPageState(IPageHost &host, TPirdWindow *win) override;
+    void RefreshWindowFromWinDB(IPageHost &host, TPirdWindow *win) override;
+    bool EditFrameDimensions(std::array<double, 11> &dims, bool allowCancel, const QString &nameWin) override;
 
     // ---- what the pages share ----------------------------------------------------------
     // The project an edit handler writes: nullptr while a page is filled or
@@ -106,10 +117,14 @@ class TEditingPages : public QObject, public IEditingPages
     TLCAOptionsTab *LCATab = nullptr;
     TAddressTab *AddressTab = nullptr;
     TCommentTab *CommentTab = nullptr;
+    // ---- the element and window pages
+    TElementPage *ElementPage = nullptr;
+    TWindowPage *WindowPage = nullptr;
 
   private:
     void BuildProjectPage();
     void ConnectWindowActions();
+    void BuildElementPages();
 
     IPageHost &FHost;
     TResultSwitches *FSwitches = nullptr;
