@@ -1,5 +1,6 @@
 #include "results/ComparisonTables.h"
 
+#include "meImpacts/LCAFixedLifespans.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCAResults.h"
 #include "project/PirdItem.h"
@@ -134,7 +135,9 @@ void SetImpactTexts(TMemTable &t, const int (&fields)[4], const TLCAImpacts &imp
 
 QString GuidText(const TGUID &guid)
 {
-    return guid.toString(QUuid::WithBraces).toUpper();
+    // The braced upper-case form, written without the two texts of
+    // toString().toUpper(): one per layer on every refill.
+    return LCAGuidKeyText(guid);
 }
 
 // The fills with the fields looked up once per refill.

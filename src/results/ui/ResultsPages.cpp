@@ -22,6 +22,7 @@
 #include "core/dmTormeli.h"
 
 #include "common/AppTexts.h"
+#include "common/widgets/Guarded.h"
 #include "common/widgets/SimplePageControl.h"
 #include "meImpacts/LCAIndicatorSource.h"
 #include "meImpacts/LCANorms.h"
@@ -36,9 +37,11 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -113,13 +116,35 @@ TResultsPages::TResultsPages(IPageHost &host, QObject *parent) : QObject(parent)
     CreateElementsFolderPage(host);
     CreateServicesPages(host);
 
-    FComparison.OnElementsRefilled = [this] { DrawElementsComparison(*FHost); };
-    FComparison.OnMaterialsRefilled = [this] {
-        DrawMaterialsComparison(*FHost);
-        DrawGroupedMaterialsComparison(*FHost);
-    };
+    FComparison.OnElementsRefilled = [this] { DrawFolderCharts(true, false); };
+    FComparison.OnMaterialsRefilled = [this] { DrawFolderCharts(false, true); };
+    if (FFolderPage)
+        FFolderPage->installEventFilter(this);
     UpdateLegendColors(host);
     AfterTranslate(host);
+}
+
+void TResultsPages::DrawFolderCharts(bool elements, bool materials)
+{
+    if (FDeferFolderCharts && FFolderPage && !FFolderPage->isVisible()) {
+        FFolderChartsStale = true;
+        return;
+    }
+    if (elements)
+        DrawElementsComparison(*FHost);
+    if (materials) {
+        DrawMaterialsComparison(*FHost);
+        DrawGroupedMaterialsComparison(*FHost);
+    }
+}
+
+bool TResultsPages::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched == FFolderPage && FFolderChartsStale) {
+        FFolderChartsStale = false;
+        Guarded(FFolderPage, [this] { DrawFolderCharts(true, true); });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 TResultsPages::~TResultsPages()
@@ -349,8 +374,11 @@ void TResultsPages::RefreshProjectLCA(IPageHost &host, bool recalculate)
     if (recalculate)
         prj->CalcLCA(-1);
     const TComparisonTables::TContext context = ComparisonContext(host);
-    FComparison.RefreshElementsTable(prj->LCABuilding, context);
-    FComparison.RefreshMaterialsTables(prj->LCABuilding, recalculate, context);
+    {
+        const QScopedValueRollback<bool> defer(FDeferFolderCharts, true);
+        FComparison.RefreshElementsTable(prj->LCABuilding, context);
+        FComparison.RefreshMaterialsTables(prj->LCABuilding, recalculate, context);
+    }
     const double divisor = GetProjectDivisor(host);
     FillProjectLCAGrid(*FProjectPage->gdProjLCANumModel, prj->LCABuilding, divisor);
     DrawTargetCharts(host, prj->LCABuilding.output, divisor);

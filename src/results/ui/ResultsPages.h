@@ -167,6 +167,13 @@ class TResultsPages : public QObject, public IResultsPages
     QList<QPointer<QAbstractButton>> FStoredSwitches;
     bool FDrawingTargets = false;
     bool FGeometryChangedWhileDrawing = false;
+    // The building page's refresh refills the comparison tables too, but
+    // their charts live on the elements folder: while that page is hidden
+    // they are drawn when it is shown again, not on every edit.
+    bool FDeferFolderCharts = false;
+    bool FFolderChartsStale = false;
+    void DrawFolderCharts(bool elements, bool materials);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 // The chart colours and legend swatches of the program (the central data

@@ -384,6 +384,43 @@ TEST_F(ElementPagesTest, TheElementsComparisonStacksHatchedPhasesOrShowsPlainTot
     EXPECT_TRUE(chart.series.isEmpty());
 }
 
+// The building page's refresh refills the comparison tables; the folder's
+// charts follow once the folder is shown, and at once while it is.
+TEST_F(ElementPagesTest, TheBuildingRefreshDrawsTheFolderChartsWhenTheFolderIsShown)
+{
+    TResultsPages results(host);
+    TElementsFolderPage &page = results.ElementsFolderPage();
+    TLCABuilding building;
+    for (const char *id : {"A", "B"}) {
+        TLCAElement e;
+        e.id = QString::fromLatin1(id);
+        e.input.name = e.id;
+        e.input.area = 10;
+        e.output = Output(1);
+        building.elements << e;
+    }
+    project.LCABuilding = building;
+    const TChartSpec &chart = page.elements.charts.charts[0]->Spec();
+
+    results.RefreshProjectLCA(host, false);
+    EXPECT_EQ(results.Comparison().kbmElements.RecordCount(), 2);
+    EXPECT_TRUE(chart.series.isEmpty());
+    page.show();
+    ASSERT_EQ(chart.series.size(), 1);
+    EXPECT_EQ(chart.series[0].points.size(), 2);
+
+    project.LCABuilding.elements.removeLast();
+    results.RefreshProjectLCA(host, false);
+    ASSERT_EQ(chart.series.size(), 1);
+    EXPECT_EQ(chart.series[0].points.size(), 1);
+
+    // The folder's own refresh draws even while it is hidden.
+    page.hide();
+    project.LCABuilding = building;
+    results.Comparison().RefreshElementsTable(building, results.ComparisonContext(host));
+    EXPECT_EQ(chart.series[0].points.size(), 2);
+}
+
 TEST_F(ElementPagesTest, StoredSwitchesOfTheNewPagesAreReadBack)
 {
     QTemporaryDir dir;
