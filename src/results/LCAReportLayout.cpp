@@ -144,11 +144,17 @@ void SetView(TReport &r, const char *name, bool visible)
         v->Visible = visible;
 }
 
-// Row colours of the material rows of a model list.
+// Row colours of the material rows of a model list. The views are found
+// once here: the rule runs for every row.
 void MaterialRowRule(TReport &report, TReportBand &band, const QString &source, const QString &prefix,
                      bool envelope, bool withMass)
 {
-    band.BeforePrint = [&report, source, prefix, envelope, withMass](TReportBand &b) {
+    TReportView *life = report.FindView(prefix + QStringLiteral("_life"));
+    TReportView *db = report.FindView(prefix + QStringLiteral("_db"));
+    TReportView *th = withMass ? report.FindView(prefix + QStringLiteral("_th")) : nullptr;
+    TReportView *de = withMass ? report.FindView(prefix + QStringLiteral("_de")) : nullptr;
+    TReportView *ma = withMass ? report.FindView(prefix + QStringLiteral("_mass")) : nullptr;
+    band.BeforePrint = [&report, source, envelope, life, db, th, de, ma](TReportBand &b) {
         IReportDataSource *ds = report.DataSource(source);
         if (!ds)
             return;
@@ -169,30 +175,22 @@ void MaterialRowRule(TReport &report, TReportBand &band, const QString &source, 
             v->Font.Color = color;
             v->Font.Bold = bold;
         }
-        const QString mls = ds->Value(QStringLiteral("mLS")).toString();
-        if (TReportView *life = report.FindView(prefix + QStringLiteral("_life"))) {
-            if (!mls.isEmpty() && mls != QLatin1String("0") && mls != QLatin1String("false") &&
-                mls != QLatin1String("unknown")) {
-                life->Font.Color = Qt::blue;
-                life->Font.Bold = true;
-            }
+        const QString mls = val("mLS");
+        if (life && !mls.isEmpty() && mls != QLatin1String("0") && mls != QLatin1String("false") &&
+            mls != QLatin1String("unknown")) {
+            life->Font.Color = Qt::blue;
+            life->Font.Bold = true;
         }
-        if (manuf == QLatin1String("2"))
-            if (TReportView *db = report.FindView(prefix + QStringLiteral("_db"))) {
-                db->Font.Color = Qt::blue;
-                db->Font.Bold = true;
-            }
-        if (withMass) {
+        if (db && manuf == QLatin1String("2")) {
+            db->Font.Color = Qt::blue;
+            db->Font.Bold = true;
+        }
+        if (th && de) {
             const QString mass = val("mass");
             const bool own =
                 !mass.isEmpty() && mass != QLatin1String("0") && mass != QLatin1String("unknown");
-            TReportView *th = report.FindView(prefix + QStringLiteral("_th"));
-            TReportView *de = report.FindView(prefix + QStringLiteral("_de"));
-            TReportView *ma = report.FindView(prefix + QStringLiteral("_mass"));
-            if (th)
-                th->Text = own ? QStringLiteral("-") : Field(source, "thickness");
-            if (de)
-                de->Text = own ? QStringLiteral("-") : Field(source, "density");
+            th->Text = own ? QStringLiteral("-") : Field(source, "thickness");
+            de->Text = own ? QStringLiteral("-") : Field(source, "density");
             if (ma && own) {
                 ma->Font.Color = Qt::blue;
                 ma->Font.Bold = true;
@@ -585,9 +583,10 @@ void TdmReportLCA::BuildLCAMinergieECO()
         ck.DataSource = QStringLiteral("dfLCATechnical");
         ck.DataField = QStringLiteral("renovated");
         TReportView *name = r.FindView(QStringLiteral("baTechnical_name"));
-        st->renoColumns.push_back({&rh, name, name->Rect.width()});
+        st->renoColumns.push_back({&rh, nullptr, 0});
         st->renoColumns.push_back({&ck, nullptr, 0});
-        tech.BeforePrint = [&r](TReportBand &b) {
+        TReportView *techLife = r.FindView(QStringLiteral("baTechnical_lifespan"));
+        tech.BeforePrint = [&r, techLife, name](TReportBand &b) {
             IReportDataSource *ds = r.DataSource(QStringLiteral("dfLCATechnical"));
             const int warn = ds->Value(QStringLiteral("hasManufDataWarning")).toInt();
             const bool nullId = ds->Value(QStringLiteral("id")).toString() ==
@@ -596,16 +595,14 @@ void TdmReportLCA::BuildLCAMinergieECO()
                 v->Font.Color = (warn == 1 || nullId) ? QColor(Qt::red) : QColor(Qt::black);
                 v->Font.Bold = warn != 1 && nullId;
             }
-            if (ds->Value(QStringLiteral("mLs")).toBool())
-                if (TReportView *life = r.FindView(QStringLiteral("baTechnical_lifespan"))) {
-                    life->Font.Color = Qt::blue;
-                    life->Font.Bold = true;
-                }
-            if (warn == 2)
-                if (TReportView *name = r.FindView(QStringLiteral("baTechnical_name"))) {
-                    name->Font.Color = Qt::blue;
-                    name->Font.Bold = true;
-                }
+            if (techLife && ds->Value(QStringLiteral("mLs")).toBool()) {
+                techLife->Font.Color = Qt::blue;
+                techLife->Font.Bold = true;
+            }
+            if (warn == 2) {
+                name->Font.Color = Qt::blue;
+                name->Font.Bold = true;
+            }
         };
     }
     const auto grandTotal = [&](TReportBand &b, const QString &prefix) {
@@ -930,9 +927,9 @@ void TdmReportLCA::BuildLCAPird()
     ck.DataSource = lsrc;
     ck.DataField = QStringLiteral("renovated");
     ck.BeforePrint = [&r](TReportView &v) { v.Visible = Var(r, "renovation") == QLatin1String("1"); };
-    l.BeforePrint = [&r, lsrc](TReportBand &) {
+    TReportView *life = r.FindView(QStringLiteral("meLifespan"));
+    l.BeforePrint = [&r, lsrc, life](TReportBand &) {
         IReportDataSource *ds = r.DataSource(lsrc);
-        TReportView *life = r.FindView(QStringLiteral("meLifespan"));
         if (!ds || !life)
             return;
         const QString mls = ds->Value(QStringLiteral("mLS")).toString();

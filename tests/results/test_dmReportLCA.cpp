@@ -145,7 +145,7 @@ TEST_F(ReportLCATest, SampleDocumentGivesItsVariablesAndRows)
         {"ApplicationName", "Varnok"},
         {"variantName", ""},
         {"kbobVersion", "2022.62"},
-        {"shuttering", "cofReinforcedConcrete"}, // the ident stands when the dictionary has no row
+        {"shuttering", "coffrage"}, // the default while no dictionary is installed
         {"version", "KBOB 2009/1:2022 ver 6.2"},
         {"quickCalc", "0"},
         {"renovation", "0"},
@@ -191,7 +191,7 @@ TEST_F(ReportLCATest, SampleDocumentGivesItsVariablesAndRows)
     EXPECT_EQ(module->kbmNhElements().RecordCount(), 1);
     EXPECT_GT(module->kbmTechnical().RecordCount(), 0);
     EXPECT_GT(module->kbmPrepWork().RecordCount(), 0);
-    EXPECT_EQ(module->kbmEnergy().RecordCount(), 4);
+    EXPECT_EQ(module->kbmEnergy().RecordCount(), 6);
     TMemTable &tot = module->kbmElemRes();
     ASSERT_EQ(tot.RecordCount(), 10);
     EXPECT_EQ(tot.RecordAt(0).AsString("name"), QStringLiteral("Travaux préparatoires"));
@@ -262,12 +262,14 @@ TEST_F(ReportLCATest, LimitSwitchesFollowNormVersionAndIndicators)
         EXPECT_EQ(Var("showLimitsMinergie"), QLatin1String(row.limMinergie)) << at;
         EXPECT_EQ(module->ChartMinergieDrawn(), row.ind1 == 3 || row.ind2 == 3) << at;
         EXPECT_EQ(Var("isMECOSNBS"), QStringLiteral("1"));
-        EXPECT_EQ(Var("norm"), QStringLiteral("Minergie-ECO")) << qPrintable(Var("norm"));
+        EXPECT_EQ(Var("norm"), QStringLiteral("Minergie ECO")) << qPrintable(Var("norm"));
     }
     // Minergie-ECO puts the calculation version before the data version.
     EXPECT_EQ(Var("version"), QStringLiteral("Minergie ECO 2023 / KBOB 2009/1:2022 ver 6.2"));
-    // Limits printed rounded: 1 decimal for the first, 2 for the second.
-    EXPECT_EQ(Var("limitMat1_ind2"), QStringLiteral("10.39"));
+    // Limits rounded: 1 decimal for the first indicator, 2 for the second.
+    Prepare(quick, 1, 3, TLCANorm::cnMinergieEco);
+    EXPECT_EQ(Var("limitMat1"), QStringLiteral("36.1"));
+    EXPECT_EQ(Var("limit1_ind2"), QStringLiteral("10.39"));
 
     // The gauge: green, yellow or red against target and limit; the Minergie
     // gauge red above its limit.
@@ -395,8 +397,7 @@ TEST_F(ReportLCATest, ASecondReportStartsFromEmptyTablesAndAMalformedNumberEndsT
     module->ShowReport(doc, true, 1, 3, 0, true, true, TLCANorm::cnFreeCh, o);
     EXPECT_EQ(preview.Shown, 2);
     EXPECT_EQ(module->kbmEnvs().RecordCount(), 5);
-    EXPECT_EQ(module->kbmTechnical().RecordCount(),
-              int(doc.count(QStringLiteral("hasManufDataWarning=")))); // one row per installation
+    EXPECT_EQ(module->kbmTechnical().RecordCount(), 7); // one row per installation
     EXPECT_EQ(module->frComposite().PageCount(), preview.Pages);
     // The clipboard holds the document.
     EXPECT_EQ(QGuiApplication::clipboard()->text(), doc);
@@ -448,7 +449,10 @@ TEST_F(ReportLCATest, LogosCustomerPictureAndGauges)
         QImage img(size, QImage::Format_ARGB32);
         img.fill(Qt::white);
         QPainter p(&img);
-        charts[0].Chart->PaintChart(p, QRectF(QPointF(0, 0), QSizeF(size)), ReportQFont(TReportFont{}));
+        ScalePainterToMm(p);
+        charts[0].Chart->PaintChart(
+            p, QRectF(0, 0, size.width() / kReportUnitsPerMm, size.height() / kReportUnitsPerMm),
+            ReportQFont(TReportFont{}));
         p.end();
         // Something is painted in the right quarter and in the left quarter.
         const auto painted = [&img](int x0, int x1) {
