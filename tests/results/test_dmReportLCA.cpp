@@ -172,7 +172,8 @@ TEST_F(ReportLCATest, SampleDocumentGivesItsVariablesAndRows)
     for (const auto &row : rows)
         EXPECT_EQ(Var(row.name), QString::fromUtf8(row.value)) << row.name;
     EXPECT_TRUE(Var("indname").contains(QStringLiteral(")\r\n"))) << qPrintable(Var("indname"));
-    EXPECT_TRUE(Var("INDunit3").contains(QStringLiteral("CO<sub>2</sub>"))) << qPrintable(Var("INDunit3"));
+    EXPECT_TRUE(Var("INDunit2").contains(QStringLiteral("CO<sub>2</sub>"))) << qPrintable(Var("INDunit2"));
+    EXPECT_TRUE(Var("INDunit_3").contains(QStringLiteral("CO<sub>2</sub>"))) << qPrintable(Var("INDunit_3"));
     EXPECT_TRUE(Var("MaterialFromLCADB").endsWith(QStringLiteral(" KBOB")));
 
     // Rows: one floor area (the zero ones skipped, the unheated zone "-").
