@@ -209,21 +209,24 @@ TEST_F(SelectReportPirdTest, ZoneWarningOnlyWhenItApplies)
     {
         TfmSelectReportPird form;
         form.Prepare({}, TReportOpts(), true, 0);
-        EXPECT_FALSE(form.laWarningZones->isVisibleTo(&form));
+        EXPECT_TRUE(form.laWarningZones->isHidden());
     }
     project->setCatFloorArea(10, 200); // a zone Minergie-ECO does not count
     for (bool allZones : {true, false}) {
         project->LCACalcOpts.useAllZones = allZones;
         TfmSelectReportPird form;
         form.Prepare({}, TReportOpts(), true, 0);
-        EXPECT_TRUE(form.laWarningZones->isVisibleTo(&form)) << allZones;
+        EXPECT_FALSE(form.laWarningZones->isHidden()) << allZones;
         const QString text = form.laWarningZones->text();
         EXPECT_FALSE(text.contains(QStringLiteral("*calcnorm*"), Qt::CaseInsensitive)) << qPrintable(text);
-        EXPECT_EQ(text.count(normName), 1) << qPrintable(text);
-        EXPECT_EQ(text == dm->Translate(QStringLiteral("WarningZonesNotValid"), QString())
-                              .replace(QStringLiteral("*calcnorm*"), normName),
-                  allZones)
-            << qPrintable(text);
+        // The dictionary's sentence with the norm's name in place of its one
+        // marker.
+        QString expected = dm->Translate(allZones ? QStringLiteral("WarningZonesNotValid")
+                                                  : QStringLiteral("WarningNotAllZones"),
+                                         QString());
+        ASSERT_EQ(expected.count(QStringLiteral("*calcnorm*")), 1);
+        expected.replace(QStringLiteral("*calcnorm*"), normName);
+        EXPECT_EQ(text, expected) << qPrintable(text);
     }
 }
 
