@@ -13,6 +13,7 @@
 #include "common/widgets/TranslationDialogs.h"
 #include "materials/Glazings.h"
 #include "materials/widgets/SearchGlazingDialog.h"
+#include "results/ui/ProgramReportEngine.h"
 
 #include <QApplication>
 
@@ -42,6 +43,8 @@ int main(int argc, char *argv[])
             TScopedHost<IMainFormHost> window(mainWindow);
             if (!modules.Create())
                 return 1;
+            // The LCA report module follows the LCA reference data.
+            TReportLCAModule reportLCA;
             mainWindow.SetCommandLine(QCoreApplication::arguments().mid(1));
             mainWindow.show();
             rc = QApplication::exec();

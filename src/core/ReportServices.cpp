@@ -110,8 +110,19 @@ bool TReportServices::ShowPirdReport()
             TPirdProject *project = FDm.project();
             if (!project)
                 return false;
-            if (!project->CalcLCA(-1))
-                return true;
+            if (!project->CalcLCA(-1)) {
+                // One message: the report did not come. The engine's text
+                // is appended after translating so that no project text
+                // reaches the dictionary.
+                QString text = FDm.Translate(QStringLiteral("LCAReportCalcFailed"),
+                                             QStringLiteral("Le calcul de l'écobilan a échoué ; le rapport "
+                                                            "n'est pas produit."));
+                const QString &error = project->LCABuilding.output.lcaError;
+                if (!error.isEmpty())
+                    text += QStringLiteral("\r\n") + error;
+                FDm.MainForm().MessageDlg(text, mtError, mbOK, 0);
+                return false;
+            }
             const TReportOpts opts = GetReportOpts();
             const TLCANorm norm = FDm.LCAGetCalcNorm();
             const TLCACalcOptions options = FDm.LCAGetCalcOptions();

@@ -98,7 +98,8 @@ class TReportServices
     // The print command of the open project: the selection dialog, then the
     // LCA report or the construction report. Never raises: false when the
     // dialog was cancelled or something failed; a building whose calculation
-    // fails shows nothing and gives true.
+    // fails shows one error message (with the engine's error) and gives
+    // false.
     bool ShowPirdReport();
 
     // Footer texts; a language below 0 is the active one.

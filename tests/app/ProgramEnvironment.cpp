@@ -9,6 +9,7 @@
 
 #include "common/widgets/TranslaterWidgetHooks.h"
 #include "core/ui/DialogLaunchers.h"
+#include "results/ui/ProgramReportEngine.h"
 
 #include <QApplication>
 #include <QFile>
@@ -70,6 +71,7 @@ TProgramEnvironment::TProgramEnvironment()
     FModules = std::make_unique<TCoreModules>();
     if (!FModules->Create())
         ADD_FAILURE() << "the data modules could not be created";
+    FReportLCA = std::make_unique<TReportLCAModule>();
     FForm->resize(1280, 800);
 }
 
@@ -79,6 +81,7 @@ TProgramEnvironment::~TProgramEnvironment()
         dmTormeli->CloseProject(false);
     FreeAboutBox();
     HideWaitingForm();
+    FReportLCA.reset();
     FModules.reset();
     FWindowHost.reset();
     FServices.reset();

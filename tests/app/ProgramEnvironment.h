@@ -21,6 +21,7 @@
 #include <vector>
 
 class TCoreModules;
+class TReportLCAModule;
 
 // The main window with its message windows scripted: texts are recorded,
 // answers come from the list (the default button when it is empty).
@@ -58,6 +59,7 @@ class TProgramEnvironment
     std::unique_ptr<TProgramServices> FServices;
     std::unique_ptr<TScopedHost<IMainFormHost>> FWindowHost;
     std::unique_ptr<TCoreModules> FModules;
+    std::unique_ptr<TReportLCAModule> FReportLCA;
     bool FStarted = false;
 };
 

@@ -94,9 +94,11 @@ class FakeReportEngine : public IReportEngine
 
 bool g_calcResult = true;
 int g_calcCalls = 0;
-bool RecordingEngine(TLCABuilding &, TLCANorm, TLCACalcOptions, QString &)
+QString g_calcError;
+bool RecordingEngine(TLCABuilding &building, TLCANorm, TLCACalcOptions, QString &)
 {
     ++g_calcCalls;
+    building.output.lcaError = g_calcError;
     return g_calcResult;
 }
 
@@ -108,18 +110,22 @@ class ReportServicesTest : public TormeliTestModule
         MakeModule(false);
         rs = &dm->ReportServices();
         installedEngine = std::make_unique<TScopedHost<IReportEngine>>(engine);
+        installedWindow = std::make_unique<TScopedHost<IMainFormHost>>(host);
         g_calcCalls = 0;
         g_calcResult = true;
+        g_calcError.clear();
         TPirdProject::SetBuildingLCAEngine(&RecordingEngine);
     }
     void TearDown() override
     {
         TPirdProject::SetBuildingLCAEngine(nullptr);
+        installedWindow.reset();
         TormeliTestModule::TearDown();
     }
 
     FakeReportEngine engine;
     std::unique_ptr<TScopedHost<IReportEngine>> installedEngine;
+    std::unique_ptr<TScopedHost<IMainFormHost>> installedWindow;
     TReportServices *rs = nullptr;
 };
 
@@ -264,19 +270,35 @@ TEST_F(ReportServicesTest, LCAReportCalculatesTheBuildingAndShowsItsXml)
 
 TEST_F(ReportServicesTest, LCAReportEdgeCases)
 {
-    // A failed calculation shows nothing but is no failure of the command.
+    // A failed calculation is a failed print: one error message, no report.
     dm->NewProject(0);
     engine.Chosen = {TReportCheck::RepLCAReport};
     g_calcResult = false;
-    EXPECT_TRUE(rs->ShowPirdReport());
+    g_calcError = QStringLiteral("Élément 'Mur' sans construction");
+    EXPECT_FALSE(rs->ShowPirdReport());
     EXPECT_EQ(g_calcCalls, 1);
     EXPECT_TRUE(engine.Shown.isEmpty());
+    ASSERT_EQ(host.Dialogs.size(), 1);
+    EXPECT_EQ(host.Dialogs[0].DlgType, mtError);
+    EXPECT_EQ(host.Dialogs[0].Buttons, TMsgDlgButtons(mbOK));
+    EXPECT_EQ(host.Dialogs[0].Text,
+              QStringLiteral("Le calcul de l'écobilan a échoué ; le rapport n'est pas produit.\r\n"
+                             "Élément 'Mur' sans construction"));
+    // Without an error text the message is the sentence alone.
+    g_calcError.clear();
+    host.Dialogs.clear();
+    EXPECT_FALSE(rs->ShowPirdReport());
+    ASSERT_EQ(host.Dialogs.size(), 1);
+    EXPECT_EQ(host.Dialogs[0].Text,
+              QStringLiteral("Le calcul de l'écobilan a échoué ; le rapport n'est pas produit."));
+    g_calcCalls = 0;
+    host.Dialogs.clear();
 
     // The Lenoz report does not exist: nothing, not even the LCA report.
     engine.Chosen = {TReportCheck::RepLCALenoz, TReportCheck::RepLCAReport};
     g_calcResult = true;
     EXPECT_TRUE(rs->ShowPirdReport());
-    EXPECT_EQ(g_calcCalls, 1);
+    EXPECT_EQ(g_calcCalls, 0);
     EXPECT_TRUE(engine.Shown.isEmpty());
 
     // Without a project there is no LCA report.
@@ -285,6 +307,8 @@ TEST_F(ReportServicesTest, LCAReportEdgeCases)
     engine.Chosen = {TReportCheck::RepLCAReport};
     EXPECT_FALSE(rs->ShowPirdReport());
     EXPECT_TRUE(engine.Shown.isEmpty());
+    // Other failures show nothing.
+    EXPECT_TRUE(host.Dialogs.isEmpty());
 }
 
 TEST_F(ReportServicesTest, AFailingEngineGivesFalseInsteadOfRaising)

@@ -3,6 +3,10 @@
 #include "results/BitmapReport.h"
 #include "results/LCAElementXml.h"
 #include "results/LCAReportXml.h"
+#include "results/dmReportLCA.h"
+#include "results/ui/SelectReportPird.h"
+
+#include "common/widgets/TranslaterWidgetHooks.h"
 
 QString TProgramReportEngine::LCABuildingToReportXML(const TLCABuilding &building, TLCANorm norm,
                                                      const TLCACalcOptions &options, int unitType, int flag,
@@ -23,6 +27,41 @@ QString TProgramReportEngine::LCAElementToXML(const TLCAElement &element, int bl
                                               TLCANorm norm, const TLCACalcOptions &options, int lang)
 {
     return ::LCAElementToXML(element, bls, workType, norm, options, lang);
+}
+
+bool TProgramReportEngine::SelectReportOptions(TReportChecks &checks, TReportOpts &opts, bool choices,
+                                               bool LCArep)
+{
+    return TfmSelectReportPird::SelectReportOptions(checks, opts, choices, LCArep ? 1 : 0);
+}
+
+void TProgramReportEngine::ShowLCAReport(const QString &xml, bool full, int indpos1, int indpos2,
+                                         int unitType, bool showAllTotals, bool showLimits, TLCANorm norm,
+                                         const TLCACalcOptions &options)
+{
+    if (!dmReportLCA)
+        throw EReportError(QStringLiteral("The LCA report module is not there."));
+    dmReportLCA->ShowReport(xml, full, indpos1, indpos2, unitType, showAllTotals, showLimits, norm, options);
+}
+
+void TProgramReportEngine::ShowLCAElementReport(const QString &xml)
+{
+    // A module of its own: the element report leaves the project report's
+    // document and tables alone.
+    TdmReportLCA module;
+    module.ShowPirdReport(xml);
+}
+
+TReportLCAModule::TReportLCAModule() : FModule(std::make_unique<TdmReportLCA>())
+{
+    dmReportLCA = FModule.get();
+    InstallTranslaterWidgetHooks().RegisterDataModule(FModule.get());
+}
+
+TReportLCAModule::~TReportLCAModule()
+{
+    if (dmReportLCA == FModule.get())
+        dmReportLCA = nullptr;
 }
 
 TReportUiServices::TReportUiServices() : FEngineHost(FEngine), FPreviewHost(FPreview) {}

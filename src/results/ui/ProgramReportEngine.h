@@ -9,6 +9,8 @@
 
 #include "core/ReportServices.h"
 
+#include <memory>
+
 class TProgramReportEngine : public IReportEngine
 {
   public:
@@ -18,6 +20,26 @@ class TProgramReportEngine : public IReportEngine
     void ShowBitmapReport(const TBitmapReportRow &row) override;
     QString LCAElementToXML(const TLCAElement &element, int bls, TLCAWorkType workType, TLCANorm norm,
                             const TLCACalcOptions &options, int lang) override;
+    bool SelectReportOptions(TReportChecks &checks, TReportOpts &opts, bool choices, bool LCArep) override;
+    void ShowLCAReport(const QString &xml, bool full, int indpos1, int indpos2, int unitType,
+                       bool showAllTotals, bool showLimits, TLCANorm norm,
+                       const TLCACalcOptions &options) override;
+    void ShowLCAElementReport(const QString &xml) override;
+};
+
+// The program's LCA report module (dmReportLCA) for its lifetime, known to
+// the translator's language switch. The program body makes it once the LCA
+// reference data is up.
+class TReportLCAModule
+{
+  public:
+    TReportLCAModule();
+    ~TReportLCAModule();
+    TReportLCAModule(const TReportLCAModule &) = delete;
+    TReportLCAModule &operator=(const TReportLCAModule &) = delete;
+
+  private:
+    std::unique_ptr<class TdmReportLCA> FModule;
 };
 
 class TReportUiServices

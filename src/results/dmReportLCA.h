@@ -1,0 +1,129 @@
+#pragma once
+
+// The LCA report data module: the project LCA report (frLCAMinergieECO),
+// the composite it is shown from (frComposite), the LCA report of one
+// element (frLCAPird), the tables and sources that feed them and the three
+// gauge descriptions painted into the report's chart pictures.
+//
+// FillLCAReport turns an LCAreport document into report variables, the rows
+// of the eight project tables and the gauges; the model pages walk the
+// document through the report datasets. The layout of the reports and the
+// rules that switch their blocks on and off live in LCAReportLayout.cpp.
+//
+// Exceptions are not caught here: a malformed number of the document ends
+// the fill, and the print command reports the print as failed.
+
+#include "results/ChartSpec.h"
+#include "results/ReportDatasets.h"
+#include "results/ReportEngine.h"
+#include "results/ReportTableSource.h"
+
+#include "common/MemTable.h"
+#include "meImpacts/LCATypes.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class XmlElement;
+
+// What the fill reads of the open project: its effective data version, its
+// effective calculation version and the calculation version of its
+// effective calculation options. From the central data module when there
+// is one, else from the LCA reference data and the options passed.
+struct TLCAReportProjectVersions {
+    TLCADataVersion dataVersion = TLCADataVersion::datKBOB2022v62;
+    TLCACalcVersion calcVersion = TLCACalcVersion::verMECO2023;
+    TLCACalcVersion optionsCalcVersion = TLCACalcVersion::verMECO2023;
+};
+
+class TdmReportLCA : public QObject
+{
+    Q_OBJECT
+  public:
+    explicit TdmReportLCA(QObject *parent = nullptr);
+    ~TdmReportLCA() override;
+
+    // Fills the project report and previews it from the composite.
+    void ShowReport(const QString &xmlString, bool full, TIndPos indpos1, TIndPos indpos2, int unitType,
+                    bool showAllTotals, bool showLimits, TLCANorm norm, const TLCACalcOptions &opts);
+    // Fills and prepares frLCAMinergieECO into Prepared() without showing it.
+    void PrepareReport(const QString &xmlString, bool full, TIndPos indpos1, TIndPos indpos2, int unitType,
+                       bool showAllTotals, bool showLimits, TLCANorm norm, const TLCACalcOptions &opts);
+    // Fills the element report from an LCAreportElement document and
+    // previews it.
+    void ShowPirdReport(const QString &xmlString);
+    // The element report's variables only (what ShowPirdReport sets).
+    void FillPirdReport(const QString &xmlString);
+
+    static bool UseTwoIndicators(TLCANorm norm, TLCACalcVersion calcVersion, TIndPos indpos1,
+                                 TIndPos indpos2);
+    static QString CoffrageName(TLCACoffrage value);
+
+    void EmptyReportTables();
+    void LoadCustomerPictures();
+    void TranslateIfLanguageChanged();
+
+    TReport &frLCAMinergieECO() { return *FLCAMinergieECO; }
+    TReport &frLCAPird() { return *FLCAPird; }
+    // The composite of the last ShowReport.
+    const TReportDocument &frComposite() const { return FComposite; }
+    // The pages of the last PrepareReport.
+    const TReportDocument &Prepared() const { return FPrepared; }
+
+    TMemTable &kbmAffectations() { return *FTables[0]; }
+    TMemTable &kbmEnvs() { return *FTables[1]; }
+    TMemTable &kbmInternalWalls() { return *FTables[2]; }
+    TMemTable &kbmNhElements() { return *FTables[3]; }
+    TMemTable &kbmTechnical() { return *FTables[4]; }
+    TMemTable &kbmEnergy() { return *FTables[5]; }
+    TMemTable &kbmElemRes() { return *FTables[6]; }
+    TMemTable &kbmPrepWork() { return *FTables[7]; }
+    TMemTable &taLuxElems() { return FLuxElems; }
+    TMemTable &kbmReportInventory() { return FReportInventory; }
+
+    const TChartSpec &Chart1() const { return FChart1; }
+    const TChartSpec &Chart2() const { return FChart2; }
+    const TChartSpec &ChartMinergie() const { return FChartMinergie; }
+    // Whether the last fill drew the Minergie gauge.
+    bool ChartMinergieDrawn() const { return FChartMinergieDrawn; }
+
+    // Where the project's versions come from (tests replace it).
+    std::function<TLCAReportProjectVersions(const TLCACalcOptions &)> ProjectVersions;
+
+    int Lang() const { return FLang; }
+
+  private:
+    void FillLCAReport(TReport &report, const QString &xmlString, bool full, TIndPos indpos1, TIndPos indpos2,
+                       int unitType, bool showAllTotals, bool showLimits, TLCANorm norm,
+                       const TLCACalcOptions &opts);
+    void BuildLCAMinergieECO();
+    void BuildLCAPird();
+    void PutLogos();
+    void AddElementRow(TMemTable &table, const XmlElement &element);
+    void AddTechnicalRow(TMemTable &table, const XmlElement &element);
+    void AddPrepWorkRow(TMemTable &table, const XmlElement &element);
+    void AddEnergyRow(TMemTable &table, const XmlElement &element);
+    void AddTotalRow(TMemTable &table, const XmlElement &element);
+    XmlElement *FindModelById(const QString &id) const;
+
+    TReport *FLCAMinergieECO;
+    TReport *FLCAPird;
+    TReportDocument FComposite;
+    TReportDocument FPrepared;
+    std::vector<std::unique_ptr<TMemTable>> FTables;
+    std::vector<std::unique_ptr<TMemTableSource>> FTableSources;
+    TMemTable FLuxElems;
+    TMemTable FReportInventory;
+    TLCAReportDatasets FDatasets;
+    TChartSpec FChart1, FChart2, FChartMinergie;
+    bool FChartMinergieDrawn = false;
+    QStringList FIndAbr; // N1..N4 of the last fill
+    int FLang = -1;
+};
+
+// The program's instance, created after the LCA reference data; null until
+// then.
+extern TdmReportLCA *dmReportLCA;
