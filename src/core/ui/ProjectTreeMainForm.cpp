@@ -58,8 +58,16 @@ class TMainFormTreeHost : public IProjectTreeHost, public IElementCommandsHost
         Show(FForm.tsProject);
         FForm.Pages().UpdateProjectPage(FForm);
     }
-    void ShowTechnicalPage(TPirdTechnical *) override { Show(FForm.tsTechnical); }
-    void ShowEnergyPage() override { Show(FForm.tsEnergy); }
+    void ShowTechnicalPage(TPirdTechnical *tec) override
+    {
+        Show(FForm.tsTechnical);
+        Guarded(&FForm, [this, tec] { FForm.Pages().ShowTechnicalPage(FForm, tec); });
+    }
+    void ShowEnergyPage() override
+    {
+        Show(FForm.tsEnergy);
+        Guarded(&FForm, [this] { FForm.Pages().ShowEnergyPage(FForm); });
+    }
     void ShowWindowPage(TPirdWindow *) override { Show(FForm.tsWindow); }
     void ShowEmptyPage() override { Show(FForm.tsEmpty); }
 

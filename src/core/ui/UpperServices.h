@@ -77,6 +77,11 @@ class IEditingPages
     virtual void ShowElementPage(IPageHost &host);
     // A window of the producers' database takes that database's values.
     virtual void RefreshWindowFromWinDB(IPageHost & /*host*/, TPirdWindow * /*win*/) {}
+    // ---- the technical installation and energy pages
+    // The page of a technical installation filled from the model.
+    virtual void ShowTechnicalPage(IPageHost & /*host*/, TPirdTechnical * /*tec*/) {}
+    // The energy page filled from the project's operating energy.
+    virtual void ShowEnergyPage(IPageHost & /*host*/) {}
 };
 
 // The materials and constructions dialogs.

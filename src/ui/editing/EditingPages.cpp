@@ -1,6 +1,7 @@
 #include "ui/editing/EditingPages.h"
 
 #include "ui/editing/DescriptionTabs.h"
+#include "ui/editing/EnergyPage.h"
 #include "ui/editing/HomeTab.h"
 #include "ui/editing/LCAOptionsTab.h"
 #include "ui/editing/PageUtils.h"
@@ -8,6 +9,8 @@
 #include "ui/editing/PirdOptionsDialog.h"
 #include "ui/editing/QuickLCAOptions.h"
 #include "ui/editing/ResultDisplay.h"
+#include "ui/editing/TechnicalPage.h"
+#include "ui/editing/TransportEditor.h"
 
 #include "core/dmTormeli.h"
 #include "core/ui/PageHost.h"
@@ -55,6 +58,7 @@ TProjectState TProjectState::Of(TPirdProject &project)
 TEditingPages::TEditingPages(IPageHost &host, QObject *parent) : QObject(parent), FHost(host)
 {
     BuildProjectPage();
+    BuildServicesPages();
     ConnectWindowActions();
     ConnectResultControls();
 }
@@ -66,6 +70,8 @@ TEditingPages::~TEditingPages()
     // keeps its own switches.
     HomeTab->ReturnWindowControls();
     delete pcProject;
+    delete TechnicalPage;
+    delete EnergyPage;
 }
 
 void TEditingPages::BuildProjectPage()
@@ -98,6 +104,33 @@ void TEditingPages::BuildProjectPage()
         pcProject->addTab(page, QString::fromUtf8(caption));
     }
     pcProject->setCurrentIndex(0);
+}
+
+void TEditingPages::BuildServicesPages()
+{
+    // Each page goes above the results the result pages put into its sheet.
+    const auto place = [this](const QString &sheetName, QWidget *page) {
+        QWidget *sheet = FHost.InfoSheet(sheetName);
+        if (!sheet) {
+            connect(this, &QObject::destroyed, page, [page] { delete page; });
+            return;
+        }
+        auto *layout = qobject_cast<QVBoxLayout *>(sheet->layout());
+        if (!layout) {
+            delete sheet->layout();
+            layout = new QVBoxLayout(sheet);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        page->setParent(sheet);
+        layout->insertWidget(0, page);
+    };
+    TechnicalPage = new TTechnicalEditPage(*this);
+    place(QStringLiteral("tsTechnical"), TechnicalPage);
+    EnergyPage = new TEnergyEditPage(*this);
+    place(QStringLiteral("tsEnergy"), EnergyPage);
+    if (QWidget *sheet = FHost.InfoSheet(QStringLiteral("tsTechnical")))
+        if (auto *grid = sheet->findChild<QAbstractItemView *>(QStringLiteral("gdImpactsSysAffect")))
+            grid->setItemDelegate(new TAffectationCellDelegate(grid));
 }
 
 void TEditingPages::ConnectWindowActions()
@@ -158,7 +191,8 @@ void TEditingPages::FillPrepWorkTypeLists()
 
 void TEditingPages::ShowTransportEditor()
 {
-    // The transport editor comes with the technical and energy pages.
+    Tfm__TransportEditor editor(pcProject->window());
+    editor.ShowEditor();
 }
 
 void TEditingPages::ac__TransportEditorExecute()
@@ -288,6 +322,8 @@ void TEditingPages::AfterTranslate(IPageHost &)
     TranslateTabCaptions(pcProject);
     LCATab->AfterTranslate();
     PhysicsTab->AfterTranslate();
+    // The component list shows the names of the active language.
+    TechnicalPage->FillAllTecsList();
 }
 
 bool TEditingPages::EditPirdCalcOptions(TPirdCalcOptions &options, const QString &title, QString &name)
@@ -298,4 +334,20 @@ bool TEditingPages::EditPirdCalcOptions(TPirdCalcOptions &options, const QString
 bool TEditingPages::EditPirdCalcOptionsNoName(TPirdCalcOptions &options)
 {
     return ::EditPirdCalcOptionsNoName(options, pcProject->window());
+}
+
+void TEditingPages::ShowTechnicalPage(IPageHost &, TPirdTechnical *tec)
+{
+    TechnicalPage->ShowTechnicalPage(tec);
+}
+
+void TEditingPages::UpdateTechnicalPageState(IPageHost &, TPirdTechnical *tec)
+{
+    TechnicalPage->UpdateTechnicalPageState(tec);
+}
+
+void TEditingPages::ShowEnergyPage(IPageHost &)
+{
+    if (TPirdProject *p = FHost.CurrentProject())
+        EnergyPage->ShowEnergyPage(p->energy());
 }

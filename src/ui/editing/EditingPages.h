@@ -30,6 +30,8 @@ class TCommentTab;
 class TPhysicsOptionsTab;
 class TLCAOptionsTab;
 class TResultSwitches;
+class TTechnicalEditPage;
+class TEnergyEditPage;
 
 // What the rules of the project page read, taken once per state update.
 struct TProjectState {
@@ -76,6 +78,9 @@ class TEditingPages : public QObject, public IEditingPages
     void AfterTranslate(IPageHost &host) override;
     bool EditPirdCalcOptions(TPirdCalcOptions &options, const QString &title, QString &name) override;
     bool EditPirdCalcOptionsNoName(TPirdCalcOptions &options) override;
+    void ShowTechnicalPage(IPageHost &host, TPirdTechnical *tec) override;
+    void UpdateTechnicalPageState(IPageHost &host, TPirdTechnical *tec) override;
+    void ShowEnergyPage(IPageHost &host) override;
 
     // ---- what the pages share ----------------------------------------------------------
     // The project an edit handler writes: nullptr while a page is filled or
@@ -107,8 +112,13 @@ class TEditingPages : public QObject, public IEditingPages
     TAddressTab *AddressTab = nullptr;
     TCommentTab *CommentTab = nullptr;
 
+    // ---- the technical installation and energy pages ----------------------------------------
+    TTechnicalEditPage *TechnicalPage = nullptr;
+    TEnergyEditPage *EnergyPage = nullptr;
+
   private:
     void BuildProjectPage();
+    void BuildServicesPages();
     void ConnectWindowActions();
 
     IPageHost &FHost;
