@@ -110,11 +110,11 @@ void TEditingPages::BuildServicesPages()
 {
     // Each page goes above the results the result pages put into its sheet.
     const auto place = [this](const QString &sheetName, QWidget *page) {
+        // Without the sheet the page lives on its own (deleted with these
+        // pages), never shown.
         QWidget *sheet = FHost.InfoSheet(sheetName);
-        if (!sheet) {
-            connect(this, &QObject::destroyed, page, [page] { delete page; });
+        if (!sheet)
             return;
-        }
         auto *layout = qobject_cast<QVBoxLayout *>(sheet->layout());
         if (!layout) {
             delete sheet->layout();

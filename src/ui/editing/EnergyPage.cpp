@@ -38,7 +38,8 @@ TEnergyEditPage::TEnergyEditPage(TEditingPages &pages, QWidget *parent)
                               "cmdAddVectorElectricity"};
     QWidget *window = this;
     for (int i = 0; i < 6; ++i) {
-        g->addWidget(MakeLabel(this, QString::fromLatin1(rows[i].label), QString::fromUtf8(rows[i].french)), i, 0);
+        g->addWidget(MakeLabel(this, QString::fromLatin1(rows[i].label), QString::fromUtf8(rows[i].french)),
+                     i, 0);
         TNumericEdit *e = MakeNumEdit(this, QString::fromLatin1(rows[i].edit), true, 1);
         e->setProperty("tag", i);
         e->setMaximumWidth(120);

@@ -54,7 +54,8 @@ TfmEnergyVectors::TfmEnergyVectors(QWidget *parent) : QDialog(parent)
     dgVectors = new QTableWidget(0, 4, this);
     dgVectors->setObjectName(QStringLiteral("dgVectors"));
     dgVectors->setHorizontalHeaderLabels({QStringLiteral("Catégorie"), QStringLiteral("Vecteur énergétique"),
-                                          QStringLiteral("Couverture [%]"), QStringLiteral("Efficacité [%]")});
+                                          QStringLiteral("Couverture [%]"),
+                                          QStringLiteral("Efficacité [%]")});
     dgVectors->verticalHeader()->hide();
     dgVectors->setColumnWidth(0, 150);
     dgVectors->setColumnWidth(1, 300);
@@ -75,7 +76,8 @@ TfmEnergyVectors::TfmEnergyVectors(QWidget *parent) : QDialog(parent)
     layout->addWidget(status);
 
     connect(bb__Add, &QPushButton::clicked, this, [this] { Guarded(this, [this] { bb__AddClick(); }); });
-    connect(bb__Delete, &QPushButton::clicked, this, [this] { Guarded(this, [this] { bb__DeleteClick(); }); });
+    connect(bb__Delete, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { bb__DeleteClick(); }); });
     connect(bb__Ok, &QPushButton::clicked, this, [this] {
         Guarded(this, [this] {
             if (bb__OkClick())
@@ -96,6 +98,22 @@ TfmEnergyVectors::TfmEnergyVectors(QWidget *parent) : QDialog(parent)
     });
 }
 
+QList<TfmEnergyVectors::TChoice> TfmEnergyVectors::ChoicesFor(const QList<TLCAMatInfo *> &list,
+                                                              TLCAConsumer consumer)
+{
+    const bool electric = consumer == TLCAConsumer::enVentilation || consumer == TLCAConsumer::enLighting ||
+                          consumer == TLCAConsumer::enEquipment || consumer == TLCAConsumer::enELectricity;
+    QList<TChoice> choices;
+    for (const TLCAMatInfo *info : list) {
+        if (!info || info->categID == QLatin1String("88"))
+            continue;
+        if (electric && info->categID != QLatin1String("28") && info->categID != QLatin1String("29"))
+            continue;
+        choices.append({info->guid, info->name, info->desc, info->categID, !info->isMat});
+    }
+    return choices;
+}
+
 void TfmEnergyVectors::Prepare(TLCAEnergy &en, TLCAConsumer consumer, TLCANorm norm)
 {
     Foriginal = &en;
@@ -104,15 +122,7 @@ void TfmEnergyVectors::Prepare(TLCAEnergy &en, TLCAConsumer consumer, TLCANorm n
     FChoices.clear();
     if (dmTormeli) {
         dmTormeli->LCALoadVectorsList();
-        const bool electric = consumer == TLCAConsumer::enVentilation || consumer == TLCAConsumer::enLighting ||
-                              consumer == TLCAConsumer::enEquipment || consumer == TLCAConsumer::enELectricity;
-        for (const TLCAMatInfo *info : dmTormeli->LCAVectorsList()) {
-            if (!info || info->categID == QLatin1String("88"))
-                continue;
-            if (electric && info->categID != QLatin1String("28") && info->categID != QLatin1String("29"))
-                continue;
-            FChoices.append({info->guid, info->name, info->desc, !info->isMat});
-        }
+        FChoices = ChoicesFor(dmTormeli->LCAVectorsList(), consumer);
     }
     FRows.clear();
     for (const TLCAEnergyVector &v : en.vectors)
@@ -137,7 +147,8 @@ void TfmEnergyVectors::Prepare(TLCAEnergy &en, TLCAConsumer consumer, TLCANorm n
         break;
     }
     setWindowTitle(Tr(QString::fromLatin1(caption.ident), QString::fromUtf8(caption.french)));
-    dgVectors->horizontalHeaderItem(1)->setText(Tr(QStringLiteral("EnergyVector"), QStringLiteral("Vecteur énergétique")));
+    dgVectors->horizontalHeaderItem(1)->setText(
+        Tr(QStringLiteral("EnergyVector"), QStringLiteral("Vecteur énergétique")));
     FillGrid();
 }
 
@@ -160,7 +171,8 @@ QString TfmEnergyVectors::Names() const
 {
     QStringList names;
     for (const TRow &r : FRows)
-        names << (dmLCA ? dmLCA->GetName(r.uqid, TLCAObjectType::LCAenergy, AppTexts().ActiveLang(), false, false)
+        names << (dmLCA ? dmLCA->GetName(r.uqid, TLCAObjectType::LCAenergy, AppTexts().ActiveLang(), false,
+                                         false)
                         : QString());
     return names.join(QStringLiteral(" - "));
 }
@@ -177,7 +189,8 @@ void TfmEnergyVectors::FillGrid()
     for (int r = 0; r < FRows.size(); ++r) {
         const TRow &row = FRows[r];
         auto *categ = new QTableWidgetItem(
-            dmLCA ? dmLCA->GetCategory(row.uqid, TLCAObjectType::LCAenergy, AppTexts().ActiveLang()) : QString());
+            dmLCA ? dmLCA->GetCategory(row.uqid, TLCAObjectType::LCAenergy, AppTexts().ActiveLang())
+                  : QString());
         categ->setFlags(categ->flags() & ~Qt::ItemIsEditable);
         dgVectors->setItem(r, 0, categ);
         auto *combo = new QComboBox(dgVectors);

@@ -32,10 +32,13 @@ class TfmEnergyVectors : public QDialog
 
     // The entries offered: (guid text, name, is a category header).
     struct TChoice {
-        QString guid, name, desc;
+        QString guid, name, desc, categID;
         bool isHeader = false;
     };
     const QList<TChoice> &Choices() const { return FChoices; }
+    // The entries of the vector list a use is offered: never category "88";
+    // for the electric uses only categories "28" and "29".
+    static QList<TChoice> ChoicesFor(const QList<TLCAMatInfo *> &list, TLCAConsumer consumer);
 
     void bb__AddClick();
     void bb__DeleteClick();

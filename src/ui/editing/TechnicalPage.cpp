@@ -69,7 +69,7 @@ const TKindInfo KindInfos[7] = {
     {"tecPV", "Photovoltaïque", "tsSysPV"},
     {"tecSTC", "Solaire thermique", "tsSysSTC"},
 };
-const char *const GridNames[7] = {"dgSysProd", "dgSysDistrib", "dgSysSanitary", "dgSysElectrical",
+const char *const GridNames[7] = {"dgSysProd",   "dgSysDistrib", "dgSysSanitary", "dgSysElectrical",
                                   "dgSysVentil", "dgSysPV",      "dgSysSTC"};
 
 QString Fr(const char *s)
@@ -120,6 +120,21 @@ QTableWidgetItem *Cell(const QString &text, bool editable = false)
     return item;
 }
 
+// Writes a cell, keeping its item: an edit handler may refill the grid
+// while the item it was called for is still in use.
+QTableWidgetItem *SetCell(QTableWidget *grid, int row, int column, const QString &text, bool editable = false)
+{
+    QTableWidgetItem *item = grid->item(row, column);
+    if (!item) {
+        item = Cell(text, editable);
+        grid->setItem(row, column, item);
+        return item;
+    }
+    item->setText(text);
+    item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
 } // namespace
 
 // ---- drawing ------------------------------------------------------------------------------
@@ -142,7 +157,8 @@ void DrawAffectationCell(QPainter &painter, const QRect &cell, int row, int colu
         painter.fillRect(cell, Qt::white);
         bool ok = false;
         const int colour = colourText.trimmed().toInt(&ok);
-        const QRect swatch(QPoint(cell.left() + 5, cell.top() + 5), QPoint(cell.left() + 15, cell.bottom() - 5));
+        const QRect swatch(QPoint(cell.left() + 5, cell.top() + 5),
+                           QPoint(cell.left() + 15, cell.bottom() - 5));
         painter.fillRect(swatch, ColourOf(ok ? colour : 0));
         painter.setPen(Qt::black);
         painter.drawText(QRect(cell.left() + 20, cell.top() + 3, cell.width() - 20, cell.height() - 3),
@@ -170,7 +186,8 @@ void TComponentCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     painter->fillRect(option.rect, Qt::white);
     const QVariant colour = index.data(Qt::UserRole);
     if (colour.isValid())
-        painter->fillRect(QRect(option.rect.left() + 5, option.rect.top() + 5, 10, 10), ColourOf(colour.toInt()));
+        painter->fillRect(QRect(option.rect.left() + 5, option.rect.top() + 5, 10, 10),
+                          ColourOf(colour.toInt()));
     painter->drawText(option.rect.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                       index.data().toString());
 }
@@ -271,9 +288,9 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
     buttons->addWidget(bbSys__Delete);
     buttons->addStretch(1);
     left->addLayout(buttons);
-    dgImpactsSysInstall = MakeGrid(tsTecStandard, "dgImpactsSysInstall",
-                                   {QStringLiteral("#"), QStringLiteral("Installation"), QString(), QString(),
-                                    QString(), QString()});
+    dgImpactsSysInstall = MakeGrid(
+        tsTecStandard, "dgImpactsSysInstall",
+        {QStringLiteral("#"), QStringLiteral("Installation"), QString(), QString(), QString(), QString()});
     dgImpactsSysInstall->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dgImpactsSysInstall->setMaximumHeight(110);
     dgImpactsSysInstall->setColumnWidth(0, 30);
@@ -316,14 +333,15 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
     addRow->addWidget(bbTecDelete);
     dl->addLayout(addRow);
     gdTecs = MakeGrid(tsTecDetailed, "gdTecs",
-                      {QString(), QStringLiteral("Composant"), QStringLiteral("Quantité"), QStringLiteral("Unité"),
-                       QStringLiteral("Durée de vie")});
+                      {QString(), QStringLiteral("Composant"), QStringLiteral("Quantité"),
+                       QStringLiteral("Unité"), QStringLiteral("Durée de vie")});
     gdTecs->setColumnWidth(0, 24);
     gdTecs->setColumnWidth(1, 300);
     gdTecs->setItemDelegateForColumn(0, new TComponentCellDelegate(gdTecs));
     dl->addWidget(gdTecs);
-    dgImpactsTecComponent = MakeGrid(tsTecDetailed, "dgImpactsTecComponent",
-                                     {QStringLiteral("Composant"), QString(), QString(), QString(), QString()});
+    dgImpactsTecComponent =
+        MakeGrid(tsTecDetailed, "dgImpactsTecComponent",
+                 {QStringLiteral("Composant"), QString(), QString(), QString(), QString()});
     dgImpactsTecComponent->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dgImpactsTecComponent->setColumnWidth(0, 300);
     dgImpactsTecComponent->setItemDelegateForColumn(0, new TComponentCellDelegate(dgImpactsTecComponent));
@@ -340,13 +358,15 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
             [this, window] { Guarded(window, [this] { bbSys__AddClick(); }); });
     connect(bbSys__Delete, &QPushButton::clicked, this,
             [this, window] { Guarded(window, [this] { bbSys__DeleteClick(); }); });
-    connect(bbTecAdd, &QPushButton::clicked, this, [this, window] { Guarded(window, [this] { bbTecAddClick(); }); });
+    connect(bbTecAdd, &QPushButton::clicked, this,
+            [this, window] { Guarded(window, [this] { bbTecAddClick(); }); });
     connect(bbTecDelete, &QPushButton::clicked, this,
             [this, window] { Guarded(window, [this] { bbTecDeleteClick(); }); });
-    connect(dgImpactsSysInstall, &QTableWidget::currentCellChanged, this, [this, window](int row, int, int old, int) {
-        if (row >= 0 && row != old && !FFillingControls)
-            Guarded(window, [this, row] { GoToSystem(row + 1); });
-    });
+    connect(dgImpactsSysInstall, &QTableWidget::currentCellChanged, this,
+            [this, window](int row, int, int old, int) {
+                if (row >= 0 && row != old && !FFillingControls)
+                    Guarded(window, [this, row] { GoToSystem(row + 1); });
+            });
     connect(dgSysAreas, &QTableWidget::itemChanged, this, [this, window](QTableWidgetItem *item) {
         if (FFillingControls || !item || item->column() != 3)
             return;
@@ -394,8 +414,8 @@ void TTechnicalEditPage::BuildForms()
             });
             Q_UNUSED(form);
         };
-        auto edit = [&](const char *field, const QString &labelName, const QString &label, const QString &editName,
-                        const QString &unitName, const QString &unit) {
+        auto edit = [&](const char *field, const QString &labelName, const QString &label,
+                        const QString &editName, const QString &unitName, const QString &unit) {
             g->addWidget(MakeLabel(form, labelName, label), row, 0);
             auto *e = new QLineEdit(form);
             e->setObjectName(editName);
@@ -407,8 +427,8 @@ void TTechnicalEditPage::BuildForms()
             ++row;
             return e;
         };
-        auto combo = [&](const char *field, const QString &labelName, const QString &label, const QString &name,
-                         const QStringList &items) {
+        auto combo = [&](const char *field, const QString &labelName, const QString &label,
+                         const QString &name, const QStringList &items) {
             if (!labelName.isEmpty())
                 g->addWidget(MakeLabel(form, labelName, label), row, 0);
             auto *c = new QComboBox(form);
@@ -432,33 +452,39 @@ void TTechnicalEditPage::BuildForms()
             return c;
         };
 
-        edit("name", QStringLiteral("laSysName") + suffix, QStringLiteral("Nom"), QStringLiteral("ebSysName") + suffix,
-             QString(), QString())
+        edit("name", QStringLiteral("laSysName") + suffix, QStringLiteral("Nom"),
+             QStringLiteral("ebSysName") + suffix, QString(), QString())
             ->setMaximumWidth(280);
         switch (TPirdTecType(k)) {
         case TPirdTecType::itProd:
-            combo("prodType", QStringLiteral("la__ProdType"), QStringLiteral("Type"), QStringLiteral("cbSysProdType"),
+            combo("prodType", QStringLiteral("la__ProdType"), QStringLiteral("Type"),
+                  QStringLiteral("cbSysProdType"),
                   {Fr("Chaudière à combustion"), Fr("PAC air-eau"), Fr("PAC saumure-eau")});
-            edit("power", QStringLiteral("la__ProdPower"), QStringLiteral("Puissance"), QStringLiteral("ebProdPower"),
-                 QStringLiteral("laProdPowerUnit"), QStringLiteral("[W/m²]"));
+            edit("power", QStringLiteral("la__ProdPower"), QStringLiteral("Puissance"),
+                 QStringLiteral("ebProdPower"), QStringLiteral("laProdPowerUnit"), QStringLiteral("[W/m²]"));
             check("prodIsMass", QStringLiteral("ck__ProdIsMass"), Fr("Masse de la PAC connue"));
-            edit("prodMass", QStringLiteral("la__ProdMass"), QStringLiteral("Masse"), QStringLiteral("ebProdMass"),
-                 QStringLiteral("laProdMassUnit"), QStringLiteral("[kg]"));
-            edit("prodNb", QStringLiteral("la__ProdNb"), QStringLiteral("Nombre de PAC"), QStringLiteral("ebProdNb"),
-                 QString(), QString());
+            edit("prodMass", QStringLiteral("la__ProdMass"), QStringLiteral("Masse"),
+                 QStringLiteral("ebProdMass"), QStringLiteral("laProdMassUnit"), QStringLiteral("[kg]"));
+            edit("prodNb", QStringLiteral("la__ProdNb"), QStringLiteral("Nombre de PAC"),
+                 QStringLiteral("ebProdNb"), QString(), QString());
             edit("prodLenProbe", QStringLiteral("la__ProdLenProbe"), QStringLiteral("Longueur des sondes"),
-                 QStringLiteral("ebProdLenProbe"), QStringLiteral("laProdLenProbeUnit"), QStringLiteral("[m]"));
-            edit("prodLifespanBHE", QStringLiteral("la__ProdBHELifespan"), QStringLiteral("Durée de vie des sondes"),
-                 QStringLiteral("ebSysBHELifespan"), QStringLiteral("laProdBHELifespanUnit"), QStringLiteral("[ans]"));
+                 QStringLiteral("ebProdLenProbe"), QStringLiteral("laProdLenProbeUnit"),
+                 QStringLiteral("[m]"));
+            edit("prodLifespanBHE", QStringLiteral("la__ProdBHELifespan"),
+                 QStringLiteral("Durée de vie des sondes"), QStringLiteral("ebSysBHELifespan"),
+                 QStringLiteral("laProdBHELifespanUnit"), QStringLiteral("[ans]"));
             g->addWidget(MakeLabel(form, QStringLiteral("laProdBHEDefault"), QString()), row - 1, 1);
-            check("prodLifespanBHEAuto", QStringLiteral("ckProdBHELifespan__Auto"), Fr("Durée de vie par défaut"));
+            check("prodLifespanBHEAuto", QStringLiteral("ckProdBHELifespan__Auto"),
+                  Fr("Durée de vie par défaut"));
             break;
         case TPirdTecType::itDistrib:
-            combo("distrib", QStringLiteral("la__SysDistrib"), QStringLiteral("Type"), QStringLiteral("cbSysDistrib"),
+            combo("distrib", QStringLiteral("la__SysDistrib"), QStringLiteral("Type"),
+                  QStringLiteral("cbSysDistrib"),
                   {Fr("Radiateurs"), Fr("Planchers chauffants"), Fr("Plafond chauffant ou refroidissant"),
                    Fr("Chauffage à air chaud")});
             edit("power", QStringLiteral("la2__ProdPower"), QStringLiteral("Puissance"),
-                 QStringLiteral("ebTecDistribPower"), QStringLiteral("laTecDistribPowerUnit"), QStringLiteral("[W/m²]"));
+                 QStringLiteral("ebTecDistribPower"), QStringLiteral("laTecDistribPowerUnit"),
+                 QStringLiteral("[W/m²]"));
             break;
         case TPirdTecType::itSanitary: {
             check("sanitaryIsHomeAuto", QStringLiteral("ckSysSanitaryHome__Auto"),
@@ -472,7 +498,9 @@ void TTechnicalEditPage::BuildForms()
             pg->setContentsMargins(0, 0, 0, 0);
             const char *rooms[] = {"1.5 - 2.5 p.", "3.5 p.", "4.5 p.", "5.5 p.", "6.5 p.", "> 6.5 p."};
             for (int i = 0; i < 6; ++i) {
-                pg->addWidget(MakeLabel(pa, QStringLiteral("laSanitary%1").arg(i), QString::fromLatin1(rooms[i])), 0, i);
+                pg->addWidget(
+                    MakeLabel(pa, QStringLiteral("laSanitary%1").arg(i), QString::fromLatin1(rooms[i])), 0,
+                    i);
                 auto *e = new QLineEdit(pa);
                 e->setObjectName(QStringLiteral("ebSanitary%1").arg(i));
                 e->setMaximumWidth(60);
@@ -483,23 +511,28 @@ void TTechnicalEditPage::BuildForms()
             g->addWidget(MakeLabel(form, QStringLiteral("la__SanitarySysOtherAffectations"),
                                    Fr("Autres affectations")),
                          row++, 0, 1, 3);
-            combo("sanitaryDegree", QStringLiteral("la__SanitaryDegree"), QStringLiteral("Degré de complexité"),
-                  QStringLiteral("cbSysSanitaryDegree"), {Fr("Simple"), Fr("Complexe")});
-            check("sanitaryAuto", QStringLiteral("ckSysSanitary__Auto"), Fr("Choix automatique des données KBOB"));
-            const QStringList types = {Fr("Logement"), Fr("Administration simple"), Fr("Administration complexe"),
+            combo("sanitaryDegree", QStringLiteral("la__SanitaryDegree"),
+                  QStringLiteral("Degré de complexité"), QStringLiteral("cbSysSanitaryDegree"),
+                  {Fr("Simple"), Fr("Complexe")});
+            check("sanitaryAuto", QStringLiteral("ckSysSanitary__Auto"),
+                  Fr("Choix automatique des données KBOB"));
+            const QStringList types = {Fr("Logement"), Fr("Administration simple"),
+                                       Fr("Administration complexe"),
                                        Fr("Moyenne logement / administration complexe")};
             combo("sanitaryTyp", QStringLiteral("la__SanitaryTyp"), Fr("Données KBOB"),
                   QStringLiteral("cb__SysSanitaryTyp1"), types);
-            g->addWidget(MakeLabel(form, QStringLiteral("laSanitary__SysKBOBDataAuto"), Fr("Automatique")), row - 1, 1);
+            g->addWidget(MakeLabel(form, QStringLiteral("laSanitary__SysKBOBDataAuto"), Fr("Automatique")),
+                         row - 1, 1);
             combo("sanitaryTyp", QString(), QString(), QStringLiteral("cb__SysSanitaryTyp2"),
                   {Fr("Administration simple"), Fr("Administration complexe")});
             break;
         }
         case TPirdTecType::itElectrical:
             check("elecAuto", QStringLiteral("ckSysElec__Auto"), Fr("Choix automatique des données KBOB"));
-            combo("elecTyp", QStringLiteral("la__ElecTyp"), Fr("Données KBOB"), QStringLiteral("cb__SysElecType"),
-                  {Fr("Logement"), Fr("Administration"), Fr("Moyenne")});
-            g->addWidget(MakeLabel(form, QStringLiteral("laElec__SysKBOBDataAuto"), Fr("Automatique")), row - 1, 1);
+            combo("elecTyp", QStringLiteral("la__ElecTyp"), Fr("Données KBOB"),
+                  QStringLiteral("cb__SysElecType"), {Fr("Logement"), Fr("Administration"), Fr("Moyenne")});
+            g->addWidget(MakeLabel(form, QStringLiteral("laElec__SysKBOBDataAuto"), Fr("Automatique")),
+                         row - 1, 1);
             break;
         case TPirdTecType::itVentil:
             check("isVMC", QStringLiteral("ckSys__VentilVMC"), Fr("Ventilation contrôlée (double flux)"));
@@ -516,18 +549,21 @@ void TTechnicalEditPage::BuildForms()
                  QStringLiteral("ebSysVentilIndivRoom"), QString(), QString());
             break;
         case TPirdTecType::itPV:
-            edit("captorArea", QStringLiteral("la__PVArea"), Fr("Surface des capteurs"), QStringLiteral("ebPVArea"),
-                 QStringLiteral("laPVAreaUnit"), QStringLiteral("[m²]"));
-            combo("PVmontage", QStringLiteral("la__PVMontage"), Fr("Montage"), QStringLiteral("cb__PVMontage"),
+            edit("captorArea", QStringLiteral("la__PVArea"), Fr("Surface des capteurs"),
+                 QStringLiteral("ebPVArea"), QStringLiteral("laPVAreaUnit"), QStringLiteral("[m²]"));
+            combo("PVmontage", QStringLiteral("la__PVMontage"), Fr("Montage"),
+                  QStringLiteral("cb__PVMontage"),
                   {Fr("Toiture inclinée"), Fr("Toiture plate"), Fr("Façade"), Fr("Non défini")});
             combo("pvData", QStringLiteral("la__PVData"), Fr("Données"), QStringLiteral("cb__PVDataType"),
                   {Fr("Moyenne du marché"), Fr("Petite installation")});
-            g->addWidget(MakeLabel(form, QStringLiteral("la__PVDataType_items_0"), Fr("Moyenne du marché")), row - 1, 1);
-            combo("PVtechno", QStringLiteral("la__PVCaptor"), Fr("Technologie"), QStringLiteral("cb__PVCaptor"),
+            g->addWidget(MakeLabel(form, QStringLiteral("la__PVDataType_items_0"), Fr("Moyenne du marché")),
+                         row - 1, 1);
+            combo("PVtechno", QStringLiteral("la__PVCaptor"), Fr("Technologie"),
+                  QStringLiteral("cb__PVCaptor"),
                   {Fr("Monocristallin"), Fr("Polycristallin"), Fr("CdTe"), Fr("CIS")});
             check("pvWpM2Auto", QStringLiteral("ckPVWpM2__Auto"), Fr("Puissance par m² automatique"));
-            edit("pvWpM2", QStringLiteral("la__PVWpM2"), Fr("Puissance par m²"), QStringLiteral("edSysPVWpM2"),
-                 QStringLiteral("laPVWpM2Unit"), QStringLiteral("[Wc/m²]"));
+            edit("pvWpM2", QStringLiteral("la__PVWpM2"), Fr("Puissance par m²"),
+                 QStringLiteral("edSysPVWpM2"), QStringLiteral("laPVWpM2Unit"), QStringLiteral("[Wc/m²]"));
             g->addWidget(MakeLabel(form, QStringLiteral("laWpM2Calc"), QString()), row - 1, 1);
             check("pvPowerAuto", QStringLiteral("ckPVPower__Auto"), Fr("Puissance automatique"));
             edit("pvPower", QStringLiteral("la__PVPower"), Fr("Puissance"), QStringLiteral("edSysPvPower"),
@@ -535,11 +571,12 @@ void TTechnicalEditPage::BuildForms()
             g->addWidget(MakeLabel(form, QStringLiteral("laPVKwp"), QString()), row - 1, 1);
             break;
         case TPirdTecType::itSTC:
-            edit("captorArea", QStringLiteral("la__STCArea"), Fr("Surface des capteurs"), QStringLiteral("ebSTCArea"),
-                 QStringLiteral("laSTCAreaUnit"), QStringLiteral("[m²]"));
-            combo("STCusage", QStringLiteral("la__STCUsage"), Fr("Utilisation"), QStringLiteral("cb__STCUsage"),
-                  {Fr("ECS"), Fr("ECS + chauffage")});
-            combo("STCtechno", QStringLiteral("la__STCTechno"), Fr("Capteurs"), QStringLiteral("cb__STCTechno"),
+            edit("captorArea", QStringLiteral("la__STCArea"), Fr("Surface des capteurs"),
+                 QStringLiteral("ebSTCArea"), QStringLiteral("laSTCAreaUnit"), QStringLiteral("[m²]"));
+            combo("STCusage", QStringLiteral("la__STCUsage"), Fr("Utilisation"),
+                  QStringLiteral("cb__STCUsage"), {Fr("ECS"), Fr("ECS + chauffage")});
+            combo("STCtechno", QStringLiteral("la__STCTechno"), Fr("Capteurs"),
+                  QStringLiteral("cb__STCTechno"),
                   {Fr("Capteurs plans"), Fr("Capteurs à tubes"), Fr("Hybrides PVT (régénération)"),
                    Fr("Hybrides PVT (stockage)")});
             break;
@@ -576,7 +613,8 @@ void TTechnicalEditPage::ShowTechnicalPage(TPirdTechnical *tec)
     const bool sanOrElec = kind == TPirdTecType::itSanitary || kind == TPirdTecType::itElectrical;
     if (auto *results = FHost.InfoSheet(QStringLiteral("tsTechnical")))
         if (auto *tabs = results->findChild<QTabWidget *>(QStringLiteral("pcTecLCA")))
-            tabs->setCurrentIndex(dv == TLCADataVersion::datKBOB2012 && sanOrElec && tec->storedIsDetails() ? 2 : 0);
+            tabs->setCurrentIndex(
+                dv == TLCADataVersion::datKBOB2012 && sanOrElec && tec->storedIsDetails() ? 2 : 0);
     const TKindInfo &info = KindInfos[Ord(kind)];
     laTecName->setText(Tr(QString::fromLatin1(info.ident), Fr(info.french)));
     pcSys->setCurrentIndex(Ord(kind));
@@ -601,7 +639,8 @@ void TTechnicalEditPage::ShowTechnicalPage(TPirdTechnical *tec)
                 mt__Tec.FieldByName(QStringLiteral("guid"))->SetAsString(t->GUId());
                 mt__Tec.FieldByName(QStringLiteral("uqid"))->SetAsString(t->id);
                 mt__Tec.FieldByName(QStringLiteral("factor"))->SetAsString(NumberText(t->factor));
-                mt__Tec.FieldByName(QStringLiteral("color"))->SetAsInteger(dmTormeli ? dmTormeli->GetLCAColor(i) : 0);
+                mt__Tec.FieldByName(QStringLiteral("color"))
+                    ->SetAsInteger(dmTormeli ? dmTormeli->GetLCAColor(i) : 0);
                 mt__Tec.FieldByName(QStringLiteral("lifespan"))->SetAsInteger(t->lifespan);
                 mt__Tec.Post();
             }
@@ -632,7 +671,9 @@ void TTechnicalEditPage::AppendSysRow(TPirdSys *sys, TPirdTecType kind)
     TFlagScope guard(FUpdatingFromTec);
     mtSys.Open();
     mtSys.Append();
-    auto set = [this](const char *field, const QVariant &v) { mtSys.FieldByName(QString::fromLatin1(field))->SetValue(v); };
+    auto set = [this](const char *field, const QVariant &v) {
+        mtSys.FieldByName(QString::fromLatin1(field))->SetValue(v);
+    };
     set("id", sys->GUId());
     set("name", sys->name());
     set("lifespan", sys->lifespan());
@@ -740,10 +781,10 @@ void TTechnicalEditPage::FillSystemsGrid()
     dgImpactsSysInstall->setRowCount(count);
     for (int r = 1; r <= count; ++r) {
         mtSys.SetRecNo(r);
-        dgImpactsSysInstall->setItem(r - 1, 0, Cell(QString::number(SysNo())));
-        dgImpactsSysInstall->setItem(r - 1, 1, Cell(mtSys.FieldByName(QStringLiteral("name"))->AsString()));
+        SetCell(dgImpactsSysInstall, r - 1, 0, QString::number(SysNo()));
+        SetCell(dgImpactsSysInstall, r - 1, 1, mtSys.FieldByName(QStringLiteral("name"))->AsString());
         for (int k = IndPosFirst; k <= IndPosLast; ++k)
-            dgImpactsSysInstall->setItem(r - 1, 1 + k, Cell(SysImpact(k)));
+            SetCell(dgImpactsSysInstall, r - 1, 1 + k, SysImpact(k));
     }
     if (current >= 1 && current <= count) {
         mtSys.SetRecNo(current);
@@ -761,11 +802,11 @@ void TTechnicalEditPage::FillAreasGrid()
     for (int r = 0; r < count; ++r) {
         const TMemRecordRef rec = mt__SysAreas.RecordAt(r);
         const int id = int(rec.AsInteger(QStringLiteral("id")));
-        dgSysAreas->setItem(r, 0, Cell(rec.AsString(QStringLiteral("name"))));
-        dgSysAreas->setItem(r, 1, Cell(NumberText(rec.AsFloat(QStringLiteral("stot")))));
+        SetCell(dgSysAreas, r, 0, rec.AsString(QStringLiteral("name")));
+        SetCell(dgSysAreas, r, 1, NumberText(rec.AsFloat(QStringLiteral("stot"))));
         // The remaining area of the category, calculated.
-        dgSysAreas->setItem(r, 2, Cell(QString::number(TecArea(rem, id), 'f', 3)));
-        dgSysAreas->setItem(r, 3, Cell(NumberText(rec.AsFloat(QStringLiteral("surf"))), true));
+        SetCell(dgSysAreas, r, 2, QString::number(TecArea(rem, id), 'f', 3));
+        SetCell(dgSysAreas, r, 3, NumberText(rec.AsFloat(QStringLiteral("surf"))), true);
     }
 }
 
@@ -777,18 +818,15 @@ void TTechnicalEditPage::FillTecsGrid()
     dgImpactsTecComponent->setRowCount(count);
     for (int r = 1; r <= count; ++r) {
         const TMemRecordRef rec = mt__Tec.RecordAt(r - 1);
-        auto *swatch = Cell(QString());
-        swatch->setData(Qt::UserRole, int(rec.AsInteger(QStringLiteral("color"))));
-        gdTecs->setItem(r - 1, 0, swatch);
-        gdTecs->setItem(r - 1, 1, Cell(TecComponent(r)));
-        gdTecs->setItem(r - 1, 2, Cell(rec.AsString(QStringLiteral("factor")), true));
-        gdTecs->setItem(r - 1, 3, Cell(TecUnit(r)));
-        gdTecs->setItem(r - 1, 4, Cell(rec.AsString(QStringLiteral("lifespan")), true));
-        auto *name = Cell(TecComponent(r));
-        name->setData(Qt::UserRole, int(rec.AsInteger(QStringLiteral("color"))));
-        dgImpactsTecComponent->setItem(r - 1, 0, name);
+        const int colour = int(rec.AsInteger(QStringLiteral("color")));
+        SetCell(gdTecs, r - 1, 0, QString())->setData(Qt::UserRole, colour);
+        SetCell(gdTecs, r - 1, 1, TecComponent(r));
+        SetCell(gdTecs, r - 1, 2, rec.AsString(QStringLiteral("factor")), true);
+        SetCell(gdTecs, r - 1, 3, TecUnit(r));
+        SetCell(gdTecs, r - 1, 4, rec.AsString(QStringLiteral("lifespan")), true);
+        SetCell(dgImpactsTecComponent, r - 1, 0, TecComponent(r))->setData(Qt::UserRole, colour);
         for (int k = IndPosFirst; k <= IndPosLast; ++k)
-            dgImpactsTecComponent->setItem(r - 1, k, Cell(TecImpact(r, k)));
+            SetCell(dgImpactsTecComponent, r - 1, k, TecImpact(r, k));
     }
 }
 
@@ -926,7 +964,8 @@ void TTechnicalEditPage::ebTecDistribPowerChange(QLineEdit *edit)
     const int caret = edit->cursorPosition();
     if (text.isEmpty() && caret == 0)
         return;
-    if (caret == text.size() && caret > 0 && (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(','))))
+    if (caret == text.size() && caret > 0 &&
+        (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(','))))
         return;
     PostSys(field);
     edit->setCursorPosition(caret);
@@ -1023,7 +1062,8 @@ void TTechnicalEditPage::dsSysDataChange(const QString &field)
         dgSysAreas->setEnabled(false);
         mt__SysAreas.Open();
         mt__SysAreas.EmptyTable();
-        const QStringList areas = mtSys.FieldByName(QStringLiteral("areas"))->AsString().split(QLatin1Char(';'));
+        const QStringList areas =
+            mtSys.FieldByName(QStringLiteral("areas"))->AsString().split(QLatin1Char(';'));
         for (int c = 1; c <= 12; ++c) {
             const double floor = project->getCatFloorArea(c);
             if (floor <= 0)
@@ -1034,7 +1074,8 @@ void TTechnicalEditPage::dsSysDataChange(const QString &field)
             mt__SysAreas.FieldByName(QStringLiteral("name"))->SetAsString(AppTexts().Translate(ident, ident));
             mt__SysAreas.FieldByName(QStringLiteral("stot"))->SetAsFloat(floor);
             if (c - 1 < areas.size() && !areas[c - 1].trimmed().isEmpty())
-                mt__SysAreas.FieldByName(QStringLiteral("surf"))->SetAsFloat(StrToFloatInv(areas[c - 1].trimmed()));
+                mt__SysAreas.FieldByName(QStringLiteral("surf"))
+                    ->SetAsFloat(StrToFloatInv(areas[c - 1].trimmed()));
             mt__SysAreas.Post();
         }
         mt__SysAreas.First();
@@ -1046,8 +1087,9 @@ void TTechnicalEditPage::dsSysDataChange(const QString &field)
             if (!field.isEmpty())
                 sys->SetModified();
             else
-                laAreasTitle->setText(Tr(QStringLiteral("areasTitle"), QStringLiteral("Surfaces pour installation # ")) +
-                                      QString::number(SysNo()));
+                laAreasTitle->setText(
+                    Tr(QStringLiteral("areasTitle"), QStringLiteral("Surfaces pour installation # ")) +
+                    QString::number(SysNo()));
         }
         FillAreasGrid();
         if (tec)
@@ -1212,7 +1254,8 @@ void TTechnicalEditPage::bbTecAddClick()
         mt__Tec.FieldByName(QStringLiteral("guid"))->SetAsString(t->GUId());
         mt__Tec.FieldByName(QStringLiteral("uqid"))->SetAsString(id);
         mt__Tec.FieldByName(QStringLiteral("factor"))->SetAsString(NumberText(t->factor));
-        mt__Tec.FieldByName(QStringLiteral("color"))->SetAsInteger(dmTormeli ? dmTormeli->GetLCAColor(count) : 0);
+        mt__Tec.FieldByName(QStringLiteral("color"))
+            ->SetAsInteger(dmTormeli ? dmTormeli->GetLCAColor(count) : 0);
         mt__Tec.FieldByName(QStringLiteral("lifespan"))->SetAsInteger(t->lifespan);
         mt__Tec.Post();
     }
@@ -1244,10 +1287,11 @@ void TTechnicalEditPage::UpdateTechnicalPageState(TPirdTechnical *tec)
     const TLCADataVersion dv = dmTormeli ? dmTormeli->LCAGetDataVersion() : TLCADataVersion::datKBOB2016;
     const bool old12 = dv == TLCADataVersion::datKBOB2012;
     const TPirdTecType kind = tec->tecType();
-    const bool detailedKind = old12 && (kind == TPirdTecType::itSanitary || kind == TPirdTecType::itElectrical);
+    const bool detailedKind =
+        old12 && (kind == TPirdTecType::itSanitary || kind == TPirdTecType::itElectrical);
     const bool det = tec->storedIsDetails();
-    const TLCANorm norm = IsValidOrd<TLCANorm>(Ord(project->LCACalcNorm)) ? project->LCACalcNorm
-                                                                            : TLCANorm::cnMinergieEco;
+    const TLCANorm norm =
+        IsValidOrd<TLCANorm>(Ord(project->LCACalcNorm)) ? project->LCACalcNorm : TLCANorm::cnMinergieEco;
     const bool f11 = LCANormFlags[norm][11] != 0;
     TPirdSys *sys = CurrentSys();
 
@@ -1266,9 +1310,11 @@ void TTechnicalEditPage::UpdateTechnicalPageState(TPirdTechnical *tec)
         byAffect = !(type == 1 || type == 2);
     }
     if (QWidget *results = FHost.InfoSheet(QStringLiteral("tsTechnical"))) {
-        SetTabVisible(results->findChild<QWidget *>(QStringLiteral("tsTec__BySystem")), !(detailedKind && det));
+        SetTabVisible(results->findChild<QWidget *>(QStringLiteral("tsTec__BySystem")),
+                      !(detailedKind && det));
         SetTabVisible(results->findChild<QWidget *>(QStringLiteral("tsTec__ByAffectation")), byAffect);
-        SetTabVisible(results->findChild<QWidget *>(QStringLiteral("tsTec__ByComponent")), detailedKind && det);
+        SetTabVisible(results->findChild<QWidget *>(QStringLiteral("tsTec__ByComponent")),
+                      detailedKind && det);
     }
     ck__TecIsDetailed->setVisible(detailedKind);
     pcTecInput->setCurrentWidget(detailedKind && det ? tsTecDetailed : tsTecStandard);
@@ -1278,8 +1324,10 @@ void TTechnicalEditPage::UpdateTechnicalPageState(TPirdTechnical *tec)
         TFlagScope filling(FFillingControls);
         for (int r = 0; r < gdTecs->rowCount(); ++r)
             if (QTableWidgetItem *item = gdTecs->item(r, 4)) {
-                item->setFlags(f11 ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
-                item->setBackground(f11 ? palette().color(QPalette::Base) : palette().color(QPalette::Window));
+                item->setFlags(f11 ? item->flags() | Qt::ItemIsEditable
+                                   : item->flags() & ~Qt::ItemIsEditable);
+                item->setBackground(f11 ? palette().color(QPalette::Base)
+                                        : palette().color(QPalette::Window));
             }
     }
     if (sys)
@@ -1296,8 +1344,8 @@ void TTechnicalEditPage::ApplyKindState(TPirdTechnical &tec, TPirdSys &sys)
     const TLCADataVersion dv = dmTormeli ? dmTormeli->LCAGetDataVersion() : TLCADataVersion::datKBOB2016;
     const bool isNew = Ord(dv) > Ord(TLCADataVersion::datKBOB2012);
     const bool old12 = dv == TLCADataVersion::datKBOB2012;
-    const TLCANorm norm = IsValidOrd<TLCANorm>(Ord(project->LCACalcNorm)) ? project->LCACalcNorm
-                                                                            : TLCANorm::cnMinergieEco;
+    const TLCANorm norm =
+        IsValidOrd<TLCANorm>(Ord(project->LCACalcNorm)) ? project->LCACalcNorm : TLCANorm::cnMinergieEco;
     const bool f11 = LCANormFlags[norm][11] != 0;
     const QString k = QString::number(Ord(kind));
     const bool lsAuto = field("lifespanAuto")->AsBoolean();
@@ -1323,9 +1371,9 @@ void TTechnicalEditPage::ApplyKindState(TPirdTechnical &tec, TPirdSys &sys)
             SetEnabled(w(QString::fromLatin1(n)), !boiler && !mass);
         for (const char *n : {"la__ProdLenProbe", "ebProdLenProbe", "laProdLenProbeUnit"})
             SetEnabled(w(QString::fromLatin1(n)), type == 0 || type == 2);
-        for (const char *n : {"la__ProdPower", "ebProdPower", "laProdPowerUnit", "ck__ProdIsMass", "ebProdMass",
-                              "laProdMassUnit", "la__ProdMass", "ebProdNb", "la__ProdNb", "la__ProdLenProbe",
-                              "ebProdLenProbe", "laProdLenProbeUnit"})
+        for (const char *n : {"la__ProdPower", "ebProdPower", "laProdPowerUnit", "ck__ProdIsMass",
+                              "ebProdMass", "laProdMassUnit", "la__ProdMass", "ebProdNb", "la__ProdNb",
+                              "la__ProdLenProbe", "ebProdLenProbe", "laProdLenProbeUnit"})
             SetVisible(w(QString::fromLatin1(n)), isNew);
         const bool bheAuto = field("prodLifespanBHEAuto")->AsBoolean();
         if (auto *def = qobject_cast<QLabel *>(w(QStringLiteral("laProdBHEDefault")))) {

@@ -83,8 +83,9 @@ Tfm__TransportEditor::Tfm__TransportEditor(QWidget *parent) : QDialog(parent)
     nav->addWidget(bbDeleteLeg);
     nav->addStretch(1);
     right->addLayout(nav);
-    gdTransports = Grid(materials, "gdTransports",
-                        {QStringLiteral("Véhicule"), QStringLiteral("Distance [km]"), QStringLiteral("Perte")});
+    gdTransports =
+        Grid(materials, "gdTransports",
+             {QStringLiteral("Véhicule"), QStringLiteral("Distance [km]"), QStringLiteral("Perte")});
     gdTransports->setColumnWidth(0, 260);
     gdTransports->setEditTriggers(QAbstractItemView::AllEditTriggers);
     right->addWidget(gdTransports, 1);
@@ -116,7 +117,8 @@ Tfm__TransportEditor::Tfm__TransportEditor(QWidget *parent) : QDialog(parent)
 
     connect(tbOpen, &QToolButton::clicked, this, [this] { Guarded(this, [this] { tbOpenClick(); }); });
     connect(tbSave, &QToolButton::clicked, this, [this] { Guarded(this, [this] { tbSaveClick(); }); });
-    connect(cd__Defaut, &QPushButton::clicked, this, [this] { Guarded(this, [this] { cd__DefautClick(); }); });
+    connect(cd__Defaut, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { cd__DefautClick(); }); });
     connect(bb__ok, &QPushButton::clicked, this, [this] { Guarded(this, [this] { bb__okClick(); }); });
     connect(bb__Cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(bbAddLeg, &QPushButton::clicked, this, [this] { Guarded(this, [this] { AddLeg(); }); });
@@ -190,9 +192,13 @@ void Tfm__TransportEditor::AfterTranslate()
     };
     if (!dmLCA)
         return;
-    const QString current = cbCategs->currentIndex() >= 0 ? FCategs.value(cbCategs->currentIndex()).uqid : QString();
+    const QString current =
+        cbCategs->currentIndex() >= 0 ? FCategs.value(cbCategs->currentIndex()).uqid : QString();
     FCategs = read(
-        dmLCA->mtCateg(), [](const TMemRecordRef &r) { return r.AsString(QStringLiteral("type")) == QLatin1String("materials"); },
+        dmLCA->mtCateg(),
+        [](const TMemRecordRef &r) {
+            return r.AsString(QStringLiteral("type")) == QLatin1String("materials");
+        },
         "id");
     FVehicles = read(
         dmLCA->mtVehicle(),
@@ -205,7 +211,8 @@ void Tfm__TransportEditor::AfterTranslate()
     cbCategs->clear();
     for (const TEntry &c : FCategs)
         cbCategs->addItem(c.name, c.uqid);
-    cbCategs->setPlaceholderText(Tr(QStringLiteral("CategChoice"), QStringLiteral("Choisissez une catégorie...")));
+    cbCategs->setPlaceholderText(
+        Tr(QStringLiteral("CategChoice"), QStringLiteral("Choisissez une catégorie...")));
     cbCategs->setCurrentIndex(current.isEmpty() ? -1 : ComboIndexOfData(cbCategs, current));
     FFilling = false;
 }
@@ -404,7 +411,8 @@ void Tfm__TransportEditor::SetLegLoss(int row, int loss)
 
 void Tfm__TransportEditor::tbSaveClick()
 {
-    QString file = AskFileName(true, Tr(QStringLiteral("DlgSauvegarder"), QStringLiteral("Sauvergarder")), TspFilter);
+    QString file =
+        AskFileName(true, Tr(QStringLiteral("DlgSauvegarder"), QStringLiteral("Sauvergarder")), TspFilter);
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())
@@ -420,7 +428,8 @@ void Tfm__TransportEditor::tbSaveClick()
 
 void Tfm__TransportEditor::tbOpenClick()
 {
-    const QString file = AskFileName(false, Tr(QStringLiteral("DlgOuvrir"), QStringLiteral("Ouvrir")), TspFilter);
+    const QString file =
+        AskFileName(false, Tr(QStringLiteral("DlgOuvrir"), QStringLiteral("Ouvrir")), TspFilter);
     if (file.isEmpty())
         return;
     mt__Utr.CheckBrowseMode();
@@ -434,7 +443,8 @@ void Tfm__TransportEditor::tbOpenClick()
 
 void Tfm__TransportEditor::cd__DefautClick()
 {
-    if (AskUser(Tr(QStringLiteral("msgDefaultTransports"), QStringLiteral("Restaurer les transports par défaut?")),
+    if (AskUser(Tr(QStringLiteral("msgDefaultTransports"),
+                   QStringLiteral("Restaurer les transports par défaut?")),
                 mtConfirmation, mbYesNo) != mrYes)
         return;
     mt__Utr.CheckBrowseMode();
@@ -456,7 +466,8 @@ void Tfm__TransportEditor::bb__okClick()
     }
     TPirdProject *project = dmTormeli ? dmTormeli->project() : nullptr;
     if (project && project->LCACalcOpts.useTransport != TLCATransportType::LCATransportNone &&
-        AskUser(Tr(QStringLiteral("changeTransport"), QStringLiteral("Voulez-vous utiliser les transports personalisés?")),
+        AskUser(Tr(QStringLiteral("changeTransport"),
+                   QStringLiteral("Voulez-vous utiliser les transports personalisés?")),
                 mtConfirmation, mbYesNo) == mrYes) {
         project->LCACalcOpts.useTransport = TLCATransportType::LCATransportUser;
         project->SetModified();
@@ -468,7 +479,8 @@ bool Tfm__TransportEditor::bb__CancelClick()
 {
     if (Fsaved)
         return true;
-    return AskUser(Tr(QStringLiteral("msgConfirmCancelTransports"), QStringLiteral("Fermer sans sauver les transports?")),
+    return AskUser(Tr(QStringLiteral("msgConfirmCancelTransports"),
+                      QStringLiteral("Fermer sans sauver les transports?")),
                    mtConfirmation, mbYesNo) == mrYes;
 }
 
