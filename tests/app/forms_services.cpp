@@ -37,7 +37,8 @@ std::unique_ptr<QWidget> TransportEditor()
 }
 
 const TRegisterForm energyVectors("fmEnergyVectors", [](TProgramEnvironment &) { return EnergyVectors(); });
-const TRegisterForm transports("fm__TransportEditor", [](TProgramEnvironment &) { return TransportEditor(); });
+const TRegisterForm transports("fm__TransportEditor",
+                               [](TProgramEnvironment &) { return TransportEditor(); });
 
 // The main window on the page of the installation of that kind, with a
 // system when the sample has none; the sample opened again afterwards.

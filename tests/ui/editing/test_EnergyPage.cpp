@@ -5,8 +5,8 @@
 #include "ui/editing/EnergyPage.h"
 #include "ui/editing/EnergyVectorsDialog.h"
 
-#include "common/GuidUtils.h"
 #include "common/AppTexts.h"
+#include "common/GuidUtils.h"
 #include "common/MemTable.h"
 #include "common/widgets/NumericEdit.h"
 #include "project/PirdEnergy.h"
@@ -151,8 +151,8 @@ TEST_F(EnergyVectorsTest, TheCoversMayNotExceedAHundredPerCent)
         } else {
             EXPECT_TRUE(Use.vectors.isEmpty());
             ASSERT_EQ(Prompts->Prompts.size(), 1);
-            EXPECT_EQ(Prompts->Prompts[0].Text, AppTexts().Translate(QStringLiteral("msgPercentSumInvalid"),
-                                                                     QStringLiteral("unused")));
+            EXPECT_EQ(Prompts->Prompts[0].Text,
+                      AppTexts().Translate(QStringLiteral("msgPercentSumInvalid"), QStringLiteral("unused")));
         }
     }
 }
@@ -166,7 +166,8 @@ TEST_F(EnergyVectorsTest, AnEfficiencyOfZeroIsRefused)
     Dialog.SetEfficiency(1, 80);
     EXPECT_FALSE(Dialog.bb__OkClick());
     ASSERT_EQ(Prompts->Prompts.size(), 1);
-    EXPECT_EQ(Prompts->Prompts[0].Text, AppTexts().Translate(QStringLiteral("msgEff0"), QStringLiteral("unused")));
+    EXPECT_EQ(Prompts->Prompts[0].Text,
+              AppTexts().Translate(QStringLiteral("msgEff0"), QStringLiteral("unused")));
     EXPECT_TRUE(Use.vectors.isEmpty());
 }
 
@@ -202,7 +203,8 @@ TEST_F(EnergyVectorsTest, NamesAreJoinedAndCancelChangesNothing)
     const QStringList parts = names.split(QStringLiteral(" - "));
     ASSERT_EQ(parts.size(), 2);
     EXPECT_FALSE(parts[0].isEmpty());
-    EXPECT_EQ(Dialog.windowTitle(), AppTexts().Translate(QStringLiteral("heating"), QStringLiteral("Chauffage")));
+    EXPECT_EQ(Dialog.windowTitle(),
+              AppTexts().Translate(QStringLiteral("heating"), QStringLiteral("Chauffage")));
 }
 
 TEST(EnergyVectorChoices, ElectricUsesOfferOnlyElectricityCategories)
@@ -222,8 +224,10 @@ TEST(EnergyVectorChoices, ElectricUsesOfferOnlyElectricityCategories)
             ids << c.categID;
         return ids.join(QLatin1Char(','));
     };
-    EXPECT_EQ(categories(TfmEnergyVectors::ChoicesFor(list, TLCAConsumer::enLighting)), QStringLiteral("28,29"));
-    EXPECT_EQ(categories(TfmEnergyVectors::ChoicesFor(list, TLCAConsumer::enELectricity)), QStringLiteral("28,29"));
+    EXPECT_EQ(categories(TfmEnergyVectors::ChoicesFor(list, TLCAConsumer::enLighting)),
+              QStringLiteral("28,29"));
+    EXPECT_EQ(categories(TfmEnergyVectors::ChoicesFor(list, TLCAConsumer::enELectricity)),
+              QStringLiteral("28,29"));
     EXPECT_EQ(categories(TfmEnergyVectors::ChoicesFor(list, TLCAConsumer::enHeating)),
               QStringLiteral("27,27,28,29"));
     qDeleteAll(list);

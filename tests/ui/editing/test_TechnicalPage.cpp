@@ -82,9 +82,9 @@ class TechnicalPageTest : public PagesTest
 TEST_F(TechnicalPageTest, OpensTheFormOfEachKind)
 {
     const std::pair<TPirdTecType, const char *> kinds[] = {
-        {TPirdTecType::itProd, "tsSysProd"},   {TPirdTecType::itDistrib, "tsSysDistrib"},
+        {TPirdTecType::itProd, "tsSysProd"},         {TPirdTecType::itDistrib, "tsSysDistrib"},
         {TPirdTecType::itSanitary, "tsSysSanitary"}, {TPirdTecType::itElectrical, "tsSysElec"},
-        {TPirdTecType::itVentil, "tsSysVentil"}, {TPirdTecType::itPV, "tsSysPV"},
+        {TPirdTecType::itVentil, "tsSysVentil"},     {TPirdTecType::itPV, "tsSysPV"},
         {TPirdTecType::itSTC, "tsSysSTC"},
     };
     for (const auto &[kind, sheet] : kinds) {
@@ -140,6 +140,7 @@ TEST_F(TechnicalPageTest, AServedAreaTypedIntoItsCategoryRowIsStoredForTheSystem
     TPirdTechnical *tec = Open(TPirdTecType::itDistrib, 1);
     ASSERT_EQ(Page().mt__SysAreas.RecordCount(), 2);
     ASSERT_EQ(Page().dgSysAreas->rowCount(), 2);
+    Page().dgSysAreas->item(0, 3)->setText(QStringLiteral("0"));
     Page().dgSysAreas->item(1, 3)->setText(QStringLiteral("120"));
     EXPECT_EQ(Page().mtSys.FieldByName(QStringLiteral("areas"))->AsString(),
               QStringLiteral("0;0;120;0;0;0;0;0;0;0;0;0;"));
@@ -218,9 +219,8 @@ TEST_F(TechnicalPageTest, StateRules)
         std::function<void()> check;
     };
     const TCase cases[] = {
-        {"lifespans disabled under the Luxembourg norm",
-         [this] { Project().LCACalcNorm = TLCANorm::cnLux; }, TPirdTecType::itProd,
-         [this] { EXPECT_FALSE(Find<QLineEdit>("ebSysLifespan0")->isEnabled()); }},
+        {"lifespans disabled under the Luxembourg norm", [this] { Project().LCACalcNorm = TLCANorm::cnLux; },
+         TPirdTecType::itProd, [this] { EXPECT_FALSE(Find<QLineEdit>("ebSysLifespan0")->isEnabled()); }},
         {"lifespans editable elsewhere", [] {}, TPirdTecType::itProd,
          [this] { EXPECT_TRUE(Find<QLineEdit>("ebSysLifespan0")->isEnabled()); }},
         {"a heat pump under KBOB 2014 has no served areas",

@@ -132,9 +132,10 @@ TEST_F(TransportEditorTest, OkAsksToUseTheUserTransportsOnlyWhenTheProjectUsesTr
         Editor->bb__okClick();
         EXPECT_EQ(dmLCA->mtUTransports()->TotalRecordCount(), legs);
         EXPECT_EQ(Prompts->Prompts.size(), c.prompts);
-        if (c.prompts > 0)
+        if (c.prompts > 0) {
             EXPECT_EQ(Prompts->Prompts[0].Text,
                       AppTexts().Translate(QStringLiteral("changeTransport"), QStringLiteral("unused")));
+        }
         EXPECT_EQ(Project().LCACalcOpts.useTransport, c.after);
         EXPECT_EQ(Project().GetModified(), c.modified);
     }
@@ -150,7 +151,7 @@ TEST_F(TransportEditorTest, TheDefaultsReplaceTheWorkingCopyAfterYes)
     EXPECT_EQ(Editor->mt__Utr.TotalRecordCount(), edited);
     Prompts->Answers = {mrYes};
     Editor->cd__DefautClick();
-    EXPECT_EQ(Editor->mt__Utr.TotalRecordCount(), dmLCA->mtTransports()->TotalRecordCount());
+    EXPECT_EQ(Editor->mt__Utr.TotalRecordCount(), dmLCA->mtTransports()->RecordCount());
 }
 
 TEST_F(TransportEditorTest, CancelAsksOnlyAfterAChange)
