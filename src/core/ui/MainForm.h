@@ -255,7 +255,6 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     bool FInitialized = false;
     bool FFocusChanging = false;
     bool FUpdatingFromData = true;
-    bool FUpdatingFromTec = false;
     bool FUpdatingItem = false;
     bool FStartupPosted = false;
     bool FStartupRan = false;

@@ -64,8 +64,6 @@ class TMainFormTreeHost : public IProjectTreeHost, public IElementCommandsHost
         Show(FForm.tsProject);
         FForm.Pages().UpdateProjectPage(FForm);
     }
-    void ShowTechnicalPage(TPirdTechnical *) override { Show(FForm.tsTechnical); }
-    void ShowEnergyPage() override { Show(FForm.tsEnergy); }
     void ShowWindowPage(TPirdWindow *win) override
     {
         Show(FForm.tsWindow);
@@ -112,6 +110,16 @@ class TMainFormTreeHost : public IProjectTreeHost, public IElementCommandsHost
             l->setText(text);
         else
             IElementCommandsHost::SetOriginalNameLabel(text);
+    }
+    void ShowTechnicalPage(TPirdTechnical *tec) override
+    {
+        Show(FForm.tsTechnical);
+        Guarded(&FForm, [this, tec] { FForm.Pages().ShowTechnicalPage(FForm, tec); });
+    }
+    void ShowEnergyPage() override
+    {
+        Show(FForm.tsEnergy);
+        Guarded(&FForm, [this] { FForm.Pages().ShowEnergyPage(FForm); });
     }
     void ShowEmptyPage() override { Show(FForm.tsEmpty); }
 

@@ -92,6 +92,11 @@ class IEditingPages
     {
         return false;
     }
+    // ---- the technical installation and energy pages
+    // The page of a technical installation filled from the model.
+    virtual void ShowTechnicalPage(IPageHost & /*host*/, TPirdTechnical * /*tec*/) {}
+    // The energy page filled from the project's operating energy.
+    virtual void ShowEnergyPage(IPageHost & /*host*/) {}
 };
 
 // The materials and constructions dialogs.

@@ -3,6 +3,7 @@
 #include "ui/editing/DescriptionTabs.h"
 #include "ui/editing/ElementPage.h"
 #include "ui/editing/FrameCalculator.h"
+#include "ui/editing/EnergyPage.h"
 #include "ui/editing/HomeTab.h"
 #include "ui/editing/LCAOptionsTab.h"
 #include "ui/editing/PageUtils.h"
@@ -11,6 +12,8 @@
 #include "ui/editing/QuickLCAOptions.h"
 #include "ui/editing/ResultDisplay.h"
 #include "ui/editing/WindowPage.h"
+#include "ui/editing/TechnicalPage.h"
+#include "ui/editing/TransportEditor.h"
 
 #include "core/dmTormeli.h"
 #include "core/ui/PageHost.h"
@@ -58,6 +61,7 @@ TProjectState TProjectState::Of(TPirdProject &project)
 TEditingPages::TEditingPages(IPageHost &host, QObject *parent) : QObject(parent), FHost(host)
 {
     BuildProjectPage();
+    BuildServicesPages();
     ConnectWindowActions();
     ConnectResultControls();
     BuildElementPages();
@@ -74,6 +78,8 @@ TEditingPages::~TEditingPages()
     WindowPage->ReturnResultControls();
     delete ElementPage;
     delete WindowPage;
+    delete TechnicalPage;
+    delete EnergyPage;
 }
 
 void TEditingPages::BuildProjectPage()
@@ -106,6 +112,33 @@ void TEditingPages::BuildProjectPage()
         pcProject->addTab(page, QString::fromUtf8(caption));
     }
     pcProject->setCurrentIndex(0);
+}
+
+void TEditingPages::BuildServicesPages()
+{
+    // Each page goes above the results the result pages put into its sheet.
+    const auto place = [this](const QString &sheetName, QWidget *page) {
+        // Without the sheet the page lives on its own (deleted with these
+        // pages), never shown.
+        QWidget *sheet = FHost.InfoSheet(sheetName);
+        if (!sheet)
+            return;
+        auto *layout = qobject_cast<QVBoxLayout *>(sheet->layout());
+        if (!layout) {
+            delete sheet->layout();
+            layout = new QVBoxLayout(sheet);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        page->setParent(sheet);
+        layout->insertWidget(0, page);
+    };
+    TechnicalPage = new TTechnicalEditPage(*this);
+    place(QStringLiteral("tsTechnical"), TechnicalPage);
+    EnergyPage = new TEnergyEditPage(*this);
+    place(QStringLiteral("tsEnergy"), EnergyPage);
+    if (QWidget *sheet = FHost.InfoSheet(QStringLiteral("tsTechnical")))
+        if (auto *grid = sheet->findChild<QAbstractItemView *>(QStringLiteral("gdImpactsSysAffect")))
+            grid->setItemDelegate(new TAffectationCellDelegate(grid));
 }
 
 void TEditingPages::ConnectWindowActions()
@@ -166,7 +199,8 @@ void TEditingPages::FillPrepWorkTypeLists()
 
 void TEditingPages::ShowTransportEditor()
 {
-    // The transport editor comes with the technical and energy pages.
+    Tfm__TransportEditor editor(pcProject->window());
+    editor.ShowEditor();
 }
 
 void TEditingPages::ac__TransportEditorExecute()
@@ -298,6 +332,8 @@ void TEditingPages::AfterTranslate(IPageHost &)
     PhysicsTab->AfterTranslate();
     ElementPage->AfterTranslate();
     WindowPage->AfterTranslate();
+    // The component list shows the names of the active language.
+    TechnicalPage->FillAllTecsList();
 }
 
 bool TEditingPages::EditPirdCalcOptions(TPirdCalcOptions &options, const QString &title, QString &name)
@@ -385,4 +421,18 @@ bool TEditingPages::EditFrameDimensions(std::array<double, 11> &dims, bool allow
         return false;
     dims = {d.N1, d.N2, d.C1, d.D1, d.B1, d.B2, d.B3, d.B4, d.A1, d.A2, d.A3};
     return true;
+void TEditingPages::ShowTechnicalPage(IPageHost &, TPirdTechnical *tec)
+{
+    TechnicalPage->ShowTechnicalPage(tec);
+}
+
+void TEditingPages::UpdateTechnicalPageState(IPageHost &, TPirdTechnical *tec)
+{
+    TechnicalPage->UpdateTechnicalPageState(tec);
+}
+
+void TEditingPages::ShowEnergyPage(IPageHost &)
+{
+    if (TPirdProject *p = FHost.CurrentProject())
+        EnergyPage->ShowEnergyPage(p->energy());
 }

@@ -32,6 +32,8 @@ class TLCAOptionsTab;
 class TResultSwitches;
 class TElementPage;
 class TWindowPage;
+class TTechnicalEditPage;
+class TEnergyEditPage;
 
 // What the rules of the project page read, taken once per state update.
 struct TProjectState {
@@ -87,6 +89,9 @@ class TEditingPages : public QObject, public IEditingPages
     void UpdateWindowPageState(IPageHost &host, TPirdWindow *win) override;
     void RefreshWindowFromWinDB(IPageHost &host, TPirdWindow *win) override;
     bool EditFrameDimensions(std::array<double, 11> &dims, bool allowCancel, const QString &nameWin) override;
+    void ShowTechnicalPage(IPageHost &host, TPirdTechnical *tec) override;
+    void UpdateTechnicalPageState(IPageHost &host, TPirdTechnical *tec) override;
+    void ShowEnergyPage(IPageHost &host) override;
 
     // ---- what the pages share ----------------------------------------------------------
     // The project an edit handler writes: nullptr while a page is filled or
@@ -121,8 +126,13 @@ class TEditingPages : public QObject, public IEditingPages
     TElementPage *ElementPage = nullptr;
     TWindowPage *WindowPage = nullptr;
 
+    // ---- the technical installation and energy pages ----------------------------------------
+    TTechnicalEditPage *TechnicalPage = nullptr;
+    TEnergyEditPage *EnergyPage = nullptr;
+
   private:
     void BuildProjectPage();
+    void BuildServicesPages();
     void ConnectWindowActions();
     void BuildElementPages();
 

@@ -15,13 +15,16 @@
 #include "meImpacts/dmLCA.h"
 #include "project/PirdEnergy.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -300,7 +303,16 @@ TEST_F(ProjectPageHandlersTest, HiddenMenuAndTransportEditor)
     Fill();
     EXPECT_TRUE(Pages->LCATab->bbTransportEditor->isEnabled());
 
+    // The editor, closed unchanged each time it shows.
+    const auto closeEditor = [] {
+        QTimer::singleShot(0, [] {
+            if (auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                editor->reject();
+        });
+    };
+    closeEditor();
     Host.Actions.value(QStringLiteral("ac__TransportEditor"))->trigger();
+    closeEditor();
     Pages->LCATab->bbTransportEditor->click();
     EXPECT_EQ(Host.Results.Calls, QStringList(2, QStringLiteral("RefreshFocusedResults")));
     EXPECT_FALSE(Project().GetModified()) << "the editor marks nothing itself";

@@ -1,0 +1,302 @@
+#include "ui/editing/EnergyVectorsDialog.h"
+
+#include "ui/editing/PageUtils.h"
+
+#include "core/dmTormeli.h"
+
+#include "common/AppTexts.h"
+#include "common/GuidUtils.h"
+#include "common/MemTable.h"
+#include "common/Translater.h"
+#include "common/UserPrompts.h"
+#include "common/widgets/Guarded.h"
+#include "common/widgets/NumericEdit.h"
+#include "meImpacts/LCAFixedLifespans.h"
+#include "meImpacts/dmLCA.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+
+namespace
+{
+QString NameField(const char *prefix)
+{
+    const char *suffixes[] = {"fr", "de", "eng", "it"};
+    const int lang = std::clamp(AppTexts().ActiveLang(), 0, 3);
+    return QString::fromLatin1(prefix) + QString::fromLatin1(suffixes[lang]);
+}
+
+QString Percent(double v)
+{
+    return QString::number(v, 'g', 10);
+}
+} // namespace
+
+TfmEnergyVectors::TfmEnergyVectors(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fmEnergyVectors"));
+    setWindowTitle(QStringLiteral("Chauffage"));
+    resize(720, 320);
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    bb__Add = new QPushButton(QStringLiteral("Ajouter"), this);
+    bb__Add->setObjectName(QStringLiteral("bb__Add"));
+    bb__Delete = new QPushButton(QStringLiteral("Supprimer"), this);
+    bb__Delete->setObjectName(QStringLiteral("bb__Delete"));
+    top->addWidget(bb__Add);
+    top->addWidget(bb__Delete);
+    top->addStretch(1);
+    layout->addLayout(top);
+    dgVectors = new QTableWidget(0, 4, this);
+    dgVectors->setObjectName(QStringLiteral("dgVectors"));
+    dgVectors->setHorizontalHeaderLabels({QStringLiteral("Catégorie"), QStringLiteral("Vecteur énergétique"),
+                                          QStringLiteral("Couverture [%]"),
+                                          QStringLiteral("Efficacité [%]")});
+    dgVectors->verticalHeader()->hide();
+    dgVectors->setColumnWidth(0, 150);
+    dgVectors->setColumnWidth(1, 300);
+    dgVectors->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(dgVectors, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bb__Ok = new QPushButton(QStringLiteral("OK"), this);
+    bb__Ok->setObjectName(QStringLiteral("bb__Ok"));
+    bb__Cancel = new QPushButton(QStringLiteral("Annuler"), this);
+    bb__Cancel->setObjectName(QStringLiteral("bb__Cancel"));
+    bottom->addWidget(bb__Ok);
+    bottom->addWidget(bb__Cancel);
+    layout->addLayout(bottom);
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("sbVectors"));
+    status->setSizeGripEnabled(false);
+    layout->addWidget(status);
+
+    connect(bb__Add, &QPushButton::clicked, this, [this] { Guarded(this, [this] { bb__AddClick(); }); });
+    connect(bb__Delete, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { bb__DeleteClick(); }); });
+    connect(bb__Ok, &QPushButton::clicked, this, [this] {
+        Guarded(this, [this] {
+            if (bb__OkClick())
+                accept();
+        });
+    });
+    connect(bb__Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(dgVectors, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (FFilling || !item || item->row() >= FRows.size())
+            return;
+        double v = 0;
+        if (!TNumericEdit::TryStrToFloatAnySep(item->text().trimmed(), v))
+            v = 0;
+        if (item->column() == 2)
+            FRows[item->row()].cover = v;
+        else if (item->column() == 3)
+            FRows[item->row()].efficiency = v;
+    });
+}
+
+QList<TfmEnergyVectors::TChoice> TfmEnergyVectors::ChoicesFor(const QList<TLCAMatInfo *> &list,
+                                                              TLCAConsumer consumer)
+{
+    const bool electric = consumer == TLCAConsumer::enVentilation || consumer == TLCAConsumer::enLighting ||
+                          consumer == TLCAConsumer::enEquipment || consumer == TLCAConsumer::enELectricity;
+    QList<TChoice> choices;
+    for (const TLCAMatInfo *info : list) {
+        if (!info || info->categID == QLatin1String("88"))
+            continue;
+        if (electric && info->categID != QLatin1String("28") && info->categID != QLatin1String("29"))
+            continue;
+        choices.append({info->guid, info->name, info->desc, info->categID, !info->isMat});
+    }
+    return choices;
+}
+
+void TfmEnergyVectors::Prepare(TLCAEnergy &en, TLCAConsumer consumer, TLCANorm norm)
+{
+    Foriginal = &en;
+    FConsumer = consumer;
+    FlcaNorm = norm;
+    FChoices.clear();
+    if (dmTormeli) {
+        dmTormeli->LCALoadVectorsList();
+        FChoices = ChoicesFor(dmTormeli->LCAVectorsList(), consumer);
+    }
+    FRows.clear();
+    for (const TLCAEnergyVector &v : en.vectors)
+        FRows.append({LCAGuidKeyText(v.input.guid), v.input.cover * 100.0, v.input.efficiency * 100.0});
+    if (dmTormeli && dmTormeli->dico())
+        dmTormeli->dico()->TranslateForm(this);
+    struct TCaption {
+        const char *ident, *french;
+    };
+    TCaption caption{"heating", "Chauffage"};
+    switch (consumer) {
+    case TLCAConsumer::enDHW:
+        caption = {"dhw", "Eau chaude sanitaire"};
+        break;
+    case TLCAConsumer::enCooling:
+        caption = {"cooling", "Climatisation"};
+        break;
+    case TLCAConsumer::enHeating:
+        break;
+    default:
+        caption = {"electricity", "Electricité"};
+        break;
+    }
+    setWindowTitle(Tr(QString::fromLatin1(caption.ident), QString::fromUtf8(caption.french)));
+    dgVectors->horizontalHeaderItem(1)->setText(
+        Tr(QStringLiteral("EnergyVector"), QStringLiteral("Vecteur énergétique")));
+    FillGrid();
+}
+
+void TfmEnergyVectors::EditVectors(TLCAEnergy &en, TLCAConsumer consumer, QString &aNames, TLCANorm norm)
+{
+    Prepare(en, consumer, norm);
+    exec();
+    aNames = Names();
+}
+
+QString TfmEnergyVectors::ShortName(const QString &guid) const
+{
+    if (!dmLCA || !dmLCA->mtEnergy())
+        return {};
+    const QVariant v = dmLCA->mtEnergy()->Lookup(QStringLiteral("uqid"), guid, NameField("short_"));
+    return v.toString();
+}
+
+QString TfmEnergyVectors::Names() const
+{
+    QStringList names;
+    for (const TRow &r : FRows)
+        names << (dmLCA ? dmLCA->GetName(r.uqid, TLCAObjectType::LCAenergy, AppTexts().ActiveLang(), false,
+                                         false)
+                        : QString());
+    return names.join(QStringLiteral(" - "));
+}
+
+int TfmEnergyVectors::RowCount() const
+{
+    return int(FRows.size());
+}
+
+void TfmEnergyVectors::FillGrid()
+{
+    FFilling = true;
+    dgVectors->setRowCount(int(FRows.size()));
+    for (int r = 0; r < FRows.size(); ++r) {
+        const TRow &row = FRows[r];
+        auto *categ = new QTableWidgetItem(
+            dmLCA ? dmLCA->GetCategory(row.uqid, TLCAObjectType::LCAenergy, AppTexts().ActiveLang())
+                  : QString());
+        categ->setFlags(categ->flags() & ~Qt::ItemIsEditable);
+        dgVectors->setItem(r, 0, categ);
+        auto *combo = new QComboBox(dgVectors);
+        combo->setObjectName(QStringLiteral("cbVectors"));
+        int selected = -1;
+        for (int i = 0; i < FChoices.size(); ++i) {
+            const TChoice &c = FChoices[i];
+            combo->addItem(c.isHeader ? QStringLiteral(" ") + c.name : QStringLiteral("  ") + c.name);
+            if (c.isHeader)
+                combo->setItemData(i, QColor(Qt::gray), Qt::BackgroundRole);
+            if (selected < 0 && !c.isHeader && c.guid.compare(row.uqid, Qt::CaseInsensitive) == 0)
+                selected = i;
+        }
+        combo->setCurrentIndex(selected);
+        combo->setToolTip(selected >= 0 ? FChoices[selected].desc : ShortName(row.uqid));
+        connect(combo, &QComboBox::activated, this, [this, combo](int index) {
+            Guarded(this, [this, combo, index] {
+                for (int r2 = 0; r2 < dgVectors->rowCount(); ++r2)
+                    if (dgVectors->cellWidget(r2, 1) == combo)
+                        ChooseVector(r2, index);
+            });
+        });
+        dgVectors->setCellWidget(r, 1, combo);
+        dgVectors->setItem(r, 2, new QTableWidgetItem(Percent(row.cover)));
+        dgVectors->setItem(r, 3, new QTableWidgetItem(Percent(row.efficiency)));
+    }
+    FFilling = false;
+    UpdateButtons();
+}
+
+void TfmEnergyVectors::UpdateButtons()
+{
+    bb__Add->setEnabled(true);
+    bb__Delete->setEnabled(!FRows.isEmpty());
+}
+
+void TfmEnergyVectors::bb__AddClick()
+{
+    FRows.append({QString(), 0, 0});
+    FillGrid();
+    dgVectors->setCurrentCell(int(FRows.size()) - 1, 1);
+}
+
+void TfmEnergyVectors::bb__DeleteClick()
+{
+    const int row = dgVectors->currentRow();
+    if (row < 0 || row >= FRows.size())
+        return;
+    FRows.removeAt(row);
+    FillGrid();
+}
+
+void TfmEnergyVectors::ChooseVector(int row, int choice)
+{
+    if (row < 0 || row >= FRows.size() || choice < 0 || choice >= FChoices.size())
+        return;
+    if (FChoices[choice].isHeader) {
+        if (choice + 1 >= FChoices.size())
+            return;
+        ++choice;
+    }
+    FRows[row].uqid = FChoices[choice].guid;
+    FillGrid();
+    dgVectors->setCurrentCell(row, 1);
+}
+
+void TfmEnergyVectors::SetCover(int row, double percent)
+{
+    if (row >= 0 && row < FRows.size()) {
+        FRows[row].cover = percent;
+        FillGrid();
+    }
+}
+
+void TfmEnergyVectors::SetEfficiency(int row, double percent)
+{
+    if (row >= 0 && row < FRows.size()) {
+        FRows[row].efficiency = percent;
+        FillGrid();
+    }
+}
+
+bool TfmEnergyVectors::bb__OkClick()
+{
+    double sum = 0;
+    for (const TRow &r : FRows)
+        sum += r.cover;
+    if (sum > 100) {
+        ShowUserError(Tr(QStringLiteral("msgPercentSumInvalid"),
+                         QStringLiteral("la somme des % doit être inférieure ou égale à 100%")));
+        return false;
+    }
+    for (const TRow &r : FRows)
+        if (!(r.efficiency > 0)) {
+            ShowUserError(Tr(QStringLiteral("msgEff0"), QStringLiteral("L'efficacité doit être > 0%")));
+            return false;
+        }
+    if (Foriginal) {
+        Foriginal->vectors.clear();
+        for (const TRow &r : FRows) {
+            TLCAEnergyVector v;
+            v.input.guid = StrToGUIDLoose(r.uqid);
+            v.input.efficiency = r.efficiency / 100.0;
+            v.input.cover = r.cover / 100.0;
+            Foriginal->vectors.append(v);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,307 @@
+// The technical installation page: opening per kind, typing into the
+// systems' forms, the served areas, the components and the state rules.
+
+#include "PagesFixture.h"
+
+#include "ui/editing/TechnicalPage.h"
+
+#include "meImpacts/LCADataVersions.h"
+#include "meImpacts/LCANorms.h"
+#include "project/TechSystemsLCA.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class TechnicalPageTest : public PagesTest
+{
+  protected:
+    TTechnicalEditPage &Page() { return *Pages->TechnicalPage; }
+
+    // The installation of that kind with n systems, focused and shown.
+    TPirdTechnical *Open(TPirdTecType kind, int systems)
+    {
+        TPirdTechnical *tec = Project().Technical(kind);
+        tec->setIsValid(true);
+        for (int i = 0; i < systems; ++i)
+            tec->AddSys(kind);
+        Show(tec);
+        return tec;
+    }
+    void Show(TPirdTechnical *tec)
+    {
+        Host.Focused = tec;
+        Pages->ShowTechnicalPage(Host, tec);
+        Project().ResetModified(false);
+        Host.Results.Calls.clear();
+    }
+    int Refreshes() const { return int(Host.Results.Calls.count(QStringLiteral("RefreshTechnicalLCA"))); }
+    template <class W> W *Find(const char *name) { return Page().findChild<W *>(QString::fromLatin1(name)); }
+
+    // The project's data version made the one in force (a calculation
+    // version, or a norm, that allows it).
+    void UseDataVersion(TLCADataVersion dv)
+    {
+        for (int n = 0; n < EnumCount<TLCANorm>(); ++n) {
+            const TLCANorm norm = FromOrd<TLCANorm>(n);
+            for (int c = EnumCount<TLCACalcVersion>() - 1; c >= 0; --c) {
+                const TLCACalcVersion cv = FromOrd<TLCACalcVersion>(c);
+                if (LCANormCalcVersions[norm].contains(cv) && IsDataVersionAllowed(dv, norm, cv)) {
+                    Project().LCACalcNorm = norm;
+                    Project().LCACalcOpts.calcVersion = cv;
+                    Project().LCACalcOpts.dataVersion = dv;
+                    EXPECT_EQ(dm->LCAGetDataVersion(), dv);
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no norm allows the data version";
+    }
+    void UseCalcVersion(TLCACalcVersion cv)
+    {
+        for (int n = 0; n < EnumCount<TLCANorm>(); ++n)
+            if (LCANormCalcVersions[FromOrd<TLCANorm>(n)].contains(cv)) {
+                Project().LCACalcNorm = FromOrd<TLCANorm>(n);
+                Project().LCACalcOpts.calcVersion = cv;
+                return;
+            }
+    }
+};
+
+TEST_F(TechnicalPageTest, OpensTheFormOfEachKind)
+{
+    const std::pair<TPirdTecType, const char *> kinds[] = {
+        {TPirdTecType::itProd, "tsSysProd"},         {TPirdTecType::itDistrib, "tsSysDistrib"},
+        {TPirdTecType::itSanitary, "tsSysSanitary"}, {TPirdTecType::itElectrical, "tsSysElec"},
+        {TPirdTecType::itVentil, "tsSysVentil"},     {TPirdTecType::itPV, "tsSysPV"},
+        {TPirdTecType::itSTC, "tsSysSTC"},
+    };
+    for (const auto &[kind, sheet] : kinds) {
+        SCOPED_TRACE(sheet);
+        Open(kind, 1);
+        EXPECT_EQ(Page().pcSys->currentWidget()->objectName(), QString::fromLatin1(sheet));
+        EXPECT_FALSE(Page().laTecName->text().isEmpty());
+        EXPECT_EQ(Page().mtSys.RecordCount(), 1);
+        EXPECT_EQ(Page().SysNo(), 1);
+    }
+}
+
+TEST_F(TechnicalPageTest, TypingPostsAfterEveryDigitButNotAfterATrailingSeparator)
+{
+    // Refreshes expected after each typed character.
+    const std::pair<const char *, std::vector<int>> cases[] = {
+        {"12.5", {1, 2, 2, 3}},
+        {"12,5", {1, 2, 2, 3}},
+    };
+    for (const auto &[typed, expected] : cases) {
+        SCOPED_TRACE(typed);
+        TPirdTechnical *tec = Open(TPirdTecType::itDistrib, 1);
+        auto *edit = Find<QLineEdit>("ebTecDistribPower");
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        Host.Results.Calls.clear();
+        const QString text = QString::fromLatin1(typed);
+        for (int i = 0; i < text.size(); ++i) {
+            QTest::keyClicks(edit, text.mid(i, 1));
+            EXPECT_EQ(Refreshes(), expected[std::size_t(i)]) << "after " << i + 1 << " characters";
+        }
+        EXPECT_DOUBLE_EQ(static_cast<TPirdSysDistrib *>(tec->GetPirdSys(0))->Power, 12.5);
+        EXPECT_TRUE(Project().GetModified());
+        tec->DeleteSys(0);
+    }
+}
+
+TEST_F(TechnicalPageTest, TheSecondSystemsNameReachesTheSecondSystem)
+{
+    TPirdTechnical *tec = Open(TPirdTecType::itProd, 2);
+    Page().GoToSystem(2);
+    auto *name = Find<QLineEdit>("ebSysName0");
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, QStringLiteral("PAC"));
+    EXPECT_EQ(tec->GetPirdSys(1)->name(), QStringLiteral("PAC"));
+    EXPECT_EQ(tec->GetPirdSys(0)->name(), QString());
+}
+
+TEST_F(TechnicalPageTest, AServedAreaTypedIntoItsCategoryRowIsStoredForTheSystem)
+{
+    Project().setCatFloorArea(1, 100);
+    Project().setCatFloorArea(3, 250);
+    TPirdTechnical *tec = Open(TPirdTecType::itDistrib, 1);
+    ASSERT_EQ(Page().mt__SysAreas.RecordCount(), 2);
+    ASSERT_EQ(Page().dgSysAreas->rowCount(), 2);
+    Page().dgSysAreas->item(0, 3)->setText(QStringLiteral("0"));
+    Page().dgSysAreas->item(1, 3)->setText(QStringLiteral("120"));
+    EXPECT_EQ(Page().mtSys.FieldByName(QStringLiteral("areas"))->AsString(),
+              QStringLiteral("0;0;120;0;0;0;0;0;0;0;0;0;"));
+    EXPECT_DOUBLE_EQ(tec->GetPirdSys(0)->GetArea(3), 120);
+    EXPECT_DOUBLE_EQ(tec->GetPirdSys(0)->GetArea(1), 0);
+    EXPECT_TRUE(Project().GetModified());
+    // The remaining area of category 3 follows.
+    EXPECT_EQ(Page().dgSysAreas->item(1, 2)->text(), QStringLiteral("130.000"));
+}
+
+TEST_F(TechnicalPageTest, ACollectorAreaIsKeptAsTypedAndThePeakPowerFollows)
+{
+    TPirdTechnical *tec = Open(TPirdTecType::itPV, 1);
+    auto *automatic = Find<QCheckBox>("ckPVWpM2__Auto");
+    ASSERT_NE(automatic, nullptr);
+    automatic->click();
+    QTest::keyClicks(Find<QLineEdit>("ebPVArea"), QStringLiteral("12.6"));
+    auto *pv = static_cast<TPirdSysPV *>(tec->GetPirdSys(0));
+    EXPECT_DOUBLE_EQ(pv->area, 12.6);
+    EXPECT_TRUE(pv->FactorWpM2Auto);
+    EXPECT_DOUBLE_EQ(Page().SysPvKwp(), 12.6 * TTechnicalEditPage::AutoWpM2(0) / 1000.0);
+}
+
+TEST_F(TechnicalPageTest, AProbeLengthIsKeptAsTyped)
+{
+    TPirdTechnical *tec = Open(TPirdTecType::itProd, 1);
+    QTest::keyClicks(Find<QLineEdit>("ebProdLenProbe"), QStringLiteral("80.4"));
+    EXPECT_DOUBLE_EQ(static_cast<TPirdSysProd *>(tec->GetPirdSys(0))->LenProbe, 80.4);
+}
+
+TEST_F(TechnicalPageTest, TheAutomaticPeakPowerOfMonocrystallineModulesDependsOnTheCalculationVersion)
+{
+    const std::pair<TLCACalcVersion, int> cases[] = {{TLCACalcVersion::verMECO2023, 215},
+                                                     {TLCACalcVersion::verMECO2020, 100}};
+    for (const auto &[cv, wp] : cases) {
+        UseCalcVersion(cv);
+        ASSERT_EQ(dm->LCAGetCalcVersion(), cv);
+        EXPECT_DOUBLE_EQ(TTechnicalEditPage::AutoWpM2(0), wp);
+    }
+}
+
+TEST_F(TechnicalPageTest, MovingToAnotherSystemSetsTheTitleAndMarksNothing)
+{
+    Project().setCatFloorArea(1, 100);
+    TPirdTechnical *tec = Open(TPirdTecType::itProd, 2);
+    Page().GoToSystem(2);
+    EXPECT_EQ(Page().laAreasTitle->text(), QStringLiteral("Surfaces pour installation # 2"));
+    EXPECT_FALSE(Project().GetModified());
+    EXPECT_FALSE(tec->GetModified());
+
+    // Deleting down to no system empties the areas.
+    Page().bbSys__DeleteClick();
+    Page().bbSys__DeleteClick();
+    EXPECT_EQ(tec->sysCount(), 0);
+    EXPECT_TRUE(Page().mt__SysAreas.IsEmpty());
+    EXPECT_EQ(Page().dgSysAreas->rowCount(), 0);
+}
+
+TEST_F(TechnicalPageTest, AddingASystemAppendsItsRow)
+{
+    TPirdTechnical *tec = Open(TPirdTecType::itVentil, 0);
+    EXPECT_FALSE(Page().bbSys__Delete->isEnabled());
+    Page().bbSys__AddClick();
+    EXPECT_EQ(tec->sysCount(), 1);
+    EXPECT_EQ(Page().mtSys.RecordCount(), 1);
+    EXPECT_TRUE(Page().bbSys__Delete->isEnabled());
+    EXPECT_GE(Refreshes(), 1);
+}
+
+TEST_F(TechnicalPageTest, StateRules)
+{
+    struct TCase {
+        const char *name;
+        std::function<void()> setup;
+        TPirdTecType kind;
+        std::function<void()> check;
+    };
+    const TCase cases[] = {
+        {"lifespans disabled under the Luxembourg norm", [this] { Project().LCACalcNorm = TLCANorm::cnLux; },
+         TPirdTecType::itProd, [this] { EXPECT_FALSE(Find<QLineEdit>("ebSysLifespan0")->isEnabled()); }},
+        {"lifespans editable elsewhere", [] {}, TPirdTecType::itProd,
+         [this] { EXPECT_TRUE(Find<QLineEdit>("ebSysLifespan0")->isEnabled()); }},
+        {"a heat pump under KBOB 2014 has no served areas",
+         [this] { UseDataVersion(TLCADataVersion::datKBOB2014); }, TPirdTecType::itProd,
+         [this] {
+             EXPECT_FALSE(Page().paSysRight->isHidden());
+             Page().mtSys.Edit();
+             Page().mtSys.FieldByName(QStringLiteral("prodType"))->SetAsInteger(1);
+             Page().mtSys.Post();
+             Page().UpdateTechnicalPageState(Project().TecProd());
+             EXPECT_TRUE(Page().paSysRight->isHidden());
+         }},
+        {"the detailed switch of sanitary installations under KBOB 2012",
+         [this] { UseDataVersion(TLCADataVersion::datKBOB2012); }, TPirdTecType::itSanitary,
+         [this] {
+             EXPECT_FALSE(Page().ck__TecIsDetailed->isHidden());
+             EXPECT_EQ(Page().pcTecInput->currentWidget(), Page().tsTecStandard);
+             Page().ck__TecIsDetailed->click();
+             EXPECT_TRUE(Project().TecSanitary()->storedIsDetails());
+             EXPECT_EQ(Page().pcTecInput->currentWidget(), Page().tsTecDetailed);
+         }},
+        {"no detailed switch under newer data", [this] { UseDataVersion(TLCADataVersion::datKBOB2016); },
+         TPirdTecType::itSanitary, [this] { EXPECT_TRUE(Page().ck__TecIsDetailed->isHidden()); }},
+    };
+    const TLCANorm norm = Project().LCACalcNorm;
+    const TLCACalcOptions options = Project().LCACalcOpts;
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Project().LCACalcNorm = norm;
+        Project().LCACalcOpts = options;
+        c.setup();
+        Open(c.kind, 1);
+        c.check();
+    }
+}
+
+TEST_F(TechnicalPageTest, ComponentsTakeTheirQuantityAndShowMissingEntries)
+{
+    TMemTable *technical = dmLCA->mtTechnical();
+    ASSERT_TRUE(technical && technical->RecordCount() > 0);
+    const QString known = technical->RecordAt(0).AsString(QStringLiteral("uqid"));
+    TPirdTechnical *tec = Project().TecSanitary();
+    tec->setIsValid(true);
+    tec->AddTec(known);
+    tec->AddTec(QStringLiteral("{00000000-0000-0000-0000-000000000001}"));
+    Show(tec);
+    ASSERT_EQ(Page().gdTecs->rowCount(), 2);
+    EXPECT_NE(Page().TecComponent(1), QStringLiteral("not found"));
+    EXPECT_EQ(Page().TecComponent(2), QStringLiteral("not found"));
+    EXPECT_EQ(Page().TecUnit(2), QString());
+
+    Page().gdTecs->item(0, 2)->setText(QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(tec->GetPirdTec(0)->factor, 3);
+    EXPECT_TRUE(tec->GetPirdTec(0)->GetModified());
+    EXPECT_EQ(Page().mt__Tec.RecordAt(0).AsString(QStringLiteral("factor")), QStringLiteral("3"));
+    EXPECT_GE(Refreshes(), 1);
+
+    Page().gdTecs->setCurrentCell(1, 1);
+    Page().bbTecDeleteClick();
+    EXPECT_EQ(tec->tecCount(), 1);
+    EXPECT_EQ(Page().gdTecs->rowCount(), 1);
+}
+
+TEST(AffectationGrid, DrawsTheSwatchBeforeTheName)
+{
+    QImage image(120, 22, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    // Red, stored with blue in the high byte.
+    DrawAffectationCell(p, image.rect(), 1, 0, QStringLiteral("Habitat"), QStringLiteral("255"), QFont(),
+                        Qt::lightGray);
+    p.end();
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(18, 10), QColor(Qt::white));
+
+    QImage header(120, 22, QImage::Format_RGB32);
+    QPainter h(&header);
+    DrawAffectationCell(h, header.rect(), 0, 0, QString(), QString(), QFont(), Qt::lightGray);
+    h.end();
+    EXPECT_EQ(header.pixelColor(10, 10), QColor(Qt::lightGray));
+}
+
+} // namespace

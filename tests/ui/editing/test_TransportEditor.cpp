@@ -1,0 +1,170 @@
+// The transport editor: legs per material, transport files, defaults, and
+// what OK and Cancel do.
+
+#include "PagesFixture.h"
+
+#include "ui/editing/TransportEditor.h"
+
+#include "common/AppTexts.h"
+
+#include <QComboBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class TransportEditorTest : public PagesTest
+{
+  protected:
+    void SetUp() override
+    {
+        PagesTest::SetUp();
+        Editor = std::make_unique<Tfm__TransportEditor>();
+        Editor->AskFileName = [this](bool, const QString &, const QString &) { return File; };
+        Editor->Prepare();
+    }
+    void TearDown() override
+    {
+        Editor.reset();
+        PagesTest::TearDown();
+    }
+    // Chooses the first category with at least n materials; false when none.
+    bool CategoryWith(int n)
+    {
+        for (int i = 0; i < Editor->cbCategs->count(); ++i) {
+            Editor->ChooseCategory(i);
+            if (Editor->Materials().size() >= n)
+                return true;
+        }
+        return false;
+    }
+    int LegsOf(int materialRow)
+    {
+        Editor->ChooseMaterial(materialRow);
+        return Editor->LegCount();
+    }
+
+    std::unique_ptr<Tfm__TransportEditor> Editor;
+    QString File;
+};
+
+TEST_F(TransportEditorTest, ANewLegTakesThirtyKilometresALossOfOneAndTheCurrentVehicle)
+{
+    ASSERT_TRUE(CategoryWith(1));
+    Editor->ChooseMaterial(0);
+    const int before = Editor->LegCount();
+    const QString vehicle = Editor->CurrentVehicle();
+    ASSERT_TRUE(Editor->Saved());
+    Editor->AddLeg();
+    ASSERT_EQ(Editor->LegCount(), before + 1);
+    const TMemRecordRef leg = Editor->mt__Utr.RecordAt(before);
+    EXPECT_EQ(leg.AsInteger(QStringLiteral("Distance")), 30);
+    EXPECT_EQ(leg.AsInteger(QStringLiteral("Loss")), 1);
+    EXPECT_EQ(leg.AsString(QStringLiteral("id_vehicle")), vehicle);
+    EXPECT_EQ(leg.AsString(QStringLiteral("id_mat")), Editor->CurrentMaterial());
+    EXPECT_FALSE(Editor->Saved());
+}
+
+TEST_F(TransportEditorTest, AFileKeepsTheLegsOfEveryMaterial)
+{
+    ASSERT_TRUE(CategoryWith(2));
+    const int category = Editor->cbCategs->currentIndex();
+    const int a = LegsOf(0);
+    Editor->AddLeg();
+    Editor->AddLeg();
+    Editor->SetLegDistance(a + 1, 120);
+    const int b = LegsOf(1);
+    Editor->AddLeg();
+    QTemporaryDir dir;
+    File = dir.filePath(QStringLiteral("legs.tsp"));
+    Editor->tbSaveClick();
+    EXPECT_TRUE(Editor->Saved());
+
+    // A fresh editor over the defaults reads the file back.
+    Tfm__TransportEditor other;
+    other.AskFileName = Editor->AskFileName;
+    other.Prepare();
+    other.ChooseCategory(category);
+    other.AddLeg();
+    other.tbOpenClick();
+    // Opening a file leaves the question of Cancel as it was.
+    EXPECT_FALSE(other.Saved());
+    other.ChooseCategory(category);
+    other.ChooseMaterial(0);
+    EXPECT_EQ(other.LegCount(), a + 2);
+    EXPECT_EQ(other.mt__Utr.RecordAt(a + 1).AsInteger(QStringLiteral("Distance")), 120);
+    other.ChooseMaterial(1);
+    EXPECT_EQ(other.LegCount(), b + 1);
+
+    Tfm__TransportEditor clean;
+    clean.AskFileName = Editor->AskFileName;
+    clean.Prepare();
+    clean.tbOpenClick();
+    EXPECT_TRUE(clean.Saved());
+}
+
+TEST_F(TransportEditorTest, OkAsksToUseTheUserTransportsOnlyWhenTheProjectUsesTransports)
+{
+    struct TCase {
+        TLCATransportType use;
+        int answer;
+        int prompts;
+        TLCATransportType after;
+        bool modified;
+    };
+    const TCase cases[] = {
+        {TLCATransportType::LCATransportNone, mrYes, 0, TLCATransportType::LCATransportNone, false},
+        {TLCATransportType::LCATRansportStd, mrYes, 1, TLCATransportType::LCATransportUser, true},
+        {TLCATransportType::LCATRansportStd, mrNo, 1, TLCATransportType::LCATRansportStd, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(int(c.use));
+        Project().LCACalcOpts.useTransport = c.use;
+        Project().ResetModified(false);
+        Prompts->Prompts.clear();
+        Prompts->Answers = {c.answer};
+        Editor->Prepare();
+        ASSERT_TRUE(CategoryWith(1));
+        Editor->AddLeg();
+        const int legs = Editor->mt__Utr.TotalRecordCount();
+        Editor->bb__okClick();
+        EXPECT_EQ(dmLCA->mtUTransports()->TotalRecordCount(), legs);
+        EXPECT_EQ(Prompts->Prompts.size(), c.prompts);
+        if (c.prompts > 0) {
+            EXPECT_EQ(Prompts->Prompts[0].Text,
+                      AppTexts().Translate(QStringLiteral("changeTransport"), QStringLiteral("unused")));
+        }
+        EXPECT_EQ(Project().LCACalcOpts.useTransport, c.after);
+        EXPECT_EQ(Project().GetModified(), c.modified);
+    }
+}
+
+TEST_F(TransportEditorTest, TheDefaultsReplaceTheWorkingCopyAfterYes)
+{
+    ASSERT_TRUE(CategoryWith(1));
+    Editor->AddLeg();
+    const int edited = Editor->mt__Utr.TotalRecordCount();
+    Prompts->Answers = {mrNo};
+    Editor->cd__DefautClick();
+    EXPECT_EQ(Editor->mt__Utr.TotalRecordCount(), edited);
+    Prompts->Answers = {mrYes};
+    Editor->cd__DefautClick();
+    EXPECT_EQ(Editor->mt__Utr.TotalRecordCount(), dmLCA->mtTransports()->RecordCount());
+}
+
+TEST_F(TransportEditorTest, CancelAsksOnlyAfterAChange)
+{
+    EXPECT_TRUE(Editor->bb__CancelClick());
+    EXPECT_TRUE(Prompts->Prompts.isEmpty());
+    ASSERT_TRUE(CategoryWith(1));
+    Editor->AddLeg();
+    Prompts->Answers = {mrNo};
+    EXPECT_FALSE(Editor->bb__CancelClick());
+    ASSERT_EQ(Prompts->Prompts.size(), 1);
+    EXPECT_EQ(Prompts->Prompts[0].Text,
+              AppTexts().Translate(QStringLiteral("msgConfirmCancelTransports"), QStringLiteral("unused")));
+}
+
+} // namespace
