@@ -327,11 +327,14 @@ void TfmEditMaterials::SelectCondensationMonth(int month)
 
 void TfmEditMaterials::ShowCondensationPages(bool possible)
 {
+    // The result page the user was on comes back with the results.
+    QWidget *current = pcCondensation->currentWidget();
+    if (current == ts__CondImpossible)
+        current = ts__CondGlobal;
     for (QWidget *page : {ts__CondGlobal, ts__CondDraw, ts__CondDetails})
         pcCondensation->setTabVisible(pcCondensation->indexOf(page), possible);
     pcCondensation->setTabVisible(pcCondensation->indexOf(ts__CondImpossible), !possible);
-    if (possible == (pcCondensation->currentWidget() == ts__CondImpossible))
-        pcCondensation->setCurrentWidget(possible ? ts__CondGlobal : ts__CondImpossible);
+    pcCondensation->setCurrentWidget(possible ? current : ts__CondImpossible);
 }
 
 void TfmEditMaterials::ClearCondensationView()

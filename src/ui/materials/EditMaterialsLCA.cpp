@@ -7,6 +7,7 @@
 #include "ui/materials/EditMaterialsWidgets.h"
 
 #include "core/dmTormeli.h"
+#include "core/ui/PrintBmpCtrl.h"
 #include "core/ui/UpperServices.h"
 
 #include "common/AppTexts.h"
@@ -25,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -193,6 +195,20 @@ void TfmEditMaterials::CreateLCAPage()
                                "rbItemMats__Pie", w->rbMatShowValues, w->rbMat3D, w->rbMatSeparated,
                                w->rbMatStacked, w->rbMatPie));
     mc->addWidget(chartSlots(matCharts, "tcLCAItemMat", w->materialCharts), 1);
+    const auto printButton = [this](QWidget *page, const char *name, QWidget *options) {
+        auto *b = new QPushButton(
+            AppTexts().Translate(QStringLiteral("printCharts"), QStringLiteral("Imprimer")), page);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, page, options] {
+            Guarded(this, [this, page, options] {
+                PrintBmpCtrl(page, edConstructionName->text(), pcInfo->tabText(pcInfo->indexOf(ts__Ecobilan)),
+                             options);
+            });
+        });
+        return b;
+    };
+    mc->addWidget(printButton(matCharts, "bbLCAMatPrint", mc->itemAt(0)->widget()), 0, Qt::AlignRight);
     tsItem__Materials->addTab(matCharts, QStringLiteral("Graphiques"));
 
     // Life cycle
@@ -250,6 +266,7 @@ void TfmEditMaterials::CreateLCAPage()
     pb->addStretch(1);
     pc->addWidget(phaseBox);
     pc->addWidget(chartSlots(phCharts, "tcItemPhases", w->phaseCharts), 1);
+    pc->addWidget(printButton(phCharts, "bbLCAPhasesPrint", pc->itemAt(0)->widget()), 0, Qt::AlignRight);
     tsItem__LifeCycle->addTab(phCharts, QStringLiteral("Graphiques"));
 
     // Popups of columns 10 and 11, and the layer's own view.

@@ -22,8 +22,6 @@ struct TConstructionEditInfo;
 
 class TfmTest : public QDialog
 {
-    Q_OBJECT
-
   public:
     // materials: the list the construction string is read through; lcaTable:
     // the LCA materials table the CSV import merges into (may be null: the

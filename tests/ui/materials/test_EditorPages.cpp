@@ -33,6 +33,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,6 +42,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,15 @@ class MonthlyClimate : public IPirdClimate
             c.hri[size_t(m)] = winter ? 0.6 : 0.5;
             c.hre[size_t(m)] = winter ? 0.85 : 0.6;
         }
+        return c;
+    }
+    // Only January cold: what condenses then dries in the following months.
+    static MonthlyClimate OneColdMonth()
+    {
+        MonthlyClimate c = Seasons(22);
+        c.te[1] = -10;
+        c.hri[1] = 0.6;
+        c.hre[1] = 0.9;
         return c;
     }
     // Every month cold and damp.
@@ -320,7 +331,7 @@ TEST_F(EditorPagesTest, TheVerdictNamesTheDryingMonthOrWarnsOfWaterThatStays)
         MonthlyClimate climate;
         TGlaserRisk risk;
     };
-    for (const Case &c : {Case{MonthlyClimate::Seasons(-5), TGlaserRisk::glarisk_ok},
+    for (const Case &c : {Case{MonthlyClimate::OneColdMonth(), TGlaserRisk::glarisk_ok},
                           Case{MonthlyClimate::AlwaysCold(), TGlaserRisk::glarisk_ko}}) {
         MonthlyClimate climate = c.climate;
         TScopedHost<IPirdClimate> installed(climate);
@@ -639,8 +650,8 @@ TEST_F(EditorPagesTest, ClipboardTextsAreReadBackOnlyWhenTheyAreOurs)
         {QStringLiteral("PIRD-clipboard-Layer::") + body, 255},
         {QStringLiteral("pird-clipboard-layer:001:") + body, 255},
         {QStringLiteral("Some other program"), 255},
-        {QStringLiteral("PIRD-clipboard-Layer:001:") + QString(body).replace(QStringLiteral("WOOL-1"),
-                                                                               QStringLiteral("UNKNOWN-9")),
+        {QStringLiteral("PIRD-clipboard-Layer:001:") +
+             QString(body).replace(QStringLiteral("WOOL-1"), QStringLiteral("UNKNOWN-9")),
          255},
     };
     for (const Row &r : rows) {
