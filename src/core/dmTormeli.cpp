@@ -6,6 +6,7 @@
 #include "common/FileUtils.h"
 #include "common/MemIniFileEx.h"
 #include "common/MemTable.h"
+#include "common/MemTableCsv.h"
 #include "common/StrUtils.h"
 #include "common/Translater.h"
 #include "common/TranslaterForFastReport.h"
@@ -19,6 +20,48 @@
 #include <QFileInfo>
 
 TdmTormeli *dmTormeli = nullptr;
+
+namespace
+{
+
+void DefineLCATableFields(TMemTable &ta)
+{
+    const auto add = [&ta](const char *name, TFieldType type, int size = 0) {
+        ta.AddField(QString::fromLatin1(name), type, size);
+    };
+    add("uqId", TFieldType::ftString, 38);
+    add("Ref", TFieldType::ftString, 255);
+    add("Unit", TFieldType::ftString, 10);
+    add("Category", TFieldType::ftInteger);
+    for (const char *name : {"Name_Fr", "Name_En", "Name_De", "Name_It"})
+        add(name, TFieldType::ftString, 255);
+    add("Lifespan", TFieldType::ftInteger);
+    add("density", TFieldType::ftFloat);
+    for (const char *name : {"desc_fr", "desc_en", "desc_de", "desc_it"})
+        add(name, TFieldType::ftString, 255);
+    for (const char *ind : {"ubp", "ced", "nre", "gwp"})
+        for (const char *phase : {"_total", "_manuf", "_elim"})
+            add(QByteArray(QByteArray(ind) + phase).constData(), TFieldType::ftFloat);
+    add("type", TFieldType::ftString, 20);
+    ta.Open();
+}
+
+} // namespace
+
+TMemTableCsvFormat TdmTormeli::fmtLCA()
+{
+    TMemTableCsvFormat f;
+    f.FieldDelimiter = QLatin1Char(';');
+    f.RecordDelimiter = QLatin1Char(';');
+    f.QuoteChar = QChar();
+    f.EscapeChar = QLatin1Char('%');
+    f.SaveDefinitions = false;
+    f.LoadDefinitions = false;
+    f.SaveIndexDefs = false;
+    f.LoadIndexDefs = false;
+    f.HeaderDisplayNames = false;
+    return f;
+}
 
 EDicoNotLoaded::EDicoNotLoaded() : EAppError(rsDicoNotLoaded) {}
 
@@ -143,6 +186,8 @@ void TdmTormeli::DataModuleCreate()
     for (TMemTable *ta :
          {Fta__Glazings.get(), FtaGlazingsWindow.get(), FtaGlazingsIsolTrans.get(), FtaGlazingsCaptor.get()})
         DefineGlazingsTableFields(*ta);
+    FtaLCA = std::make_unique<TMemTable>();
+    DefineLCATableFields(*FtaLCA);
 
     // The glazing and windows-products readers find the application's lists
     // and its user folders through these.
@@ -166,6 +211,7 @@ void TdmTormeli::DataModuleDestroy()
     FMaterialList.reset();
     FDico.reset();
     FtaGlazingsCaptor.reset();
+    FtaLCA.reset();
     FtaGlazingsIsolTrans.reset();
     FtaGlazingsWindow.reset();
     Fta__Glazings.reset();

@@ -24,6 +24,7 @@
 #include <stdexcept>
 
 class TMemTable;
+struct TMemTableCsvFormat;
 class TTranslater;
 class TMeteo;
 class TMeteoList;
@@ -90,6 +91,10 @@ class TdmTormeli
     TMemTable *taGlazingsWindow() const { return FtaGlazingsWindow.get(); }
     TMemTable *taGlazingsIsolTrans() const { return FtaGlazingsIsolTrans.get(); }
     TMemTable *taGlazingsCaptor() const { return FtaGlazingsCaptor.get(); }
+    // The LCA materials table (empty until a developer merges one in) and its
+    // stream format.
+    TMemTable *taLCA() const { return FtaLCA.get(); }
+    static TMemTableCsvFormat fmtLCA();
     TPirdProject *project() const { return Fproject; }
     const TPirdCalcOptions &DefaultPIRDopts() const { return FDefaultPIRDopts; }
     void SetDefaultPIRDopts(const TPirdCalcOptions &Value) { FDefaultPIRDopts = Value; }
@@ -322,6 +327,7 @@ class TdmTormeli
     std::unique_ptr<TMemTable> FtaGlazingsWindow;
     std::unique_ptr<TMemTable> FtaGlazingsIsolTrans;
     std::unique_ptr<TMemTable> FtaGlazingsCaptor;
+    std::unique_ptr<TMemTable> FtaLCA;
     TPirdProject *Fproject = nullptr;
     TPirdCalcOptions FDefaultPIRDopts;
     TLCAPrefs FLCAPrefs;

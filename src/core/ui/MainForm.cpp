@@ -467,7 +467,11 @@ void TfmMain::CreateMenus()
     meHelp->addAction(ac__HelpAbout);
     meDevonly = meHelp->addMenu(QStringLiteral("dev only"));
     meDevonly->setObjectName(QStringLiteral("meDevonly"));
-    meDevonly->addAction(QStringLiteral("TEST (only dev version)"));
+    QAction *meDevTest = meDevonly->addAction(QStringLiteral("TEST (only dev version)"));
+    meDevTest->setObjectName(QStringLiteral("meDevTest"));
+    // The developer's test form, on its own default construction.
+    connect(meDevTest, &QAction::triggered, this,
+            [this] { Guarded(this, [this] { FServices.Dialogs->ShowTestForm(QString()); }); });
     meDevonly->addAction(QStringLiteral("TestRT2005"))->setCheckable(true);
     meDevonly->addAction(QStringLiteral("CryptLCAData"));
     meDevonly->addAction(QStringLiteral("Test reports Item 10x"));

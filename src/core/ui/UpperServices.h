@@ -9,6 +9,7 @@
 // The pages and the results reach the window through the page host they are
 // given (PageHost.h); the window gives itself.
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -16,6 +17,7 @@
 
 class IPageHost;
 class QObject;
+class QWidget;
 class TAppStorage;
 class TPirdElem;
 class TPirdEnergy;
@@ -115,6 +117,26 @@ class IMaterialsDialogs
     // -- construction editor and browser used by the element commands
 };
 
+// One entry of a chart drawn for another window: a name, a colour
+// (0x00BBGGRR), a stack group and the impacts of indicator positions 1 to 4
+// (items 0 to 3), already divided as shown.
+struct TChartEntry {
+    QString Name;
+    int Colour = 0;
+    int Id = 0;
+    std::array<double, 4> Impacts{};
+};
+// How the entries are drawn: type 0 side by side, 1 stacked, 2 pie.
+struct TChartEntriesParams {
+    int Type = 0;
+    bool ThreeD = false;
+    int Slope = 30;
+    bool ShowValues = false;
+    double Divisor = 1;
+    bool PerM2 = true;
+    bool PerYear = false;
+};
+
 // The results pages and reports.
 class IResultsPages
 {
@@ -167,6 +189,13 @@ class IResultsPages
     virtual bool EditPrefs() { return false; }
     // The LCA of one calculated layer in its modal window.
     virtual void ShowLayerLCA(const TLCAMaterial & /*material*/) {}
+    // The charts of the entries, chart k (indicator position k + 1) drawn in
+    // slot k; the slots are plain widgets of the caller, filled with a chart
+    // the first time.
+    virtual void DrawChartEntries(const QList<QWidget *> & /*slots*/, const QList<TChartEntry> & /*entries*/,
+                                  const TChartEntriesParams & /*params*/)
+    {
+    }
 
     // ---- what the window asks of its result pages
     // The indicator titles of the result grids.

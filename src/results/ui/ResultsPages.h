@@ -82,6 +82,9 @@ class TResultsPages : public QObject, public IResultsPages
     void ShowWindowLCAResults(IPageHost &host, const TLCAElement &element) override;
     void DrawWindowMaterialsCharts(IPageHost &host, const TLCAElement &element);
     void ShowLayerLCA(const TLCAMaterial &material) override;
+    // The charts of another window's entries (ChartEntries.cpp).
+    void DrawChartEntries(const QList<QWidget *> &chartSlots, const QList<TChartEntry> &entries,
+                          const TChartEntriesParams &params) override;
 
     // ---- the building services
     void RefreshTechnicalFolder(IPageHost &host) override;

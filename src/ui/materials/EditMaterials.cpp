@@ -546,13 +546,10 @@ QWidget *TfmEditMaterials::CreatePages()
 
     tsIFC = new QWidget(pcInfo);
     tsIFC->setObjectName(QStringLiteral("tsIFC"));
-    auto *ifc = new QVBoxLayout(tsIFC);
-    bb__IFCgen = new QPushButton(QString::fromUtf8("Générer IFC"), tsIFC);
-    bb__IFCgen->setObjectName(QStringLiteral("bb__IFCgen"));
-    bb__IFCgen->setAutoDefault(false);
-    ifc->addWidget(bb__IFCgen, 0, Qt::AlignLeft);
-    ifc->addStretch(1);
     pcInfo->addTab(tsIFC, QStringLiteral("IFC"));
+    CreateCondensationPages();
+    CreateLCAPage();
+    CreateIFCPage();
     return pcInfo;
 }
 
@@ -810,6 +807,7 @@ void TfmEditMaterials::FormCreate()
     meTests->menuAction()->setVisible(dmTormeli && dmTormeli->devVersion());
 
     SetColumnHeaders();
+    AfterTranslate();
     FTitle.clear();
     bb__Print->setVisible(true);
     ReadDisplayTicks();
@@ -912,11 +910,9 @@ void TfmEditMaterials::FormShow()
     }
 
     vtSections->setFocus();
-    const bool condensation = FPirdCalcOpts.EnableCondensationCalc;
-    for (QWidget *page : {ts__CondGlobal, ts__CondDraw, ts__CondDetails})
-        pcCondensation->setTabVisible(pcCondensation->indexOf(page), condensation);
-    pcCondensation->setTabVisible(pcCondensation->indexOf(ts__CondImpossible), !condensation);
-    pcCondensation->setCurrentWidget(condensation ? ts__CondGlobal : ts__CondImpossible);
+    ShowCondensationPages(FPirdCalcOpts.EnableCondensationCalc);
+    me__UpdateConstructions->setVisible(false);
+    me__FileImport->setVisible(false);
 
     if (node.Section >= 0) {
         SelectPlace(node);
@@ -1162,20 +1158,11 @@ void TfmEditMaterials::bb__PrintClick()
         return;
     Results().PrepareReportModels(*FServices.Host);
     // The month of the condensation table; none until that page has one.
-    const int month = 0;
+    const int month = CondensationMonth();
     Results().PrintConstructionReport(*FServices.Host, TrimBlanks(edConstructionName->text()),
                                       ConstructionToStr(FSections), 1, month, FPirdCalcOpts,
                                       KindUsageFlags());
 }
-
-// ---------------------------------------------------------------------------
-// Hooks filled by the condensation, LCA and IFC pages
-
-void TfmEditMaterials::UpdateGlaserView(bool) {}
-
-void TfmEditMaterials::RefreshItemLCA() {}
-
-void TfmEditMaterials::BuildEcccMenu() {}
 
 // ---------------------------------------------------------------------------
 

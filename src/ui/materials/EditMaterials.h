@@ -12,6 +12,7 @@
 
 #include "core/ui/ElementCommands.h"
 
+#include "materials/Glaser.h"
 #include "materials/MatSections.h"
 #include "materials/UValue.h"
 #include "meImpacts/BaseDatatypes.h"
@@ -28,6 +29,7 @@
 class IConstructionEditorChoices;
 class IEditingPages;
 class IMaterialList;
+class INetworkServices;
 class IPageHost;
 class IResultsPages;
 class QAction;
@@ -39,8 +41,14 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QPlainTextEdit;
+class QRadioButton;
 class QTabWidget;
+class QTableView;
+class QTableWidget;
 class QTimer;
+class TMemTable;
+class TMemTableModel;
 class QToolButton;
 class QTreeView;
 class TAppStorage;
@@ -81,6 +89,8 @@ struct TConstructionEditorServices {
     // The materials the construction string is read back through; null: the
     // program's list.
     const IMaterialList *Materials = nullptr;
+    // The update of the materials libraries (a hidden entry); null: none.
+    INetworkServices *Network = nullptr;
     QWidget *Parent = nullptr;
 };
 
@@ -232,6 +242,52 @@ class TfmEditMaterials : public QDialog
     void RefreshItemLCA();
     void BuildEcccMenu();
 
+    // ---- condensation page (EditMaterialsCond.cpp) ----------------------------------
+    // The Glaser analysis of the selected section into the table, the verdict
+    // and the calculation text.
+    void CalcCondensation();
+    void ShowGlaserRisk();
+    const TGlaserSection &GlaserSection() const { return FGlaserSection; }
+    bool GlaserSectionNeedCalc() const { return FGlaserSectionNeedCalc; }
+    // How many analyses and diagrams were made (a redraw is not an analysis).
+    int GlaserCalcCount() const { return FGlaserCalcCount; }
+    int GlaserDrawCount() const { return FGlaserDrawCount; }
+    // The month of the current table row ("idMonth"); 0 without rows.
+    int CondensationMonth() const;
+    // Moves the table to the row of that month (the navigator's choice).
+    void SelectCondensationMonth(int month);
+    const QImage &CondensationDrawing() const { return FCondDrawing; }
+    // Chooses the pages of the condensation view: the three result pages, or
+    // the page that says no analysis is possible.
+    void ShowCondensationPages(bool possible);
+
+    // ---- LCA page and cost-element popups (EditMaterialsLCA.cpp) --------------------
+    void EcccBatClick(QAction *item);
+    void me__EcccBatDefaultClick();
+    void me__LifespanDefaultClick();
+    void acLayer__MaterialLCAExecute();
+    void ShowLayerLCA(int section, int layer);
+    void AfterTranslate();
+    // The divisor of the shown impacts: the life span when "Impacts/an" is
+    // ticked (at least 1), else 1.
+    double LCADivisor(bool forLayers) const;
+
+    // ---- clipboard, import, save and IFC (EditMaterialsExchange.cpp) ----------------
+    // The clipboard text of a section (layer < 0) or a layer; empty for no section.
+    QString BuildClipboardText(int section, int layer) const;
+    // 0 a section was read, 1 a layer, 255 nothing usable.
+    int ReadClipboardItem(TMatSection &section, TMatLayer &layer) const;
+    void CopySelection(bool cut);
+    void PasteClipboard();
+    // Ctrl+C, Ctrl+X and Ctrl+V on the tree; true when the key was one of them.
+    bool vtSectionsClipboardKey(int key, Qt::KeyboardModifiers modifiers);
+    void ac__ImportConstructionExecute();
+    void ac__SaveToConstructionExecute();
+    void bb__IFCgenClick();
+    void bb__IFCexportClick();
+    void me__FileImportClick();
+    void me__UpdateConstructionsClick();
+
     // ---- components (object names are the translation idents) ---------------------
     QMenuBar *MainMenu;
     QMenu *me__Constructions, *me__Layers, *me__Sections, *meTests, *me__Display;
@@ -275,6 +331,28 @@ class TfmEditMaterials : public QDialog
     QTabWidget *pcCondensation;
     QWidget *ts__CondGlobal, *ts__CondDraw, *ts__CondDetails, *ts__CondImpossible;
     QPushButton *bb__IFCgen;
+    // Condensation pages
+    TMemTable *taCond;
+    TMemTableModel *taCondModel;
+    QLabel *laCondInfo, *imGlaserOK, *imGlaserWarning, *la__CondImpossibleText;
+    QTableView *grCondensation;
+    QLabel *dlMonth1, *dlTInt, *dlHRInt, *dlTExt, *dlHRext;
+    QToolButton *navCondPrior, *navCondNext;
+    QRadioButton *rb__AbscisseThick, *rb__AbscisseAir, *rb__AbscisseResist;
+    QCheckBox *ck__MinThick, *ck__DottedLines;
+    QWidget *pbDrawCond;
+    QLabel *laLegendVapour, *laLegendSaturation, *laLegendTemperature;
+    QPlainTextEdit *meCondDetail;
+    // LCA page
+    QMenu *pmECCCbat, *pmLifespan;
+    QAction *me__EcccBatDefault, *me__LifespanDefault, *acLayer__MaterialLCA;
+    QCheckBox *ckItem__ImpactsByYear;
+    QTableWidget *gdItemLCANum, *gdItemMaterials;
+    QLabel *gdItemMaterialsFooter;
+    // Clipboard, import, save and IFC
+    QAction *ac__ImportConstruction, *ac__SaveToConstruction, *me__UpdateConstructions, *me__FileImport;
+    QPlainTextEdit *meIFC;
+    QPushButton *bb__IFCexport;
     // Construction page
     QWidget *paConstructionLeft;
     TNumericEdit *enOffset, *enSectArea, *enProportion;
@@ -352,7 +430,28 @@ class TfmEditMaterials : public QDialog
     QHash<quint64, QString> FDefaultEccc;
     // The collapsed sections, kept over a rebuild of the tree.
     QList<bool> FCollapsed;
+    TGlaserSection FGlaserSection;
+    bool FGlaserSectionNeedCalc = true;
+    bool FUpdatingGlaser = false;
+    int FGlaserCalcCount = 0;
+    int FGlaserDrawCount = 0;
+    QImage FCondDrawing;
+    bool FisItemUpdating = false;
+    bool FEcccMenuBuilt = false;
+    struct TEditorLCAWidgets;
+    TEditorLCAWidgets *FLCAWidgets = nullptr;
+
+    void CreateCondensationPages();
+    void CreateLCAPage();
+    void CreateIFCPage();
+    void ConnectExchangeHandlers();
+    void DrawGlaserDiagram();
+    void ClearCondensationView();
 };
+
+// The divisor of the LCA page's figures: with impacts per year, the life
+// span, at least 1; else 1.
+double LCAYearDivisor(bool byYear, int lifespan);
 
 // The construction editor on a working copy of editInfo: true only when the
 // user closed it with OK and something differs from what was passed in;

@@ -382,8 +382,12 @@ void TfmEditMaterials::vtSectionsKeyDelete()
 // ---------------------------------------------------------------------------
 // Popups and columns
 
-QMenu *TfmEditMaterials::vtSectionsGetPopupMenu(int)
+QMenu *TfmEditMaterials::vtSectionsGetPopupMenu(int column)
 {
+    if (column == colEcccBat)
+        return pmECCCbat;
+    if (column == colLifespan)
+        return pmLifespan;
     return pmMaterials;
 }
 

@@ -649,6 +649,16 @@ void TSectionsTreeView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (state() != EditingState) {
+        bool used = false;
+        Guarded(&FForm, [this, event, &used] {
+            used = FForm.vtSectionsClipboardKey(event->key(), event->modifiers());
+        });
+        if (used) {
+            event->accept();
+            return;
+        }
+    }
     QTreeView::keyPressEvent(event);
 }
 

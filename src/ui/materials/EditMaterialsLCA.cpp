@@ -1,0 +1,591 @@
+// The LCA page of the construction editor (the impacts of the construction
+// per phase and per layer, in tables and charts), the main indicator of the
+// tool strip, and the cost-element code and life-span popups of the tree.
+
+#include "ui/materials/EditMaterials.h"
+
+#include "ui/materials/EditMaterialsWidgets.h"
+
+#include "core/dmTormeli.h"
+#include "core/ui/PrintBmpCtrl.h"
+#include "core/ui/UpperServices.h"
+
+#include "common/AppTexts.h"
+#include "common/MemTable.h"
+#include "common/widgets/GridExportWidgets.h"
+#include "common/widgets/Guarded.h"
+#include "meImpacts/LCAFormat.h"
+#include "meImpacts/LCAPrefs.h"
+#include "meImpacts/LCATableViews.h"
+#include "meImpacts/dmECCCbat.h"
+#include "meImpacts/dmLCA.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace
+{
+
+const char *const PhaseIdents[5][2] = {{"phManufacturing", "Fabrication"},
+                                       {"phTransport", "transport"},
+                                       {"phReplacement", "Remplacement"},
+                                       {"phEelimination", "Elimination"},
+                                       {"total", "Total"}};
+
+QString Impact(TIndPos pos, double value)
+{
+    QString text;
+    FormatIndicatorValue(pos, false, text, value);
+    return text;
+}
+
+const TLCAPrefs &Prefs()
+{
+    static const TLCAPrefs defaults;
+    return dmTormeli ? dmTormeli->LCAprefs() : defaults;
+}
+
+void DefineLayersTableFields(TMemTable &table)
+{
+    table.AddField(QStringLiteral("pird_id"), TFieldType::ftString, 20);
+    table.AddField(QStringLiteral("section_id"), TFieldType::ftInteger);
+    table.AddField(QStringLiteral("layer_id"), TFieldType::ftInteger);
+    table.AddField(QStringLiteral("GUID"), TFieldType::ftString, 255);
+    table.AddField(QStringLiteral("Name"), TFieldType::ftString, 255);
+    table.AddField(QStringLiteral("color"), TFieldType::ftInteger);
+    table.AddField(QStringLiteral("checked"), TFieldType::ftBoolean);
+    table.AddField(QStringLiteral("category"), TFieldType::ftInteger);
+    for (int i = 1; i <= 4; ++i)
+        table.AddField(QStringLiteral("imp") + QString::number(i), TFieldType::ftString, 20);
+    for (int i = 1; i <= 4; ++i)
+        table.AddField(QStringLiteral("num_imp") + QString::number(i), TFieldType::ftFloat);
+    for (const char *f : {"area", "thickness", "massFinish", "weight"})
+        table.AddField(QString::fromLatin1(f), TFieldType::ftString, 20);
+    for (const char *f : {"num_area", "num_thickness", "num_massFinish", "num_weight"})
+        table.AddField(QString::fromLatin1(f), TFieldType::ftFloat);
+    table.AddField(QStringLiteral("Structure"), TFieldType::ftInteger);
+    table.AddField(QStringLiteral("matname"), TFieldType::ftString, 20);
+    table.Open();
+}
+
+} // namespace
+
+double LCAYearDivisor(bool byYear, int lifespan)
+{
+    return byYear ? std::max(1, lifespan) : 1.0;
+}
+
+// The widgets of the page that the rest of the editor does not reach.
+struct TfmEditMaterials::TEditorLCAWidgets {
+    QRadioButton *rbSeparated, *rbStacked, *rbPie, *rbShowValues, *rb3D;
+    QRadioButton *rbMatSeparated, *rbMatStacked, *rbMatPie, *rbMatShowValues, *rbMat3D;
+    QCheckBox *phases[5];
+    QLabel *swatches[5];
+    QList<QWidget *> phaseCharts, materialCharts;
+    TMemTable kbmItemMaterials;
+};
+
+void TfmEditMaterials::CreateLCAPage()
+{
+    auto *lay = new QVBoxLayout(ts__Ecobilan);
+    ckItem__ImpactsByYear = new QCheckBox(QStringLiteral("Impacts/an"), ts__Ecobilan);
+    ckItem__ImpactsByYear->setObjectName(QStringLiteral("ckItem__ImpactsByYear"));
+    ckItem__ImpactsByYear->setChecked(true);
+    lay->addWidget(ckItem__ImpactsByYear);
+    auto *pcLCAElem = new QTabWidget(ts__Ecobilan);
+    pcLCAElem->setObjectName(QStringLiteral("pcLCAElem"));
+    lay->addWidget(pcLCAElem, 1);
+    auto *w = new TEditorLCAWidgets;
+    DefineLayersTableFields(w->kbmItemMaterials);
+    FLCAWidgets = w;
+    connect(this, &QObject::destroyed, [w] { delete w; });
+
+    const auto chartOptions = [](QWidget *parent, const char *box, const char *values, const char *d3,
+                                 const char *sep, const char *stacked, const char *pie,
+                                 QRadioButton *&rbValues, QRadioButton *&rb3D, QRadioButton *&rbSep,
+                                 QRadioButton *&rbStacked, QRadioButton *&rbPie) {
+        auto *g = new QWidget(parent);
+        g->setObjectName(QString::fromLatin1(box));
+        auto *row = new QHBoxLayout(g);
+        row->setContentsMargins(0, 0, 0, 0);
+        // Two independent switches and one choice of three.
+        auto *switches = new QWidget(g);
+        auto *sw = new QHBoxLayout(switches);
+        sw->setContentsMargins(0, 0, 0, 0);
+        rbValues = new QRadioButton(QString::fromUtf8("Valeurs numériques"), switches);
+        rbValues->setObjectName(QString::fromLatin1(values));
+        rbValues->setAutoExclusive(false);
+        rb3D = new QRadioButton(QStringLiteral("3-D"), switches);
+        rb3D->setObjectName(QString::fromLatin1(d3));
+        rb3D->setAutoExclusive(false);
+        sw->addWidget(rbValues);
+        sw->addWidget(rb3D);
+        row->addWidget(switches);
+        auto *types = new QWidget(g);
+        auto *ty = new QHBoxLayout(types);
+        ty->setContentsMargins(0, 0, 0, 0);
+        rbSep = new QRadioButton(QStringLiteral("Separated"), types);
+        rbSep->setObjectName(QString::fromLatin1(sep));
+        rbSep->setChecked(true);
+        rbStacked = new QRadioButton(QStringLiteral("Stacked"), types);
+        rbStacked->setObjectName(QString::fromLatin1(stacked));
+        rbPie = new QRadioButton(QStringLiteral("Pie"), types);
+        rbPie->setObjectName(QString::fromLatin1(pie));
+        for (QRadioButton *rb : {rbSep, rbStacked, rbPie})
+            ty->addWidget(rb);
+        row->addWidget(types);
+        row->addStretch(1);
+        return g;
+    };
+    const auto chartSlots = [](QWidget *parent, const char *prefix, QList<QWidget *> &list) {
+        auto *area = new QWidget(parent);
+        auto *grid = new QGridLayout(area);
+        grid->setContentsMargins(0, 0, 0, 0);
+        for (int k = 0; k < 4; ++k) {
+            auto *slot = new QWidget(area);
+            slot->setObjectName(QString::fromLatin1(prefix) + QString::number(k + 1));
+            slot->setMinimumSize(160, 120);
+            grid->addWidget(slot, k / 2, k % 2);
+            list << slot;
+        }
+        return area;
+    };
+
+    // Materials
+    auto *tsItem__Materials = new QTabWidget(pcLCAElem);
+    tsItem__Materials->setObjectName(QStringLiteral("tsItem__Materials"));
+    pcLCAElem->addTab(tsItem__Materials, QString::fromUtf8("Matériaux"));
+    auto *num = new QWidget(tsItem__Materials);
+    num->setObjectName(QStringLiteral("tsItemMaterialsNum"));
+    auto *numLay = new QVBoxLayout(num);
+    gdItemMaterials = new QTableWidget(0, 8, num);
+    gdItemMaterials->setObjectName(QStringLiteral("gdItemMaterials"));
+    gdItemMaterials->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gdItemMaterials->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gdItemMaterials->verticalHeader()->hide();
+    gdItemMaterials->verticalHeader()->setDefaultSectionSize(20);
+    gdItemMaterials->horizontalHeader()->setStretchLastSection(true);
+    numLay->addWidget(gdItemMaterials, 1);
+    gdItemMaterialsFooter = new QLabel(num);
+    gdItemMaterialsFooter->setObjectName(QStringLiteral("gdItemMaterialsFooter"));
+    numLay->addWidget(gdItemMaterialsFooter);
+    auto *matExport = new QPushButton(QStringLiteral("Exporter"), num);
+    matExport->setObjectName(QStringLiteral("bbItemMat__Export"));
+    matExport->setAutoDefault(false);
+    numLay->addWidget(matExport, 0, Qt::AlignRight);
+    tsItem__Materials->addTab(num, QString::fromUtf8("Tableau"));
+    auto *matCharts = new QWidget(tsItem__Materials);
+    matCharts->setObjectName(QStringLiteral("tsItemMaterialsCharts"));
+    auto *mc = new QVBoxLayout(matCharts);
+    mc->addWidget(chartOptions(matCharts, "gbItemMats__ChartDisplayOptions", "rbItemMats__showvalues",
+                               "rbItemMats__3D", "rbItemMats__Separated", "rbItemMats__Stacked",
+                               "rbItemMats__Pie", w->rbMatShowValues, w->rbMat3D, w->rbMatSeparated,
+                               w->rbMatStacked, w->rbMatPie));
+    mc->addWidget(chartSlots(matCharts, "tcLCAItemMat", w->materialCharts), 1);
+    const auto printButton = [this](QWidget *page, const char *name, QWidget *options) {
+        auto *b = new QPushButton(
+            AppTexts().Translate(QStringLiteral("printCharts"), QStringLiteral("Imprimer")), page);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, page, options] {
+            Guarded(this, [this, page, options] {
+                PrintBmpCtrl(page, edConstructionName->text(), pcInfo->tabText(pcInfo->indexOf(ts__Ecobilan)),
+                             options);
+            });
+        });
+        return b;
+    };
+    mc->addWidget(printButton(matCharts, "bbLCAMatPrint", mc->itemAt(0)->widget()), 0, Qt::AlignRight);
+    tsItem__Materials->addTab(matCharts, QStringLiteral("Graphiques"));
+
+    // Life cycle
+    auto *tsItem__LifeCycle = new QTabWidget(pcLCAElem);
+    tsItem__LifeCycle->setObjectName(QStringLiteral("tsItem__LifeCycle"));
+    pcLCAElem->addTab(tsItem__LifeCycle, QStringLiteral("Cycle de vie"));
+    auto *phasesNum = new QWidget(tsItem__LifeCycle);
+    phasesNum->setObjectName(QStringLiteral("tsItemLifeCycleNum"));
+    auto *pn = new QVBoxLayout(phasesNum);
+    gdItemLCANum = new QTableWidget(6, 5, phasesNum);
+    gdItemLCANum->setObjectName(QStringLiteral("gdItemLCANum"));
+    gdItemLCANum->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gdItemLCANum->horizontalHeader()->hide();
+    gdItemLCANum->verticalHeader()->hide();
+    gdItemLCANum->horizontalHeader()->setStretchLastSection(true);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 5; ++c)
+            gdItemLCANum->setItem(r, c, new QTableWidgetItem);
+    pn->addWidget(gdItemLCANum, 1);
+    auto *phExport = new QPushButton(QStringLiteral("Exporter"), phasesNum);
+    phExport->setObjectName(QStringLiteral("bbItemPhases__Export"));
+    phExport->setAutoDefault(false);
+    pn->addWidget(phExport, 0, Qt::AlignRight);
+    tsItem__LifeCycle->addTab(phasesNum, QStringLiteral("Tableau"));
+    auto *phCharts = new QWidget(tsItem__LifeCycle);
+    phCharts->setObjectName(QStringLiteral("tsItemLifeCycleCharts"));
+    auto *pc = new QVBoxLayout(phCharts);
+    pc->addWidget(chartOptions(phCharts, "gbItem__ChartDisplayOptions", "rbItemPhases__ShowValues",
+                               "rbItemPhases__3D", "rbItemPhases__Separated", "rbItemPhases__Stacked",
+                               "rbItemPhases__Pie", w->rbShowValues, w->rb3D, w->rbSeparated, w->rbStacked,
+                               w->rbPie));
+    auto *phaseBox = new QWidget(phCharts);
+    phaseBox->setObjectName(QStringLiteral("gbItem__Phases"));
+    auto *pb = new QHBoxLayout(phaseBox);
+    pb->setContentsMargins(0, 0, 0, 0);
+    const char *const boxes[5][3] = {{"ckItem__Manufacturing", "imItemManufacturing", "Fabrication"},
+                                     {"ckItem__Transport", "imItemTransport", "Transport"},
+                                     {"ckItem__Replacement", "imItemReplacement", "Remplacement"},
+                                     {"ckItem__Elimination", "imItemElimination", "Elimination"},
+                                     {"ckItem__Total", "imItemTotal", "Total"}};
+    const int colours[5] = {Prefs().colManufacturing, Prefs().colTransport, Prefs().colReplacement,
+                            Prefs().colElimination, Prefs().colTotalMaterials};
+    for (int i = 0; i < 5; ++i) {
+        w->swatches[i] = new QLabel(phaseBox);
+        w->swatches[i]->setObjectName(QString::fromLatin1(boxes[i][1]));
+        w->swatches[i]->setFixedSize(14, 14);
+        DrawColorSwatch(w->swatches[i], colours[i], Qt::SolidPattern);
+        w->phases[i] = new QCheckBox(QString::fromUtf8(boxes[i][2]), phaseBox);
+        w->phases[i]->setObjectName(QString::fromLatin1(boxes[i][0]));
+        w->phases[i]->setChecked(i < 4);
+        w->swatches[i]->setVisible(i < 4);
+        pb->addWidget(w->swatches[i]);
+        pb->addWidget(w->phases[i]);
+    }
+    pb->addStretch(1);
+    pc->addWidget(phaseBox);
+    pc->addWidget(chartSlots(phCharts, "tcItemPhases", w->phaseCharts), 1);
+    pc->addWidget(printButton(phCharts, "bbLCAPhasesPrint", pc->itemAt(0)->widget()), 0, Qt::AlignRight);
+    tsItem__LifeCycle->addTab(phCharts, QStringLiteral("Graphiques"));
+
+    // Popups of columns 10 and 11, and the layer's own view.
+    pmECCCbat = new QMenu(this);
+    pmECCCbat->setObjectName(QStringLiteral("pmECCCbat"));
+    me__EcccBatDefault = pmECCCbat->addAction(QString::fromUtf8("Par défaut"));
+    me__EcccBatDefault->setObjectName(QStringLiteral("me__EcccBatDefault"));
+    pmLifespan = new QMenu(this);
+    pmLifespan->setObjectName(QStringLiteral("pmLifespan"));
+    me__LifespanDefault = pmLifespan->addAction(QString::fromUtf8("Par défaut"));
+    me__LifespanDefault->setObjectName(QStringLiteral("me__LifespanDefault"));
+    acLayer__MaterialLCA = new QAction(QString::fromUtf8("Ecobilan du matériau"), this);
+    acLayer__MaterialLCA->setObjectName(QStringLiteral("acLayer__MaterialLCA"));
+    pmMaterials->addAction(acLayer__MaterialLCA);
+    me__Layers->addAction(acLayer__MaterialLCA);
+
+    const auto redraw = [this] { Guarded(this, [this] { RefreshItemLCA(); }); };
+    connect(ckItem__ImpactsByYear, &QCheckBox::clicked, this,
+            [this] { Guarded(this, [this] { AfterTranslate(); }); });
+    for (QRadioButton *rb : {w->rbSeparated, w->rbStacked, w->rbPie, w->rbShowValues, w->rb3D,
+                             w->rbMatSeparated, w->rbMatStacked, w->rbMatPie, w->rbMatShowValues, w->rbMat3D})
+        connect(rb, &QRadioButton::clicked, this, redraw);
+    for (int i = 0; i < 5; ++i) {
+        QCheckBox *box = w->phases[i];
+        QLabel *swatch = w->swatches[i];
+        connect(box, &QCheckBox::clicked, this, [this, box, swatch] {
+            swatch->setVisible(box->isChecked() && box->isEnabled());
+            Guarded(this, [this] { RefreshItemLCA(); });
+        });
+    }
+    connect(me__EcccBatDefault, &QAction::triggered, this,
+            [this] { Guarded(this, [this] { me__EcccBatDefaultClick(); }); });
+    connect(me__LifespanDefault, &QAction::triggered, this,
+            [this] { Guarded(this, [this] { me__LifespanDefaultClick(); }); });
+    connect(acLayer__MaterialLCA, &QAction::triggered, this,
+            [this] { Guarded(this, [this] { acLayer__MaterialLCAExecute(); }); });
+    connect(gdItemMaterials, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        Guarded(this, [this, row] {
+            // section_id counts from 1, layer_id is the place in the section's LCA.
+            const TMemRecordRef rec = FLCAWidgets->kbmItemMaterials.RecordAt(row);
+            const int s = int(rec.AsInteger(QStringLiteral("section_id"))) - 1;
+            const int j = int(rec.AsInteger(QStringLiteral("layer_id")));
+            if (s >= 0 && s < FLCAElement.sections.size() && j >= 0 &&
+                j < FLCAElement.sections[s].materials.size())
+                Results().ShowLayerLCA(FLCAElement.sections[s].materials[j]);
+        });
+    });
+    connect(gdItemMaterials, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        // A tick outside a refill goes to the layer's row and redraws the charts.
+        if (FisItemUpdating || item->column() != 0)
+            return;
+        Guarded(this, [this, item] {
+            TMemTable &t = FLCAWidgets->kbmItemMaterials;
+            if (t.Locate(QStringLiteral("pird_id"), item->data(Qt::UserRole))) {
+                t.Edit();
+                t.FieldByName(QStringLiteral("checked"))->SetAsBoolean(item->checkState() == Qt::Checked);
+                t.Post();
+            }
+            RefreshItemLCA();
+        });
+    });
+    connect(matExport, &QPushButton::clicked, this, [this] {
+        Guarded(this, [this] {
+            ExportDBGrid(
+                *gdItemMaterials->model(),
+                AppTexts().Translate(QStringLiteral("exportMaterials"),
+                                     QStringLiteral("Exportation des matériaux")),
+                [this](const QString &f, QString &n, int &i) { return ExecSaveFileDialog(this, f, n, i); });
+        });
+    });
+    connect(phExport, &QPushButton::clicked, this, [this] {
+        Guarded(this, [this] {
+            ExportStringGridToCSV(
+                gdItemLCANum->model(),
+                [this](const QString &f, QString &n, int &i) { return ExecSaveFileDialog(this, f, n, i); },
+                false);
+        });
+    });
+}
+
+double TfmEditMaterials::LCADivisor(bool forLayers) const
+{
+    int lifespan = 0;
+    if (dmTormeli) {
+        if (forLayers) {
+            TLCAWorkType work{};
+            dmTormeli->LCAGetOptions(lifespan, work);
+        } else
+            lifespan = dmTormeli->LCAGetLifespan();
+    }
+    return LCAYearDivisor(ckItem__ImpactsByYear->isChecked(), lifespan);
+}
+
+void TfmEditMaterials::AfterTranslate()
+{
+    gdItemLCANum->item(0, 0)->setText(
+        AppTexts().Translate(QStringLiteral("phases"), QStringLiteral("Phases")));
+    for (int r = 0; r < 5; ++r)
+        gdItemLCANum->item(r + 1, 0)->setText(AppTexts().Translate(QString::fromLatin1(PhaseIdents[r][0]),
+                                                                   QString::fromUtf8(PhaseIdents[r][1])));
+    QStringList titles{QString(),
+                       AppTexts().Translate(QStringLiteral("material"), QString::fromUtf8("Matériau")),
+                       AppTexts().Translate(QStringLiteral("section"), QStringLiteral("Section")),
+                       AppTexts().Translate(QStringLiteral("mass"), QStringLiteral("Masse[kg]"))};
+    const bool byYear = ckItem__ImpactsByYear->isChecked();
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
+        const QString name = dmLCA ? dmLCA->GetIndicatorNameAndUnit(p, true, byYear, false)
+                                   : QStringLiteral("Indicator %1").arg(p);
+        gdItemLCANum->item(0, p)->setText(name);
+        titles << name;
+    }
+    gdItemMaterials->setHorizontalHeaderLabels(titles);
+    RefreshItemLCA();
+}
+
+void TfmEditMaterials::RefreshItemLCA()
+{
+    TEditorLCAWidgets &w = *FLCAWidgets;
+    const TLCAMatOutput &out = FLCAElement.output;
+    const bool byYear = ckItem__ImpactsByYear->isChecked();
+
+    // Phases
+    w.rbShowValues->setEnabled(!w.rbStacked->isChecked());
+    if (dmTormeli)
+        laGreyEnergy->setText(dmTormeli->LCAMainImpactStr(out.impTotal, true, byYear));
+    const double d = LCADivisor(false);
+    const TLCAImpacts *rows[5] = {&out.impManufacturing, &out.impTransport, &out.impReplacement,
+                                  &out.impElimination, &out.impTotal};
+    for (int r = 0; r < 5; ++r)
+        for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+            gdItemLCANum->item(r + 1, p)->setText(Impact(p, (*rows[r])[p] / d));
+    const int colours[5] = {Prefs().colManufacturing, Prefs().colTransport, Prefs().colReplacement,
+                            Prefs().colElimination, Prefs().colTotalMaterials};
+    const auto params = [byYear](QRadioButton *stacked, QRadioButton *pie, QRadioButton *values,
+                                 QRadioButton *d3) {
+        TChartEntriesParams p;
+        p.Type = stacked->isChecked() ? 1 : pie->isChecked() ? 2 : 0;
+        p.ThreeD = d3->isChecked();
+        p.Slope = 30;
+        p.ShowValues = values->isChecked() && !stacked->isChecked();
+        p.Divisor = 1;
+        p.PerM2 = true;
+        p.PerYear = byYear;
+        return p;
+    };
+    QList<TChartEntry> phases;
+    for (int r = 0; r < 5; ++r) {
+        const bool on = w.phases[r]->isChecked() && w.phases[r]->isEnabled();
+        if (!on || (r == 4 && w.rbPie->isChecked()))
+            continue;
+        TChartEntry e;
+        e.Name = w.phases[r]->text();
+        e.Colour = colours[r];
+        e.Id = r == 4 ? 2 : 1;
+        for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+            e.Impacts[std::size_t(p - 1)] = (*rows[r])[p] / d;
+        phases << e;
+    }
+    Results().DrawChartEntries(w.phaseCharts, phases, params(w.rbStacked, w.rbPie, w.rbShowValues, w.rb3D));
+
+    // Materials
+    w.rbMatShowValues->setEnabled(!w.rbMatStacked->isChecked());
+    const TFlagScope updating(FisItemUpdating, true, false);
+    TMemTable &table = w.kbmItemMaterials;
+    FillLayersTable(table, FLCAElement, Prefs(), dmLCA, LCADivisor(true));
+    gdItemMaterials->setRowCount(table.RecordCount());
+    QList<TChartEntry> materials;
+    for (int r = 0; r < table.RecordCount(); ++r) {
+        const TMemRecordRef rec = table.RecordAt(r);
+        const bool checked = rec.AsBoolean(QStringLiteral("checked"));
+        const int colour = int(rec.AsInteger(QStringLiteral("color")));
+        const auto cell = [this, r](int c, const QString &text) {
+            auto *item = gdItemMaterials->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                gdItemMaterials->setItem(r, c, item);
+            }
+            item->setText(text);
+            return item;
+        };
+        auto *tick = cell(0, QString());
+        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        tick->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        tick->setData(Qt::UserRole, rec.AsString(QStringLiteral("pird_id")));
+        tick->setData(Qt::DecorationRole, QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+        cell(1, rec.AsString(QStringLiteral("matname")));
+        cell(2, QString::number(rec.AsInteger(QStringLiteral("section_id"))));
+        auto *mass = cell(3, rec.AsString(QStringLiteral("massFinish")));
+        QFont f = gdItemMaterials->font();
+        // An LCA-only layer with its own mass.
+        const bool ownMass = rec.AsString(QStringLiteral("thickness")) == QLatin1String("-");
+        f.setBold(ownMass);
+        mass->setFont(f);
+        mass->setForeground(ownMass ? QBrush(Qt::blue) : QBrush());
+        for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+            cell(3 + p, rec.AsString(QStringLiteral("imp%1").arg(p)));
+        if (checked) {
+            TChartEntry e;
+            e.Name = rec.AsString(QStringLiteral("matname"));
+            e.Colour = colour;
+            for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+                e.Impacts[std::size_t(p - 1)] = rec.AsFloat(QStringLiteral("num_imp%1").arg(p));
+            materials << e;
+        }
+    }
+    QStringList footer;
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+        footer << Impact(p, out.impTotal[p] / d);
+    gdItemMaterialsFooter->setText(QStringLiteral("Total: ") + footer.join(QStringLiteral("    ")));
+    Results().DrawChartEntries(w.materialCharts, materials,
+                               params(w.rbMatStacked, w.rbMatPie, w.rbMatShowValues, w.rbMat3D));
+}
+
+void TfmEditMaterials::BuildEcccMenu()
+{
+    if (FEcccMenuBuilt || !dmECCCbat || !dmECCCbat->kbmECCCbat())
+        return;
+    FEcccMenuBuilt = true;
+    TMemTable &t = *dmECCCbat->kbmECCCbat();
+    static const char *const names[4] = {"name_fr", "name_de", "name_en", "name_it"};
+    const int lang = std::clamp(AppTexts().ActiveLang(), 0, 3);
+    QMenu *level0 = nullptr, *level1 = nullptr;
+    for (int r = 0; r < t.RecordCount(); ++r) {
+        const TMemRecordRef rec = t.RecordAt(r);
+        if (rec.AsString(QStringLiteral("type")) != QLatin1String("mat"))
+            continue;
+        const QString caption = rec.AsString(QStringLiteral("code")) + QStringLiteral(" - ") +
+                                rec.AsString(QString::fromLatin1(names[lang]));
+        // A sub-menu's own entry is its title: a click there does nothing.
+        if (!rec.AsString(QStringLiteral("code_0")).isEmpty()) {
+            level0 = pmECCCbat->addMenu(caption);
+            level1 = nullptr;
+            QAction *a = level0->menuAction();
+            connect(a, &QAction::triggered, this,
+                    [this, a] { Guarded(this, [this, a] { EcccBatClick(a); }); });
+        } else if (!rec.AsString(QStringLiteral("code_1")).isEmpty()) {
+            if (!level0)
+                continue;
+            level1 = level0->addMenu(caption);
+            QAction *a = level1->menuAction();
+            connect(a, &QAction::triggered, this,
+                    [this, a] { Guarded(this, [this, a] { EcccBatClick(a); }); });
+        } else if (!rec.AsString(QStringLiteral("code_2")).isEmpty()) {
+            if (!level1)
+                continue;
+            QAction *a = level1->addAction(caption);
+            connect(a, &QAction::triggered, this,
+                    [this, a] { Guarded(this, [this, a] { EcccBatClick(a); }); });
+        }
+    }
+    // Entries without children are plain entries: a menu with no entries
+    // becomes one.
+    const auto flatten = [this](QMenu *root, auto &&self) -> void {
+        for (QAction *a : root->actions()) {
+            QMenu *sub = a->menu();
+            if (!sub)
+                continue;
+            if (sub->actions().isEmpty()) {
+                auto *plain = new QAction(sub->title(), root);
+                root->insertAction(a, plain);
+                root->removeAction(a);
+                connect(plain, &QAction::triggered, this,
+                        [this, plain] { Guarded(this, [this, plain] { EcccBatClick(plain); }); });
+            } else
+                self(sub, self);
+        }
+    };
+    flatten(pmECCCbat, flatten);
+}
+
+void TfmEditMaterials::EcccBatClick(QAction *item)
+{
+    if (!item || item->menu())
+        return;
+    const TLayerPlace place = SelectedPlace();
+    if (!place.IsLayer())
+        return;
+    const QString caption = item->text();
+    const int cut = caption.indexOf(QStringLiteral(" - "));
+    FSections[place.Section].layers[place.Layer].eBKPh = cut < 0 ? caption : caption.left(cut);
+    SectionsModel->Repaint();
+    DrawConstruction(false);
+}
+
+void TfmEditMaterials::me__EcccBatDefaultClick()
+{
+    const TLayerPlace place = SelectedPlace();
+    if (!place.IsLayer())
+        return;
+    FSections[place.Section].layers[place.Layer].eBKPh.clear();
+    SectionsModel->Repaint();
+    // The default code may give the layer another life span.
+    DrawConstruction(false);
+}
+
+void TfmEditMaterials::me__LifespanDefaultClick()
+{
+    const TLayerPlace place = SelectedPlace();
+    if (!place.IsLayer())
+        return;
+    FSections[place.Section].layers[place.Layer].Lifespan = 0;
+    DrawConstruction(false);
+    SectionsModel->Repaint();
+}
+
+void TfmEditMaterials::acLayer__MaterialLCAExecute()
+{
+    const TLayerPlace place = SelectedPlace();
+    if (place.IsLayer())
+        ShowLayerLCA(place.Section, place.Layer);
+}
+
+void TfmEditMaterials::ShowLayerLCA(int section, int layer)
+{
+    if (section < 0 || section >= FLCAElement.sections.size())
+        return;
+    for (const TLCAMaterial &m : FLCAElement.sections[section].materials)
+        if (m.input.originalLayerID == layer) {
+            Results().ShowLayerLCA(m);
+            return;
+        }
+}
