@@ -421,6 +421,8 @@ bool TEditingPages::EditFrameDimensions(std::array<double, 11> &dims, bool allow
         return false;
     dims = {d.N1, d.N2, d.C1, d.D1, d.B1, d.B2, d.B3, d.B4, d.A1, d.A2, d.A3};
     return true;
+}
+
 void TEditingPages::ShowTechnicalPage(IPageHost &, TPirdTechnical *tec)
 {
     TechnicalPage->ShowTechnicalPage(tec);
