@@ -120,6 +120,7 @@ TResultsPages::TResultsPages(IPageHost &host, QObject *parent) : QObject(parent)
     };
     UpdateLegendColors(host);
     AfterTranslate(host);
+    CreateResultCommands();
 }
 
 TResultsPages::~TResultsPages()
