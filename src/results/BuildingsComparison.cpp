@@ -12,8 +12,9 @@
 namespace
 {
 
-const QString kName = QStringLiteral("name"), kID = QStringLiteral("ID"), kChecked = QStringLiteral("Checked"),
-              kSre = QStringLiteral("sre"), kLifespan = QStringLiteral("lifespan");
+const QString kName = QStringLiteral("name"), kID = QStringLiteral("ID"),
+              kChecked = QStringLiteral("Checked"), kSre = QStringLiteral("sre"),
+              kLifespan = QStringLiteral("lifespan");
 
 QString Imp(int k)
 {
@@ -172,7 +173,8 @@ QList<bool> TBuildingsComparison::CheckedRows() const
     return list;
 }
 
-TTabImpactGraphique TBuildingsComparison::TotalsEntries(const QList<bool> &checked, const TLCAPrefs &prefs) const
+TTabImpactGraphique TBuildingsComparison::TotalsEntries(const QList<bool> &checked,
+                                                        const TLCAPrefs &prefs) const
 {
     TTabImpactGraphique entries;
     for (int r = 0; r < kbmBuildings.RecordCount() && r < checked.size(); ++r) {

@@ -9,8 +9,13 @@
 #include "results/ui/IncertProgress.h"
 #include "results/ui/PrefsLCA.h"
 
+#include "core/ui/LongWork.h"
+
 #include "core/dmTormeli.h"
 
+#include <gtest/gtest.h>
+
+#include <QAction>
 #include <QApplication>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -84,5 +89,24 @@ const TRegisterScreenshot prefsShot("PrefsLCA", [](TProgramEnvironment &) {
     dialog.PrefsToControls();
     return Shot(dialog);
 });
+
+// While the evolution calculates the open project year by year, the main
+// window keeps its project: its commands wait and it does not close.
+TEST(Evolution, TheMainWindowWaitsForTheYearlyLoop)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TfmMain &form = env.Form();
+    QAction *open = form.findChild<QAction *>(QStringLiteral("ac__Evolution"));
+    ASSERT_TRUE(open);
+    form.EnableActions();
+    const bool wasEnabled = open->isEnabled();
+    {
+        TLongWorkGuard guard(&form);
+        EXPECT_FALSE(open->isEnabled());
+        EXPECT_FALSE(form.close());
+    }
+    EXPECT_EQ(open->isEnabled(), wasEnabled);
+}
 
 } // namespace

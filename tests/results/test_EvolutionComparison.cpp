@@ -175,13 +175,17 @@ class ComparisonTest : public ::testing::Test
     ResultsIndicators indicators;
     TBuildingsComparison data;
     void SetUp() override { data.Norm = TLCANorm::cnFreeCh; }
-    double Val(int row, int k) { return data.kbmBuildings.RecordAt(row).AsFloat(QStringLiteral("val%1").arg(k)); }
+    double Val(int row, int k)
+    {
+        return data.kbmBuildings.RecordAt(row).AsFloat(QStringLiteral("val%1").arg(k));
+    }
     QString Name(int row) { return data.kbmBuildings.RecordAt(row).AsString(QStringLiteral("name")); }
 };
 
 TEST_F(ComparisonTest, FilesGetIDsInOrderAndAFailedFileGetsNoRow)
 {
-    const QHash<QString, TLCABuilding> records{{"a.pird", Building(100, 60, 1)}, {"b.pird", Building(50, 30, 2)}};
+    const QHash<QString, TLCABuilding> records{{"a.pird", Building(100, 60, 1)},
+                                               {"b.pird", Building(50, 30, 2)}};
     EXPECT_TRUE(data.AddFile(QStringLiteral("a.pird"), Loader(records)));
     EXPECT_FALSE(data.AddFile(QStringLiteral("bad"), Loader(records)));
     EXPECT_FALSE(data.AddFile(QStringLiteral("nocalc"), Loader(records)));
@@ -230,7 +234,8 @@ TEST_F(ComparisonTest, ASmallReferenceAreaDividesByOneInTheGridAndTheCharts)
     TBuildingsComparison zero;
     zero.Norm = TLCANorm::cnFreeCh;
     zero.Start(Building(0, 1, 1), QStringLiteral("x"));
-    EXPECT_DOUBLE_EQ(zero.TotalsEntries({true}, TLCAPrefs())[0].impacts[1], 1000) << "an area of 0 zeroes nothing";
+    EXPECT_DOUBLE_EQ(zero.TotalsEntries({true}, TLCAPrefs())[0].impacts[1], 1000)
+        << "an area of 0 zeroes nothing";
 }
 
 TEST_F(ComparisonTest, FiveBuildingsWithTheSecondUncheckedAreNumberedOneToFour)
@@ -239,8 +244,7 @@ TEST_F(ComparisonTest, FiveBuildingsWithTheSecondUncheckedAreNumberedOneToFour)
     for (int i = 1; i < 5; ++i)
         data.AddBuilding(QStringLiteral("P%1").arg(i), i, Building(100, 60, i + 1));
     const QList<bool> checked{true, false, true, true, true};
-    EXPECT_EQ(data.NodeTexts(checked),
-              (QStringList{"1) P0", "P1", "2) P2", "3) P3", "4) P4"}));
+    EXPECT_EQ(data.NodeTexts(checked), (QStringList{"1) P0", "P1", "2) P2", "3) P3", "4) P4"}));
     TLCAPrefs prefs;
     TBuildingsComparison::TCategories categories;
     categories.technical = false;

@@ -83,7 +83,8 @@ TfmBuildingsCompare::TfmBuildingsCompare(QWidget *parent) : QDialog(parent)
     bb__Delete = Named(new QPushButton(QStringLiteral("&Supprimer"), tab__Buildings), "bb__Delete");
     bb__Add = Named(new QPushButton(QStringLiteral("&Ajouter"), tab__Buildings), "bb__Add");
     bbDown = Named(new QPushButton(QString(QChar(0x2193)), tab__Buildings), "bbDown");
-    bbItemMat__ExportTable = Named(new QPushButton(QStringLiteral("Exporter"), tab__Buildings), "bbItemMat__ExportTable");
+    bbItemMat__ExportTable =
+        Named(new QPushButton(QStringLiteral("Exporter"), tab__Buildings), "bbItemMat__ExportTable");
     for (QPushButton *b : {bbUp, bb__Delete, bb__Add, bbDown})
         buttons->addWidget(b);
     buttons->addStretch(1);
@@ -106,15 +107,16 @@ TfmBuildingsCompare::TfmBuildingsCompare(QWidget *parent) : QDialog(parent)
     tv->setRootIsDecorated(false);
     tv->setMinimumWidth(220);
     side->addWidget(tv, 1);
-    gb__MaterialsAndEnergy =
-        Named(new QGroupBox(QStringLiteral("Energie et Matériaux"), tab__Comparison), "gb__MaterialsAndEnergy");
+    gb__MaterialsAndEnergy = Named(new QGroupBox(QStringLiteral("Energie et Matériaux"), tab__Comparison),
+                                   "gb__MaterialsAndEnergy");
     auto *ml = new QGridLayout(gb__MaterialsAndEnergy);
     struct TBox {
         QCheckBox *&box;
         QLabel *&swatch;
         const char *name, *swatchName, *caption;
     } boxes[] = {
-        {ck__ElementsFolder, imgElementsFolder, "ck__ElementsFolder", "imgElementsFolder", "Eléments de construction"},
+        {ck__ElementsFolder, imgElementsFolder, "ck__ElementsFolder", "imgElementsFolder",
+         "Eléments de construction"},
         {ck__Technical, imgTechnical, "ck__Technical", "imgTechnical", "Installations techniques"},
         {ck__Excavations, imgExcavations, "ck__Excavations", "imgExcavations", "Excavations"},
         {ck__Energie, imgEnergie, "ck__Energie", "imgEnergie", "Energie"},
@@ -130,17 +132,18 @@ TfmBuildingsCompare::TfmBuildingsCompare(QWidget *parent) : QDialog(parent)
         ++row;
     }
     side->addWidget(gb__MaterialsAndEnergy);
-    gbDisplayOptions =
-        Named(new QGroupBox(QStringLiteral("Options d'affichage"), tab__Comparison), "gbCompare__DisplayOptions");
+    gbDisplayOptions = Named(new QGroupBox(QStringLiteral("Options d'affichage"), tab__Comparison),
+                             "gbCompare__DisplayOptions");
     auto *ol = new QVBoxLayout(gbDisplayOptions);
-    ck__ShowValues = Named(new QCheckBox(QStringLiteral("Valeurs numériques"), gbDisplayOptions), "ck__ShowValues");
+    ck__ShowValues =
+        Named(new QCheckBox(QStringLiteral("Valeurs numériques"), gbDisplayOptions), "ck__ShowValues");
     ck__3D = Named(new QCheckBox(QStringLiteral("3-D"), gbDisplayOptions), "ck__3D");
     rb__Totals = Named(new QRadioButton(QStringLiteral("Totaux"), gbDisplayOptions), "rb__Totals");
-    rb__MaterialsAndEnergy =
-        Named(new QRadioButton(QStringLiteral("Matériaux & énergie"), gbDisplayOptions), "rb__MaterialsAndEnergy");
+    rb__MaterialsAndEnergy = Named(new QRadioButton(QStringLiteral("Matériaux & énergie"), gbDisplayOptions),
+                                   "rb__MaterialsAndEnergy");
     rb__MaterialsAndEnergy->setChecked(true);
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{ck__ShowValues, ck__3D, rb__Totals,
-                                                                       rb__MaterialsAndEnergy})
+    for (QAbstractButton *b :
+         std::initializer_list<QAbstractButton *>{ck__ShowValues, ck__3D, rb__Totals, rb__MaterialsAndEnergy})
         ol->addWidget(b);
     side->addWidget(gbDisplayOptions);
     cl->addLayout(side);
@@ -148,7 +151,8 @@ TfmBuildingsCompare::TfmBuildingsCompare(QWidget *parent) : QDialog(parent)
     layout->addWidget(pcCompare, 1);
 
     auto *bottom = new QHBoxLayout;
-    ck__ImpactsByM2SRE = Named(new QCheckBox(QStringLiteral("Impacts par m2 de SRE"), this), "ck__ImpactsByM2SRE");
+    ck__ImpactsByM2SRE =
+        Named(new QCheckBox(QStringLiteral("Impacts par m2 de SRE"), this), "ck__ImpactsByM2SRE");
     ck__ImpactsByYear = Named(new QCheckBox(QStringLiteral("Impacts par année"), this), "ck__ImpactsByYear");
     ck__ImpactsByM2SRE->setChecked(true);
     ck__ImpactsByYear->setChecked(true);
@@ -160,7 +164,8 @@ TfmBuildingsCompare::TfmBuildingsCompare(QWidget *parent) : QDialog(parent)
     layout->addLayout(bottom);
 
     SaveChooser = [this](const QString &f, QString &n, int &i) { return ExecSaveFileDialog(this, f, n, i); };
-    connect(bb__Add, &QPushButton::clicked, this, [this] { Guarded(this, [this] { AddFiles(ChooseFiles()); }); });
+    connect(bb__Add, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { AddFiles(ChooseFiles()); }); });
     connect(bb__Delete, &QPushButton::clicked, this, [this] {
         Guarded(this, [this] {
             FData.DeleteCurrent();
@@ -196,8 +201,8 @@ TfmBuildingsCompare::TfmBuildingsCompare(QWidget *parent) : QDialog(parent)
     connect(tv, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem *item, int) { Guarded(this, [this, item] { NodeChanged(item); }); });
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-             ck__ElementsFolder, ck__Technical, ck__Excavations, ck__Energie, ck__ShowValues, ck__3D, rb__Totals,
-             rb__MaterialsAndEnergy})
+             ck__ElementsFolder, ck__Technical, ck__Excavations, ck__Energie, ck__ShowValues, ck__3D,
+             rb__Totals, rb__MaterialsAndEnergy})
         connect(b, &QAbstractButton::clicked, this, [this] { Guarded(this, [this] { OptionClicked(); }); });
     for (QCheckBox *b : {ck__ImpactsByM2SRE, ck__ImpactsByYear})
         connect(b, &QCheckBox::clicked, this, [this] { Guarded(this, [this] { RefreshComparison(); }); });
@@ -274,9 +279,10 @@ void TfmBuildingsCompare::AfterTranslate()
 {
     setWindowTitle(
         AppTexts().Translate(QStringLiteral("BuildingsCompare"), QStringLiteral("Comparaison de bâtiments")));
-    gdBuildingsModel->SetTitle(0, AppTexts().Translate(QStringLiteral("Buildings"), QStringLiteral("Bâtiments")));
-    gdBuildingsModel->SetTitle(1,
-                               AppTexts().Translate(QStringLiteral("LifespanY"), QStringLiteral("Lifespan [years]")));
+    gdBuildingsModel->SetTitle(
+        0, AppTexts().Translate(QStringLiteral("Buildings"), QStringLiteral("Bâtiments")));
+    gdBuildingsModel->SetTitle(
+        1, AppTexts().Translate(QStringLiteral("LifespanY"), QStringLiteral("Lifespan [years]")));
     gdBuildingsModel->SetTitle(2, AppTexts().Translate(QStringLiteral("SREm2"), QStringLiteral("SRE [m²]")));
     SetIndicatorTitles();
 }
@@ -353,8 +359,8 @@ void TfmBuildingsCompare::DrawComparison()
     if (rb__Totals->isChecked()) {
         const TTabImpactGraphique entries = FData.TotalsEntries(checked, prefs);
         if (!entries.isEmpty())
-            DrawLCACharts(&Chart0->Spec(), &Chart1->Spec(), &Chart2->Spec(), &Chart3->Spec(), CurrentIndicators(),
-                          entries, params);
+            DrawLCACharts(&Chart0->Spec(), &Chart1->Spec(), &Chart2->Spec(), &Chart3->Spec(),
+                          CurrentIndicators(), entries, params);
     } else {
         TBuildingsComparison::TCategories categories;
         categories.elements = ck__ElementsFolder->isChecked();

@@ -71,7 +71,8 @@ TfmEvolution::TfmEvolution(QWidget *mainWindow) : QDialog(mainWindow), FMainWind
     paTop = Named(new QWidget(this), "paTop");
     auto *top = new QHBoxLayout(paTop);
     top->setContentsMargins(0, 0, 0, 0);
-    ck__ImpactsByM2SRE = Named(new QCheckBox(QStringLiteral("Impacts par m2 de SRE"), paTop), "ck__ImpactsByM2SRE");
+    ck__ImpactsByM2SRE =
+        Named(new QCheckBox(QStringLiteral("Impacts par m2 de SRE"), paTop), "ck__ImpactsByM2SRE");
     ck__ImpactsByYear = Named(new QCheckBox(QStringLiteral("Impacts par année"), paTop), "ck__ImpactsByYear");
     ck__ImpactsByM2SRE->setChecked(true);
     ck__ImpactsByYear->setChecked(true);
@@ -103,7 +104,8 @@ TfmEvolution::TfmEvolution(QWidget *mainWindow) : QDialog(mainWindow), FMainWind
         const char *name, *swatchName, *caption;
     } boxes[] = {
         {ck__Materials, imgMaterials, "ck__Materials", "imgMaterials", "Matériaux"},
-        {ck__Technical, imgTechnical, "ck__Technical", "imgTechnical", "Impacts des installations techniques"},
+        {ck__Technical, imgTechnical, "ck__Technical", "imgTechnical",
+         "Impacts des installations techniques"},
         {ck__EnergyConso, imgEnergyConso, "ck__EnergyConso", "imgEnergyConso", "Impacts de l'énergie"},
         {ck__Total2, imgTotal2, "ck__Total2", "imgTotal2", "Impacts totaux"},
     };
@@ -144,9 +146,10 @@ TfmEvolution::TfmEvolution(QWidget *mainWindow) : QDialog(mainWindow), FMainWind
     layout->addWidget(paBottom);
 
     for (QCheckBox *box : {ck__Materials, ck__Technical, ck__EnergyConso, ck__Total2})
-        connect(box, &QCheckBox::clicked, this, [this, box] { Guarded(this, [this, box] { SeriesSwitchClicked(box); }); });
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{ck__ImpactsByM2SRE, ck__ImpactsByYear,
-                                                                       chk__3d, rbLine, rbPoints, rb__Separated})
+        connect(box, &QCheckBox::clicked, this,
+                [this, box] { Guarded(this, [this, box] { SeriesSwitchClicked(box); }); });
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
+             ck__ImpactsByM2SRE, ck__ImpactsByYear, chk__3d, rbLine, rbPoints, rb__Separated})
         connect(b, &QAbstractButton::clicked, this, [this] { Guarded(this, [this] { DrawEvolution(); }); });
     connect(bb__Print, &QPushButton::clicked, this, [this] {
         Guarded(this, [this] { PrintBmpCtrl(paForPrint, windowTitle(), QString(), paOptions); });
@@ -211,7 +214,8 @@ bool TfmEvolution::CalculateYears()
         // The project stays the one calculated: the window's actions wait
         // and it refuses to close while events pass.
         TLongWorkGuard guard(FMainWindow ? FMainWindow->window() : nullptr);
-        const QString caption = AppTexts().Translate(QStringLiteral("EvoCalcYear"), QStringLiteral("Calcul année"));
+        const QString caption =
+            AppTexts().Translate(QStringLiteral("EvoCalcYear"), QStringLiteral("Calcul année"));
         TfmIncertProgress *dialog = progress.get();
         done = CalcEvolution(*project, ProjectHost().LCAGetLifespan(), Ftab, [dialog, &caption](int year) {
             return dialog->setPosition(year - 1, caption + QLatin1Char(' ') + QString::number(year));
@@ -268,8 +272,8 @@ void TfmEvolution::DrawEvolution()
             if (box->isChecked())
                 swatch->setVisible(true);
     }
-    DrawEvolutionCharts(&chart0->Spec(), &Chart1->Spec(), &Chart2->Spec(), &Chart3->Spec(), CurrentIndicators(),
-                        list, GetCP());
+    DrawEvolutionCharts(&chart0->Spec(), &Chart1->Spec(), &Chart2->Spec(), &Chart3->Spec(),
+                        CurrentIndicators(), list, GetCP());
     const QString years = AppTexts().Translate(QStringLiteral("Years"), QStringLiteral("Years"));
     for (TLCAChartWidget *chart : charts) {
         chart->Spec().bottom.title = years;

@@ -46,10 +46,10 @@ struct TStandardColour {
     const char *name;
 };
 constexpr TStandardColour StandardColours[] = {
-    {0x000000, "Black"},  {0x000080, "Maroon"}, {0x008000, "Green"},   {0x008080, "Olive"},
-    {0x800000, "Navy"},   {0x800080, "Purple"}, {0x808000, "Teal"},    {0x808080, "Gray"},
-    {0xC0C0C0, "Silver"}, {0x0000FF, "Red"},    {0x00FF00, "Lime"},    {0x00FFFF, "Yellow"},
-    {0xFF0000, "Blue"},   {0xFF00FF, "Fuchsia"}, {0xFFFF00, "Aqua"},   {0xFFFFFF, "White"},
+    {0x000000, "Black"},  {0x000080, "Maroon"},  {0x008000, "Green"}, {0x008080, "Olive"},
+    {0x800000, "Navy"},   {0x800080, "Purple"},  {0x808000, "Teal"},  {0x808080, "Gray"},
+    {0xC0C0C0, "Silver"}, {0x0000FF, "Red"},     {0x00FF00, "Lime"},  {0x00FFFF, "Yellow"},
+    {0xFF0000, "Blue"},   {0xFF00FF, "Fuchsia"}, {0xFFFF00, "Aqua"},  {0xFFFFFF, "White"},
 };
 
 constexpr int CustomRole = Qt::UserRole + 1;
@@ -109,7 +109,8 @@ Tfm__PrefsLCA::Tfm__PrefsLCA(QWidget *parent) : QDialog(parent), Fprefs(LCAPrefs
 {
     setObjectName(QStringLiteral("fm__PrefsLCA"));
     setWindowTitle(QStringLiteral("Préférences"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowTitleHint);
     auto *layout = new QVBoxLayout(this);
     pcPrefs = new QTabWidget(this);
     pcPrefs->setObjectName(QStringLiteral("pcPrefs"));
@@ -170,8 +171,9 @@ Tfm__PrefsLCA::Tfm__PrefsLCA(QWidget *parent) : QDialog(parent), Fprefs(LCAPrefs
         auto *label = new QLabel(QStringLiteral("Couleur") + QString::number(i), ts__ElementsAndMaterials);
         label->setObjectName(QStringLiteral("laColor") + QString::number(i));
         auto *box = new TColorBox(ts__ElementsAndMaterials);
-        box->setObjectName((i == 25 ? QStringLiteral("colorboxMateriau") : QStringLiteral("colorBoxMateriau")) +
-                           QString::number(i));
+        box->setObjectName(
+            (i == 25 ? QStringLiteral("colorboxMateriau") : QStringLiteral("colorBoxMateriau")) +
+            QString::number(i));
         const int column = (i - 1) / 9, row = (i - 1) % 9;
         em->addWidget(label, row, 2 * column);
         em->addWidget(box, row, 2 * column + 1);

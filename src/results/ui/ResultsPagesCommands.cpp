@@ -113,8 +113,8 @@ class TFloorAreaDelegate : public QStyledItemDelegate
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor))
-            line->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[0-9.,]*")), line));
+            line->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), line));
         return editor;
     }
 };
@@ -164,8 +164,8 @@ bool SysAreaIsNegative(const QModelIndex &index)
     if (!model)
         return false;
     const QVariant field = model->headerData(index.column(), Qt::Horizontal, Qt::UserRole);
-    const QString name = field.isValid() ? field.toString()
-                                         : model->headerData(index.column(), Qt::Horizontal).toString();
+    const QString name =
+        field.isValid() ? field.toString() : model->headerData(index.column(), Qt::Horizontal).toString();
     if (name.compare(QLatin1String("srest"), Qt::CaseInsensitive) != 0)
         return false;
     bool ok = false;
@@ -230,7 +230,8 @@ void TResultsPages::BatchSelect(TMemTable &table, QComboBox *selector, TBatchSel
     (this->*draw)(*FHost);
 }
 
-void TResultsPages::OrderTable(TMemTable &table, QComboBox *selector, void (TResultsPages::*draw)(IPageHost &))
+void TResultsPages::OrderTable(TMemTable &table, QComboBox *selector,
+                               void (TResultsPages::*draw)(IPageHost &))
 {
     const int index = selector ? selector->currentIndex() : -1;
     if (index < 0 || index > 3)
@@ -280,36 +281,40 @@ void TResultsPages::CreateResultCommands()
         TComparisonControls &c;
         TMemTable &table;
         void (TResultsPages::*draw)(IPageHost &);
-        const char *order, *exportName, *print, *chartsTab, *prefix, *ident, *french, *printIdent, *printFrench;
+        const char *order, *exportName, *print, *chartsTab, *prefix, *ident, *french, *printIdent,
+            *printFrench;
     } comparisons[] = {
         {folder.elements, FComparison.kbmElements, &TResultsPages::DrawElementsComparison, "bbOrderElements",
-         "bbProjElems__ExportTable", "bbElemsFolder__Print", "tsProjElemsCharts", "ProjElems", "exportElements",
-         "Exportation des éléments", "BuildingElements", "Eléments de construction"},
-        {folder.materials, FComparison.kbmMaterials, &TResultsPages::DrawMaterialsComparison, "bbOrderMaterials",
-         "bbProjMats__ExportTable", "bbElemsFolderMats__Print", "tsProjMaterialsCharts", "ProjMats",
-         "exportMaterials", "Exportation des matériaux", "BuildingMaterials", "Matériaux de construction"},
-        {folder.grouped, FComparison.kbmMaterialsG, &TResultsPages::DrawGroupedMaterialsComparison,
-         "bbOrderMaterialsG", "bbProjMatsG__ExportTable", "bbElemsFolderMatsG__Print", "tsProjMaterialsGCharts",
-         "ProjMatsG", "exportMaterials", "Exportation des matériaux", "BuildingMaterials",
+         "bbProjElems__ExportTable", "bbElemsFolder__Print", "tsProjElemsCharts", "ProjElems",
+         "exportElements", "Exportation des éléments", "BuildingElements", "Eléments de construction"},
+        {folder.materials, FComparison.kbmMaterials, &TResultsPages::DrawMaterialsComparison,
+         "bbOrderMaterials", "bbProjMats__ExportTable", "bbElemsFolderMats__Print", "tsProjMaterialsCharts",
+         "ProjMats", "exportMaterials", "Exportation des matériaux", "BuildingMaterials",
          "Matériaux de construction"},
+        {folder.grouped, FComparison.kbmMaterialsG, &TResultsPages::DrawGroupedMaterialsComparison,
+         "bbOrderMaterialsG", "bbProjMatsG__ExportTable", "bbElemsFolderMatsG__Print",
+         "tsProjMaterialsGCharts", "ProjMatsG", "exportMaterials", "Exportation des matériaux",
+         "BuildingMaterials", "Matériaux de construction"},
     };
     for (TComparison &cmp : comparisons) {
         TComparisonControls *c = &cmp.c;
         TMemTable *table = &cmp.table;
         auto draw = cmp.draw;
         const std::pair<QRadioButton *, TBatchSelect> radios[] = {{c->highest25, TBatchSelect::Highest25},
-                                                                   {c->lowest25, TBatchSelect::Lowest25},
-                                                                   {c->selectAll, TBatchSelect::All},
-                                                                   {c->selectNone, TBatchSelect::None}};
+                                                                  {c->lowest25, TBatchSelect::Lowest25},
+                                                                  {c->selectAll, TBatchSelect::All},
+                                                                  {c->selectNone, TBatchSelect::None}};
         for (const auto &[radio, what] : radios)
-            connect(radio, &QRadioButton::clicked, this,
-                    guarded([this, table, c, what = what, draw] { BatchSelect(*table, c->highLow, what, draw); }));
+            connect(radio, &QRadioButton::clicked, this, guarded([this, table, c, what = what, draw] {
+                        BatchSelect(*table, c->highLow, what, draw);
+                    }));
         // The selection box holds the order and print buttons.
         auto *selection = qobject_cast<QGroupBox *>(c->highest25->parentWidget());
         QWidget *chartTab = c->selectGrid->parentWidget();
         chartTab->setObjectName(QString::fromLatin1(cmp.chartsTab));
         QWidget *row = new QWidget(selection);
-        row->setObjectName(QStringLiteral("pa") + QString::fromLatin1(cmp.prefix) + QStringLiteral("Commands"));
+        row->setObjectName(QStringLiteral("pa") + QString::fromLatin1(cmp.prefix) +
+                           QStringLiteral("Commands"));
         auto *rl = new QHBoxLayout(row);
         rl->setContentsMargins(0, 0, 0, 0);
         if (auto *box = qobject_cast<QBoxLayout *>(selection->layout()))
@@ -342,13 +347,29 @@ void TResultsPages::CreateResultCommands()
         QSet<int> own, companion;
         void (TResultsPages::*draw)(IPageHost &);
     } const sortables[] = {
-        {folder.dgElementsFolderPHB, folder.dgElementsFolderPHBModel, &FComparison.kbmElements, {0, 1, 2, 3},
-         {4, 5}, nullptr},
-        {folder.elements.numGrid, folder.elements.numModel, &FComparison.kbmElements, {0, 1, 2}, {3, 4, 5, 6},
+        {folder.dgElementsFolderPHB,
+         folder.dgElementsFolderPHBModel,
+         &FComparison.kbmElements,
+         {0, 1, 2, 3},
+         {4, 5},
+         nullptr},
+        {folder.elements.numGrid,
+         folder.elements.numModel,
+         &FComparison.kbmElements,
+         {0, 1, 2},
+         {3, 4, 5, 6},
          &TResultsPages::DrawElementsComparison},
-        {folder.materials.numGrid, folder.materials.numModel, &FComparison.kbmMaterials, {0, 1, 2, 3},
-         {4, 5, 6, 7}, &TResultsPages::DrawMaterialsComparison},
-        {folder.grouped.numGrid, folder.grouped.numModel, &FComparison.kbmMaterialsG, {0, 1}, {2, 3, 4, 5},
+        {folder.materials.numGrid,
+         folder.materials.numModel,
+         &FComparison.kbmMaterials,
+         {0, 1, 2, 3},
+         {4, 5, 6, 7},
+         &TResultsPages::DrawMaterialsComparison},
+        {folder.grouped.numGrid,
+         folder.grouped.numModel,
+         &FComparison.kbmMaterialsG,
+         {0, 1},
+         {2, 3, 4, 5},
          &TResultsPages::DrawGroupedMaterialsComparison},
     };
     for (const TSortable &s : sortables) {
@@ -382,10 +403,11 @@ void TResultsPages::CreateResultCommands()
     auto *itemHighLow = AddTo(itemMatRow, new QComboBox(itemMatRow), "cbItemElemsHighLow");
     QPushButton *itemOrder = Button(itemMatRow, "bbOrderItemMaterials", "Trier");
     connect(itemOrder, &QPushButton::clicked, this, guarded([this, itemHighLow] {
-                OrderTable(FElementPage->kbmItemMaterials, itemHighLow, &TResultsPages::DrawElementMaterialsCharts);
+                OrderTable(FElementPage->kbmItemMaterials, itemHighLow,
+                           &TResultsPages::DrawElementMaterialsCharts);
             }));
-    grid(Button(itemMatRow, "bbItemMat__ExportTable", "Exporter"), item.dgItemMaterialsModel, "exportMaterials",
-         "Exportation des matériaux");
+    grid(Button(itemMatRow, "bbItemMat__ExportTable", "Exporter"), item.dgItemMaterialsModel,
+         "exportMaterials", "Exportation des matériaux");
     QPushButton *itemMatPrint = Button(itemMatRow, "bbItemMaterialsPrint", "&Imprimer");
     connect(itemMatPrint, &QPushButton::clicked, this, guarded([this, matTab, itemMatRow] {
                 auto *focused = dynamic_cast<TPirdItem *>(FHost->GetFocusedElement(false));
@@ -429,17 +451,11 @@ void TResultsPages::CreateResultCommands()
     }
 
     // ---- column layouts of the numeric grids
-    for (const QPointer<QWidget> &root : FPageRoots)
-        if (root)
-            for (QTableView *view : root->findChildren<QTableView *>())
-                if (!ResultColumnWidths(view->objectName(), 100).isEmpty())
-                    view->installEventFilter(new TColumnLayoutFilter(view));
-    for (QWidget *page : std::initializer_list<QWidget *>{FProjectPage, FElementPage, FWindowPage, FFolderPage,
-                                                          FTecFolderPage, FTecPage, FEnergyPage})
+    for (QWidget *page : std::initializer_list<QWidget *>{FProjectPage, FElementPage, FWindowPage,
+                                                          FFolderPage, FTecFolderPage, FTecPage, FEnergyPage})
         if (page)
             for (QTableView *view : page->findChildren<QTableView *>())
-                if (!ResultColumnWidths(view->objectName(), 100).isEmpty() &&
-                    !view->findChild<TColumnLayoutFilter *>())
+                if (!ResultColumnWidths(view->objectName(), 100).isEmpty())
                     view->installEventFilter(new TColumnLayoutFilter(view));
 }
 
@@ -534,8 +550,9 @@ QString TResultsPages::GetProjectCalcOptionsText(IPageHost &host)
     if (!project)
         return {};
     QString html;
-    CalcOptionsToHtml(AppTexts().TranslateNM(QStringLiteral("PirdOptions"), QStringLiteral("Options pour le calcul")),
-                      QString(), project->calcoptions(), html, true, 0);
+    CalcOptionsToHtml(
+        AppTexts().TranslateNM(QStringLiteral("PirdOptions"), QStringLiteral("Options pour le calcul")),
+        QString(), project->calcoptions(), html, true, 0);
     return html;
 }
 

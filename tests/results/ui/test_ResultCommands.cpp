@@ -5,11 +5,14 @@
 
 #include "results/ui/BuildingsCompare.h"
 #include "results/ui/ChartRenderer.h"
+#include "results/ui/ElementLCAPages.h"
 #include "results/ui/ElementsFolderPage.h"
 #include "results/ui/EvolutionWindow.h"
 #include "results/ui/IncertProgress.h"
 #include "results/ui/PrefsLCA.h"
+#include "results/ui/ProjectLCAPage.h"
 #include "results/ui/ResultsPages.h"
+#include "results/ui/ServicesPages.h"
 
 #include "support/FakePageHost.h"
 #include "support/FakeProjectHost.h"
@@ -27,6 +30,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -118,8 +123,8 @@ class RecordingPrinter : public IControlPrinter
 {
   public:
     QList<Printed> Prints;
-    void PrintBmpCtrl(QWidget *control, const QString &title, const QString &subtitle, QWidget *h1, QWidget *h2,
-                      QWidget *h3) override
+    void PrintBmpCtrl(QWidget *control, const QString &title, const QString &subtitle, QWidget *h1,
+                      QWidget *h2, QWidget *h3) override
     {
         Prints << Printed{control, title, subtitle, {h1, h2, h3}};
     }
@@ -217,7 +222,8 @@ TEST_F(ResultCommandsTest, TheEvolutionWaitsForTheYearsWithTheWindowsActionsDisa
     EXPECT_DOUBLE_EQ(chart.series[3].points[1].y, 1200.0 / 150);
     EXPECT_EQ(chart.bottom.title, QStringLiteral("Years"));
 
-    for (QCheckBox *box : {window.ck__Materials, window.ck__Technical, window.ck__EnergyConso, window.ck__Total2})
+    for (QCheckBox *box :
+         {window.ck__Materials, window.ck__Technical, window.ck__EnergyConso, window.ck__Total2})
         box->click();
     EXPECT_TRUE(window.chart0->Spec().series.isEmpty());
     EXPECT_FALSE(window.imgTotal2->isVisibleTo(&window));
@@ -411,8 +417,9 @@ class PagesCommandsTest : public ResultCommandsTest
     }
     template <class W> W *Find(const char *name)
     {
-        for (QWidget *root : std::initializer_list<QWidget *>{&results->ElementsFolderPage(), &results->ElementPage(),
-                                                              &results->WindowPage(), &results->ProjectLCAPage()})
+        for (QWidget *root :
+             std::initializer_list<QWidget *>{&results->ElementsFolderPage(), &results->ElementPage(),
+                                              &results->WindowPage(), &results->ProjectLCAPage()})
             if (auto *w = root->findChild<W *>(QString::fromLatin1(name)))
                 return w;
         return nullptr;
@@ -493,10 +500,12 @@ TEST_F(PagesCommandsTest, TheExportsReachTheirGridsAndTitles)
         button->click();
         QFile file(last);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        if (c.contains)
+        if (c.contains) {
             EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QString::fromUtf8(c.contains)));
+        }
     }
-    EXPECT_TRUE(results->TechnicalFolderPage().findChild<QPushButton *>(QStringLiteral("bbTecFolder__ExportTable")));
+    EXPECT_TRUE(
+        results->TechnicalFolderPage().findChild<QPushButton *>(QStringLiteral("bbTecFolder__ExportTable")));
 }
 
 TEST_F(PagesCommandsTest, ThePrintsHandTheirPagesTitlesAndHiddenControls)
@@ -505,9 +514,14 @@ TEST_F(PagesCommandsTest, ThePrintsHandTheirPagesTitlesAndHiddenControls)
     auto *item = static_cast<TPirdItem *>(project.AddItem(false));
     item->Name = QStringLiteral("Mur sud");
     host.Focused = item;
-    const char *buttons[] = {"bb__Print", "bbElemsFolder__Print", "bbElemsFolderMats__Print",
-                             "bbElemsFolderMatsG__Print", "bbItemLCAPrint", "bbItemMaterialsPrint",
-                             "bbWinLCAPrint", "bbWinMatPrint"};
+    const char *buttons[] = {"bb__Print",
+                             "bbElemsFolder__Print",
+                             "bbElemsFolderMats__Print",
+                             "bbElemsFolderMatsG__Print",
+                             "bbItemLCAPrint",
+                             "bbItemMaterialsPrint",
+                             "bbWinLCAPrint",
+                             "bbWinMatPrint"};
     for (const char *name : buttons) {
         auto *button = Find<QPushButton>(name);
         ASSERT_TRUE(button) << name;
