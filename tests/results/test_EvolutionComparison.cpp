@@ -241,8 +241,10 @@ TEST_F(ComparisonTest, ASmallReferenceAreaDividesByOneInTheGridAndTheCharts)
 TEST_F(ComparisonTest, FiveBuildingsWithTheSecondUncheckedAreNumberedOneToFour)
 {
     data.Start(Building(100, 60, 1), QStringLiteral("P0"));
-    for (int i = 1; i < 5; ++i)
+    for (int i = 1; i < 5; ++i) {
+        data.FProjects << Building(100, 60, i + 1);
         data.AddBuilding(QStringLiteral("P%1").arg(i), i, Building(100, 60, i + 1));
+    }
     const QList<bool> checked{true, false, true, true, true};
     EXPECT_EQ(data.NodeTexts(checked), (QStringList{"1) P0", "P1", "2) P2", "3) P3", "4) P4"}));
     TLCAPrefs prefs;
