@@ -41,6 +41,8 @@ TProgramServices::TProgramServices(TfmMain &form)
     // Built after the result pages, whose switches they drive.
     FPages = std::make_unique<TProgramEditingPages>(FForm);
     FServices.Pages = FPages.get();
+    // The result handlers on the project pages' controls.
+    FResults->AttachEditingControls(&FForm);
     FServices.Dialogs = FMaterialsDialogs.get();
     FServices.Network = FNetwork.get();
     FForm.SetUpperServices(FServices);

@@ -102,6 +102,7 @@ struct TChartAxis {
     bool dashedGrid = false;
     int labelsSize = 0;     // reserved room for the labels in pixels, 0: automatic
     QList<TAxisItem> items; // custom labels replacing the value labels
+    QString title;          // shown under the axis when not empty
     bool operator==(const TChartAxis &) const = default;
 };
 

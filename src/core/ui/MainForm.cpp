@@ -5,6 +5,7 @@
 #include "core/ui/BigMessage.h"
 #include "core/ui/DialogLaunchers.h"
 #include "core/ui/ElementCommands.h"
+#include "core/ui/LongWork.h"
 #include "core/ui/ProjectTree.h"
 #include "core/ui/ProjectTreeMainForm.h"
 
@@ -713,6 +714,11 @@ void TfmMain::FormCloseQuery(bool &CanClose)
 
 void TfmMain::closeEvent(QCloseEvent *event)
 {
+    // A calculation loop that lets events through still uses the project.
+    if (TLongWorkGuard::Running()) {
+        event->ignore();
+        return;
+    }
     bool canClose = true;
     FormCloseQuery(canClose);
     if (!canClose) {

@@ -427,6 +427,7 @@ void TLCAChartWidget::Render()
     axisX->setGridLineVisible(FSpec.bottom.grid);
     axisX->setMinorGridLineVisible(false);
     axisX->setVisible(FSpec.bottom.visible);
+    axisX->setTitleText(FSpec.bottom.title);
 
     QValueAxis *axisY = d.axisY;
     double y0 = 0, y1 = 1;

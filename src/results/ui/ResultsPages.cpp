@@ -122,6 +122,7 @@ TResultsPages::TResultsPages(IPageHost &host, QObject *parent) : QObject(parent)
         FFolderPage->installEventFilter(this);
     UpdateLegendColors(host);
     AfterTranslate(host);
+    CreateResultCommands();
 }
 
 void TResultsPages::DrawFolderCharts(bool elements, bool materials)

@@ -16,6 +16,7 @@
 
 #include "results/ComparisonTables.h"
 
+#include "meImpacts/LCATableViews.h"
 #include "meImpacts/LCATypes.h"
 
 #include <QList>
@@ -25,6 +26,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QModelIndex;
 class TMemTable;
 class QWidget;
 class TElementLCAPage;
@@ -110,6 +112,28 @@ class TResultsPages : public QObject, public IResultsPages
     TWindowLCAPage &WindowPage() const;
     bool ItemUpdating() const { return FisItemUpdating; }
     TComparisonTables &Comparison() { return FComparison; }
+
+    // ---- the commands of the result pages and of the tools menu
+    void ShowEvolution() override;
+    void ShowCompare() override;
+    bool EditPrefs() override;
+    QString GetProjectCalcOptionsText(IPageHost &host) override;
+    // The handlers on controls the editing pages own (the floor areas of
+    // the zones, the systems' areas, the adverts), found by object name
+    // under root; none for a control that is missing.
+    void AttachEditingControls(QWidget *root);
+    // The save chooser of the table exports; the program's save dialog by
+    // default.
+    void SetSaveFileChooser(TSaveFileChooser chooser) { FSaveChooser = std::move(chooser); }
+    // The batch selections of a comparison table.
+    enum class TBatchSelect { Highest25, Lowest25, All, None };
+    void BatchSelect(TMemTable &table, QComboBox *selector, TBatchSelect what,
+                     void (TResultsPages::*draw)(IPageHost &));
+    // The order button of a table: sorts it on the selected indicator,
+    // each press the other way.
+    void OrderTable(TMemTable &table, QComboBox *selector, void (TResultsPages::*draw)(IPageHost &));
+    // The floor areas typed into the zones grid taken into the project.
+    void AffectationsEdited(QWidget *grid, const QString &text);
     // What a refill of the comparison tables needs of the program.
     TComparisonTables::TContext ComparisonContext(IPageHost &host);
 
@@ -140,6 +164,8 @@ class TResultsPages : public QObject, public IResultsPages
     virtual void ExecLayerWindow(TfmLayerLCA &window, const TLCAMaterial &material);
 
   private:
+    void CreateResultCommands();
+    void FillItemIndicatorSelector();
     void TargetGaugeGeometryChanged();
     QWidget *PlaceInSheet(IPageHost &host, const QString &sheetName, QWidget *page);
     void CreateElementPages(IPageHost &host);
@@ -177,6 +203,7 @@ class TResultsPages : public QObject, public IResultsPages
     bool FFolderChartsStale = false;
     void DrawFolderCharts(bool elements, bool materials);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    TSaveFileChooser FSaveChooser;
 };
 
 // The chart colours and legend swatches of the program (the central data
@@ -184,3 +211,9 @@ class TResultsPages : public QObject, public IResultsPages
 const TLCAPrefs &ResultsDisplayPrefs();
 // The four current indicators, for the chart routines.
 TLCAIndicators CurrentIndicators();
+// The column widths of a numeric grid of the result pages at a width (the
+// client width for dgImpactsTecComponent); empty for another grid.
+QList<int> ResultColumnWidths(const QString &grid, int width);
+// A cell of the systems' areas grid drawn red: its column's field (header
+// user data, else header text) is "srest" and its value is below 0.
+bool SysAreaIsNegative(const QModelIndex &index);

@@ -382,6 +382,7 @@ void TResultsPages::ShowLayerOfRow(IPageHost &host, int row)
 
 void TResultsPages::UpdateElementIndicatorLabels(IPageHost &)
 {
+    FillItemIndicatorSelector();
     // The element's per-m² rule: per m² of element, or of SRE in the
     // whole-building mode.
     TElementLCAPage &page = *FElementPage;

@@ -1,0 +1,403 @@
+#include "results/ui/BuildingsCompare.h"
+
+#include "results/ui/ChartRenderer.h"
+#include "results/ui/ResultsPages.h"
+#include "results/ui/SelectionGrid.h"
+
+#include "results/ChartUnits.h"
+#include "results/LCACharts.h"
+
+#include "core/dmTormeli.h"
+
+#include "common/AppTexts.h"
+#include "common/Errors.h"
+#include "common/Translater.h"
+#include "common/UserPrompts.h"
+#include "common/widgets/GridExportWidgets.h"
+#include "common/widgets/Guarded.h"
+#include "meImpacts/LCAPrefs.h"
+#include "meImpacts/LCATableViews.h"
+#include "project/PirdItem.h"
+#include "project/PirdProject.h"
+#include "project/PirdWindow.h"
+#include "project/ProjectHost.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+template <class W> W *Named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+using TCol = TSelectionGridModel::TColumn;
+using TKind = TSelectionGridModel::TColumnKind;
+
+QString CurrentProjectName()
+{
+    return AppTexts().Translate(QStringLiteral("CurrentProject"), QStringLiteral("Projet courant"));
+}
+
+} // namespace
+
+TfmBuildingsCompare::TfmBuildingsCompare(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fmBuildingsCompare"));
+    resize(960, 640);
+    auto *layout = new QVBoxLayout(this);
+    pcCompare = Named(new QTabWidget(this), "pcCompare");
+
+    tab__Buildings = Named(new QWidget, "tab__Buildings");
+    auto *bl = new QVBoxLayout(tab__Buildings);
+    QList<TCol> columns{TCol{TKind::Field, QStringLiteral("name"), QString()},
+                        TCol{TKind::Field, QStringLiteral("lifespan"), QString()},
+                        TCol{TKind::Field, QStringLiteral("sre"), QString()}};
+    for (int k = 1; k <= 4; ++k)
+        columns << TCol{TKind::Field, QStringLiteral("val") + QString::number(k), QString()};
+    gdBuildingsModel = new TSelectionGridModel(&FData.kbmBuildings, columns, this);
+    gdBuildings = Named(new QTableView(tab__Buildings), "gdBuildings");
+    gdBuildings->setModel(gdBuildingsModel);
+    gdBuildings->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gdBuildings->setSelectionMode(QAbstractItemView::SingleSelection);
+    gdBuildings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gdBuildings->verticalHeader()->hide();
+    gdBuildings->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    bl->addWidget(gdBuildings, 1);
+    auto *buttons = new QHBoxLayout;
+    bbUp = Named(new QPushButton(QString(QChar(0x2191)), tab__Buildings), "bbUp");
+    bb__Delete = Named(new QPushButton(QStringLiteral("&Supprimer"), tab__Buildings), "bb__Delete");
+    bb__Add = Named(new QPushButton(QStringLiteral("&Ajouter"), tab__Buildings), "bb__Add");
+    bbDown = Named(new QPushButton(QString(QChar(0x2193)), tab__Buildings), "bbDown");
+    bbItemMat__ExportTable =
+        Named(new QPushButton(QStringLiteral("Exporter"), tab__Buildings), "bbItemMat__ExportTable");
+    for (QPushButton *b : {bbUp, bb__Delete, bb__Add, bbDown})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(bbItemMat__ExportTable);
+    bl->addLayout(buttons);
+    pcCompare->addTab(tab__Buildings, QStringLiteral("Bâtiments"));
+
+    tab__Comparison = Named(new QWidget, "tab__Comparison");
+    auto *cl = new QHBoxLayout(tab__Comparison);
+    auto *charts = new QGridLayout;
+    TLCAChartWidget **fields[] = {&Chart0, &Chart1, &Chart2, &Chart3};
+    for (int i = 0; i < 4; ++i) {
+        *fields[i] = new TLCAChartWidget(QStringLiteral("Chart") + QString::number(i), tab__Comparison);
+        charts->addWidget(*fields[i], i / 2, i % 2);
+    }
+    cl->addLayout(charts, 1);
+    auto *side = new QVBoxLayout;
+    tv = Named(new QTreeWidget(tab__Comparison), "tv");
+    tv->setHeaderHidden(true);
+    tv->setRootIsDecorated(false);
+    tv->setMinimumWidth(220);
+    side->addWidget(tv, 1);
+    gb__MaterialsAndEnergy = Named(new QGroupBox(QStringLiteral("Energie et Matériaux"), tab__Comparison),
+                                   "gb__MaterialsAndEnergy");
+    auto *ml = new QGridLayout(gb__MaterialsAndEnergy);
+    struct TBox {
+        QCheckBox *&box;
+        QLabel *&swatch;
+        const char *name, *swatchName, *caption;
+    } boxes[] = {
+        {ck__ElementsFolder, imgElementsFolder, "ck__ElementsFolder", "imgElementsFolder",
+         "Eléments de construction"},
+        {ck__Technical, imgTechnical, "ck__Technical", "imgTechnical", "Installations techniques"},
+        {ck__Excavations, imgExcavations, "ck__Excavations", "imgExcavations", "Excavations"},
+        {ck__Energie, imgEnergie, "ck__Energie", "imgEnergie", "Energie"},
+    };
+    int row = 0;
+    for (TBox &b : boxes) {
+        b.swatch = Named(new QLabel(gb__MaterialsAndEnergy), b.swatchName);
+        b.swatch->setFixedSize(14, 14);
+        b.box = Named(new QCheckBox(QString::fromUtf8(b.caption), gb__MaterialsAndEnergy), b.name);
+        b.box->setChecked(true);
+        ml->addWidget(b.swatch, row, 0);
+        ml->addWidget(b.box, row, 1);
+        ++row;
+    }
+    side->addWidget(gb__MaterialsAndEnergy);
+    gbDisplayOptions = Named(new QGroupBox(QStringLiteral("Options d'affichage"), tab__Comparison),
+                             "gbCompare__DisplayOptions");
+    auto *ol = new QVBoxLayout(gbDisplayOptions);
+    ck__ShowValues =
+        Named(new QCheckBox(QStringLiteral("Valeurs numériques"), gbDisplayOptions), "ck__ShowValues");
+    ck__3D = Named(new QCheckBox(QStringLiteral("3-D"), gbDisplayOptions), "ck__3D");
+    rb__Totals = Named(new QRadioButton(QStringLiteral("Totaux"), gbDisplayOptions), "rb__Totals");
+    rb__MaterialsAndEnergy = Named(new QRadioButton(QStringLiteral("Matériaux & énergie"), gbDisplayOptions),
+                                   "rb__MaterialsAndEnergy");
+    rb__MaterialsAndEnergy->setChecked(true);
+    for (QAbstractButton *b :
+         std::initializer_list<QAbstractButton *>{ck__ShowValues, ck__3D, rb__Totals, rb__MaterialsAndEnergy})
+        ol->addWidget(b);
+    side->addWidget(gbDisplayOptions);
+    cl->addLayout(side);
+    pcCompare->addTab(tab__Comparison, QStringLiteral("Comparaison"));
+    layout->addWidget(pcCompare, 1);
+
+    auto *bottom = new QHBoxLayout;
+    ck__ImpactsByM2SRE =
+        Named(new QCheckBox(QStringLiteral("Impacts par m2 de SRE"), this), "ck__ImpactsByM2SRE");
+    ck__ImpactsByYear = Named(new QCheckBox(QStringLiteral("Impacts par année"), this), "ck__ImpactsByYear");
+    ck__ImpactsByM2SRE->setChecked(true);
+    ck__ImpactsByYear->setChecked(true);
+    cmd__Close = Named(new QPushButton(QStringLiteral("&Fermer"), this), "cmd__Close");
+    bottom->addWidget(ck__ImpactsByM2SRE);
+    bottom->addWidget(ck__ImpactsByYear);
+    bottom->addStretch(1);
+    bottom->addWidget(cmd__Close);
+    layout->addLayout(bottom);
+
+    SaveChooser = [this](const QString &f, QString &n, int &i) { return ExecSaveFileDialog(this, f, n, i); };
+    connect(bb__Add, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { AddFiles(ChooseFiles()); }); });
+    connect(bb__Delete, &QPushButton::clicked, this, [this] {
+        Guarded(this, [this] {
+            FData.DeleteCurrent();
+            RefreshComparison();
+        });
+    });
+    connect(bbUp, &QPushButton::clicked, this, [this] {
+        Guarded(this, [this] {
+            FData.MoveUp();
+            RefreshComparison();
+        });
+    });
+    connect(bbDown, &QPushButton::clicked, this, [this] {
+        Guarded(this, [this] {
+            FData.MoveDown();
+            RefreshComparison();
+        });
+    });
+    connect(bbItemMat__ExportTable, &QPushButton::clicked, this, [this] {
+        Guarded(this, [this] {
+            ExportDBGrid(*gdBuildingsModel,
+                         AppTexts().Translate(QStringLiteral("buildingsComparison"),
+                                              QStringLiteral("Comparaison de bâtiments")),
+                         SaveChooser);
+        });
+    });
+    connect(gdBuildings, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        Guarded(this, [this, index] {
+            FData.kbmBuildings.SetRecNo(index.row() + 1);
+            UpdateCompareButtons();
+        });
+    });
+    connect(tv, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem *item, int) { Guarded(this, [this, item] { NodeChanged(item); }); });
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
+             ck__ElementsFolder, ck__Technical, ck__Excavations, ck__Energie, ck__ShowValues, ck__3D,
+             rb__Totals, rb__MaterialsAndEnergy})
+        connect(b, &QAbstractButton::clicked, this, [this] { Guarded(this, [this] { OptionClicked(); }); });
+    for (QCheckBox *b : {ck__ImpactsByM2SRE, ck__ImpactsByYear})
+        connect(b, &QCheckBox::clicked, this, [this] { Guarded(this, [this] { RefreshComparison(); }); });
+    connect(cmd__Close, &QPushButton::clicked, this, &QDialog::close);
+
+    if (TPirdProject *project = ProjectHost().CurrentProject()) {
+        FData.Norm = ProjectHost().LCAGetCalcNorm();
+        FData.Start(project->LCABuilding, CurrentProjectName());
+    }
+    AfterTranslate();
+    RefreshComparison();
+}
+
+TfmBuildingsCompare::~TfmBuildingsCompare() = default;
+
+void TfmBuildingsCompare::ShowCompare()
+{
+    if (dmTormeli && dmTormeli->dico())
+        dmTormeli->dico()->TranslateForm(this);
+    AfterTranslate();
+    ExecWindow();
+}
+
+void TfmBuildingsCompare::ExecWindow()
+{
+    exec();
+}
+
+void TfmBuildingsCompare::showEvent(QShowEvent *event)
+{
+    const TLCAPrefs &prefs = ResultsDisplayPrefs();
+    DrawColorSwatch(imgElementsFolder, prefs.colTotalMaterials, Qt::SolidPattern);
+    DrawColorSwatch(imgEnergie, prefs.colTotalEnergy, Qt::SolidPattern);
+    DrawColorSwatch(imgTechnical, prefs.colTotalTechnical, Qt::SolidPattern);
+    DrawColorSwatch(imgExcavations, prefs.colExcavations, Qt::SolidPattern);
+    SetIndicatorTitles();
+    pcCompare->setCurrentIndex(0);
+    QDialog::showEvent(event);
+}
+
+QStringList TfmBuildingsCompare::ChooseFiles()
+{
+    return QFileDialog::getOpenFileNames(this, QString(), QString(),
+                                         FilterToNameFilters(QStringLiteral("Varnok files|*.pird")));
+}
+
+void TfmBuildingsCompare::AddFiles(const QStringList &files)
+{
+    for (const QString &file : files) {
+        const bool added = FData.AddFile(
+            file, [](const QString &name, TLCABuilding &building, const std::function<void()> &afterRead) {
+                RegisterPirdItemFactory();
+                RegisterPirdWindowFactory();
+                TPirdProject project;
+                project.LoadProject(name);
+                afterRead();
+                project.CalcLCA(-1);
+                building = project.LCABuilding;
+            });
+        if (!added)
+            ShowUserError(QStringLiteral("error"));
+    }
+    RefreshComparison();
+}
+
+void TfmBuildingsCompare::SetIndicatorTitles()
+{
+    const bool perM2 = ck__ImpactsByM2SRE->isChecked(), perYear = ck__ImpactsByYear->isChecked();
+    for (TIndPos k = IndPosFirst; k <= IndPosLast; ++k)
+        gdBuildingsModel->SetTitle(2 + k, IndicatorNameAndUnit(k, perM2, perYear, false));
+}
+
+void TfmBuildingsCompare::AfterTranslate()
+{
+    setWindowTitle(
+        AppTexts().Translate(QStringLiteral("BuildingsCompare"), QStringLiteral("Comparaison de bâtiments")));
+    gdBuildingsModel->SetTitle(
+        0, AppTexts().Translate(QStringLiteral("Buildings"), QStringLiteral("Bâtiments")));
+    gdBuildingsModel->SetTitle(
+        1, AppTexts().Translate(QStringLiteral("LifespanY"), QStringLiteral("Lifespan [years]")));
+    gdBuildingsModel->SetTitle(2, AppTexts().Translate(QStringLiteral("SREm2"), QStringLiteral("SRE [m²]")));
+    SetIndicatorTitles();
+}
+
+void TfmBuildingsCompare::RefreshComparison()
+{
+    FData.ByM2 = ck__ImpactsByM2SRE->isChecked();
+    FData.ByYear = ck__ImpactsByYear->isChecked();
+    FData.UpdateValues();
+    SetIndicatorTitles();
+    RebuildBuildingsTree();
+    DrawComparison();
+    UpdateCompareButtons();
+}
+
+void TfmBuildingsCompare::RebuildBuildingsTree()
+{
+    FRebuilding = true;
+    tv->clear();
+    const QList<bool> checked = FData.CheckedRows();
+    for (int r = 0; r < FData.kbmBuildings.RecordCount(); ++r) {
+        auto *item = new QTreeWidgetItem(tv);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setText(0, FData.kbmBuildings.RecordAt(r).AsString(QStringLiteral("name")));
+        item->setCheckState(0, checked[r] ? Qt::Checked : Qt::Unchecked);
+    }
+    FRebuilding = false;
+}
+
+void TfmBuildingsCompare::NodeChanged(QTreeWidgetItem *item)
+{
+    if (FRebuilding)
+        return;
+    const int row = tv->indexOfTopLevelItem(item);
+    if (row < 0 || row >= FData.kbmBuildings.RecordCount())
+        return;
+    const bool on = item->checkState(0) == Qt::Checked;
+    const int current = FData.kbmBuildings.RecNo();
+    FData.kbmBuildings.SetRecNo(row + 1);
+    if (FData.kbmBuildings.RecordAt(row).AsBoolean(QStringLiteral("Checked")) != on) {
+        FData.kbmBuildings.Edit();
+        FData.kbmBuildings.FieldByName(QStringLiteral("Checked"))->SetAsBoolean(on);
+        FData.kbmBuildings.Post();
+    }
+    if (current > 0)
+        FData.kbmBuildings.SetRecNo(current);
+    DrawComparison();
+}
+
+void TfmBuildingsCompare::OptionClicked()
+{
+    DrawComparison();
+    UpdateCompareButtons();
+}
+
+void TfmBuildingsCompare::DrawComparison()
+{
+    TChartParams params;
+    params.chartType = TChartTypes::side;
+    params.d3 = ck__3D->isChecked();
+    params.slope = 30;
+    params.showValues = ck__ShowValues->isChecked() && rb__Totals->isChecked() ? 1 : 0;
+    params.showLimits = false;
+    params.phases = false;
+    params.axis = true;
+    params.bym2 = ck__ImpactsByM2SRE->isChecked();
+    params.byYear = ck__ImpactsByYear->isChecked();
+    params.dico = dmTormeli ? dmTormeli->dico() : nullptr;
+    ClearCharts(&Chart0->Spec(), &Chart1->Spec(), &Chart2->Spec(), &Chart3->Spec());
+    FData.ByM2 = params.bym2;
+    FData.ByYear = params.byYear;
+    const QList<bool> checked = FData.CheckedRows();
+    const TLCAPrefs &prefs = ResultsDisplayPrefs();
+    if (rb__Totals->isChecked()) {
+        const TTabImpactGraphique entries = FData.TotalsEntries(checked, prefs);
+        if (!entries.isEmpty())
+            DrawLCACharts(&Chart0->Spec(), &Chart1->Spec(), &Chart2->Spec(), &Chart3->Spec(),
+                          CurrentIndicators(), entries, params);
+    } else {
+        TBuildingsComparison::TCategories categories;
+        categories.elements = ck__ElementsFolder->isChecked();
+        categories.technical = ck__Technical->isChecked();
+        categories.excavations = ck__Excavations->isChecked();
+        categories.energy = ck__Energie->isChecked();
+        categories.elementsName = ck__ElementsFolder->text();
+        categories.technicalName = ck__Technical->text();
+        categories.excavationsName = ck__Excavations->text();
+        categories.energyName = ck__Energie->text();
+        imgElementsFolder->setVisible(categories.elements);
+        imgTechnical->setVisible(categories.technical);
+        imgExcavations->setVisible(categories.excavations);
+        imgEnergie->setVisible(categories.energy);
+        TTabLabels labels;
+        const TTabTabImpactGraphique layers = FData.CategoryLayers(checked, categories, prefs, labels);
+        DrawCompareCharts(&Chart0->Spec(), &Chart1->Spec(), &Chart2->Spec(), &Chart3->Spec(), layers, labels,
+                          params, CurrentIndicators());
+    }
+    const QStringList texts = FData.NodeTexts(checked);
+    FRebuilding = true;
+    for (int r = 0; r < tv->topLevelItemCount() && r < texts.size(); ++r)
+        tv->topLevelItem(r)->setText(0, texts[r]);
+    FRebuilding = false;
+    for (TLCAChartWidget *chart : {Chart0, Chart1, Chart2, Chart3})
+        chart->Render();
+}
+
+void TfmBuildingsCompare::UpdateCompareButtons()
+{
+    const int row = FData.kbmBuildings.RecNo() - 1;
+    const int count = FData.kbmBuildings.RecordCount();
+    bbUp->setEnabled(row > 0);
+    bbDown->setEnabled(row >= 0 && row < count - 1);
+    bb__Delete->setEnabled(!FData.FProjects.isEmpty());
+    ck__ShowValues->setEnabled(rb__Totals->isChecked());
+    gb__MaterialsAndEnergy->setVisible(rb__MaterialsAndEnergy->isChecked());
+    if (row >= 0)
+        gdBuildings->selectRow(row);
+}
