@@ -470,7 +470,21 @@ void TfmMain::CreateMenus()
     meDevonly->addAction(QStringLiteral("TEST (only dev version)"));
     meDevonly->addAction(QStringLiteral("TestRT2005"))->setCheckable(true);
     meDevonly->addAction(QStringLiteral("CryptLCAData"));
-    meDevonly->addAction(QStringLiteral("Test reports Item 10x"));
+    QAction *meTestFastReportsItem = meDevonly->addAction(QStringLiteral("Test reports Item 10x"));
+    meTestFastReportsItem->setObjectName(QStringLiteral("meTestFastReportsItem"));
+    connect(meTestFastReportsItem, &QAction::triggered, this, [this] {
+        // Eleven refreshes in a row must give one preview.
+        Guarded(this, [this] {
+            auto *item = dynamic_cast<TPirdItem *>(GetFocusedElement(false));
+            if (!item || FUpdatingFromData)
+                return;
+            for (int i = 0; i < 11; ++i) {
+                item->SetModified();
+                Results().RefreshFocusedResults(*this);
+                Results().DelayReportUpdate(*this, item);
+            }
+        });
+    });
     meDevonly->menuAction()->setVisible(false);
 
     // The menus of the home tab's mode and norm buttons.

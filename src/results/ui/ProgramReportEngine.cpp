@@ -3,6 +3,7 @@
 #include "results/BitmapReport.h"
 #include "results/LCAElementXml.h"
 #include "results/LCAReportXml.h"
+#include "results/ReportModelsModule.h"
 
 QString TProgramReportEngine::LCABuildingToReportXML(const TLCABuilding &building, TLCANorm norm,
                                                      const TLCACalcOptions &options, int unitType, int flag,
@@ -25,6 +26,16 @@ QString TProgramReportEngine::LCAElementToXML(const TLCAElement &element, int bl
     return ::LCAElementToXML(element, bls, workType, norm, options, lang);
 }
 
+void TProgramReportEngine::ShowPirdMaterialReport(TReportChecks checks)
+{
+    TdmReportModels *module = ReportModelsModule();
+    (module ? *module : PrepareReportModels(true)).ShowPirdMaterialReport(checks);
+}
+
 TReportUiServices::TReportUiServices() : FEngineHost(FEngine), FPreviewHost(FPreview) {}
 
-TReportUiServices::~TReportUiServices() = default;
+// The construction report module lives until the program ends.
+TReportUiServices::~TReportUiServices()
+{
+    ReleaseReportModels();
+}

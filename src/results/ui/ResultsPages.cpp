@@ -110,6 +110,7 @@ TResultsPages::TResultsPages(IPageHost &host, QObject *parent) : QObject(parent)
     connect(FProjectPage, &TProjectLCAPage::targetGaugeGeometryChanged, this,
             &TResultsPages::TargetGaugeGeometryChanged);
     CreateElementPages(host);
+    CreateReportPreview(host);
     CreateElementsFolderPage(host);
     CreateServicesPages(host);
 
@@ -127,6 +128,7 @@ TResultsPages::~TResultsPages()
     // The window keeps its sheets; the pages and their handlers go with us.
     delete FProjectPage.data();
     delete FElementPage.data();
+    delete FReportPreviewPage.data();
     delete FWindowPage.data();
     delete FFolderPage.data();
     delete FTecFolderPage.data();

@@ -28,6 +28,8 @@ class QComboBox;
 class TMemTable;
 class QWidget;
 class TElementLCAPage;
+class TElementReportPreview;
+class TElementReportPreviewer;
 class TElementsFolderPage;
 class TfmLayerLCA;
 class TProjectLCAPage;
@@ -82,6 +84,18 @@ class TResultsPages : public QObject, public IResultsPages
     void ShowWindowLCAResults(IPageHost &host, const TLCAElement &element) override;
     void DrawWindowMaterialsCharts(IPageHost &host, const TLCAElement &element);
     void ShowLayerLCA(const TLCAMaterial &material) override;
+
+    // ---- the construction report and the element's report preview
+    void PrepareReportModels(IPageHost &host) override;
+    void PrintConstructionReport(IPageHost &host, const QString &name, const QString &construction, int count,
+                                 int month, const TPirdCalcOptions &options,
+                                 unsigned char usageFlags) override;
+    void PrintElement(IPageHost &host, TPirdItem *item) override;
+    void DelayReportUpdate(IPageHost &host, TPirdItem *item) override;
+    void ElementReportTabChanged(IPageHost &host) override;
+    bool ElementReportWheel(IPageHost &host, int delta) override;
+    TElementReportPreview &ElementReportPage() const;
+    TElementReportPreviewer &ElementReportPreviewer() const;
 
     // ---- the building services
     void RefreshTechnicalFolder(IPageHost &host) override;
@@ -140,6 +154,7 @@ class TResultsPages : public QObject, public IResultsPages
     void TargetGaugeGeometryChanged();
     QWidget *PlaceInSheet(IPageHost &host, const QString &sheetName, QWidget *page);
     void CreateElementPages(IPageHost &host);
+    void CreateReportPreview(IPageHost &host);
     void AfterTranslateElementPages();
     void CreateElementsFolderPage(IPageHost &host);
     void CreateServicesPages(IPageHost &host);
@@ -154,6 +169,8 @@ class TResultsPages : public QObject, public IResultsPages
     QPointer<QWidget> FSheet;
     QPointer<TProjectLCAPage> FProjectPage;
     QPointer<TElementLCAPage> FElementPage;
+    QPointer<TElementReportPreview> FReportPreviewPage;
+    TElementReportPreviewer *FReportPreviewer = nullptr;
     QPointer<TWindowLCAPage> FWindowPage;
     QPointer<TElementsFolderPage> FFolderPage;
     QPointer<TTechnicalFolderPage> FTecFolderPage;
