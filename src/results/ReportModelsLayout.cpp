@@ -218,11 +218,13 @@ void AddCoverAndComments(TLayoutBuilder &b)
         y += 5.5;
     }
     b.Val(p, QStringLiteral("meFirstFilename"), QRectF(0, y + 2, W, 5), QStringLiteral("[projectfilename]"));
-    TReportView &cust = b.Pic(p, QStringLiteral("imCustomer1"), QRectF(0, y + 8, W, 117.17 / kReportUnitsPerMm));
+    TReportView &cust =
+        b.Pic(p, QStringLiteral("imCustomer1"), QRectF(0, y + 8, W, 117.17 / kReportUnitsPerMm));
     cust.Center = true;
     y += 8 + 117.17 / kReportUnitsPerMm + 6;
     b.Cap(p, QStringLiteral("First_SignAuthor"), QRectF(0, y, 80, 5), QStringLiteral("L'auteur du projet:"));
-    b.Cap(p, QStringLiteral("First_SignJust"), QRectF(90, y, 80, 5), QStringLiteral("L'auteur du justificatif:"));
+    b.Cap(p, QStringLiteral("First_SignJust"), QRectF(90, y, 80, 5),
+          QStringLiteral("L'auteur du justificatif:"));
     b.Cap(p, QStringLiteral("First_Date"), QRectF(0, y + 6, 80, 5), QStringLiteral("Date:"));
     b.Cap(p, QStringLiteral("First_Date"), QRectF(90, y + 6, 80, 5), QStringLiteral("Date:"));
     b.Cap(p, QStringLiteral("First_Compatible"), QRectF(0, y + 14, 40, 5), QStringLiteral("Compatible"));
@@ -254,7 +256,9 @@ void AddElementIndex(TLayoutBuilder &b)
         {"baEnvElems",
          "dfEnveloppeElementsForMod",
          {"NameItem", "UValue", "Area", "ModelsPartA", "ModelsPartB", "B", "NbElem", "Code", "Adjacient"}},
-        {"MasterData2", "dfThermaLinearbridge", {"Designation", "Code", "Value", "length", "mphi", "b", "ParentName"}},
+        {"MasterData2",
+         "dfThermaLinearbridge",
+         {"Designation", "Code", "Value", "length", "mphi", "b", "ParentName"}},
         {"MasterData3",
          "dfThermalPonctuelBridge",
          {"Designation", "Code", "Value", "Numbers", "mchi", "b", "ParentName"}},
@@ -272,15 +276,15 @@ void AddElementIndex(TLayoutBuilder &b)
         if (first)
             band.StartNewPage = true;
         first = false;
-        TReportView &line = b.Val(band, QStringLiteral("%1_Line").arg(QLatin1String(t.band)), QRectF(0, 0, 6, 5),
-                                  QString());
+        TReportView &line =
+            b.Val(band, QStringLiteral("%1_Line").arg(QLatin1String(t.band)), QRectF(0, 0, 6, 5), QString());
         line.Braces = true;
         line.BeforePrint = [&r](TReportView &v) { v.Text = QString::number(r.RecordNo()); };
         const double cw = (W - 8) / double(t.fields.size());
         double x = 8;
         for (const char *f : t.fields) {
-            b.Val(band, QStringLiteral("%1_%2").arg(QLatin1String(t.band), QLatin1String(f)), QRectF(x, 0, cw, 5),
-                  Field(t.source, f), QString(), true);
+            b.Val(band, QStringLiteral("%1_%2").arg(QLatin1String(t.band), QLatin1String(f)),
+                  QRectF(x, 0, cw, 5), Field(t.source, f), QString(), true);
             x += cw;
         }
     }
@@ -298,7 +302,8 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     b.Cap(matHeader, QStringLiteral("ModelsList"), QRectF(0, 0, W, 6),
           QStringLiteral("Liste des modèles parois, toiture, planchers, plafonds"))
         .Font.Bold = true;
-    TReportView &title = b.Val(mat, QStringLiteral("meDisplay"), QRectF(0, 0, W, 7), Field("dfModelsWall", "Display"));
+    TReportView &title =
+        b.Val(mat, QStringLiteral("meDisplay"), QRectF(0, 0, W, 7), Field("dfModelsWall", "Display"));
     title.Font.Bold = true;
     title.Font.SizePt = 11;
 
@@ -356,17 +361,19 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     b.Val(cons, QStringLiteral("meUValue"), QRectF(dx + 30, 6, 40, 4),
           QStringLiteral("{dfModelsWall.\"UValue\"} [W/m²K]"), QStringLiteral("%2.3n"))
         .Braces = true;
-    b.Val(cons, QStringLiteral("meRsi"), QRectF(dx, 11, 70, 4), QStringLiteral("Rsi: {dfModelsWall.\"Rsi\"} [m²K/W]"),
-          QStringLiteral("%2.2n"))
+    b.Val(cons, QStringLiteral("meRsi"), QRectF(dx, 11, 70, 4),
+          QStringLiteral("Rsi: {dfModelsWall.\"Rsi\"} [m²K/W]"), QStringLiteral("%2.2n"))
         .Braces = true;
-    b.Val(cons, QStringLiteral("meRse"), QRectF(dx, 15, 70, 4), QStringLiteral("Rse: {dfModelsWall.\"Rse\"} [m²K/W]"),
-          QStringLiteral("%2.2n"))
+    b.Val(cons, QStringLiteral("meRse"), QRectF(dx, 15, 70, 4),
+          QStringLiteral("Rse: {dfModelsWall.\"Rse\"} [m²K/W]"), QStringLiteral("%2.2n"))
         .Braces = true;
     b.Named(cons, QStringLiteral("Me1__UDynDyn"), QRectF(dx, 19, 30, 4), QStringLiteral("Dynamique"));
-    b.Val(cons, QStringLiteral("MeUDynDyn"), QRectF(dx + 30, 19, 20, 4), Field("dfModelsWall", "UDynAvg"), {}, true);
+    b.Val(cons, QStringLiteral("MeUDynDyn"), QRectF(dx + 30, 19, 20, 4), Field("dfModelsWall", "UDynAvg"), {},
+          true);
     b.Named(cons, QStringLiteral("MeUDynDyn2"), QRectF(dx + 50, 19, 20, 4), QStringLiteral("[W/m²K]"));
     b.Named(cons, QStringLiteral("me1212"), QRectF(dx, 23, 20, 4), QStringLiteral("-12h\r\n+12h"));
-    b.Val(cons, QStringLiteral("meUDynDephasage24"), QRectF(dx + 30, 23, 20, 4), Field("dfModelsWall", "dUDynAvg"));
+    b.Val(cons, QStringLiteral("meUDynDephasage24"), QRectF(dx + 30, 23, 20, 4),
+          Field("dfModelsWall", "dUDynAvg"));
     b.Named(cons, QStringLiteral("meUDynDephasageU24"), QRectF(dx + 50, 23, 20, 4), QStringLiteral("[h]"));
     TReportView &other = b.Val(cons, QStringLiteral("meOtherInfos"), QRectF(dx, 28, W - dx, 20),
                                Field("dfModelsWall", "OtherInfos"));
@@ -387,7 +394,8 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
                                        MatModelViews::BTKPictureH / kReportUnitsPerMm));
     btkPic.PictureCallback = [&module](TReportView &) { return module.ModelUpdateConstructionPict(); };
     const double bx = MatModelViews::BTKPictureW / kReportUnitsPerMm + 2;
-    b.Cap(btk, QStringLiteral("UValueWThermal"), QRectF(bx, 0, 50, 4), QStringLiteral("Valeur U sans ponts thermiques"));
+    b.Cap(btk, QStringLiteral("UValueWThermal"), QRectF(bx, 0, 50, 4),
+          QStringLiteral("Valeur U sans ponts thermiques"));
     b.Val(btk, QStringLiteral("meUValueWithout"), QRectF(bx + 50, 0, 40, 4),
           QStringLiteral("{dfModelsWall.\"UValueWithout\"} [W/m²K]"))
         .Braces = true;
@@ -464,14 +472,19 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     b.Val(layers, QStringLiteral("meCompanyMatName"), QRectF(colX[2], 0, 49, 4),
           Field("dfModelsLayers", "CompanyMatName"))
         .Stretch = true;
-    b.Val(layers, QStringLiteral("meThickness"), QRectF(colX[3], 0, 14, 4), Field("dfModelsLayers", "Thickness"), {}, true);
-    b.Val(layers, QStringLiteral("meLambda0"), QRectF(colX[4], 0, 14, 4), Field("dfModelsLayers", "sLambda0"), {}, true);
-    b.Val(layers, QStringLiteral("meMu"), QRectF(colX[5], 0, 14, 4), Field("dfModelsLayers", "MuMean13788"), {}, true);
+    b.Val(layers, QStringLiteral("meThickness"), QRectF(colX[3], 0, 14, 4),
+          Field("dfModelsLayers", "Thickness"), {}, true);
+    b.Val(layers, QStringLiteral("meLambda0"), QRectF(colX[4], 0, 14, 4), Field("dfModelsLayers", "sLambda0"),
+          {}, true);
+    b.Val(layers, QStringLiteral("meMu"), QRectF(colX[5], 0, 14, 4), Field("dfModelsLayers", "MuMean13788"),
+          {}, true);
     b.Val(layers, QStringLiteral("meR"), QRectF(colX[6], 0, 14, 4), Field("dfModelsLayers", "sR"), {}, true);
-    b.Val(layers, QStringLiteral("meRho"), QRectF(colX[7], 0, 14, 4), Field("dfModelsLayers", "Rho"), {}, true);
+    b.Val(layers, QStringLiteral("meRho"), QRectF(colX[7], 0, 14, 4), Field("dfModelsLayers", "Rho"), {},
+          true);
     b.Val(layers, QStringLiteral("meCapa"), QRectF(colX[8], 0, 14, 4), Field("dfModelsLayers", "capa"),
           QStringLiteral("#,##0.###"), true);
-    b.Val(layers, QStringLiteral("meSd"), QRectF(colX[9], 0, 14, 4), Field("dfModelsLayers", "sSd"), {}, true);
+    b.Val(layers, QStringLiteral("meSd"), QRectF(colX[9], 0, 14, 4), Field("dfModelsLayers", "sSd"), {},
+          true);
     auto layersContent = std::make_shared<TBandContent>(TBandContent{layers.Height});
     layers.BeforePrint = [&r, layersContent](TReportBand &band) {
         // Layers that count for the LCA only stay out of this table.
@@ -484,31 +497,37 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     b.Val(secFoot, QStringLiteral("meSecRse"), QRectF(colX[6], 0, 14, 4), Field("dfModelsSections", "Rse"),
           QStringLiteral("%2.3f"));
     b.Cap(secFoot, QStringLiteral("dR"), QRectF(colX[2], 4, 49, 4), QStringLiteral("dR"));
-    b.Val(secFoot, QStringLiteral("meSecRTcor"), QRectF(colX[6], 4, 30, 4), Field("dfModelsSections", "sRTcor"));
+    b.Val(secFoot, QStringLiteral("meSecRTcor"), QRectF(colX[6], 4, 30, 4),
+          Field("dfModelsSections", "sRTcor"));
     b.Cap(secFoot, QStringLiteral("RT"), QRectF(colX[2], 8, 49, 4), QStringLiteral("RT"));
     b.Val(secFoot, QStringLiteral("meSecRT"), QRectF(colX[6], 8, 30, 4), Field("dfModelsSections", "sRT"));
     b.Val(secFoot, QStringLiteral("meDUg"), QRectF(0, 12, W, 4),
           QStringLiteral("dUg= <dfModelsSections.\"sdUAirVoids\"> [W/m²K], dUf= "
                          "<dfModelsSections.\"sdUmechFastner\"> [W/m²K]"))
         .Braces = true;
-    b.Val(secFoot, QStringLiteral("meLayersOptions"), QRectF(0, 16, W, 3), Field("dfModelsSections", "LayersOptions"))
+    b.Val(secFoot, QStringLiteral("meLayersOptions"), QRectF(0, 16, W, 3),
+          Field("dfModelsSections", "LayersOptions"))
         .Stretch = true;
     TReportView &frsi = b.Val(secFoot, QStringLiteral("meFrsi"), QRectF(0, 19, W, 3), QString());
     frsi.Braces = true;
 
     // -- dynamic values (the child of the layers footer, per section)
     TReportBand &udyn = sec.AddDetail(QStringLiteral("baSectionUDyn"), 58, QString());
-    b.Cap(udyn, QStringLiteral("UDynTitle"), QRectF(0, 0, 110, 4), QStringLiteral("Caractéristiques thermiques dynamiques"))
+    b.Cap(udyn, QStringLiteral("UDynTitle"), QRectF(0, 0, 110, 4),
+          QStringLiteral("Caractéristiques thermiques dynamiques"))
         .Font.Bold = true;
     b.Cap(udyn, QStringLiteral("UDynPeriod"), QRectF(110, 0, 60, 4), QStringLiteral("Période T= 24 [h]"));
-    b.Cap(udyn, QStringLiteral("UDynTrans"), QRectF(0, 5, 70, 4), QStringLiteral("Coefficients de transmission thermique"));
+    b.Cap(udyn, QStringLiteral("UDynTrans"), QRectF(0, 5, 70, 4),
+          QStringLiteral("Coefficients de transmission thermique"));
     b.Cap(udyn, QStringLiteral("UDynStat"), QRectF(70, 5, 25, 4), QStringLiteral("Statique"));
-    b.Val(udyn, QStringLiteral("me2U"), QRectF(95, 5, 25, 4), Field("dfModelsSections", "U"), QStringLiteral("#,##0.###"), true);
+    b.Val(udyn, QStringLiteral("me2U"), QRectF(95, 5, 25, 4), Field("dfModelsSections", "U"),
+          QStringLiteral("#,##0.###"), true);
     b.Named(udyn, QStringLiteral("Me__UDynDyn"), QRectF(70, 9, 25, 4), QStringLiteral("Dynamique"));
     b.Val(udyn, QStringLiteral("me2UDynDyn"), QRectF(95, 9, 25, 4), Field("dfModelsSections", "UDyn"),
           QStringLiteral("#,##0.###"), true);
     b.Named(udyn, QStringLiteral("me2UDynDynUnit"), QRectF(120, 9, 25, 4), QStringLiteral("[W/m²K]"));
-    b.Named(udyn, QStringLiteral("Me__UDynFact"), QRectF(0, 13, 70, 4), QStringLiteral("Facteur d'amortissement"));
+    b.Named(udyn, QStringLiteral("Me__UDynFact"), QRectF(0, 13, 70, 4),
+            QStringLiteral("Facteur d'amortissement"));
     b.Val(udyn, QStringLiteral("meUDynFact"), QRectF(95, 13, 25, 4), Field("dfModelsSections", "f"),
           QStringLiteral("#,##0.###"), true);
     b.Named(udyn, QStringLiteral("meUDynFactUnit"), QRectF(120, 13, 25, 4), QStringLiteral("[-]"));
@@ -524,51 +543,68 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     b.Cap(udyn, QStringLiteral("UDynMatrix"), QRectF(0, 26, 40, 4), QStringLiteral("Matrice de transfert"));
     b.Cap(udyn, QStringLiteral("UDynModule"), QRectF(40, 26, 30, 4), QStringLiteral("Module"));
     b.Cap(udyn, QStringLiteral("UDynPhase"), QRectF(100, 26, 30, 4), QStringLiteral("Déphasage"));
-    static const char *const z[4][3] = {
-        {"Z11", "dZ11", "[-]"}, {"Z21", "dZ21", "[W/m²K]"}, {"Z12", "dZ12", "[m²K/W]"}, {"Z22", "dZ22", "[W/m²K]"}};
+    static const char *const z[4][3] = {{"Z11", "dZ11", "[-]"},
+                                        {"Z21", "dZ21", "[W/m²K]"},
+                                        {"Z12", "dZ12", "[m²K/W]"},
+                                        {"Z22", "dZ22", "[W/m²K]"}};
     for (int i = 0; i < 4; ++i) {
-        b.Val(udyn, QStringLiteral("me%1").arg(QLatin1String(z[i][0])), QRectF(40 + (i % 2) * 30, 30 + (i / 2) * 4, 28, 4),
-              Field("dfModelsSections", z[i][0]), QStringLiteral("#,##0.##"), true);
+        b.Val(udyn, QStringLiteral("me%1").arg(QLatin1String(z[i][0])),
+              QRectF(40 + (i % 2) * 30, 30 + (i / 2) * 4, 28, 4), Field("dfModelsSections", z[i][0]),
+              QStringLiteral("#,##0.##"), true);
         b.Val(udyn, QStringLiteral("me%1").arg(QLatin1String(z[i][1])),
               QRectF(100 + (i % 2) * 30, 30 + (i / 2) * 4, 28, 4), Field("dfModelsSections", z[i][1]),
               QStringLiteral("#,##0.##"), true);
     }
     b.Cap(udyn, QStringLiteral("UDynAdmit"), QRectF(0, 39, 40, 4), QStringLiteral("Admittances thermiques"));
     b.Named(udyn, QStringLiteral("Me__UDyninterne"), QRectF(40, 39, 30, 4), QStringLiteral("Face interne"));
-    b.Val(udyn, QStringLiteral("meY11"), QRectF(70, 39, 25, 4), Field("dfModelsSections", "Y11"), QStringLiteral("#,##0.##"), true);
-    b.Val(udyn, QStringLiteral("medY11"), QRectF(120, 39, 25, 4), Field("dfModelsSections", "dY11"), QStringLiteral("#,##0.##"), true);
+    b.Val(udyn, QStringLiteral("meY11"), QRectF(70, 39, 25, 4), Field("dfModelsSections", "Y11"),
+          QStringLiteral("#,##0.##"), true);
+    b.Val(udyn, QStringLiteral("medY11"), QRectF(120, 39, 25, 4), Field("dfModelsSections", "dY11"),
+          QStringLiteral("#,##0.##"), true);
     b.Named(udyn, QStringLiteral("Me__UDynExterne"), QRectF(40, 43, 30, 4), QStringLiteral("Face externe"));
-    b.Val(udyn, QStringLiteral("meY22"), QRectF(70, 43, 25, 4), Field("dfModelsSections", "Y22"), QStringLiteral("#,##0.##"), true);
-    b.Val(udyn, QStringLiteral("medY22"), QRectF(120, 43, 25, 4), Field("dfModelsSections", "dY22"), QStringLiteral("#,##0.##"), true);
-    b.Named(udyn, QStringLiteral("Me__UDynSurf"), QRectF(0, 47, 40, 4), QStringLiteral("Capacité thermique surfacique"));
+    b.Val(udyn, QStringLiteral("meY22"), QRectF(70, 43, 25, 4), Field("dfModelsSections", "Y22"),
+          QStringLiteral("#,##0.##"), true);
+    b.Val(udyn, QStringLiteral("medY22"), QRectF(120, 43, 25, 4), Field("dfModelsSections", "dY22"),
+          QStringLiteral("#,##0.##"), true);
+    b.Named(udyn, QStringLiteral("Me__UDynSurf"), QRectF(0, 47, 40, 4),
+            QStringLiteral("Capacité thermique surfacique"));
     b.Named(udyn, QStringLiteral("meK11caption"), QRectF(40, 47, 10, 4), QStringLiteral("k1¹"));
-    b.Val(udyn, QStringLiteral("meK11"), QRectF(50, 47, 20, 4), Field("dfModelsSections", "k1"), QStringLiteral("#,##0.##"), true);
+    b.Val(udyn, QStringLiteral("meK11"), QRectF(50, 47, 20, 4), Field("dfModelsSections", "k1"),
+          QStringLiteral("#,##0.##"), true);
     b.Named(udyn, QStringLiteral("meK11Unit"), QRectF(70, 47, 20, 4), QStringLiteral("[kJ/m²K]"));
     b.Named(udyn, QStringLiteral("meK21Caption"), QRectF(90, 47, 10, 4), QStringLiteral("k2¹"));
-    b.Val(udyn, QStringLiteral("meK21"), QRectF(100, 47, 20, 4), Field("dfModelsSections", "k2"), QStringLiteral("#,##0.##"), true);
+    b.Val(udyn, QStringLiteral("meK21"), QRectF(100, 47, 20, 4), Field("dfModelsSections", "k2"),
+          QStringLiteral("#,##0.##"), true);
     b.Named(udyn, QStringLiteral("meK21Unit"), QRectF(120, 47, 20, 4), QStringLiteral("[kJ/m²K]"));
-    b.Cap(udyn, QStringLiteral("UDynNote"), QRectF(0, 51, 80, 4), QStringLiteral("¹ calculé avec Rsi et Rse"));
-    b.Cap(udyn, QStringLiteral("UDynAmpl"), QRectF(80, 51, 50, 4), QStringLiteral("Amplitude des temp. ext.-int."));
+    b.Cap(udyn, QStringLiteral("UDynNote"), QRectF(0, 51, 80, 4),
+          QStringLiteral("¹ calculé avec Rsi et Rse"));
+    b.Cap(udyn, QStringLiteral("UDynAmpl"), QRectF(80, 51, 50, 4),
+          QStringLiteral("Amplitude des temp. ext.-int."));
     b.Val(udyn, QStringLiteral("meZ11Ampl"), QRectF(130, 51, 20, 4), Field("dfModelsSections", "Z11"),
           QStringLiteral("#,##0.#"), true);
     b.Pic(udyn, QStringLiteral("imdyn"), QRectF(0, 55, 3, 3));
-    b.Named(udyn, QStringLiteral("Me__UDynNotComplete"), QRectF(4, 55, 60, 3), QStringLiteral("Données incomplètes"));
+    b.Named(udyn, QStringLiteral("Me__UDynNotComplete"), QRectF(4, 55, 60, 3),
+            QStringLiteral("Données incomplètes"));
 
     // -- condensation
     TReportBand &gl = sec.AddDetail(QStringLiteral("baGlaserRows"), 8, QStringLiteral("dfModelsGlaser"));
     TReportBand &glHead = gl.AddHeader(QStringLiteral("baHeadGlaser"), 14);
     glHead.Stretch = true;
-    b.Cap(glHead, QStringLiteral("GlaserTitle"), QRectF(6, 0, 120, 4), QStringLiteral("Etude de la condensation dans la masse"))
+    b.Cap(glHead, QStringLiteral("GlaserTitle"), QRectF(6, 0, 120, 4),
+          QStringLiteral("Etude de la condensation dans la masse"))
         .Font.Bold = true;
     b.Pic(glHead, QStringLiteral("imGlaserWarn"), QRectF(0, 0, 4, 4));
-    static const char *const months[12] = {"Jan.", "Fév.", "Mars", "Avr.", "Mai", "Juin",
+    static const char *const months[12] = {"Jan.",  "Fév.",  "Mars",  "Avr.", "Mai",  "Juin",
                                            "Juil.", "Août.", "Sept.", "Oct.", "Nov.", "Déc."};
     const double mw = (W - 44) / 13;
     for (int m = 0; m < 12; ++m)
-        b.Cap(glHead, QStringLiteral("Month%1").arg(m + 1), QRectF(40 + m * mw, 9, mw, 4), QString::fromUtf8(months[m]));
-    b.Cap(glHead, QStringLiteral("GlaserSecure"), QRectF(40 + 12 * mw, 5, mw + 4, 8), QStringLiteral("Facteur de sécurité"));
+        b.Cap(glHead, QStringLiteral("Month%1").arg(m + 1), QRectF(40 + m * mw, 9, mw, 4),
+              QString::fromUtf8(months[m]));
+    b.Cap(glHead, QStringLiteral("GlaserSecure"), QRectF(40 + 12 * mw, 5, mw + 4, 8),
+          QStringLiteral("Facteur de sécurité"));
     b.Cap(glHead, QStringLiteral("GlaserFirstMonth"), QRectF(0, 5, 25, 4), QStringLiteral("Premier mois:"));
-    b.Val(glHead, QStringLiteral("meFirstMonth"), QRectF(25, 5, 15, 4), Field("dfModelsSections", "ssFirstMonth"));
+    b.Val(glHead, QStringLiteral("meFirstMonth"), QRectF(25, 5, 15, 4),
+          Field("dfModelsSections", "ssFirstMonth"));
     b.Val(gl, QStringLiteral("meGlDisplay"), QRectF(0, 0, 20, 8), Field("dfModelsGlaser", "display"));
     b.Val(gl, QStringLiteral("meGlA"), QRectF(20, 0, 20, 4), Field("dfModelsGlaser", "adisplay"));
     b.Val(gl, QStringLiteral("meGlB"), QRectF(20, 4, 20, 4), Field("dfModelsGlaser", "bdisplay"));
@@ -578,7 +614,8 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
         b.Val(gl, QStringLiteral("meGlb%1").arg(m), QRectF(40 + (m - 1) * mw, 4, mw, 4),
               QStringLiteral("[dfModelsGlaser.\"b%1\"]").arg(m));
     }
-    b.Val(gl, QStringLiteral("meSecureFactor"), QRectF(40 + 12 * mw, 0, mw + 4, 4), Field("dfModelsGlaser", "SecureFactor"));
+    b.Val(gl, QStringLiteral("meSecureFactor"), QRectF(40 + 12 * mw, 0, mw + 4, 4),
+          Field("dfModelsGlaser", "SecureFactor"));
     for (const auto &v : gl.Views)
         v->Font.SizePt = 6.5;
 
@@ -586,12 +623,15 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     glFoot.Stretch = true;
     const double gw = MatModelViews::GlaserPictureW / kReportUnitsPerMm;
     const double gh = MatModelViews::GlaserPictureH / kReportUnitsPerMm;
-    b.Val(glFoot, QStringLiteral("meGlaserGraphTitle"), QRectF(0, 0, W, 4), Field("dfModelsSections", "GlaserGraphTitle"));
+    b.Val(glFoot, QStringLiteral("meGlaserGraphTitle"), QRectF(0, 0, W, 4),
+          Field("dfModelsSections", "GlaserGraphTitle"));
     TReportView &glPic = b.Pic(glFoot, QStringLiteral("GlaserPicture"), QRectF(0, 5, std::min(gw, W), gh));
     glPic.PictureCallback = [&module](TReportView &) { return module.ModelUpdateGlaserPict(); };
     const double gy = 6 + gh;
-    b.Cap(glFoot, QStringLiteral("GlaserAxisP"), QRectF(0, gy, 55, 4), QStringLiteral("Pression de vapeur d'eau [Pa]"));
-    b.Cap(glFoot, QStringLiteral("GlaserAxisPs"), QRectF(57, gy, 55, 4), QStringLiteral("Press. de saturation [Pa]"));
+    b.Cap(glFoot, QStringLiteral("GlaserAxisP"), QRectF(0, gy, 55, 4),
+          QStringLiteral("Pression de vapeur d'eau [Pa]"));
+    b.Cap(glFoot, QStringLiteral("GlaserAxisPs"), QRectF(57, gy, 55, 4),
+          QStringLiteral("Press. de saturation [Pa]"));
     b.Cap(glFoot, QStringLiteral("GlaserAxisT"), QRectF(114, gy, 55, 4), QStringLiteral("Temperature [°C]"));
     b.Val(glFoot, QStringLiteral("meGlaserResultText"), QRectF(5, gy + 5, W - 5, 4),
           Field("dfModelsSections", "GlaserResultText"))
@@ -601,7 +641,8 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     b.Cap(glFoot, QStringLiteral("GlaserNote"), QRectF(0, gy + 10, W, 7),
           QStringLiteral("Ma: teneur en eau accumulée par unité de surface dans une interface\r\n"
                          "Gc: taux de production d'humidité intérieure"));
-    b.Val(glFoot, QStringLiteral("meGlaserHint"), QRectF(0, gy + 17, W, 4), Field("dfModelsSections", "GlaserHint"))
+    b.Val(glFoot, QStringLiteral("meGlaserHint"), QRectF(0, gy + 17, W, 4),
+          Field("dfModelsSections", "GlaserHint"))
         .Stretch = true;
     b.Named(glFoot, QStringLiteral("me__AirThickEq"), QRectF(0, gy + 21, 100, 4),
             QStringLiteral("Epaisseur d'air equivalent total de cette section:"));
@@ -610,21 +651,27 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
         .Braces = true;
 
     // -- LCA: one header, then every section again
-    TReportBand &lcaSec = mat.AddDetail(QStringLiteral("baSectionLCA"), 12, QStringLiteral("dfModelsSections"));
+    TReportBand &lcaSec =
+        mat.AddDetail(QStringLiteral("baSectionLCA"), 12, QStringLiteral("dfModelsSections"));
     lcaSec.KeepTogether = true;
     lcaSec.Stretch = true;
     TReportBand &lcaHead = lcaSec.AddHeader(QStringLiteral("baHeaderLCA"), 40);
-    b.Cap(lcaHead, QStringLiteral("LCA_Title"), QRectF(0, 0, W, 5), QStringLiteral("Ecobilan")).Font.Bold = true;
+    b.Cap(lcaHead, QStringLiteral("LCA_Title"), QRectF(0, 0, W, 5), QStringLiteral("Ecobilan")).Font.Bold =
+        true;
     const double iw = 30;
     for (int k = 1; k <= 4; ++k) {
         const double ix = 40 + (k - 1) * iw;
-        b.Val(lcaHead, QStringLiteral("meLCAname%1").arg(k), QRectF(ix, 6, iw, 7), QStringLiteral("[LCAname%1]").arg(k));
-        b.Val(lcaHead, QStringLiteral("meLCAunit%1").arg(k), QRectF(ix, 13, iw, 4), QStringLiteral("{LCAunit%1}").arg(k))
+        b.Val(lcaHead, QStringLiteral("meLCAname%1").arg(k), QRectF(ix, 6, iw, 7),
+              QStringLiteral("[LCAname%1]").arg(k));
+        b.Val(lcaHead, QStringLiteral("meLCAunit%1").arg(k), QRectF(ix, 13, iw, 4),
+              QStringLiteral("{LCAunit%1}").arg(k))
             .Braces = true;
-        b.Val(lcaHead, QStringLiteral("meLCAabr%1").arg(k), QRectF(ix, 17, iw, 4), QStringLiteral("[LCAabr%1]").arg(k));
+        b.Val(lcaHead, QStringLiteral("meLCAabr%1").arg(k), QRectF(ix, 17, iw, 4),
+              QStringLiteral("[LCAabr%1]").arg(k));
     }
     b.Cap(lcaHead, QStringLiteral("LCA_DataKBOB"), QRectF(0, 21, 40, 4), QStringLiteral("données KBOB"));
-    b.Cap(lcaHead, QStringLiteral("LCA_DataManuf"), QRectF(0, 25, 40, 4), QStringLiteral("données fabricants"));
+    b.Cap(lcaHead, QStringLiteral("LCA_DataManuf"), QRectF(0, 25, 40, 4),
+          QStringLiteral("données fabricants"));
     static const char *const ind[4] = {"nre", "ced", "gwp", "ubp"};
     for (int k = 0; k < 4; ++k) {
         const double ix = 40 + k * iw;
@@ -637,12 +684,15 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     b.Cap(lcaHead, QStringLiteral("LCA_Props"), QRectF(85, 30, 40, 4), QStringLiteral("Propriétés"));
     b.Cap(lcaHead, QStringLiteral("LCA_Lifespan"), QRectF(0, 34, 25, 4), QStringLiteral("Durée de vie:"));
     b.Val(lcaHead, QStringLiteral("meLCAbls"), QRectF(25, 34, 15, 4), Field("dfModelsWall", "LCA_bls"));
-    b.Named(lcaHead, QStringLiteral("me__LCArep_Kind"), QRectF(40, 34, 25, 4), QStringLiteral("Type de projet:"));
-    b.Val(lcaHead, QStringLiteral("meProjectType"), QRectF(65, 34, 20, 4), Field("dfModelsWall", "LCA_projectType"));
+    b.Named(lcaHead, QStringLiteral("me__LCArep_Kind"), QRectF(40, 34, 25, 4),
+            QStringLiteral("Type de projet:"));
+    b.Val(lcaHead, QStringLiteral("meProjectType"), QRectF(65, 34, 20, 4),
+          Field("dfModelsWall", "LCA_projectType"));
     b.Cap(lcaHead, QStringLiteral("LCA_Type"), QRectF(85, 34, 12, 4), QStringLiteral("Type:"));
     b.Val(lcaHead, QStringLiteral("meLCAtyp"), QRectF(97, 34, 25, 4), Field("dfModelsWall", "LCA_typ"));
     b.Cap(lcaHead, QStringLiteral("LCA_Against"), QRectF(122, 34, 12, 4), QStringLiteral("Contre:"));
-    b.Val(lcaHead, QStringLiteral("meLCAagainst"), QRectF(134, 34, 36, 4), Field("dfModelsWall", "LCA_against"));
+    b.Val(lcaHead, QStringLiteral("meLCAagainst"), QRectF(134, 34, 36, 4),
+          Field("dfModelsWall", "LCA_against"));
     b.Cap(lcaHead, QStringLiteral("LCA_Norm"), QRectF(85, 30 + 8, 12, 4), QStringLiteral("Norme:"));
     b.Val(lcaHead, QStringLiteral("meLCAnorm"), QRectF(97, 38, 73, 2), Field("dfModelsWall", "LCA_Norm"));
     lcaHead.BeforePrint = [&r](TReportBand &band) {
@@ -652,9 +702,11 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
                 v->Visible = on;
     };
 
-    b.Val(lcaSec, QStringLiteral("meLCASectionName"), QRectF(0, 0, W, 4), Field("dfModelsSections", "SectionName"))
+    b.Val(lcaSec, QStringLiteral("meLCASectionName"), QRectF(0, 0, W, 4),
+          Field("dfModelsSections", "SectionName"))
         .Font.Bold = true;
-    b.Named(lcaSec, QStringLiteral("me__LCArep_MaterialGUIKBob"), QRectF(0, 4, 40, 8), QStringLiteral("Matériau GUI"));
+    b.Named(lcaSec, QStringLiteral("me__LCArep_MaterialGUIKBob"), QRectF(0, 4, 40, 8),
+            QStringLiteral("Matériau GUI"));
     b.Cap(lcaSec, QStringLiteral("LCA_MatKBOB"), QRectF(0, 8, 40, 4), QStringLiteral("Matériau KBOB"));
     b.Cap(lcaSec, QStringLiteral("LCA_Thick"), QRectF(40, 4, 12, 8), QStringLiteral("Epaiss.\r\n[cm]"));
     b.Cap(lcaSec, QStringLiteral("LCA_Density"), QRectF(52, 4, 14, 8), QStringLiteral("MasseVol\r\n[kg/m3]"));
@@ -664,7 +716,8 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
             .Braces = true;
     b.Named(lcaSec, QStringLiteral("me__LCArep_layerRenovated"), QRectF(138, 4, 6, 8), QStringLiteral("R"));
     b.Cap(lcaSec, QStringLiteral("LCA_Source"), QRectF(144, 4, 12, 8), QStringLiteral("Source"));
-    b.Cap(lcaSec, QStringLiteral("LCA_LifeCol"), QRectF(156, 4, 14, 8), QStringLiteral("Durée vie\r\n[années]"));
+    b.Cap(lcaSec, QStringLiteral("LCA_LifeCol"), QRectF(156, 4, 14, 8),
+          QStringLiteral("Durée vie\r\n[années]"));
     for (const auto &v : lcaSec.Views)
         v->Font.SizePt = 6.5;
     lcaSec.BeforePrint = [&r](TReportBand &band) {
@@ -674,14 +727,18 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
                 v->Visible = renovated;
     };
 
-    TReportBand &lcaLayer = lcaSec.AddDetail(QStringLiteral("baLayerLCA"), 8, QStringLiteral("dfModelsLayers"));
+    TReportBand &lcaLayer =
+        lcaSec.AddDetail(QStringLiteral("baLayerLCA"), 8, QStringLiteral("dfModelsLayers"));
     lcaLayer.Stretch = true;
     b.Val(lcaLayer, QStringLiteral("meLCAMatName"), QRectF(0, 0, 40, 4),
           QStringLiteral("[dfModelsLayers.\"CompanyMatName\"]\r\n[dfModelsLayers.\"LCA_nameKBOB\"]"))
         .Stretch = true;
-    b.Val(lcaLayer, QStringLiteral("meLCAThick"), QRectF(40, 0, 12, 4), Field("dfModelsLayers", "thickness"), {}, true);
-    b.Val(lcaLayer, QStringLiteral("meLCARho"), QRectF(52, 0, 14, 4), Field("dfModelsLayers", "Rho"), {}, true);
-    b.Val(lcaLayer, QStringLiteral("meLCAMass"), QRectF(40, 0, 26, 4), QStringLiteral("[dfModelsLayers.\"massLCA\"] kg"));
+    b.Val(lcaLayer, QStringLiteral("meLCAThick"), QRectF(40, 0, 12, 4), Field("dfModelsLayers", "thickness"),
+          {}, true);
+    b.Val(lcaLayer, QStringLiteral("meLCARho"), QRectF(52, 0, 14, 4), Field("dfModelsLayers", "Rho"), {},
+          true);
+    b.Val(lcaLayer, QStringLiteral("meLCAMass"), QRectF(40, 0, 26, 4),
+          QStringLiteral("[dfModelsLayers.\"massLCA\"] kg"));
     for (int k = 0; k < 4; ++k) {
         b.Val(lcaLayer, QStringLiteral("meLCAlayManuf%1").arg(k + 1), QRectF(66 + k * 18, 0, 18, 4),
               QStringLiteral("[dfModelsLayers.\"LCA_%1_manuf\"]").arg(QLatin1String(ind[k])));
@@ -719,7 +776,8 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
                         &secFoot](TReportBand &band) {
         const bool shUDyn = VarIs1(r, "showUDyn");
         const bool shUDeph = VarIs1(r, "showUDeph");
-        const bool glaVis = VarIs1(r, "showGlaser") && FieldInt(r, "dfModelsWall", "showCondensationAnal") != 0;
+        const bool glaVis =
+            VarIs1(r, "showGlaser") && FieldInt(r, "dfModelsWall", "showCondensationAnal") != 0;
         const bool shLCA = VarIs1(r, "showLCA");
         if (TReportBand *legend = r.FindBand(QStringLiteral("baHeadLegend")))
             legend->Visible = true;
@@ -745,20 +803,22 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
         setVisible(glHead, {QStringLiteral("imGlaserWarn")}, glaserWarning);
         setVisible(glFoot, {QStringLiteral("imGlaserWarn2")}, glaserWarning);
         setVisible(glFoot, {QStringLiteral("imGlaserOk")}, !glaserWarning);
-        setVisible(band, {QStringLiteral("Me1__UDynDyn"), QStringLiteral("MeUDynDyn"), QStringLiteral("MeUDynDyn2")},
-                   shUDyn);
+        setVisible(
+            band, {QStringLiteral("Me1__UDynDyn"), QStringLiteral("MeUDynDyn"), QStringLiteral("MeUDynDyn2")},
+            shUDyn);
         setVisible(udyn,
-                   {QStringLiteral("Me__UDynDyn"), QStringLiteral("me2UDynDyn"), QStringLiteral("me2UDynDynUnit"),
-                    QStringLiteral("Me__UDynFact"), QStringLiteral("meUDynFact"), QStringLiteral("meUDynFactUnit"),
+                   {QStringLiteral("Me__UDynDyn"), QStringLiteral("me2UDynDyn"),
+                    QStringLiteral("me2UDynDynUnit"), QStringLiteral("Me__UDynFact"),
+                    QStringLiteral("meUDynFact"), QStringLiteral("meUDynFactUnit"),
                     QStringLiteral("Me__UDynSurf"), QStringLiteral("meK11caption"), QStringLiteral("meK11"),
                     QStringLiteral("meK11Unit"), QStringLiteral("meK21Caption"), QStringLiteral("meK21"),
                     QStringLiteral("meK21Unit"), QStringLiteral("Me__UDyninterne"),
                     QStringLiteral("Me__UDynExterne")},
                    shUDyn);
         setVisible(udyn,
-                   {QStringLiteral("Me3__UDynDephasage"), QStringLiteral("medUDyn"), QStringLiteral("medUDynUnit"),
-                    QStringLiteral("medUDyn24"), QStringLiteral("medUDyn12"), QStringLiteral("medUDynB"),
-                    QStringLiteral("medUDynUnit24")},
+                   {QStringLiteral("Me3__UDynDephasage"), QStringLiteral("medUDyn"),
+                    QStringLiteral("medUDynUnit"), QStringLiteral("medUDyn24"), QStringLiteral("medUDyn12"),
+                    QStringLiteral("medUDynB"), QStringLiteral("medUDynUnit24")},
                    shUDeph);
         setVisible(band,
                    {QStringLiteral("me1212"), QStringLiteral("meUDynDephasage24"),
@@ -767,8 +827,9 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
 
         // The temperature factors: a bound of 1e9 or more cannot be given.
         auto bound = [](double value, const char *field) {
-            return value < 1e9 ? QStringLiteral("{dfModelsSections.\"%1\" #n%2.3n} [-]").arg(QLatin1String(field))
-                               : QStringLiteral("{dfModelsSections.\"frsiNAdeltaTIs0\"}");
+            return value < 1e9
+                       ? QStringLiteral("{dfModelsSections.\"%1\" #n%2.3n} [-]").arg(QLatin1String(field))
+                       : QStringLiteral("{dfModelsSections.\"frsiNAdeltaTIs0\"}");
         };
         for (const auto &v : secFoot.Views)
             if (v->Name == QLatin1String("meFrsi"))
@@ -781,7 +842,8 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
         lcaSec.Visible = shLCA;
         lcaLayer.Visible = shLCA;
 
-        const bool airThick = FieldInt(r, "dfModelsWall", "GlaserDrawOpt") == int(TGlaserDrawOption::gldwopt_AirThickAsX);
+        const bool airThick =
+            FieldInt(r, "dfModelsWall", "GlaserDrawOpt") == int(TGlaserDrawOption::gldwopt_AirThickAsX);
         setVisible(glFoot, {QStringLiteral("me__AirThickEq"), QStringLiteral("meAirThickEq")}, airThick);
 
         const int envType = FieldInt(r, "dfModelsWall", "envType");
@@ -815,16 +877,19 @@ void AddLegendAndWindows(TLayoutBuilder &b)
     TReportBand &legend = r.AddData(QStringLiteral("baHeadLegend"), 80, QString());
     legend.StartNewPage = true;
     b.Pic(legend, QStringLiteral("imLogo6"), QRectF(W - 30, 0, 30, 8));
-    b.Cap(legend, QStringLiteral("Legend_Title"), QRectF(0, 0, 120, 6), QStringLiteral("Légende des constructions"))
+    b.Cap(legend, QStringLiteral("Legend_Title"), QRectF(0, 0, 120, 6),
+          QStringLiteral("Légende des constructions"))
         .Font.Bold = true;
     static const char *const lines[5] = {
         "Un ou plusieurs cercle rouge indique un élement chauffant integré.",
         "Une couche grisée et plus claire indique une couche hors rénovation.",
         "Une couche avec des triangles blancs indique des vides d'aire.",
         "Une couche blanche avec des vagues bleu indique un couche d'aire ventilée avec l'exterieur.\r\n"
-        "De une à trois vagues, la couche est légerement ventilée, avec quatre vagues, la couches est fortement "
+        "De une à trois vagues, la couche est légerement ventilée, avec quatre vagues, la couches est "
+        "fortement "
         "ventilée.",
-        "Une couche avec des triangles gris horizontaux partant de l'exterieur indique des fixations mécanique."};
+        "Une couche avec des triangles gris horizontaux partant de l'exterieur indique des fixations "
+        "mécanique."};
     for (int i = 0; i < 5; ++i) {
         b.Pic(legend, QStringLiteral("imLegend%1").arg(i + 1), QRectF(0, 10 + i * 14, 20, 12));
         b.Cap(legend, QStringLiteral("Legend_%1").arg(i + 1), QRectF(24, 10 + i * 14, W - 24, 12),
@@ -837,10 +902,12 @@ void AddLegendAndWindows(TLayoutBuilder &b)
     win.KeepTogether = true;
     TReportBand &band4 = win.AddHeader(QStringLiteral("Band4"), 8);
     band4.ReprintOnNewPage = true;
-    b.Cap(band4, QStringLiteral("WindowsList"), QRectF(0, 0, W, 6), QStringLiteral("Liste des modèles de fenêtres"))
+    b.Cap(band4, QStringLiteral("WindowsList"), QRectF(0, 0, W, 6),
+          QStringLiteral("Liste des modèles de fenêtres"))
         .Font.Bold = true;
     b.Pic(band4, QStringLiteral("imLogo7"), QRectF(W - 30, 0, 30, 6)).Visible = false;
-    b.Val(win, QStringLiteral("meIdModel"), QRectF(0, 0, 95, 5), Field("dfModelsWindow", "idModel")).Font.Bold = true;
+    b.Val(win, QStringLiteral("meIdModel"), QRectF(0, 0, 95, 5), Field("dfModelsWindow", "idModel"))
+        .Font.Bold = true;
     b.Named(win, QStringLiteral("me__Uglobal"), QRectF(95, 0, 35, 5), QStringLiteral("Valeur U globale :"));
     b.Val(win, QStringLiteral("meGlobalUVal"), QRectF(130, 0, 15, 5), Field("dfModelsWindow", "UGlobal"));
     b.Named(win, QStringLiteral("meGlobalUValUnit"), QRectF(145, 0, 25, 5), QStringLiteral("[W/(m²K)]"));
@@ -863,14 +930,17 @@ void AddLegendAndWindows(TLayoutBuilder &b)
               Field("dfModelsWindow", row.field));
     }
     b.Cap(std, QStringLiteral("Win_Uf"), QRectF(90, 0, 45, 4), QStringLiteral("Coeff. Uf cadre  W/m²K"));
-    b.Val(std, QStringLiteral("meWin_Frm_U_Value1"), QRectF(135, 0, 35, 4), Field("dfModelsWindow", "Frm_U_Value1"));
+    b.Val(std, QStringLiteral("meWin_Frm_U_Value1"), QRectF(135, 0, 35, 4),
+          Field("dfModelsWindow", "Frm_U_Value1"));
     b.Cap(std, QStringLiteral("Win_Spacer"), QRectF(90, 4, 45, 4), QStringLiteral("Intercalaire du vitrage"));
     b.Cap(std, QStringLiteral("Win_PsiCaption"), QRectF(90, 8, 25, 4), QStringLiteral("Coeff. linéique"));
     b.Cap(std, QStringLiteral("Win_PsiUnit"), QRectF(115, 8, 20, 4), QStringLiteral("W/mK"));
-    b.Val(std, QStringLiteral("meWin_UValueLin1"), QRectF(135, 8, 35, 4), Field("dfModelsWindow", "UValueLin1"));
+    b.Val(std, QStringLiteral("meWin_UValueLin1"), QRectF(135, 8, 35, 4),
+          Field("dfModelsWindow", "UValueLin1"));
     b.Cap(std, QStringLiteral("Win_FrameType"), QRectF(90, 12, 45, 4), QStringLiteral("Type de cadre"));
     b.Cap(std, QStringLiteral("Win_FrameMat"), QRectF(90, 16, 45, 4), QStringLiteral("Matériel"));
-    b.Val(std, QStringLiteral("meWin_TypeFrame"), QRectF(135, 16, 35, 4), Field("dfModelsWindow", "TypeFrame"));
+    b.Val(std, QStringLiteral("meWin_TypeFrame"), QRectF(135, 16, 35, 4),
+          Field("dfModelsWindow", "TypeFrame"));
     win.BeforePrint = [&r, &std](TReportBand &band) {
         const bool on = VarIs1(r, "showWindowGlobalUVal");
         for (const auto &v : band.Views)
@@ -914,9 +984,10 @@ void BuildMaterialsLegendReport(TReport &report, TdmReportModels &module)
     btk.Visible = false;
     cons.AddChildBand(QStringLiteral("ChildConsMeteo"), 0).Visible = false;
     mat.BeforePrint = [&report, &cons, &btk](TReportBand &band) {
-        band.Child = FieldInt(report, "dfModelsWall", "basicmattype") == int(TMDBMaterialType::mdbmatTypeConstruction)
-                         ? &cons
-                         : &btk;
+        band.Child =
+            FieldInt(report, "dfModelsWall", "basicmattype") == int(TMDBMaterialType::mdbmatTypeConstruction)
+                ? &cons
+                : &btk;
     };
 
     TReportBand &sec = mat.AddDetail(QStringLiteral("baSections"), 14, QStringLiteral("dfModelsSections"));
@@ -932,15 +1003,18 @@ void BuildMaterialsLegendReport(TReport &report, TdmReportModels &module)
 
     TReportBand &layers = sec.AddDetail(QStringLiteral("baLayers"), 4, QStringLiteral("dfModelsLayers"));
     b.Val(layers, QStringLiteral("meLayerId"), QRectF(0, 0, 6, 4), Field("dfModelsLayers", "LayerId"));
-    TReportView &swatch = b.Pic(layers, QStringLiteral("imMat"),
-                                QRectF(6, 0.5, MatModelViews::imMatW / kReportUnitsPerMm,
-                                       MatModelViews::imMatH / kReportUnitsPerMm));
+    TReportView &swatch = b.Pic(
+        layers, QStringLiteral("imMat"),
+        QRectF(6, 0.5, MatModelViews::imMatW / kReportUnitsPerMm, MatModelViews::imMatH / kReportUnitsPerMm));
     swatch.PictureCallback = [&module](TReportView &) { return module.ModelUpdateLayerPict(); };
-    b.Val(layers, QStringLiteral("meCompanyMatName"), QRectF(16, 0, 110, 4), Field("dfModelsLayers", "CompanyMatName"))
+    b.Val(layers, QStringLiteral("meCompanyMatName"), QRectF(16, 0, 110, 4),
+          Field("dfModelsLayers", "CompanyMatName"))
         .Stretch = true;
     layers.Stretch = true;
-    b.Val(layers, QStringLiteral("meThickness"), QRectF(126, 0, 28, 4), Field("dfModelsLayers", "Thickness"), {}, true);
-    b.Val(layers, QStringLiteral("meLambda0"), QRectF(154, 0, 28, 4), Field("dfModelsLayers", "sLambda0"), {}, true);
+    b.Val(layers, QStringLiteral("meThickness"), QRectF(126, 0, 28, 4), Field("dfModelsLayers", "Thickness"),
+          {}, true);
+    b.Val(layers, QStringLiteral("meLambda0"), QRectF(154, 0, 28, 4), Field("dfModelsLayers", "sLambda0"), {},
+          true);
     b.Val(layers, QStringLiteral("meRho"), QRectF(182, 0, 28, 4), Field("dfModelsLayers", "Rho"), {}, true);
 
     TReportBand &foot = layers.AddFooter(QStringLiteral("baSectionsFooter"), 9);

@@ -16,20 +16,19 @@
 namespace
 {
 
-const QStringList kProjectFields = QStringLiteral(
-                                       "proj_company,proj_FullAdresse,owner_company,owner_firstlastname,"
-                                       "owner_tel,owner_fax,owner_EMail,owner_FullAdresse,auth_company,"
-                                       "auth_firstlastname,auth_tel,auth_fax,auth_EMail,auth_FullAdresse,"
-                                       "rem_title0,rem_comment0,rem_title1,rem_comment1")
-                                       .split(QLatin1Char(','));
+const QStringList kProjectFields =
+    QStringLiteral("proj_company,proj_FullAdresse,owner_company,owner_firstlastname,"
+                   "owner_tel,owner_fax,owner_EMail,owner_FullAdresse,auth_company,"
+                   "auth_firstlastname,auth_tel,auth_fax,auth_EMail,auth_FullAdresse,"
+                   "rem_title0,rem_comment0,rem_title1,rem_comment1")
+        .split(QLatin1Char(','));
 
-const QStringList kWindowFields = {QStringLiteral("idModel"),      QStringLiteral("GlzName"),
-                                   QStringLiteral("glzGg"),        QStringLiteral("glzGp"),
-                                   QStringLiteral("GlzU"),         QStringLiteral("norme"),
-                                   QStringLiteral("producteur"),   QStringLiteral("Crtn_Fraction"),
-                                   QStringLiteral("Frm_U_Value1"), QStringLiteral("UValueLin1"),
-                                   QStringLiteral("TypeFrame"),    QStringLiteral("ConstrName"),
-                                   QStringLiteral("F"),            QStringLiteral("UGlobal")};
+const QStringList kWindowFields = {
+    QStringLiteral("idModel"),    QStringLiteral("GlzName"),       QStringLiteral("glzGg"),
+    QStringLiteral("glzGp"),      QStringLiteral("GlzU"),          QStringLiteral("norme"),
+    QStringLiteral("producteur"), QStringLiteral("Crtn_Fraction"), QStringLiteral("Frm_U_Value1"),
+    QStringLiteral("UValueLin1"), QStringLiteral("TypeFrame"),     QStringLiteral("ConstrName"),
+    QStringLiteral("F"),          QStringLiteral("UGlobal")};
 
 int IndexOfNoCase(const QStringList &list, const QString &name)
 {
@@ -179,10 +178,10 @@ QVariant TModelsWindowSource::Value(const QString &fieldName) const
 TdmReportModels::TdmReportModels(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("dmReportModels"));
-    FMatModels = std::make_unique<TMatModels>(
-        MatModelViews::DisplayPictureW, MatModelViews::DisplayPictureH, MatModelViews::imMatW,
-        MatModelViews::imMatH, MatModelViews::BTKPictureW, MatModelViews::BTKPictureH,
-        MatModelViews::GlaserPictureW, MatModelViews::GlaserPictureH);
+    FMatModels = std::make_unique<TMatModels>(MatModelViews::DisplayPictureW, MatModelViews::DisplayPictureH,
+                                              MatModelViews::imMatW, MatModelViews::imMatH,
+                                              MatModelViews::BTKPictureW, MatModelViews::BTKPictureH,
+                                              MatModelViews::GlaserPictureW, MatModelViews::GlaserPictureH);
     FModelSources = std::make_unique<TMatModelsSources>(*FMatModels);
     FEmptyTable.setObjectName(QStringLiteral("taFakeEnv"));
     FEmptyTable.Open();
@@ -329,7 +328,9 @@ void TdmReportModels::FillReportVariables(TReportChecks checks)
 {
     TReportVariables &v = FfrModels->Variables;
     const TPirdProject *project = Project();
-    auto flag = [&v](const char *name, bool on) { v.Set(QString::fromLatin1(name), TReportValue::FromFlag(on)); };
+    auto flag = [&v](const char *name, bool on) {
+        v.Set(QString::fromLatin1(name), TReportValue::FromFlag(on));
+    };
     v.Set(QStringLiteral("showElemOpts"), TReportValue::FromNumber(1));
     flag("showWindowGlobalUVal", true);
     flag("showRemPage", checks.contains(TReportCheck::RepPIRDComments) && project &&
@@ -342,7 +343,8 @@ void TdmReportModels::FillReportVariables(TReportChecks checks)
     v.SetText(QStringLiteral("ProjectName"), project ? project->ProjectAddr.company : QString());
     for (int k = 1; k <= 4; ++k) {
         const QString n = QString::number(k);
-        v.SetText(QStringLiteral("LCAind") + n, dmLCA ? dmLCA->GetIndicatorNameAndUnit(k, true, true, false) : QString());
+        v.SetText(QStringLiteral("LCAind") + n,
+                  dmLCA ? dmLCA->GetIndicatorNameAndUnit(k, true, true, false) : QString());
         v.SetText(QStringLiteral("LCAabr") + n, dmLCA ? dmLCA->GetIndicatorName(k) : QString());
         v.SetText(QStringLiteral("LCAunit") + n,
                   dmLCA ? dmLCA->GetIndicatorUnit(k, true, true, false, false) : QString());
@@ -359,9 +361,14 @@ void TdmReportModels::FillReportVariables(TReportChecks checks)
     if (dmTormeli)
         if (TReportView *m = FfrModels->FindView(QStringLiteral("meFilenameIs")))
             m->Text = dmTormeli->ReportServices().FormatRPTProjectFilename(QStringLiteral("."), -1);
-    AddFastReportVariables(FfrModels, {TCommonReportVariable::vfrAppTitle, TCommonReportVariable::vfrAppOwner,
-                                       TCommonReportVariable::vfrProjfilename,
-                                       TCommonReportVariable::vfrGlobalJust});
+    // The footer texts, empty until the program's services answer them.
+    for (const char *name :
+         {"ApplicationNameVersion", "ApplicationOwner", "projectfilename", "GlobalJustification"})
+        if (!v.Contains(QString::fromLatin1(name)))
+            v.SetText(QString::fromLatin1(name), QString());
+    AddFastReportVariables(FfrModels,
+                           {TCommonReportVariable::vfrAppTitle, TCommonReportVariable::vfrAppOwner,
+                            TCommonReportVariable::vfrProjfilename, TCommonReportVariable::vfrGlobalJust});
 }
 
 TReport *TdmReportModels::getMaterialReport2(TMatReportOption option, bool emptyTableAfter)

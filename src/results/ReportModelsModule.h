@@ -32,8 +32,8 @@ class TdmReportModels;
 
 // Which report parts a material report shows.
 enum class TMatReportOption {
-    matrptO_dialog,   // asked in the report-part dialog
-    matrptO_Current,  // the stored choice
+    matrptO_dialog,  // asked in the report-part dialog
+    matrptO_Current, // the stored choice
     matrptO_AllExceptFirstAndComments,
     matrptO_AllExceptFirstAndCommentsAndLCA,
     matrptO_All,
@@ -150,7 +150,11 @@ class TdmReportModels : public QObject
 
     // The open project (null without); tests may set another one.
     TPirdProject *Project() const;
-    void SetProject(TPirdProject *project) { FProject = project; FProjectSet = true; }
+    void SetProject(TPirdProject *project)
+    {
+        FProject = project;
+        FProjectSet = true;
+    }
     bool DevMode() const;
 
     // The picture rules of the report views.

@@ -43,6 +43,12 @@ class FakeClimate : public IPirdClimate
     double GetPirdHri(const TMeteo *, const TPirdCalcOptions &, int) const override { return 0.5; }
 };
 
+int stationHandle = 0;
+TMeteo *Station()
+{
+    return reinterpret_cast<TMeteo *>(&stationHandle);
+}
+
 class CountingPreview : public IReportPreview
 {
   public:
@@ -68,9 +74,10 @@ class ReportModelsModuleTest : public ::testing::Test
     {
         QLocale::setDefault(QLocale::c());
         concrete = list.add(QStringLiteral("concrete"), 2.0, 2400, 1000.0 / 3600.0);
-        wool = list.add(QStringLiteral("wool"), 0.035, 30, 0.28, TMaterialsDBGroupKind::mdbGrpOthers, 0, 0.9, 1);
-        plaster = list.add(QStringLiteral("plaster"), 0.7, 1400, 0.28, TMaterialsDBGroupKind::mdbGrpOthers, 0, 0.9,
-                           10);
+        wool =
+            list.add(QStringLiteral("wool"), 0.035, 30, 0.28, TMaterialsDBGroupKind::mdbGrpOthers, 0, 0.9, 1);
+        plaster = list.add(QStringLiteral("plaster"), 0.7, 1400, 0.28, TMaterialsDBGroupKind::mdbGrpOthers, 0,
+                           0.9, 10);
         module = &PrepareReportModels(true);
         module->MatModels().SetMaterialList(&list);
         module->SetProject(nullptr);
@@ -80,6 +87,7 @@ class ReportModelsModuleTest : public ::testing::Test
         options.OwnerEnvAgainst = TPirdAgainst::pag_ext;
         options.NormForCalc = TPirdNorm::pirdnorm_ISO;
         options.EnableCondensationCalc = true;
+        options.meteo = Station();
     }
     void TearDown() override { ReleaseReportModels(); }
 
@@ -435,7 +443,8 @@ TEST_F(ReportModelsModuleTest, LongHeaderOnceWithoutCoverAndLegendOnlyWithAConst
     QStringList views = PrintedViews(Fill(kPhysics));
     EXPECT_EQ(views.count(QStringLiteral("meApplicationTitle")), 1);
     EXPECT_EQ(views.count(QStringLiteral("me__Legend_Title__0")), 1);
-    EXPECT_EQ(views.count(QStringLiteral("me__WindowsList__0")), 1);
+    // No window: no window list.
+    EXPECT_EQ(views.count(QStringLiteral("me__WindowsList__0")), 0);
 
     TReportChecks withCover = kPhysics;
     withCover.insert(TReportCheck::RepPIRDFirst);
@@ -464,7 +473,9 @@ TEST_F(ReportModelsModuleTest, MaterialsLegendPrintsLayersOnOneEndlessPage)
     ASSERT_EQ(doc.PageCount(), 1);
     EXPECT_DOUBLE_EQ(doc.Pages[0].SizeMm.width(), 250);
     const QStringList texts = PageTexts(doc, 0);
-    EXPECT_TRUE(texts.join('|').contains(QStringLiteral("concrete")));
+    // The layers' densities.
+    EXPECT_TRUE(texts.contains(QStringLiteral("2400")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("1400")));
     EXPECT_TRUE(module->frMaterialsLegend().UnknownReferences().isEmpty())
         << module->frMaterialsLegend().UnknownReferences().join(", ").toStdString();
 }

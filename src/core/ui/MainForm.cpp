@@ -52,6 +52,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 TfmMain *fmMain = nullptr;
 
@@ -719,6 +720,14 @@ void TfmMain::FormCloseQuery(bool &CanClose)
             CanClose = false;
         }
     }
+}
+
+void TfmMain::wheelEvent(QWheelEvent *event)
+{
+    if (Results().ElementReportWheel(*this, event->angleDelta().y()))
+        event->accept();
+    else
+        QMainWindow::wheelEvent(event);
 }
 
 void TfmMain::closeEvent(QCloseEvent *event)

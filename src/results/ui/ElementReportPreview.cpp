@@ -4,6 +4,7 @@
 
 #include "common/AppTexts.h"
 #include "common/Translater.h"
+#include "common/widgets/Guarded.h"
 #include "core/Folders.h"
 #include "core/dmTormeli.h"
 #include "core/ui/ElementCommands.h"
@@ -144,20 +145,23 @@ TElementReportPreview::TElementReportPreview(QWidget *parent) : QWidget(parent)
 void TElementReportPreview::Retranslate()
 {
     pcItem->setTabText(0, AppTexts().Translate(QStringLiteral("tsItem_Summary"), QStringLiteral("Résumé")));
-    pcItem->setTabText(1, AppTexts().Translate(QStringLiteral("tsItem_PHB"), QStringLiteral("Physique du bâtiment")));
+    pcItem->setTabText(
+        1, AppTexts().Translate(QStringLiteral("tsItem_PHB"), QStringLiteral("Physique du bâtiment")));
 }
 
 // ---------------------------------------------------------------------------
 // TElementReportPreviewer
 
-TElementReportPreviewer::TElementReportPreviewer(IPageHost &host, TElementReportPreview &page, QObject *parent)
+TElementReportPreviewer::TElementReportPreviewer(IPageHost &host, TElementReportPreview &page,
+                                                 QObject *parent)
     : QObject(parent), FHost(host), FPage(page)
 {
     FTimer.setObjectName(QStringLiteral("tmDelayUpdReport"));
     FTimer.setInterval(350);
     FTimer.setSingleShot(true);
     connect(&FTimer, &QTimer::timeout, this, [this] { Guarded(&FPage, [this] { Tick(); }); });
-    connect(FPage.pcItem, &QTabWidget::currentChanged, this, [this] { Guarded(&FPage, [this] { ItemTabChanged(); }); });
+    connect(FPage.pcItem, &QTabWidget::currentChanged, this,
+            [this] { Guarded(&FPage, [this] { ItemTabChanged(); }); });
 }
 
 void TElementReportPreviewer::DelayReportUpdate(TPirdItem *item)
@@ -204,8 +208,8 @@ void TElementReportPreviewer::UpdateElementReportPreview(TPirdItem *item)
         if (entry) {
             module.MatModels().AddMatDB(entry, country, variation, item->Getcalcoptions(), item->caption(),
                                         item->GlaserWantedMonth, item->GlaserDrawOpt);
-            FHasReport =
-                module.getMaterialReport2(TMatReportOption::matrptO_AllExceptFirstAndCommentsAndLCA, false) != nullptr;
+            FHasReport = module.getMaterialReport2(TMatReportOption::matrptO_AllExceptFirstAndCommentsAndLCA,
+                                                   false) != nullptr;
         }
     }
     const bool isConstruction = entry && entry->MaterialType() == TMDBMaterialType::mdbmatTypeConstruction;
@@ -217,7 +221,8 @@ void TElementReportPreviewer::UpdateElementReportPreview(TPirdItem *item)
             w->setVisible(isConstruction);
     QWidget *print = EditingWidget("bbPIRDItemPrint");
     QWidget *editLinked = EditingWidget("bb__EditLinkedConstruction");
-    if (print && editLinked && print->parentWidget() == editLinked->parentWidget() && !print->parentWidget()->layout())
+    if (print && editLinked && print->parentWidget() == editLinked->parentWidget() &&
+        !print->parentWidget()->layout())
         print->move(editLinked->geometry().right() + 4, editLinked->y());
 
     const QSize size = FPage.imConstruction->size();
@@ -236,7 +241,8 @@ void TElementReportPreviewer::UpdateElementReportPreview(TPirdItem *item)
         QString url, hashName;
         const TMaterialList *list = dmTormeli ? dmTormeli->MaterialList() : nullptr;
         const QString lang =
-            list ? list->LanguageKeys().value(dmTormeli->dico() ? dmTormeli->dico()->ActiveLang() : 0) : QString();
+            list ? list->LanguageKeys().value(dmTormeli->dico() ? dmTormeli->dico()->ActiveLang() : 0)
+                 : QString();
         if (entry && entry->FindFirstImageURLAndHash(lang, url, hashName) && !hashName.isEmpty()) {
             const QString file = GetLibraryFolder(libfolder_cacheMCT) + hashName;
             showDownload = !QFileInfo::exists(file);
@@ -302,8 +308,8 @@ void TElementReportPreviewer::ItemTabChanged()
 void TElementReportPreviewer::PreviewPreparedModels()
 {
     TdmReportModels *module = ReportModelsModule();
-    FHasReport = module && module->getMaterialReport2(TMatReportOption::matrptO_AllExceptFirstAndCommentsAndLCA,
-                                                      false) != nullptr;
+    FHasReport = module && module->getMaterialReport2(
+                               TMatReportOption::matrptO_AllExceptFirstAndCommentsAndLCA, false) != nullptr;
     ItemTabChanged();
 }
 
@@ -314,7 +320,7 @@ bool TElementReportPreviewer::Wheel(int delta)
     // A dropped-down list keeps its wheel.
     if (QApplication::activePopupWidget())
         return false;
-    TReportPagesView *view = FPage.pcItem->currentWidget() == FPage.tsItem__Summary ? FPage.frxPreviewItem
-                                                                                     : FPage.frxPrevItem;
+    TReportPagesView *view =
+        FPage.pcItem->currentWidget() == FPage.tsItem__Summary ? FPage.frxPreviewItem : FPage.frxPrevItem;
     return view->Scroll(delta);
 }

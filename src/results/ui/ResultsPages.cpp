@@ -2,6 +2,7 @@
 
 #include "results/ui/ChartRenderer.h"
 #include "results/ui/ElementLCAPages.h"
+#include "results/ui/ElementReportPreview.h"
 #include "results/ui/ElementsFolderPage.h"
 #include "results/ui/GaugeWidgets.h"
 #include "results/ui/ProjectLCAPage.h"

@@ -79,8 +79,9 @@ void TResultsPages::PrepareReportModels(IPageHost &host)
     }
 }
 
-void TResultsPages::PrintConstructionReport(IPageHost &, const QString &name, const QString &construction, int,
-                                            int month, const TPirdCalcOptions &options, unsigned char usageFlags)
+void TResultsPages::PrintConstructionReport(IPageHost &, const QString &name, const QString &construction,
+                                            int, int month, const TPirdCalcOptions &options,
+                                            unsigned char usageFlags)
 {
     TdmReportModels &module = ::PrepareReportModels(true);
     module.MatModels().AddConstruction(name, construction, KindUsagesOf(usageFlags), options, month,

@@ -110,11 +110,13 @@ TEST_F(ElementReportPreviewTest, SideLabelsNameTheSidesOfTheDrawing)
         previewer.UpdateElementReportPreview(&item);
         EXPECT_EQ(page.laConsTopLeft->text(), QString::fromUtf8(c.topLeft));
         EXPECT_EQ(page.laConsTopRight->isVisible(), c.topRight != nullptr);
-        if (c.topRight)
+        if (c.topRight) {
             EXPECT_EQ(page.laConsTopRight->text(), QString::fromUtf8(c.topRight));
+        }
         EXPECT_EQ(page.laConsBottom->isVisible(), c.bottom != nullptr);
-        if (c.bottom)
+        if (c.bottom) {
             EXPECT_EQ(page.laConsBottom->text(), QString::fromUtf8(c.bottom));
+        }
     }
 }
 
@@ -133,8 +135,9 @@ TEST_F(ElementReportPreviewTest, SwitchingTabsShowsTheReportOnce)
     s.layers << layer;
     TPirdCalcOptions o;
     o.OwnerEnvType = TParentEnveloppeType::evtp_wall;
-    module.MatModels().AddConstruction(QStringLiteral("Mur"), ConstructionToStr({s}), TMaterialsDBKindUsages(), o,
-                                       0, TGlaserDrawOption::gldwopt_AirThickAsX);
+    module.MatModels().AddConstruction(QStringLiteral("Mur"), ConstructionToStr({s}),
+                                       TMaterialsDBKindUsages(), o, 0,
+                                       TGlaserDrawOption::gldwopt_AirThickAsX);
     page.pcItem->setCurrentWidget(page.tsItem__PHB);
     previewer.PreviewPreparedModels();
     const int once = page.frxPrevItem->PageCount();
