@@ -53,6 +53,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 TfmMain *fmMain = nullptr;
 
@@ -475,7 +476,21 @@ void TfmMain::CreateMenus()
             [this] { Guarded(this, [this] { FServices.Dialogs->ShowTestForm(QString()); }); });
     meDevonly->addAction(QStringLiteral("TestRT2005"))->setCheckable(true);
     meDevonly->addAction(QStringLiteral("CryptLCAData"));
-    meDevonly->addAction(QStringLiteral("Test reports Item 10x"));
+    QAction *meTestFastReportsItem = meDevonly->addAction(QStringLiteral("Test reports Item 10x"));
+    meTestFastReportsItem->setObjectName(QStringLiteral("meTestFastReportsItem"));
+    connect(meTestFastReportsItem, &QAction::triggered, this, [this] {
+        // Eleven refreshes in a row must give one preview.
+        Guarded(this, [this] {
+            auto *item = dynamic_cast<TPirdItem *>(GetFocusedElement(false));
+            if (!item || FUpdatingFromData)
+                return;
+            for (int i = 0; i < 11; ++i) {
+                item->SetModified();
+                Results().RefreshFocusedResults(*this);
+                Results().DelayReportUpdate(*this, item);
+            }
+        });
+    });
     meDevonly->menuAction()->setVisible(false);
 
     // The menus of the home tab's mode and norm buttons.
@@ -710,6 +725,14 @@ void TfmMain::FormCloseQuery(bool &CanClose)
             CanClose = false;
         }
     }
+}
+
+void TfmMain::wheelEvent(QWheelEvent *event)
+{
+    if (Results().ElementReportWheel(*this, event->angleDelta().y()))
+        event->accept();
+    else
+        QMainWindow::wheelEvent(event);
 }
 
 void TfmMain::closeEvent(QCloseEvent *event)

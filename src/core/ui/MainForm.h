@@ -222,6 +222,8 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Over the element page the wheel scrolls its report preview.
+    void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;

@@ -158,6 +158,15 @@ class TMainFormTreeHost : public IProjectTreeHost, public IElementCommandsHost
     {
         Guarded(&FForm, [this, item] { FForm.Results().RefreshElementPage(FForm, item); });
     }
+    void PrintElement(TPirdItem *item) override
+    {
+        Guarded(&FForm, [this, item] { FForm.Results().PrintElement(FForm, item); });
+    }
+    void DelayReportUpdate(TPirdElem *elem) override
+    {
+        if (auto *item = dynamic_cast<TPirdItem *>(elem))
+            FForm.Results().DelayReportUpdate(FForm, item);
+    }
 
   private:
     template <class T> static T *Field(QWidget *sheet, const QString &name)

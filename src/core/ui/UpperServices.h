@@ -184,6 +184,13 @@ class IResultsPages
     virtual double GetTechnicalDivisor(IPageHost & /*host*/) { return 1; }
     // Restarts the wait before the element's report preview is rebuilt.
     virtual void DelayReportUpdate(IPageHost & /*host*/, TPirdItem * /*item*/) {}
+    // The construction report of one element of the project.
+    virtual void PrintElement(IPageHost & /*host*/, TPirdItem * /*item*/) {}
+    // The element page's report tab changed: its preview shown again.
+    virtual void ElementReportTabChanged(IPageHost & /*host*/) {}
+    // A wheel step over the element page; true when a report preview
+    // scrolled.
+    virtual bool ElementReportWheel(IPageHost & /*host*/, int /*delta*/) { return false; }
     // The LCA display preferences (chart colours) in their dialog; true when
     // the user confirmed.
     virtual bool EditPrefs() { return false; }

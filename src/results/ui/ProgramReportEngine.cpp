@@ -6,6 +6,8 @@
 #include "results/dmReportLCA.h"
 #include "results/ui/SelectReportPird.h"
 
+#include "results/ReportModelsModule.h"
+
 #include "common/widgets/TranslaterWidgetHooks.h"
 
 QString TProgramReportEngine::LCABuildingToReportXML(const TLCABuilding &building, TLCANorm norm,
@@ -29,6 +31,7 @@ QString TProgramReportEngine::LCAElementToXML(const TLCAElement &element, int bl
     return ::LCAElementToXML(element, bls, workType, norm, options, lang);
 }
 
+<<<<<<< HEAD
 bool TProgramReportEngine::SelectReportOptions(TReportChecks &checks, TReportOpts &opts, bool choices,
                                                bool LCArep)
 {
@@ -64,6 +67,17 @@ TReportLCAModule::~TReportLCAModule()
         dmReportLCA = nullptr;
 }
 
+void TProgramReportEngine::ShowPirdMaterialReport(TReportChecks checks)
+{
+    TdmReportModels *module = ReportModelsModule();
+    (module ? *module : PrepareReportModels(true)).ShowPirdMaterialReport(checks);
+>>>>>>> i37
+}
+
 TReportUiServices::TReportUiServices() : FEngineHost(FEngine), FPreviewHost(FPreview) {}
 
-TReportUiServices::~TReportUiServices() = default;
+// The construction report module lives until the program ends.
+TReportUiServices::~TReportUiServices()
+{
+    ReleaseReportModels();
+}

@@ -18,6 +18,8 @@ class TProgramReportEngine : public IReportEngine
                                    const TLCACalcOptions &options, int unitType, int flag, int language,
                                    int indicator) override;
     void ShowBitmapReport(const TBitmapReportRow &row) override;
+    // The construction report of the models the print command made.
+    void ShowPirdMaterialReport(TReportChecks checks) override;
     QString LCAElementToXML(const TLCAElement &element, int bls, TLCAWorkType workType, TLCANorm norm,
                             const TLCACalcOptions &options, int lang) override;
     bool SelectReportOptions(TReportChecks &checks, TReportOpts &opts, bool choices, bool LCArep) override;

@@ -2,6 +2,7 @@
 
 #include "results/ui/ChartRenderer.h"
 #include "results/ui/ElementLCAPages.h"
+#include "results/ui/ElementReportPreview.h"
 #include "results/ui/ElementsFolderPage.h"
 #include "results/ui/GaugeWidgets.h"
 #include "results/ui/ProjectLCAPage.h"
@@ -113,6 +114,7 @@ TResultsPages::TResultsPages(IPageHost &host, QObject *parent) : QObject(parent)
     connect(FProjectPage, &TProjectLCAPage::targetGaugeGeometryChanged, this,
             &TResultsPages::TargetGaugeGeometryChanged);
     CreateElementPages(host);
+    CreateReportPreview(host);
     CreateElementsFolderPage(host);
     CreateServicesPages(host);
 
@@ -153,6 +155,7 @@ TResultsPages::~TResultsPages()
     // The window keeps its sheets; the pages and their handlers go with us.
     delete FProjectPage.data();
     delete FElementPage.data();
+    delete FReportPreviewPage.data();
     delete FWindowPage.data();
     delete FFolderPage.data();
     delete FTecFolderPage.data();

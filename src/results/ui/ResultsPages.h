@@ -30,6 +30,8 @@ class QModelIndex;
 class TMemTable;
 class QWidget;
 class TElementLCAPage;
+class TElementReportPreview;
+class TElementReportPreviewer;
 class TElementsFolderPage;
 class TfmLayerLCA;
 class TProjectLCAPage;
@@ -87,6 +89,18 @@ class TResultsPages : public QObject, public IResultsPages
     // The charts of another window's entries (ChartEntries.cpp).
     void DrawChartEntries(const QList<QWidget *> &chartSlots, const QList<TChartEntry> &entries,
                           const TChartEntriesParams &params) override;
+
+    // ---- the construction report and the element's report preview
+    void PrepareReportModels(IPageHost &host) override;
+    void PrintConstructionReport(IPageHost &host, const QString &name, const QString &construction, int count,
+                                 int month, const TPirdCalcOptions &options,
+                                 unsigned char usageFlags) override;
+    void PrintElement(IPageHost &host, TPirdItem *item) override;
+    void DelayReportUpdate(IPageHost &host, TPirdItem *item) override;
+    void ElementReportTabChanged(IPageHost &host) override;
+    bool ElementReportWheel(IPageHost &host, int delta) override;
+    TElementReportPreview &ElementReportPage() const;
+    TElementReportPreviewer &ElementReportPreviewer() const;
 
     // ---- the building services
     void RefreshTechnicalFolder(IPageHost &host) override;
@@ -169,6 +183,7 @@ class TResultsPages : public QObject, public IResultsPages
     void TargetGaugeGeometryChanged();
     QWidget *PlaceInSheet(IPageHost &host, const QString &sheetName, QWidget *page);
     void CreateElementPages(IPageHost &host);
+    void CreateReportPreview(IPageHost &host);
     void AfterTranslateElementPages();
     void CreateElementsFolderPage(IPageHost &host);
     void CreateServicesPages(IPageHost &host);
@@ -183,6 +198,8 @@ class TResultsPages : public QObject, public IResultsPages
     QPointer<QWidget> FSheet;
     QPointer<TProjectLCAPage> FProjectPage;
     QPointer<TElementLCAPage> FElementPage;
+    QPointer<TElementReportPreview> FReportPreviewPage;
+    TElementReportPreviewer *FReportPreviewer = nullptr;
     QPointer<TWindowLCAPage> FWindowPage;
     QPointer<TElementsFolderPage> FFolderPage;
     QPointer<TTechnicalFolderPage> FTecFolderPage;

@@ -1,0 +1,116 @@
+// The construction report as the window prints it: the models of the
+// project's elements and windows, one element, one construction of the
+// editor; and the element page's report preview.
+
+#include "results/ui/ResultsPages.h"
+
+#include "results/ReportModelsModule.h"
+#include "results/ui/ElementReportPreview.h"
+
+#include "core/dmTormeli.h"
+#include "core/ui/PageHost.h"
+#include "materials/MatDBInformation.h"
+#include "project/PirdItem.h"
+#include "project/PirdProject.h"
+#include "project/PirdWindow.h"
+
+namespace
+{
+
+TMaterialsDBKindUsages KindUsagesOf(unsigned char flags)
+{
+    TMaterialsDBKindUsages u;
+    u.wall = (flags & 1) != 0;
+    u.roof = (flags & 2) != 0;
+    u.floor = (flags & 4) != 0;
+    u.door = (flags & 8) != 0;
+    return u;
+}
+
+// One model for the element; false when its entry is not found.
+bool AddElementModel(TdmReportModels &module, TPirdItem &item)
+{
+    if (!item.LoadMatDB(true))
+        return false;
+    QString country, entryName;
+    int variation = 0;
+    TBasicMaterialDB *entry = item.getMatDBInfos(country, entryName, variation);
+    if (!entry)
+        return false;
+    module.MatModels().AddMatDB(entry, country, variation, item.Getcalcoptions(), item.caption(),
+                                item.GlaserWantedMonth, item.GlaserDrawOpt);
+    return true;
+}
+
+} // namespace
+
+void TResultsPages::CreateReportPreview(IPageHost &host)
+{
+    FReportPreviewPage = new TElementReportPreview;
+    PlaceInSheet(host, QStringLiteral("tsItem"), FReportPreviewPage);
+    FReportPreviewer = new TElementReportPreviewer(host, *FReportPreviewPage, this);
+}
+
+TElementReportPreview &TResultsPages::ElementReportPage() const
+{
+    return *FReportPreviewPage;
+}
+
+TElementReportPreviewer &TResultsPages::ElementReportPreviewer() const
+{
+    return *FReportPreviewer;
+}
+
+void TResultsPages::PrepareReportModels(IPageHost &host)
+{
+    TPirdProject *project = host.CurrentProject();
+    if (!project)
+        return;
+    TdmReportModels &module = ::PrepareReportModels(true);
+    const bool lcaMode = dmTormeli && dmTormeli->IsLCA();
+    for (TPirdElem *e : project->ElementsList()) {
+        if (auto *item = dynamic_cast<TPirdItem *>(e)) {
+            if (item->PresentInReport && (!item->IsInternal || lcaMode))
+                AddElementModel(module, *item);
+        } else if (auto *win = dynamic_cast<TPirdWindow *>(e)) {
+            if (win->PresentInReport)
+                module.AddWindowsModel(*win);
+        }
+    }
+}
+
+void TResultsPages::PrintConstructionReport(IPageHost &, const QString &name, const QString &construction,
+                                            int, int month, const TPirdCalcOptions &options,
+                                            unsigned char usageFlags)
+{
+    TdmReportModels &module = ::PrepareReportModels(true);
+    module.MatModels().AddConstruction(name, construction, KindUsagesOf(usageFlags), options, month,
+                                       TGlaserDrawOption::gldwopt_AirThickAsX);
+    module.ShowMaterialReport(TMatReportOption::matrptO_dialog, true);
+}
+
+void TResultsPages::PrintElement(IPageHost &, TPirdItem *item)
+{
+    if (!item)
+        return;
+    TdmReportModels &module = ::PrepareReportModels(true);
+    AddElementModel(module, *item);
+    module.ShowMaterialReport(TMatReportOption::matrptO_dialog, true);
+}
+
+void TResultsPages::DelayReportUpdate(IPageHost &, TPirdItem *item)
+{
+    if (FReportPreviewer)
+        FReportPreviewer->DelayReportUpdate(item);
+}
+
+void TResultsPages::ElementReportTabChanged(IPageHost &)
+{
+    if (FReportPreviewer)
+        FReportPreviewer->ItemTabChanged();
+}
+
+bool TResultsPages::ElementReportWheel(IPageHost &, int delta)
+{
+    return FReportPreviewer && FReportPreviewer->Wheel(delta);
+}
