@@ -1,5 +1,6 @@
 #include "core/ui/NetworkServices.h"
 
+#include "core/ui/MatDBUpdateWizard.h"
 #include "core/ui/NewsWindow.h"
 
 #include "core/NetworkSettings.h"
@@ -35,4 +36,14 @@ void TNetworkServices::ShowNews()
     }
     ShowNewsPage(address, FParent);
     WriteNewsShown();
+}
+
+void TNetworkServices::UpdateMaterialsDB()
+{
+    ::RunMatDBUpdate(QString(), QString(), FParent);
+}
+
+bool TNetworkServices::RunMatDBUpdate(const QString &indexUrl, const QString &otherUrl)
+{
+    return ::RunMatDBUpdate(indexUrl, otherUrl, FParent);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The program's network features for the main window: the news check at
-// start and the news page. Program upgrades and material library updates
-// keep the stand-ins' do-nothing answers for now.
+// start, the news page and the material library updates. Program upgrades
+// keep the stand-in's do-nothing answer for now.
 
 #include "core/ui/UpperServices.h"
 
@@ -25,6 +25,10 @@ class TNetworkServices : public INetworkServices
     // news last shown. Without WebSite: a message, no window, nothing
     // written.
     void ShowNews() override;
+    // The material library update wizard with the site's addresses; the
+    // libraries are not reloaded afterwards.
+    void UpdateMaterialsDB() override;
+    bool RunMatDBUpdate(const QString &indexUrl, const QString &otherUrl) override;
 
     TNewsCheck &NewsCheck() { return *FNewsCheck; }
 
