@@ -27,6 +27,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace
 {
 const QString ZeroId = QStringLiteral("00000000-0000-0000-0000-000000000000");
@@ -107,7 +109,8 @@ QString linkKey(const QString &link)
 bool FileNeedsUpdate(const TFileInfo &info)
 {
     return (info.active || info.notMatDB) && info.enabled &&
-           (info.LocalVer < info.RemoteVer || (info.LocalVer == info.RemoteVer && info.KnownCRD > info.LocalCRD));
+           (info.LocalVer < info.RemoteVer ||
+            (info.LocalVer == info.RemoteVer && info.KnownCRD > info.LocalCRD));
 }
 
 QString FormatIndexDate(double date)
@@ -133,7 +136,8 @@ QList<TFileInfo> ParseProducerIndex(const QByteArray &text, const TMaterialList 
     if (root->name() != QLatin1String("MaterialsDBIndex"))
         throw EMatDBUpdateError(unknownTag(root->name()));
     if (!root->hasAttribute(u"verXML") || intAttr(root, QStringLiteral("verXML")) > 1)
-        throw EMatDBUpdateError(QStringLiteral("Version of index file too recent, please update your application"));
+        throw EMatDBUpdateError(
+            QStringLiteral("Version of index file too recent, please update your application"));
     QList<TFileInfo> rows;
     for (qsizetype i = 0; i < root->childCount(); ++i) {
         const XmlElement *c = root->child(i);
@@ -142,7 +146,8 @@ QList<TFileInfo> ParseProducerIndex(const QByteArray &text, const TMaterialList 
         TFileInfo f;
         f.companyId = c->attributeValue(QStringLiteral("id")).trimmed();
         if (!validId(f.companyId))
-            throw EMatDBUpdateError(QStringLiteral("invalid index file (company id \"%1\")").arg(f.companyId));
+            throw EMatDBUpdateError(
+                QStringLiteral("invalid index file (company id \"%1\")").arg(f.companyId));
         f.notMatDB = c->attributeValue(QStringLiteral("notMatDB")).trimmed() == QLatin1String("1");
         f.name = c->attributeValue(QStringLiteral("name"), QStringLiteral("???"));
         f.KnownCRD = dateAttr(c, QStringLiteral("KnownCRD"));
@@ -220,7 +225,8 @@ TFileInfo FileInfoOfLink(const QString &link, const TMaterialList &list)
     }
     for (int i = 0; i < list.MaterialsDBCount(); ++i) {
         TMaterialsDB *db = list.MaterialsDBFromIndex(i);
-        if (sameText(QFileInfo(list.GetMaterialsDBFileName(db)).fileName(), f.name + QStringLiteral(".cel"))) {
+        if (sameText(QFileInfo(list.GetMaterialsDBFileName(db)).fileName(),
+                     f.name + QStringLiteral(".cel"))) {
             f.matDB = db;
             break;
         }
@@ -364,7 +370,8 @@ bool StoreDownloadedLibrary(TMaterialList &list, const QString &downloadFolder, 
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     if (db.LoadFromStream(buffer, row.name) != 0 || !db.LastError().isEmpty())
-        throw EMatDBUpdateError(db.LastError().isEmpty() ? QStringLiteral("invalid library") : db.LastError());
+        throw EMatDBUpdateError(db.LastError().isEmpty() ? QStringLiteral("invalid library")
+                                                         : db.LastError());
 
     // The installed counterpart, and the name the new file takes.
     const TMaterialsDB *counterpart = nullptr;
@@ -418,8 +425,8 @@ bool StoreDownloadedLibrary(TMaterialList &list, const QString &downloadFolder, 
                  QStringLiteral(".cel");
     const int result = save ? save(db, target) : db.SaveToFile(target);
     if (result != 0) {
-        const QString error = db.LastError().isEmpty() ? QStringLiteral("Cannot save \"%1\"").arg(target)
-                                                       : db.LastError();
+        const QString error =
+            db.LastError().isEmpty() ? QStringLiteral("Cannot save \"%1\"").arg(target) : db.LastError();
         if (!backup.isEmpty()) {
             QFile::remove(oldFile);
             QFile::rename(backup, oldFile);
@@ -444,7 +451,7 @@ TMatDBUpdater::TMatDBUpdater(TMaterialList &list, QObject *parent, const QString
     ServerAddress(NetworkKeyMaterialsDBSite, ProducerIndexPath, FIndexURL);
     ServerAddress(NetworkKeyMaterialsDBSite, OtherFilesIndexPath, FOtherURL);
     connect(FClient, &THttpClient::Progress, this, [this](qint64 received, qint64 total) {
-        emit Progress(total > 0 ? int(qBound<qint64>(0, received * 1000 / total, 1000)) : 500);
+        emit Progress(total > 0 ? int(std::clamp<qint64>(received * 1000 / total, 0, 1000)) : 500);
     });
 }
 
@@ -512,22 +519,26 @@ void TMatDBUpdater::DownloadIndexes(std::function<void(bool)> done)
 QString TMatDBUpdater::NetworkErrorText() const
 {
     const IAppTexts &t = AppTexts();
-    QString s = t.Translate(QStringLiteral("NetworkFailure"),
-                            QStringLiteral("Une erreur est survenue lors de la connexion au serveur de mise à jour"));
+    QString s =
+        t.Translate(QStringLiteral("NetworkFailure"),
+                    QStringLiteral("Une erreur est survenue lors de la connexion au serveur de mise à jour"));
     if (FHTTPLastResult <= 0) {
         s += QStringLiteral("\n\n") +
-             t.Translate(QStringLiteral("ErrorNetwork"), QStringLiteral("votre système a raporté l'erreur réseau:")) +
+             t.Translate(QStringLiteral("ErrorNetwork"),
+                         QStringLiteral("votre système a raporté l'erreur réseau:")) +
              QLatin1Char(' ') + FLastNetError + QStringLiteral("\n\n") +
-             t.Translate(QStringLiteral("NetworkFailureProxy"),
-                         QStringLiteral("Si vous êtes vraiment connecté à Internet, vous avez certainement un proxy "
-                                        "ou un pare-feu empêchant ce logiciel d'accéder à Internet.")) +
+             t.Translate(
+                 QStringLiteral("NetworkFailureProxy"),
+                 QStringLiteral("Si vous êtes vraiment connecté à Internet, vous avez certainement un proxy "
+                                "ou un pare-feu empêchant ce logiciel d'accéder à Internet.")) +
              QStringLiteral("\n\n") +
              t.Translate(QStringLiteral("ContactYourNetAdmin"),
                          QStringLiteral("Contactez votre gestionaire du réseau informatique.")) +
              QStringLiteral("\n- ") +
-             t.Translate(QStringLiteral("NetworkProtocolAndPort"),
-                         QStringLiteral("Le protocole utilisé par cette connexion est le protocole HTTPS sur le "
-                                        "port 443."));
+             t.Translate(
+                 QStringLiteral("NetworkProtocolAndPort"),
+                 QStringLiteral("Le protocole utilisé par cette connexion est le protocole HTTPS sur le "
+                                "port 443."));
     } else {
         s += QStringLiteral("\n\n") +
              t.Translate(QStringLiteral("ErrorWebserver"),

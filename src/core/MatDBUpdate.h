@@ -123,7 +123,8 @@ using TSaveLibrary = std::function<int(TMaterialsDB &, const QString &)>;
 // date; storedAs the new file). Raises EMatDBUpdateError for a library that
 // does not load, a refused name or a failed save.
 bool StoreDownloadedLibrary(TMaterialList &list, const QString &downloadFolder, TFileInfo &row,
-                            const QByteArray &bytes, QString *storedAs = nullptr, const TSaveLibrary &save = {});
+                            const QByteArray &bytes, QString *storedAs = nullptr,
+                            const TSaveLibrary &save = {});
 
 // The fetching, comparing and storing the update wizard drives.
 class TMatDBUpdater : public QObject

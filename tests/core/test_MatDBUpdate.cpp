@@ -165,7 +165,8 @@ TEST_F(MatDBUpdateTest, TheProducerIndexIsCheckedAndReadWithItsDefaults)
     };
     const Bad bad[] = {
         {"<Foreign verXML=\"1\"/>", QStringLiteral("invalid index file (unknown tag \"Foreign\")")},
-        {"<MaterialsDBIndex/>", QStringLiteral("Version of index file too recent, please update your application")},
+        {"<MaterialsDBIndex/>",
+         QStringLiteral("Version of index file too recent, please update your application")},
         {"<MaterialsDBIndex verXML=\"2\"/>",
          QStringLiteral("Version of index file too recent, please update your application")},
         {"<MaterialsDBIndex verXML=\"1\"><producer id=\"" + AcmeId.toLatin1() + "\"/></MaterialsDBIndex>",
@@ -201,13 +202,14 @@ TEST_F(MatDBUpdateTest, ProducerRowsAreComparedWithTheInstalledLibraries)
     write(Main() + QStringLiteral("acme.cel"), library(QStringLiteral("Acme"), AcmeId, 2, 45000));
     TMaterialList &l = Load();
     const QList<TFileInfo> rows = ParseProducerIndex(
-        producerIndex(QStringLiteral("<company id=\"%1\" name=\"Acme\" KnownCRD=\"45001.5\" KnownVersion=\"2\" "
-                                     "href=\"https://x/acme.cel\"/>"
-                                     "<company id=\"%1\" name=\"Acme same\" KnownCRD=\"45000\" KnownVersion=\"2\"/>"
-                                     "<company id=\"%1\" name=\"Acme gone\" active=\"false\" KnownVersion=\"9\"/>"
-                                     "<company id=\"%2\" name=\"Newcomer\" KnownVersion=\"1\"/>"
-                                     "<company id=\"%2\" name=\"Data\" notMatDB=\"1\" destDir=\"lca\"/>")
-                          .arg(AcmeId, OtherId)),
+        producerIndex(
+            QStringLiteral("<company id=\"%1\" name=\"Acme\" KnownCRD=\"45001.5\" KnownVersion=\"2\" "
+                           "href=\"https://x/acme.cel\"/>"
+                           "<company id=\"%1\" name=\"Acme same\" KnownCRD=\"45000\" KnownVersion=\"2\"/>"
+                           "<company id=\"%1\" name=\"Acme gone\" active=\"false\" KnownVersion=\"9\"/>"
+                           "<company id=\"%2\" name=\"Newcomer\" KnownVersion=\"1\"/>"
+                           "<company id=\"%2\" name=\"Data\" notMatDB=\"1\" destDir=\"lca\"/>")
+                .arg(AcmeId, OtherId)),
         l);
     ASSERT_EQ(rows.size(), 5);
     ASSERT_NE(rows[0].matDB, nullptr);
@@ -234,12 +236,13 @@ TEST_F(MatDBUpdateTest, TheOtherFilesIndexComparesTheAdvertsWithTheInstalledVers
     } catch (const EMatDBUpdateError &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("invalid index file (unknown tag \"MaterialsDBIndex\")"));
     }
-    const QByteArray text = "<OtherFilesIndex>"
-                            "<f1 name=\"adverts\" KnownVersion=\"7\" href=\"https://x/quar.ads\" destDir=\"MCT\"/>"
-                            "<f2 name=\"ADVERTS\" KnownVersion=\"6\"/>"
-                            "<f3 name=\"climates\" KnownVersion=\"1\"/>"
-                            "<f4 name=\"other\"/>"
-                            "</OtherFilesIndex>";
+    const QByteArray text =
+        "<OtherFilesIndex>"
+        "<f1 name=\"adverts\" KnownVersion=\"7\" href=\"https://x/quar.ads\" destDir=\"MCT\"/>"
+        "<f2 name=\"ADVERTS\" KnownVersion=\"6\"/>"
+        "<f3 name=\"climates\" KnownVersion=\"1\"/>"
+        "<f4 name=\"other\"/>"
+        "</OtherFilesIndex>";
     const QList<TFileInfo> rows = ParseOtherFilesIndex(text, QStringLiteral("6"));
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0].LocalVer, 6);
@@ -306,11 +309,13 @@ TEST_F(MatDBUpdateTest, FailuresGiveTheServersOrTheNetworksExplanation)
     EXPECT_FALSE(*answer);
     EXPECT_LT(v->LastHttpResult(), 0);
     const QString text = v->NetworkErrorText();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Une erreur est survenue lors de la connexion au serveur de mise à "
-                                               "jour\n\nvotre système a raporté l'erreur réseau: ")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\n\nContactez votre gestionaire du réseau informatique.\n- Le "
-                                             "protocole utilisé par cette connexion est le protocole HTTPS sur le "
-                                             "port 443.")));
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("Une erreur est survenue lors de la connexion au serveur de mise à "
+                                       "jour\n\nvotre système a raporté l'erreur réseau: ")));
+    EXPECT_TRUE(
+        text.endsWith(QStringLiteral("\n\nContactez votre gestionaire du réseau informatique.\n- Le "
+                                     "protocole utilisé par cette connexion est le protocole HTTPS sur le "
+                                     "port 443.")));
 }
 
 TEST_F(MatDBUpdateTest, WithoutTheSiteNothingIsSent)
@@ -334,7 +339,7 @@ TEST_F(MatDBUpdateTest, LibrariesAreStoredWhenNewerAndPlainFilesInTheUsersFolder
     write(Download() + QStringLiteral("Beta.cel"), library(QStringLiteral("Beta"), betaId, 3, 45000));
     write(Main() + QStringLiteral("gamma.cel"), library(QStringLiteral("Gamma"), gammaId, 5, 45000));
     const QByteArray shippedAcme = read(Main() + QStringLiteral("acme.cel"));
-    TMaterialList &l = Load();
+    Load();
 
     server.Answer(QStringLiteral("/acme.cel"), 200, library(QStringLiteral("Acme"), AcmeId, 3, 45000));
     server.Answer(QStringLiteral("/beta.cel"), 200, library(QStringLiteral("Beta"), betaId, 3, 45100));
@@ -383,9 +388,9 @@ TEST_F(MatDBUpdateTest, LibrariesAreStoredWhenNewerAndPlainFilesInTheUsersFolder
     // The advert file went to the user's folder.
     EXPECT_EQ(read(Data() + QStringLiteral("MCT/quar.ads")), QByteArray("id;name_fr;7\n"));
     EXPECT_EQ(filesBelow(Main()), (QStringList{QStringLiteral("acme.cel"), QStringLiteral("gamma.cel")}));
-    EXPECT_EQ(filesBelow(Download()),
-              (QStringList{QStringLiteral("Acme.cel"), QStringLiteral("Beta.cel"), QStringLiteral("Beta.cel.old"),
-                           QStringLiteral("Newco.cel"), QStringLiteral("quar.ads")}));
+    EXPECT_EQ(filesBelow(Download()), (QStringList{QStringLiteral("Acme.cel"), QStringLiteral("Beta.cel"),
+                                                   QStringLiteral("Beta.cel.old"),
+                                                   QStringLiteral("Newco.cel"), QStringLiteral("quar.ads")}));
 }
 
 TEST_F(MatDBUpdateTest, AFailedSavePutsThePreviousFileBack)
@@ -399,7 +404,8 @@ TEST_F(MatDBUpdateTest, AFailedSavePutsThePreviousFileBack)
     row.href = QStringLiteral("https://x/acme.cel");
     const QByteArray offered = library(QStringLiteral("Acme"), AcmeId, 2, 45000);
     auto failingSave = [](TMaterialsDB &, const QString &) { return 20; };
-    EXPECT_THROW(StoreDownloadedLibrary(l, Download(), row, offered, nullptr, failingSave), EMatDBUpdateError);
+    EXPECT_THROW(StoreDownloadedLibrary(l, Download(), row, offered, nullptr, failingSave),
+                 EMatDBUpdateError);
     EXPECT_EQ(read(Download() + QStringLiteral("Acme.cel")), before);
     EXPECT_FALSE(QFile::exists(Download() + QStringLiteral("Acme.cel.old")));
 
@@ -408,7 +414,8 @@ TEST_F(MatDBUpdateTest, AFailedSavePutsThePreviousFileBack)
         GTEST_SKIP() << "permissions do not bind the root account";
     QFile::setPermissions(Download(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_THROW(StoreDownloadedLibrary(l, Download(), row, offered), EMatDBUpdateError);
-    QFile::setPermissions(Download(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(Download(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(read(Download() + QStringLiteral("Acme.cel")), before);
 }
 
@@ -442,10 +449,10 @@ TEST_F(MatDBUpdateTest, ACancelStopsAfterTheCurrentRow)
     server.Answer(QStringLiteral("/b.cel"), 200, library(QStringLiteral("Other"), OtherId, 1, 45000));
     auto u = Updater();
     u->ProcessIndexes(
-        producerIndex(
-            QStringLiteral("<company id=\"%1\" name=\"A\" KnownVersion=\"1\" href=\"%2\"/>"
-                           "<company id=\"%3\" name=\"B\" KnownVersion=\"1\" href=\"%4\"/>")
-                .arg(AcmeId, server.Url(QStringLiteral("/a.cel")), OtherId, server.Url(QStringLiteral("/b.cel")))),
+        producerIndex(QStringLiteral("<company id=\"%1\" name=\"A\" KnownVersion=\"1\" href=\"%2\"/>"
+                                     "<company id=\"%3\" name=\"B\" KnownVersion=\"1\" href=\"%4\"/>")
+                          .arg(AcmeId, server.Url(QStringLiteral("/a.cel")), OtherId,
+                               server.Url(QStringLiteral("/b.cel")))),
         QByteArray());
     bool finished = false;
     QObject::connect(u.get(), &TMatDBUpdater::Finished, [&finished] { finished = true; });
@@ -506,11 +513,12 @@ TEST_F(MatDBUpdateTest, NamesFromTheIndexNeverLeaveTheUsersFolders)
         others += QStringLiteral("<f name=\"x\" destDir=\"%1\" href=\"%2\"/>")
                       .arg(c.destDir.toHtmlEscaped(), server.Url(c.path));
     auto u = Updater();
-    u->ProcessIndexes(producerIndex(QStringLiteral("<company id=\"%1\" name=\"e\" KnownVersion=\"1\" href=\"%2\"/>"
-                                                   "<company id=\"%3\" name=\"l\" KnownVersion=\"1\" href=\"%4\"/>")
-                                        .arg(AcmeId, server.Url(QStringLiteral("/f/evil.cel")), OtherId,
-                                             server.Url(QStringLiteral("/f/long.cel")))),
-                      (QStringLiteral("<OtherFilesIndex>") + others + QStringLiteral("</OtherFilesIndex>")).toUtf8());
+    u->ProcessIndexes(
+        producerIndex(QStringLiteral("<company id=\"%1\" name=\"e\" KnownVersion=\"1\" href=\"%2\"/>"
+                                     "<company id=\"%3\" name=\"l\" KnownVersion=\"1\" href=\"%4\"/>")
+                          .arg(AcmeId, server.Url(QStringLiteral("/f/evil.cel")), OtherId,
+                               server.Url(QStringLiteral("/f/long.cel")))),
+        (QStringLiteral("<OtherFilesIndex>") + others + QStringLiteral("</OtherFilesIndex>")).toUtf8());
     RunDownloads(*u);
     const QList<TFileInfo> &rows = u->Downloads();
     ASSERT_EQ(rows.size(), 8);
@@ -537,8 +545,8 @@ TEST_F(MatDBUpdateTest, NamesFromTheIndexNeverLeaveTheUsersFolders)
     // the user's own folder aside).
     QStringList everything = filesBelow(folders.Tmp.path());
     everything.removeIf([](const QString &f) {
-        return f.startsWith(QStringLiteral("program/")) || f.startsWith(QStringLiteral("user/Varnok/4/cust/")) ||
-               f.endsWith(QStringLiteral(".opt"));
+        return f.startsWith(QStringLiteral("program/")) ||
+               f.startsWith(QStringLiteral("user/Varnok/4/cust/")) || f.endsWith(QStringLiteral(".opt"));
     });
     EXPECT_EQ(everything.size(), 3) << everything.join(QLatin1Char(' ')).toStdString();
 }
@@ -548,11 +556,11 @@ TEST_F(MatDBUpdateTest, AWithdrawnProducersLibraryIsDeletedOnlyWhenTheUserAgrees
     write(Download() + QStringLiteral("Acme.cel"), library(QStringLiteral("Acme"), AcmeId, 1, 45000));
     write(Main() + QStringLiteral("other.cel"), library(QStringLiteral("Other"), OtherId, 1, 45000));
     write(Download() + QStringLiteral("unrelated.dat"), "keep");
-    TMaterialList &l = Load();
-    const QByteArray index =
-        producerIndex(QStringLiteral("<company id=\"%1\" name=\"Acme\" active=\"false\" href=\"x/../../etc/passwd\"/>"
-                                     "<company id=\"%2\" name=\"Other\" active=\"0\"/>")
-                          .arg(AcmeId, OtherId));
+    Load();
+    const QByteArray index = producerIndex(
+        QStringLiteral("<company id=\"%1\" name=\"Acme\" active=\"false\" href=\"x/../../etc/passwd\"/>"
+                       "<company id=\"%2\" name=\"Other\" active=\"0\"/>")
+            .arg(AcmeId, OtherId));
     auto u = Updater();
     u->ProcessIndexes(index, QByteArray());
     // Nothing deleted by reading the index; the shipped library is never listed.
@@ -571,7 +579,6 @@ TEST_F(MatDBUpdateTest, AWithdrawnProducersLibraryIsDeletedOnlyWhenTheUserAgrees
     RunDownloads(*again);
     EXPECT_TRUE(again->Downloads().isEmpty());
     EXPECT_TRUE(QFile::exists(Main() + QStringLiteral("other.cel")));
-    (void)l;
 }
 
 TEST_F(MatDBUpdateTest, SharedLinksAreKeptOnceAndNeverTheUsersOwnLibraries)
@@ -595,7 +602,8 @@ TEST_F(MatDBUpdateTest, SharedLinksAreKeptOnceAndNeverTheUsersOwnLibraries)
     EXPECT_EQ(row.companyId, OtherId);
     EXPECT_EQ(row.RemoteVer, 4);
     EXPECT_TRUE(row.checked);
-    EXPECT_EQ(ReadOptionString(MaterialsDBFilesSection, QStringLiteral("Shared.cel"), QString(), optMaskUser), link);
+    EXPECT_EQ(ReadOptionString(MaterialsDBFilesSection, QStringLiteral("Shared.cel"), QString(), optMaskUser),
+              link);
 
     // The next run lists the kept link; downloading it stores a copy.
     auto next = Updater();

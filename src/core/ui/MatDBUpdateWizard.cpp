@@ -215,7 +215,8 @@ TfmMatDBUpdate::TfmMatDBUpdate(QWidget *parent, TMaterialList *list, const QStri
     connect(bbBrowse, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getOpenFileName(
             this, QString(), QString(),
-            tr_(QStringLiteral("FilesFilter_MaterialsDB"), QStringLiteral("Librairie de constructions (%MatDB%)|%MatDB%"))
+            tr_(QStringLiteral("FilesFilter_MaterialsDB"),
+                QStringLiteral("Librairie de constructions (%MatDB%)|%MatDB%"))
                     .replace(QStringLiteral("%MatDB%"), QStringLiteral("*.cel"))
                     .section(u'|', 0, 0) +
                 QStringLiteral(";;") +
@@ -235,9 +236,8 @@ TfmMatDBUpdate::TfmMatDBUpdate(QWidget *parent, TMaterialList *list, const QStri
             FUpdater->Files()[row].checked = item->checkState(0) == Qt::Checked;
         UpdateNextButton();
     });
-    connect(FUpdater, &TMatDBUpdater::Progress, this, [this](int permille) {
-        (CurrentPage() == 2 ? pbMat : pbIndex)->setValue(permille);
-    });
+    connect(FUpdater, &TMatDBUpdater::Progress, this,
+            [this](int permille) { (CurrentPage() == 2 ? pbMat : pbIndex)->setValue(permille); });
     connect(FUpdater, &TMatDBUpdater::RowChanged, this, &TfmMatDBUpdate::UpdateDownloadRow);
     connect(FUpdater, &TMatDBUpdater::Finished, this, [this] {
         bbCancel->hide();
@@ -273,14 +273,18 @@ void TfmMatDBUpdate::AfterTranslate()
         tr_(QStringLiteral("paIntro_Hsubtitle"),
             QStringLiteral("Vous pouvez dans cet écrans mettre a jour les base de donnée de materiaux de ce "
                            "logiciel. Il faut être connecter a internet pour pouvoir continuer")));
-    bb__ProxyParams->setText(tr_(QStringLiteral("MatDBUpdate_ProxyParams"), QStringLiteral("Paramètres proxy")));
+    bb__ProxyParams->setText(
+        tr_(QStringLiteral("MatDBUpdate_ProxyParams"), QStringLiteral("Paramètres proxy")));
     laIndex->setText(tr_(QStringLiteral("MatDBUpdate_Index"), QStringLiteral("Téléchargement de l'index")));
-    laSelect->setText(tr_(QStringLiteral("MatDBUpdate_Select"), QStringLiteral("Selection des fournisseurs")));
-    laAddLink->setText(tr_(QStringLiteral("MatDBUpdate_AddLink"),
-                           QStringLiteral("Ajouter un lien vers un fichier partagé de librairie MaterialsDB pour "
-                                          "mise à jour:")));
+    laSelect->setText(
+        tr_(QStringLiteral("MatDBUpdate_Select"), QStringLiteral("Selection des fournisseurs")));
+    laAddLink->setText(
+        tr_(QStringLiteral("MatDBUpdate_AddLink"),
+            QStringLiteral("Ajouter un lien vers un fichier partagé de librairie MaterialsDB pour "
+                           "mise à jour:")));
     bb__Add->setText(tr_(QStringLiteral("MatDBUpdate_Add"), QStringLiteral("&Ajouter")));
-    laSelected->setText(tr_(QStringLiteral("MatDBUpdate_Selected"), QStringLiteral("Fournisseurs sélectionnés")));
+    laSelected->setText(
+        tr_(QStringLiteral("MatDBUpdate_Selected"), QStringLiteral("Fournisseurs sélectionnés")));
     bbBack->setText(tr_(QStringLiteral("Back"), QStringLiteral("< &Précédent")));
     bbNext->setText(tr_(QStringLiteral("Next"), QStringLiteral("&Suivant >")));
     bbCancel->setText(tr_(QStringLiteral("Cancel"), QStringLiteral("&Annuler")));

@@ -17,9 +17,11 @@
 
 #include "materials/MaterialList.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -105,14 +107,13 @@ TEST_F(MatDBUpdateWizardTest, TheIndexPageHidesDisablesAndChecksRowsAndEnablesNe
     TfmMatDBUpdate wizard(nullptr, &Load());
     EXPECT_EQ(wizard.objectName(), QStringLiteral("fmMatDBUpdate"));
     EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Mise à jour des base de donnée de materiaux"));
-    wizard.ShowIndexes(
-        indexOf(QStringLiteral("<company id=\"%1\" name=\"Acme\" KnownVersion=\"1\"/>"
-                               "<company id=\"%2\" name=\"Beta\" KnownVersion=\"5\"/>"
-                               "<company id=\"%3\" name=\"Gamma\" active=\"false\"/>"
-                               "<company id=\"%1\" name=\"Gone\" active=\"false\"/>"
-                               "<company id=\"%1\" name=\"Data\" notMatDB=\"1\"/>")
-                    .arg(AcmeId, BetaId, GammaId)),
-        "<OtherFilesIndex><a name=\"ADVERTS\" KnownVersion=\"3\"/></OtherFilesIndex>");
+    wizard.ShowIndexes(indexOf(QStringLiteral("<company id=\"%1\" name=\"Acme\" KnownVersion=\"1\"/>"
+                                              "<company id=\"%2\" name=\"Beta\" KnownVersion=\"5\"/>"
+                                              "<company id=\"%3\" name=\"Gamma\" active=\"false\"/>"
+                                              "<company id=\"%1\" name=\"Gone\" active=\"false\"/>"
+                                              "<company id=\"%1\" name=\"Data\" notMatDB=\"1\"/>")
+                                   .arg(AcmeId, BetaId, GammaId)),
+                       "<OtherFilesIndex><a name=\"ADVERTS\" KnownVersion=\"3\"/></OtherFilesIndex>");
     EXPECT_EQ(wizard.CurrentPage(), 1);
     ASSERT_EQ(wizard.vtFiles->topLevelItemCount(), 6);
     QTreeWidgetItem *acme = Item(wizard.vtFiles, QStringLiteral("Acme"));
@@ -148,15 +149,17 @@ TEST_F(MatDBUpdateWizardTest, WithoutTheSiteThePageSaysSoAndSendsNothing)
 TEST_F(MatDBUpdateWizardTest, TheUserIsAskedOnceAboutWithdrawnProducersLibraries)
 {
     write(Download() + QStringLiteral("Acme.cel"), library(QStringLiteral("Acme"), AcmeId, 1));
-    const QByteArray index = indexOf(QStringLiteral("<company id=\"%1\" name=\"Acme\" active=\"false\"/>").arg(AcmeId));
+    const QByteArray index =
+        indexOf(QStringLiteral("<company id=\"%1\" name=\"Acme\" active=\"false\"/>").arg(AcmeId));
     {
         TfmMatDBUpdate wizard(nullptr, &Load());
         prompts.Answers = {mrNo};
         wizard.ShowIndexes(index, QByteArray());
         ASSERT_EQ(prompts.Prompts.size(), 1);
-        EXPECT_EQ(prompts.Prompts[0].Text,
-                  QStringLiteral("Ces fournisseurs ne sont plus proposés. Voulez-vous effacer leurs librairies "
-                                 "installées ?\nAcme.cel"));
+        EXPECT_EQ(
+            prompts.Prompts[0].Text,
+            QStringLiteral("Ces fournisseurs ne sont plus proposés. Voulez-vous effacer leurs librairies "
+                           "installées ?\nAcme.cel"));
         EXPECT_EQ(prompts.Prompts[0].Buttons, mbYesNo);
         EXPECT_TRUE(QFile::exists(Download() + QStringLiteral("Acme.cel")));
     }
@@ -192,7 +195,8 @@ TEST_F(MatDBUpdateWizardTest, LinksAreAddedOnceAndRemovedFromThePopUp)
 TEST_F(MatDBUpdateWizardTest, AWholeRunFetchesTheIndexesAndStoresTheChosenLibrary)
 {
     Load();
-    ASSERT_TRUE(WriteOptionString(optLocation_user, NetworkSection, NetworkKeyMaterialsDBSite, false, server.Host()));
+    ASSERT_TRUE(
+        WriteOptionString(optLocation_user, NetworkSection, NetworkKeyMaterialsDBSite, false, server.Host()));
     server.Answer(QStringLiteral("/download/ProducerIndex.xml"), 200,
                   indexOf(QStringLiteral("<company id=\"%1\" name=\"Acme\" KnownVersion=\"2\" href=\"%2\"/>")
                               .arg(AcmeId, server.Url(QStringLiteral("/acme.cel")))));
