@@ -3,15 +3,18 @@
 // shipped file quietly (that file stands in the read-only program folder),
 // an older download is set aside as two shipped files would be.
 
-#include "LibraryFolders.h"
 #include "support/TestSupport.h"
 
 #include "materials/MaterialList.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace
 {
@@ -32,9 +35,16 @@ void writeText(const QString &file, const QString &text)
     f.write(text.toUtf8());
 }
 
-struct DownloadFolders : LibraryFolders {
+struct DownloadFolders {
+    QTemporaryDir root;
+    QString main() const { return root.path() + QStringLiteral("/main"); }
+    QString cust() const { return root.path() + QStringLiteral("/cust"); }
     QString download() const { return root.path() + QStringLiteral("/download/"); }
-    DownloadFolders() { QDir().mkpath(download()); }
+    DownloadFolders()
+    {
+        for (const QString &folder : {main(), cust(), download()})
+            QDir().mkpath(folder);
+    }
     std::unique_ptr<TMaterialList> loadWithDownloads(QStringList &messages) const
     {
         auto list = std::make_unique<TMaterialList>(main(), TMaterialList::TTranslateMatFunc{}, cust());
