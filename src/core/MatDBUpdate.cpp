@@ -389,11 +389,13 @@ bool StoreDownloadedLibrary(TMaterialList &list, const QString &downloadFolder, 
             QString file;
             if (folder.isEmpty() || !ResolveNameInFolder(folder, celName, file))
                 continue;
-            const int idx = list.IndexOfMaterialsDBFilename(file);
-            if (idx >= 0) {
-                counterpart = list.MaterialsDBFromIndex(idx);
-                break;
+            for (int i = 0; i < list.MaterialsDBCount() && !counterpart; ++i) {
+                TMaterialsDB *db2 = list.MaterialsDBFromIndex(i);
+                if (sameText(QDir::cleanPath(list.GetMaterialsDBFileName(db2)), QDir::cleanPath(file)))
+                    counterpart = db2;
             }
+            if (counterpart)
+                break;
         }
     }
     if (counterpart && !(counterpart->Version < db.Version ||

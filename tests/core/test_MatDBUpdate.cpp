@@ -6,6 +6,8 @@
 #include "CoreTestFolders.h"
 #include "NetworkTestSupport.h"
 
+#include "support/FakeSecretStore.h"
+
 #include "core/MatAdverts.h"
 #include "core/MatDBUpdate.h"
 #include "core/NetworkSettings.h"
@@ -117,6 +119,7 @@ class MatDBUpdateTest : public ::testing::Test
     }
 
     CoreTestFolders folders{false};
+    FakeSecretStore store;
     TLoopbackHttpsServer server;
     std::unique_ptr<TMaterialList> list;
 };

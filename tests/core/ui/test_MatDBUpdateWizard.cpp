@@ -5,6 +5,7 @@
 
 #include "core/ui/MatDBUpdateWizard.h"
 
+#include "support/FakeSecretStore.h"
 #include "support/FakeUserPrompts.h"
 #include "support/LoopbackServers.h"
 #include "support/TestSupport.h"
@@ -90,6 +91,7 @@ class MatDBUpdateWizardTest : public ::testing::Test
 
     QTemporaryDir tmp;
     TLoopbackHttpsServer server;
+    FakeSecretStore store;
     FakeUserPrompts prompts;
     std::unique_ptr<TMaterialList> list;
 };
