@@ -43,6 +43,8 @@ QByteArray library(const QString &company, const QString &id, int version, doubl
                   .arg(company.toHtmlEscaped(), id)
                   .arg(version)
                   .arg(crd, 0, 'f', 1));
+    // Entry ids of their own: two libraries never share an entry.
+    t.replace(QStringLiteral("-0000-0000-0000-"), QStringLiteral("-0000-0000-%1-").arg(id.left(4)));
     return t.toUtf8();
 }
 

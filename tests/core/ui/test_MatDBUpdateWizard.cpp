@@ -42,6 +42,8 @@ QByteArray library(const QString &company, const QString &id, int version)
     QString t = QString::fromUtf8(f.readAll());
     t.replace(QStringLiteral("company=\"TestVendor\" companyid=\"G1\" ver=\"3\""),
               QStringLiteral("company=\"%1\" companyid=\"%2\" ver=\"%3\"").arg(company, id).arg(version));
+    // Entry ids of their own: two libraries never share an entry.
+    t.replace(QStringLiteral("-0000-0000-0000-"), QStringLiteral("-0000-0000-%1-").arg(id.left(4)));
     return t.toUtf8();
 }
 
