@@ -334,6 +334,8 @@ QString GetLibraryFolder(TLibraryFolderType FolderType)
         if (s.DataLocation == optLocation_App)
             return s.MctFolder + QStringLiteral("cache/");
         return customData.isEmpty() ? QString() : customData + QStringLiteral("cache/");
+    case libfolder_downloadMCT:
+        return s.UserDataFolder.isEmpty() ? QString() : s.UserDataFolder + QStringLiteral("MCT/");
     }
     return {};
 }

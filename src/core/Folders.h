@@ -37,6 +37,8 @@ enum TLibraryFolderType {
     libfolder_WINDB,
     libfolder_custWINDB,
     libfolder_cacheMCT,
+    // Libraries downloaded by the update wizard: the user's data folder + "MCT/".
+    libfolder_downloadMCT,
 };
 
 // The roots the folders are made of. Every folder may be given with or

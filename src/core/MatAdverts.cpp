@@ -351,11 +351,23 @@ bool TMatAdverts::OpenAdvertLink(const QString &defLink, int lang)
 
 // ---- the data module's member -----------------------------------------------
 
+QString InstalledAdvertFile()
+{
+    // A downloaded advert file is the newer one: the program folder's copy
+    // is never written.
+    const QString user = UserDataFolder();
+    if (!user.isEmpty()) {
+        const QString downloaded = ResolvePathIgnoringCase(user + QStringLiteral("MCT/quar.ads"));
+        if (QFileInfo(downloaded).isFile())
+            return downloaded;
+    }
+    return ResolvePathIgnoringCase(AppFolder() + QStringLiteral("MCT/quar.ads"));
+}
+
 TMatAdverts &TdmTormeli::MatAdverts()
 {
     if (!FMatAdverts)
-        FMatAdverts = std::make_shared<TMatAdverts>(
-            ResolvePathIgnoringCase(AppFolder() + QStringLiteral("MCT/quar.ads")),
-            UserDataFolder() + QStringLiteral("ads.opt"));
+        FMatAdverts = std::make_shared<TMatAdverts>(InstalledAdvertFile(),
+                                                    UserDataFolder() + QStringLiteral("ads.opt"));
     return *FMatAdverts;
 }

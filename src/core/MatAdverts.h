@@ -103,3 +103,8 @@ class TMatAdverts
     TRandomFunc FRandom;
     std::unique_ptr<TMemTable> FTable;
 };
+
+// The advert file in use: the user's downloaded copy (user data folder +
+// "MCT/quar.ads", names compared without regard to case) when there is one,
+// else the program folder's.
+QString InstalledAdvertFile();

@@ -178,6 +178,7 @@ void TdmTormeli::DataModuleCreate()
         langKeys << FDico->GetLangName(i);
     FMaterialList = std::make_unique<TMaterialList>(GetLibraryFolder(libfolder_MCT), translate,
                                                     GetLibraryFolder(libfolder_custMCT), langKeys);
+    FMaterialList->SetDownloadFolder(GetLibraryFolder(libfolder_downloadMCT));
 
     Fta__Glazings = std::make_unique<TMemTable>();
     FtaGlazingsWindow = std::make_unique<TMemTable>();

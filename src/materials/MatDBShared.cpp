@@ -1,6 +1,7 @@
 #include "materials/MatDBShared.h"
 
 #include "common/DateUtils.h"
+#include "common/Digests.h"
 #include "common/FileUtils.h"
 #include "common/GuidUtils.h"
 #include "common/SimpleXml.h"
@@ -210,4 +211,14 @@ bool ReadMaterialsDBFileInfo(const QString &aFileName, TMaterialsDBFileInfo &inf
         // A head that does not read leaves what was found before it.
     }
     return result;
+}
+
+QString LibraryFileBase(const QString &reference)
+{
+    constexpr int MaxLen = 64;
+    const QString encoded = URLEncode(reference);
+    if (encoded.size() <= MaxLen)
+        return encoded;
+    return encoded.left(MaxLen - 33) + QLatin1Char('_') +
+           QString::fromLatin1(MD5OfString(encoded.toUtf8(), 1)).left(32);
 }

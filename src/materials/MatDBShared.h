@@ -88,3 +88,9 @@ bool ReadMaterialsDBRootInfo(const XmlDocument *xml, TMaterialsDBFileInfo &info)
 // The head of a materials file, read from its first 1024 characters when the
 // root start tag lies there, else by parsing the file. Never raises.
 bool ReadMaterialsDBFileInfo(const QString &aFileName, TMaterialsDBFileInfo &info);
+
+// The file name (without extension) of a library named after a text of the
+// data: URL-encoded, so that no separator survives, and, beyond 64
+// characters, cut and completed with a digest of the whole so that two long
+// names stay apart.
+QString LibraryFileBase(const QString &reference);

@@ -111,65 +111,86 @@ bool TMaterialList::isCustomFilename(const QString &aFileName)
     return sameText(base, CustomDBName) || sameText(base, ProjectsDBName);
 }
 
+void TMaterialList::SetDownloadFolder(const QString &aFolder)
+{
+    FDownloadFolder = aFolder.isEmpty() ? QString() : IncludeTrailingPathDelimiter(aFolder);
+}
+
 QList<TMaterialList::TRegLine> TMaterialList::RegisterMainFolder(QStringList *aMessages)
 {
     QList<TRegLine> lines;
-    if (FMainFolder.isEmpty())
-        return lines;
-    const QDir dir(FMainFolder);
-    const QStringList names =
-        dir.entryList({QStringLiteral("*.cel")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString &name : names) {
-        if (isCustomFilename(name))
-            continue;
-        const QString full = FMainFolder + name;
-        TMaterialsDBFileInfo info;
-        if (!ReadMaterialsDBFileInfo(full, info)) {
-            if (aMessages)
-                aMessages->append(msg(QStringLiteral("UnableToReadMatDBInfo"),
-                                      QStringLiteral("Impossible de lire le format du fichier \"%f%\""),
-                                      full));
-            continue;
-        }
-        TRegLine line{info.CompanyId, info.Version, info.CreationDate, full};
-        const bool special = info.CompanyId == ZeroCompanyId || info.CompanyId == QStringLiteral("~") ||
-                             sameText(info.CompanyId, AllFCompanyId);
-        int prev = -1;
-        if (!special && !info.CompanyId.isEmpty()) {
-            for (int i = 0; i < lines.size(); ++i)
-                if (lines[i].companyId == info.CompanyId) {
-                    prev = i;
-                    break;
-                }
-        }
-        if (prev >= 0) {
-            const TRegLine &old = lines[prev];
-            const bool newWins = line.version > old.version ||
-                                 (line.version == old.version && line.creationDate > old.creationDate);
-            const QString loser = newWins ? old.fileName : full;
-            if (aMessages) {
-                if (line.version != old.version)
-                    aMessages->append(
-                        msg(QStringLiteral("FileIgnoredVer"),
-                            QStringLiteral("Fichier \"%f%\" ignoré car un fichier de version plus "
-                                           "récente a été trouvé"),
-                            loser));
-                else
-                    aMessages->append(
-                        msg(QStringLiteral("FileIgnoredDate"),
-                            QStringLiteral("Fichier \"%f%\" ignoré car un fichier plus récent a été "
-                                           "trouvé"),
-                            loser));
-            }
-            if (archiveFile(loser, true) && aMessages)
-                aMessages->append(msg(QStringLiteral("FileIsArchived"),
-                                      QStringLiteral("J'ai archivé ce fichier en \"%f%.old\""), loser));
-            if (!newWins)
+    // Whether each line's file was downloaded (parallel to lines).
+    QList<bool> downloaded;
+    auto registerFolder = [&](const QString &folder, bool isDownload) {
+        if (folder.isEmpty())
+            return;
+        const QDir dir(folder);
+        const QStringList names =
+            dir.entryList({QStringLiteral("*.cel")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QString &name : names) {
+            if (isCustomFilename(name))
                 continue;
-            lines.removeAt(prev);
+            const QString full = folder + name;
+            TMaterialsDBFileInfo info;
+            if (!ReadMaterialsDBFileInfo(full, info)) {
+                if (aMessages)
+                    aMessages->append(msg(QStringLiteral("UnableToReadMatDBInfo"),
+                                          QStringLiteral("Impossible de lire le format du fichier \"%f%\""),
+                                          full));
+                continue;
+            }
+            TRegLine line{info.CompanyId, info.Version, info.CreationDate, full};
+            const bool special = info.CompanyId == ZeroCompanyId || info.CompanyId == QStringLiteral("~") ||
+                                 sameText(info.CompanyId, AllFCompanyId);
+            int prev = -1;
+            if (!special && !info.CompanyId.isEmpty()) {
+                for (int i = 0; i < lines.size(); ++i)
+                    if (lines[i].companyId == info.CompanyId) {
+                        prev = i;
+                        break;
+                    }
+            }
+            if (prev >= 0) {
+                const TRegLine &old = lines[prev];
+                const bool newWins = line.version > old.version ||
+                                     (line.version == old.version && line.creationDate > old.creationDate);
+                const QString loser = newWins ? old.fileName : full;
+                const bool loserDownloaded = newWins ? downloaded[prev] : isDownload;
+                const bool winnerDownloaded = newWins ? isDownload : downloaded[prev];
+                // A shipped file superseded by its download stays where it is,
+                // unreported.
+                const bool quiet = !loserDownloaded && winnerDownloaded;
+                if (!quiet) {
+                    if (aMessages) {
+                        if (line.version != old.version)
+                            aMessages->append(
+                                msg(QStringLiteral("FileIgnoredVer"),
+                                    QStringLiteral("Fichier \"%f%\" ignoré car un fichier de version plus "
+                                                   "récente a été trouvé"),
+                                    loser));
+                        else
+                            aMessages->append(
+                                msg(QStringLiteral("FileIgnoredDate"),
+                                    QStringLiteral("Fichier \"%f%\" ignoré car un fichier plus récent a été "
+                                                   "trouvé"),
+                                    loser));
+                    }
+                    if (archiveFile(loser, true) && aMessages)
+                        aMessages->append(msg(QStringLiteral("FileIsArchived"),
+                                              QStringLiteral("J'ai archivé ce fichier en \"%f%.old\""),
+                                              loser));
+                }
+                if (!newWins)
+                    continue;
+                lines.removeAt(prev);
+                downloaded.removeAt(prev);
+            }
+            lines.append(line);
+            downloaded.append(isDownload);
         }
-        lines.append(line);
-    }
+    };
+    registerFolder(FMainFolder, false);
+    registerFolder(FDownloadFolder, true);
     std::sort(lines.begin(), lines.end(), [](const TRegLine &a, const TRegLine &b) {
         return a.text().compare(b.text(), Qt::CaseInsensitive) < 0;
     });

@@ -96,6 +96,14 @@ class TMaterialList : public IMaterialList, public TMaterialsDBOwner
     const QStringList &GroupList() const { return FGroupList; }
     const QString &MainFolder() const { return FMainFolder; }
     const QString &CustFolder() const { return FCustFolder; }
+    // The folder of the libraries downloaded by the update wizard, registered
+    // after the main folder's files in the main pass (empty: none). A
+    // download and a shipped library of the same company id compete as two
+    // files of the main folder do, except that a shipped file that loses to
+    // a download is neither archived nor reported: it stands in the
+    // read-only program folder and the download is its update.
+    void SetDownloadFolder(const QString &aFolder);
+    const QString &DownloadFolder() const { return FDownloadFolder; }
 
     // ---- lookups of entries, layers and variations; questions about a
     //      construction or catalogue-product entry (MaterialListLookup.cpp) ----
@@ -251,6 +259,7 @@ class TMaterialList : public IMaterialList, public TMaterialsDBOwner
     QStringList FGroupList;
     QString FMainFolder;
     QString FCustFolder;
+    QString FDownloadFolder;
     QList<QPair<QString, std::shared_ptr<TMaterial>>> FMaterialsList;
     QList<QPair<QString, TMaterial *>> FMaterialsAliases;
     QList<QPair<QString, TMaterialsDB *>> FMaterialsDBList;

@@ -1,10 +1,10 @@
 #include "materials/OldProjectMaterials.h"
 
-#include "common/Digests.h"
 #include "common/GuidUtils.h"
 #include "common/StrUtils.h"
 #include "materials/ConsString.h"
 #include "materials/MatDBEntries.h"
+#include "materials/MatDBShared.h"
 #include "materials/MaterialList.h"
 
 #include <array>
@@ -42,19 +42,6 @@ int intOf(const QStringList &values, const QString &key)
     bool ok = false;
     const int v = TrimBlanks(valueOf(values, key)).toInt(&ok);
     return ok ? v : 0;
-}
-
-// A file name for a library named after a text of the data: URL-encoded,
-// and, when long, cut and completed with a digest of the whole so that two
-// long names stay apart.
-QString libraryFileBase(const QString &reference)
-{
-    constexpr int MaxLen = 64;
-    const QString encoded = URLEncode(reference);
-    if (encoded.size() <= MaxLen)
-        return encoded;
-    return encoded.left(MaxLen - 33) + QLatin1Char('_') +
-           QString::fromLatin1(MD5OfString(encoded.toUtf8(), 1)).left(32);
 }
 
 } // namespace
@@ -219,7 +206,7 @@ int ImportOldMaterial(TMaterialList &list, const TOldMaterialRec &rec)
             db->Company = reference;
             target = db.get();
             list.RegisterMaterialsDB(db.release(),
-                                     list.CustFolder() + libraryFileBase(reference) + QStringLiteral(".cel"));
+                                     list.CustFolder() + LibraryFileBase(reference) + QStringLiteral(".cel"));
         }
         break;
     }

@@ -1,5 +1,6 @@
 #include "core/ui/NetworkServices.h"
 
+#include "core/ui/MatDBUpdateWizard.h"
 #include "core/ui/NewsWindow.h"
 #include "core/ui/UpgradeWizard.h"
 
@@ -48,4 +49,14 @@ bool TNetworkServices::UpgradeApplication()
         return false;
     FUpgradeLock = wizard.Client().TakeLock();
     return true;
+}
+
+void TNetworkServices::UpdateMaterialsDB()
+{
+    ::RunMatDBUpdate(QString(), QString(), FParent);
+}
+
+bool TNetworkServices::RunMatDBUpdate(const QString &indexUrl, const QString &otherUrl)
+{
+    return ::RunMatDBUpdate(indexUrl, otherUrl, FParent);
 }

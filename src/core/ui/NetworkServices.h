@@ -1,8 +1,7 @@
 #pragma once
 
 // The program's network features for the main window: the news check at
-// start, the news page and the upgrade wizard. Material library updates
-// keep the stand-in's do-nothing answer for now.
+// start, the news page, the upgrade wizard and the material library updates.
 
 #include "core/ui/UpperServices.h"
 
@@ -26,6 +25,10 @@ class TNetworkServices : public INetworkServices
     // news last shown. Without WebSite: a message, no window, nothing
     // written.
     void ShowNews() override;
+    // The material library update wizard with the site's addresses; the
+    // libraries are not reloaded afterwards.
+    void UpdateMaterialsDB() override;
+    bool RunMatDBUpdate(const QString &indexUrl, const QString &otherUrl) override;
 
     // The upgrade wizard; true when the program must end so that the
     // updater can run (the upgrade lock is then held until the end).

@@ -230,6 +230,9 @@ class INetworkServices
     // True when the program must end so that the installer can run.
     virtual bool UpgradeApplication() { return false; }
     virtual void UpdateMaterialsDB() {}
+    // The material library update wizard with these index addresses (empty
+    // ones: the site's); true when some library was stored.
+    virtual bool RunMatDBUpdate(const QString & /*indexUrl*/, const QString & /*otherUrl*/) { return false; }
 };
 
 // The services the main window uses; every member is set (stand-ins by

@@ -31,7 +31,6 @@ QString TProgramReportEngine::LCAElementToXML(const TLCAElement &element, int bl
     return ::LCAElementToXML(element, bls, workType, norm, options, lang);
 }
 
-<<<<<<< HEAD
 bool TProgramReportEngine::SelectReportOptions(TReportChecks &checks, TReportOpts &opts, bool choices,
                                                bool LCArep)
 {
@@ -71,7 +70,6 @@ void TProgramReportEngine::ShowPirdMaterialReport(TReportChecks checks)
 {
     TdmReportModels *module = ReportModelsModule();
     (module ? *module : PrepareReportModels(true)).ShowPirdMaterialReport(checks);
->>>>>>> i37
 }
 
 TReportUiServices::TReportUiServices() : FEngineHost(FEngine), FPreviewHost(FPreview) {}
