@@ -884,12 +884,11 @@ void AddLegendAndWindows(TLayoutBuilder &b)
         "Un ou plusieurs cercle rouge indique un élement chauffant integré.",
         "Une couche grisée et plus claire indique une couche hors rénovation.",
         "Une couche avec des triangles blancs indique des vides d'aire.",
-        "Une couche blanche avec des vagues bleu indique un couche d'aire ventilée avec l'exterieur.\r\n"
-        "De une à trois vagues, la couche est légerement ventilée, avec quatre vagues, la couches est "
-        "fortement "
-        "ventilée.",
-        "Une couche avec des triangles gris horizontaux partant de l'exterieur indique des fixations "
-        "mécanique."};
+        ("Une couche blanche avec des vagues bleu indique un couche d'aire ventilée avec l'exterieur.\r\n"
+         "De une à trois vagues, la couche est légerement ventilée, avec quatre vagues, la couches est "
+         "fortement ventilée."),
+        ("Une couche avec des triangles gris horizontaux partant de l'exterieur indique des fixations "
+         "mécanique.")};
     for (int i = 0; i < 5; ++i) {
         b.Pic(legend, QStringLiteral("imLegend%1").arg(i + 1), QRectF(0, 10 + i * 14, 20, 12));
         b.Cap(legend, QStringLiteral("Legend_%1").arg(i + 1), QRectF(24, 10 + i * 14, W - 24, 12),

@@ -2,8 +2,8 @@
 
 #include "ui/editing/DescriptionTabs.h"
 #include "ui/editing/ElementPage.h"
-#include "ui/editing/FrameCalculator.h"
 #include "ui/editing/EnergyPage.h"
+#include "ui/editing/FrameCalculator.h"
 #include "ui/editing/HomeTab.h"
 #include "ui/editing/LCAOptionsTab.h"
 #include "ui/editing/PageUtils.h"
@@ -11,9 +11,9 @@
 #include "ui/editing/PirdOptionsDialog.h"
 #include "ui/editing/QuickLCAOptions.h"
 #include "ui/editing/ResultDisplay.h"
-#include "ui/editing/WindowPage.h"
 #include "ui/editing/TechnicalPage.h"
 #include "ui/editing/TransportEditor.h"
+#include "ui/editing/WindowPage.h"
 
 #include "core/dmTormeli.h"
 #include "core/ui/PageHost.h"

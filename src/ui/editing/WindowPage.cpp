@@ -1058,7 +1058,7 @@ void TWindowPage::ShowWinDBShapeState(TPirdWindow *win)
         ckWinDBShape[t]->setEnabled(spacer);
         imWinDBShape[t]->setVisible(window);
         imWinDBShape[t]->setEnabled(spacer);
-        if (imWinDBWDShape[t]) {
+        if (t < imWinDBWDShape.size() && imWinDBWDShape[t]) {
             imWinDBWDShape[t]->setVisible(winDoor);
             imWinDBWDShape[t]->setEnabled(spacer);
         }

@@ -198,6 +198,9 @@ TfmEditMaterials::TfmEditMaterials(const TConstructionEditorServices &services)
 
 TfmEditMaterials::~TfmEditMaterials()
 {
+    // Hidden while the form is whole: the dialog's own destructor would
+    // hide it later, and its views would then ask a form that is gone.
+    hide();
     ClearGraphicPositions(FGraphicPositions);
     ClearSections(FSections);
     ClearLambdaConstruction(FLambdaConstruction);
