@@ -474,7 +474,7 @@ void TTechnicalEditPage::BuildForms()
                  QStringLiteral("Durée de vie des sondes"), QStringLiteral("ebSysBHELifespan"),
                  QStringLiteral("laProdBHELifespanUnit"), QStringLiteral("[ans]"));
             g->addWidget(MakeLabel(form, QStringLiteral("laProdBHEDefault"), QString()), row - 1, 1);
-            check("prodLifespanBHEAuto", QStringLiteral("ckProdBHELifespan__Auto"),
+            check("prodLifespanBHEAuto", QStringLiteral("ckProdBHELifespan__ProdBHELifespanAuto"),
                   Fr("Durée de vie par défaut"));
             break;
         case TPirdTecType::itDistrib:
@@ -487,7 +487,7 @@ void TTechnicalEditPage::BuildForms()
                  QStringLiteral("[W/m²]"));
             break;
         case TPirdTecType::itSanitary: {
-            check("sanitaryIsHomeAuto", QStringLiteral("ckSysSanitaryHome__Auto"),
+            check("sanitaryIsHomeAuto", QStringLiteral("ckSysSanitaryHome__SanitaryHomeAuto"),
                   Fr("Evaluation automatique des logements"));
             g->addWidget(MakeLabel(form, QStringLiteral("la__SanitarySysNbBathroom"),
                                    Fr("Nombre de salles de bain par logement")),
@@ -514,7 +514,7 @@ void TTechnicalEditPage::BuildForms()
             combo("sanitaryDegree", QStringLiteral("la__SanitaryDegree"),
                   QStringLiteral("Degré de complexité"), QStringLiteral("cbSysSanitaryDegree"),
                   {Fr("Simple"), Fr("Complexe")});
-            check("sanitaryAuto", QStringLiteral("ckSysSanitary__Auto"),
+            check("sanitaryAuto", QStringLiteral("ckSysSanitary__SanitaryAuto"),
                   Fr("Choix automatique des données KBOB"));
             const QStringList types = {Fr("Logement"), Fr("Administration simple"),
                                        Fr("Administration complexe"),
@@ -528,7 +528,7 @@ void TTechnicalEditPage::BuildForms()
             break;
         }
         case TPirdTecType::itElectrical:
-            check("elecAuto", QStringLiteral("ckSysElec__Auto"), Fr("Choix automatique des données KBOB"));
+            check("elecAuto", QStringLiteral("ckSysElec__ElecAuto"), Fr("Choix automatique des données KBOB"));
             combo("elecTyp", QStringLiteral("la__ElecTyp"), Fr("Données KBOB"),
                   QStringLiteral("cb__SysElecType"), {Fr("Logement"), Fr("Administration"), Fr("Moyenne")});
             g->addWidget(MakeLabel(form, QStringLiteral("laElec__SysKBOBDataAuto"), Fr("Automatique")),
@@ -561,11 +561,11 @@ void TTechnicalEditPage::BuildForms()
             combo("PVtechno", QStringLiteral("la__PVCaptor"), Fr("Technologie"),
                   QStringLiteral("cb__PVCaptor"),
                   {Fr("Monocristallin"), Fr("Polycristallin"), Fr("CdTe"), Fr("CIS")});
-            check("pvWpM2Auto", QStringLiteral("ckPVWpM2__Auto"), Fr("Puissance par m² automatique"));
+            check("pvWpM2Auto", QStringLiteral("ckPVWpM2__PVWpM2Auto"), Fr("Puissance par m² automatique"));
             edit("pvWpM2", QStringLiteral("la__PVWpM2"), Fr("Puissance par m²"),
                  QStringLiteral("edSysPVWpM2"), QStringLiteral("laPVWpM2Unit"), QStringLiteral("[Wc/m²]"));
             g->addWidget(MakeLabel(form, QStringLiteral("laWpM2Calc"), QString()), row - 1, 1);
-            check("pvPowerAuto", QStringLiteral("ckPVPower__Auto"), Fr("Puissance automatique"));
+            check("pvPowerAuto", QStringLiteral("ckPVPower__PVPowerAuto"), Fr("Puissance automatique"));
             edit("pvPower", QStringLiteral("la__PVPower"), Fr("Puissance"), QStringLiteral("edSysPvPower"),
                  QStringLiteral("laPVPowerUnit"), QStringLiteral("[kWc]"));
             g->addWidget(MakeLabel(form, QStringLiteral("laPVKwp"), QString()), row - 1, 1);
@@ -1383,9 +1383,9 @@ void TTechnicalEditPage::ApplyKindState(TPirdTechnical &tec, TPirdSys &sys)
         }
         SetVisible(w(QStringLiteral("ebSysBHELifespan")), !bheAuto && isNew);
         for (const char *n : {"la__ProdBHELifespan", "ebSysBHELifespan", "laProdBHELifespanUnit",
-                              "ckProdBHELifespan__Auto", "laProdBHEDefault"})
+                              "ckProdBHELifespan__ProdBHELifespanAuto", "laProdBHEDefault"})
             SetEnabled(w(QString::fromLatin1(n)), f11 && (type == 0 || type == 2));
-        for (const char *n : {"la__ProdBHELifespan", "laProdBHELifespanUnit", "ckProdBHELifespan__Auto"})
+        for (const char *n : {"la__ProdBHELifespan", "laProdBHELifespanUnit", "ckProdBHELifespan__ProdBHELifespanAuto"})
             SetVisible(w(QString::fromLatin1(n)), isNew);
         break;
     }
@@ -1401,7 +1401,7 @@ void TTechnicalEditPage::ApplyKindState(TPirdTechnical &tec, TPirdSys &sys)
         const bool other = sys.GetArea(3) > 0 || sys.GetArea(6) > 0;
         const bool locked = field("sanitaryIsHomeAuto")->AsBoolean() || !old12;
         const bool autoKBOB = field("sanitaryAuto")->AsBoolean();
-        for (const char *n : {"ckSysSanitaryHome__Auto", "la__SanitarySysNbBathroom", "paSanitary"})
+        for (const char *n : {"ckSysSanitaryHome__SanitaryHomeAuto", "la__SanitarySysNbBathroom", "paSanitary"})
             SetVisible(w(QString::fromLatin1(n)), old12);
         for (int i = 0; i < 6; ++i) {
             SetEnabled(w(QStringLiteral("ebSanitary%1").arg(i)), !locked);

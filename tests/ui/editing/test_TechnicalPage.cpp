@@ -154,7 +154,7 @@ TEST_F(TechnicalPageTest, AServedAreaTypedIntoItsCategoryRowIsStoredForTheSystem
 TEST_F(TechnicalPageTest, ACollectorAreaIsKeptAsTypedAndThePeakPowerFollows)
 {
     TPirdTechnical *tec = Open(TPirdTecType::itPV, 1);
-    auto *automatic = Find<QCheckBox>("ckPVWpM2__Auto");
+    auto *automatic = Find<QCheckBox>("ckPVWpM2__PVWpM2Auto");
     ASSERT_NE(automatic, nullptr);
     automatic->click();
     QTest::keyClicks(Find<QLineEdit>("ebPVArea"), QStringLiteral("12.6"));
