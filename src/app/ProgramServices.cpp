@@ -47,6 +47,7 @@ TProgramServices::TProgramServices(TfmMain &form)
     FServices.Network = FNetwork.get();
     FForm.SetUpperServices(FServices);
     FConstructionDialogs = std::make_unique<TConstructionDialogs>(FForm, &FForm.AppStorage(), &FForm);
+    FConstructionDialogs->SetNetwork(FNetwork.get());
     SetConstructionDialogs(FForm, FConstructionDialogs.get());
 }
 

@@ -528,7 +528,8 @@ void TTechnicalEditPage::BuildForms()
             break;
         }
         case TPirdTecType::itElectrical:
-            check("elecAuto", QStringLiteral("ckSysElec__ElecAuto"), Fr("Choix automatique des données KBOB"));
+            check("elecAuto", QStringLiteral("ckSysElec__ElecAuto"),
+                  Fr("Choix automatique des données KBOB"));
             combo("elecTyp", QStringLiteral("la__ElecTyp"), Fr("Données KBOB"),
                   QStringLiteral("cb__SysElecType"), {Fr("Logement"), Fr("Administration"), Fr("Moyenne")});
             g->addWidget(MakeLabel(form, QStringLiteral("laElec__SysKBOBDataAuto"), Fr("Automatique")),
@@ -1385,7 +1386,8 @@ void TTechnicalEditPage::ApplyKindState(TPirdTechnical &tec, TPirdSys &sys)
         for (const char *n : {"la__ProdBHELifespan", "ebSysBHELifespan", "laProdBHELifespanUnit",
                               "ckProdBHELifespan__ProdBHELifespanAuto", "laProdBHEDefault"})
             SetEnabled(w(QString::fromLatin1(n)), f11 && (type == 0 || type == 2));
-        for (const char *n : {"la__ProdBHELifespan", "laProdBHELifespanUnit", "ckProdBHELifespan__ProdBHELifespanAuto"})
+        for (const char *n :
+             {"la__ProdBHELifespan", "laProdBHELifespanUnit", "ckProdBHELifespan__ProdBHELifespanAuto"})
             SetVisible(w(QString::fromLatin1(n)), isNew);
         break;
     }
@@ -1401,7 +1403,8 @@ void TTechnicalEditPage::ApplyKindState(TPirdTechnical &tec, TPirdSys &sys)
         const bool other = sys.GetArea(3) > 0 || sys.GetArea(6) > 0;
         const bool locked = field("sanitaryIsHomeAuto")->AsBoolean() || !old12;
         const bool autoKBOB = field("sanitaryAuto")->AsBoolean();
-        for (const char *n : {"ckSysSanitaryHome__SanitaryHomeAuto", "la__SanitarySysNbBathroom", "paSanitary"})
+        for (const char *n :
+             {"ckSysSanitaryHome__SanitaryHomeAuto", "la__SanitarySysNbBathroom", "paSanitary"})
             SetVisible(w(QString::fromLatin1(n)), old12);
         for (int i = 0; i < 6; ++i) {
             SetEnabled(w(QStringLiteral("ebSanitary%1").arg(i)), !locked);

@@ -37,6 +37,7 @@ bool TConstructionDialogs::EditConstruction(const QString &title, TPirdCalcOptio
     services.Host = &FHost;
     services.Storage = FStorage;
     services.Parent = FParent;
+    services.Network = FNetwork;
     return ::EditConstruction(title, opts, info, services);
 }
 

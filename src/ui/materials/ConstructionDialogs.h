@@ -10,6 +10,8 @@
 
 #include "core/ui/ElementCommands.h"
 
+class INetworkServices;
+
 class IPageHost;
 class QWidget;
 class TAppStorage;
@@ -46,6 +48,9 @@ class TConstructionDialogs : public IConstructionDialogs
     // when replaced).
     IConstructionEditorChoices &Choices() { return *FChoices; }
     void SetChoices(IConstructionEditorChoices *choices) { FChoices = choices ? choices : &FProgramChoices; }
+    // The network features the editor's hidden library update runs (not
+    // owned; none by default).
+    void SetNetwork(INetworkServices *network) { FNetwork = network; }
 
   private:
     IPageHost &FHost;
@@ -53,4 +58,5 @@ class TConstructionDialogs : public IConstructionDialogs
     QWidget *FParent;
     TProgramEditorChoices FProgramChoices;
     IConstructionEditorChoices *FChoices = &FProgramChoices;
+    INetworkServices *FNetwork = nullptr;
 };

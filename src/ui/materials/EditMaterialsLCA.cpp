@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -44,6 +45,32 @@ const char *const PhaseIdents[5][2] = {{"phManufacturing", "Fabrication"},
                                        {"phReplacement", "Remplacement"},
                                        {"phEelimination", "Elimination"},
                                        {"total", "Total"}};
+
+// The life-cycle numbers keep their shares of the grid's width: the
+// phase names a third, each indicator a sixth.
+class TLifeCycleColumns : public QObject
+{
+  public:
+    // Watches the grid itself: its page's resize comes before the layout
+    // has given the grid its new width.
+    explicit TLifeCycleColumns(QTableWidget *grid) : QObject(grid), FGrid(grid)
+    {
+        grid->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const int w = FGrid->width();
+            FGrid->setColumnWidth(0, qRound(w * 0.32));
+            for (int c = 1; c < 5; ++c)
+                FGrid->setColumnWidth(c, qRound(w * 0.17));
+        }
+        return false;
+    }
+
+  private:
+    QTableWidget *FGrid;
+};
 
 QString Impact(TIndPos pos, double value)
 {
@@ -228,6 +255,7 @@ void TfmEditMaterials::CreateLCAPage()
         for (int c = 0; c < 5; ++c)
             gdItemLCANum->setItem(r, c, new QTableWidgetItem);
     pn->addWidget(gdItemLCANum, 1);
+    new TLifeCycleColumns(gdItemLCANum);
     auto *phExport = new QPushButton(QStringLiteral("Exporter"), phasesNum);
     phExport->setObjectName(QStringLiteral("bbItemPhases__Export"));
     phExport->setAutoDefault(false);

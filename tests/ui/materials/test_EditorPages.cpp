@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -595,6 +596,22 @@ TEST_F(EditorPagesTest, ThePhaseSeriesFollowTheBoxesAndTheChartType)
     EXPECT_TRUE(values->isEnabled());
     stacked->click();
     EXPECT_FALSE(values->isEnabled());
+}
+
+TEST_F(EditorPagesTest, TheLifeCycleNumbersKeepTheirSharesOfTheWidth)
+{
+    auto f = Open({CondensingSection()});
+    auto *grid = f->findChild<QTableWidget *>(QStringLiteral("gdItemLCANum"));
+    ASSERT_TRUE(grid);
+    for (int width : {500, 800}) {
+        // Hidden, the grid gets its resize event only when shown: sent here.
+        grid->resize(width, 200);
+        QResizeEvent resized(grid->size(), QSize());
+        QCoreApplication::sendEvent(grid, &resized);
+        const int w = grid->width();
+        EXPECT_EQ(grid->columnWidth(0), qRound(w * 0.32)) << width;
+        EXPECT_EQ(grid->columnWidth(3), qRound(w * 0.17)) << width;
+    }
 }
 
 TEST_F(EditorPagesTest, UntickedLayersLeaveTheChartsButNotTheTable)
