@@ -1,6 +1,7 @@
 #include "results/ui/ElementLCAPages.h"
 
 #include "results/ui/ChartRenderer.h"
+#include "results/ui/ResultTabs.h"
 #include "results/ui/SelectionGrid.h"
 
 #include "common/widgets/GridExportWidgets.h"
@@ -228,7 +229,7 @@ TElementLCAPage::TElementLCAPage(QWidget *parent) : QWidget(parent)
 
     auto *tabs = Named(new QTabWidget(this), QStringLiteral("pcItemLCA"));
     // Phases.
-    auto *phaseTab = Named(new QWidget, QStringLiteral("tsItemLCAPhases"));
+    auto *phaseTab = Named(new QWidget, QStringLiteral("tsItemLCA__Phases"));
     auto *pl = new QVBoxLayout(phaseTab);
     gdItemLCANum = NumGrid(phaseTab, QStringLiteral("gdItemLCANum"), gdItemLCANumModel, 6);
     gdItemLCANum->setFixedHeight(6 * 22 + 4);
@@ -238,10 +239,10 @@ TElementLCAPage::TElementLCAPage(QWidget *parent) : QWidget(parent)
                  QStringLiteral("tcItemPhases"), 1, phaseCharts,
                  PhaseBoxes(phaseTab, QStringLiteral("ckItem__"), QStringLiteral("imItem"), phases)),
         1);
-    tabs->addTab(phaseTab, QStringLiteral("Phases"));
+    AddResultTab(tabs, phaseTab, QStringLiteral("Phases"));
 
     // Layers.
-    auto *matTab = Named(new QWidget, QStringLiteral("tsItemLCAMaterials"));
+    auto *matTab = Named(new QWidget, QStringLiteral("tsItemLCA__Materials"));
     auto *ml = new QVBoxLayout(matTab);
     DefineLayersTable(kbmItemMaterials);
     using TCol = TSelectionGridModel::TColumn;
@@ -301,7 +302,7 @@ TElementLCAPage::TElementLCAPage(QWidget *parent) : QWidget(parent)
     ml->addWidget(ChartSet(matTab, QStringLiteral("ItemMats__"), QStringLiteral("showvalues"),
                            QStringLiteral("3D"), QStringLiteral("tcLCAItemMat"), 1, matCharts, selectBox),
                   2);
-    tabs->addTab(matTab, QStringLiteral("Matériaux"));
+    AddResultTab(tabs, matTab, QStringLiteral("Matériaux"));
     layout->addWidget(tabs, 1);
 }
 
@@ -332,7 +333,7 @@ TWindowLCAPage::TWindowLCAPage(QWidget *parent) : QWidget(parent)
     layout->addLayout(top);
 
     auto *tabs = Named(new QTabWidget(this), QStringLiteral("pcWinLCA"));
-    auto *phaseTab = Named(new QWidget, QStringLiteral("tsWinLCAPhases"));
+    auto *phaseTab = Named(new QWidget, QStringLiteral("tsWinLCA__Phases"));
     auto *pl = new QVBoxLayout(phaseTab);
     auto *titles = new QHBoxLayout;
     titles->addSpacing(120);
@@ -349,9 +350,9 @@ TWindowLCAPage::TWindowLCAPage(QWidget *parent) : QWidget(parent)
                            QStringLiteral("3D"), QStringLiteral("tcWinPhases"), 1, phaseCharts,
                            PhaseBoxes(phaseTab, QStringLiteral("ckWin__"), QStringLiteral("imWin"), phases)),
                   1);
-    tabs->addTab(phaseTab, QStringLiteral("Phases"));
+    AddResultTab(tabs, phaseTab, QStringLiteral("Phases"));
 
-    auto *matTab = Named(new QWidget, QStringLiteral("tsWinLCAMaterials"));
+    auto *matTab = Named(new QWidget, QStringLiteral("tsWinLCA__Components"));
     auto *ml = new QVBoxLayout(matTab);
     gdWinMatsNum = NumGrid(matTab, QStringLiteral("gdWinMatsNum"), gdWinMatsNumModel, 1);
     gdWinMatsNumModel->setColumnCount(6);
@@ -360,7 +361,7 @@ TWindowLCAPage::TWindowLCAPage(QWidget *parent) : QWidget(parent)
     ml->addWidget(ChartSet(matTab, QStringLiteral("WinMats__"), QStringLiteral("ShowValues"),
                            QStringLiteral("3d"), QStringLiteral("tcLCAWinMat"), 1, matCharts, nullptr),
                   1);
-    tabs->addTab(matTab, QStringLiteral("Composants"));
+    AddResultTab(tabs, matTab, QStringLiteral("Composants"));
     layout->addWidget(tabs, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "results/ui/ElementsFolderPage.h"
 
 #include "results/ui/ChartRenderer.h"
+#include "results/ui/ResultTabs.h"
 #include "results/ui/SelectionGrid.h"
 
 #include "results/ComparisonTables.h"
@@ -51,12 +52,13 @@ QList<TCol> ImpactColumns()
 // One comparison: selection grid and options on the left, charts on the
 // right, the numeric grid in a tab of its own. prefix names the options
 // ("ProjElems"), radioPrefix the selection radios ("radProjElems").
-QWidget *Comparison(TMemTable &table, const QString &prefix, const QString &radioPrefix,
-                    const QString &select, const QString &num, const QString &charts,
-                    QList<TCol> selectColumns, QList<TCol> numColumns, TComparisonControls &c, QWidget *extra)
+QTabWidget *Comparison(TMemTable &table, const QString &prefix, const QString &tabIdent,
+                       const QString &radioPrefix, const QString &select, const QString &num,
+                       const QString &charts, QList<TCol> selectColumns, QList<TCol> numColumns,
+                       TComparisonControls &c, QWidget *extra)
 {
-    auto *tabs = new QTabWidget;
-    auto *chartTab = new QWidget;
+    auto *tabs = Named(new QTabWidget, QStringLiteral("ts") + prefix + QStringLiteral("__") + tabIdent);
+    auto *chartTab = Named(new QWidget, QStringLiteral("ts") + prefix + QStringLiteral("__ComparisonCharts"));
     auto *l = new QHBoxLayout(chartTab);
     auto *side = new QVBoxLayout;
     c.selectModel = new TSelectionGridModel(&table, std::move(selectColumns), chartTab);
@@ -122,15 +124,15 @@ QWidget *Comparison(TMemTable &table, const QString &prefix, const QString &radi
     }
     right->addLayout(grid, 1);
     l->addLayout(right, 1);
-    tabs->addTab(chartTab, QStringLiteral("Graphiques"));
+    AddResultTab(tabs, chartTab, QStringLiteral("Graphiques"));
 
-    auto *numTab = new QWidget;
+    auto *numTab = Named(new QWidget, QStringLiteral("ts") + prefix + QStringLiteral("__ComparisonTable"));
     auto *nl = new QVBoxLayout(numTab);
     c.numModel = new TSelectionGridModel(&table, std::move(numColumns), numTab);
     c.numGrid = Grid(numTab, num, c.numModel);
     c.numGrid->horizontalHeader()->setSectionsClickable(true);
     nl->addWidget(c.numGrid);
-    tabs->addTab(numTab, QStringLiteral("Tableau"));
+    AddResultTab(tabs, numTab, QStringLiteral("Tableau"));
     return tabs;
 }
 
@@ -203,47 +205,52 @@ TElementsFolderPage::TElementsFolderPage(TComparisonTables &tables, QWidget *par
                             TCol{TKind::Field, QStringLiteral("factor"), QStringLiteral("Surface [m²]")},
                             TCol{TKind::Field, QStringLiteral("nb"), QStringLiteral("Nombre")}};
     elementNums << ImpactColumns();
-    which->addTab(Comparison(tables.kbmElements, QStringLiteral("ProjElems"), QStringLiteral("radProjElems"),
-                             QStringLiteral("gdProjElementsSelect"), QStringLiteral("dgProjElements"),
-                             QStringLiteral("tcProjElems"),
-                             {TCol{TKind::Check, QStringLiteral("checked"), QString()},
-                              TCol{TKind::Swatch, QStringLiteral("color"), QString()},
-                              TCol{TKind::Field, QStringLiteral("name"), QString()}},
-                             elementNums, elements, phases),
-                  QStringLiteral("Comparaison des éléments"));
+    AddResultTab(which,
+                 Comparison(tables.kbmElements, QStringLiteral("ProjElems"),
+                            QStringLiteral("ElemsComparison"), QStringLiteral("radProjElems"),
+                            QStringLiteral("gdProjElementsSelect"), QStringLiteral("dgProjElements"),
+                            QStringLiteral("tcProjElems"),
+                            {TCol{TKind::Check, QStringLiteral("checked"), QString()},
+                             TCol{TKind::Swatch, QStringLiteral("color"), QString()},
+                             TCol{TKind::Field, QStringLiteral("name"), QString()}},
+                            elementNums, elements, phases),
+                 QStringLiteral("Comparaison des éléments"));
     QList<TCol> materialNums{TCol{TKind::Field, QStringLiteral("element"), QStringLiteral("Elément")},
                              TCol{TKind::Field, QStringLiteral("sectionID"), QStringLiteral("Section")},
                              TCol{TKind::Field, QStringLiteral("name"), QStringLiteral("Matériau")},
                              TCol{TKind::Field, QStringLiteral("mass"), QStringLiteral("Masse [kg]")}};
     materialNums << ImpactColumns();
-    which->addTab(Comparison(tables.kbmMaterials, QStringLiteral("ProjMats"), QStringLiteral("radProjMats"),
-                             QStringLiteral("gdProjMaterialsSelect"), QStringLiteral("dgProjMaterials"),
-                             QStringLiteral("tcProjMats"),
-                             {TCol{TKind::Check, QStringLiteral("checked"), QString()},
-                              TCol{TKind::Swatch, QStringLiteral("color"), QString()},
-                              TCol{TKind::Field, QStringLiteral("element"), QString()},
-                              TCol{TKind::Field, QStringLiteral("name"), QString()}},
-                             materialNums, materials, nullptr),
-                  QStringLiteral("Comparaison des matériaux"));
+    AddResultTab(which,
+                 Comparison(tables.kbmMaterials, QStringLiteral("ProjMats"), QStringLiteral("MatsComparison"),
+                            QStringLiteral("radProjMats"), QStringLiteral("gdProjMaterialsSelect"),
+                            QStringLiteral("dgProjMaterials"), QStringLiteral("tcProjMats"),
+                            {TCol{TKind::Check, QStringLiteral("checked"), QString()},
+                             TCol{TKind::Swatch, QStringLiteral("color"), QString()},
+                             TCol{TKind::Field, QStringLiteral("element"), QString()},
+                             TCol{TKind::Field, QStringLiteral("name"), QString()}},
+                            materialNums, materials, nullptr),
+                 QStringLiteral("Comparaison des matériaux"));
     QList<TCol> groupedNums{TCol{TKind::Field, QStringLiteral("name"), QStringLiteral("Matériau")},
                             TCol{TKind::Field, QStringLiteral("mass"), QStringLiteral("Masse [kg]")}};
     groupedNums << ImpactColumns();
-    which->addTab(Comparison(tables.kbmMaterialsG, QStringLiteral("ProjMatsG"),
-                             QStringLiteral("radProjMatsG"), QStringLiteral("gdProjMaterialsGSelect"),
-                             QStringLiteral("dgProjMaterialsG"), QStringLiteral("tcProjMatsG"),
-                             {TCol{TKind::Check, QStringLiteral("checked"), QString()},
-                              TCol{TKind::Swatch, QStringLiteral("color"), QString()},
-                              TCol{TKind::Field, QStringLiteral("name"), QString()}},
-                             groupedNums, grouped, nullptr),
-                  QStringLiteral("Comparaison des matériaux (groupés)"));
+    AddResultTab(which,
+                 Comparison(tables.kbmMaterialsG, QStringLiteral("ProjMatsG"),
+                            QStringLiteral("MatsGComparison"), QStringLiteral("radProjMatsG"),
+                            QStringLiteral("gdProjMaterialsGSelect"), QStringLiteral("dgProjMaterialsG"),
+                            QStringLiteral("tcProjMatsG"),
+                            {TCol{TKind::Check, QStringLiteral("checked"), QString()},
+                             TCol{TKind::Swatch, QStringLiteral("color"), QString()},
+                             TCol{TKind::Field, QStringLiteral("name"), QString()}},
+                            groupedNums, grouped, nullptr),
+                 QStringLiteral("Comparaison des matériaux (groupés)"));
     eco->addWidget(which, 1);
     grdFooterElemsCalculate =
         Named(new QLabel(tsElementsFolder__Ecobilan), QStringLiteral("grdFooterElemsCalculate"));
     grdFooterElemsCalculate->setAlignment(Qt::AlignRight);
     eco->addWidget(grdFooterElemsCalculate);
 
-    tabs->addTab(tsElementsFolder__PHB, QStringLiteral("Physique du bâtiment"));
-    tabs->addTab(tsElementsFolder__Ecobilan, QStringLiteral("Ecobilan"));
+    AddResultTab(tabs, tsElementsFolder__PHB, QStringLiteral("Physique du bâtiment"));
+    AddResultTab(tabs, tsElementsFolder__Ecobilan, QStringLiteral("Ecobilan"));
     tabs->setCurrentWidget(tsElementsFolder__Ecobilan);
     layout->addWidget(tabs, 1);
 }

@@ -567,6 +567,7 @@ void TResultsPages::AfterTranslate(IPageHost &)
     }
     FProjectPage->RetranslateTabs();
     AfterTranslateElementPages();
+    AfterTranslateFolderAndServices();
 }
 
 void TResultsPages::LoadStoredSwitches(TAppStorage &storage, const QString &path)

@@ -163,10 +163,10 @@ class TResultsPages : public QObject, public IResultsPages
 
     // The indicator titles of each page, in the window's order.
     virtual void UpdateProjectIndicatorLabels(IPageHost &) {}
-    virtual void UpdateTechnicalFolderIndicatorLabels(IPageHost &) {}
-    virtual void UpdateTechnicalIndicatorLabels(IPageHost &) {}
+    virtual void UpdateTechnicalFolderIndicatorLabels(IPageHost &host);
+    virtual void UpdateTechnicalIndicatorLabels(IPageHost &host);
     virtual void UpdateElementsFolderIndicatorLabels(IPageHost &host);
-    virtual void UpdateEnergyIndicatorLabels(IPageHost &) {}
+    virtual void UpdateEnergyIndicatorLabels(IPageHost &host);
     virtual void UpdateElementIndicatorLabels(IPageHost &host);
     virtual void UpdateWindowIndicatorLabels(IPageHost &host);
 
@@ -185,6 +185,7 @@ class TResultsPages : public QObject, public IResultsPages
     void CreateElementPages(IPageHost &host);
     void CreateReportPreview(IPageHost &host);
     void AfterTranslateElementPages();
+    void AfterTranslateFolderAndServices();
     void CreateElementsFolderPage(IPageHost &host);
     void CreateServicesPages(IPageHost &host);
     void PaintServicesSwatches(const TLCAPrefs &prefs);

@@ -5,6 +5,7 @@
 #include "results/ui/ChartRenderer.h"
 #include "results/ui/ElementLCAPages.h"
 #include "results/ui/LayerLCAWindow.h"
+#include "results/ui/ResultTabs.h"
 #include "results/ui/SelectionGrid.h"
 
 #include "results/ChartUnits.h"
@@ -214,6 +215,12 @@ void TResultsPages::AfterTranslateElementPages()
     for (int m = 1; m <= 12; ++m)
         months->setItemText(m, AppTexts().Translate(QStringLiteral("month") + QString::number(m),
                                                     QLocale(QLocale::French).standaloneMonthName(m)));
+    TSelectionGridModel &layers = *FElementPage->dgItemMaterialsModel;
+    layers.SetTitle(0, AppTexts().Translate(QStringLiteral("LayerArea"), QStringLiteral("Surface")));
+    layers.SetTitle(1, AppTexts().Translate(QStringLiteral("Thickness"), QStringLiteral("Epaisseur")));
+    layers.SetTitle(2, AppTexts().Translate(QStringLiteral("GridMaterial"), QStringLiteral("Matériau")));
+    TranslateResultTabs(FElementPage);
+    TranslateResultTabs(FWindowPage);
     UpdateElementIndicatorLabels(*FHost);
     UpdateWindowIndicatorLabels(*FHost);
 }

@@ -4,7 +4,12 @@
 #include "results/ui/ResultsPages.h"
 
 #include "results/ui/ChartRenderer.h"
+#include "results/ui/ElementsFolderPage.h"
+#include "results/ui/ResultTabs.h"
+#include "results/ui/SelectionGrid.h"
 #include "results/ui/ServicesPages.h"
+
+#include "results/ChartUnits.h"
 
 #include "results/ElementResults.h"
 #include "results/LCACharts.h"
@@ -69,6 +74,26 @@ int LCAColor(int i)
     return prefs.colors[std::size_t(((i % 24) + 24) % 24)];
 }
 
+QString Tr(const char *ident, const char *french)
+{
+    return AppTexts().Translate(QString::fromLatin1(ident), QString::fromUtf8(french));
+}
+
+// Fixed texts of a grid's first column, from row 0 down.
+void ColumnTexts(QStandardItemModel &grid, std::initializer_list<std::pair<const char *, const char *>> texts)
+{
+    int row = 0;
+    for (const auto &[ident, french] : texts)
+        grid.setData(grid.index(row++, 0), Tr(ident, french));
+}
+
+void Titles(TSelectionGridModel &grid, std::initializer_list<std::pair<const char *, const char *>> texts)
+{
+    int column = 0;
+    for (const auto &[ident, french] : texts)
+        grid.SetTitle(column++, Tr(ident, french));
+}
+
 QString EnergyVectorsText(const TLCAEnergy &use)
 {
     QStringList names;
@@ -101,8 +126,12 @@ void TResultsPages::CreateServicesPages(IPageHost &host)
     folderSwitches << folder.ckTecFolder__ShowValues << folder.ckTecFolder__ImpactsByM2SRE
                    << folder.ckTecFolder__ImpactsByYear;
     for (QAbstractButton *b : folderSwitches)
-        connect(b, &QAbstractButton::clicked, this,
-                [this] { Guarded(FTecFolderPage, [this] { RefreshTechnicalFolder(*FHost); }); });
+        connect(b, &QAbstractButton::clicked, this, [this] {
+            Guarded(FTecFolderPage, [this] {
+                UpdateTechnicalFolderIndicatorLabels(*FHost);
+                RefreshTechnicalFolder(*FHost);
+            });
+        });
     for (int i = 0; i < 7; ++i)
         connect(folder.addEntries[std::size_t(i)], &QAction::triggered, this,
                 [this, i] { Guarded(FTecFolderPage, [this, i] { FHost->AddTechnical(i); }); });
@@ -110,6 +139,7 @@ void TResultsPages::CreateServicesPages(IPageHost &host)
                                                                        FTecPage->ckTec__ImpactsByYear})
         connect(b, &QAbstractButton::clicked, this, [this] {
             Guarded(FTecPage, [this] {
+                UpdateTechnicalIndicatorLabels(*FHost);
                 if (auto *tec = dynamic_cast<TPirdTechnical *>(FHost->GetFocusedElement(false)))
                     RefreshTechnicalLCA(*FHost, tec);
             });
@@ -119,16 +149,105 @@ void TResultsPages::CreateServicesPages(IPageHost &host)
                                                                        FEnergyPage->ckEnergy__ShowValues})
         connect(b, &QAbstractButton::clicked, this, [this] {
             Guarded(FEnergyPage, [this] {
+                UpdateEnergyIndicatorLabels(*FHost);
                 if (TPirdProject *prj = FHost->CurrentProject())
                     RefreshEnergyLCA(*FHost, prj->energy());
             });
         });
     connect(FEnergyPage->cb__ConsoUnit, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
         Guarded(FEnergyPage, [this] {
+            UpdateEnergyIndicatorLabels(*FHost);
             if (TPirdProject *prj = FHost->CurrentProject())
                 RefreshEnergyLCA(*FHost, prj->energy());
         });
     });
+}
+
+void TResultsPages::AfterTranslateFolderAndServices()
+{
+    if (FFolderPage) {
+        TElementsFolderPage &f = *FFolderPage;
+        Titles(*f.dgElementsFolderPHBModel, {{"GridElement", "Elément"},
+                                             {"SurfaceM2", "Surface [m²]"},
+                                             {"Nombre", "Nb"},
+                                             {"ValUStatic", "U [W/m²K]"},
+                                             {"ValUDyn", "Udyn [W/m²K]"},
+                                             {"CapaTherm_KJM2Y", "Cap.thermique [KJ/m²K]"}});
+        Titles(*f.elements.numModel,
+               {{"GridElement", "Elément"}, {"SurfaceM2", "Surface [m²]"}, {"Nombre", "Nb"}});
+        Titles(*f.materials.numModel, {{"GridElement", "Elément"},
+                                       {"section", "Section"},
+                                       {"GridMaterial", "Matériau"},
+                                       {"mass", "Masse[kg]"}});
+        Titles(*f.grouped.numModel, {{"GridMaterial", "Matériau"}, {"mass", "Masse[kg]"}});
+        TranslateResultTabs(FFolderPage);
+    }
+    if (FTecFolderPage)
+        ColumnTexts(*FTecFolderPage->gdImpactsTecFolderModel, {{"technical", "Installation"},
+                                                               {"tecProduction", "Production"},
+                                                               {"tecDistribDiff", "Distrib. & diffusion"},
+                                                               {"tecSanitary", "Install.santaires"},
+                                                               {"tecElectrical", "Install.électriques"},
+                                                               {"tecVentilation", "Ventilation"},
+                                                               {"tecPV", "Solaire PV"},
+                                                               {"tecSTC", "Solaire thermique"},
+                                                               {"RPT_total", "Total"}});
+    if (FTecPage) {
+        ColumnTexts(*FTecPage->gdImpactsSysAffectModel, {{"affectation", "Affectation"}});
+        TranslateResultTabs(FTecPage);
+    }
+    if (FEnergyPage)
+        ColumnTexts(*FEnergyPage->gdImpactsEnergyModel, {{"consumption", "Consommation"},
+                                                         {"energyHeating", "Heating"},
+                                                         {"energyDHW", "DHW"},
+                                                         {"energyCooling", "Climatisation"},
+                                                         {"energyLighting", "Eclairage"},
+                                                         {"energyVentilation", "Ventilation"},
+                                                         {"energyEquipment", "Installations électriques"},
+                                                         {"total", "Total"}});
+    UpdateTechnicalFolderIndicatorLabels(*FHost);
+    UpdateTechnicalIndicatorLabels(*FHost);
+    UpdateEnergyIndicatorLabels(*FHost);
+}
+
+void TResultsPages::UpdateTechnicalFolderIndicatorLabels(IPageHost &)
+{
+    if (!FTecFolderPage)
+        return;
+    TTechnicalFolderPage &page = *FTecFolderPage;
+    QStandardItemModel &grid = *page.gdImpactsTecFolderModel;
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+        grid.setData(grid.index(0, p),
+                     IndicatorNameAndUnit(p, page.ckTecFolder__ImpactsByM2SRE->isChecked(),
+                                          page.ckTecFolder__ImpactsByYear->isChecked(), false));
+}
+
+void TResultsPages::UpdateTechnicalIndicatorLabels(IPageHost &)
+{
+    if (!FTecPage)
+        return;
+    TTechnicalPage &page = *FTecPage;
+    QStandardItemModel &grid = *page.gdImpactsSysAffectModel;
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+        grid.setData(grid.index(0, p), IndicatorNameAndUnit(p, page.ckTec__ImpactsByM2SRE->isChecked(),
+                                                            page.ckTec__ImpactsByYear->isChecked(), false));
+}
+
+void TResultsPages::UpdateEnergyIndicatorLabels(IPageHost &)
+{
+    if (!FEnergyPage)
+        return;
+    TEnergyPage &page = *FEnergyPage;
+    QStandardItemModel &grid = *page.gdImpactsEnergyModel;
+    // The unit list already writes its units in brackets.
+    QString unit = page.cb__ConsoUnit->currentText();
+    if (!unit.startsWith(QLatin1Char('[')))
+        unit = QLatin1Char('[') + unit + QLatin1Char(']');
+    grid.setData(grid.index(0, 1), Tr("enFinale", "Energie finale") + QLatin1Char(' ') + unit);
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+        grid.setData(grid.index(0, p + 1),
+                     IndicatorNameAndUnit(p, page.ckEnergy__ImpactsByM2SRE->isChecked(),
+                                          page.ckEnergy__ImpactsByYear->isChecked(), false));
 }
 
 void TResultsPages::PaintServicesSwatches(const TLCAPrefs &prefs)

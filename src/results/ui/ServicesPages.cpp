@@ -1,6 +1,7 @@
 #include "results/ui/ServicesPages.h"
 
 #include "results/ui/ChartRenderer.h"
+#include "results/ui/ResultTabs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -138,7 +139,7 @@ TTechnicalPage::TTechnicalPage(QWidget *parent) : QWidget(parent)
     auto *sys = Named(new QWidget, QStringLiteral("tsTec__BySystem"));
     auto *sl = new QVBoxLayout(sys);
     sl->addLayout(Charts(sys, "tcTec", systems));
-    tabs->addTab(sys, QStringLiteral("Impacts par installation"));
+    AddResultTab(tabs, sys, QStringLiteral("Impacts par installation"));
     auto *aff = Named(new QWidget, QStringLiteral("tsTec__ByAffectation"));
     auto *al = new QVBoxLayout(aff);
     gdImpactsSysAffect = Grid(aff, "gdImpactsSysAffect", gdImpactsSysAffectModel, 1, 6);
@@ -146,11 +147,11 @@ TTechnicalPage::TTechnicalPage(QWidget *parent) : QWidget(parent)
     gdImpactsSysAffect->setMaximumHeight(180);
     al->addWidget(gdImpactsSysAffect);
     al->addLayout(Charts(aff, "tcTecAff", affectations), 1);
-    tabs->addTab(aff, QStringLiteral("impacts par affectation"));
+    AddResultTab(tabs, aff, QStringLiteral("impacts par affectation"));
     auto *comp = Named(new QWidget, QStringLiteral("tsTec__ByComponent"));
     auto *cl = new QVBoxLayout(comp);
     cl->addLayout(Charts(comp, "tcTecComp", components));
-    tabs->addTab(comp, QStringLiteral("Impacts par composant"));
+    AddResultTab(tabs, comp, QStringLiteral("Impacts par composant"));
     layout->addWidget(tabs, 1);
 }
 

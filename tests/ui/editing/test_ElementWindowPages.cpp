@@ -12,7 +12,9 @@
 #include "common/widgets/NumericEdit.h"
 #include "materials/Glazings.h"
 #include "materials/WindowsDB.h"
+#include "meImpacts/LCADataVersions.h"
 #include "meImpacts/LCAEquipments.h"
+#include "meImpacts/LCANorms.h"
 #include "project/PirdGroup.h"
 
 #include <QCheckBox>
@@ -521,15 +523,37 @@ TEST_F(ElementWindowPagesTest, WindowPageStateCases)
         OpenWindow(win);
         r.check(Win());
     }
-    // The shutters belong to KBOB 2016 and 2022 only: not to the KBOB 2011
-    // data of a new project.
+    // The data version in effect decides the LCA choices: shutters for
+    // KBOB 2016 and 2022 only, the LCA glazing for KBOB data only. The
+    // version a project asks for counts only where its norm allows it
+    // (ÖKOBAUDAT and the Luxembourg data are no data of Minergie-ECO).
+    struct VersionRow {
+        TLCANorm norm;
+        TLCADataVersion asked, effective;
+        bool shutter, lcaGlazing;
+    };
+    using DV = TLCADataVersion;
+    const VersionRow versions[] = {
+        {TLCANorm::cnFreeCh, DV::datKBOB2011, DV::datKBOB2011, false, true},
+        {TLCANorm::cnFreeCh, DV::datKBOB2016, DV::datKBOB2016, true, true},
+        {TLCANorm::cnFreeCh, DV::datKBOB2022v62, DV::datKBOB2022v62, true, true},
+        {TLCANorm::cnFreeCh, DV::datOko2016, DV::datOko2016, false, false},
+        {TLCANorm::cnLux, DV::datLux2016, DV::datLux2016, false, false},
+        {TLCANorm::cnLux, DV::datKBOB2016, DV::datLux2016, false, false},
+    };
     Project().Mode = TPirdMode::modECO;
-    win->Clear();
-    win->IsWinDBProduct = false;
-    OpenWindow(win);
-    if (dmTormeli->LCAGetDataVersion() == TLCADataVersion::datKBOB2011) {
-        EXPECT_TRUE(Win().cbLCAShutter->isHidden());
-        EXPECT_FALSE(Win().cbLCAGlazing->isHidden());
+    for (const VersionRow &v : versions) {
+        SCOPED_TRACE(DataVersionCode(v.asked).toStdString() + " under norm " + std::to_string(int(v.norm)));
+        Project().LCACalcNorm = v.norm;
+        Project().LCACalcOpts.dataVersion = v.asked;
+        ASSERT_EQ(dmTormeli->LCAGetDataVersion(), v.effective);
+        win->Clear();
+        win->IsWinDBProduct = false;
+        OpenWindow(win);
+        EXPECT_EQ(!Win().cbLCAShutter->isHidden(), v.shutter);
+        EXPECT_EQ(!Win().la__LCAShutter->isHidden(), v.shutter);
+        EXPECT_EQ(!Win().cbLCAGlazing->isHidden(), v.lcaGlazing);
+        EXPECT_EQ(!Win().ckIsLCAGlazing->isHidden(), v.lcaGlazing);
     }
 }
 
