@@ -79,7 +79,8 @@ QString ExpectedVerdict(TGlaserRisk risk, const TGlaserProblems &problems)
         int month = 1;
         for (const TGlaserProblem &p : problems)
             month = std::max(month, p.FirstDryMonth);
-        return AppTexts().Translate(QStringLiteral("glaser_elem_ok"), QStringLiteral("ok")) + QLatin1Char('(') +
+        return AppTexts().Translate(QStringLiteral("glaser_elem_ok"), QStringLiteral("ok")) +
+               QLatin1Char('(') +
                AppTexts().Translate(QStringLiteral("month") + QString::number(month), QString()) +
                QLatin1Char(')');
     }
@@ -106,6 +107,7 @@ TEST(ElementResultsInProgram, PhysicsOfRealConstructionsUnderTwoClimates)
     // under a damp interior that must bring condensation to some wall.
     const TPirdCalcOptions sample = prj->calcoptions();
     QSet<int> risksSeen;
+    int condensing[2] = {0, 0};
     for (int climate = 0; climate < 2; ++climate) {
         SCOPED_TRACE(climate == 0 ? "sample climate" : "damp interior");
         if (climate == 1) {
@@ -151,13 +153,18 @@ TEST(ElementResultsInProgram, PhysicsOfRealConstructionsUnderTwoClimates)
             TGlaserProblems problems;
             const TGlaserRisk risk = construction->CalcGlaser(item->Getcalcoptions(), problems);
             risksSeen.insert(int(risk));
+            if (risk != TGlaserRisk::glarisk_never)
+                ++condensing[climate];
             EXPECT_EQ(page.laGlaserEval->text(), ExpectedVerdict(risk, problems));
             EXPECT_EQ(page.imGlaserWarning->isVisibleTo(page.imGlaserWarning->parentWidget()),
                       risk == TGlaserRisk::glarisk_ko);
         }
     }
-    // Damp air inside reaches the calculation through the element's options.
-    EXPECT_GE(risksSeen.size(), 2);
+    // The three verdicts all met, the drying month of two different walls
+    // among them; damp air inside reaches the calculation through the
+    // element's options.
+    EXPECT_EQ(risksSeen.size(), 3);
+    EXPECT_GT(condensing[1], condensing[0]);
     prj->setCalcoptions(sample);
     env.OpenSample();
 }
@@ -174,19 +181,21 @@ TEST(ElementResultsInProgram, GridTextsAndTabsInGerman)
         auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget());
         return tabs ? tabs->tabText(tabs->indexOf(page)) : QString();
     };
-    const auto tab = [&form](const char *name) { return form.findChild<QWidget *>(QString::fromLatin1(name)); };
+    const auto tab = [&form](const char *name) {
+        return form.findChild<QWidget *>(QString::fromLatin1(name));
+    };
     struct TabCase {
         const char *page;
         const char *german;
     };
-    for (const TabCase &c : {TabCase{"tsItemLCA__Phases", "Phasen"}, TabCase{"tsItemLCA__Materials", "Materialien"},
-                             TabCase{"tsWinLCA__Components", "Komponenten"},
-                             TabCase{"tsTec__BySystem", "Wirkungen nach Anlage"},
-                             TabCase{"tsTec__ByAffectation", "Wirkungen nach Nutzung"},
-                             TabCase{"tsTec__ByComponent", "Wirkungen nach Komponente"},
-                             TabCase{"tsElementsFolder__PHB", "Bauphysik"},
-                             TabCase{"tsProjElems__ElemsComparison", "Vergleich der Bauteile"},
-                             TabCase{"tsProjMatsG__ComparisonTable", "Tabelle"}}) {
+    for (const TabCase &c :
+         {TabCase{"tsItemLCA__Phases", "Phasen"}, TabCase{"tsItemLCA__Materials", "Materialien"},
+          TabCase{"tsWinLCA__Components", "Komponenten"}, TabCase{"tsTec__BySystem", "Wirkungen nach Anlage"},
+          TabCase{"tsTec__ByAffectation", "Wirkungen nach Nutzung"},
+          TabCase{"tsTec__ByComponent", "Wirkungen nach Komponente"},
+          TabCase{"tsElementsFolder__PHB", "Bauphysik"},
+          TabCase{"tsProjElems__ElemsComparison", "Vergleich der Bauteile"},
+          TabCase{"tsProjMatsG__ComparisonTable", "Tabelle"}}) {
         SCOPED_TRACE(c.page);
         QWidget *page = tab(c.page);
         ASSERT_NE(page, nullptr);
@@ -196,11 +205,13 @@ TEST(ElementResultsInProgram, GridTextsAndTabsInGerman)
     // Fixed texts of the grids, column titles and first columns.
     EXPECT_EQ(results.ElementPage().dgItemMaterialsModel->headerData(1, Qt::Horizontal).toString(),
               QStringLiteral("Dicke"));
-    EXPECT_EQ(results.ElementPage().gdItemLCANumModel->index(1, 0).data().toString(), QStringLiteral("Herstellung"));
+    EXPECT_EQ(results.ElementPage().gdItemLCANumModel->index(1, 0).data().toString(),
+              QStringLiteral("Herstellung"));
     TElementsFolderPage &folder = results.ElementsFolderPage();
     EXPECT_EQ(folder.dgElementsFolderPHBModel->headerData(5, Qt::Horizontal).toString(),
               QStringLiteral("Wärmekapazität [KJ/m²K]"));
-    EXPECT_EQ(folder.materials.numModel->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Material"));
+    EXPECT_EQ(folder.materials.numModel->headerData(2, Qt::Horizontal).toString(),
+              QStringLiteral("Material"));
     QStandardItemModel &tec = *results.TechnicalFolderPage().gdImpactsTecFolderModel;
     EXPECT_EQ(tec.index(1, 0).data().toString(), AppTexts().Translate(QStringLiteral("tecProduction"), {}));
     EXPECT_EQ(tec.index(1, 0).data().toString(), QStringLiteral("Erzeugung"));
