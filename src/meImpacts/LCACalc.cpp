@@ -140,10 +140,10 @@ void ClearAt(TLCAMatOutput &out, TIndPos p)
 // database.
 void FillDBLayerInfo(TLCAMaterial &layer, const TLCAElement &element, int sectionIndex, int layerIndex,
                      int lifeSpan, int minFixedLifespan, bool renovationContext,
-                     const TLCACalcOptions &options, TLCANorm norm)
+                     const TLCACalcOptions &options, TLCANorm norm, TOuterCategoryMemo *outerMemo)
 {
     TIMat &info = layer.info;
-    dmLCA->GetMatLifespan(layer, element, sectionIndex, layerIndex, lifeSpan, norm, options);
+    dmLCA->GetMatLifespan(layer, element, sectionIndex, layerIndex, lifeSpan, norm, options, outerMemo);
     info.me_manuf = layer.input.impMatDB.impManufacturing;
     info.me_elim = layer.input.impMatDB.impElimination;
     info.me_total = layer.input.impMatDB.impTotal;
@@ -154,7 +154,7 @@ void FillDBLayerInfo(TLCAMaterial &layer, const TLCAElement &element, int sectio
     else if (element.input.typ != TLCAElementType::LCADoor)
         info.ref = TLCARef::kg;
     dmLCA->GetMoreInfos(layer, element, sectionIndex, layerIndex, lifeSpan, minFixedLifespan,
-                        renovationContext, norm, options);
+                        renovationContext, norm, options, outerMemo);
     info.category.clear();
 }
 
@@ -265,7 +265,8 @@ void CalcIeco12FromIeco(double quantity, TLCAMaterial &layer, TIndPos ieco12Pos,
 void CalcMaterialLayerLCA(TLCAMaterial &layer, const TLCAElement &element, int elementIndex,
                           TLCAMatOutput &result, TLCATabLineReturn &lineReturns,
                           const TLCACalcOptions &options, TLCANorm norm, bool renovationContext,
-                          int minFixedLifespan, int lifeSpan, int layerIndex, int sectionIndex)
+                          int minFixedLifespan, int lifeSpan, int layerIndex, int sectionIndex,
+                          TOuterCategoryMemo *outerMemo)
 {
     InitLCAMatOutput(result);
     // A layer that cannot be computed has no impacts and one line return,
@@ -284,16 +285,20 @@ void CalcMaterialLayerLCA(TLCAMaterial &layer, const TLCAElement &element, int e
         const bool usesDB = MaterialUsesDBImpacts(layer, options);
         if (usesDB) {
             FillDBLayerInfo(layer, element, sectionIndex, layerIndex, lifeSpan, minFixedLifespan,
-                            renovationContext, options, norm);
+                            renovationContext, options, norm, outerMemo);
         } else {
+            const TGUID asGiven = layer.input.guid;
             PrepareLayerGuid(layer, element, renovationContext);
+            // The section's category answer counts the GUIDs as they are now.
+            if (outerMemo && layer.input.guid != asGiven)
+                outerMemo->Reset();
             if (!LayerEntryMemo::GetMaterialInfos(layer.input.guid, info, options.useTransport)) {
                 result.returnCode = TLCAReturn::lca_matNotExists;
                 lineReturns.append({elementIndex, sectionIndex, layerIndex, TLCAReturn::lca_matNotExists});
                 return;
             }
             dmLCA->GetMoreInfos(layer, element, sectionIndex, layerIndex, lifeSpan, minFixedLifespan,
-                                renovationContext, norm, options);
+                                renovationContext, norm, options, outerMemo);
         }
         // Losses of 100 % or more leave no mass to start from.
         if (LCANormFlags[norm][FlagLosses] && options.useLoss && !GetInitialMass(info)) {
@@ -374,12 +379,13 @@ void CalcElementCore(TLCAElement &element, int elementIndex, int lifeSpan, TLCAM
             continue;
         }
         InitLCAMatOutput(section.output);
+        TOuterCategoryMemo outer;
         for (int j = 0; j < section.materials.size(); ++j) {
             TLCAMaterial &layer = section.materials[j];
             TLCAMatOutput r;
             if (!quickMeco2011 || describedElement) {
                 CalcMaterialLayerLCA(layer, element, elementIndex, r, lineReturns, options, norm,
-                                     renovationContext, minFixed, lifeSpan, j, i);
+                                     renovationContext, minFixed, lifeSpan, j, i, &outer);
                 usesDBImpacts = usesDBImpacts || MaterialUsesDBImpacts(layer, options);
             }
             if (r.returnCode != TLCAReturn::lca_ok) {

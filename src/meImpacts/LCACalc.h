@@ -9,6 +9,8 @@
 
 #include "meImpacts/LCATypes.h"
 
+class TOuterCategoryMemo;
+
 // Dictionary ident and French text of the line naming a failed layer.
 inline constexpr const char *LCACalcErrorIdent = "LCACalcError";
 inline constexpr const char *LCACalcErrorDefault =
@@ -31,10 +33,14 @@ void CalcElementCore(TLCAElement &element, int elementIndex, int lifeSpan, TLCAM
                      TLCANorm norm, TLCAWorkType workType);
 // `layer` is a layer of `element` (section sectionIndex, index layerIndex);
 // its input.guid may be rewritten with the entry actually looked up.
+// outerMemo: the section's category answer kept over its layers (see
+// GetFixedLayerLifespan), reset when the GUID is rewritten; nullptr asks
+// afresh.
 void CalcMaterialLayerLCA(TLCAMaterial &layer, const TLCAElement &element, int elementIndex,
                           TLCAMatOutput &result, TLCATabLineReturn &lineReturns,
                           const TLCACalcOptions &options, TLCANorm norm, bool renovationContext,
-                          int minFixedLifespan, int lifeSpan, int layerIndex, int sectionIndex);
+                          int minFixedLifespan, int lifeSpan, int layerIndex, int sectionIndex,
+                          TOuterCategoryMemo *outerMemo = nullptr);
 // Σ over the legs of the leg's impacts per tonne-kilometre × distance ×
 // mass / 1000.
 TLCAImpacts CalcTransportImpacts(const TtabItr &legs);

@@ -186,6 +186,12 @@ bool IsFixedLifespanGuid(const TGUID &guid)
 int GetFixedLayerLifespan(const TLCAElement &element, int sectionIndex, int layerIndex, int defaultLifespan,
                           const TLCACalcOptions &options)
 {
+    return GetFixedLayerLifespan(element, sectionIndex, layerIndex, defaultLifespan, options, nullptr);
+}
+
+int GetFixedLayerLifespan(const TLCAElement &element, int sectionIndex, int layerIndex, int defaultLifespan,
+                          const TLCACalcOptions &options, TOuterCategoryMemo *outerMemo)
+{
     if (sectionIndex < 0 || sectionIndex >= element.sections.size())
         return defaultLifespan;
     const TLCASection &section = element.sections.at(sectionIndex);
@@ -198,6 +204,9 @@ int GetFixedLayerLifespan(const TLCAElement &element, int sectionIndex, int laye
     const bool inStructure = IsLayerWithinStructure(layer, s.min_struct, s.max_Struct);
     const bool beyond = IsLayerBeyondStructure(layer, s);
     const TLCAAgainst against = element.input.against;
+    auto hasOuter15 = [&section, outerMemo] {
+        return outerMemo ? outerMemo->Has15(section) : SectionHasOuterCategory15(section);
+    };
 
     switch (element.input.typ) {
     case TLCAElementType::LCAWall:
@@ -215,7 +224,7 @@ int GetFixedLayerLifespan(const TLCAElement &element, int sectionIndex, int laye
         }
         if (!beyond)
             return 30;
-        return SectionHasOuterCategory15(section) ? 30 : 40;
+        return hasOuter15() ? 30 : 40;
     case TLCAElementType::LCARoof:
         if (inStructure)
             return (r == 0 || inBearing) ? defaultLifespan : 40;
@@ -234,7 +243,7 @@ int GetFixedLayerLifespan(const TLCAElement &element, int sectionIndex, int laye
         case TLCAAgainst::LCAagExt:
             if (r == 0)
                 return 40;
-            return SectionHasOuterCategory15(section) ? 30 : 40;
+            return hasOuter15() ? 30 : 40;
         case TLCAAgainst::LCAagZnh:
             return 30;
         case TLCAAgainst::LCAagGrd:
@@ -262,8 +271,9 @@ int GetElementMinFixedLifespan(TLCAElement &element, int defaultLifespan, const 
     int result = LCANoLayerLifespan;
     for (int i = 0; i < element.sections.size(); ++i) {
         FillSectionStructureInfo(element.sections[i].info, element, i);
+        TOuterCategoryMemo outer;
         for (int j = 0; j < element.sections.at(i).materials.size(); ++j)
-            result = std::min(result, GetFixedLayerLifespan(element, i, j, defaultLifespan, options));
+            result = std::min(result, GetFixedLayerLifespan(element, i, j, defaultLifespan, options, &outer));
     }
     return result;
 }

@@ -48,6 +48,27 @@ bool SectionHasOuterCategory11(const TLCASection &section);
 // A layer beyond the structure is of category "15", and none of "11".
 bool SectionHasOuterCategory15(const TLCASection &section);
 
+// The answer of SectionHasOuterCategory15 for one section, found when the
+// first of its layers asks and kept for the others: the question walks the
+// layers beyond the structure and looks each up in the reference table, so
+// asking it afresh for every layer costs the square of the layers. It
+// holds while the section's info, its layers' GUIDs and the reference table
+// stay as they are: a loop that rewrites a GUID calls Reset.
+class TOuterCategoryMemo
+{
+  public:
+    bool Has15(const TLCASection &section)
+    {
+        if (FHas15 < 0)
+            FHas15 = SectionHasOuterCategory15(section) ? 1 : 0;
+        return FHas15 == 1;
+    }
+    void Reset() { FHas15 = -1; }
+
+  private:
+    int FHas15 = -1; // not asked yet
+};
+
 // One of the four materials whose bearing wall layers last 40 years under
 // rule set 0 (GUID texts as stored: braced, upper case).
 bool IsFixedLifespanGuid(const QString &guidText);
@@ -58,6 +79,10 @@ bool IsFixedLifespanGuid(const TGUID &guid);
 // filled (FillSectionStructureInfo).
 int GetFixedLayerLifespan(const TLCAElement &element, int sectionIndex, int layerIndex, int defaultLifespan,
                           const TLCACalcOptions &options);
+// The same, the section's category answer kept in outerMemo (that of
+// section sectionIndex; nullptr asks afresh).
+int GetFixedLayerLifespan(const TLCAElement &element, int sectionIndex, int layerIndex, int defaultLifespan,
+                          const TLCACalcOptions &options, TOuterCategoryMemo *outerMemo);
 
 // Fills the info of every section of the element, then the smallest
 // GetFixedLayerLifespan over all layers; LCANoLayerLifespan without layers.

@@ -163,20 +163,12 @@ bool isExponentAt(const QString &s, qsizetype i)
            (s[i + 1] == QLatin1Char('+') || s[i + 1] == QLatin1Char('-'));
 }
 
-struct TSectionLayout {
-    int intPlaces = 0;  // placeholders before the decimal point
-    int minInt = 0;     // of them, from the first '0' on (always written)
-    int fracPlaces = 0; // placeholders after the decimal point
-    int minFrac = 0;    // up to the last '0' after the decimal point
-    bool grouping = false;
-    bool scientific = false;
-    int expDigits = 0;
-    bool hasPlaceholders = false;
-};
+using TSectionLayout = TFloatPattern::TSection;
 
 TSectionLayout analyse(const QString &s)
 {
     TSectionLayout L;
+    L.text = s;
     bool afterPoint = false;
     bool seenZeroInt = false;
     QChar quote;
@@ -222,9 +214,10 @@ TSectionLayout analyse(const QString &s)
 
 // Formats the absolute value of `value` with one section. `isZero` tells
 // whether the shown value rounded to zero.
-QString formatSection(const QString &s, double value, QChar decimalSep, QChar thousandSep, bool &isZero)
+QString formatSection(const TSectionLayout &L, double value, QChar decimalSep, QChar thousandSep,
+                      bool &isZero)
 {
-    const TSectionLayout L = analyse(s);
+    const QString &s = L.text;
     TDecimal d = toDecimal(value);
     d.negative = false;
 
@@ -346,17 +339,28 @@ QString formatSection(const QString &s, double value, QChar decimalSep, QChar th
 
 } // namespace
 
+TFloatPattern::TFloatPattern(const QString &pattern)
+{
+    for (const QString &section : splitSections(pattern))
+        FSections.push_back(analyse(section));
+}
+
 QString FormatFloatPattern(const QString &pattern, double value, QChar decimalSeparator,
                            QChar thousandSeparator)
 {
+    return TFloatPattern(pattern).Format(value, decimalSeparator, thousandSeparator);
+}
+
+QString TFloatPattern::Format(double value, QChar decimalSeparator, QChar thousandSeparator) const
+{
     if (!std::isfinite(value))
         return specialText(value);
-    const QStringList sections = splitSections(pattern);
+    const std::vector<TSection> &sections = FSections;
     const bool negative = value < 0;
-    int index = 0;
-    if (negative && sections.size() > 1 && !sections[1].isEmpty())
+    std::size_t index = 0;
+    if (negative && sections.size() > 1 && !sections[1].text.isEmpty())
         index = 1;
-    if (sections[index].isEmpty()) {
+    if (sections[index].text.isEmpty()) {
         // No pattern at all: the general float form.
         const TDecimal d = toDecimal(value);
         const QString text = generalDigits(d, decimalSeparator);
@@ -364,7 +368,7 @@ QString FormatFloatPattern(const QString &pattern, double value, QChar decimalSe
     }
     bool isZero = false;
     QString text = formatSection(sections[index], value, decimalSeparator, thousandSeparator, isZero);
-    if (isZero && sections.size() > 2 && !sections[2].isEmpty())
+    if (isZero && sections.size() > 2 && !sections[2].text.isEmpty())
         return formatSection(sections[2], 0.0, decimalSeparator, thousandSeparator, isZero);
     // A negative value that rounds to zero shows no sign.
     if (negative && index == 0 && !isZero)
@@ -392,6 +396,32 @@ QChar localeDecimal(const QLocale &locale)
 }
 
 } // namespace
+
+namespace
+{
+
+QString IndicatorHashes(TIndPos position)
+{
+    return QString(indicatorDigits(position), QLatin1Char('#'));
+}
+
+} // namespace
+
+TIndicatorValueFormat::TIndicatorValueFormat(TIndPos position, bool dot, const QLocale &locale)
+    : FDecimal(dot ? QLatin1Char('.') : localeDecimal(locale)),
+      FSmallest(std::pow(10.0, -indicatorDigits(position))),
+      FFixed(QStringLiteral("#,0.") + IndicatorHashes(position)),
+      FScientific(QStringLiteral("0.") + IndicatorHashes(position) + QStringLiteral("E+00"))
+{
+}
+
+QString TIndicatorValueFormat::Text(double value) const
+{
+    // The choice and the separators of FormatIndicatorValue.
+    const TFloatPattern &pattern =
+        (value > 0 && value < FSmallest) || !(value <= 999999) ? FScientific : FFixed;
+    return StripNulChars(pattern.Format(value, FDecimal, QChar(0)));
+}
 
 void FormatIndicatorValue(TIndPos position, bool dot, QString &text, double value, const QLocale &locale)
 {
@@ -458,9 +488,23 @@ double RoundToDigits(int n, double value)
 {
     if (!std::isfinite(value))
         return value;
-    const QString pattern = QStringLiteral("0.") + QString(std::max(0, n), QLatin1Char('#'));
+    auto patternOf = [](int digits) {
+        return TFloatPattern(QStringLiteral("0.") + QString(std::max(0, digits), QLatin1Char('#')));
+    };
+    // The usual digits read once: every layer's mass is rounded here on
+    // every refill of the tables.
+    static const std::vector<TFloatPattern> usual = [&patternOf] {
+        std::vector<TFloatPattern> p;
+        for (int digits = 0; digits <= 15; ++digits)
+            p.push_back(patternOf(digits));
+        return p;
+    }();
+    const int index = std::max(0, n);
+    const QString text = index < int(usual.size())
+                             ? usual[std::size_t(index)].Format(value, QLatin1Char('.'), QChar(0))
+                             : patternOf(n).Format(value, QLatin1Char('.'), QChar(0));
     bool ok = false;
-    const double rounded = FormatFloatPattern(pattern, value, QLatin1Char('.'), QChar(0)).toDouble(&ok);
+    const double rounded = text.toDouble(&ok);
     return ok ? rounded : value;
 }
 

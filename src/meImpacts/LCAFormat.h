@@ -18,6 +18,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <vector>
+
 // Digits used when no indicator source is installed or the position holds
 // no indicator.
 inline constexpr int LCADefaultIndicatorDigits = 2;
@@ -32,6 +34,32 @@ inline constexpr int LCADefaultIndicatorDigits = 2;
 QString FormatFloatPattern(const QString &pattern, double value, QChar decimalSeparator,
                            QChar thousandSeparator);
 
+// A pattern of FormatFloatPattern read once, for the many values of a grid
+// or a table: Format gives the texts FormatFloatPattern gives, without
+// reading the pattern again for each value.
+class TFloatPattern
+{
+  public:
+    explicit TFloatPattern(const QString &pattern);
+    QString Format(double value, QChar decimalSeparator, QChar thousandSeparator) const;
+
+    // One section of the pattern as read.
+    struct TSection {
+        QString text;
+        int intPlaces = 0;  // placeholders before the decimal point
+        int minInt = 0;     // of them, from the first '0' on (always written)
+        int fracPlaces = 0; // placeholders after the decimal point
+        int minFrac = 0;    // up to the last '0' after the decimal point
+        bool grouping = false;
+        bool scientific = false;
+        int expDigits = 0;
+        bool hasPlaceholders = false;
+    };
+
+  private:
+    std::vector<TSection> FSections; // one to three
+};
+
 // The value of the indicator at `position` (1..4) with at most its digits of
 // decimals and no trailing zeros, never with a thousands separator: positive
 // values below 10^-digits and values above 999999 in scientific form
@@ -40,6 +68,21 @@ QString FormatFloatPattern(const QString &pattern, double value, QChar decimalSe
 void FormatIndicatorValue(TIndPos position, bool dot, QString &text, double value);
 void FormatIndicatorValue(TIndPos position, bool dot, QString &text, double value, const QLocale &locale);
 void FormatIndicatorValueDot(TIndPos position, QString &text, double value);
+
+// FormatIndicatorValue for many values of one indicator: the digits, the
+// decimal separator and the patterns are read once, when it is made.
+class TIndicatorValueFormat
+{
+  public:
+    TIndicatorValueFormat(TIndPos position, bool dot, const QLocale &locale);
+    QString Text(double value) const;
+
+  private:
+    QChar FDecimal;
+    double FSmallest = 0;
+    TFloatPattern FFixed;
+    TFloatPattern FScientific;
+};
 
 // "-" when the divisor is 0; else the value at `position` divided by it.
 void FormatImpact(const TLCAImpacts &impacts, TIndPos position, bool dot, QString &text, double divisor);

@@ -1534,7 +1534,8 @@ QString TdmLCA::GetCategory(const QString &guid, TLCAObjectType obj, int lang)
 }
 
 void TdmLCA::GetMatLifespan(TLCAMaterial &mat, const TLCAElement &el, int indexSec, int indexMat, int BLS,
-                            TLCANorm calcNorm, const TLCACalcOptions &calcOpts) const
+                            TLCANorm calcNorm, const TLCACalcOptions &calcOpts,
+                            TOuterCategoryMemo *outerMemo) const
 {
     if ((LCANormPhases[calcNorm] & LCAPhaseReplacement) == 0) {
         mat.info.autoLifespan = LCANormDefaults[calcNorm].period;
@@ -1548,19 +1549,20 @@ void TdmLCA::GetMatLifespan(TLCAMaterial &mat, const TLCAElement &el, int indexS
             inRange ? el.sections[indexSec].materials[indexMat].input.ecccbat : mat.input.ecccbat;
         mat.info.autoLifespan = dmECCCbat ? dmECCCbat->GetLifespanECCC(code) : 0;
     } else
-        mat.info.autoLifespan = GetFixedLayerLifespan(el, indexSec, indexMat, BLS, calcOpts);
+        mat.info.autoLifespan = GetFixedLayerLifespan(el, indexSec, indexMat, BLS, calcOpts, outerMemo);
     mat.info.lifeSpan =
         (LCANormFlags[calcNorm][10] && mat.input.lifespan != 0) ? mat.input.lifespan : mat.info.autoLifespan;
 }
 
 void TdmLCA::GetMoreInfos(TLCAMaterial &mat, const TLCAElement &el, int indexSec, int indexMat, int BLS,
-                          int ELS, bool renov, TLCANorm calcNorm, const TLCACalcOptions &calcOpts) const
+                          int ELS, bool renov, TLCANorm calcNorm, const TLCACalcOptions &calcOpts,
+                          TOuterCategoryMemo *outerMemo) const
 {
     TIMat &info = mat.info;
     const double percent =
         (indexSec >= 0 && indexSec < el.sections.size()) ? el.sections[indexSec].input.areaPercent : 0;
     info.area = el.input.nb * el.input.area * percent;
-    GetMatLifespan(mat, el, indexSec, indexMat, BLS, calcNorm, calcOpts);
+    GetMatLifespan(mat, el, indexSec, indexMat, BLS, calcNorm, calcOpts, outerMemo);
     info.nbRepl =
         info.lifeSpan != 0 ? GetReplacementCount(info.lifeSpan, BLS, ELS, calcOpts, calcNorm, renov) : 0;
     const bool massUnit = info.ref == TLCARef::kg || info.ref == TLCARef::m3;

@@ -22,6 +22,7 @@
 
 class TMemTable;
 class TTranslater;
+class TOuterCategoryMemo;
 
 // Lookups of single entries read the tables of the last successful Connect;
 // layer lifespans by cost element come from dmECCCbat when it exists, the
@@ -124,10 +125,14 @@ class TdmLCA : public QObject, public ILCAIndicatorSource, public ILCATranslator
     QString GetName(const QString &guid, TLCAObjectType obj, int lang, bool doShort, bool doID);
     QString GetID(const QString &guid, TLCAObjectType obj);
     QString GetCategory(const QString &guid, TLCAObjectType obj, int lang);
+    // outerMemo: the category answer of section indexSec, kept over its
+    // layers (see GetFixedLayerLifespan); nullptr asks afresh.
     void GetMatLifespan(TLCAMaterial &mat, const TLCAElement &el, int indexSec, int indexMat, int BLS,
-                        TLCANorm calcNorm, const TLCACalcOptions &calcOpts) const;
+                        TLCANorm calcNorm, const TLCACalcOptions &calcOpts,
+                        TOuterCategoryMemo *outerMemo = nullptr) const;
     void GetMoreInfos(TLCAMaterial &mat, const TLCAElement &el, int indexSec, int indexMat, int BLS, int ELS,
-                      bool renov, TLCANorm calcNorm, const TLCACalcOptions &calcOpts) const;
+                      bool renov, TLCANorm calcNorm, const TLCACalcOptions &calcOpts,
+                      TOuterCategoryMemo *outerMemo = nullptr) const;
     // The caller owns the items and frees them before refilling the list.
     void FillListofMaterials(QList<TLCAMatInfo *> &list, int lang, bool addObsolete, bool addCategs,
                              const QString &onecateg);

@@ -11,6 +11,7 @@
 #include "project/PirdProject.h"
 #include "project/ProjectHost.h"
 
+#include <QHash>
 #include <QPainter>
 
 namespace
@@ -36,7 +37,30 @@ double VariationUValue(const TOMatdb_variation &variation, const QString &countr
     return StrToFloatDefInv(v.toString().trimmed(), 0);
 }
 
+// The parses of the outermost live TConstructionParseScope of this thread.
+struct TParsedConstructions {
+    const TMaterialList *list = nullptr;
+    QHash<QString, TMatSections> byText;
+};
+thread_local TParsedConstructions *t_parsed = nullptr;
+
 } // namespace
+
+TConstructionParseScope::TConstructionParseScope()
+{
+    if (!t_parsed) {
+        t_parsed = new TParsedConstructions;
+        FOutermost = true;
+    }
+}
+
+TConstructionParseScope::~TConstructionParseScope()
+{
+    if (FOutermost) {
+        delete t_parsed;
+        t_parsed = nullptr;
+    }
+}
 
 void EnvTypeFromUsages(const TMaterialsDBKindUsages &u, TParentEnveloppeType &envType, bool &isDoor)
 {
@@ -257,7 +281,23 @@ std::unique_ptr<TConstruction> TPirdItem::GetConstruction()
     auto *cons = dynamic_cast<TConstructionMaterialDB *>(GetMatDB());
     if (!cons || !cons->construction())
         return nullptr;
-    return std::make_unique<TConstruction>(ProjectHost().MaterialList(), cons->construction()->Construction);
+    const TMaterialList *list = ProjectHost().MaterialList();
+    const QString &text = cons->construction()->Construction;
+    if (!t_parsed)
+        return std::make_unique<TConstruction>(list, text);
+    // The layers point into the list they were parsed against.
+    if (t_parsed->list != list) {
+        t_parsed->byText.clear();
+        t_parsed->list = list;
+    }
+    auto it = t_parsed->byText.constFind(text);
+    if (it == t_parsed->byText.constEnd()) {
+        const TConstruction parsed(list, text);
+        it = t_parsed->byText.insert(text, parsed.MatSections());
+    }
+    // The construction copies the layers: what its caller changes stays
+    // in that copy.
+    return std::make_unique<TConstruction>(list, *it);
 }
 
 int TPirdItem::GetNbRenovatedLayers()

@@ -52,6 +52,27 @@ void ApplyLifespansText(const QString &text, TPirdLifespans &lifespans);
 // The lifespans as a text holds them, shaped by the text itself.
 TPirdLifespans LifespansFromText(const QString &text);
 
+// While one lives on a thread, GetConstruction there parses each
+// construction text once and hands out copies of that parse: one refresh
+// reads every element's construction several times (the calculation, then
+// the thermal values of the tables), and most elements of a building share
+// a few constructions, while nothing changes the material library
+// meanwhile. Scopes nest; the parses live as long as the outermost one, so
+// a library edited between two refreshes is read afresh. A changed
+// construction text or another material list is parsed anew inside a scope
+// too.
+class TConstructionParseScope
+{
+  public:
+    TConstructionParseScope();
+    ~TConstructionParseScope();
+    TConstructionParseScope(const TConstructionParseScope &) = delete;
+    TConstructionParseScope &operator=(const TConstructionParseScope &) = delete;
+
+  private:
+    bool FOutermost = false;
+};
+
 class TPirdItem : public TPirdElem
 {
   public:

@@ -167,6 +167,8 @@ void TPirdProject::FillLCA(TLCABuilding &building)
 
 bool TPirdProject::CalcLCA(int year)
 {
+    // Elements sharing a construction have it parsed once.
+    const TConstructionParseScope parses;
     FillLCA(LCABuilding);
     LCACalcOpts.year = year == -1 ? ProjectHost().LCAGetLifespan() : year;
     LCACalcOpts.ct2032version = Ct2032VersionOf(LCACalcOpts.calcVersion);

@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -101,8 +102,8 @@ void SetImpacts(TMemTable &t, const int (&fields)[4], const TLCAImpacts &impacts
 // The texts of the indicator values over one refill: the rows of a
 // building repeat the same values often (an element type used many times,
 // a material in many elements), and neither the locale nor the digits
-// change meanwhile. Keyed by the value's bits, so each text is the one the
-// value itself gives.
+// change meanwhile, so each indicator's format is read once. Keyed by the
+// value's bits, so each text is the one the value itself gives.
 class TImpactTexts
 {
   public:
@@ -110,18 +111,20 @@ class TImpactTexts
     {
         quint64 bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
-        QHash<quint64, QString> &texts = FTexts[std::size_t(p - IndPosFirst)];
+        const std::size_t i = std::size_t(p - IndPosFirst);
+        QHash<quint64, QString> &texts = FTexts[i];
         auto it = texts.find(bits);
         if (it == texts.end()) {
-            QString text;
-            FormatIndicatorValue(p, false, text, value);
-            it = texts.insert(bits, text);
+            if (!FFormats[i])
+                FFormats[i].emplace(p, false, QLocale());
+            it = texts.insert(bits, FFormats[i]->Text(value));
         }
         return *it;
     }
 
   private:
     std::array<QHash<quint64, QString>, IndPosCount> FTexts;
+    std::array<std::optional<TIndicatorValueFormat>, IndPosCount> FFormats;
 };
 
 void SetImpactTexts(TMemTable &t, const int (&fields)[4], const TLCAImpacts &impacts, TImpactTexts &texts)

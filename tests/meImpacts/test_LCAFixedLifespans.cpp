@@ -217,3 +217,41 @@ TEST(LCAFixedLifespans, NamedGuids)
     EXPECT_TRUE(
         IsFixedLifespanGuid(TGUID::fromString(QStringLiteral("{27b5089e-6003-4920-991a-0bcc005b9434}"))));
 }
+
+TEST(LCAFixedLifespans, OuterCategoryMemoAnswersAsEachLayerAsking)
+{
+    FakeCategories cats({{Guid(15), QStringLiteral("15")}, {Guid(11), QStringLiteral("11")}});
+    using T = TLCAElementType;
+    using A = TLCAAgainst;
+    const TLCACalcOptions v2023 = Opts(TLCACalcVersion::verMECO2023);
+    const TLCACalcOptions v2016 = Opts(TLCACalcVersion::verMECO2016);
+    const struct {
+        const char *what;
+        TLCAElement el;
+        TLCACalcOptions opts;
+    } rows[] = {
+        {"wall, 15 outside", MakeElement(T::LCAWall, A::LCAagExt, {{N}, {B}, {N, 15}, {N}, {N}}), v2023},
+        {"wall, 11 beside 15", MakeElement(T::LCAWall, A::LCAagExt, {{N}, {B}, {N, 15}, {N, 11}, {N}}),
+         v2023},
+        {"wall, none known", MakeElement(T::LCAWall, A::LCAagExt, {{N}, {B}, {N}, {N, 99}}), v2023},
+        {"wall, no structure", MakeElement(T::LCAWall, A::LCAagExt, {{N, 15}, {N}, {N}}), v2023},
+        {"floor vs outside", MakeElement(T::LCAFloor, A::LCAagExt, {{N}, {NB}, {N, 15}, {N}}), v2023},
+        {"floor vs outside r0", MakeElement(T::LCAFloor, A::LCAagExt, {{N}, {NB}, {N, 15}, {N}}), v2016},
+    };
+    for (const auto &row : rows) {
+        TOuterCategoryMemo memo;
+        for (int j = 0; j < row.el.sections[0].materials.size(); ++j)
+            EXPECT_EQ(GetFixedLayerLifespan(row.el, 0, j, 60, row.opts, &memo),
+                      GetFixedLayerLifespan(row.el, 0, j, 60, row.opts))
+                << row.what << ", layer " << j;
+    }
+
+    // A GUID rewritten between two layers counts once the memo is reset.
+    TLCAElement el = MakeElement(T::LCAWall, A::LCAagExt, {{B}, {N, 15}, {N}});
+    TOuterCategoryMemo memo;
+    EXPECT_EQ(GetFixedLayerLifespan(el, 0, 1, 60, v2023, &memo), 30);
+    el.sections[0].materials[1].input.guid = TGUID();
+    memo.Reset();
+    EXPECT_EQ(GetFixedLayerLifespan(el, 0, 2, 60, v2023, &memo), 40);
+    EXPECT_EQ(GetFixedLayerLifespan(el, 0, 2, 60, v2023), 40);
+}

@@ -19,6 +19,8 @@ QString indicatorText(TIndPos pos, double value, const QLocale &locale, bool dot
 {
     QString text = QStringLiteral("old");
     FormatIndicatorValue(pos, dot, text, value, locale);
+    // The form made once for a table's many values gives the same text.
+    EXPECT_EQ(TIndicatorValueFormat(pos, dot, locale).Text(value), text) << pos << " " << value;
     return text;
 }
 
@@ -178,6 +180,9 @@ TEST(LCAFormat, RoundToDigitsIsHalfAwayFromZero)
     EXPECT_DOUBLE_EQ(RoundToDigits(2, 1234.5678), 1234.57);
     EXPECT_DOUBLE_EQ(RoundToDigits(3, 1e20), 1e20);
     EXPECT_DOUBLE_EQ(RoundToDigits(1, 0.04), 0);
+    // Digits below 0 and above the usual ones.
+    EXPECT_DOUBLE_EQ(RoundToDigits(-1, 2.5), 3);
+    EXPECT_DOUBLE_EQ(RoundToDigits(17, 0.125), 0.125);
 }
 
 TEST(LCAFormat, FloatToStrRoundedUsesTheGeneralForm)

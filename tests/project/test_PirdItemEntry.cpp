@@ -443,3 +443,103 @@ TEST_F(PirdItemEntry, DrawingNeedsAConstruction)
     wall.DrawTo(&inactive, 10, 10); // nothing to paint on
     wall.DrawTo(nullptr, 10, 10);
 }
+
+namespace
+{
+
+// The layers as a parse of the entry gives them, material by address.
+QStringList LayersOf(const TConstruction &c)
+{
+    QStringList out;
+    for (const TMatSection &s : c.MatSections()) {
+        out << QStringLiteral("section %1 %2 %3").arg(s.relativeProportion).arg(s.offset).arg(s.caption);
+        for (const TMatLayer &l : s.layers)
+            out << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(quintptr(l.material))
+                       .arg(l.Thickness)
+                       .arg(l.FileThickness)
+                       .arg(l.Lifespan)
+                       .arg(l.eBKPh);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(PirdItemEntry, ParseScopeHandsOutCopiesOfTheParse)
+{
+    TPirdItem a(&project), b(&project), two(&project);
+    a.SetInfos(Wall1, false, false);
+    b.SetInfos(Wall1, false, false);
+    two.SetInfos(TwoSections, false, false);
+    const QStringList wall = LayersOf(*a.GetConstruction());
+    const QStringList twoSections = LayersOf(*two.GetConstruction());
+    ASSERT_EQ(wall.size(), 4);
+    double u = 0, udyn = 0, capacity = 0;
+    a.CalcThermalValues(u, udyn, capacity);
+    {
+        const TConstructionParseScope scope;
+        const std::unique_ptr<TConstruction> first = a.GetConstruction();
+        EXPECT_EQ(LayersOf(*first), wall);
+        // What one caller does to its construction stays in it.
+        first->MatSections()[0].layers[0].Thickness = 9;
+        first->InvertLayersOrder(-1);
+        EXPECT_EQ(LayersOf(*b.GetConstruction()), wall);
+        EXPECT_EQ(LayersOf(*two.GetConstruction()), twoSections);
+        {
+            const TConstructionParseScope nested;
+            EXPECT_EQ(LayersOf(*a.GetConstruction()), wall);
+        }
+        double u2 = 0, udyn2 = 0, capacity2 = 0;
+        a.CalcThermalValues(u2, udyn2, capacity2);
+        EXPECT_EQ(u2, u);
+        EXPECT_EQ(udyn2, udyn);
+        EXPECT_EQ(capacity2, capacity);
+    }
+}
+
+TEST_F(PirdItemEntry, ParseScopeFollowsTheTextTheListAndItsOwnEnd)
+{
+    TPirdItem a(&project);
+    a.SetInfos(Wall1, false, false);
+    auto *entry = dynamic_cast<TConstructionMaterialDB *>(a.GetMatDB());
+    ASSERT_TRUE(entry && entry->construction());
+    const QString wallText = entry->construction()->Construction;
+    TPirdItem two(&project);
+    two.SetInfos(TwoSections, false, false);
+    const QStringList twoSections = LayersOf(*two.GetConstruction());
+    {
+        const TConstructionParseScope scope;
+        ASSERT_EQ(a.GetConstruction()->MatSections().size(), 1);
+        // The entry edited meanwhile: its new text is read.
+        entry->construction()->Construction =
+            dynamic_cast<TConstructionMaterialDB *>(two.GetMatDB())->construction()->Construction;
+        EXPECT_EQ(LayersOf(*a.GetConstruction()), twoSections);
+        entry->construction()->Construction = wallText;
+
+        // Another material list: the layers point into it.
+        QTemporaryDir other;
+        QDir().mkpath(other.filePath(QStringLiteral("main")));
+        QDir().mkpath(other.filePath(QStringLiteral("cust")));
+        TMaterialList second(other.filePath(QStringLiteral("main")), TMaterialList::TTranslateMatFunc(),
+                             other.filePath(QStringLiteral("cust")));
+        ASSERT_GE(second.AddMaterialsDB(TestDataPath("pirditem/items.cel"),
+                                        TMaterialsOrigin::matorgApplication, false, true, nullptr),
+                  0);
+        host.materialList = &second;
+        for (const TMatLayer &l : a.GetConstruction()->MatSections().at(0).layers)
+            EXPECT_EQ(l.material->Parent(), static_cast<IMaterialList *>(&second));
+        host.materialList = list.get();
+        for (const TMatLayer &l : a.GetConstruction()->MatSections().at(0).layers)
+            EXPECT_EQ(l.material->Parent(), static_cast<IMaterialList *>(list.get()));
+    }
+    // Once the scope is gone nothing of it is kept: a material deleted from
+    // the library makes the construction unreadable instead of leaving
+    // layers that point at it.
+    TMaterial *plaster = a.GetConstruction()->MatSections().at(0).layers.at(0).material;
+    ASSERT_NE(plaster, nullptr);
+    ASSERT_GT(list->RemoveMatDBLayerFromIndex(plaster->ParentMaterial(), QString()), 0);
+    EXPECT_TRUE(a.GetConstruction()->MatSections().isEmpty());
+    const TConstructionParseScope again;
+    EXPECT_TRUE(a.GetConstruction()->MatSections().isEmpty());
+}

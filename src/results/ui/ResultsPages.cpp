@@ -375,10 +375,13 @@ void TResultsPages::RefreshProjectLCA(IPageHost &host, bool recalculate)
     if (!prj)
         return;
     host.UpdateZoneWarnings();
-    if (recalculate)
-        prj->CalcLCA(-1);
-    const TComparisonTables::TContext context = ComparisonContext(host);
     {
+        // The calculation and the elements' thermal values read the same
+        // constructions: each is parsed once for both.
+        const TConstructionParseScope parses;
+        if (recalculate)
+            prj->CalcLCA(-1);
+        const TComparisonTables::TContext context = ComparisonContext(host);
         const QScopedValueRollback<bool> defer(FDeferFolderCharts, true);
         FComparison.RefreshElementsTable(prj->LCABuilding, context);
         FComparison.RefreshMaterialsTables(prj->LCABuilding, recalculate, context);
