@@ -19,12 +19,12 @@ namespace
 
 const char *const kFloatFields[] = {"gravelRound", "gravelCrushed", "sand", "cement", "water",
                                     "reduce",      "otheradd",      "recC", "recM"};
-const char *const kLorryFields[] = {"lorry_sand", "lorry_cement", "lorry_gravelRound",
-                                    "lorry_gravelCrushed", "lorry_RecC", "lorry_RecM",
-                                    "lorry_reduce", "lorry_OtherAdd", "lorry_flyAsh"};
-const char *const kTrainFields[] = {"train_sand", "train_cement", "train_gravelRound",
-                                    "train_gravelCrushed", "train_RecC", "train_RecM",
-                                    "train_Reduce", "train_OtherAdd", "train_FlyAsh"};
+const char *const kLorryFields[] = {"lorry_sand",          "lorry_cement",   "lorry_gravelRound",
+                                    "lorry_gravelCrushed", "lorry_RecC",     "lorry_RecM",
+                                    "lorry_reduce",        "lorry_OtherAdd", "lorry_flyAsh"};
+const char *const kTrainFields[] = {"train_sand",          "train_cement",   "train_gravelRound",
+                                    "train_gravelCrushed", "train_RecC",     "train_RecM",
+                                    "train_Reduce",        "train_OtherAdd", "train_FlyAsh"};
 
 const QString kBaseBuilding = QStringLiteral("{D12E74A0-9DDD-4E06-B091-4F52B94869D5}");
 const QString kBaseCivil = QStringLiteral("{31E126A4-D09C-4763-9D02-594F02884D51}");
@@ -93,10 +93,12 @@ QString BaseGuidOfUse(const QString &use)
 QList<TMemFieldDef> RecipeFieldDefs()
 {
     QList<TMemFieldDef> d;
-    d << Def(QStringLiteral("id"), TFieldType::ftString, 20) << Def(QStringLiteral("readonly"), TFieldType::ftBoolean);
+    d << Def(QStringLiteral("id"), TFieldType::ftString, 20)
+      << Def(QStringLiteral("readonly"), TFieldType::ftBoolean);
     for (const char *n : {"name_fr", "name_de", "name_it", "name_en"})
         d << Def(QString::fromLatin1(n), TFieldType::ftString, 255);
-    d << Def(QStringLiteral("use"), TFieldType::ftString, 20) << Def(QStringLiteral("npk"), TFieldType::ftString, 20);
+    d << Def(QStringLiteral("use"), TFieldType::ftString, 20)
+      << Def(QStringLiteral("npk"), TFieldType::ftString, 20);
     for (const char *n : kFloatFields)
         d << Def(QString::fromLatin1(n), TFieldType::ftFloat);
     d << Def(QStringLiteral("cementType"), TFieldType::ftString, 20)
@@ -148,8 +150,9 @@ void SaveRecipes(const TMemTable &table, const QString &fileName)
     QString error;
     if (!QDir().mkpath(folder) ||
         !WriteFileAtomically(fileName, table.SaveToBytes(RecipeFileFormat()), &error))
-        throw EAppError(AppTexts().Translate(QStringLiteral("msgConcreteSaveFailed"),
-                                             QStringLiteral("Impossible d'enregistrer vos bétons dans %1: %2"))
+        throw EAppError(AppTexts()
+                            .Translate(QStringLiteral("msgConcreteSaveFailed"),
+                                       QStringLiteral("Impossible d'enregistrer vos bétons dans %1: %2"))
                             .arg(fileName, error));
 }
 
@@ -200,10 +203,12 @@ TLCAInventory BuildConcreteInventory(const TMemTable &recipes, TMemTable *uvek, 
             if (c.hasTransport) {
                 const double lorry = value(QStringLiteral("lorry_") + name);
                 if (lorry > 0)
-                    e.subdata.append(Transport(kTransportLorry, name + QStringLiteral(" - transport by lorry"), lorry));
+                    e.subdata.append(
+                        Transport(kTransportLorry, name + QStringLiteral(" - transport by lorry"), lorry));
                 const double train = value(QStringLiteral("train_") + name);
                 if (train > 0)
-                    e.subdata.append(Transport(kTransportTrain, name + QStringLiteral(" - transport by train"), train));
+                    e.subdata.append(
+                        Transport(kTransportTrain, name + QStringLiteral(" - transport by train"), train));
             }
             inv.AddEntry(e);
         }
@@ -212,7 +217,8 @@ TLCAInventory BuildConcreteInventory(const TMemTable &recipes, TMemTable *uvek, 
     const double sand = value(QStringLiteral("sand"));
     const QString use = hasRow ? TextOf(recipes, QStringLiteral("use")) : QString();
     inv.AddEntry(Entry(BaseGuidOfUse(use), QStringLiteral("base"), 1, false));
-    inv.AddEntry(Entry(kCorrectionGravel, QStringLiteral("Resource correction, gravel"), -0.9 * gravel, false));
+    inv.AddEntry(
+        Entry(kCorrectionGravel, QStringLiteral("Resource correction, gravel"), -0.9 * gravel, false));
     inv.AddEntry(Entry(kCorrectionSand, QStringLiteral("Resource correction, sand"), -0.9 * sand, false));
 
     double f = 0;
@@ -318,10 +324,11 @@ QList<QPair<QString, QString>> ReportVariables(const TMemTable &t, const QString
     const double kg = FloatOf(t, QStringLiteral("steelKgM3"));
     const double percent = FloatOf(t, QStringLiteral("steelPercentVol"));
     v.append({QStringLiteral("cementType"), cementText});
-    v.append({QStringLiteral("reinforcingSteel"),
-              percentUnit ? round(percent / 100 * kSteelDensity, 1) : TextOf(t, QStringLiteral("steelKgM3"))});
-    v.append({QStringLiteral("reinforcingSteelPercent"),
-              percentUnit ? TextOf(t, QStringLiteral("steelPercentVol")) : round(kg / kSteelDensity * 100, 2)});
+    v.append({QStringLiteral("reinforcingSteel"), percentUnit ? round(percent / 100 * kSteelDensity, 1)
+                                                              : TextOf(t, QStringLiteral("steelKgM3"))});
+    v.append({QStringLiteral("reinforcingSteelPercent"), percentUnit
+                                                             ? TextOf(t, QStringLiteral("steelPercentVol"))
+                                                             : round(kg / kSteelDensity * 100, 2)});
     struct Names {
         const char *var;
         const char *field;
@@ -344,10 +351,12 @@ QList<QPair<QString, QString>> ReportVariables(const TMemTable &t, const QString
         v.append({QString::fromLatin1(n.var) + QStringLiteral("Q"), TextOf(t, QString::fromLatin1(n.field))});
     for (const Names &n : names)
         if (n.lorry != nullptr)
-            v.append({QString::fromLatin1(n.var) + QStringLiteral("TL"), TextOf(t, QString::fromLatin1(n.lorry))});
+            v.append(
+                {QString::fromLatin1(n.var) + QStringLiteral("TL"), TextOf(t, QString::fromLatin1(n.lorry))});
     for (const Names &n : names)
         if (n.train != nullptr)
-            v.append({QString::fromLatin1(n.var) + QStringLiteral("TT"), TextOf(t, QString::fromLatin1(n.train))});
+            v.append(
+                {QString::fromLatin1(n.var) + QStringLiteral("TT"), TextOf(t, QString::fromLatin1(n.train))});
     return v;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/materials/MaterialsDialogs.h"
 
+#include "ui/materials/LCACodesForm.h"
 #include "ui/materials/MaterialSearch.h"
 #include "ui/materials/TestForm.h"
 
@@ -7,6 +8,13 @@
 #include "materials/MaterialList.h"
 
 #include <QLineEdit>
+
+TMaterialsDialogs::TMaterialsDialogs(QWidget *owner)
+    : FOwner(owner), FLCACodesEditor(std::make_unique<TLCACodesEditorInstall>())
+{
+}
+
+TMaterialsDialogs::~TMaterialsDialogs() = default;
 
 void TMaterialsDialogs::ShowMaterialsDatabase()
 {

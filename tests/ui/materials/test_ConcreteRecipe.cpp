@@ -41,7 +41,8 @@ class ConcreteRecipeTest : public ::testing::Test
         TLCACalcOptions o;
         o.calcVersion = TLCACalcVersion::verMECO2023;
         o.dataVersion = v;
-        ASSERT_TRUE(dm.Connect(tmp.filePath("LCA"), TLCANorm::cnMinergieEco, o, QString(), 0)) << dm.LastError().toStdString();
+        ASSERT_TRUE(dm.Connect(tmp.filePath("LCA"), TLCANorm::cnMinergieEco, o, QString(), 0))
+            << dm.LastError().toStdString();
     }
     // One recipe: 1000 kg round gravel, 700 sand, 300 CEM I, 180 water,
     // 20 km by lorry for the gravel; the changes given on top.
@@ -86,14 +87,21 @@ TEST_F(ConcreteRecipeTest, RecipeToInventoryTable)
     const struct {
         const char *what;
         QList<QPair<const char *, QVariant>> changes;
-        double f;        // steel volume fraction
-        double steelKg;  // 0: no steel entry
+        double f;       // steel volume fraction
+        double steelKg; // 0: no steel entry
         const char *base;
     } rows[] = {
         {"no steel", {}, 0, 0, "{D12E74A0-9DDD-4E06-B091-4F52B94869D5}"},
         {"100 kg/m3", {{"steelKgM3", 100}}, 100.0 / 7850, 100, "{D12E74A0-9DDD-4E06-B091-4F52B94869D5}"},
-        {"percent, unit kg/m3 ignores it", {{"steelPercentVol", 2}}, 0, 0, "{D12E74A0-9DDD-4E06-B091-4F52B94869D5}"},
-        {"2 % of volume", {{"steelunit", 1}, {"steelPercentVol", 2}, {"steelKgM3", 100}}, 0.02, 157,
+        {"percent, unit kg/m3 ignores it",
+         {{"steelPercentVol", 2}},
+         0,
+         0,
+         "{D12E74A0-9DDD-4E06-B091-4F52B94869D5}"},
+        {"2 % of volume",
+         {{"steelunit", 1}, {"steelPercentVol", 2}, {"steelKgM3", 100}},
+         0.02,
+         157,
          "{D12E74A0-9DDD-4E06-B091-4F52B94869D5}"},
         {"civil", {{"use", "civil"}}, 0, 0, "{31E126A4-D09C-4763-9D02-594F02884D51}"},
         {"piles", {{"use", "piles"}}, 0, 0, "{AD47AA7F-BA98-4FBC-9D78-880B61B3A139}"},
@@ -224,8 +232,8 @@ TEST_F(ConcreteRecipeTest, EveryShippedRecipeFindsItsReferenceRows)
     ASSERT_TRUE(LoadRecipes(recipes, GenericRecipesFile(tmp.path())));
     ASSERT_GE(recipes.RecordCount(), 5);
     QStringList uses;
-    for (TLCADataVersion v : {TLCADataVersion::datKBOB2016, TLCADataVersion::datKBOB2022,
-                              TLCADataVersion::datKBOB2022v62}) {
+    for (TLCADataVersion v :
+         {TLCADataVersion::datKBOB2016, TLCADataVersion::datKBOB2022, TLCADataVersion::datKBOB2022v62}) {
         ConnectVersion(v);
         for (recipes.First(); !recipes.Eof(); recipes.Next()) {
             const QString name = recipes.FieldByName("name_fr")->AsString();
@@ -304,11 +312,12 @@ TEST(ConcreteKeys, DecimalKeysAtTheEndDoNotPost)
         bool atEnd;
         bool posts;
     } rows[] = {
-        {Qt::Key_Comma, false, true, false},  {Qt::Key_Period, true, true, false},
-        {Qt::Key_0, true, true, false},       {Qt::Key_Period, false, true, true},
-        {Qt::Key_0, false, true, true},       {Qt::Key_2, false, true, true},
-        {Qt::Key_Comma, false, false, true},  {Qt::Key_Period, true, false, true},
+        {Qt::Key_Comma, false, true, false}, {Qt::Key_Period, true, true, false},
+        {Qt::Key_0, true, true, false},      {Qt::Key_Period, false, true, true},
+        {Qt::Key_0, false, true, true},      {Qt::Key_2, false, true, true},
+        {Qt::Key_Comma, false, false, true}, {Qt::Key_Period, true, false, true},
     };
     for (const auto &r : rows)
-        EXPECT_EQ(KeyPostsEdit(r.key, r.keypad, r.atEnd), r.posts) << r.key << " " << r.keypad << " " << r.atEnd;
+        EXPECT_EQ(KeyPostsEdit(r.key, r.keypad, r.atEnd), r.posts)
+            << r.key << " " << r.keypad << " " << r.atEnd;
 }
