@@ -1,5 +1,6 @@
 #include "ui/materials/LCACodesForm.h"
 
+#include "ui/materials/ConcreteForm.h"
 #include "ui/materials/ConcreteRecipe.h"
 #include "ui/materials/LCACodesEditor.h"
 
@@ -36,8 +37,8 @@
 namespace
 {
 
-constexpr int kRoleId = Qt::UserRole + 1;   // category id
-constexpr int kRoleGuid = Qt::UserRole + 2; // entry GUID
+constexpr int kRoleId = Qt::UserRole + 1;    // category id
+constexpr int kRoleGuid = Qt::UserRole + 2;  // entry GUID
 constexpr int kRoleEntry = Qt::UserRole + 3; // index into the version's list
 
 struct TIeco12 {
@@ -70,10 +71,11 @@ const TIeco12 kIeco12[25] = {
     {"PSX 035", "47C89F14-CE7F-49C8-B8E9-61410C77AAFA"},
     {"Plaques en fibres de cellulose", "D375B380-706B-4532-9C2D-B6F12ACE6D36"},
     {"Plaque d'isolation en calcium silicate", "8449A4BF-B254-49D6-A189-A7F56EEE5C41"},
-    {"Laine minérale (façade, dalle ou toiture - traité par Tormeli)", "D0B4B992-1716-460F-BD7D-5584E3B509A2"},
+    {"Laine minérale (façade, dalle ou toiture - traité par Tormeli)",
+     "D0B4B992-1716-460F-BD7D-5584E3B509A2"},
 };
 
-const char *const kVersionLabels[12] = {"2011", "2012", "2014",    "2016",    "2016",    "2016",
+const char *const kVersionLabels[12] = {"2011", "2012",    "2014",    "2016",    "2016",    "2016",
                                         "2022", "2022 v3", "2022 v4", "2022 v5", "2022 v6", "2022 v6.2"};
 const char *const kFullNames[12] = {"KBOB 2009/1:2011",
                                     "KBOB 2009/1:2012",
@@ -141,6 +143,10 @@ TLCACodesEnvironment TLCACodesEnvironment::FromProgram()
 TfmLCACodes::TfmLCACodes(QWidget *parent, const TLCACodesEnvironment &env) : QDialog(parent), FEnv(env)
 {
     setObjectName(QStringLiteral("fmLCACodes"));
+    SelectConcrete = [this](TLCAInventory &inv) {
+        TfmConcrete calculator(this, TConcreteEnvironment::FromProgram(parentWidget()));
+        return calculator.SelectConcrete(inv) == QDialog::Accepted;
+    };
     BuildUi();
 }
 
@@ -309,7 +315,8 @@ void TfmLCACodes::BuildUi()
     });
     connect(bbEditOk, &QPushButton::clicked, this, [this] { Guarded(this, [this] { PickerOk(); }); });
     connect(bbEditCancel, &QPushButton::clicked, paPicker, &QWidget::hide);
-    connect(tvData, &QTreeWidget::currentItemChanged, this, [this] { Guarded(this, [this] { ShowSelectedEntry(); }); });
+    connect(tvData, &QTreeWidget::currentItemChanged, this,
+            [this] { Guarded(this, [this] { ShowSelectedEntry(); }); });
     connect(ck__InsulationIEco12, &QCheckBox::clicked, this, [this] { UpdateLinkDisplay(); });
     connect(cd__ConcreteCalculator, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { RunConcreteCalculator(); }); });
@@ -346,23 +353,25 @@ void TfmLCACodes::LoadReferenceLists()
         }
         for (int p = 1; p <= 4; ++p) {
             if (const TLCAIndicator *ind = tmp.GetIndicatorAtPos(p)) {
-                FIndicators[size_t(j)][size_t(p - 1)] = TIndicInfo{
-                    ind->abr, QStringLiteral("[") + ind->unity + QStringLiteral("/") + T("unit", "unité") +
-                                  QStringLiteral("]"),
-                    ind->digits};
+                FIndicators[size_t(j)][size_t(p - 1)] =
+                    TIndicInfo{ind->abr,
+                               QStringLiteral("[") + ind->unity + QStringLiteral("/") + T("unit", "unité") +
+                                   QStringLiteral("]"),
+                               ind->digits};
             }
         }
     }
 }
 
-void TfmLCACodes::Prepare(const TLCADataVersionLCACode &codes, const QString &ieco12, const QStringList &manuf)
+void TfmLCACodes::Prepare(const TLCADataVersionLCACode &codes, const QString &ieco12,
+                          const QStringList &manuf)
 {
     FManuf = manuf;
     LoadReferenceLists();
     FCodes = codes;
     BuildRows();
-    const int item = Ieco12Guids().indexOf(ieco12.trimmed().remove(QLatin1Char('{')).remove(QLatin1Char('}')),
-                                           0);
+    const int item =
+        Ieco12Guids().indexOf(ieco12.trimmed().remove(QLatin1Char('{')).remove(QLatin1Char('}')), 0);
     cb__InsulationIeco12->setCurrentIndex(item);
     ck__InsulationIEco12->setChecked(item >= 0);
     BuildValueRows();
@@ -405,7 +414,8 @@ void TfmLCACodes::BuildRows()
                 grid->addWidget(r.unlink, count, 4);
                 grid->setColumnStretch(2, 1);
                 grid->setRowMinimumHeight(count, RowHeight(dpi) - 4);
-                connect(r.edit, &QPushButton::clicked, this, [this, v] { Guarded(this, [this, v] { OpenPicker(v); }); });
+                connect(r.edit, &QPushButton::clicked, this,
+                        [this, v] { Guarded(this, [this, v] { OpenPicker(v); }); });
                 connect(r.unlink, &QPushButton::clicked, this, [this, v] { Unlink(v); });
                 connect(r.identical, &QCheckBox::clicked, this, [this, v](bool c) { SetIdentical(v, c); });
             }
@@ -465,7 +475,8 @@ void TfmLCACodes::BuildValueRows()
             grid->addWidget(edit, row, 2);
             const int line = l.line;
             const QString abr = l.abr;
-            connect(edit, &TNumericEdit::OnChange, this, [this, edit, line, abr] { SetManufLine(line, abr, edit->Value()); });
+            connect(edit, &TNumericEdit::OnChange, this,
+                    [this, edit, line, abr] { SetManufLine(line, abr, edit->Value()); });
             FValueRows.push_back(TValueRow{l.abr, l.line, edit});
             ++row;
         }
@@ -556,8 +567,9 @@ void TfmLCACodes::UpdateLinkDisplay()
     const bool isEntry = sel != nullptr && sel->data(0, kRoleGuid).isValid();
     bbEditOk->setEnabled(isEntry);
     bbEditCancel->setEnabled(isEntry);
-    cd__ConcreteCalculator->setEnabled(FEnv.isLCA && (FEnv.projectVersion == TLCADataVersion::datKBOB2022v6 ||
-                                                      FEnv.projectVersion == TLCADataVersion::datKBOB2022v62));
+    cd__ConcreteCalculator->setEnabled(FEnv.isLCA &&
+                                       (FEnv.projectVersion == TLCADataVersion::datKBOB2022v6 ||
+                                        FEnv.projectVersion == TLCADataVersion::datKBOB2022v62));
     for (int j = 0; j < 12; ++j) {
         TVersionRow &r = FRows[size_t(j)];
         if (r.link == nullptr)
@@ -583,7 +595,8 @@ void TfmLCACodes::UpdateLinkDisplay()
             red = true;
         }
         r.link->setText(text);
-        r.link->setStyleSheet(red ? QStringLiteral("color: red;") : QStringLiteral("color: palette(highlight);"));
+        r.link->setStyleSheet(red ? QStringLiteral("color: red;")
+                                  : QStringLiteral("color: palette(highlight);"));
     }
 }
 
@@ -598,7 +611,7 @@ void TfmLCACodes::OpenPicker(TLCADataVersion v)
         doc.loadFromString(FCategs[size_t(j)]);
     if (doc.root() != nullptr) {
         std::function<void(const XmlElement *, QTreeWidgetItem *)> add = [&](const XmlElement *e,
-                                                                              QTreeWidgetItem *parent) {
+                                                                             QTreeWidgetItem *parent) {
             for (XmlElement *c : e->children(u"category")) {
                 const QString name = c->attributeValue(u"name");
                 QString text = name;
@@ -636,7 +649,9 @@ void TfmLCACodes::OpenPicker(TLCADataVersion v)
         if (parent == nullptr)
             continue;
         auto *item = new QTreeWidgetItem(parent);
-        item->setText(0, m.kbob_id.isEmpty() ? m.name : m.name + QStringLiteral(" (") + m.kbob_id + QStringLiteral(")"));
+        item->setText(0, m.kbob_id.isEmpty()
+                             ? m.name
+                             : m.name + QStringLiteral(" (") + m.kbob_id + QStringLiteral(")"));
         item->setData(0, kRoleGuid, m.guid);
         item->setData(0, kRoleEntry, int(i));
         if (m.guid.compare(FCodes[v], Qt::CaseInsensitive) == 0)
@@ -713,8 +728,11 @@ void TfmLCACodes::RunConcreteCalculator()
     const std::optional<TLCAImpact> perKg = Concrete::PerKgForCodesEditor(inv);
     if (!perKg)
         return;
-    const QList<QPair<const char *, double>> values = {
-        {"NRE", perKg->CEDnre}, {"CED", perKg->CEDtot}, {"GWP", perKg->GWP}, {"UBP", perKg->UBP}, {"CBIO", perKg->Cbio}};
+    const QList<QPair<const char *, double>> values = {{"NRE", perKg->CEDnre},
+                                                       {"CED", perKg->CEDtot},
+                                                       {"GWP", perKg->GWP},
+                                                       {"UBP", perKg->UBP},
+                                                       {"CBIO", perKg->Cbio}};
     for (TValueRow &r : FValueRows) {
         if (r.edit->parentWidget() != gbInd__Switzerland)
             continue;

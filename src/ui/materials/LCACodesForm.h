@@ -51,7 +51,8 @@ class TfmLCACodes : public QDialog
 {
     Q_OBJECT
   public:
-    explicit TfmLCACodes(QWidget *parent = nullptr, const TLCACodesEnvironment &env = TLCACodesEnvironment::FromProgram());
+    explicit TfmLCACodes(QWidget *parent = nullptr,
+                         const TLCACodesEnvironment &env = TLCACodesEnvironment::FromProgram());
     ~TfmLCACodes() override;
 
     // Shows the editor modally; the three values change only on "&Ok".

@@ -1,5 +1,6 @@
 #include "ui/materials/MaterialsDialogs.h"
 
+#include "ui/materials/ConcreteForm.h"
 #include "ui/materials/LCACodesForm.h"
 #include "ui/materials/MaterialSearch.h"
 #include "ui/materials/TestForm.h"
@@ -29,4 +30,11 @@ void TMaterialsDialogs::ShowTestForm(const QString &ConsStr)
     if (!ConsStr.isEmpty())
         form.edConstruction->setText(ConsStr);
     form.exec();
+}
+
+void TMaterialsDialogs::ShowConcretes()
+{
+    TfmConcrete form(FOwner, TConcreteEnvironment::FromProgram(FOwner));
+    TLCAInventory inv;
+    form.ShowConcrete(inv);
 }

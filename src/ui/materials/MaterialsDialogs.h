@@ -21,6 +21,8 @@ class TMaterialsDialogs : public IMaterialsDialogs
     ~TMaterialsDialogs() override;
 
     void ShowMaterialsDatabase() override;
+    // The concrete calculator, for browsing.
+    void ShowConcretes() override;
     // The developers' test form, in developer mode only; a construction
     // string that is not empty replaces its default text.
     void ShowTestForm(const QString &ConsStr) override;

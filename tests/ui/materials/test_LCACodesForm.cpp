@@ -24,7 +24,7 @@ namespace
 using V = TLCADataVersion;
 
 const QString kLean = QStringLiteral("{67100E1C-51FF-7763-42D3-59E2B42E6537}"); // in 2016 and 2022 v6.2
-const QString kGone = QStringLiteral("{ABCDEF01-2345-6789-ABCD-EF0123456789}");   // in no version
+const QString kGone = QStringLiteral("{ABCDEF01-2345-6789-ABCD-EF0123456789}"); // in no version
 
 class LCACodesFormTest : public ::testing::Test
 {
@@ -128,14 +128,14 @@ TEST_F(LCACodesFormTest, OkNormalisesCancelChangesNothing)
     form->Unlink(V::datKBOB2014);
     form->Confirm();
     form->Return(codes, ieco12, manuf);
-    EXPECT_EQ(codes[V::datKBOB2022v62], "-");  // unchecked without a code
-    EXPECT_EQ(codes[V::datKBOB2022v6], "");    // still the same as before
+    EXPECT_EQ(codes[V::datKBOB2022v62], "-"); // unchecked without a code
+    EXPECT_EQ(codes[V::datKBOB2022v6], "");   // still the same as before
     EXPECT_EQ(codes[V::datKBOB2016], kLean);
     EXPECT_EQ(codes[V::datKBOB2014], "-");
-    EXPECT_EQ(codes[V::datKBOB2011], "");      // no box: kept
+    EXPECT_EQ(codes[V::datKBOB2011], ""); // no box: kept
     EXPECT_EQ(codes[V::datOko2016], "");
     EXPECT_EQ(codes[V::datLux2016], "");
-    EXPECT_EQ(ieco12, "");                      // unknown type: empty
+    EXPECT_EQ(ieco12, ""); // unknown type: empty
     EXPECT_EQ(manuf, QStringList{"GWP=0.5"});
 }
 
@@ -161,7 +161,7 @@ TEST_F(LCACodesFormTest, CalculatorButtonEnabling)
         V version;
         bool enabled;
     } rows[] = {
-        {true, V::datKBOB2022v62, true}, {true, V::datKBOB2022v6, true},   {true, V::datKBOB2016, false},
+        {true, V::datKBOB2022v62, true}, {true, V::datKBOB2022v6, true},    {true, V::datKBOB2016, false},
         {true, V::datKBOB2022v5, false}, {false, V::datKBOB2022v62, false},
     };
     for (const auto &r : rows) {
