@@ -16,6 +16,7 @@
 #include "materials/MaterialListUser.h"
 #include "meImpacts/dmLCA.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
@@ -137,7 +138,8 @@ TfmConcrete::TfmConcrete(QWidget *parent, const TConcreteEnvironment &env) : QDi
     if (FEnv.storage != nullptr) {
         for (int i = 0; i < 12; ++i) {
             const char *name = i < 10 ? kUi[i].colourName : (i == 10 ? "colInfra" : "colSteel");
-            FColours[size_t(i)] = FromWin(FEnv.storage->ReadInteger(StorageKey(name), ToWin(FColours[size_t(i)])));
+            FColours[size_t(i)] =
+                FromWin(FEnv.storage->ReadInteger(StorageKey(name), ToWin(FColours[size_t(i)])));
         }
     }
     BuildUi();
@@ -274,6 +276,13 @@ void TfmConcrete::BuildUi()
     rbManufOnly->setObjectName(QStringLiteral("rb__ManufOnly"));
     rbManufElim = new QRadioButton(T("ManufElim", "Fabrication + élimination"), this);
     rbManufElim->setObjectName(QStringLiteral("rb__ManufElim"));
+    // Three separate choices share the window: each needs its own group.
+    auto *recipeGroup = new QButtonGroup(this);
+    recipeGroup->addButton(rbDefaultConcrete);
+    recipeGroup->addButton(rbUserConcrete);
+    auto *elimGroup = new QButtonGroup(this);
+    elimGroup->addButton(rbManufOnly);
+    elimGroup->addButton(rbManufElim);
     rbManufElim->setChecked(true);
     right->addWidget(rbManufOnly);
     right->addWidget(rbManufElim);
@@ -284,9 +293,10 @@ void TfmConcrete::BuildUi()
                                    {"GWP", "GWP", "[kg CO2-eq/m³]"},
                                    {"UBP", "UBP", "[UBP/m³]"}};
     for (int r = 0; r < 5; ++r) {
-        rg->addWidget(new QLabel(r == 0 ? T(resIdents[r][0], resIdents[r][1]) : QString::fromLatin1(resIdents[r][1]),
-                                 this),
-                      r, 0);
+        rg->addWidget(
+            new QLabel(r == 0 ? T(resIdents[r][0], resIdents[r][1]) : QString::fromLatin1(resIdents[r][1]),
+                       this),
+            r, 0);
         FResults[size_t(r)] = new QLabel(this);
         FResults[size_t(r)]->setObjectName(QStringLiteral("laResult%1").arg(r));
         FResults[size_t(r)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -297,7 +307,8 @@ void TfmConcrete::BuildUi()
     right->addLayout(rg);
     cbIndicator = new QComboBox(this);
     cbIndicator->setObjectName(QStringLiteral("cbIndicator"));
-    cbIndicator->addItems({QStringLiteral("GWP"), QStringLiteral("NRE"), QStringLiteral("CED"), QStringLiteral("UBP")});
+    cbIndicator->addItems(
+        {QStringLiteral("GWP"), QStringLiteral("NRE"), QStringLiteral("CED"), QStringLiteral("UBP")});
     right->addWidget(cbIndicator);
     chPie = new QWidget(this);
     chPie->setObjectName(QStringLiteral("chPie"));
@@ -428,9 +439,12 @@ void TfmConcrete::ShowRecord()
     FLoading = true;
     TMemTable &t = Current();
     const bool has = !t.IsEmpty();
-    const auto text = [&](const char *f) { return has ? t.FieldByName(QString::fromLatin1(f))->AsString() : QString(); };
+    const auto text = [&](const char *f) {
+        return has ? t.FieldByName(QString::fromLatin1(f))->AsString() : QString();
+    };
     const auto num = [&](const QString &f) {
-        return has && !t.FieldByName(f)->IsNull() ? ShowNumber(t.FieldByName(f)->AsFloat()) : QStringLiteral("0");
+        return has && !t.FieldByName(f)->IsNull() ? ShowNumber(t.FieldByName(f)->AsFloat())
+                                                  : QStringLiteral("0");
     };
     edName->setText(has ? t.FieldByName(Concrete::NameFieldOfLang(FEnv.lang))->AsString() : QString());
     cb__ConcreteUse->setCurrentIndex(cb__ConcreteUse->findData(text("use")));
@@ -468,7 +482,8 @@ void TfmConcrete::PostControls()
     if (cbCementType->currentIndex() >= 0)
         t.FieldByName(QStringLiteral("cementType"))->SetAsString(cbCementType->currentData().toString());
     for (int i = 0; i < 10; ++i) {
-        t.FieldByName(QString::fromLatin1(kComponentsField(i)))->SetAsFloat(ParseNumber(FQuantity[size_t(i)]->text()));
+        t.FieldByName(QString::fromLatin1(kComponentsField(i)))
+            ->SetAsFloat(ParseNumber(FQuantity[size_t(i)]->text()));
         if (FLorry[size_t(i)] != nullptr) {
             t.FieldByName(QString::fromLatin1(kLorry[i]))->SetAsFloat(ParseNumber(FLorry[size_t(i)]->text()));
             t.FieldByName(QString::fromLatin1(kTrain[i]))->SetAsFloat(ParseNumber(FTrain[size_t(i)]->text()));
@@ -500,7 +515,8 @@ bool TfmConcrete::eventFilter(QObject *watched, QEvent *event)
 
 void TfmConcrete::SetSteelUnit(int unit)
 {
-    if (!FGeneric && !kbmRecipes.IsEmpty() && !kbmRecipes.FieldByName(QStringLiteral("readonly"))->AsBoolean()) {
+    if (!FGeneric && !kbmRecipes.IsEmpty() &&
+        !kbmRecipes.FieldByName(QStringLiteral("readonly"))->AsBoolean()) {
         PostControls();
         kbmRecipes.Edit();
         kbmRecipes.FieldByName(QStringLiteral("steelunit"))->SetAsInteger(unit);
@@ -638,8 +654,8 @@ void TfmConcrete::DeleteRecipe()
 {
     if (FGeneric || kbmRecipes.IsEmpty())
         return;
-    if (AskUser(T("msgWarnDeleteConcrete", "Voulez-vous vraiement supprimer ce béton?"), mtWarning, mbOKCancel) !=
-        mrOk)
+    if (AskUser(T("msgWarnDeleteConcrete", "Voulez-vous vraiement supprimer ce béton?"), mtWarning,
+                mbOKCancel) != mrOk)
         return;
     kbmRecipes.Delete();
     FillLists();

@@ -320,6 +320,7 @@ void TfmLCACodes::BuildUi()
     connect(ck__InsulationIEco12, &QCheckBox::clicked, this, [this] { UpdateLinkDisplay(); });
     connect(cd__ConcreteCalculator, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { RunConcreteCalculator(); }); });
+    split->setSizes({620, 380});
     resize(1000, 640);
 }
 
@@ -353,11 +354,8 @@ void TfmLCACodes::LoadReferenceLists()
         }
         for (int p = 1; p <= 4; ++p) {
             if (const TLCAIndicator *ind = tmp.GetIndicatorAtPos(p)) {
-                FIndicators[size_t(j)][size_t(p - 1)] =
-                    TIndicInfo{ind->abr,
-                               QStringLiteral("[") + ind->unity + QStringLiteral("/") + T("unit", "unité") +
-                                   QStringLiteral("]"),
-                               ind->digits};
+                FIndicators[size_t(j)][size_t(p - 1)] = TIndicInfo{
+                    ind->abr, QStringLiteral("[") + ind->unity + T("unit", "/unité]"), ind->digits};
             }
         }
     }
@@ -400,7 +398,7 @@ void TfmLCACodes::BuildRows()
                 r.identical->setObjectName(QStringLiteral("ck__IdenticalPrevious"));
                 r.link = new QLabel(rowsWidget);
                 r.link->setObjectName(QStringLiteral("laLink%1").arg(j));
-                r.link->setMinimumWidth(200);
+                r.link->setMinimumWidth(140);
                 r.edit = new QPushButton(QStringLiteral("..."), rowsWidget);
                 r.edit->setObjectName(QStringLiteral("bbEdit%1").arg(j));
                 r.edit->setFixedWidth(32);
@@ -424,7 +422,8 @@ void TfmLCACodes::BuildRows()
             r.identical->setChecked(prev && FCodes[v].isEmpty());
             ++count;
         }
-        FGroups[size_t(db)]->setFixedHeight(DatabaseGroupHeight(count, dpi, db == 2));
+        FGroups[size_t(db)]->setMinimumHeight(DatabaseGroupHeight(count, dpi, db == 2) +
+                                              (db == 2 ? RowHeight(dpi) : 0) + 24);
     }
 }
 

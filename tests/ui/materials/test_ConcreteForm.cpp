@@ -129,8 +129,7 @@ TEST_F(ConcreteFormTest, OwnRecipesKeyPostingDeleteAndUserFile)
             {Qt::Key_5, Qt::NoModifier, true},         // "2,5"
             {Qt::Key_Backspace, Qt::NoModifier, true}, // "2,"
             {Qt::Key_Backspace, Qt::NoModifier, true}, // "2"
-            {Qt::Key_Period, Qt::KeypadModifier, false},
-            {Qt::Key_Backspace, Qt::NoModifier, true},
+            {Qt::Key_Period, Qt::KeypadModifier, false}, {Qt::Key_Backspace, Qt::NoModifier, true},
             {Qt::Key_Period, Qt::NoModifier, true}, // the main period posts at once
         };
         for (const auto &k : keys) {
@@ -180,7 +179,8 @@ TEST_F(ConcreteFormTest, CreateMaterialAndReport)
     EXPECT_DOUBLE_EQ(got.Density, std::round(inv.density));
     EXPECT_EQ(got.display.size(), 4);
     EXPECT_EQ(got.display[0], form.Generic().FieldByName("name_fr")->AsString());
-    EXPECT_EQ(got.LCAManufData, Concrete::ManufValuesForMaterial(inv, Concrete::CalcEliminationEntry(1).impact));
+    EXPECT_EQ(got.LCAManufData,
+              Concrete::ManufValuesForMaterial(inv, Concrete::CalcEliminationEntry(1).impact));
 
     form.Report();
     EXPECT_EQ(results.ReportInv.entries.size(), inv.entries.size());
