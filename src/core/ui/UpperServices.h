@@ -16,6 +16,8 @@
 #include <functional>
 
 class IPageHost;
+struct TLCAImpact;
+struct TLCAInventory;
 class QObject;
 class QWidget;
 class TAppStorage;
@@ -201,6 +203,12 @@ class IResultsPages
     // the first time.
     virtual void DrawChartEntries(const QList<QWidget *> & /*slots*/, const QList<TChartEntry> & /*entries*/,
                                   const TChartEntriesParams & /*params*/)
+    {
+    }
+    // The concrete calculator's report: the inventory of 1 m³, the
+    // elimination of 1 kg and the recipe as name and value pairs.
+    virtual void ShowConcreteReport(const TLCAInventory & /*inv*/, const TLCAImpact & /*impElim*/,
+                                    const QList<QPair<QString, QString>> & /*vars*/)
     {
     }
 

@@ -1,5 +1,7 @@
 #include "ui/materials/MaterialsDialogs.h"
 
+#include "ui/materials/ConcreteForm.h"
+#include "ui/materials/LCACodesForm.h"
 #include "ui/materials/MaterialSearch.h"
 #include "ui/materials/TestForm.h"
 
@@ -7,6 +9,13 @@
 #include "materials/MaterialList.h"
 
 #include <QLineEdit>
+
+TMaterialsDialogs::TMaterialsDialogs(QWidget *owner)
+    : FOwner(owner), FLCACodesEditor(std::make_unique<TLCACodesEditorInstall>())
+{
+}
+
+TMaterialsDialogs::~TMaterialsDialogs() = default;
 
 void TMaterialsDialogs::ShowMaterialsDatabase()
 {
@@ -21,4 +30,11 @@ void TMaterialsDialogs::ShowTestForm(const QString &ConsStr)
     if (!ConsStr.isEmpty())
         form.edConstruction->setText(ConsStr);
     form.exec();
+}
+
+void TMaterialsDialogs::ShowConcretes()
+{
+    TfmConcrete form(FOwner, TConcreteEnvironment::FromProgram(FOwner));
+    TLCAInventory inv;
+    form.ShowConcrete(inv);
 }

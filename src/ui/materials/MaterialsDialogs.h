@@ -6,19 +6,28 @@
 
 #include "core/ui/UpperServices.h"
 
+#include <memory>
+
 class QWidget;
+class TLCACodesEditorInstall;
 
 class TMaterialsDialogs : public IMaterialsDialogs
 {
   public:
     // The windows open over owner (may be null).
-    explicit TMaterialsDialogs(QWidget *owner = nullptr) : FOwner(owner) {}
+    // The LCA codes editor of the material browser is installed for the
+    // life of this object.
+    explicit TMaterialsDialogs(QWidget *owner = nullptr);
+    ~TMaterialsDialogs() override;
 
     void ShowMaterialsDatabase() override;
+    // The concrete calculator, for browsing.
+    void ShowConcretes() override;
     // The developers' test form, in developer mode only; a construction
     // string that is not empty replaces its default text.
     void ShowTestForm(const QString &ConsStr) override;
 
   private:
     QWidget *FOwner;
+    std::unique_ptr<TLCACodesEditorInstall> FLCACodesEditor;
 };
