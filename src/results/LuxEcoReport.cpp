@@ -141,7 +141,8 @@ void Legend(TReportBand &band, const QString &prefix, double y)
         const char *ident;
         const char *text;
         int filled;
-    } kRatings[] = {{"Lux_Low", "faible =", 3}, {"Lux_Medium", "moyenne =", 2}, {"Lux_High", "extensif =", 1}};
+    } kRatings[] = {
+        {"Lux_Low", "faible =", 3}, {"Lux_Medium", "moyenne =", 2}, {"Lux_High", "extensif =", 1}};
     double x = 25;
     for (const auto &rating : kRatings) {
         Memo(band, prefix + QStringLiteral("__") + QLatin1String(rating.ident), x, y, 20, 5,
@@ -207,14 +208,16 @@ void TdmReportLCA::BuildLuxEco()
     f.AddView(TReportViewKind::Line, QStringLiteral("lnFooter"), QRectF(0, 0, kWidth, 0));
     Memo(f, QStringLiteral("meAppTitle"), 0, 1, 120, 4, QStringLiteral("[ApplicationNameVersion]"), 6);
     Memo(f, QStringLiteral("meAppOwner"), 0, 5, 120, 4, QStringLiteral("[ApplicationOwner]"), 6);
-    Memo(f, QStringLiteral("meProjectFile"), 120, 1, 60, 8, QStringLiteral("[projectFileName]"), 6).Alignment =
-        Qt::AlignRight | Qt::AlignTop;
+    Memo(f, QStringLiteral("meProjectFile"), 120, 1, 60, 8, QStringLiteral("[projectFileName]"), 6)
+        .Alignment = Qt::AlignRight | Qt::AlignTop;
 
     const auto columnHeads = [](TReportBand &b, const QString &p, const char *unitIdent, const char *unit,
                                 const char *certIdent, const char *cert, const char *indexIdent,
                                 const char *index, double x0, double nameWidth) {
-        Caption(b, p + QStringLiteral("__Lux_Elements"), 0, 9, nameWidth, 10, "Eléments de construction", 7, true);
-        TReportView &u = Caption(b, p + QStringLiteral("__") + QLatin1String(unitIdent), x0, 9, 40, 5, unit, 7, true);
+        Caption(b, p + QStringLiteral("__Lux_Elements"), 0, 9, nameWidth, 10, "Eléments de construction", 7,
+                true);
+        TReportView &u =
+            Caption(b, p + QStringLiteral("__") + QLatin1String(unitIdent), x0, 9, 40, 5, unit, 7, true);
         u.Html = true;
         u.Alignment = Qt::AlignHCenter | Qt::AlignTop;
         Caption(b, p + QStringLiteral("__Lux_RefBuilding"), x0, 14, 20, 5, "Bâtiment de référence", 6, true)
@@ -233,8 +236,8 @@ void TdmReportLCA::BuildLuxEco()
         TReportBand &hd = d.AddHeader(QStringLiteral("HeaderEnv"), 21);
         Caption(hd, QStringLiteral("meE__Lux_EnvHeading"), 0, 2, kWidth, 6,
                 "Influence environnementale - évaluation des matériaux", 10, true);
-        columnHeads(hd, QStringLiteral("meE"), "Lux_IenvUnit", "Ienv [UI5/m²A<sub>n</sub>]", "Lux_CertBuilding",
-                    "Bâtiment certifié", "Lux_LenozIndex", "LENOZ Index", 75, 75);
+        columnHeads(hd, QStringLiteral("meE"), "Lux_IenvUnit", "Ienv [UI5/m²A<sub>n</sub>]",
+                    "Lux_CertBuilding", "Bâtiment certifié", "Lux_LenozIndex", "LENOZ Index", 75, 75);
         Memo(d, QStringLiteral("meEnvName"), 0, 0, 75, 5, Field("name"));
         NumField(d, QStringLiteral("meEnvRef"), 75, 20, "Ienv_ref");
         NumField(d, QStringLiteral("meEnv"), 95, 20, "Ienv");
@@ -246,16 +249,18 @@ void TdmReportLCA::BuildLuxEco()
 
         TReportBand &ft = d.AddFooter(QStringLiteral("FooterEnv"), 22);
         ft.AddView(TReportViewKind::Line, QStringLiteral("meEnvTotRule"), QRectF(0, 0.5, kWidth, 0));
-        Memo(ft, QStringLiteral("meE__Lux_BuildingIndex"), 0, 1, 75, 5, QStringLiteral("Indice Bâtiment"), 8, true);
+        Memo(ft, QStringLiteral("meE__Lux_BuildingIndex"), 0, 1, 75, 5, QStringLiteral("Indice Bâtiment"), 8,
+             true);
         Num(ft, QStringLiteral("meEnvRefTot"), 75, 1, 20, 5, QStringLiteral("[IenvRef_tot]"), true);
         Num(ft, QStringLiteral("meEnvTot"), 95, 1, 20, 5, QStringLiteral("[Ienv_tot]"), true);
         const TRatingViews tot = RatingViews(ft, QStringLiteral("meEnvTot"), 115, 1, true);
-        Memo(ft, QStringLiteral("meE__Lux_Points"), 0, 8, 75, 5, QStringLiteral("Nombre de points LENOZ :"), 8, true);
+        Memo(ft, QStringLiteral("meE__Lux_Points"), 0, 8, 75, 5, QStringLiteral("Nombre de points LENOZ :"),
+             8, true);
         Memo(ft, QStringLiteral("meEnvPts"), 75, 8, 40, 5, QStringLiteral("[Ienv_pts] / 40"), 8, true);
         Legend(ft, QStringLiteral("meE"), 15);
         ft.BeforePrint = [this, tot](TReportBand &) {
-            Rate(tot, FLuxTotals.value(QStringLiteral("Ienv_tot")), FLuxTotals.value(QStringLiteral("IenvRef_tot")),
-                 kBuildingTotal);
+            Rate(tot, FLuxTotals.value(QStringLiteral("Ienv_tot")),
+                 FLuxTotals.value(QStringLiteral("IenvRef_tot")), kBuildingTotal);
         };
     }
 
@@ -265,14 +270,14 @@ void TdmReportLCA::BuildLuxEco()
         TReportBand &hd = d.AddHeader(QStringLiteral("HeaderIeco"), 21);
         Caption(hd, QStringLiteral("meI__Lux_EnvHeading"), 0, 2, kWidth, 6,
                 "Influence environnementale - évaluation des matériaux", 10, true);
-        columnHeads(hd, QStringLiteral("meI"), "Lux_IecoUnit", "Ieco [UI6/m²A<sub>n</sub>]", "Lux_CertBuilding",
-                    "Bâtiment certifié", "Lux_LenozIndex", "LENOZ Index", 70, 45);
+        columnHeads(hd, QStringLiteral("meI"), "Lux_IecoUnit", "Ieco [UI6/m²A<sub>n</sub>]",
+                    "Lux_CertBuilding", "Bâtiment certifié", "Lux_LenozIndex", "LENOZ Index", 70, 45);
         Caption(hd, QStringLiteral("meI__Lux_Area"), 45, 9, 14, 10, "Surface [m²]", 7, true).Alignment =
             Qt::AlignRight | Qt::AlignTop;
         Caption(hd, QStringLiteral("meIfAS"), 59, 9, 11, 10, "fAS", 7, true).Alignment =
             Qt::AlignRight | Qt::AlignTop;
-        Caption(hd, QStringLiteral("meI__Lux_PointsHead"), 156, 9, 24, 10, "Points Lenoz", 7, true).Alignment =
-            Qt::AlignRight | Qt::AlignTop;
+        Caption(hd, QStringLiteral("meI__Lux_PointsHead"), 156, 9, 24, 10, "Points Lenoz", 7, true)
+            .Alignment = Qt::AlignRight | Qt::AlignTop;
         Memo(d, QStringLiteral("meIecoName"), 0, 0, 45, 5, Field("name"));
         NumField(d, QStringLiteral("meIecoArea"), 45, 14, "area");
         TReportView *share = &Num(d, QStringLiteral("meIecoShare"), 59, 0, 11, 5, QString());
@@ -284,18 +289,21 @@ void TdmReportLCA::BuildLuxEco()
             const double area = FieldValue(r, "area");
             const double A = FLuxSurfEnv;
             share->Text = Ratio(A != 0 ? area / A : 0);
-            pts->Text = D(FieldValue(r, "Ieco12_pts"), 1) + QStringLiteral(" / ") + D(A != 0 ? 40 * area / A : 0, 1);
+            pts->Text =
+                D(FieldValue(r, "Ieco12_pts"), 1) + QStringLiteral(" / ") + D(A != 0 ? 40 * area / A : 0, 1);
             Rate(row, FieldValue(r, "Ieco12"), FieldValue(r, "Ieco12_ref"),
                  IsWindowRow(r) ? kWindowRow : kElementRow);
         };
 
         TReportBand &ft = d.AddFooter(QStringLiteral("FooterIeco"), 22);
         ft.AddView(TReportViewKind::Line, QStringLiteral("meIecoTotRule"), QRectF(0, 0.5, kWidth, 0));
-        Memo(ft, QStringLiteral("meI__Lux_BuildingIndex"), 0, 1, 70, 5, QStringLiteral("Indice Bâtiment"), 8, true);
+        Memo(ft, QStringLiteral("meI__Lux_BuildingIndex"), 0, 1, 70, 5, QStringLiteral("Indice Bâtiment"), 8,
+             true);
         Num(ft, QStringLiteral("meIecoRefTot"), 70, 1, 20, 5, QStringLiteral("[Ieco12Ref_tot]"), true);
         Num(ft, QStringLiteral("meIecoTot"), 90, 1, 20, 5, QStringLiteral("[Ieco12_tot]"), true);
         const TRatingViews tot = RatingViews(ft, QStringLiteral("meIecoTot"), 110, 1, true);
-        Memo(ft, QStringLiteral("meI__Lux_Points"), 0, 8, 70, 5, QStringLiteral("Nombre de points LENOZ :"), 8, true);
+        Memo(ft, QStringLiteral("meI__Lux_Points"), 0, 8, 70, 5, QStringLiteral("Nombre de points LENOZ :"),
+             8, true);
         TReportView *totPts = &Memo(ft, QStringLiteral("meIecoPtsTot"), 70, 8, 60, 5, QString(), 8, true);
         Legend(ft, QStringLiteral("meI"), 15);
         ft.BeforePrint = [this, tot, totPts](TReportBand &) {
@@ -332,9 +340,11 @@ void TdmReportLCA::BuildLuxEco()
             const char *value;
             TDotFactors factors;
         } kRows[] = {
-            {"mePrimMat", "meP__Lux_Materials", "Total matériaux", "IprimRef_mat", "Iprim_mat", kPrimaryParts},
+            {"mePrimMat", "meP__Lux_Materials", "Total matériaux", "IprimRef_mat", "Iprim_mat",
+             kPrimaryParts},
             {"mePrimQp", "meP__Lux_Operation", "Exploitation", "QpRef", "Qp", kPrimaryParts},
-            {"mePrimTot", "meP__Lux_BuildingIndex", "Indice Bâtiment", "IprimRef_tot", "Iprim_tot", kBuildingTotal},
+            {"mePrimTot", "meP__Lux_BuildingIndex", "Indice Bâtiment", "IprimRef_tot", "Iprim_tot",
+             kBuildingTotal},
         };
         struct TRated {
             TRatingViews views;
@@ -346,15 +356,16 @@ void TdmReportLCA::BuildLuxEco()
         for (const auto &row : kRows) {
             const QString p = QLatin1String(row.prefix);
             Memo(ft, QLatin1String(row.ident), 0, y, 75, 5, QString::fromUtf8(row.text), 8, true);
-            Num(ft, p + QStringLiteral("Ref"), 75, y, 20, 5, QStringLiteral("[%1]").arg(QLatin1String(row.ref)), true);
-            Num(ft, p + QStringLiteral("Value"), 95, y, 20, 5, QStringLiteral("[%1]").arg(QLatin1String(row.value)),
-                true);
-            rated.push_back({RatingViews(ft, p, 115, y, true), QLatin1String(row.value), QLatin1String(row.ref),
-                             row.factors});
+            Num(ft, p + QStringLiteral("Ref"), 75, y, 20, 5,
+                QStringLiteral("[%1]").arg(QLatin1String(row.ref)), true);
+            Num(ft, p + QStringLiteral("Value"), 95, y, 20, 5,
+                QStringLiteral("[%1]").arg(QLatin1String(row.value)), true);
+            rated.push_back({RatingViews(ft, p, 115, y, true), QLatin1String(row.value),
+                             QLatin1String(row.ref), row.factors});
             y += 6;
         }
-        Memo(ft, QStringLiteral("meP__Lux_PrimPoints"), 0, y + 1, 75, 5, QStringLiteral("Nombre de points LENOZ : "),
-             8, true);
+        Memo(ft, QStringLiteral("meP__Lux_PrimPoints"), 0, y + 1, 75, 5,
+             QStringLiteral("Nombre de points LENOZ : "), 8, true);
         Memo(ft, QStringLiteral("mePrimPts"), 75, y + 1, 40, 5, QStringLiteral("[Iprim_pts] / 20"), 8, true);
         Legend(ft, QStringLiteral("meP"), y + 8);
         ft.BeforePrint = [this, rated](TReportBand &) {
@@ -398,9 +409,9 @@ void TdmReportLCA::BuildLCAnorm()
 void TdmReportLCA::SetReportNorm(TLCANorm aNorm)
 {
     Q_UNUSED(aNorm);
-    for (const char *name : {"info_norm", "info_materials", "info_transport", "info_energy", "info_data",
-                             "info_indicator", "info_lifespan", "info_replacement", "info_arearef",
-                             "info_quickcalc"})
+    for (const char *name :
+         {"info_norm", "info_materials", "info_transport", "info_energy", "info_data", "info_indicator",
+          "info_lifespan", "info_replacement", "info_arearef", "info_quickcalc"})
         FLCAnorm->Variables.SetText(QLatin1String(name), QString());
 }
 
@@ -429,8 +440,9 @@ void TdmReportLCA::ShowLenozReport(const TLuxEcoResult &res, double An, double s
     set("isReno", Flag(isReno));
     set("isQuickIntWalls", Flag(luxOpts.autoIntWall));
     set("isQuickIntFloors", Flag(luxOpts.autoIntFloor));
-    set("projectType", isReno ? AppTexts().TranslateNM(QStringLiteral("batTran"), QStringLiteral("Rénovation"))
-                              : AppTexts().TranslateNM(QStringLiteral("batNew"), QStringLiteral("Bâtiment Neuf")));
+    set("projectType",
+        isReno ? AppTexts().TranslateNM(QStringLiteral("batTran"), QStringLiteral("Rénovation"))
+               : AppTexts().TranslateNM(QStringLiteral("batNew"), QStringLiteral("Bâtiment Neuf")));
     set("An", D(An, 2));
     set("A", D(surfEnv, 2));
     set("nGe", QString::number(luxOpts.nbFloors));

@@ -707,7 +707,7 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     b.Named(glFoot, QStringLiteral("me__AirThickEq"), QRectF(0, gy + 21, 100, 4),
             QStringLiteral("Epaisseur d'air equivalent total de cette section:"));
     b.Val(glFoot, QStringLiteral("meAirThickEq"), QRectF(100, gy + 21, 40, 4),
-          QStringLiteral("<dfModelsSections.\"AirThickEq\" #n%2.1n> [m]"))
+          QStringLiteral("{dfModelsSections.\"AirThickEq\" #n%2.1n} [m]"))
         .Braces = true;
 
     // -- LCA: one header, then every section again

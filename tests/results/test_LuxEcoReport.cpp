@@ -6,12 +6,14 @@
 #include "support/TestSupport.h"
 
 #include "common/HostSlot.h"
+#include "common/Translater.h"
 #include "project/PirdProject.h"
 #include "results/dmReportLCA.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -147,9 +149,9 @@ class LuxEcoReportTest : public ::testing::Test
 
 TEST_F(LuxEcoReportTest, EachRowIsRatedAgainstItsReference)
 {
-    res.elems = {Elem("Fenêtre haute", 10, true, 1.08, 1),  Elem("Mur nord", 50, false, 1.08, 1),
-                 Elem("Dalle", 80, false, 3, 0),            Elem("Toit", 100, false, 0.5, 1),
-                 Elem("Fenêtre basse", 10, true, 0.92, 1),  Elem("Porte", 2, false, 1.3, 1)};
+    res.elems = {Elem("Fenêtre haute", 10, true, 1.08, 1), Elem("Mur nord", 50, false, 1.08, 1),
+                 Elem("Dalle", 80, false, 3, 0),           Elem("Toit", 100, false, 0.5, 1),
+                 Elem("Fenêtre basse", 10, true, 0.92, 1), Elem("Porte", 2, false, 1.3, 1)};
     const TReportDocument &doc = Show(false);
     ASSERT_EQ(preview.Shown, 1);
     EXPECT_TRUE(module->frLuxEco().UnknownReferences().isEmpty())
@@ -161,9 +163,12 @@ TEST_F(LuxEcoReportTest, EachRowIsRatedAgainstItsReference)
         bool noRef;
         const char *dots; // x filled, o empty: xoo "extensif", xxo "moyenne", xxx "faible"
     } const expected[] = {
-        {"Fenêtre haute", "1.08", false, "xoo"}, {"Mur nord", "1.08", false, "xxo"},
-        {"Dalle", "0.00", true, ""},              {"Toit", "0.50", false, "xxx"},
-        {"Fenêtre basse", "0.92", false, "xxx"}, {"Porte", "1.30", false, "xoo"},
+        {"Fenêtre haute", "1.08", false, "xoo"},
+        {"Mur nord", "1.08", false, "xxo"},
+        {"Dalle", "0.00", true, ""},
+        {"Toit", "0.50", false, "xxx"},
+        {"Fenêtre basse", "0.92", false, "xxx"},
+        {"Porte", "1.30", false, "xoo"},
     };
     for (const QString &prefix : {QStringLiteral("meEnv"), QStringLiteral("mePrim")}) {
         const std::vector<TRow> rows = Rows(doc, prefix);
@@ -209,7 +214,8 @@ TEST_F(LuxEcoReportTest, RenovationShowsTheIeco12BlockWithItsPoints)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].dots, QStringLiteral("xoo"));
     // Share of the envelope 400 m² and 40 points weighted by it.
-    EXPECT_EQ(Printed(doc, QStringLiteral("meIecoShare")), (QStringList{QStringLiteral("0.25"), QStringLiteral("0.05")}));
+    EXPECT_EQ(Printed(doc, QStringLiteral("meIecoShare")),
+              (QStringList{QStringLiteral("0.25"), QStringLiteral("0.05")}));
     EXPECT_EQ(Printed(doc, QStringLiteral("meIecoPts")),
               (QStringList{QStringLiteral("2.3 / 10"), QStringLiteral("2.3 / 2")}));
     EXPECT_EQ(Printed(doc, QStringLiteral("meIecoPtsTot")), QStringList{QStringLiteral("18.8 / 12")});
@@ -283,9 +289,9 @@ TEST_F(LuxEcoReportTest, NormSheetVariablesAreEmptied)
 {
     module->frLCAnorm().Variables.SetText(QStringLiteral("info_norm"), QStringLiteral("old"));
     module->SetReportNorm(TLCANorm::cnLux);
-    const char *const names[] = {"info_norm",     "info_materials",   "info_transport", "info_energy",
-                                 "info_data",     "info_indicator",   "info_lifespan",  "info_replacement",
-                                 "info_arearef",  "info_quickcalc"};
+    const char *const names[] = {"info_norm",    "info_materials", "info_transport", "info_energy",
+                                 "info_data",    "info_indicator", "info_lifespan",  "info_replacement",
+                                 "info_arearef", "info_quickcalc"};
     for (const char *name : names) {
         EXPECT_TRUE(module->frLCAnorm().Variables.Contains(QLatin1String(name))) << name;
         EXPECT_EQ(module->frLCAnorm().Variables.Get(QLatin1String(name)).AsText(), QString()) << name;
@@ -306,14 +312,46 @@ TEST_F(LuxEcoReportTest, PdfOfASmallResult)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("lux.pdf"));
     ExportReportPdf(doc, pdf);
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (const char *expected :
          {"LENOZ", "Baumaterialbewertung", "Influence environnementale - évaluation des matériaux",
           "Besoin en énergie primaire - Chaleur, ventilation, ECS & matériaux", "Mur 'sud' [A] {B} <C> & D",
-          "Fenêtre F1", "L'expert [7] {a} <b> & c", "Nombre de points LENOZ :", "31.3 / 40",
-          "12.5 / 20", "extensif =", "Total matériaux", "Exploitation", "0.80"})
+          "Fenêtre F1", "L'expert [7] {a} <b> & c", "Nombre de points LENOZ :", "31.3 / 40", "12.5 / 20",
+          "extensif =", "Total matériaux", "Exploitation", "0.80"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Points Lenoz")));
     if (qEnvironmentVariableIsSet("VARNOK_LUX_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("VARNOK_LUX_PDF"));
+}
+
+// Every caption of both reports that the translator looks up has its row in
+// the program's dictionary, with the report's French text.
+TEST_F(LuxEcoReportTest, EveryCaptionHasItsDictionaryRow)
+{
+    QFile file(AppDataPath("dico.kbm"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QHash<QString, QString> french;
+    const QRegularExpression row(QStringLiteral(
+        "^\"([^\"]*)\",\"[^\"]*\",\"[^\"]*\",\"[^\"]*\",\"([^\"]*)\",\"[^\"]+\",\"[^\"]+\",\"[^\"]+\","));
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = row.match(line);
+        if (m.hasMatch())
+            french.insert(m.captured(1), m.captured(2));
+    }
+    int checked = 0;
+    for (TReport *report : {&module->frLuxEco(), &module->frLCAnorm()})
+        for (int i = 0; i < report->TranslatableObjectCount(); ++i) {
+            const ITranslatableReport::TTranslatableObject obj = report->TranslatableObject(i);
+            const QString ident = ExtractTranslateIdent(obj.Name);
+            if (!obj.IsMemo || ident.isEmpty())
+                continue;
+            ++checked;
+            const QString key = QStringLiteral("RPT_") + ident;
+            EXPECT_TRUE(french.contains(key)) << qPrintable(key);
+            EXPECT_EQ(french.value(key), obj.Text) << qPrintable(key);
+        }
+    EXPECT_GT(checked, 0);
+    EXPECT_EQ(french.value(QStringLiteral("batTran")), QStringLiteral("Rénovation"));
+    EXPECT_EQ(french.value(QStringLiteral("batNew")), QStringLiteral("Bâtiment Neuf"));
 }

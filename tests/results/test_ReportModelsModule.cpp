@@ -18,6 +18,7 @@
 #include "core/dmTormeli.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -399,6 +400,15 @@ TEST_F(ReportModelsModuleTest, LegendAndStatusPicturesAreDrawn)
             }
     for (int i = 1; i <= 5; ++i)
         EXPECT_TRUE(drawn.contains(QStringLiteral("imLegend%1").arg(i))) << i;
+    // The equivalent air thickness of the section prints as a number.
+    QStringList airThick;
+    for (const TReportPage &p : doc.Pages)
+        for (const TReportPrimitive &item : p.Items)
+            if (item.ViewName == QLatin1String("meAirThickEq"))
+                airThick << PrimitiveText(item, 1, 1);
+    ASSERT_EQ(airThick.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9.]+ \\[m\\]$")).match(airThick[0]).hasMatch())
+        << qPrintable(airThick[0]);
     EXPECT_TRUE(drawn.contains(QStringLiteral("imGlaserOk")) ||
                 drawn.contains(QStringLiteral("imGlaserWarn2")))
         << qPrintable(drawn.join(' '));
