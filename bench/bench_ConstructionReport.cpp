@@ -29,8 +29,8 @@ int AddModels(TdmReportModels &module, TPirdProject &project)
             QString country, entryName;
             int variation = 0;
             if (TBasicMaterialDB *entry = item->getMatDBInfos(country, entryName, variation)) {
-                module.MatModels().AddMatDB(entry, country, variation, item->Getcalcoptions(), item->caption(),
-                                            item->GlaserWantedMonth, item->GlaserDrawOpt);
+                module.MatModels().AddMatDB(entry, country, variation, item->Getcalcoptions(),
+                                            item->caption(), item->GlaserWantedMonth, item->GlaserDrawOpt);
                 ++added;
             }
         } else if (auto *win = dynamic_cast<TPirdWindow *>(e)) {

@@ -70,8 +70,9 @@ TElementReportPreview *PreviewOf(TProgramEnvironment &env, TPirdElem *elem, int 
     return ReportPage(env);
 }
 
-const TRegisterForm reportPage("pnItemReport",
-                               [](TProgramEnvironment &) { return std::make_unique<TElementReportPreview>(); });
+const TRegisterForm reportPage("pnItemReport", [](TProgramEnvironment &) {
+    return std::make_unique<TElementReportPreview>();
+});
 
 const TRegisterScreenshot summary("ElementReportSummary", [](TProgramEnvironment &env) {
     PreviewOf(env, Facade(*dmTormeli->project()), 0);
