@@ -12,6 +12,7 @@
 #include "results/ReportModelsModule.h"
 
 #include "results/ReportEngine.h"
+#include "results/ReportIcons.h"
 
 #include "common/AppTexts.h"
 
@@ -227,7 +228,8 @@ void AddCoverAndComments(TLayoutBuilder &b)
           QStringLiteral("L'auteur du justificatif:"));
     b.Cap(p, QStringLiteral("First_Date"), QRectF(0, y + 6, 80, 5), QStringLiteral("Date:"));
     b.Cap(p, QStringLiteral("First_Date"), QRectF(90, y + 6, 80, 5), QStringLiteral("Date:"));
-    b.Cap(p, QStringLiteral("First_Compatible"), QRectF(0, y + 14, 40, 5), QStringLiteral("Compatible"));
+    b.Pic(p, QStringLiteral("imCompatible"), QRectF(0, y + 14, 5, 5)).Picture = ReportCompatiblePicture();
+    b.Cap(p, QStringLiteral("First_Compatible"), QRectF(6, y + 14, 40, 5), QStringLiteral("Compatible"));
 
     TReportBand &c = r.AddData(QStringLiteral("baComments"), 30, QStringLiteral("dfModelsProject"));
     c.StartNewPage = true;
@@ -241,6 +243,19 @@ void AddCoverAndComments(TLayoutBuilder &b)
         v.Font.Bold = QLatin1String(f).startsWith(QLatin1String("rem_title"));
         cy += 6;
     }
+}
+
+// Element colours come as Windows colour values (0x00BBGGRR) or as
+// colours; anything else gives no colour.
+QColor ElementIndexColor(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QColor)
+        return value.value<QColor>();
+    bool ok = false;
+    const qlonglong v = value.toLongLong(&ok);
+    if (!ok || v < 0 || v > 0xFFFFFF)
+        return {};
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
 // The element index: only with element tables.
@@ -266,6 +281,9 @@ void AddElementIndex(TLayoutBuilder &b)
          "dfWindows",
          {"NameItem", "NbElem", "Inclinaison", "Orientation", "UValue", "Area", "ModelsPartA", "ModelsPartB",
           "FrmFraction", "LenghtInterc"}},
+        {"MasterData5",
+         "dfWindows",
+         {"NameItem", "Fs", "Fs1", "Fs2", "Fs3", "FsVoil", "A1", "B1", "A2", "B2", "A3", "B3", "Alpha"}},
         {"MasterData6",
          "dfWindowsFrameCalc",
          {"NameItem", "B31", "B41", "N1", "N2", "GlzFract", "A11", "A21", "B11", "B21", "D1", "C1", "A31"}},
@@ -280,12 +298,54 @@ void AddElementIndex(TLayoutBuilder &b)
             b.Val(band, QStringLiteral("%1_Line").arg(QLatin1String(t.band)), QRectF(0, 0, 6, 5), QString());
         line.Braces = true;
         line.BeforePrint = [&r](TReportView &v) { v.Text = QString::number(r.RecordNo()); };
-        const double cw = (W - 8) / double(t.fields.size());
-        double x = 8;
+        const QString bandName = QString::fromLatin1(t.band);
+        const QString source = QString::fromLatin1(t.source);
+        // The element rows and the windows carry their element's colour.
+        const bool swatch =
+            bandName == QLatin1String("baEnvElems") || bandName == QLatin1String("MasterData1");
+        const double x0 = swatch ? 13 : 8;
+        if (swatch) {
+            TReportView &pic = b.Pic(band,
+                                     bandName == QLatin1String("MasterData1") ? QStringLiteral("imColorWin")
+                                                                              : QStringLiteral("imColor"),
+                                     QRectF(7, 1, 5, 3));
+            pic.KeepAspect = false;
+            pic.PictureCallback = [&r, source](TReportView &) {
+                IReportDataSource *ds = r.DataSource(source);
+                return ReportColorSwatch(ds ? ElementIndexColor(ds->Value(QStringLiteral("iColor")))
+                                            : QColor());
+            };
+        }
+        const double cw = (W - x0) / double(t.fields.size());
+        double x = x0;
+        std::vector<TReportView *> values;
         for (const char *f : t.fields) {
-            b.Val(band, QStringLiteral("%1_%2").arg(QLatin1String(t.band), QLatin1String(f)),
-                  QRectF(x, 0, cw, 5), Field(t.source, f), QString(), true);
+            TReportView &v = b.Val(band, QStringLiteral("%1_%2").arg(bandName, QLatin1String(f)),
+                                   QRectF(x, 0, cw, 5), Field(t.source, f), QString(), true);
+            if (qstrcmp(f, "NameItem") != 0)
+                values.push_back(&v);
             x += cw;
+        }
+        // Group rows of the element list print their name only.
+        if (bandName == QLatin1String("baEnvElems"))
+            band.BeforePrint = [&r, source, values](TReportBand &) {
+                IReportDataSource *ds = r.DataSource(source);
+                const bool element = ds && ds->Value(QStringLiteral("Level")).toInt() > 1;
+                for (TReportView *v : values)
+                    v->Visible = element;
+            };
+        if (bandName == QLatin1String("MasterData5")) {
+            TReportBand &footer = band.AddFooter(QStringLiteral("baWinFooter"), 0);
+            // The horizon and obstacle drawings are not printed: "showShadings"
+            // is always 0 and their pictures would stay empty.
+            TReportBand &shading = footer.AddChildBand(QStringLiteral("baShading"), 60);
+            footer.Child = &shading;
+            b.Pic(shading, QStringLiteral("piHorizon"), QRectF(0, 0, W / 2 - 2, 58));
+            b.Pic(shading, QStringLiteral("piObstacles"), QRectF(W / 2 + 2, 0, W / 2 - 2, 58));
+            footer.BeforePrint = [&r, &shading](TReportBand &) {
+                shading.Visible =
+                    r.Variables.Get(QStringLiteral("showShadings")).AsText() == QLatin1String("1");
+            };
         }
     }
 }
@@ -582,7 +642,7 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
           QStringLiteral("Amplitude des temp. ext.-int."));
     b.Val(udyn, QStringLiteral("meZ11Ampl"), QRectF(130, 51, 20, 4), Field("dfModelsSections", "Z11"),
           QStringLiteral("#,##0.#"), true);
-    b.Pic(udyn, QStringLiteral("imdyn"), QRectF(0, 55, 3, 3));
+    b.Pic(udyn, QStringLiteral("imdyn"), QRectF(0, 55, 3, 3)).Picture = ReportIncompleteIcon();
     b.Named(udyn, QStringLiteral("Me__UDynNotComplete"), QRectF(4, 55, 60, 3),
             QStringLiteral("Données incomplètes"));
 
@@ -593,7 +653,7 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     b.Cap(glHead, QStringLiteral("GlaserTitle"), QRectF(6, 0, 120, 4),
           QStringLiteral("Etude de la condensation dans la masse"))
         .Font.Bold = true;
-    b.Pic(glHead, QStringLiteral("imGlaserWarn"), QRectF(0, 0, 4, 4));
+    b.Pic(glHead, QStringLiteral("imGlaserWarn"), QRectF(0, 0, 4, 4)).Picture = ReportWarningIcon();
     static const char *const months[12] = {"Jan.",  "Fév.",  "Mars",  "Avr.", "Mai",  "Juin",
                                            "Juil.", "Août.", "Sept.", "Oct.", "Nov.", "Déc."};
     const double mw = (W - 44) / 13;
@@ -636,8 +696,8 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     b.Val(glFoot, QStringLiteral("meGlaserResultText"), QRectF(5, gy + 5, W - 5, 4),
           Field("dfModelsSections", "GlaserResultText"))
         .Stretch = true;
-    b.Pic(glFoot, QStringLiteral("imGlaserWarn2"), QRectF(0, gy + 5, 4, 4));
-    b.Pic(glFoot, QStringLiteral("imGlaserOk"), QRectF(0, gy + 5, 4, 4));
+    b.Pic(glFoot, QStringLiteral("imGlaserWarn2"), QRectF(0, gy + 5, 4, 4)).Picture = ReportWarningIcon();
+    b.Pic(glFoot, QStringLiteral("imGlaserOk"), QRectF(0, gy + 5, 4, 4)).Picture = ReportOkIcon();
     b.Cap(glFoot, QStringLiteral("GlaserNote"), QRectF(0, gy + 10, W, 7),
           QStringLiteral("Ma: teneur en eau accumulée par unité de surface dans une interface\r\n"
                          "Gc: taux de production d'humidité intérieure"));
@@ -647,7 +707,7 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     b.Named(glFoot, QStringLiteral("me__AirThickEq"), QRectF(0, gy + 21, 100, 4),
             QStringLiteral("Epaisseur d'air equivalent total de cette section:"));
     b.Val(glFoot, QStringLiteral("meAirThickEq"), QRectF(100, gy + 21, 40, 4),
-          QStringLiteral("<dfModelsSections.\"AirThickEq\" #n%2.1n> [m]"))
+          QStringLiteral("{dfModelsSections.\"AirThickEq\" #n%2.1n} [m]"))
         .Braces = true;
 
     // -- LCA: one header, then every section again
@@ -890,7 +950,8 @@ void AddLegendAndWindows(TLayoutBuilder &b)
         ("Une couche avec des triangles gris horizontaux partant de l'exterieur indique des fixations "
          "mécanique.")};
     for (int i = 0; i < 5; ++i) {
-        b.Pic(legend, QStringLiteral("imLegend%1").arg(i + 1), QRectF(0, 10 + i * 14, 20, 12));
+        b.Pic(legend, QStringLiteral("imLegend%1").arg(i + 1), QRectF(0, 10 + i * 14, 20, 12)).Picture =
+            ReportLegendPicture(i + 1);
         b.Cap(legend, QStringLiteral("Legend_%1").arg(i + 1), QRectF(24, 10 + i * 14, W - 24, 12),
               QString::fromUtf8(lines[i]));
     }

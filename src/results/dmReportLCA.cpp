@@ -177,7 +177,8 @@ TLCAReportProjectVersions DefaultProjectVersions(const TLCACalcOptions &opts)
 } // namespace
 
 TdmReportLCA::TdmReportLCA(QObject *parent)
-    : QObject(parent), FLCAMinergieECO(new TReport(this)), FLCAPird(new TReport(this))
+    : QObject(parent), FLCAMinergieECO(new TReport(this)), FLCAPird(new TReport(this)),
+      FLuxEco(new TReport(this)), FLCAnorm(new TReport(this))
 {
     setObjectName(QStringLiteral("dmReportLCA"));
     ProjectVersions = DefaultProjectVersions;
@@ -206,8 +207,15 @@ TdmReportLCA::TdmReportLCA(QObject *parent)
         FLCAMinergieECO->SetDataSource(s->Name(), s);
         FLCAPird->SetDataSource(s->Name(), s);
     }
+    FLuxElemsSource = std::make_unique<TMemTableSource>(QStringLiteral("dfLuxElems"), FLuxElems);
+    FLuxEco->setObjectName(QStringLiteral("frLuxEco"));
+    FLuxEco->SetDataSource(FLuxElemsSource->Name(), FLuxElemsSource.get());
+    FLCAnorm->setObjectName(QStringLiteral("frLCAnorm"));
+    LenozProject = []() -> const TPirdProject * { return dmTormeli ? dmTormeli->project() : nullptr; };
     BuildLCAMinergieECO();
     BuildLCAPird();
+    BuildLuxEco();
+    BuildLCAnorm();
     TranslateIfLanguageChanged();
     PutLogos();
 }
@@ -225,6 +233,8 @@ void TdmReportLCA::PutLogos()
     for (int i = 0; i <= 10; ++i)
         if (TReportView *v = FLCAMinergieECO->FindView(QStringLiteral("appLogo%1").arg(i)))
             v->Picture = logo;
+    if (TReportView *v = FLuxEco->FindView(QStringLiteral("bmpLogo")))
+        v->Picture = logo;
 }
 
 void TdmReportLCA::EmptyReportTables()

@@ -20,7 +20,9 @@
 
 #include "common/MemTable.h"
 #include "meImpacts/LCATypes.h"
+#include "meImpacts/Luxembourg.h"
 
+#include <QHash>
 #include <QObject>
 
 #include <functional>
@@ -28,6 +30,7 @@
 #include <vector>
 
 class XmlElement;
+class TPirdProject;
 
 // What the fill reads of the open project: its effective data version, its
 // effective calculation version and the calculation version of its
@@ -58,6 +61,14 @@ class TdmReportLCA : public QObject
     // The element report's variables only (what ShowPirdReport sets).
     void FillPirdReport(const QString &xmlString);
 
+    // The Luxembourg material rating of a building: fills frLuxEco and
+    // taLuxElems, copies the report into the composite and previews it.
+    // Without an open project the rating dates and the expert are empty.
+    void ShowLenozReport(const TLuxEcoResult &res, double An, double surfEnv, bool isReno,
+                         const TLCALuxOpts &luxOpts);
+    // Empties the information texts of the norm sheet; the norm is not read.
+    void SetReportNorm(TLCANorm aNorm);
+
     static bool UseTwoIndicators(TLCANorm norm, TLCACalcVersion calcVersion, TIndPos indpos1,
                                  TIndPos indpos2);
     static QString CoffrageName(TLCACoffrage value);
@@ -68,6 +79,8 @@ class TdmReportLCA : public QObject
 
     TReport &frLCAMinergieECO() { return *FLCAMinergieECO; }
     TReport &frLCAPird() { return *FLCAPird; }
+    TReport &frLuxEco() { return *FLuxEco; }
+    TReport &frLCAnorm() { return *FLCAnorm; }
     // The composite of the last ShowReport.
     const TReportDocument &frComposite() const { return FComposite; }
     // The pages of the last PrepareReport.
@@ -92,6 +105,9 @@ class TdmReportLCA : public QObject
 
     // Where the project's versions come from (tests replace it).
     std::function<TLCAReportProjectVersions(const TLCACalcOptions &)> ProjectVersions;
+    // The project whose rating date and expert the Luxembourg report shows:
+    // the central data module's open project by default (tests replace it).
+    std::function<const TPirdProject *()> LenozProject;
 
     int Lang() const { return FLang; }
 
@@ -101,6 +117,8 @@ class TdmReportLCA : public QObject
                        const TLCACalcOptions &opts);
     void BuildLCAMinergieECO();
     void BuildLCAPird();
+    void BuildLuxEco();
+    void BuildLCAnorm();
     void PutLogos();
     void AddElementRow(TMemTable &table, const XmlElement &element);
     void AddTechnicalRow(TMemTable &table, const XmlElement &element);
@@ -111,11 +129,19 @@ class TdmReportLCA : public QObject
 
     TReport *FLCAMinergieECO;
     TReport *FLCAPird;
+    TReport *FLuxEco;
+    TReport *FLCAnorm;
     TReportDocument FComposite;
     TReportDocument FPrepared;
     std::vector<std::unique_ptr<TMemTable>> FTables;
     std::vector<std::unique_ptr<TMemTableSource>> FTableSources;
     TMemTable FLuxElems;
+    std::unique_ptr<TMemTableSource> FLuxElemsSource;
+    // The rounded totals of the last Luxembourg report by variable name,
+    // and what its point rules divide by.
+    QHash<QString, double> FLuxTotals;
+    double FLuxSurfEnv = 0;
+    double FLuxMaxIeco12Pts = 0;
     TMemTable FReportInventory;
     TLCAReportDatasets FDatasets;
     TChartSpec FChart1, FChart2, FChartMinergie;

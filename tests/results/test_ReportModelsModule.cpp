@@ -18,6 +18,7 @@
 #include "core/dmTormeli.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,88 @@ TEST_F(ReportModelsModuleTest, ThreeOfFourElementTablesLeaveTheIndexOut)
     EXPECT_TRUE(withIndex.contains(QStringLiteral("baEnvElems_NameItem")));
     // No long header with the index.
     EXPECT_FALSE(withIndex.contains(QStringLiteral("meApplicationTitle")));
+}
+
+// The element index: a group row prints its name only, element rows and
+// windows carry their colour (a Windows colour value), and the shading
+// drawings stay out.
+TEST_F(ReportModelsModuleTest, ElementIndexSwatchesAndGroupRows)
+{
+    TMemTable env, lin, pt, win;
+    for (TMemTable *t : {&env, &win}) {
+        t->AddField(QStringLiteral("NameItem"), TFieldType::ftString, 40);
+        t->AddField(QStringLiteral("UValue"), TFieldType::ftFloat);
+        t->AddField(QStringLiteral("Level"), TFieldType::ftInteger);
+        t->AddField(QStringLiteral("iColor"), TFieldType::ftInteger);
+        t->Open();
+    }
+    env.AppendRecord({QStringLiteral("Murs"), 0.0, 1, 0});             // black
+    env.AppendRecord({QStringLiteral("Mur nord"), 0.25, 2, 0x0000FF}); // red
+    win.AppendRecord({QStringLiteral("F1"), 1.1, 2, 0xFF0000});        // blue
+    for (TMemTable *t : {&lin, &pt}) {
+        t->AddField(QStringLiteral("Designation"), TFieldType::ftString, 40);
+        t->Open();
+    }
+    TReportElementTables tables{&env, &lin, &pt, &win, nullptr};
+    PrepareReportModels(false, &tables);
+    ASSERT_TRUE(module->ElementIndexEnabled());
+    const TReportDocument doc = PrepareReport(Fill(kPhysics));
+    QStringList uValues;
+    std::vector<QRgb> envColours, winColours;
+    QStringList views;
+    for (const TReportPage &p : doc.Pages)
+        for (const TReportPrimitive &item : p.Items) {
+            views << item.ViewName;
+            if (item.ViewName == QLatin1String("baEnvElems_UValue"))
+                uValues << PrimitiveText(item, 1, 1);
+            const QPoint mid(item.Image.width() / 2, item.Image.height() / 2);
+            if (item.ViewName == QLatin1String("imColor"))
+                envColours.push_back(item.Image.pixel(mid) & 0xFFFFFF);
+            if (item.ViewName == QLatin1String("imColorWin"))
+                winColours.push_back(item.Image.pixel(mid) & 0xFFFFFF);
+        }
+    EXPECT_EQ(uValues, QStringList{QStringLiteral("0.25")});
+    EXPECT_EQ(envColours, (std::vector<QRgb>{0x000000, 0xFF0000}));
+    EXPECT_EQ(winColours, std::vector<QRgb>{0x0000FF});
+    EXPECT_EQ(views.count(QStringLiteral("MasterData5_NameItem")), 1);
+    EXPECT_FALSE(views.contains(QStringLiteral("piHorizon")));
+    EXPECT_FALSE(views.contains(QStringLiteral("piObstacles")));
+}
+
+// The legend samples and the condensation icons are pictures, not blanks.
+TEST_F(ReportModelsModuleTest, LegendAndStatusPicturesAreDrawn)
+{
+    Add({Section({{plaster, 0.02}, {wool, 0.12}, {concrete, 0.2}})}, options);
+    TReportChecks checks = kPhysics;
+    checks.insert(TReportCheck::RepHum);
+    const TReportDocument doc = PrepareReport(Fill(checks));
+    QStringList drawn;
+    for (const TReportPage &p : doc.Pages)
+        for (const TReportPrimitive &item : p.Items)
+            if (item.Kind == TReportPrimitive::TKind::Image && !item.Image.isNull()) {
+                // Not one flat colour.
+                const QRgb first = item.Image.pixel(0, 0);
+                bool varied = false;
+                for (int y = 0; y < item.Image.height() && !varied; y += 2)
+                    for (int x = 0; x < item.Image.width() && !varied; x += 2)
+                        varied = item.Image.pixel(x, y) != first;
+                if (varied)
+                    drawn << item.ViewName;
+            }
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(drawn.contains(QStringLiteral("imLegend%1").arg(i))) << i;
+    // The equivalent air thickness of the section prints as a number.
+    QStringList airThick;
+    for (const TReportPage &p : doc.Pages)
+        for (const TReportPrimitive &item : p.Items)
+            if (item.ViewName == QLatin1String("meAirThickEq"))
+                airThick << PrimitiveText(item, 1, 1);
+    ASSERT_EQ(airThick.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9.]+ \\[m\\]$")).match(airThick[0]).hasMatch())
+        << qPrintable(airThick[0]);
+    EXPECT_TRUE(drawn.contains(QStringLiteral("imGlaserOk")) ||
+                drawn.contains(QStringLiteral("imGlaserWarn2")))
+        << qPrintable(drawn.join(' '));
 }
 
 TEST_F(ReportModelsModuleTest, TranslatesOncePerLanguage)
