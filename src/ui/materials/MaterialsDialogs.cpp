@@ -1,10 +1,17 @@
 #include "ui/materials/MaterialsDialogs.h"
 
+#include "ui/materials/MatDBExport.h"
+#include "ui/materials/MaterialBrowserHost.h"
 #include "ui/materials/MaterialSearch.h"
+#include "ui/materials/ReportWindowsDB.h"
 #include "ui/materials/TestForm.h"
+#include "ui/materials/WinDBRessellers.h"
 
+#include "common/AppTexts.h"
+#include "common/Translater.h"
 #include "core/dmTormeli.h"
 #include "materials/MaterialList.h"
+#include "materials/WindowsDB.h"
 
 #include <QLineEdit>
 
@@ -21,4 +28,30 @@ void TMaterialsDialogs::ShowTestForm(const QString &ConsStr)
     if (!ConsStr.isEmpty())
         form.edConstruction->setText(ConsStr);
     form.exec();
+}
+
+void TMaterialsDialogs::MatDBExport()
+{
+    if (!dmTormeli || !dmTormeli->MaterialList())
+        return;
+    TfmMatDBExport form(*dmTormeli->MaterialList(), dmTormeli->ApplicationOwner(), FStorage, FOwner);
+    form.exec();
+}
+
+void TMaterialsDialogs::ExportForWinDB()
+{
+    if (!dmTormeli)
+        return;
+    TdmReportWindowsDB report(dmTormeli->project(), dmTormeli->WinDBList(), dmTormeli->GlazingList(),
+                              ActiveMaterialLanguage(), AppTexts().ActiveLang());
+    report.ExportExcelFile(QString());
+}
+
+void TMaterialsDialogs::ShowProducerResellers(const QString &idProducer, int lang)
+{
+    if (!dmTormeli || !dmTormeli->WinDBList())
+        return;
+    const TWinProducer *producer = dmTormeli->WinDBList()->GetWinProducerById(idProducer);
+    const QString code = dmTormeli->dico() ? dmTormeli->dico()->GetLangName(lang) : ActiveMaterialLanguage();
+    ::ShowProducerResellers(producer, code, FOwner);
 }

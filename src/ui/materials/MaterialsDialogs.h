@@ -7,6 +7,7 @@
 #include "core/ui/UpperServices.h"
 
 class QWidget;
+class TAppStorage;
 
 class TMaterialsDialogs : public IMaterialsDialogs
 {
@@ -18,7 +19,17 @@ class TMaterialsDialogs : public IMaterialsDialogs
     // The developers' test form, in developer mode only; a construction
     // string that is not empty replaces its default text.
     void ShowTestForm(const QString &ConsStr) override;
+    // A chosen part of the loaded libraries saved as a new library.
+    void MatDBExport() override;
+    // The project's database windows as a spreadsheet.
+    void ExportForWinDB() override;
+    // The page of a producer of the windows database (nothing for an
+    // unknown id).
+    void ShowProducerResellers(const QString &idProducer, int lang) override;
+    // Where the dialogs keep their window sizes (may stay null).
+    void SetStorage(TAppStorage *storage) { FStorage = storage; }
 
   private:
     QWidget *FOwner;
+    TAppStorage *FStorage = nullptr;
 };
