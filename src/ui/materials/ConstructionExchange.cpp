@@ -90,7 +90,8 @@ void WriteConstructionExchangeFile(const TMaterialList &list, const QString &con
         throw EFileError(FileErrorText(fileName, error));
 }
 
-TExchangeImport ReadConstructionExchangeFile(TMaterialList &list, const QString &fileName, QStringList &newIds)
+TExchangeImport ReadConstructionExchangeFile(TMaterialList &list, const QString &fileName,
+                                             QStringList &newIds)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -144,17 +145,17 @@ bool ImportConstructionExchange(QWidget *parent, TMaterialList &list, QStringLis
         throw;
     }
     if (!result.Accepted) {
-        ShowUserError(
-            AppTexts().Translate(QStringLiteral("ErrorOpeningPIRDProj"),
-                                 QStringLiteral("Erreur lors de l'ouverture de votre projet")));
+        ShowUserError(AppTexts().Translate(QStringLiteral("ErrorOpeningPIRDProj"),
+                                           QStringLiteral("Erreur lors de l'ouverture de votre projet")));
         return false;
     }
     // Entries the rows point at may be gone: the list is refilled before
     // any box can repaint it.
     if (refreshList)
         refreshList();
-    InformUser(AppTexts().Translate(QStringLiteral("NbConstrMatAddedOrUpdated"),
-                                    QStringLiteral("Nombre de constructions/matériaux ajoutés ou modifiés :")) +
-               QLatin1Char(' ') + QString::number(result.Added));
+    InformUser(
+        AppTexts().Translate(QStringLiteral("NbConstrMatAddedOrUpdated"),
+                             QStringLiteral("Nombre de constructions/matériaux ajoutés ou modifiés :")) +
+        QLatin1Char(' ') + QString::number(result.Added));
     return true;
 }

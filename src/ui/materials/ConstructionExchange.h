@@ -36,7 +36,8 @@ struct TExchangeImport {
 // Nothing is read past a first line other than "BEGIN MATERIALS" (case
 // ignored). Raises EFileError when the file cannot be read and
 // EMaterialsDBError when a library refuses an entry or cannot be saved.
-TExchangeImport ReadConstructionExchangeFile(TMaterialList &list, const QString &fileName, QStringList &newIds);
+TExchangeImport ReadConstructionExchangeFile(TMaterialList &list, const QString &fileName,
+                                             QStringList &newIds);
 
 // ---- the constructions browser's commands ----
 // "&Exporter...": asks for the file and writes the construction of entry;

@@ -63,7 +63,8 @@ QString ThicknessText(double mm, bool padded)
             grouped += locale.groupSeparator();
         grouped += digits[i];
     }
-    return grouped + locale.decimalPoint() + QStringLiteral("%1").arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+    return grouped + locale.decimalPoint() +
+           QStringLiteral("%1").arg(hundredths % 100, 2, 10, QLatin1Char('0'));
 }
 
 QString MaterialText(const TMaterial &material, bool padded)
@@ -84,8 +85,8 @@ class TExportItem : public QTreeWidgetItem
     bool operator<(const QTreeWidgetItem &other) const override
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return CompareExportRows(FRow, static_cast<const TExportItem &>(other).FRow, std::max(column, 0), FLang) <
-               0;
+        return CompareExportRows(FRow, static_cast<const TExportItem &>(other).FRow, std::max(column, 0),
+                                 FLang) < 0;
     }
 
   private:
@@ -180,7 +181,8 @@ QString RowSortText(const TExportRowRec &row, const QString &lang)
 QString RowEntryId(const TExportRowRec &row)
 {
     if (row.kind == TExportRowRec::rkMaterial)
-        return row.material && row.material->ParentMaterial() ? row.material->ParentMaterial()->id : QString();
+        return row.material && row.material->ParentMaterial() ? row.material->ParentMaterial()->id
+                                                              : QString();
     return row.construction ? row.construction->id : QString();
 }
 
@@ -237,7 +239,8 @@ std::unique_ptr<TMaterialsDB> BuildExportLibrary(const TMaterialList &list, cons
             if (!constructions.contains(row.construction))
                 constructions << row.construction;
             if (row.construction->construction())
-                list.FillUsedMaterialsDBConstruction(materials, row.construction->construction()->Construction);
+                list.FillUsedMaterialsDBConstruction(materials,
+                                                     row.construction->construction()->Construction);
         }
     }
     auto db = std::make_unique<TMaterialsDB>(nullptr, TMaterialsOrigin::matorgOther, false);
@@ -262,11 +265,11 @@ std::unique_ptr<TMaterialsDB> BuildExportLibrary(const TMaterialList &list, cons
     return db;
 }
 
-int ExportLibraryVersion(const QString &fileName, const QString &loadedFileName, int loadedVersion, bool loaded,
-                         int current)
+int ExportLibraryVersion(const QString &fileName, const QString &loadedFileName, int loadedVersion,
+                         bool loaded, int current)
 {
     if (loaded && QFileInfo(fileName).fileName().compare(QFileInfo(loadedFileName).fileName(),
-                                                          Qt::CaseInsensitive) == 0)
+                                                         Qt::CaseInsensitive) == 0)
         return loadedVersion + 1;
     return current;
 }
@@ -274,7 +277,8 @@ int ExportLibraryVersion(const QString &fileName, const QString &loadedFileName,
 // ---------------------------------------------------------------------------
 // The dialog
 
-TfmMatDBExport::TfmMatDBExport(TMaterialList &list, const QString &owner, TAppStorage *storage, QWidget *parent)
+TfmMatDBExport::TfmMatDBExport(TMaterialList &list, const QString &owner, TAppStorage *storage,
+                               QWidget *parent)
     : QDialog(parent), FList(list), FOwner(owner), FStorage(storage), FLang(ActiveMaterialLanguage())
 {
     FLoading = true;
@@ -286,7 +290,8 @@ TfmMatDBExport::TfmMatDBExport(TMaterialList &list, const QString &owner, TAppSt
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(8, 8, 8, 0);
 
-    la__SelectFromSourceLibrary = new QLabel(QStringLiteral("Recharger la sélection depuis une librairie:"), this);
+    la__SelectFromSourceLibrary =
+        new QLabel(QStringLiteral("Recharger la sélection depuis une librairie:"), this);
     la__SelectFromSourceLibrary->setObjectName(QStringLiteral("la__SelectFromSourceLibrary"));
     main->addWidget(la__SelectFromSourceLibrary);
     auto *top = new QHBoxLayout;
@@ -340,6 +345,13 @@ TfmMatDBExport::TfmMatDBExport(TMaterialList &list, const QString &owner, TAppSt
     FStatus = new QStatusBar(this);
     FStatus->setObjectName(QStringLiteral("StatusBar1"));
     FStatus->setSizeGripEnabled(false);
+    FLeftCount = new QLabel(FStatus);
+    FRightCount = new QLabel(FStatus);
+    for (QLabel *count : {FLeftCount, FRightCount}) {
+        count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        count->setMinimumWidth(60);
+        FStatus->addPermanentWidget(count);
+    }
     main->addWidget(FStatus);
 
     TranslateMaterialsForm(this);
@@ -347,7 +359,8 @@ TfmMatDBExport::TfmMatDBExport(TMaterialList &list, const QString &owner, TAppSt
     for (QTreeWidget *tree : {vtMaterialsSrc, vtMaterialsDst})
         tree->setHeaderLabels({QString(), nameCaption});
 
-    connect(bbAdd, &QToolButton::clicked, this, [this] { Guarded(this, [this] { MoveSelected(vtMaterialsSrc); }); });
+    connect(bbAdd, &QToolButton::clicked, this,
+            [this] { Guarded(this, [this] { MoveSelected(vtMaterialsSrc); }); });
     connect(bbRemove, &QToolButton::clicked, this,
             [this] { Guarded(this, [this] { MoveSelected(vtMaterialsDst); }); });
     connect(vtMaterialsSrc, &QTreeWidget::itemDoubleClicked, this,
@@ -387,7 +400,8 @@ QString TfmMatDBExport::Filter() const
                                           QStringLiteral("Librairie de constructions (%MatDB%)|%MatDB%"));
     filter.replace(QStringLiteral("%MatDB%"), QStringLiteral("*.cel"), Qt::CaseInsensitive);
     return filter + QLatin1Char('|') +
-           AppTexts().Translate(QStringLiteral("FilesFilter_AllFiles"), QStringLiteral("Tous les fichiers (*.*)|*.*"));
+           AppTexts().Translate(QStringLiteral("FilesFilter_AllFiles"),
+                                QStringLiteral("Tous les fichiers (*.*)|*.*"));
 }
 
 QTreeWidget *TfmMatDBExport::NewList(const QString &name)
@@ -429,7 +443,8 @@ void TfmMatDBExport::PaintSortColumn(QTreeWidget *tree)
     const int column = tree->sortColumn();
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         for (int c = 0; c < 2; ++c)
-            tree->topLevelItem(i)->setBackground(c, c == column ? QBrush(QColor(0xF7, 0xF7, 0xF7)) : QBrush());
+            tree->topLevelItem(i)->setBackground(c,
+                                                 c == column ? QBrush(QColor(0xF7, 0xF7, 0xF7)) : QBrush());
 }
 
 QTreeWidgetItem *TfmMatDBExport::NewItem(const TExportRowRec &row) const
@@ -503,7 +518,8 @@ void TfmMatDBExport::UpdateButtonsAndCounts()
     bbAdd->setEnabled(left > 0);
     bbRemove->setEnabled(right > 0);
     bb__Ok->setEnabled(right > 0);
-    FStatus->showMessage(QStringLiteral("%1  |  %2").arg(left).arg(right));
+    FLeftCount->setText(QString::number(left));
+    FRightCount->setText(QString::number(right));
 }
 
 void TfmMatDBExport::ChooseSourceLibrary()
@@ -538,10 +554,9 @@ void TfmMatDBExport::bb__OkClick()
     QString fileName = FSaveName;
     if (!MatFileChooser().ChooseSaveFile(this, Filter(), QStringLiteral("cel"), fileName))
         return;
-    std::unique_ptr<TMaterialsDB> db =
-        BuildExportLibrary(FList, Rows(vtMaterialsDst), FOwner, Clock().Now());
-    db->Version = ExportLibraryVersion(fileName, FSourceLibraryFN, FSourceLibraryVersion, FSourceLibraryLoaded,
-                                       db->Version);
+    std::unique_ptr<TMaterialsDB> db = BuildExportLibrary(FList, Rows(vtMaterialsDst), FOwner, Clock().Now());
+    db->Version = ExportLibraryVersion(fileName, FSourceLibraryFN, FSourceLibraryVersion,
+                                       FSourceLibraryLoaded, db->Version);
     if (db->SaveToFile(fileName) != 0) {
         // The dialog stays open with its lists: the user may pick another place.
         ShowUserError(AppTexts().Translate(QStringLiteral("MatDBExportNotSaved"),

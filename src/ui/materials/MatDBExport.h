@@ -79,7 +79,8 @@ class TfmMatDBExport : public QDialog
   public:
     // storage (may be null) keeps the window size; owner is the company
     // written in the new library.
-    TfmMatDBExport(TMaterialList &list, const QString &owner, TAppStorage *storage, QWidget *parent = nullptr);
+    TfmMatDBExport(TMaterialList &list, const QString &owner, TAppStorage *storage,
+                   QWidget *parent = nullptr);
     ~TfmMatDBExport() override;
 
     QTreeWidget *Source() const { return vtMaterialsSrc; }
@@ -131,4 +132,6 @@ class TfmMatDBExport : public QDialog
     QPushButton *bb__Cancel;
     QPushButton *bb__Ok;
     QStatusBar *FStatus;
+    QLabel *FLeftCount;
+    QLabel *FRightCount;
 };

@@ -40,8 +40,8 @@ void AddWindowModel(TWindowsModelDBs &list, const QString &producer, const QStri
     for (TWindowsModelDB &line : list) {
         if (SameId(line.idProducer, producer) && SameId(line.idGroup, group) && SameId(line.idFrame, frame) &&
             SameId(line.idSpacebar, spacer) && line.SHD_WinWidth == width && line.Shd_WinHeight == height &&
-            line.iWinshape == shape && line.WinDBFixNumber == fixNumber && line.SelfCleaning == selfCleaning &&
-            line.Secure == secure) {
+            line.iWinshape == shape && line.WinDBFixNumber == fixNumber &&
+            line.SelfCleaning == selfCleaning && line.Secure == secure) {
             line.number += count;
             return;
         }
@@ -203,7 +203,8 @@ QString TdmReportWindowsDB::WriteWindowsSheet(const QString &producerId, const T
                                               const QString &authorCompany, const QString &ownerCompany,
                                               const QString &projectCompany)
 {
-    const TSheetCells cells = WindowsSheetCells(producerId, list, authorCompany, ownerCompany, projectCompany);
+    const TSheetCells cells =
+        WindowsSheetCells(producerId, list, authorCompany, ownerCompany, projectCompany);
     QString folder = OutputFolder;
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);

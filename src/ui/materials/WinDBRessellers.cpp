@@ -85,7 +85,8 @@ QString ProducerResellersPage(const TWinProducer &producer, const QString &lang)
                                "border=\"0\" border=\"0\">");
 
     const TWinAddress &a = producer.Address;
-    s += CrLf + QStringLiteral("  <tr><td width=\"25%\"><b>") + Esc(producer.name) + QStringLiteral("</b></td>");
+    s += CrLf + QStringLiteral("  <tr><td width=\"25%\"><b>") + Esc(producer.name) +
+         QStringLiteral("</b></td>");
     s += CrLf + QStringLiteral("  <td width=\"25%\">") + AddressBlock(a) + Esc(a.CP) + QLatin1Char(' ') +
          QStringLiteral("<u>") + Esc(a.City) + QStringLiteral("</u><br>") + ContactLines(a);
     s += QStringLiteral("</td><td width=\"50%\"> ") + InfoText(producer.getInfoValue(lang)) +
@@ -114,10 +115,12 @@ QString ProducerLinkTarget(const QString &link)
     if (target.isEmpty())
         return {};
     // A mail link has no "://" of its own and would be spoilt by the prefix.
-    if (!target.contains(QLatin1String("://")) && !target.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+    if (!target.contains(QLatin1String("://")) &&
+        !target.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
         target.prepend(QStringLiteral("http://"));
     const QString scheme = QUrl(target).scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
+        scheme != QLatin1String("mailto"))
         return {};
     return ShellOpenTarget(target).isEmpty() ? QString() : target;
 }
@@ -170,8 +173,9 @@ TfmWinDBRessellers::TfmWinDBRessellers(QWidget *parent) : QDialog(parent)
     main->addWidget(status);
 
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(FView, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl &url) { Guarded(this, [this, url] { laHTMLGlobalHotSpotClick(url.toString()); }); });
+    connect(FView, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
+        Guarded(this, [this, url] { laHTMLGlobalHotSpotClick(url.toString()); });
+    });
     resize(662, 599);
 }
 

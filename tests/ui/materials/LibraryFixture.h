@@ -46,7 +46,8 @@ class FakeFileChooser : public IMatFileChooser
     QString proposed; // the name the last save dialog proposed
     QStringList opened;
 
-    bool ChooseSaveFile(QWidget *, const QString &filter, const QString &defaultSuffix, QString &fileName) override
+    bool ChooseSaveFile(QWidget *, const QString &filter, const QString &defaultSuffix,
+                        QString &fileName) override
     {
         filters << filter;
         suffixes << defaultSuffix;

@@ -67,7 +67,8 @@ TEST_F(ConstructionExchange, WallOfOneMaterialWritesTheMaterialThenTheConstructi
 
 TEST_F(ConstructionExchange, MaterialsComeInSectionAndLayerOrderEachOnce)
 {
-    EXPECT_EQ(Ids(*list, LibIds::InsulatedWall), QStringList({LibIds::Wool, LibIds::Brick, LibIds::InsulatedWall}));
+    EXPECT_EQ(Ids(*list, LibIds::InsulatedWall),
+              QStringList({LibIds::Wool, LibIds::Brick, LibIds::InsulatedWall}));
     EXPECT_EQ(ConstructionExchangeLines(*list, QStringLiteral("unknown")),
               QStringList({QStringLiteral("BEGIN MATERIALS"), QStringLiteral("END")}));
 }
@@ -97,8 +98,8 @@ TEST_F(ConstructionExchange, ImportIntoAFreshInstallationGivesEqualEntries)
                   Entry(id)->GetDisplayName(QStringLiteral("*"), QStringLiteral("fr")).replace(u'Ω', u'?'));
     }
     int listId = -1;
-    const auto *cons =
-        static_cast<const TConstructionMaterialDB *>(fresh->FindMaterialDB(LibIds::InsulatedWall, listId, false));
+    const auto *cons = static_cast<const TConstructionMaterialDB *>(
+        fresh->FindMaterialDB(LibIds::InsulatedWall, listId, false));
     const auto *orig = static_cast<const TConstructionMaterialDB *>(Entry(LibIds::InsulatedWall));
     EXPECT_EQ(cons->construction()->Construction, orig->construction()->Construction);
     // The libraries were saved: a list read again from the folders has them.
@@ -165,7 +166,8 @@ TEST_F(ConstructionExchange, ImportCommandRefusesAProjectFileAndReportsTheCount)
     int refreshed = 0;
     QStringList newIds;
     EXPECT_FALSE(ImportConstructionExchange(nullptr, *list, newIds, [&refreshed] { ++refreshed; }));
-    EXPECT_EQ(prompts.Texts(mtError), QStringList{QStringLiteral("Erreur lors de l'ouverture de votre projet")});
+    EXPECT_EQ(prompts.Texts(mtError),
+              QStringList{QStringLiteral("Erreur lors de l'ouverture de votre projet")});
     EXPECT_EQ(refreshed, 0);
     EXPECT_EQ(ProjectCount(), 0);
 

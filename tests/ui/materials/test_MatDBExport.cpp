@@ -190,7 +190,8 @@ TEST_F(MatDBExport, DialogLoadsASelectionAndSavesAgainWithAHigherVersion)
     // Choose the user's wall and material.
     for (int i = 0; i < form.Source()->topLevelItemCount(); ++i) {
         const QString id = RowEntryId(form.Rows(form.Source())[i]);
-        form.Source()->topLevelItem(i)->setSelected(id == QLatin1String("user-CRW") || id == QLatin1String("user-MRO"));
+        form.Source()->topLevelItem(i)->setSelected(id == QLatin1String("user-CRW") ||
+                                                    id == QLatin1String("user-MRO"));
     }
     form.MoveSelected(form.Source());
     ASSERT_EQ(form.Destination()->topLevelItemCount(), 2);
@@ -271,7 +272,8 @@ TEST_F(MatDBExport, AFailedSaveIsToldAndTheDialogStaysOpen)
     form.bb__OkClick();
     const QStringList errors = prompts.Texts(mtError);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("La librairie n'a pas pu être enregistrée :\n"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("La librairie n'a pas pu être enregistrée :\n")))
+        << errors[0].toStdString();
     EXPECT_GT(errors[0].size(), QStringLiteral("La librairie n'a pas pu être enregistrée :\n").size());
     EXPECT_EQ(form.result(), 0);
     EXPECT_EQ(form.Destination()->topLevelItemCount(), 1);

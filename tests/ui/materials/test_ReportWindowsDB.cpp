@@ -184,8 +184,9 @@ TEST_F(ReportWindowsDB, SheetOfAllProducers)
     a->WinDBSecure = true;
     TPirdWindow *b = AddWindow(QStringLiteral("P1"), QStringLiteral("S1"), 1.2, 1.5, 1, 0.5);
     b->WinDBSecure = true;
-    AddWindow(QStringLiteral("P1"), QString(), 1.2, 1.5, 1, 0);                             // empty row
-    AddWindow(QStringLiteral("p1"), QStringLiteral("S9"), 0.8, 1, 4, 0)->WinDBSelfCleaning = true; // glazing lost
+    AddWindow(QStringLiteral("P1"), QString(), 1.2, 1.5, 1, 0); // empty row
+    AddWindow(QStringLiteral("p1"), QStringLiteral("S9"), 0.8, 1, 4, 0)->WinDBSelfCleaning =
+        true; // glazing lost
     AddWindow(QStringLiteral("P1"), QStringLiteral("S1"), 3, 3, 1, 0)->IsWinDBProduct = false;
 
     const QString file = Report(&project).ExportExcelFile(QString());
@@ -272,7 +273,8 @@ TEST_F(ReportWindowsDB, OneProducerEmptyProjectsAndFailures)
     const QString unopened = Report(&project).ExportExcelFile(QString());
     ASSERT_FALSE(unopened.isEmpty());
     EXPECT_NE(unopened, file); // a new file each time
-    EXPECT_EQ(prompts.Texts(mtError), QStringList{QStringLiteral("Impossible de démarrer Excel.\n") + unopened});
+    EXPECT_EQ(prompts.Texts(mtError),
+              QStringList{QStringLiteral("Impossible de démarrer Excel.\n") + unopened});
 
     // A folder that cannot be written: the writer's error, nothing opened.
     prompts.Prompts.clear();

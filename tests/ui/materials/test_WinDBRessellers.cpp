@@ -55,16 +55,20 @@ TEST_F(WinDBRessellers, PageText)
     const QString page = ProducerResellersPage(*producer, QStringLiteral("fr"));
     EXPECT_GOLDEN(QStringLiteral("windblist/ab_page_fr.html"), page.toUtf8());
     EXPECT_TRUE(page.contains(QStringLiteral("<b>Menuiserie A &amp; B &lt;Nord&gt;</b>")));
-    EXPECT_TRUE(page.contains(QStringLiteral("Rue du Verre 12\r\n<br>Case postale 7<br>1003 <u>Lausanne</u><br>")));
-    EXPECT_TRUE(page.contains(QStringLiteral("www.ab.example/frhttps://ab.example/catalogue?a=1&amp;b=2</td></tr>")));
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("Rue du Verre 12\r\n<br>Case postale 7<br>1003 <u>Lausanne</u><br>")));
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("www.ab.example/frhttps://ab.example/catalogue?a=1&amp;b=2</td></tr>")));
     EXPECT_FALSE(page.contains(QStringLiteral("www.ab.example/de")));
     EXPECT_FALSE(page.contains(QStringLiteral("www.sud.example")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<td>  &nbsp;\r\n</td></tr>"))); // the second reseller's empty text
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<td>  &nbsp;\r\n</td></tr>"))); // the second reseller's empty text
 
     // Without resellers: the producer row and the spacer row.
     producer->WinRessellers.Clear();
     const QString alone = ProducerResellersPage(*producer, QStringLiteral("de"));
-    EXPECT_TRUE(alone.endsWith(QStringLiteral("</td></tr>\r\n<tr><td>&nbsp;</td></tr>\r\n</table></body></html>")));
+    EXPECT_TRUE(
+        alone.endsWith(QStringLiteral("</td></tr>\r\n<tr><td>&nbsp;</td></tr>\r\n</table></body></html>")));
     EXPECT_TRUE(alone.contains(QStringLiteral("<td width=\"50%\">  &nbsp;<br>www.ab.example/de</td></tr>")));
 }
 
