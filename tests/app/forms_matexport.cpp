@@ -70,7 +70,8 @@ const TRegisterScreenshot matDBExportShot("MatDBExport", [](TProgramEnvironment 
         tmp.filePath(QStringLiteral("main")), [](const QString &, const QString &def) { return def; },
         tmp.filePath(QStringLiteral("cust")));
     list.LoadFromDirectories(nullptr);
-    auto form = std::make_unique<TfmMatDBExport>(list, dmTormeli->ApplicationOwner(), &env.Form().AppStorage());
+    auto form =
+        std::make_unique<TfmMatDBExport>(list, dmTormeli->ApplicationOwner(), &env.Form().AppStorage());
     // The first material and the last construction chosen.
     QTreeWidget *src = form->Source();
     for (int i = 0; i < src->topLevelItemCount(); ++i)
