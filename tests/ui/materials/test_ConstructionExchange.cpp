@@ -192,7 +192,16 @@ TEST_F(ConstructionExchange, ImportCommandRefusesAProjectFileAndReportsTheCount)
               QStringList{QStringLiteral("Nombre de constructions/matériaux ajoutés ou modifiés : 1")});
     EXPECT_FALSE(list->OnWarning);
 
+    // Again, over the wall the projects library holds now and a browser row
+    // would point at: the list is refilled before the box again.
+    prompts.Prompts.clear();
+    EXPECT_TRUE(ImportConstructionExchange(nullptr, *list, newIds, [&] {
+        ++refreshed;
+        EXPECT_TRUE(prompts.Prompts.isEmpty());
+    }));
+    EXPECT_EQ(refreshed, 2);
+
     chooser.openName.clear();
     EXPECT_FALSE(ImportConstructionExchange(nullptr, *list, newIds, [&refreshed] { ++refreshed; }));
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(refreshed, 2);
 }
