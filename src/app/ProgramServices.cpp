@@ -44,6 +44,7 @@ TProgramServices::TProgramServices(TfmMain &form)
     // The result handlers on the project pages' controls.
     FResults->AttachEditingControls(&FForm);
     FServices.Dialogs = FMaterialsDialogs.get();
+    FMaterialsDialogs->SetStorage(&FForm.AppStorage());
     FServices.Network = FNetwork.get();
     FForm.SetUpperServices(FServices);
     FConstructionDialogs = std::make_unique<TConstructionDialogs>(FForm, &FForm.AppStorage(), &FForm);

@@ -10,6 +10,7 @@
 
 class QWidget;
 class TLCACodesEditorInstall;
+class TAppStorage;
 
 class TMaterialsDialogs : public IMaterialsDialogs
 {
@@ -26,8 +27,18 @@ class TMaterialsDialogs : public IMaterialsDialogs
     // The developers' test form, in developer mode only; a construction
     // string that is not empty replaces its default text.
     void ShowTestForm(const QString &ConsStr) override;
+    // A chosen part of the loaded libraries saved as a new library.
+    void MatDBExport() override;
+    // The project's database windows as a spreadsheet.
+    void ExportForWinDB() override;
+    // The page of a producer of the windows database (nothing for an
+    // unknown id).
+    void ShowProducerResellers(const QString &idProducer, int lang) override;
+    // Where the dialogs keep their window sizes (may stay null).
+    void SetStorage(TAppStorage *storage) { FStorage = storage; }
 
   private:
     QWidget *FOwner;
     std::unique_ptr<TLCACodesEditorInstall> FLCACodesEditor;
+    TAppStorage *FStorage = nullptr;
 };
