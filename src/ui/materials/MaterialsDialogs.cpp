@@ -1,5 +1,6 @@
 #include "ui/materials/MaterialsDialogs.h"
 
+#include "ui/materials/ConstructionsBrowser.h"
 #include "ui/materials/MaterialSearch.h"
 #include "ui/materials/TestForm.h"
 
@@ -11,6 +12,11 @@
 void TMaterialsDialogs::ShowMaterialsDatabase()
 {
     ::ShowMaterialsDatabase(FOwner);
+}
+
+void TMaterialsDialogs::ShowConstructionsDatabase(TPirdCalcOptions &opts)
+{
+    ::ShowConstructionsDatabase(opts, FOwner);
 }
 
 void TMaterialsDialogs::ShowTestForm(const QString &ConsStr)

@@ -15,6 +15,7 @@ class TMaterialsDialogs : public IMaterialsDialogs
     explicit TMaterialsDialogs(QWidget *owner = nullptr) : FOwner(owner) {}
 
     void ShowMaterialsDatabase() override;
+    void ShowConstructionsDatabase(TPirdCalcOptions &opts) override;
     // The developers' test form, in developer mode only; a construction
     // string that is not empty replaces its default text.
     void ShowTestForm(const QString &ConsStr) override;
