@@ -65,10 +65,11 @@ const TRegisterScreenshot browserCatalogue("ConstructionsBrowserCatalogue", [](T
     return Grab(*form);
 });
 
-const TRegisterScreenshot browserCatalogueInfo("ConstructionsBrowserCatalogueInfo", [](TProgramEnvironment &) {
-    auto form = SampleBrowser();
-    FocusFirst(*form, true);
-    return Grab(*form);
-});
+const TRegisterScreenshot browserCatalogueInfo("ConstructionsBrowserCatalogueInfo",
+                                               [](TProgramEnvironment &) {
+                                                   auto form = SampleBrowser();
+                                                   FocusFirst(*form, true);
+                                                   return Grab(*form);
+                                               });
 
 } // namespace

@@ -40,7 +40,7 @@ void FillConstructionRow(TMatDBRec &rec, const TPirdCalcOptions &options, const 
 {
     auto *cons = static_cast<TConstructionMaterialDB *>(rec.mat);
     const TOMatdb_construction *c = cons->construction();
-    rec.reference = c && !c->consref.isEmpty() ? c->consref
+    rec.reference = c && !c->consref.isEmpty()  ? c->consref
                     : c && !c->source.isEmpty() ? c->source
                                                 : cons->company();
     TConstruction construction(list, c ? c->Construction : QString());
@@ -124,8 +124,9 @@ void FillRow(TMatDBRec &rec, TBasicMaterialDB *entry, int varId, const QString &
         FillCatalogueRow(rec);
 }
 
-TConstructionRows BuildConstructionRows(const TMaterialList &list, TMatDBFormMode mode, const QString &preselId,
-                                        const TPirdCalcOptions &options, const QString &lang)
+TConstructionRows BuildConstructionRows(const TMaterialList &list, TMatDBFormMode mode,
+                                        const QString &preselId, const TPirdCalcOptions &options,
+                                        const QString &lang)
 {
     TConstructionRows result;
     QString id = preselId;
@@ -148,7 +149,8 @@ TConstructionRows BuildConstructionRows(const TMaterialList &list, TMatDBFormMod
                     const QString country = entry->GetCountry(c);
                     for (int v = 0; v < btk->VariationCount(); ++v) {
                         const TOMatdb_variation *var = btk->GetVariation(v);
-                        const QVariant u = VariationValue(var, country, QStringLiteral("Thermal.U_value_with"));
+                        const QVariant u =
+                            VariationValue(var, country, QStringLiteral("Thermal.U_value_with"));
                         if (u.isNull() || u.toDouble() == 0)
                             continue;
                         TMatDBRec rec;
@@ -283,7 +285,8 @@ QString FilterToText(const TConstructionFilterState &state)
         w.Add(QStringLiteral("Tmi"), FloatToStrInv(state.ThickMin));
     if (state.ThickMax > 0)
         w.Add(QStringLiteral("Tma"), FloatToStrInv(state.ThickMax));
-    w.Add(QStringLiteral("Ty"), QString::number((state.TypeConstructions ? 1 : 0) + (state.TypeCatalogues ? 2 : 0)));
+    w.Add(QStringLiteral("Ty"),
+          QString::number((state.TypeConstructions ? 1 : 0) + (state.TypeCatalogues ? 2 : 0)));
     if (state.KindIndex > 0)
         w.Add(QStringLiteral("Ki"), QString::number(state.KindIndex));
     const QString refs = CheckedItemsText(state.References);

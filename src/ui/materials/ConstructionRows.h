@@ -76,8 +76,9 @@ struct TConstructionRows {
     // The entry of the first row matching it.
     TBasicMaterialDB *SelMatDB = nullptr;
 };
-TConstructionRows BuildConstructionRows(const TMaterialList &list, TMatDBFormMode mode, const QString &preselId,
-                                        const TPirdCalcOptions &options, const QString &lang);
+TConstructionRows BuildConstructionRows(const TMaterialList &list, TMatDBFormMode mode,
+                                        const QString &preselId, const TPirdCalcOptions &options,
+                                        const QString &lang);
 
 // The id a confirmed row gives back: a catalogue variation's id followed by
 // "." and the country when the row has one, a construction entry's id; with

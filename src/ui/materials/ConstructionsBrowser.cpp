@@ -212,7 +212,8 @@ void TfmMaterialsDBSearch::BuildForm()
     gb__Filters = new QGroupBox(QStringLiteral("Filtres"), left);
     gb__Filters->setObjectName(QStringLiteral("gb__Filters"));
     auto *grid = new QGridLayout(gb__Filters);
-    la__MatDBMaterialsTypes = label("la__MatDBMaterialsTypes", QStringLiteral("Type de constructions"), gb__Filters);
+    la__MatDBMaterialsTypes =
+        label("la__MatDBMaterialsTypes", QStringLiteral("Type de constructions"), gb__Filters);
     cb__MatDBTypesList = new QComboBox(gb__Filters);
     cb__MatDBTypesList->setObjectName(QStringLiteral("cb__MatDBTypesList"));
     {
@@ -238,9 +239,11 @@ void TfmMaterialsDBSearch::BuildForm()
     pmThickness->setObjectName(QStringLiteral("pmThickness"));
     for (const TConsThicknessPreset &p : ConsThicknessPresets()) {
         QAction *a = pmThickness->addAction(QString());
-        a->setObjectName(p.Tag == 0 ? QStringLiteral("meThickLimNone") : QStringLiteral("meThickLim%1").arg(p.Tag));
+        a->setObjectName(p.Tag == 0 ? QStringLiteral("meThickLimNone")
+                                    : QStringLiteral("meThickLim%1").arg(p.Tag));
         meThickLim << a;
-        connect(a, &QAction::triggered, this, [this, tag = p.Tag] { Guarded(this, [&] { ApplyThicknessPreset(tag); }); });
+        connect(a, &QAction::triggered, this,
+                [this, tag = p.Tag] { Guarded(this, [&] { ApplyThicknessPreset(tag); }); });
     }
     bb__thiknessMenu->setMenu(pmThickness);
     auto spin = [&](const char *name) {
@@ -276,9 +279,10 @@ void TfmMaterialsDBSearch::BuildForm()
     cklReferences->setContextMenuPolicy(Qt::CustomContextMenu);
     pmReferencesFilter = new QMenu(cklReferences);
     pmReferencesFilter->setObjectName(QStringLiteral("pmReferencesFilter"));
-    const std::pair<const char *, const char *> refItems[] = {{"me__ClearFilter", "Effacer filtre"},
-                                                              {"me__InvertSelection", "Inverser la selection"},
-                                                              {"me__SelectAll", "Tout Selectionner"}};
+    const std::pair<const char *, const char *> refItems[] = {
+        {"me__ClearFilter", "Effacer filtre"},
+        {"me__InvertSelection", "Inverser la selection"},
+        {"me__SelectAll", "Tout Selectionner"}};
     for (int i = 0; i < 3; ++i) {
         QAction *a = pmReferencesFilter->addAction(QString::fromUtf8(refItems[i].second));
         a->setObjectName(QLatin1String(refItems[i].first));
@@ -339,6 +343,7 @@ void TfmMaterialsDBSearch::BuildForm()
     BuildCataloguePage();
     pcInfo->addWidget(tsBTK);
     pcInfo->setVisible(false);
+    pcInfo->setMinimumWidth(400);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
 
@@ -396,7 +401,8 @@ void TfmMaterialsDBSearch::BuildMenus(QMenuBar *bar)
         action("me__ImportLignumConstruction", QStringLiteral("Importer une construction Lignum"));
     ac__EditMaterials = action("ac__EditMaterials", QStringLiteral("&Edition des matériaux..."));
     ac__UpdateMaterials = action("ac__UpdateMaterials", QStringLiteral("Mise à jour des materiaux..."));
-    ac__UpdateAllImages = action("ac__UpdateAllImages", QStringLiteral("Télécharger les images des catalogues..."));
+    ac__UpdateAllImages =
+        action("ac__UpdateAllImages", QStringLiteral("Télécharger les images des catalogues..."));
     ac__CalcOptions = action("ac__CalcOptions", QStringLiteral("Options de calculs..."));
     ac__ProxyParams = action("ac__ProxyParams", QStringLiteral("Paramètres proxy..."));
     acFile__print = action("acFile__print", QStringLiteral("&Imprimer"));
@@ -427,11 +433,14 @@ void TfmMaterialsDBSearch::BuildMenus(QMenuBar *bar)
     mm__Materials = bar->addMenu(QStringLiteral("&Matériaux"));
     mm__Materials->setObjectName(QStringLiteral("mm__Materials"));
     mm__Materials->addAction(ac__EditMaterials);
-    me__DeleteAllMatProject = mm__Materials->addAction(QStringLiteral("Supprimer tous les matériaux \"Project\""));
+    me__DeleteAllMatProject =
+        mm__Materials->addAction(QStringLiteral("Supprimer tous les matériaux \"Project\""));
     me__DeleteAllMatProject->setObjectName(QStringLiteral("me__DeleteAllMatProject"));
-    me__DeleteAllMatCustom = mm__Materials->addAction(QStringLiteral("Supprimer tous les matériaux \"Custom\""));
+    me__DeleteAllMatCustom =
+        mm__Materials->addAction(QStringLiteral("Supprimer tous les matériaux \"Custom\""));
     me__DeleteAllMatCustom->setObjectName(QStringLiteral("me__DeleteAllMatCustom"));
-    me__DeleteAllMatGbXML = mm__Materials->addAction(QStringLiteral("Supprimer tous les matériaux \"BIM/BEM\""));
+    me__DeleteAllMatGbXML =
+        mm__Materials->addAction(QStringLiteral("Supprimer tous les matériaux \"BIM/BEM\""));
     me__DeleteAllMatGbXML->setObjectName(QStringLiteral("me__DeleteAllMatGbXML"));
 
     mm__Options = bar->addMenu(QStringLiteral("&Options"));
@@ -470,8 +479,9 @@ void TfmMaterialsDBSearch::ConnectControls()
     connect(seThickMin, &QDoubleSpinBox::valueChanged, this, thick);
     connect(seThickMax, &QDoubleSpinBox::valueChanged, this, thick);
     connect(bb__ClearFilter, &QPushButton::clicked, this, guarded([this] { ClearFilter(); }));
-    connect(cklReferences, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmReferencesFilter->popup(cklReferences->viewport()->mapToGlobal(pos)); });
+    connect(cklReferences, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        pmReferencesFilter->popup(cklReferences->viewport()->mapToGlobal(pos));
+    });
 
     connect(vtMaterials->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { Guarded(this, [&] { FocusChanged(); }); });
@@ -524,13 +534,15 @@ void TfmMaterialsDBSearch::ConnectControls()
     connect(ac__CalcOptions, &QAction::triggered, this, guarded([this] { CalcOptionsExecute(); }));
     connect(ac__ProxyParams, &QAction::triggered, this, guarded([this] { ProxyParamsExecute(); }));
     connect(acFile__print, &QAction::triggered, this, guarded([this] { Print(); }));
-    const std::pair<QAction *, int> deletes[] = {{me__DeleteAllMatGbXML, 0}, {me__DeleteAllMatProject, 1},
+    const std::pair<QAction *, int> deletes[] = {{me__DeleteAllMatGbXML, 0},  {me__DeleteAllMatProject, 1},
                                                  {me__DeleteAllMatCustom, 2}, {meDelConsgbXML, 3},
                                                  {meDelConsProject, 4},       {meDelConsCustom, 5}};
     for (const auto &[a, tag] : deletes)
-        connect(a, &QAction::triggered, this, [this, t = tag] { Guarded(this, [&] { DeleteAllMatOrCons(t); }); });
+        connect(a, &QAction::triggered, this,
+                [this, t = tag] { Guarded(this, [&] { DeleteAllMatOrCons(t); }); });
 
-    connect(pc__btk, &QTabWidget::currentChanged, this, [this] { FLastpcActivePage = pc__btk->currentWidget(); });
+    connect(pc__btk, &QTabWidget::currentChanged, this,
+            [this] { FLastpcActivePage = pc__btk->currentWidget(); });
     connect(bb__DownloadImage, &QPushButton::clicked, this, guarded([this] { DownloadImage(); }));
     connect(lvBTKLinks, &QTreeWidget::itemSelectionChanged, this, guarded([this] { LinkSelected(); }));
     connect(lvBTKLinks, &QTreeWidget::itemDoubleClicked, this, guarded([this] { LinkDoubleClicked(); }));
@@ -581,7 +593,8 @@ void TfmMaterialsDBSearch::showEvent(QShowEvent *event)
             move(std::max(g.left(), area.left()), std::max(g.top(), area.top()));
         g = geometry();
         if (g.bottom() > area.bottom() || g.right() > area.right())
-            resize(std::min(g.width(), area.right() - g.left()), std::min(g.height(), area.bottom() - g.top()));
+            resize(std::min(g.width(), area.right() - g.left()),
+                   std::min(g.height(), area.bottom() - g.top()));
     }
     Guarded(this, [&] { FormShow(); });
 }
@@ -640,10 +653,12 @@ void TfmMaterialsDBSearch::AfterTranslate(int)
     const QString between = Tr(QStringLiteral("BetweenVal"), QStringLiteral("entre %n1% et %n2%"));
     const QString greater = Tr(QStringLiteral("GreaterThanVal"), QStringLiteral("Supérieur ou égale à %n%"));
     meThickLim[1]->setText(ReplaceFirst(upTo, QStringLiteral("%n%"), QStringLiteral("100 mm")));
-    meThickLim[2]->setText(ReplaceFirst(ReplaceFirst(between, QStringLiteral("%n1%"), QStringLiteral("100 mm")),
-                                        QStringLiteral("%n2%"), QStringLiteral("200 mm")));
-    meThickLim[3]->setText(ReplaceFirst(ReplaceFirst(between, QStringLiteral("%n1%"), QStringLiteral("200 mm")),
-                                        QStringLiteral("%n2%"), QStringLiteral("300 mm")));
+    meThickLim[2]->setText(
+        ReplaceFirst(ReplaceFirst(between, QStringLiteral("%n1%"), QStringLiteral("100 mm")),
+                     QStringLiteral("%n2%"), QStringLiteral("200 mm")));
+    meThickLim[3]->setText(
+        ReplaceFirst(ReplaceFirst(between, QStringLiteral("%n1%"), QStringLiteral("200 mm")),
+                     QStringLiteral("%n2%"), QStringLiteral("300 mm")));
     meThickLim[4]->setText(ReplaceFirst(greater, QStringLiteral("%n%"), QStringLiteral("300 mm")));
     if (FShown)
         FocusChanged();
@@ -652,17 +667,19 @@ void TfmMaterialsDBSearch::AfterTranslate(int)
 
 void TfmMaterialsDBSearch::TranslateColumns()
 {
-    FModel->SetHeaderTexts({TrNM(QStringLiteral("fld_construction"), QStringLiteral("construction")),
-                            TrNM(QStringLiteral("fld_thick"), QStringLiteral("épaisseur")) + QStringLiteral(" [mm]"),
-                            TrNM(QStringLiteral("fld_U_value_with"), QStringLiteral("U avec pont thermique")),
-                            QStringLiteral("CM ") + QString::number(10) + QStringLiteral(" cm"),
-                            QStringLiteral("CM ") + QString::number(3) + QStringLiteral(" cm"),
-                            TrNM(QStringLiteral("fld_Country"), QStringLiteral("pays")),
-                            TrNM(QStringLiteral("fld_Reference"), QStringLiteral("Référence")),
-                            TrNM(QStringLiteral("fld_LCIAReady"), QStringLiteral("LCA ok"))});
-    vtConstruction->setHeaderLabels({TrNM(QStringLiteral("fld_matName"), QStringLiteral("section")),
-                                     TrNM(QStringLiteral("fld_Thickness"), QStringLiteral("Epaisseur")),
-                                     TrNM(QStringLiteral("fld_Conductivity"), QStringLiteral("Conductivité"))});
+    FModel->SetHeaderTexts(
+        {TrNM(QStringLiteral("fld_construction"), QStringLiteral("construction")),
+         TrNM(QStringLiteral("fld_thick"), QStringLiteral("épaisseur")) + QStringLiteral(" [mm]"),
+         TrNM(QStringLiteral("fld_U_value_with"), QStringLiteral("U avec pont thermique")),
+         QStringLiteral("CM ") + QString::number(10) + QStringLiteral(" cm"),
+         QStringLiteral("CM ") + QString::number(3) + QStringLiteral(" cm"),
+         TrNM(QStringLiteral("fld_Country"), QStringLiteral("pays")),
+         TrNM(QStringLiteral("fld_Reference"), QStringLiteral("Référence")),
+         TrNM(QStringLiteral("fld_LCIAReady"), QStringLiteral("LCA ok"))});
+    vtConstruction->setHeaderLabels(
+        {TrNM(QStringLiteral("fld_matName"), QStringLiteral("section")),
+         TrNM(QStringLiteral("fld_Thickness"), QStringLiteral("Epaisseur")),
+         TrNM(QStringLiteral("fld_Conductivity"), QStringLiteral("Conductivité"))});
     if (cbCountries->count() > 0) {
         const QSignalBlocker block(cbCountries);
         cbCountries->setItemText(0, Tr(QStringLiteral("noFilter"), QStringLiteral("(pas de filtre)")));
@@ -677,7 +694,8 @@ void TfmMaterialsDBSearch::UpdateCalcOptionsLabel()
 
 void TfmMaterialsDBSearch::UpdateStatus()
 {
-    sbStatus->showMessage(QString::number(FModel->RowCount()) + Tr(QStringLiteral("Elements"), QStringLiteral("Elements")));
+    sbStatus->showMessage(QString::number(FModel->RowCount()) +
+                          Tr(QStringLiteral("Elements"), QStringLiteral("Elements")));
 }
 
 QString TfmMaterialsDBSearch::StatusText() const
@@ -808,7 +826,8 @@ TConstructionFilterState TfmMaterialsDBSearch::FilterState() const
     s.TypeCatalogues = types->item(1)->checkState() == Qt::Checked;
     s.KindIndex = cb__MatDBKindsList->currentIndex();
     for (int i = 0; i < cklReferences->count(); ++i)
-        s.References << TCheckEntry{cklReferences->item(i)->text(), cklReferences->item(i)->checkState() == Qt::Checked};
+        s.References << TCheckEntry{cklReferences->item(i)->text(),
+                                    cklReferences->item(i)->checkState() == Qt::Checked};
     for (int i = 0; i < cbCountries->count(); ++i)
         s.Countries << cbCountries->itemText(i);
     s.CountryIndex = std::max(0, cbCountries->currentIndex());
@@ -935,8 +954,8 @@ void TfmMaterialsDBSearch::SelectRow(int row)
         return;
     }
     const QModelIndex index = FModel->index(row, 0);
-    vtMaterials->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    vtMaterials->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
     vtMaterials->scrollTo(index);
     FocusChanged();
 }
@@ -970,7 +989,8 @@ void TfmMaterialsDBSearch::FocusChanged()
         ac__ConstructionDelete->setEnabled(origin == int(TMaterialsOrigin::matorgUser) ||
                                            origin == int(TMaterialsOrigin::matorgProjects));
     } else {
-        for (QAction *a : {ac__ConstructionEdit, ac__ConstructionCopy, ac__ConstructionDelete, ac__ConstructionExport})
+        for (QAction *a :
+             {ac__ConstructionEdit, ac__ConstructionCopy, ac__ConstructionDelete, ac__ConstructionExport})
             a->setEnabled(false);
     }
     if (rec->IsCatalogue()) {
@@ -1023,8 +1043,9 @@ void TfmMaterialsDBSearch::FillConstructionTree()
             child->setData(0, MaterialRole, QVariant::fromValue<void *>(layer.material));
             child->setText(0, layer.material ? layer.material->TranslatedName() : QString());
             child->setText(1, ConsPattern(QStringLiteral("#,##0.00"), layer.Thickness * 100));
-            child->setText(2, layer.material ? ConsPattern(QStringLiteral("#,##0.000"), layer.material->Conductivity())
-                                             : QString());
+            child->setText(2, layer.material
+                                  ? ConsPattern(QStringLiteral("#,##0.000"), layer.material->Conductivity())
+                                  : QString());
         }
         node->setExpanded(true);
     }

@@ -57,8 +57,9 @@ class TfmMaterialsDBSearch : public QDialog
     ~TfmMaterialsDBSearch() override;
 
     // What the entries set before showing the window.
-    void Prepare(TMatDBFormMode mode, const TPirdCalcOptions &options, const QString &consOrVariationId = QString(),
-                 bool metalCladding = false, const TConstructionEditInfo *editInfo = nullptr);
+    void Prepare(TMatDBFormMode mode, const TPirdCalcOptions &options,
+                 const QString &consOrVariationId = QString(), bool metalCladding = false,
+                 const TConstructionEditInfo *editInfo = nullptr);
     // The fill the first showing does (tests call it without showing).
     void FormShow();
     // Called by the translator after a language change.

@@ -119,7 +119,8 @@ void TfmMaterialsDBSearch::AddConstructionEntry(std::unique_ptr<TBasicMaterialDB
     FSelMatDB = raw;
     FAtLeastOneChange = true;
     TMatDBRec rec;
-    FillRow(rec, raw, 0, QString(), list->IndexOfMaterialsDB(user), FCalcOptions, list, ActiveMaterialLanguage());
+    FillRow(rec, raw, 0, QString(), list->IndexOfMaterialsDB(user), FCalcOptions, list,
+            ActiveMaterialLanguage());
     SelectRow(FModel->AddRow(rec));
 }
 
@@ -226,15 +227,18 @@ void TfmMaterialsDBSearch::ConstructionDelete()
     if (origin != int(TMaterialsOrigin::matorgUser) && origin != int(TMaterialsOrigin::matorgProjects) &&
         origin != int(TMaterialsOrigin::matorgOther))
         return;
-    const QString name = QLatin1Char('"') + entry->GetDisplayName(QString(), ActiveMaterialLanguage()) + QLatin1Char('"');
+    const QString name =
+        QLatin1Char('"') + entry->GetDisplayName(QString(), ActiveMaterialLanguage()) + QLatin1Char('"');
     if (DidCurrentProjectUseMatDB(entry->id)) {
-        AskUser(Tr(QStringLiteral("TheConstruction"), QStringLiteral("La construction")) + QLatin1Char(' ') + name +
-                    QLatin1Char(' ') +
-                    Tr(QStringLiteral("IsInUseByProject"), QStringLiteral("est utilisée par un élément de votre projet")),
+        AskUser(Tr(QStringLiteral("TheConstruction"), QStringLiteral("La construction")) + QLatin1Char(' ') +
+                    name + QLatin1Char(' ') +
+                    Tr(QStringLiteral("IsInUseByProject"),
+                       QStringLiteral("est utilisée par un élément de votre projet")),
                 mtError, mbCancel);
         return;
     }
-    if (AskUser(Tr(QStringLiteral("DeleteConstruction"), QStringLiteral("Voulez-vous vraiment effacer la construction")) +
+    if (AskUser(Tr(QStringLiteral("DeleteConstruction"),
+                   QStringLiteral("Voulez-vous vraiment effacer la construction")) +
                     QLatin1Char(' ') + name + QLatin1Char(' '),
                 mtConfirmation, mbYesNo) != mrYes)
         return;
@@ -303,11 +307,12 @@ void TfmMaterialsDBSearch::DeleteAllMatOrCons(int tag)
                                     QStringLiteral("XXX"), count));
     else
         InformUser(ReplaceFirstText(
-            ReplaceFirstText(Tr(QStringLiteral("InfoDeleteMaterialFromDB"),
-                                QStringLiteral("XXX matériaux ont été supprimés. YYY matériaux n'ont pas pu être "
-                                               "effacés car ils sont utilisés dans le projet actuel ou dans la base "
-                                               "de données de constructions")),
-                             QStringLiteral("XXX"), count),
+            ReplaceFirstText(
+                Tr(QStringLiteral("InfoDeleteMaterialFromDB"),
+                   QStringLiteral("XXX matériaux ont été supprimés. YYY matériaux n'ont pas pu être "
+                                  "effacés car ils sont utilisés dans le projet actuel ou dans la base "
+                                  "de données de constructions")),
+                QStringLiteral("XXX"), count),
             QStringLiteral("YYY"), QString::number(kept)));
 }
 
@@ -435,7 +440,7 @@ void TfmMaterialsDBSearch::BuildCataloguePage()
     vtBTKDetails = new QTreeWidget(ts__btkDetailsInfo);
     vtBTKDetails->setObjectName(QStringLiteral("vtBTKDetails"));
     vtBTKDetails->setHeaderLabels({QStringLiteral("Display"), QStringLiteral("Value")});
-    vtBTKDetails->setColumnWidth(0, 220);
+    vtBTKDetails->setColumnWidth(0, 180);
     meBTKDetail = new QPlainTextEdit(ts__btkDetailsInfo);
     meBTKDetail->setObjectName(QStringLiteral("meBTKDetail"));
     meBTKDetail->setReadOnly(true);
@@ -472,21 +477,23 @@ void TfmMaterialsDBSearch::ShowCatalogueInfo(const TMatDBRec &rec)
         const int kind = w->GetLinkInfo(ext);
         if (kind == 2 && FBTKImageUrl.isEmpty()) {
             FBTKImageUrl = w->href;
-            FBTKImageHashfilename =
-                QDir(ConstructionsBrowserHost().CatalogueCacheFolder()).filePath(CatalogueImageFileName(w->href, ext));
+            FBTKImageHashfilename = QDir(ConstructionsBrowserHost().CatalogueCacheFolder())
+                                        .filePath(CatalogueImageFileName(w->href, ext));
             LoadCatalogueImage();
         }
         auto *item = new QTreeWidgetItem(lvBTKLinks);
         item->setText(0, w->title);
         item->setIcon(0, LinkIcon(kind));
-        item->setText(1, w->size > 0 ? QString::number(std::nearbyint(w->size / 1024), 'f', 0) : QStringLiteral(" "));
+        item->setText(1, w->size > 0 ? QString::number(std::nearbyint(w->size / 1024), 'f', 0)
+                                     : QStringLiteral(" "));
         item->setText(2, w->href);
         item->setData(2, Qt::UserRole, w->text);
     }
     pa__BTKImage->setVisible(!FBTKImageUrl.isEmpty());
     pa__BTKExplanations->setVisible(!meExplanations->toPlainText().isEmpty());
     pa__BTKLinks->setVisible(lvBTKLinks->topLevelItemCount() > 0);
-    const bool anyInfo = !pa__BTKImage->isHidden() || !pa__BTKExplanations->isHidden() || !pa__BTKLinks->isHidden();
+    const bool anyInfo =
+        !pa__BTKImage->isHidden() || !pa__BTKExplanations->isHidden() || !pa__BTKLinks->isHidden();
     pc__btk->setTabVisible(pc__btk->indexOf(ts__btkGlobalInfo), anyInfo);
     QWidget *last = FLastpcActivePage;
     if (last && pc__btk->isTabVisible(pc__btk->indexOf(last)))
@@ -513,7 +520,8 @@ void TfmMaterialsDBSearch::FillCatalogueDetails(TBasicMaterialDB *entry, const Q
     bold.setBold(true);
     auto add = [&](QTreeWidgetItem *parent, const QString &caption, const QString &value, int kind) {
         auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(vtBTKDetails);
-        const QString shown = caption.startsWith(u'_') ? TrNM(QStringLiteral("BTK") + caption, caption) : caption;
+        const QString shown =
+            caption.startsWith(u'_') ? TrNM(QStringLiteral("BTK") + caption, caption) : caption;
         item->setText(0, shown);
         item->setText(1, value);
         item->setToolTip(0, shown);
@@ -613,7 +621,8 @@ void TfmMaterialsDBSearch::FillCatalogueDetails(TBasicMaterialDB *entry, const Q
         if (!selling.isEmpty())
             add(root, QStringLiteral("_Selling"), selling, 0);
 
-        const QString expl = info->GetValueOf(country, lang, QStringLiteral("explanation.text"), true).toString();
+        const QString expl =
+            info->GetValueOf(country, lang, QStringLiteral("explanation.text"), true).toString();
         if (!expl.isEmpty()) {
             QTreeWidgetItem *e = add(root, QStringLiteral("_explanation"), expl, 0);
             TA2String pairs;
@@ -626,16 +635,15 @@ void TfmMaterialsDBSearch::FillCatalogueDetails(TBasicMaterialDB *entry, const Q
     const TOMatdb_variation *var = btk ? btk->GetVariation(varId) : nullptr;
     if (!var)
         return;
-    auto value = [&](const char *prop) {
-        return var->GetValueOf(country, lang, QLatin1String(prop), true);
-    };
+    auto value = [&](const char *prop) { return var->GetValueOf(country, lang, QLatin1String(prop), true); };
     auto number = [&](QTreeWidgetItem *&slot, const QString &gid, const QString &gdef, const char *caption,
                       const char *prop) {
         const double v = value(prop).toDouble();
         if (v > 0)
             group(slot, TrNM(gid, gdef), QLatin1String(caption), General(v), nullptr, 1);
     };
-    QTreeWidgetItem *geometry = nullptr, *thermal = nullptr, *acoustic = nullptr, *other = nullptr, *lcia = nullptr;
+    QTreeWidgetItem *geometry = nullptr, *thermal = nullptr, *acoustic = nullptr, *other = nullptr,
+                    *lcia = nullptr;
     const QString g = QStringLiteral("BTK_geometry"), gd = QStringLiteral("Géometrie");
     number(geometry, g, gd, "_Thick", "geometry.Thick");
     number(geometry, g, gd, "_density", "geometry.density");
@@ -652,7 +660,8 @@ void TfmMaterialsDBSearch::FillCatalogueDetails(TBasicMaterialDB *entry, const Q
     const QString a = QStringLiteral("BTK_acoustic"), ad = QStringLiteral("Acoustique");
     const QString explain = value("acoustic.ExplainAcoustic").toString();
     if (!explain.isEmpty()) {
-        QTreeWidgetItem *n = group(acoustic, TrNM(a, ad), QStringLiteral("_ExplainAcoustic"), explain, nullptr, 1);
+        QTreeWidgetItem *n =
+            group(acoustic, TrNM(a, ad), QStringLiteral("_ExplainAcoustic"), explain, nullptr, 1);
         TA2String pairs;
         var->GetLangSpecificStrValuesOf(country, QStringLiteral("acoustic.ExplainAcoustic"), pairs);
         variants(n, pairs, explain);
@@ -664,7 +673,8 @@ void TfmMaterialsDBSearch::FillCatalogueDetails(TBasicMaterialDB *entry, const Q
     const QString o = QStringLiteral("BTK_Other"), od = QStringLiteral("Autres");
     const QString code = value("other.ProductCode").toString();
     if (!code.isEmpty())
-        group(other, TrNM(o, od), QStringLiteral("_ProductCode"), General(StrToFloatDefInv(code, 0)), nullptr, 1);
+        group(other, TrNM(o, od), QStringLiteral("_ProductCode"), General(StrToFloatDefInv(code, 0)), nullptr,
+              1);
     number(other, o, od, "_Rademissivity", "other.Rademissivity");
     number(other, o, od, "_Radabsorp", "other.Radabsorp");
     const QString l = QStringLiteral("BTK_lcia"), ld = QStringLiteral("LCIA");

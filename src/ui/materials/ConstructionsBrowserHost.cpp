@@ -72,9 +72,13 @@ class TProgramConstructionsBrowserHost final : public IConstructionsBrowserHost
         TProxyParams params;
         ::EditProxyParams(
             params, QString(),
-            [](const QString &ident, const QString &def) { return AppTexts().Translate(ident, def); }, parent);
+            [](const QString &ident, const QString &def) { return AppTexts().Translate(ident, def); },
+            parent);
     }
-    bool RunMatDBUpdate(QWidget *) override { return WindowServices().Network->RunMatDBUpdate(QString(), QString()); }
+    bool RunMatDBUpdate(QWidget *) override
+    {
+        return WindowServices().Network->RunMatDBUpdate(QString(), QString());
+    }
     void ReloadMaterials() override
     {
         QStringList messages;
@@ -88,11 +92,10 @@ class TProgramConstructionsBrowserHost final : public IConstructionsBrowserHost
         // The client lives as long as the window asking for the picture.
         auto *client = new THttpClient(context);
         PrepareCatalogueClient(*client);
-        ::DownloadCatalogueImage(*client, address, cacheFile,
-                                 [client, done = std::move(done)](bool ok) {
-                                     client->deleteLater();
-                                     done(ok);
-                                 });
+        ::DownloadCatalogueImage(*client, address, cacheFile, [client, done = std::move(done)](bool ok) {
+            client->deleteLater();
+            done(ok);
+        });
     }
     void DownloadAllCatalogueImages(QWidget *parent) override
     {

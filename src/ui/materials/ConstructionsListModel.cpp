@@ -45,10 +45,9 @@ QIcon MakeIcon(const QColor &fill, bool locked, bool catalogue)
 
 const QIcon &RowIcon(bool catalogue, bool locked)
 {
-    static const QIcon icons[4] = {MakeIcon(QColor(200, 170, 120), false, false),
-                                   MakeIcon(QColor(200, 170, 120), true, false),
-                                   MakeIcon(QColor(110, 160, 210), false, true),
-                                   MakeIcon(QColor(110, 160, 210), true, true)};
+    static const QIcon icons[4] = {
+        MakeIcon(QColor(200, 170, 120), false, false), MakeIcon(QColor(200, 170, 120), true, false),
+        MakeIcon(QColor(110, 160, 210), false, true), MakeIcon(QColor(110, 160, 210), true, true)};
     return icons[(catalogue ? 2 : 0) + (locked ? 1 : 0)];
 }
 

@@ -65,7 +65,8 @@ class ConsBrowserFixture : public ::testing::Test
         return list->FindMaterialDB(id, listId, false);
     }
 
-    TConstructionRows Rows(TMatDBFormMode mode = TMatDBFormMode::fmEditMode, const QString &presel = QString()) const
+    TConstructionRows Rows(TMatDBFormMode mode = TMatDBFormMode::fmEditMode,
+                           const QString &presel = QString()) const
     {
         return BuildConstructionRows(*list, mode, presel, TPirdCalcOptions(), QStringLiteral("fr"));
     }

@@ -36,9 +36,9 @@ using ConstructionRowsTest = ConsBrowserFixture;
 TEST_F(ConstructionRowsTest, RowsPerModeSkipSimpleMaterialsAndCountriesWithoutUValue)
 {
     // Variation 2 has no U value for DE: no row for it there.
-    EXPECT_EQ(Keys(Rows()), QStringList({"Mur A//0", "Toit B//0", "Catalogue C/CH/0", "Catalogue C/CH/1",
-                                         "Catalogue C/CH/2", "Katalog C/DE/0", "Katalog C/DE/2",
-                                         "Plancher D//0"}));
+    EXPECT_EQ(Keys(Rows()),
+              QStringList({"Mur A//0", "Toit B//0", "Catalogue C/CH/0", "Catalogue C/CH/1",
+                           "Catalogue C/CH/2", "Katalog C/DE/0", "Katalog C/DE/2", "Plancher D//0"}));
     EXPECT_EQ(Keys(Rows(TMatDBFormMode::fmFullSearchMode)).size(), 8);
     EXPECT_EQ(Keys(Rows(TMatDBFormMode::fmSearchConstructionMode)),
               QStringList({"Mur A//0", "Toit B//0", "Plancher D//0"}));
@@ -120,11 +120,11 @@ TEST_F(ConstructionRowsTest, PreselectionAndConfirmedIds)
 TEST_F(ConstructionRowsTest, RowPassesFilterTable)
 {
     const TConstructionRows rows = Rows();
-    const TMatDBRec wall = *Find(rows, "Mur A");                  // 120 mm, wall, RefA
-    const TMatDBRec roof = *Find(rows, "Toit B");                 // 300 mm, roof, SrcB
-    const TMatDBRec cat = *Find(rows, "Catalogue C", "CH", 0);    // 250 mm, wall+roof
-    const TMatDBRec catDE = *Find(rows, "Katalog C", "DE", 0);    // DE
-    const TMatDBRec floor = *Find(rows, "Plancher D");            // 60 mm, floor, "Custom"
+    const TMatDBRec wall = *Find(rows, "Mur A");               // 120 mm, wall, RefA
+    const TMatDBRec roof = *Find(rows, "Toit B");              // 300 mm, roof, SrcB
+    const TMatDBRec cat = *Find(rows, "Catalogue C", "CH", 0); // 250 mm, wall+roof
+    const TMatDBRec catDE = *Find(rows, "Katalog C", "DE", 0); // DE
+    const TMatDBRec floor = *Find(rows, "Plancher D");         // 60 mm, floor, "Custom"
     TMatDBRec exact100 = wall;
     exact100.thick = 100;
     TMatDBRec noRef = wall;
@@ -181,15 +181,14 @@ TEST_F(ConstructionRowsTest, RowPassesFilterTable)
         {"Ty 1 keeps constructions", with([](auto &s) { s.TypeCatalogues = false; }), &wall, true},
         {"Ty 2 hides constructions", with([](auto &s) { s.TypeConstructions = false; }), &wall, false},
         {"Ty 2 keeps catalogues", with([](auto &s) { s.TypeConstructions = false; }), &cat, true},
-        {"Ty 0 admits everything", with([](auto &s) { s.TypeConstructions = s.TypeCatalogues = false; }), &cat,
-         true},
+        {"Ty 0 admits everything", with([](auto &s) { s.TypeConstructions = s.TypeCatalogues = false; }),
+         &cat, true},
         {"kind roofs keeps roof", with([](auto &s) { s.KindIndex = 1; }), &roof, true},
         {"kind roofs hides wall", with([](auto &s) { s.KindIndex = 1; }), &wall, false},
         {"kind walls keeps wall+roof catalogue", with([](auto &s) { s.KindIndex = 2; }), &cat, true},
         {"kind floors", with([](auto &s) { s.KindIndex = 3; }), &floor, true},
         {"kind doors hides floor", with([](auto &s) { s.KindIndex = 4; }), &floor, false},
-        {"preselected entry passes whatever",
-         with([](auto &s) {
+        {"preselected entry passes whatever", with([](auto &s) {
              s.Name = "zzz";
              s.TypeCatalogues = false;
          }),
@@ -217,7 +216,8 @@ TEST_F(ConstructionRowsTest, StoredFilterTextRoundTrip)
     s.CountryIndex = 2;
     s.TypeCatalogues = false;
     const QString text = FilterToText(s);
-    EXPECT_EQ(text.toStdString(), "\"Na= mur \",Tmi=100.5,Tma=200,Ty=1,Ki=2,ref=A%x2C%x20b%x7Cc|Ref%x20A,cy=DE");
+    EXPECT_EQ(text.toStdString(),
+              "\"Na= mur \",Tmi=100.5,Tma=200,Ty=1,Ki=2,ref=A%x2C%x20b%x7Cc|Ref%x20A,cy=DE");
 
     TConstructionFilterState back;
     back.Countries = s.Countries;
@@ -250,9 +250,9 @@ TEST_F(ConstructionRowsTest, StoredFilterTextRoundTrip)
         bool cons, cats;
     };
     const Case cases[] = {
-        {"Ki=7", 0, 0, true, true},   {"Ki=-1", 0, 0, true, true},  {"Ki=x", 0, 0, true, true},
-        {"cy=FR", 0, 0, true, true},  {"", 0, 0, true, true},       {"Ty=5", 0, 0, true, true},
-        {"Ty=a", 0, 0, true, true},   {"Ty=0", 0, 0, false, false}, {"Ty=2,Ki=4,cy=CH", 4, 1, false, true},
+        {"Ki=7", 0, 0, true, true},  {"Ki=-1", 0, 0, true, true},  {"Ki=x", 0, 0, true, true},
+        {"cy=FR", 0, 0, true, true}, {"", 0, 0, true, true},       {"Ty=5", 0, 0, true, true},
+        {"Ty=a", 0, 0, true, true},  {"Ty=0", 0, 0, false, false}, {"Ty=2,Ki=4,cy=CH", 4, 1, false, true},
     };
     for (const Case &c : cases) {
         TConstructionFilterState r;

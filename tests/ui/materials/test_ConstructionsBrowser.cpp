@@ -50,13 +50,17 @@ class FakeConsHost : public IConstructionsBrowserHost
     QString GetConfString(const QString &, const QString &, const QString &) const override { return stored; }
     TPirdCalcOptions DefaultCalcOptions() const override { return defaults; }
     void UpdateDefaultCalcOptions(const TPirdCalcOptions &o) override { defaultsStored << o; }
-    bool EditConstruction(QWidget *, const QString &, TPirdCalcOptions &o, TConstructionEditInfo &info) override
+    bool EditConstruction(QWidget *, const QString &, TPirdCalcOptions &o,
+                          TConstructionEditInfo &info) override
     {
         ++edits;
         return edit ? edit(o, info) : false;
     }
     void ShowMaterialsDatabase(QWidget *) override {}
-    bool EditPirdCalcOptionsNoName(TPirdCalcOptions &o) override { return calcOptions ? calcOptions(o) : false; }
+    bool EditPirdCalcOptionsNoName(TPirdCalcOptions &o) override
+    {
+        return calcOptions ? calcOptions(o) : false;
+    }
     void PrintMaterialDBReport(TBasicMaterialDB *entry, const QString &country, int varId,
                                const TPirdCalcOptions &) override
     {
@@ -324,7 +328,8 @@ TEST_F(ConstructionsBrowserTest, BulkDeleteByTag)
     form->DeleteAllMatOrCons(5);
     ASSERT_EQ(prompts.Prompts.size(), 1);
     const QString company = list->GetCustMaterialsDB(false)->Company;
-    EXPECT_EQ(prompts.Prompts[0].Text, "Voulez-vous vraiment supprimer toutes les constructions " + company + " ?");
+    EXPECT_EQ(prompts.Prompts[0].Text,
+              "Voulez-vous vraiment supprimer toutes les constructions " + company + " ?");
     EXPECT_TRUE(Entry(FloorD));
 
     // The user's materials: the one a construction uses is kept and counted.
@@ -333,9 +338,10 @@ TEST_F(ConstructionsBrowserTest, BulkDeleteByTag)
     form->DeleteAllMatOrCons(2);
     ASSERT_EQ(prompts.Prompts.size(), 2);
     EXPECT_EQ(prompts.Prompts[0].Text, "Voulez-vous vraiment supprimer tous les matériaux " + company + " ?");
-    EXPECT_EQ(prompts.Prompts[1].Text,
-              "1 matériaux ont été supprimés. 1 matériaux n'ont pas pu être effacés car ils sont utilisés dans "
-              "le projet actuel ou dans la base de données de constructions");
+    EXPECT_EQ(
+        prompts.Prompts[1].Text,
+        "1 matériaux ont été supprimés. 1 matériaux n'ont pas pu être effacés car ils sont utilisés dans "
+        "le projet actuel ou dans la base de données de constructions");
     EXPECT_EQ(list->FindMaterial(QStringLiteral("68100000-0000-0000-0000-000000000001"), QString()), nullptr);
     EXPECT_NE(list->FindMaterial(QStringLiteral("67100000-0000-0000-0000-000000000001"), QString()), nullptr);
 
