@@ -4,6 +4,7 @@
 #include "ui/materials/LCACodesForm.h"
 #include "ui/materials/MatDBExport.h"
 #include "ui/materials/MaterialBrowserHost.h"
+#include "ui/materials/ConstructionsBrowser.h"
 #include "ui/materials/MaterialSearch.h"
 #include "ui/materials/ReportWindowsDB.h"
 #include "ui/materials/TestForm.h"
@@ -27,6 +28,11 @@ TMaterialsDialogs::~TMaterialsDialogs() = default;
 void TMaterialsDialogs::ShowMaterialsDatabase()
 {
     ::ShowMaterialsDatabase(FOwner);
+}
+
+void TMaterialsDialogs::ShowConstructionsDatabase(TPirdCalcOptions &opts)
+{
+    ::ShowConstructionsDatabase(opts, FOwner);
 }
 
 void TMaterialsDialogs::ShowTestForm(const QString &ConsStr)
