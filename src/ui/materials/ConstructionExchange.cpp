@@ -8,11 +8,11 @@
 #include "common/FileUtils.h"
 #include "common/UserPrompts.h"
 #include "core/dmTormeli.h"
-#include "project/PirdProject.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MatDBSerial.h"
 #include "materials/MaterialList.h"
 #include "project/PirdElem.h"
+#include "project/PirdProject.h"
 
 #include <QFile>
 #include <QTextStream>

@@ -1,10 +1,10 @@
 #include "ui/materials/MaterialsDialogs.h"
 
 #include "ui/materials/ConcreteForm.h"
+#include "ui/materials/ConstructionsBrowser.h"
 #include "ui/materials/LCACodesForm.h"
 #include "ui/materials/MatDBExport.h"
 #include "ui/materials/MaterialBrowserHost.h"
-#include "ui/materials/ConstructionsBrowser.h"
 #include "ui/materials/MaterialSearch.h"
 #include "ui/materials/ReportWindowsDB.h"
 #include "ui/materials/TestForm.h"
