@@ -80,12 +80,15 @@ class TLCAOptionsTab : public QWidget
     QLineEdit *edLuxPassNummer;
     QCheckBox *ckLuxIntWallAuto, *ckLuxIntFloorAuto;
     QComboBox *cbLuxIntWall, *cbLuxIntFloor, *cb__LuxIEco12Method;
+    TNumericEdit *enLuxAvgFloorHeight, *enLuxNbFloors;
 
   private:
     QWidget *BuildCalculation(QWidget *owner);
     QWidget *BuildBuilding(QWidget *owner);
     QWidget *BuildAreas(QWidget *owner);
     QWidget *BuildLenoz(QWidget *owner);
+    // The area grid as wide as its texts.
+    void FitAreaGrid();
     // The target list of the building LCA page, when it exists.
     QComboBox *cbLimits() const;
     // One project field written by a control of the building settings.

@@ -19,11 +19,11 @@
 class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
+class QToolButton;
 class TEditingPages;
 class TNumericEdit;
 class TPirdProject;
@@ -63,7 +63,7 @@ class TPrepWorkGrid : public QGroupBox
     void Post();
 
     QTableWidget *Grid;
-    QPushButton *bbInsert, *bbDelete, *bbPost;
+    QToolButton *bbInsert, *bbDelete, *bbPost;
 
   signals:
     // After a row was posted or deleted.
@@ -132,11 +132,11 @@ class TLCAQuickSheet : public QWidget
     QTabWidget *pcEcoQuick;
     QWidget *ts__ECORenovation, *tsECO__IntWalls, *tsECO__IntFloors, *ts__ZNHElements, *tab__Technical,
         *ts__Excavation;
-    TRadioGroup *rg__ECORenDeg, *rg__LCAQuickintFloorType;
+    TRadioGroup *rg__ECORenDeg, *rg__LCAQuickintFloorType, *rgLCAQuickIntFloorNoiseProtect;
     QPlainTextEdit *meCommECO;
     TNumericEdit *enLCAQuickintWallAvgHeight, *enLCAQuickIntFloorAreaAgNH, *enLCAQuickNHFloorArea,
         *enLCAQuickNhFloorNb, *enLCAQuickSTCarea, *enLCAQuickPVArea, *enLCAQuickUgFloorArea,
-        *enLCAQuickUgFloorNb;
+        *enLCAQuickUgFloorNb, *enLCAQuickIntFloorArea;
     QRadioButton *rgEnv2__ConstKindInt, *rgEnv0__ConstKindInt, *rgEnv1__ConstKindInt;
     QRadioButton *rg0__IntWall, *rg1__IntWall, *rg2__IntWall;
     QRadioButton *rgNoise0__ConstKindIntNoise, *rgNoise1__ConstKindIntNoise;
