@@ -649,15 +649,10 @@ struct TQuickParams {
     TLCAIntFloorType intFloorType = TLCAIntFloorType::ifBetondecke;
     TLCAIntFloorThickness intFloorThickness = TLCAIntFloorThickness::ifT1;
     double floorAreaAgainstNH = 0; // floor area against non-heated spaces, m²
-    // The internal floors' total area in the heated zone (m²) and their
-    // sound insulation, as the user enters them; the estimate takes its
-    // area from the reference area and reads neither.
-    double intFloorArea = 0;
-    TLCANoiseProtect intFloorNoiseProtect = TLCANoiseProtect::npAvg;
-    int nhFloorNb = 0;      // heated storeys
-    double ugFloorArea = 0; // underground floor area, m²
-    int ugFloorNb = 0;      // underground storeys
-    bool useBHE = false;    // borehole heat exchanger
+    int nhFloorNb = 0;             // heated storeys
+    double ugFloorArea = 0;        // underground floor area, m²
+    int ugFloorNb = 0;             // underground storeys
+    bool useBHE = false;           // borehole heat exchanger
     double pvArea = 0;
     double pvPower = 0;
     double stcArea = 0;

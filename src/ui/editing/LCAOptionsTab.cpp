@@ -15,7 +15,6 @@
 #include "meImpacts/LCADataVersions.h"
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/LCAZones.h"
-#include "meImpacts/Luxembourg.h"
 #include "project/PirdProject.h"
 
 #include <QAction>
@@ -181,42 +180,6 @@ TLCAOptionsTab::TLCAOptionsTab(TEditingPages &pages, QWidget *parent) : QWidget(
             p->LenozDate = QDateTime(d, QTime(0, 0));
             p->SetModified();
         }
-    });
-    // The interior estimates and the Ieco12 method take part in the results.
-    connect(ckLuxIntWallAuto, &QCheckBox::toggled, this, [this](bool on) {
-        Write([this, on](TPirdProject &p) {
-            p.LCACalcOpts.LuxOpts.autoIntWall = on;
-            cbLuxIntWall->setEnabled(on);
-            enLuxAvgFloorHeight->setEnabled(on);
-        });
-    });
-    connect(ckLuxIntFloorAuto, &QCheckBox::toggled, this, [this](bool on) {
-        Write([this, on](TPirdProject &p) {
-            p.LCACalcOpts.LuxOpts.autoIntFloor = on;
-            cbLuxIntFloor->setEnabled(on);
-            enLuxNbFloors->setEnabled(on);
-        });
-    });
-    connect(cbLuxIntWall, &QComboBox::activated, this, [this](int i) {
-        if (IsValidOrd<TLuxIntWall>(i))
-            Write([i](TPirdProject &p) { p.LCACalcOpts.LuxOpts.intWall = TLuxIntWall(i); });
-    });
-    connect(cbLuxIntFloor, &QComboBox::activated, this, [this](int i) {
-        if (IsValidOrd<TLuxIntFloor>(i))
-            Write([i](TPirdProject &p) { p.LCACalcOpts.LuxOpts.intFloor = TLuxIntFloor(i); });
-    });
-    connect(cb__LuxIEco12Method, &QComboBox::activated, this, [this](int i) {
-        if (IsValidOrd<TLuxIEco12Method>(i))
-            Write([i](TPirdProject &p) { p.LCACalcOpts.LuxOpts.iEco12Method = TLuxIEco12Method(i); });
-    });
-    connect(enLuxAvgFloorHeight, &TNumericEdit::OnChange, this, [this] {
-        Write(
-            [this](TPirdProject &p) { p.LCACalcOpts.LuxOpts.avgFloorHeight = enLuxAvgFloorHeight->Value(); });
-    });
-    connect(enLuxNbFloors, &TNumericEdit::OnChange, this, [this] {
-        Write([this](TPirdProject &p) {
-            p.LCACalcOpts.LuxOpts.nbFloors = RoundHalfEven(enLuxNbFloors->Value());
-        });
     });
     connect(edLuxPassNummer, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (TPirdProject *p = FPages.EditTarget()) {
@@ -434,53 +397,33 @@ QWidget *TLCAOptionsTab::BuildLenoz(QWidget *owner)
     g->addWidget(MakeLabel(tsLenoz, QStringLiteral("la__LuxPassNummer"), QStringLiteral("Nr Austeller:")), 2,
                  0);
     g->addWidget(edLuxPassNummer, 2, 1);
-    // The automatic estimates of the interior walls and floors, with the
-    // storey height and count they are taken from, and the Ieco12 method.
-    // The wall and floor types keep the method's own French names.
+    // The interior walls and floors and the Ieco12 method of the
+    // certificate are shown but not edited here.
     ckLuxIntWallAuto = new QCheckBox(tsLenoz);
     ckLuxIntWallAuto->setObjectName(QStringLiteral("ckLuxIntWallAuto"));
     cbLuxIntWall = Combo(tsLenoz, QStringLiteral("cbLuxIntWall"));
-    for (const QString &name : LuxIntWallNames)
-        cbLuxIntWall->addItem(name);
     ckLuxIntFloorAuto = new QCheckBox(tsLenoz);
     ckLuxIntFloorAuto->setObjectName(QStringLiteral("ckLuxIntFloorAuto"));
     cbLuxIntFloor = Combo(tsLenoz, QStringLiteral("cbLuxIntFloor"));
-    for (const QString &name : LuxIntFloorNames)
-        cbLuxIntFloor->addItem(name);
-    for (QComboBox *c : {cbLuxIntWall, cbLuxIntFloor}) {
-        // The long names must not widen the page.
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(30);
-        c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
     cb__LuxIEco12Method = Combo(tsLenoz, QStringLiteral("cb__LuxIEco12Method"));
-    for (int i = 0; i < EnumCount<TLuxIEco12Method>(); ++i)
-        cb__LuxIEco12Method->addItem(QString());
-    enLuxAvgFloorHeight = MakeNumEdit(tsLenoz, QStringLiteral("enLuxAvgFloorHeight"), true);
-    enLuxNbFloors = MakeNumEdit(tsLenoz, QStringLiteral("enLuxNbFloors"), false);
     g->addWidget(
         MakeLabel(tsLenoz, QStringLiteral("la__LuxIntWall"), QStringLiteral("Murs intérieurs automatiques")),
         3, 0);
     g->addWidget(ckLuxIntWallAuto, 3, 1);
-    g->addWidget(cbLuxIntWall, 3, 2, 1, 2);
-    g->addWidget(MakeLabel(tsLenoz, QStringLiteral("la__LuxAvgFloorHeight"),
-                           QStringLiteral("Hauteur sous plafond moyenne")),
-                 4, 0);
-    g->addWidget(enLuxAvgFloorHeight, 4, 2);
-    g->addWidget(new QLabel(QStringLiteral("[m]"), tsLenoz), 4, 3);
+    g->addWidget(cbLuxIntWall, 3, 2);
     g->addWidget(MakeLabel(tsLenoz, QStringLiteral("la__LuxIntFloor"),
                            QStringLiteral("Planchers intérieurs automatiques")),
-                 5, 0);
-    g->addWidget(ckLuxIntFloorAuto, 5, 1);
-    g->addWidget(cbLuxIntFloor, 5, 2, 1, 2);
-    g->addWidget(MakeLabel(tsLenoz, QStringLiteral("la__LuxNbFloors"), QStringLiteral("Nombre d'étages")), 6,
-                 0);
-    g->addWidget(enLuxNbFloors, 6, 2);
+                 4, 0);
+    g->addWidget(ckLuxIntFloorAuto, 4, 1);
+    g->addWidget(cbLuxIntFloor, 4, 2);
     g->addWidget(MakeLabel(tsLenoz, QStringLiteral("la__LuxIEco12Method"), QStringLiteral("Méthode Ieco12")),
-                 7, 0);
-    g->addWidget(cb__LuxIEco12Method, 7, 1, 1, 3);
-    g->setColumnStretch(4, 1);
-    g->setRowStretch(8, 1);
+                 5, 0);
+    g->addWidget(cb__LuxIEco12Method, 5, 1, 1, 2);
+    for (QWidget *w : std::initializer_list<QWidget *>{ckLuxIntWallAuto, cbLuxIntWall, ckLuxIntFloorAuto,
+                                                       cbLuxIntFloor, cb__LuxIEco12Method})
+        w->setEnabled(false);
+    g->setColumnStretch(3, 1);
+    g->setRowStretch(6, 1);
     return tsLenoz;
 }
 
@@ -561,14 +504,6 @@ void TLCAOptionsTab::UpdateLCAOptionsPage()
         edLuxPassNummer->setText(p->LenozExpertNr);
         const QDate created = p->LenozDate.isValid() ? p->LenozDate.date() : DayCountEpoch();
         edDateLenoz->setDate(created);
-        const TLCALuxOpts &lux = o.LuxOpts;
-        ckLuxIntWallAuto->setChecked(lux.autoIntWall);
-        ckLuxIntFloorAuto->setChecked(lux.autoIntFloor);
-        cbLuxIntWall->setCurrentIndex(Ord(lux.intWall));
-        cbLuxIntFloor->setCurrentIndex(Ord(lux.intFloor));
-        cb__LuxIEco12Method->setCurrentIndex(Ord(lux.iEco12Method));
-        enLuxAvgFloorHeight->SetValue(lux.avgFloorHeight);
-        enLuxNbFloors->SetValue(lux.nbFloors);
         // 10. Materials' data and the three building choices.
         ck__LCAIsManuf->setChecked(o.useDataManuf);
         ck__LCAisUser->setChecked(o.useDataUser);
@@ -586,19 +521,8 @@ void TLCAOptionsTab::ApplyState(const TProjectState &s)
     TPirdProject &p = *s.Project;
     const TLCANormFlags &F = s.F;
     const TLCACalcOptions &o = p.LCACalcOpts;
-    // The certificate's estimates exist for the Luxembourg norm only (its
-    // quick estimates); the types and the storey figures count once the
-    // estimate is chosen. Both data versions of that norm carry Ieco12.
-    const bool lux = s.lca && s.norm == TLCANorm::cnLux;
-    const bool luxAuto = lux && F[12];
-    ckLuxIntWallAuto->setEnabled(luxAuto);
-    ckLuxIntFloorAuto->setEnabled(luxAuto);
-    cbLuxIntWall->setEnabled(luxAuto && o.LuxOpts.autoIntWall);
-    enLuxAvgFloorHeight->setEnabled(luxAuto && o.LuxOpts.autoIntWall);
-    cbLuxIntFloor->setEnabled(luxAuto && o.LuxOpts.autoIntFloor);
-    enLuxNbFloors->setEnabled(luxAuto && o.LuxOpts.autoIntFloor);
-    cb__LuxIEco12Method->setEnabled(
-        lux && (s.effDataV == TLCADataVersion::datLux2016 || s.effDataV == TLCADataVersion::datOko2016));
+    cbLuxIntWall->setEnabled(o.LuxOpts.autoIntWall);
+    cbLuxIntFloor->setEnabled(o.LuxOpts.autoIntFloor);
     const QDate created = p.LenozDate.isValid() ? p.LenozDate.date() : DayCountEpoch();
     edDateLenozValid->setDate(created.addYears(10).addDays(-2));
     laSRECalc->setText(FloatToStrInv(p.sre()));
@@ -687,17 +611,6 @@ void TLCAOptionsTab::AfterTranslate()
     replace(cbLCASmallBuilding, {{"small1000tot", "max. 1000 m² SRE totale"},
                                  {"small1000", "max. 1000 m² SRE habitat"},
                                  {"small500", "max. 500 m² SRE habitat"}});
-    replace(cb__LuxIEco12Method,
-            {{"LuxIEco12Tab12Only", "Tableau 12 uniquement"},
-             {"LuxIEco12CalcLambda", "Calcul selon lambda"},
-             {"LuxIEco12CalcLambdaDensity", "Calcul selon lambda et masse volumique"},
-             {"LuxIEco12Tab12orCalc1", "Tableau 12, sinon calcul selon lambda"},
-             {"LuxIEco12Tab12orCalc2", "Tableau 12, sinon calcul selon lambda et masse volumique"}});
-    TRadioGroup *noise = tsLCAQuick->rgLCAQuickIntFloorNoiseProtect;
-    noise->setTitle(
-        TrNM(QStringLiteral("LCAQuickIntFloorNoiseProtect"), QStringLiteral("Protection phonique")));
-    noise->Button(0)->setText(TrNM(QStringLiteral("IntWallNoiseAvg"), QStringLiteral("Moyenne")));
-    noise->Button(1)->setText(TrNM(QStringLiteral("IntWallNoiseHigh"), QStringLiteral("Haute")));
     for (TPrepWorkGrid *g : {tsLCAStd->grShoring, tsLCAStd->grPiles, tsLCAStd->grWaterPumping})
         g->TranslateTitles();
     TranslateTabCaptions(tsLCAQuick->pcEcoQuick);

@@ -80,7 +80,6 @@ class TLCAOptionsTab : public QWidget
     QLineEdit *edLuxPassNummer;
     QCheckBox *ckLuxIntWallAuto, *ckLuxIntFloorAuto;
     QComboBox *cbLuxIntWall, *cbLuxIntFloor, *cb__LuxIEco12Method;
-    TNumericEdit *enLuxAvgFloorHeight, *enLuxNbFloors;
 
   private:
     QWidget *BuildCalculation(QWidget *owner);

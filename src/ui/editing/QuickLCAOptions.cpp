@@ -650,7 +650,7 @@ TLCAQuickSheet::TLCAQuickSheet(TEditingPages &pages, QWidget *parent) : QWidget(
                             {QStringLiteral("Béton"), QStringLiteral("Brettstapeldecke"),
                              QStringLiteral("Holzholkastendecke")},
                             tsECO__IntFloors);
-        g->addWidget(rg__LCAQuickintFloorType, 0, 0, 4, 1);
+        g->addWidget(rg__LCAQuickintFloorType, 0, 0, 3, 1);
         g->addWidget(MakeLabel(tsECO__IntFloors, QStringLiteral("la__IntFloorThickness"),
                                QStringLiteral("Epaisseur du béton ou du bois")),
                      0, 1);
@@ -667,31 +667,8 @@ TLCAQuickSheet::TLCAQuickSheet(TEditingPages &pages, QWidget *parent) : QWidget(
         g->addWidget(againstNH, 1, 1);
         g->addWidget(enLCAQuickIntFloorAreaAgNH, 1, 2);
         g->addWidget(new QLabel(QStringLiteral("[m²]"), tsECO__IntFloors), 1, 3);
-        enLCAQuickIntFloorArea =
-            MakeNumEdit(tsECO__IntFloors, QStringLiteral("enLCAQuickIntFloorArea"), true);
-        QLabel *total = MakeLabel(tsECO__IntFloors, QStringLiteral("la__LCAQuickIntFloorArea"),
-                                  QStringLiteral("Surface totale de planchers en zone chauffée"));
-        total->setWordWrap(true);
-        g->addWidget(total, 2, 1);
-        g->addWidget(enLCAQuickIntFloorArea, 2, 2);
-        g->addWidget(new QLabel(QStringLiteral("[m²]"), tsECO__IntFloors), 2, 3);
-        // Named without the translator's separator: its texts are set by
-        // the tab after each translation.
-        rgLCAQuickIntFloorNoiseProtect = new TRadioGroup(
-            QStringLiteral("rgLCAQuickIntFloorNoiseProtect"), QStringLiteral("Protection phonique"),
-            {QStringLiteral("Moyenne"), QStringLiteral("Haute")}, tsECO__IntFloors, true);
-        g->addWidget(rgLCAQuickIntFloorNoiseProtect, 3, 1, 1, 3);
         g->setColumnStretch(4, 1);
-        g->setRowStretch(4, 1);
-        connect(enLCAQuickIntFloorArea, &TNumericEdit::OnChange, this, [this] {
-            Write([this](TPirdProject &, TQuickParams &q) {
-                q.intFloorArea = enLCAQuickIntFloorArea->Value();
-            });
-        });
-        connect(rgLCAQuickIntFloorNoiseProtect, &TRadioGroup::Clicked, this, [this](int i) {
-            if (IsValidOrd<TLCANoiseProtect>(i))
-                Write([i](TPirdProject &, TQuickParams &q) { q.intFloorNoiseProtect = TLCANoiseProtect(i); });
-        });
+        g->setRowStretch(2, 1);
         connect(rg__LCAQuickintFloorType, &TRadioGroup::Clicked, this,
                 [this](int i) { Guarded(this, [this, i] { rg__LCAQuickintFloorTypeClick(i); }); });
         connect(cbIntFloorThickness, &QComboBox::activated, this, [this] {
@@ -879,8 +856,6 @@ void TLCAQuickSheet::ShowQuickParams(TPirdProject &p)
     enLCAQuickintWallAvgHeight->SetValue(q.intWallAvgHeight);
     rg__LCAQuickintFloorType->SetItemIndex(Ord(q.intFloorType));
     enLCAQuickIntFloorAreaAgNH->SetValue(q.floorAreaAgainstNH);
-    enLCAQuickIntFloorArea->SetValue(q.intFloorArea);
-    rgLCAQuickIntFloorNoiseProtect->SetItemIndex(Ord(q.intFloorNoiseProtect));
     FillIntFloorThicknesses();
     enLCAQuickNHFloorArea->SetValue(p.getCatFloorArea(0));
     enLCAQuickNhFloorNb->SetValue(q.nhFloorNb);

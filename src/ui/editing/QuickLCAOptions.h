@@ -132,11 +132,11 @@ class TLCAQuickSheet : public QWidget
     QTabWidget *pcEcoQuick;
     QWidget *ts__ECORenovation, *tsECO__IntWalls, *tsECO__IntFloors, *ts__ZNHElements, *tab__Technical,
         *ts__Excavation;
-    TRadioGroup *rg__ECORenDeg, *rg__LCAQuickintFloorType, *rgLCAQuickIntFloorNoiseProtect;
+    TRadioGroup *rg__ECORenDeg, *rg__LCAQuickintFloorType;
     QPlainTextEdit *meCommECO;
     TNumericEdit *enLCAQuickintWallAvgHeight, *enLCAQuickIntFloorAreaAgNH, *enLCAQuickNHFloorArea,
         *enLCAQuickNhFloorNb, *enLCAQuickSTCarea, *enLCAQuickPVArea, *enLCAQuickUgFloorArea,
-        *enLCAQuickUgFloorNb, *enLCAQuickIntFloorArea;
+        *enLCAQuickUgFloorNb;
     QRadioButton *rgEnv2__ConstKindInt, *rgEnv0__ConstKindInt, *rgEnv1__ConstKindInt;
     QRadioButton *rg0__IntWall, *rg1__IntWall, *rg2__IntWall;
     QRadioButton *rgNoise0__ConstKindIntNoise, *rgNoise1__ConstKindIntNoise;

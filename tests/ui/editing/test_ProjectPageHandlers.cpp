@@ -173,11 +173,6 @@ TEST_F(ProjectPageHandlersTest, ExcavationAndQuickParametersWriteMarkAndRefresh)
         {"noise", [&] { q.rgNoise1__ConstKindIntNoise->click(); },
          [](P p) { return p.LCACalcOpts.quickParams.intWallNoiseProtect == TLCANoiseProtect::npHigh; },
          Results},
-        {"floor area", [&] { Type(q.enLCAQuickIntFloorArea, QStringLiteral("312.5")); },
-         [](P p) { return p.LCACalcOpts.quickParams.intFloorArea == 312.5; }, Results},
-        {"floor noise", [&] { q.rgLCAQuickIntFloorNoiseProtect->Button(1)->click(); },
-         [](P p) { return p.LCACalcOpts.quickParams.intFloorNoiseProtect == TLCANoiseProtect::npHigh; },
-         Results},
         {"unheated area", [&] { Type(q.enLCAQuickNHFloorArea, QStringLiteral("80")); },
          [](P p) { return p.getCatFloorArea(0) == 80; }, Results},
         {"unheated storeys", [&] { Type(q.enLCAQuickNhFloorNb, QStringLiteral("2")); },
@@ -192,101 +187,6 @@ TEST_F(ProjectPageHandlersTest, ExcavationAndQuickParametersWriteMarkAndRefresh)
          [](P p) { return p.LCACalcOpts.quickParams.renovationType == TLCATypeRenovation::renov_c; },
          Results},
     });
-}
-
-TEST_F(ProjectPageHandlersTest, LuxembourgEstimatesAndIeco12WriteMarkAndRefresh)
-{
-    TPirdProject &p0 = Project();
-    p0.LCACalcNorm = TLCANorm::cnLux;
-    p0.LCACalcOpts.dataVersion = TLCADataVersion::datLux2016;
-    TLCAOptionsTab &t = *Pages->LCATab;
-    using P = const TPirdProject &;
-    using W = TLuxIntWall;
-    using F = TLuxIntFloor;
-    RunCases({
-        {"walls estimated", [&] { t.ckLuxIntWallAuto->click(); },
-         [](P p) { return p.LCACalcOpts.LuxOpts.autoIntWall; }, Results},
-        {"floors estimated", [&] { t.ckLuxIntFloorAuto->click(); },
-         [](P p) { return p.LCACalcOpts.LuxOpts.autoIntFloor; }, Results},
-        {"wall type", [&] { Choose(t.cbLuxIntWall, 7); },
-         [](P p) { return p.LCACalcOpts.LuxOpts.intWall == W::LuxMurIntBoisMassifPlaqueCartonPlatre; },
-         Results},
-        {"last floor type", [&] { Choose(t.cbLuxIntFloor, 13); },
-         [](P p) {
-             return p.LCACalcOpts.LuxOpts.intFloor ==
-                    F::luxDalleIntBetonCouleSurPlaceIsolationAcoustiqueChapeGranulesBetonCellulaire;
-         },
-         Results},
-        {"Ieco12 method", [&] { Choose(t.cb__LuxIEco12Method, 4); },
-         [](P p) {
-             return p.LCACalcOpts.LuxOpts.iEco12Method == TLuxIEco12Method::luxIEco12MethodTab12orCalc2;
-         },
-         Results},
-        {"storey height", [&] { Type(t.enLuxAvgFloorHeight, QStringLiteral("2.65")); },
-         [](P p) { return p.LCACalcOpts.LuxOpts.avgFloorHeight == 2.65; }, Results},
-        {"storeys", [&] { Type(t.enLuxNbFloors, QStringLiteral("3")); },
-         [](P p) { return p.LCACalcOpts.LuxOpts.nbFloors == 3; }, Results},
-    });
-}
-
-TEST_F(ProjectPageHandlersTest, LuxembourgChoicesAreFilledAndFollowTheNorm)
-{
-    TPirdProject &p = Project();
-    p.LCACalcNorm = TLCANorm::cnLux;
-    p.LCACalcOpts.dataVersion = TLCADataVersion::datOko2016;
-    TLCALuxOpts &lux = p.LCACalcOpts.LuxOpts;
-    lux.autoIntWall = true;
-    lux.autoIntFloor = false;
-    lux.intWall = TLuxIntWall::LuxMurIntBriqueEnduitPlatre;
-    lux.intFloor = TLuxIntFloor::luxDalleIntMassiveBoisIsolationAcoustiqueChapeCiment;
-    lux.iEco12Method = TLuxIEco12Method::luxIEco12MethodCalcLambda;
-    lux.avgFloorHeight = 2.8;
-    lux.nbFloors = 3;
-    const TLCALuxOpts stored = lux;
-    Fill();
-    Pages->UpdateProjectPage(Host);
-    TLCAOptionsTab &t = *Pages->LCATab;
-    EXPECT_TRUE(t.ckLuxIntWallAuto->isChecked());
-    EXPECT_FALSE(t.ckLuxIntFloorAuto->isChecked());
-    EXPECT_EQ(t.cbLuxIntWall->count(), 9);
-    EXPECT_EQ(t.cbLuxIntFloor->count(), 14);
-    EXPECT_EQ(t.cbLuxIntWall->currentText(), QStringLiteral("Mur en brique avec enduit plâtre"));
-    EXPECT_EQ(t.cbLuxIntFloor->currentIndex(), 3);
-    EXPECT_EQ(t.cb__LuxIEco12Method->count(), 5);
-    EXPECT_EQ(t.cb__LuxIEco12Method->currentText(), QStringLiteral("Calcul selon lambda"));
-    EXPECT_EQ(t.enLuxAvgFloorHeight->Value(), 2.8);
-    EXPECT_EQ(t.enLuxNbFloors->Value(), 3);
-    EXPECT_EQ(p.LCACalcOpts.LuxOpts, stored) << "the fill writes nothing back";
-    EXPECT_FALSE(p.GetModified());
-
-    // Under the Luxembourg norm: the estimates can be chosen; a type and
-    // its storey figure only once its estimate is; the Ieco12 method with
-    // either data version of the norm.
-    const auto enabled = [&t] {
-        return QList<bool>{t.ckLuxIntWallAuto->isEnabled(),    t.cbLuxIntWall->isEnabled(),
-                           t.enLuxAvgFloorHeight->isEnabled(), t.ckLuxIntFloorAuto->isEnabled(),
-                           t.cbLuxIntFloor->isEnabled(),       t.enLuxNbFloors->isEnabled(),
-                           t.cb__LuxIEco12Method->isEnabled()};
-    };
-    EXPECT_EQ(enabled(), (QList<bool>{true, true, true, true, false, false, true}));
-    // Choosing the floor estimate opens its choices at once.
-    t.ckLuxIntFloorAuto->click();
-    EXPECT_TRUE(t.cbLuxIntFloor->isEnabled());
-    EXPECT_TRUE(t.enLuxNbFloors->isEnabled());
-    t.ckLuxIntWallAuto->click();
-    EXPECT_FALSE(t.cbLuxIntWall->isEnabled());
-    EXPECT_FALSE(t.enLuxAvgFloorHeight->isEnabled());
-
-    // Another norm, or no LCA, leaves them all closed.
-    p.LCACalcNorm = TLCANorm::cnFreeCh;
-    p.LCACalcOpts.dataVersion = TLCADataVersion::datKBOB2022v62;
-    Pages->UpdateProjectPage(Host);
-    EXPECT_EQ(enabled(), QList<bool>(7, false));
-    p.LCACalcNorm = TLCANorm::cnLux;
-    p.LCACalcOpts.dataVersion = TLCADataVersion::datLux2016;
-    p.Mode = TPirdMode::modPHB;
-    Pages->UpdateProjectPage(Host);
-    EXPECT_EQ(enabled(), QList<bool>(7, false));
 }
 
 TEST_F(ProjectPageHandlersTest, DescriptionFieldsMarkWithoutRefresh)

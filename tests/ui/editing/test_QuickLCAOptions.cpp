@@ -142,23 +142,6 @@ TEST_F(QuickLCAOptionsTest, FloorTypeRebuildsTheThicknesses)
     EXPECT_FALSE(p.GetModified());
 }
 
-TEST_F(QuickLCAOptionsTest, InternalFloorAreaAndSoundInsulationAreFilled)
-{
-    TQuickParams &q = Project().LCACalcOpts.quickParams;
-    q.intFloorArea = 420.25;
-    q.intFloorNoiseProtect = TLCANoiseProtect::npHigh;
-    Fill();
-    EXPECT_EQ(Quick().enLCAQuickIntFloorArea->Value(), 420.25);
-    EXPECT_EQ(Quick().rgLCAQuickIntFloorNoiseProtect->ItemIndex(), 1);
-    EXPECT_FALSE(Project().GetModified());
-    q.intFloorNoiseProtect = TLCANoiseProtect::npAvg;
-    Fill();
-    EXPECT_EQ(Quick().rgLCAQuickIntFloorNoiseProtect->ItemIndex(), 0);
-    // The group takes its texts from the tab, not from its name.
-    EXPECT_EQ(Quick().rgLCAQuickIntFloorNoiseProtect->title(), QStringLiteral("Protection phonique"));
-    EXPECT_EQ(Quick().rgLCAQuickIntFloorNoiseProtect->Button(1)->text(), QStringLiteral("Haute"));
-}
-
 TEST_F(QuickLCAOptionsTest, TheMachineListShowsAverageBeforeItsVersions)
 {
     TPirdProject &p = Project();
