@@ -21,10 +21,53 @@
 #include <QPainter>
 #include <QPalette>
 #include <QRadioButton>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace
+{
+// The image button of a tile: its caption wraps at word boundaries instead
+// of being cut at the tile's edges, whatever the language makes of it.
+class TTileButton : public QToolButton
+{
+  public:
+    using QToolButton::QToolButton;
+
+    QSize minimumSizeHint() const override
+    {
+        // The longest word on two lines.
+        const QFontMetrics fm = fontMetrics();
+        int word = 0;
+        for (const QString &w : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            word = std::max(word, fm.horizontalAdvance(w));
+        return {word + 2 * Margin, 2 * fm.lineSpacing() + 2 * Margin};
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        const QString caption = opt.text;
+        opt.text.clear();
+        painter.drawComplexControl(QStyle::CC_ToolButton, opt);
+        const QRect r = rect().adjusted(Margin, Margin, -Margin, -Margin);
+        style()->drawItemText(&painter, r, Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(),
+                              caption, QPalette::ButtonText);
+    }
+
+  private:
+    static constexpr int Margin = 3;
+};
+} // namespace
 
 QColor TileColor(TPirdStatus status)
 {
@@ -202,7 +245,7 @@ QWidget *THomeTab::MakeTile(TTile &t, QWidget *parent, const QString &panel, con
     t.Panel->setMinimumSize(150, 52);
     auto *h = new QHBoxLayout(t.Panel);
     h->setContentsMargins(4, 4, 4, 4);
-    t.Image = new QToolButton(t.Panel);
+    t.Image = new TTileButton(t.Panel);
     t.Image->setObjectName(image);
     t.Image->setText(caption);
     t.Image->setAutoRaise(true);

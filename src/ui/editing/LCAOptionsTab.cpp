@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 QComboBox *Combo(QWidget *owner, const QString &name, const QStringList &items = {})
@@ -86,15 +88,17 @@ TLCAOptionsTab::TLCAOptionsTab(TEditingPages &pages, QWidget *parent) : QWidget(
     scroll->setWidget(body);
     auto *v = new QVBoxLayout(body);
 
-    auto *top = new QHBoxLayout;
+    // The calculation settings across the page; below them the building
+    // settings, the kind of calculation and the materials' data beside the
+    // areas, so that the tab fits the page at the window's usual size.
+    v->addWidget(BuildCalculation(body));
+    auto *middle = new QHBoxLayout;
     auto *left = new QVBoxLayout;
-    left->addWidget(BuildCalculation(body));
     left->addWidget(BuildBuilding(body));
-    auto *choices = new QHBoxLayout;
     rg__QuickCalc =
         new TRadioGroup(QStringLiteral("rg__QuickCalc"), QStringLiteral("Type de calcul LCA"),
-                        {QStringLiteral("Calcul détaillé"), QStringLiteral("Calcul rapide")}, body);
-    choices->addWidget(rg__QuickCalc);
+                        {QStringLiteral("Calcul détaillé"), QStringLiteral("Calcul rapide")}, body, true);
+    left->addWidget(rg__QuickCalc);
     gb__LCAMatData = new QGroupBox(QStringLiteral("Données LCA des matériaux"), body);
     gb__LCAMatData->setObjectName(QStringLiteral("gb__LCAMatData"));
     auto *md = new QVBoxLayout(gb__LCAMatData);
@@ -106,12 +110,11 @@ TLCAOptionsTab::TLCAOptionsTab(TEditingPages &pages, QWidget *parent) : QWidget(
               QStringLiteral("Utiliser les valeurs d'impacts des utilisateurs pour les matériaux"));
     md->addWidget(ck__LCAIsManuf);
     md->addWidget(ck__LCAisUser);
-    choices->addWidget(gb__LCAMatData, 1);
-    left->addLayout(choices);
+    left->addWidget(gb__LCAMatData);
     left->addStretch(1);
-    top->addLayout(left, 3);
-    top->addWidget(BuildAreas(body), 2);
-    v->addLayout(top);
+    middle->addLayout(left, 1);
+    middle->addWidget(BuildAreas(body), 0);
+    v->addLayout(middle);
 
     pcOptionsLCA = new QStackedWidget(body);
     pcOptionsLCA->setObjectName(QStringLiteral("pcOptionsLCA"));
@@ -122,6 +125,13 @@ TLCAOptionsTab::TLCAOptionsTab(TEditingPages &pages, QWidget *parent) : QWidget(
     pcOptionsLCA->addWidget(BuildLenoz(pcOptionsLCA));
     pcOptionsLCA->setMinimumHeight(300);
     v->addWidget(pcOptionsLCA, 1);
+    // A list is as wide as its longest entry unless told otherwise; the
+    // entries stay whole in the open list.
+    for (QComboBox *c : body->findChildren<QComboBox *>())
+        if (c->sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow) {
+            c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            c->setMinimumContentsLength(std::max(c->minimumContentsLength(), 16));
+        }
     AfterTranslate();
 
     // The calculation settings share one handler.
@@ -336,6 +346,9 @@ QWidget *TLCAOptionsTab::BuildAreas(QWidget *owner)
     for (int r = 0; r < AreaRows; ++r)
         height += gdAffectations->rowHeight(r);
     gdAffectations->setMinimumHeight(height);
+    // Every row and column shows: the grid is sized to them (FitAreaGrid).
+    gdAffectations->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gdAffectations->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     v->addWidget(gdAffectations);
     auto *sre = new QHBoxLayout;
     sre->addWidget(MakeLabel(g0, QStringLiteral("la__SRECalc"), QStringLiteral("SRE [m²]:")));
@@ -414,6 +427,20 @@ QWidget *TLCAOptionsTab::BuildLenoz(QWidget *owner)
     return tsLenoz;
 }
 
+void TLCAOptionsTab::FitAreaGrid()
+{
+    QTableWidget *g = gdAffectations;
+    const QAbstractItemView *view = g; // where the column hint is public
+    int width = 2 * g->frameWidth();
+    for (int c = 0; c < g->columnCount(); ++c) {
+        const int w = std::max(view->sizeHintForColumn(c), c == 0 ? 40 : 0);
+        if (c != 1)
+            g->setColumnWidth(c, w);
+        width += w;
+    }
+    g->setMinimumWidth(width);
+}
+
 QComboBox *TLCAOptionsTab::cbLimits() const
 {
     QWidget *page = FPages.Host().InfoSheet(QStringLiteral("tsProjectLCA"));
@@ -447,6 +474,7 @@ void TLCAOptionsTab::UpdateLCAOptionsPage()
         // 4. Floor areas by zone category.
         for (int cat = 0; cat < TPirdProject::catFloorAreaCount; ++cat)
             gdAffectations->item(cat + 1, 2)->setText(FloatToStrInv(p->getCatFloorArea(cat)));
+        FitAreaGrid();
         // 5. The hidden menu.
         if (QAction *a = FPages.Host().WindowAction(QStringLiteral("me__UseLoss")))
             a->setChecked(o.useLoss);
@@ -565,6 +593,7 @@ void TLCAOptionsTab::AfterTranslate()
         set(r + 1, 0, QString::number(r));
         set(r + 1, 1, Tr(ident, ident));
     }
+    FitAreaGrid();
     const auto replace = [](QComboBox *c,
                             std::initializer_list<std::pair<const char *, const char *>> entries) {
         int i = 0;

@@ -86,6 +86,8 @@ class TLCAOptionsTab : public QWidget
     QWidget *BuildBuilding(QWidget *owner);
     QWidget *BuildAreas(QWidget *owner);
     QWidget *BuildLenoz(QWidget *owner);
+    // The area grid as wide as its texts.
+    void FitAreaGrid();
     // The target list of the building LCA page, when it exists.
     QComboBox *cbLimits() const;
     // One project field written by a control of the building settings.

@@ -21,13 +21,13 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <type_traits>
@@ -137,8 +137,11 @@ TPrepWorkGrid::TPrepWorkGrid(const QString &name, const QString &caption, const 
     auto *nav = new QHBoxLayout;
     // The buttons carry the group's prefix and a shared ident each.
     const QString prefix = QStringLiteral("bb") + name.mid(name.indexOf(QLatin1String("__")) + 2);
+    // Tool buttons: as wide as their texts, so that the three tables
+    // stand side by side on the page.
     const auto button = [this, nav, &prefix](const char *ident, const QString &text) {
-        auto *b = new QPushButton(text, this);
+        auto *b = new QToolButton(this);
+        b->setText(text);
         b->setObjectName(prefix + QStringLiteral("__") + QString::fromLatin1(ident));
         nav->addWidget(b);
         return b;
@@ -150,9 +153,9 @@ TPrepWorkGrid::TPrepWorkGrid(const QString &name, const QString &caption, const 
     v->addLayout(nav);
     TranslateTitles();
 
-    connect(bbInsert, &QPushButton::clicked, this, &TPrepWorkGrid::Insert);
-    connect(bbDelete, &QPushButton::clicked, this, &TPrepWorkGrid::DeleteCurrent);
-    connect(bbPost, &QPushButton::clicked, this, &TPrepWorkGrid::Post);
+    connect(bbInsert, &QToolButton::clicked, this, &TPrepWorkGrid::Insert);
+    connect(bbDelete, &QToolButton::clicked, this, &TPrepWorkGrid::DeleteCurrent);
+    connect(bbPost, &QToolButton::clicked, this, &TPrepWorkGrid::Post);
     connect(Grid, &QTableWidget::cellChanged, this, &TPrepWorkGrid::CellEdited);
     connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
         // Leaving a row being inserted without entering anything drops it.
@@ -656,9 +659,12 @@ TLCAQuickSheet::TLCAQuickSheet(TEditingPages &pages, QWidget *parent) : QWidget(
         g->addWidget(cbIntFloorThickness, 0, 2);
         enLCAQuickIntFloorAreaAgNH =
             MakeNumEdit(tsECO__IntFloors, QStringLiteral("enLCAQuickIntFloorAreaAgNH"), true);
-        g->addWidget(MakeLabel(tsECO__IntFloors, QStringLiteral("la__LCAQuickIntFloorAreaAgNH"),
-                               QStringLiteral("Surface de plancher en zone chauffée contre non chauffé")),
-                     1, 1);
+        // The long captions wrap rather than widen the page.
+        QLabel *againstNH =
+            MakeLabel(tsECO__IntFloors, QStringLiteral("la__LCAQuickIntFloorAreaAgNH"),
+                      QStringLiteral("Surface de plancher en zone chauffée contre non chauffé"));
+        againstNH->setWordWrap(true);
+        g->addWidget(againstNH, 1, 1);
         g->addWidget(enLCAQuickIntFloorAreaAgNH, 1, 2);
         g->addWidget(new QLabel(QStringLiteral("[m²]"), tsECO__IntFloors), 1, 3);
         g->setColumnStretch(4, 1);

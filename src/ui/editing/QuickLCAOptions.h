@@ -19,11 +19,11 @@
 class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
+class QToolButton;
 class TEditingPages;
 class TNumericEdit;
 class TPirdProject;
@@ -63,7 +63,7 @@ class TPrepWorkGrid : public QGroupBox
     void Post();
 
     QTableWidget *Grid;
-    QPushButton *bbInsert, *bbDelete, *bbPost;
+    QToolButton *bbInsert, *bbDelete, *bbPost;
 
   signals:
     // After a row was posted or deleted.

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 
 namespace
@@ -323,4 +324,32 @@ TEST_F(ProjectPageStateTest, ElementsFolderSwitchesFollowTheMode)
     EXPECT_FALSE(manuf->isEnabled());
     EXPECT_FALSE(transport->isEnabled());
     EXPECT_TRUE(imManuf->isHidden());
+}
+
+// The window's page area at its usual size (1280 pixels, the project tree
+// beside it) is a little over 800 pixels wide: the LCA tab's contents, on
+// each of its sheets, and the home tab's tiles must fit it.
+TEST_F(ProjectPageStateTest, LCATabAndTilesFitThePageArea)
+{
+    constexpr int PageArea = 800;
+    Fill();
+    TLCAOptionsTab &t = *Pages->LCATab;
+    auto *body = t.findChild<QWidget *>(QStringLiteral("paLCAOptions"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_LE(body->minimumSizeHint().width(), PageArea);
+    for (QWidget *sheet :
+         {static_cast<QWidget *>(t.tsLCAStd), static_cast<QWidget *>(t.tsLCAQuick), t.tsLenoz})
+        EXPECT_LE(sheet->minimumSizeHint().width(), PageArea) << sheet->objectName().toStdString();
+    // The area grid is as wide as its columns, so none is cut or scrolled.
+    QTableWidget *areas = t.gdAffectations;
+    int columns = 2 * areas->frameWidth();
+    for (int c = 0; c < areas->columnCount(); ++c)
+        columns +=
+            c == 1 ? static_cast<QAbstractItemView *>(areas)->sizeHintForColumn(c) : areas->columnWidth(c);
+    EXPECT_GE(areas->minimumWidth(), columns);
+    EXPECT_EQ(areas->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // A tile's caption wraps within the tile's smallest width.
+    const TTile &nh = Pages->HomeTab->ElementsNH;
+    EXPECT_EQ(nh.Image->text(), QStringLiteral("Eléments en zone non chauffée"));
+    EXPECT_LE(nh.Image->minimumSizeHint().width(), nh.Panel->minimumWidth());
 }
