@@ -29,6 +29,7 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QRadioButton;
+class QScrollArea;
 class QSplitter;
 class QStackedWidget;
 class QTextBrowser;
@@ -195,6 +196,7 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
 
     // Left side: tool bar, project tree, readiness viewer, sorting switch.
     QSplitter *SplitterLeft;
+    QScrollArea *sbInfo;
     QWidget *paLeft;
     QTextBrowser *htmlError;
     QCheckBox *ck__AutoSort;
