@@ -1,7 +1,8 @@
 // Opening the LCA codes editor: one temporary reference module per data
 // version (LoadReferenceLists) on the packed sample folder, against one
 // Init and Connect of the default version. The sample set holds five of
-// the twelve versions, so the ratio should stay near five.
+// the twelve versions, so the ratio should stay near five. Run from the
+// build folder: the sample folder is found relative to it.
 
 #include "BenchSampleData.h"
 #include "BenchWidgetsMain.h"
@@ -41,10 +42,27 @@ void BM_InitConnectDefaultVersion(benchmark::State &state)
     for (auto _ : state) {
         TdmLCA dm;
         dm.Init(sample.lca(), sample.predim());
-        benchmark::DoNotOptimize(dm.Connect(sample.lca(), TLCANorm::cnMinergieEco, DefaultOptions(), QString(), 0));
+        benchmark::DoNotOptimize(
+            dm.Connect(sample.lca(), TLCANorm::cnMinergieEco, DefaultOptions(), QString(), 0));
     }
 }
 BENCHMARK(BM_InitConnectDefaultVersion)->Unit(benchmark::kMillisecond);
+
+// Init alone: the editor makes one module per version, twelve in all,
+// whether the version's tables are there or not.
+void BM_InitOnly(benchmark::State &state)
+{
+    TPackedSample sample;
+    if (!sample.ok) {
+        state.SkipWithError("sample folder not packed");
+        return;
+    }
+    for (auto _ : state) {
+        TdmLCA dm;
+        dm.Init(sample.lca(), sample.predim());
+    }
+}
+BENCHMARK(BM_InitOnly)->Unit(benchmark::kMillisecond);
 
 void BM_LoadReferenceLists(benchmark::State &state)
 {

@@ -223,13 +223,15 @@ void TdmReportLCA::BuildConcrete()
     Right(Memo(t, QStringLiteral("meDensity"), 45, 10, 25, 5, QStringLiteral("{density}"))).Braces = true;
     Caption(t, QStringLiteral("meDensityUnit"), 72, 10, 20, 5, "[kg/m³]");
     Memo(t, QStringLiteral("me__Conc_Steel"), 0, 15, 45, 5, QStringLiteral("Acier d'armature :"));
-    Right(Memo(t, QStringLiteral("meSteel"), 45, 15, 25, 5, QStringLiteral("{reinforcingSteel}"))).Braces = true;
+    Right(Memo(t, QStringLiteral("meSteel"), 45, 15, 25, 5, QStringLiteral("{reinforcingSteel}"))).Braces =
+        true;
     Caption(t, QStringLiteral("meSteelUnit"), 72, 15, 20, 5, "[kg/m³]");
     Caption(t, QStringLiteral("meSteelPercent"), 92, 15, 40, 5, "({reinforcingSteelPercent}%)");
 
     // Impacts: manufacture per m³ and per kg, elimination and total per kg.
     const double col[] = {40, 62, 84, 106};
-    const char *const heads[][2] = {{"GWP [kgCO2-eq]", ""}, {"NRE", "[kWh]"}, {"CED", "[kWh]"}, {"UBP", "[UBP]"}};
+    const char *const heads[][2] = {
+        {"GWP [kgCO2-eq]", ""}, {"NRE", "[kWh]"}, {"CED", "[kWh]"}, {"UBP", "[UBP]"}};
     const char *const keys[] = {"GWP", "NRE", "CED", "UBP"};
     for (int i = 0; i < 4; ++i) {
         Right(Caption(t, QStringLiteral("meImpHead%1").arg(i), col[i], 23, 22, 4, heads[i][0], 7, true));
@@ -247,7 +249,8 @@ void TdmReportLCA::BuildConcrete()
     for (const auto &row : impactRows) {
         Memo(t, QStringLiteral("me__") + QLatin1String(row.ident), 0, y, 40, 5, QString::fromUtf8(row.text));
         for (int i = 0; i < 4; ++i)
-            Right(Memo(t, QStringLiteral("meImp_%1_%2").arg(QLatin1String(keys[i]), QLatin1String(row.suffix)),
+            Right(Memo(t,
+                       QStringLiteral("meImp_%1_%2").arg(QLatin1String(keys[i]), QLatin1String(row.suffix)),
                        col[i], y, 22, 5,
                        QStringLiteral("[%1_%2]").arg(QLatin1String(keys[i]), QLatin1String(row.suffix))));
         y += 5;
@@ -257,7 +260,8 @@ void TdmReportLCA::BuildConcrete()
          QStringLiteral("KBOB #91.061 -  Élimination, béton "), 7);
 
     // The recipe.
-    Memo(t, QStringLiteral("me__Conc_Recipe"), 0, 55, kWidth, 6, QStringLiteral("Recette de béton"), 10, true);
+    Memo(t, QStringLiteral("me__Conc_Recipe"), 0, 55, kWidth, 6, QStringLiteral("Recette de béton"), 10,
+         true);
     Right(Memo(t, QStringLiteral("me__Conc_QuantityM3"), 70, 62, 30, 4, QStringLiteral("Quantité par m³"), 7,
                true));
     Right(Caption(t, QStringLiteral("me__Conc_Lorry"), 100, 62, 40, 4, "Transport en camion [km]", 7, true));
@@ -285,7 +289,8 @@ void TdmReportLCA::BuildConcrete()
         Memo(t, QStringLiteral("me__") + QLatin1String(row.ident), 0, y, cement ? 14 : 70, 5,
              QString::fromUtf8(row.text));
         if (cement)
-            Memo(t, QStringLiteral("meCementType"), 14, y, 56, 5, QStringLiteral("({cementType})")).Braces = true;
+            Memo(t, QStringLiteral("meCementType"), 14, y, 56, 5, QStringLiteral("({cementType})")).Braces =
+                true;
         const QString p = QStringLiteral("meRecipe_") + var;
         Right(Memo(t, p + QStringLiteral("Q"), 70, y, 30, 5, QStringLiteral("{%1Q}").arg(var))).Braces = true;
         Right(Memo(t, p + QStringLiteral("TL"), 100, y, 40, 5,
@@ -296,8 +301,8 @@ void TdmReportLCA::BuildConcrete()
             .Braces = true;
         y += 5;
     }
-    Memo(t, QStringLiteral("me__Conc_Inventory"), 0, y + 3, kWidth, 6, QStringLiteral("Inventaire pour 1 m³"), 10,
-         true);
+    Memo(t, QStringLiteral("me__Conc_Inventory"), 0, y + 3, kWidth, 6, QStringLiteral("Inventaire pour 1 m³"),
+         10, true);
 
     // The inventory, one row per entry and sub-entry.
     TReportBand &data = r.AddData(QStringLiteral("MasterInventory"), 4.5, kInventory);
@@ -318,7 +323,8 @@ void TdmReportLCA::BuildConcrete()
                    {"UBP", "me__Conc_UnitUBP", "[ubp/unité]", "ubp"}};
     double x = 104;
     for (const auto &c : columns) {
-        Right(Caption(hd, QStringLiteral("meInvHead_") + QLatin1String(c.field), x, 0, 19, 4, c.head, 7, true));
+        Right(
+            Caption(hd, QStringLiteral("meInvHead_") + QLatin1String(c.field), x, 0, 19, 4, c.head, 7, true));
         Right(Caption(hd, QLatin1String(c.unitName), x, 4, 19, 6, c.unit, 6));
         x += 19;
     }
@@ -329,7 +335,8 @@ void TdmReportLCA::BuildConcrete()
     Memo(data, QStringLiteral("meInvUnit"), 92, 0, 12, 4.5, Field("unit"), 7);
     x = 104;
     for (const auto &c : columns) {
-        Right(Memo(data, QStringLiteral("meInv_") + QLatin1String(c.field), x, 0, 19, 4.5, Field(c.field), 7));
+        Right(
+            Memo(data, QStringLiteral("meInv_") + QLatin1String(c.field), x, 0, 19, 4.5, Field(c.field), 7));
         x += 19;
     }
 }

@@ -121,7 +121,10 @@ class ConcreteReportTest : public ::testing::Test
         module->ShowConcreteReport(inv, elim, sl);
         return module->frComposite();
     }
-    TReportValue Var(const char *name) const { return module->frConcrete().Variables.Get(QLatin1String(name)); }
+    TReportValue Var(const char *name) const
+    {
+        return module->frConcrete().Variables.Get(QLatin1String(name));
+    }
 
     QLocale saved;
     PreviewCounter preview;
@@ -214,12 +217,10 @@ TEST_F(ConcreteReportTest, ImpactFiguresAreRoundedNumbersInTheUsersFormat)
         const char *name;
         double value;
     } numbers[] = {
-        {"UBP_manuf_M3", 987655},   {"CED_manuf_M3", 1234.6},   {"NRE_manuf_M3", 1000},
-        {"GWP_manuf_M3", 300.13},   {"UBP_manuf_Kg", 411.5},    {"CED_manuf_Kg", 0.514},
-        {"NRE_manuf_Kg", 0.417},    {"GWP_manuf_Kg", 0.1251},   {"UBP_elim_Kg", 25.3},
-        {"CED_elim_Kg", 0.03},      {"NRE_elim_Kg", 0.025},     {"GWP_elim_Kg", 0.0056},
-        {"UBP_tot_Kg", 436.8},      {"CED_tot_Kg", 0.544},      {"NRE_tot_Kg", 0.442},
-        {"GWP_tot_Kg", 0.1306},
+        {"UBP_manuf_M3", 987655}, {"CED_manuf_M3", 1234.6}, {"NRE_manuf_M3", 1000},  {"GWP_manuf_M3", 300.13},
+        {"UBP_manuf_Kg", 411.5},  {"CED_manuf_Kg", 0.514},  {"NRE_manuf_Kg", 0.417}, {"GWP_manuf_Kg", 0.1251},
+        {"UBP_elim_Kg", 25.3},    {"CED_elim_Kg", 0.03},    {"NRE_elim_Kg", 0.025},  {"GWP_elim_Kg", 0.0056},
+        {"UBP_tot_Kg", 436.8},    {"CED_tot_Kg", 0.544},    {"NRE_tot_Kg", 0.442},   {"GWP_tot_Kg", 0.1306},
     };
     for (const auto &n : numbers) {
         SCOPED_TRACE(n.name);
@@ -244,7 +245,8 @@ TEST_F(ConcreteReportTest, ImpactFiguresAreRoundedNumbersInTheUsersFormat)
     // Every reference of the layout names a variable or a field, whatever
     // the letter case ("GWP_tot_KG").
     const QStringList unknown = module->frConcrete().UnknownReferences();
-    EXPECT_FALSE(unknown.contains(QStringLiteral("GWP_tot_KG"), Qt::CaseInsensitive)) << qPrintable(unknown.join(' '));
+    EXPECT_FALSE(unknown.contains(QStringLiteral("GWP_tot_KG"), Qt::CaseInsensitive))
+        << qPrintable(unknown.join(' '));
     for (QString ref : unknown) {
         ref.remove(QRegularExpression(QStringLiteral("[][{}]")));
         EXPECT_TRUE(ref.endsWith(QLatin1String("Q")) || ref.endsWith(QLatin1String("TL")) ||
@@ -284,7 +286,8 @@ TEST_F(ConcreteReportTest, WithoutVariablesTheRecipeKeepsWhatTheReportHolds)
     const auto recipe = Recipe(QStringLiteral("640"));
     Show(SmallInventory(), &recipe);
     Show(SmallInventory(), nullptr);
-    EXPECT_EQ(Printed(module->frComposite(), QStringLiteral("meRecipe_sandQ")), QStringList{QStringLiteral("640")});
+    EXPECT_EQ(Printed(module->frComposite(), QStringLiteral("meRecipe_sandQ")),
+              QStringList{QStringLiteral("640")});
 }
 
 TEST_F(ConcreteReportTest, PdfOfASmallRecipe)
@@ -298,11 +301,10 @@ TEST_F(ConcreteReportTest, PdfOfASmallRecipe)
     const QString text =
         RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (const char *expected :
-         {"Béton [C25/30] {test}", "Recette de béton",
-          "Masse volumique globale :", "(1.27%)", "Gravier naturel, concassé",
-          "Adjuvants reducteurs d'eau, superplastifiants", "Aggregats recyclés, mixtes", "(CEM II/A)",
-          "Inventaire pour 1 m³", "Transport, camion", "Ciment CEM II/A", "2.46E-3", "12.346", "987655", "0.1306",
-          "[kgCO2-eq / unité]"})
+         {"Béton [C25/30] {test}", "Recette de béton", "Masse volumique globale :", "(1.27%)",
+          "Gravier naturel, concassé", "Adjuvants reducteurs d'eau, superplastifiants",
+          "Aggregats recyclés, mixtes", "(CEM II/A)", "Inventaire pour 1 m³", "Transport, camion",
+          "Ciment CEM II/A", "2.46E-3", "12.346", "987655", "0.1306", "[kgCO2-eq / unité]"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     // The elimination line as it stands (two blanks, a trailing one that
     // does not print); pdftotext reads the two blanks back as one.
@@ -313,11 +315,12 @@ TEST_F(ConcreteReportTest, PdfOfASmallRecipe)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("KBOB #91\\.061 - +Élimination, béton"))))
         << text.toStdString();
     // Recipe rows (water without transports) and inventory rows, as lines.
-    for (const char *line : {"Sable +640 +20 +50", "Eau +170 +0 +0", "Sable +700 kg +2.46E-3 +0.01 +0.012 +12.346",
-                             "Transport, camion +20 tkm +0.12 +0.8 +0.85 +150",
-                             "Fabrication, par m³ +300.13 +1000 +1234.6 +987655",
-                             "Total, par kg +0.1306 +0.442 +0.544 +436.8"})
-        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(line)))) << line << "\n" << text.toStdString();
+    for (const char *line :
+         {"Sable +640 +20 +50", "Eau +170 +0 +0", "Sable +700 kg +2.46E-3 +0.01 +0.012 +12.346",
+          "Transport, camion +20 tkm +0.12 +0.8 +0.85 +150",
+          "Fabrication, par m³ +300.13 +1000 +1234.6 +987655", "Total, par kg +0.1306 +0.442 +0.544 +436.8"})
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(line)))) << line << "\n"
+                                                                                << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Deeper entry")));
     EXPECT_FALSE(text.contains(QStringLiteral("1.23E-2"))); // cbio is not printed
     if (qEnvironmentVariableIsSet("VARNOK_CONCRETE_PDF"))
