@@ -9,6 +9,8 @@
 #include "ui/editing/GlazingsDialog.h"
 #include "ui/editing/MeteosDialog.h"
 #include "ui/materials/ConstructionDialogs.h"
+#include "ui/materials/ConstructionExchange.h"
+#include "ui/materials/ConstructionsBrowser.h"
 #include "ui/materials/MaterialsDialogs.h"
 
 namespace
@@ -50,11 +52,13 @@ TProgramServices::TProgramServices(TfmMain &form)
     FConstructionDialogs = std::make_unique<TConstructionDialogs>(FForm, &FForm.AppStorage(), &FForm);
     FConstructionDialogs->SetNetwork(FNetwork.get());
     SetConstructionDialogs(FForm, FConstructionDialogs.get());
+    TfmMaterialsDBSearch::OnCreated() = ConnectConstructionExchange;
 }
 
 TProgramServices::~TProgramServices()
 {
     // The window may outlive these services during shutdown.
     SetConstructionDialogs(FForm, nullptr);
+    TfmMaterialsDBSearch::OnCreated() = nullptr;
     FForm.SetUpperServices(StandInUpperServices());
 }

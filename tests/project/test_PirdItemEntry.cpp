@@ -527,10 +527,13 @@ TEST_F(PirdItemEntry, ParseScopeFollowsTheTextTheListAndItsOwnEnd)
                                         TMaterialsOrigin::matorgApplication, false, true, nullptr),
                   0);
         host.materialList = &second;
-        for (const TMatLayer &l : a.GetConstruction()->MatSections().at(0).layers)
+        // The construction is kept while its layers are walked.
+        const auto inSecond = a.GetConstruction();
+        for (const TMatLayer &l : inSecond->MatSections().at(0).layers)
             EXPECT_EQ(l.material->Parent(), static_cast<IMaterialList *>(&second));
         host.materialList = list.get();
-        for (const TMatLayer &l : a.GetConstruction()->MatSections().at(0).layers)
+        const auto inFirst = a.GetConstruction();
+        for (const TMatLayer &l : inFirst->MatSections().at(0).layers)
             EXPECT_EQ(l.material->Parent(), static_cast<IMaterialList *>(list.get()));
     }
     // Once the scope is gone nothing of it is kept: a material deleted from

@@ -249,8 +249,8 @@ bool TElementCommands::AddProjectElement(bool isDoor, bool isInternal, int paren
     TPirdCalcOptions opts = prj->calcoptions();
     opts.EnableCondensationCalc = true;
     QString id;
-    bool readOnlyOptions = false;
-    const bool chosen = FDialogs->SearchConstruction(opts, id, readOnlyOptions, info);
+    bool metalCladding = false;
+    const bool chosen = FDialogs->SearchConstruction(opts, id, metalCladding, info);
     ClearSections(info.Sections);
     if (!chosen)
         return false;
@@ -419,8 +419,8 @@ void TElementCommands::acPird__ItemChangeExecute()
     const bool nameFollows = FHost.OriginalNameLabel().compare(item->caption(), Qt::CaseInsensitive) == 0;
     TPirdCalcOptions opts = item->calcoptions();
     opts.EnableCondensationCalc = true;
-    bool readOnlyOptions = false;
-    if (FDialogs->SearchConstruction(opts, id, readOnlyOptions, info)) {
+    bool metalCladding = false;
+    if (FDialogs->SearchConstruction(opts, id, metalCladding, info)) {
         item->SetInfos(id, false, nameFollows);
         FTree.SelectElementNode(item, true);
         if (FHost.ItemNameField() != item->caption())

@@ -46,8 +46,10 @@ class IConstructionDialogs
   public:
     virtual ~IConstructionDialogs() = default;
     // Modal browser starting on id; true when the user confirmed, with id,
-    // info and readOnlyOptions those of the chosen construction.
-    virtual bool SearchConstruction(TPirdCalcOptions & /*opts*/, QString & /*id*/, bool & /*readOnlyOptions*/,
+    // info and metalCladding (the chosen catalogue variation's flag) those
+    // of the choice. opts takes the browser's surface resistances in every
+    // case, and its options unless they are marked read-only.
+    virtual bool SearchConstruction(TPirdCalcOptions & /*opts*/, QString & /*id*/, bool & /*metalCladding*/,
                                     TConstructionEditInfo & /*info*/)
     {
         return false;

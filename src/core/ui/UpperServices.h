@@ -18,6 +18,7 @@
 class IPageHost;
 struct TLCAImpact;
 struct TLCAInventory;
+class TBasicMaterialDB;
 class QObject;
 class QWidget;
 class TAppStorage;
@@ -166,6 +167,14 @@ class IResultsPages
     }
     virtual void ShowEvolution() {}
     virtual void ShowCompare() {}
+    // The construction report of one entry of the materials libraries (a
+    // construction, or a catalogue entry's variation for a country), with
+    // these options; the stand-in prints nothing.
+    virtual void PrintMaterialDBReport(IPageHost & /*host*/, TBasicMaterialDB * /*entry*/,
+                                       const QString & /*country*/, int /*variationIndex*/,
+                                       const TPirdCalcOptions & /*options*/)
+    {
+    }
 
     // ---- the results of one node, computed and drawn
     virtual void RefreshElementLCA(IPageHost & /*host*/, TPirdItem * /*item*/) {}

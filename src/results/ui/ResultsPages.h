@@ -99,6 +99,8 @@ class TResultsPages : public QObject, public IResultsPages
                                  int month, const TPirdCalcOptions &options,
                                  unsigned char usageFlags) override;
     void PrintElement(IPageHost &host, TPirdItem *item) override;
+    void PrintMaterialDBReport(IPageHost &host, TBasicMaterialDB *entry, const QString &country,
+                               int variationIndex, const TPirdCalcOptions &options) override;
     void DelayReportUpdate(IPageHost &host, TPirdItem *item) override;
     void ElementReportTabChanged(IPageHost &host) override;
     bool ElementReportWheel(IPageHost &host, int delta) override;

@@ -99,6 +99,17 @@ void TResultsPages::PrintElement(IPageHost &, TPirdItem *item)
     module.ShowMaterialReport(TMatReportOption::matrptO_dialog, true);
 }
 
+void TResultsPages::PrintMaterialDBReport(IPageHost &, TBasicMaterialDB *entry, const QString &country,
+                                          int variationIndex, const TPirdCalcOptions &options)
+{
+    if (!entry)
+        return;
+    TdmReportModels &module = ::PrepareReportModels(true);
+    module.MatModels().AddMatDB(entry, country, variationIndex, options, QString(), 0,
+                                TGlaserDrawOption::gldwopt_AirThickAsX);
+    module.ShowMaterialReport(TMatReportOption::matrptO_dialog, true);
+}
+
 void TResultsPages::DelayReportUpdate(IPageHost &, TPirdItem *item)
 {
     if (FReportPreviewer)

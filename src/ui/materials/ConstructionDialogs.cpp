@@ -1,10 +1,13 @@
 #include "ui/materials/ConstructionDialogs.h"
 
+#include "ui/materials/ConstructionsBrowser.h"
 #include "ui/materials/EditMaterials.h"
 #include "ui/materials/LayerOptionsDialog.h"
 #include "ui/materials/LoadImages.h"
 #include "ui/materials/MaterialReplace.h"
 #include "ui/materials/MaterialSearch.h"
+
+#include "materials/MatDBEntries.h"
 
 bool TProgramEditorChoices::SelectLayerMaterial(QWidget *parent, TMaterial *&material, double &thickness,
                                                 bool noThickness, const QList<TMaterial *> &held)
@@ -24,9 +27,29 @@ bool TProgramEditorChoices::EditLayerOptions(QWidget *parent, TMatLayer &layer, 
     return ::EditLayerOptions(parent, layer, envType);
 }
 
+bool TProgramEditorChoices::SelectConstructionFromDB(QWidget *parent, const TPirdCalcOptions &options,
+                                                     QString &construction)
+{
+    TBasicMaterialDB *entry = nullptr;
+    QString id;
+    if (!::SelectConstructionFromDB(options, entry, id, parent))
+        return false;
+    const TOMatdb_construction *c = static_cast<TConstructionMaterialDB *>(entry)->construction();
+    if (!c)
+        return false;
+    construction = c->Construction;
+    return true;
+}
+
 TConstructionDialogs::TConstructionDialogs(IPageHost &host, TAppStorage *storage, QWidget *parent)
     : FHost(host), FStorage(storage), FParent(parent)
 {
+}
+
+bool TConstructionDialogs::SearchConstruction(TPirdCalcOptions &opts, QString &id, bool &metalCladding,
+                                              TConstructionEditInfo &info)
+{
+    return ::SearchConstruction(opts, id, metalCladding, info, FParent);
 }
 
 bool TConstructionDialogs::EditConstruction(const QString &title, TPirdCalcOptions &opts,

@@ -1,8 +1,8 @@
 #pragma once
 
 // The program's construction dialogs as the main window's element commands
-// reach them (IConstructionDialogs): the construction editor, and the
-// constructions browser, which answers "cancelled" until it exists. The
+// reach them (IConstructionDialogs): the construction editor and the
+// constructions browser. The
 // editor's choices (IConstructionEditorChoices) go to the material browser,
 // the replacement dialog and the layer options dialog.
 
@@ -27,6 +27,9 @@ class TProgramEditorChoices : public IConstructionEditorChoices
     TMaterial *ReplaceMaterialDialog(QWidget *parent, TMaterial *replaced, bool &everywhere,
                                      const QList<TMaterial *> &held) override;
     bool EditLayerOptions(QWidget *parent, TMatLayer &layer, TParentEnveloppeType envType) override;
+    // The constructions browser, constructions only.
+    bool SelectConstructionFromDB(QWidget *parent, const TPirdCalcOptions &options,
+                                  QString &construction) override;
 };
 
 class TConstructionDialogs : public IConstructionDialogs
@@ -37,6 +40,10 @@ class TConstructionDialogs : public IConstructionDialogs
     // owned; both outlive the dialogs.
     TConstructionDialogs(IPageHost &host, TAppStorage *storage, QWidget *parent);
 
+    // The constructions browser to choose an element's construction or
+    // catalogue variation.
+    bool SearchConstruction(TPirdCalcOptions &opts, QString &id, bool &metalCladding,
+                            TConstructionEditInfo &info) override;
     // The editor on info and opts; the fourth argument is not used.
     bool EditConstruction(const QString &title, TPirdCalcOptions &opts, TConstructionEditInfo &info,
                           bool flag) override;

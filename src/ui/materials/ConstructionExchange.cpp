@@ -1,14 +1,18 @@
 #include "ui/materials/ConstructionExchange.h"
 
+#include "ui/materials/ConstructionsBrowser.h"
 #include "ui/materials/MatFileChooser.h"
+#include "ui/materials/MaterialBrowserHost.h"
 
 #include "common/AppTexts.h"
 #include "common/FileUtils.h"
 #include "common/UserPrompts.h"
+#include "core/dmTormeli.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MatDBSerial.h"
 #include "materials/MaterialList.h"
 #include "project/PirdElem.h"
+#include "project/PirdProject.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -158,4 +162,27 @@ bool ImportConstructionExchange(QWidget *parent, TMaterialList &list, QStringLis
                              QStringLiteral("Nombre de constructions/matériaux ajoutés ou modifiés :")) +
         QLatin1Char(' ') + QString::number(result.Added));
     return true;
+}
+
+void ConnectConstructionExchange(TfmMaterialsDBSearch &browser)
+{
+    browser.OnConstructionExport = [](TfmMaterialsDBSearch &b) {
+        const TMaterialList *list = MaterialBrowserHost().MaterialList();
+        const TMatDBRec *rec = b.FocusedRec();
+        if (list && rec)
+            ExportConstructionExchange(&b, *list, rec->mat);
+    };
+    browser.OnConstructionImport = [](TfmMaterialsDBSearch &b) {
+        TMaterialList *list = MaterialBrowserHost().MaterialList();
+        if (!list)
+            return;
+        // Without a project the loader still wants a list of new ids.
+        QStringList scratch;
+        TPirdProject *project = dmTormeli ? dmTormeli->project() : nullptr;
+        QStringList &newIds = project ? project->newIds : scratch;
+        ImportConstructionExchange(&b, *list, newIds, [&b] {
+            b.FillList(true);
+            b.ApplyFilter(-1);
+        });
+    };
 }

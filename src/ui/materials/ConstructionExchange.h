@@ -53,3 +53,11 @@ bool ExportConstructionExchange(QWidget *parent, const TMaterialList &list, cons
 // was read. Errors are raised.
 bool ImportConstructionExchange(QWidget *parent, TMaterialList &list, QStringList &newIds,
                                 const std::function<void()> &refreshList);
+
+class TfmMaterialsDBSearch;
+// Gives a constructions browser its "&Exporter..." and "Importer..."
+// handlers (the export of the focused construction, the import into the
+// program's material list with the open project's new ids; the browser's
+// list refilled and filtered after it). The program runs it on every
+// browser it creates.
+void ConnectConstructionExchange(TfmMaterialsDBSearch &browser);

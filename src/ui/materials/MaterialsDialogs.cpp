@@ -1,6 +1,7 @@
 #include "ui/materials/MaterialsDialogs.h"
 
 #include "ui/materials/ConcreteForm.h"
+#include "ui/materials/ConstructionsBrowser.h"
 #include "ui/materials/LCACodesForm.h"
 #include "ui/materials/MatDBExport.h"
 #include "ui/materials/MaterialBrowserHost.h"
@@ -27,6 +28,11 @@ TMaterialsDialogs::~TMaterialsDialogs() = default;
 void TMaterialsDialogs::ShowMaterialsDatabase()
 {
     ::ShowMaterialsDatabase(FOwner);
+}
+
+void TMaterialsDialogs::ShowConstructionsDatabase(TPirdCalcOptions &opts)
+{
+    ::ShowConstructionsDatabase(opts, FOwner);
 }
 
 void TMaterialsDialogs::ShowTestForm(const QString &ConsStr)

@@ -24,6 +24,7 @@ class TMaterialsDialogs : public IMaterialsDialogs
     void ShowMaterialsDatabase() override;
     // The concrete calculator, for browsing.
     void ShowConcretes() override;
+    void ShowConstructionsDatabase(TPirdCalcOptions &opts) override;
     // The developers' test form, in developer mode only; a construction
     // string that is not empty replaces its default text.
     void ShowTestForm(const QString &ConsStr) override;
