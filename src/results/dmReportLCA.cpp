@@ -178,7 +178,7 @@ TLCAReportProjectVersions DefaultProjectVersions(const TLCACalcOptions &opts)
 
 TdmReportLCA::TdmReportLCA(QObject *parent)
     : QObject(parent), FLCAMinergieECO(new TReport(this)), FLCAPird(new TReport(this)),
-      FLuxEco(new TReport(this)), FLCAnorm(new TReport(this))
+      FLuxEco(new TReport(this)), FLCAnorm(new TReport(this)), FConcrete(new TReport(this))
 {
     setObjectName(QStringLiteral("dmReportLCA"));
     ProjectVersions = DefaultProjectVersions;
@@ -211,11 +211,16 @@ TdmReportLCA::TdmReportLCA(QObject *parent)
     FLuxEco->setObjectName(QStringLiteral("frLuxEco"));
     FLuxEco->SetDataSource(FLuxElemsSource->Name(), FLuxElemsSource.get());
     FLCAnorm->setObjectName(QStringLiteral("frLCAnorm"));
+    FReportInventorySource =
+        std::make_unique<TMemTableSource>(QStringLiteral("frxDBDataset1"), FReportInventory);
+    FConcrete->setObjectName(QStringLiteral("frConcrete"));
+    FConcrete->SetDataSource(FReportInventorySource->Name(), FReportInventorySource.get());
     LenozProject = []() -> const TPirdProject * { return dmTormeli ? dmTormeli->project() : nullptr; };
     BuildLCAMinergieECO();
     BuildLCAPird();
     BuildLuxEco();
     BuildLCAnorm();
+    BuildConcrete();
     TranslateIfLanguageChanged();
     PutLogos();
 }
@@ -234,6 +239,8 @@ void TdmReportLCA::PutLogos()
         if (TReportView *v = FLCAMinergieECO->FindView(QStringLiteral("appLogo%1").arg(i)))
             v->Picture = logo;
     if (TReportView *v = FLuxEco->FindView(QStringLiteral("bmpLogo")))
+        v->Picture = logo;
+    if (TReportView *v = FConcrete->FindView(QStringLiteral("appLogo1")))
         v->Picture = logo;
 }
 

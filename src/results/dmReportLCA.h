@@ -19,6 +19,7 @@
 #include "results/ReportTableSource.h"
 
 #include "common/MemTable.h"
+#include "meImpacts/LCAInventory.h"
 #include "meImpacts/LCATypes.h"
 #include "meImpacts/Luxembourg.h"
 
@@ -66,6 +67,22 @@ class TdmReportLCA : public QObject
     // Without an open project the rating dates and the expert are empty.
     void ShowLenozReport(const TLuxEcoResult &res, double An, double surfEnv, bool isReno,
                          const TLCALuxOpts &luxOpts);
+    // The concrete calculator's report: the recipe and the inventory of
+    // 1 m³ (calculated), the elimination of 1 kg and the recipe variables as
+    // name and value pairs (none when sl is null). Fills frConcrete and
+    // kbmReportInventory, copies the report into the composite and previews
+    // it.
+    void ShowConcreteReport(const TLCAInventory &inv, const TLCAImpact &impElim,
+                            const QList<QPair<QString, QString>> *sl);
+    // One row of kbmReportInventory: the entry's name, quantity, unit and
+    // unit impacts as texts.
+    void FillInventoryReportTable(const TLCAEntry &entry);
+    // A unit impact: "0.###" from 0.01 up, a two-decimal mantissa and a power
+    // of ten below (0 included); the user's decimal separator.
+    static QString FormatInventoryValue(double x);
+    // Three significant digits in exponent form, the shortest exponent.
+    static QString FormatCbioValue(double x);
+
     // Empties the information texts of the norm sheet; the norm is not read.
     void SetReportNorm(TLCANorm aNorm);
 
@@ -81,6 +98,7 @@ class TdmReportLCA : public QObject
     TReport &frLCAPird() { return *FLCAPird; }
     TReport &frLuxEco() { return *FLuxEco; }
     TReport &frLCAnorm() { return *FLCAnorm; }
+    TReport &frConcrete() { return *FConcrete; }
     // The composite of the last ShowReport.
     const TReportDocument &frComposite() const { return FComposite; }
     // The pages of the last PrepareReport.
@@ -119,6 +137,7 @@ class TdmReportLCA : public QObject
     void BuildLCAPird();
     void BuildLuxEco();
     void BuildLCAnorm();
+    void BuildConcrete();
     void PutLogos();
     void AddElementRow(TMemTable &table, const XmlElement &element);
     void AddTechnicalRow(TMemTable &table, const XmlElement &element);
@@ -131,6 +150,7 @@ class TdmReportLCA : public QObject
     TReport *FLCAPird;
     TReport *FLuxEco;
     TReport *FLCAnorm;
+    TReport *FConcrete;
     TReportDocument FComposite;
     TReportDocument FPrepared;
     std::vector<std::unique_ptr<TMemTable>> FTables;
@@ -143,6 +163,7 @@ class TdmReportLCA : public QObject
     double FLuxSurfEnv = 0;
     double FLuxMaxIeco12Pts = 0;
     TMemTable FReportInventory;
+    std::unique_ptr<TMemTableSource> FReportInventorySource;
     TLCAReportDatasets FDatasets;
     TChartSpec FChart1, FChart2, FChartMinergie;
     bool FChartMinergieDrawn = false;

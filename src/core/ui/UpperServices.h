@@ -138,6 +138,10 @@ struct TChartEntriesParams {
     double Divisor = 1;
     bool PerM2 = true;
     bool PerYear = false;
+    // The title of every chart drawn, when the caller's values are not the
+    // current indicators' (the concrete calculator's pie); empty: each
+    // chart's indicator with its unit.
+    QString Title;
 };
 
 // The results pages and reports.

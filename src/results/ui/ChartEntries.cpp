@@ -51,6 +51,10 @@ void TResultsPages::DrawChartEntries(const QList<QWidget *> &chartSlots, const Q
     p.byYear = params.PerYear;
     p.dico = dmTormeli ? dmTormeli->dico() : nullptr;
     DrawLCACharts(specs[0], specs[1], specs[2], specs[3], CurrentIndicators(), list, p);
+    if (!params.Title.isEmpty())
+        for (TChartSpec *spec : specs)
+            if (spec)
+                spec->title = params.Title;
     for (TLCAChartWidget *c : charts)
         c->Render();
 }

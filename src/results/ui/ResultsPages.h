@@ -89,6 +89,9 @@ class TResultsPages : public QObject, public IResultsPages
     // The charts of another window's entries (ChartEntries.cpp).
     void DrawChartEntries(const QList<QWidget *> &chartSlots, const QList<TChartEntry> &entries,
                           const TChartEntriesParams &params) override;
+    // The concrete calculator's report, on a report module of its own.
+    void ShowConcreteReport(const TLCAInventory &inv, const TLCAImpact &impElim,
+                            const QList<QPair<QString, QString>> &vars) override;
 
     // ---- the construction report and the element's report preview
     void PrepareReportModels(IPageHost &host) override;

@@ -5,6 +5,7 @@
 #include "results/ui/ResultsPages.h"
 
 #include "results/ReportModelsModule.h"
+#include "results/dmReportLCA.h"
 #include "results/ui/ElementReportPreview.h"
 
 #include "core/dmTormeli.h"
@@ -124,4 +125,13 @@ void TResultsPages::ElementReportTabChanged(IPageHost &)
 bool TResultsPages::ElementReportWheel(IPageHost &, int delta)
 {
     return FReportPreviewer && FReportPreviewer->Wheel(delta);
+}
+
+void TResultsPages::ShowConcreteReport(const TLCAInventory &inv, const TLCAImpact &impElim,
+                                       const QList<QPair<QString, QString>> &vars)
+{
+    // A module of its own: the concrete report leaves the project report's
+    // document and tables alone.
+    TdmReportLCA module;
+    module.ShowConcreteReport(inv, impElim, &vars);
 }

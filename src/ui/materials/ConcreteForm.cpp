@@ -595,6 +595,7 @@ void TfmConcrete::UpdateConcreteResults()
         TChartEntriesParams p;
         p.Type = 2;
         p.PerM2 = false;
+        p.Title = Concrete::PieTitle(FPieIndicator);
         FEnv.results->DrawChartEntries({chPie}, entries, p);
     }
     const TLCAImpact shown = FWithElim ? inv.impact + elim.impact : inv.impact;

@@ -303,6 +303,15 @@ double IndicatorValue(const TLCAImpact &impact, const QString &indicator)
     return impact.GWP;
 }
 
+QString PieTitle(const QString &indicator)
+{
+    if (indicator == QLatin1String("NRE") || indicator == QLatin1String("CED"))
+        return indicator + QStringLiteral(" [kWh/m³]");
+    if (indicator == QLatin1String("UBP"))
+        return QStringLiteral("UBP [UBP/m³]");
+    return QStringLiteral("GWP [kg CO2-eq/m³]");
+}
+
 QList<TPieSlice> PieSlices(const TLCAInventory &calculated, const QString &indicator,
                            const std::function<QColor(int)> &colourOf)
 {

@@ -103,6 +103,8 @@ QList<TPieSlice> PieSlices(const TLCAInventory &calculated, const QString &indic
 // components, 10 base, 11 and 12 corrections, 13 steel; -1 otherwise.
 int InventoryPosition(const TLCAEntry &entry);
 double IndicatorValue(const TLCAImpact &impact, const QString &indicator);
+// The pie's title: the indicator with the unit of its values per m³.
+QString PieTitle(const QString &indicator);
 
 // --- Report variables of the current recipe, in the report's order.
 // cementText is the cement list's text; round(value, digits) writes a

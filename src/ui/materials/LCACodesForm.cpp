@@ -326,13 +326,17 @@ void TfmLCACodes::BuildUi()
 
 void TfmLCACodes::LoadReferenceLists()
 {
+    // One temporary module connected to each version in turn: a connection
+    // replaces every table or, when it fails, keeps the previous version,
+    // which the version check below skips. Initialising it once saves the
+    // absent versions their own start-up.
+    TdmLCA tmp;
+    tmp.Init(FEnv.lcaFolder, FEnv.predimFolder);
     for (int j = 0; j < 12; ++j) {
         const auto v = FromOrd<TLCADataVersion>(j);
         FLists[size_t(j)].clear();
         FCategs[size_t(j)].clear();
         FIndicators[size_t(j)] = {};
-        TdmLCA tmp;
-        tmp.Init(FEnv.lcaFolder, FEnv.predimFolder);
         TLCACalcOptions opts = FEnv.calcOptions;
         opts.dataVersion = v;
         if (GetDataBaseOfVersion(v) == TLCADataBase::dbKBOB)

@@ -32,6 +32,7 @@ class FakeResults : public IResultsPages
     {
         Drawn = entries;
         Type = params.Type;
+        Title = params.Title;
     }
     void ShowConcreteReport(const TLCAInventory &inv, const TLCAImpact &elim,
                             const QList<QPair<QString, QString>> &vars) override
@@ -42,6 +43,7 @@ class FakeResults : public IResultsPages
     }
     QList<TChartEntry> Drawn;
     int Type = -1;
+    QString Title;
     TLCAInventory ReportInv;
     TLCAImpact ReportElim;
     QList<QPair<QString, QString>> Vars;
@@ -95,9 +97,13 @@ TEST_F(ConcreteFormTest, GenericRecipesAreReadOnlyAndEliminationLeavesThePie)
     ASSERT_EQ(results.Drawn.size(), pie.size());
     for (int i = 0; i < pie.size(); ++i)
         EXPECT_EQ(results.Drawn[i].Impacts, pie[i].Impacts);
-    // The pie's indicator picks the values.
+    // The pie's indicator picks the values and the title.
+    EXPECT_EQ(results.Title, QStringLiteral("GWP [kg CO2-eq/m³]"));
     form.SetPieIndicator("UBP");
     EXPECT_GT(results.Drawn[0].Impacts[0], pie[0].Impacts[0]);
+    EXPECT_EQ(results.Title, QStringLiteral("UBP [UBP/m³]"));
+    form.SetPieIndicator("NRE");
+    EXPECT_EQ(results.Title, QStringLiteral("NRE [kWh/m³]"));
 }
 
 TEST_F(ConcreteFormTest, OwnRecipesKeyPostingDeleteAndUserFile)
