@@ -46,7 +46,6 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextBrowser>
@@ -563,14 +562,7 @@ void TfmMain::CreateLayout()
     CreateProjectTree(*this, FTreeSlot);
     left->addLayout(column, 1);
 
-    // The pages scroll rather than push the project tree aside: the widest
-    // page would otherwise leave the tree too narrow to read its names on a
-    // small screen, whatever page is shown.
-    sbInfo = new QScrollArea(SplitterLeft);
-    sbInfo->setObjectName(QStringLiteral("sbInfo"));
-    sbInfo->setWidgetResizable(true);
-    sbInfo->setFrameShape(QFrame::NoFrame);
-    pcInfo = new QStackedWidget;
+    pcInfo = new QStackedWidget(SplitterLeft);
     pcInfo->setObjectName(QStringLiteral("pcInfo"));
     auto page = [this](const char *name) {
         auto *w = new QWidget(pcInfo);
@@ -618,10 +610,9 @@ void TfmMain::CreateLayout()
     home->addStretch(1);
 
     SplitterLeft->addWidget(paLeft);
-    sbInfo->setWidget(pcInfo);
-    SplitterLeft->addWidget(sbInfo);
+    SplitterLeft->addWidget(pcInfo);
     SplitterLeft->setStretchFactor(1, 1);
-    SplitterLeft->setSizes({340, 940});
+    SplitterLeft->setSizes({560, 720});
 }
 
 // ---- settings store --------------------------------------------------------------

@@ -29,7 +29,6 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QRadioButton;
-class QScrollArea;
 class QSplitter;
 class QStackedWidget;
 class QTextBrowser;
@@ -196,7 +195,6 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
 
     // Left side: tool bar, project tree, readiness viewer, sorting switch.
     QSplitter *SplitterLeft;
-    QScrollArea *sbInfo;
     QWidget *paLeft;
     QTextBrowser *htmlError;
     QCheckBox *ck__AutoSort;
