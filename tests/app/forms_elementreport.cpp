@@ -21,6 +21,7 @@
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,19 +163,6 @@ class DocumentRecorder : public IReportPreview
     int Shown = 0;
     TReportDocument Last;
 };
-
-QString RunTool(const QString &tool, const QStringList &args)
-{
-    const QString path = QStandardPaths::findExecutable(tool);
-    if (path.isEmpty()) {
-        ADD_FAILURE() << tool.toStdString() << " is missing: install poppler-utils (scripts/install-deps)";
-        return {};
-    }
-    QProcess p;
-    p.start(path, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 

@@ -88,19 +88,6 @@ QStringList Printed(const TReportDocument &doc, const QString &view)
     return out;
 }
 
-QString RunTool(const QString &tool, const QStringList &args)
-{
-    const QString path = QStandardPaths::findExecutable(tool);
-    if (path.isEmpty()) {
-        ADD_FAILURE() << tool.toStdString() << " is missing: install poppler-utils (scripts/install-deps)";
-        return {};
-    }
-    QProcess p;
-    p.start(path, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class LuxEcoReportTest : public ::testing::Test
 {
   protected:

@@ -10,6 +10,7 @@
 #include "common/Clock.h"
 #include "common/FileUtils.h"
 #include "common/MemTable.h"
+#include "support/TestSupport.h"
 
 #include <QFontInfo>
 #include <QPainter>
@@ -463,23 +464,6 @@ TEST(ReportFont, ResolvesToLiberationSans)
     const QFont font = ReportQFont(TReportFont{});
     EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(font.hintingPreference(), QFont::PreferNoHinting);
-}
-
-// Runs a poppler tool; a missing tool fails the test with what to install.
-QString RunTool(const QString &tool, const QStringList &args)
-{
-    const QString path = QStandardPaths::findExecutable(tool);
-    if (path.isEmpty()) {
-        ADD_FAILURE() << tool.toStdString() << " is missing: install poppler-utils (scripts/install-deps)";
-        return {};
-    }
-    QProcess p;
-    p.start(path, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << tool.toStdString() << " failed: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 TEST(ReportPdf, MissingToolFailsWithAClearMessage)

@@ -11,6 +11,7 @@
 #include "results/GaugePainter.h"
 #include "results/LCAElementXml.h"
 #include "results/dmReportLCA.h"
+#include "support/TestSupport.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -626,19 +627,6 @@ TEST(ReportLCAStatics, UseTwoIndicatorsAndCoffrageNames)
 
 namespace
 {
-
-QString RunTool(const QString &tool, const QStringList &args)
-{
-    const QString path = QStandardPaths::findExecutable(tool);
-    if (path.isEmpty()) {
-        ADD_FAILURE() << tool.toStdString() << " is missing: install poppler-utils (scripts/install-deps)";
-        return {};
-    }
-    QProcess p;
-    p.start(path, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -66,3 +67,8 @@ class ScopedTestFolders
 // pixels).
 #define EXPECT_IMAGE(name, image, tolerance)                                                                 \
     EXPECT_PRED_FORMAT3(::TestSupport::ImageMatches, name, image, tolerance)
+
+// Runs a command-line tool of the machine (the PDF tests read their files
+// back with poppler's pdfinfo and pdftotext) and gives its output; a
+// missing tool or a failed run fails the test with what to install.
+QString RunTool(const QString &tool, const QStringList &args);

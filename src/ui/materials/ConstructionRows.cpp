@@ -4,6 +4,7 @@
 #include "materials/Construction.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MatDBShared.h"
+#include "materials/Material.h"
 #include "materials/MaterialList.h"
 #include "materials/MaterialsDB.h"
 #include "meImpacts/LCAFormat.h"
@@ -55,6 +56,12 @@ void FillConstructionRow(TMatDBRec &rec, const TPirdCalcOptions &options, const 
     TMaterial *invalid = nullptr;
     rec.cm1 = construction.calcCM(0.1, invalid);
     rec.cm2 = construction.calcCM(0.03, invalid);
+    rec.notForSale = false;
+    for (const auto &section : construction.MatSections())
+        for (const TMatLayer &layer : section.layers)
+            if (layer.material && layer.material->ParentMaterial() &&
+                !layer.material->ParentMaterial()->IsStillForSale(layer.material->CountryCode()))
+                rec.notForSale = true;
 }
 
 void FillCatalogueRow(TMatDBRec &rec)

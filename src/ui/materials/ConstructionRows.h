@@ -43,6 +43,9 @@ struct TMatDBRec {
     int varId = 0;
     bool locked = false;
     bool LCIAOk = false;
+    // A layer of the construction uses a material no longer sold in its
+    // country (the list shows a sign).
+    bool notForSale = false;
     // The display name for the row's country in the language of the last
     // fill (the name column, its sort and the name filter read it).
     QString name;

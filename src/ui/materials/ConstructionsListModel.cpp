@@ -14,7 +14,7 @@ namespace
 
 const QColor SortColumnColor(0xF7, 0xF7, 0xF7);
 
-QIcon MakeIcon(const QColor &fill, bool locked, bool catalogue)
+QIcon MakeIcon(const QColor &fill, bool locked, bool catalogue, bool notForSale = false)
 {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
@@ -40,14 +40,28 @@ QIcon MakeIcon(const QColor &fill, bool locked, bool catalogue)
         p.setBrush(QColor(128, 0, 0));
         p.drawEllipse(QRectF(9, 9, 6, 6));
     }
+    if (notForSale) {
+        // A red "no entry" sign in the upper corner.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(220, 0, 0));
+        p.drawEllipse(QRectF(8, 0, 8, 8));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(9.5, 3, 5, 2));
+    }
     return QIcon(pm);
 }
 
-const QIcon &RowIcon(bool catalogue, bool locked)
+const QIcon &RowIcon(bool catalogue, bool locked, bool notForSale)
 {
-    static const QIcon icons[4] = {
-        MakeIcon(QColor(200, 170, 120), false, false), MakeIcon(QColor(200, 170, 120), true, false),
-        MakeIcon(QColor(110, 160, 210), false, true), MakeIcon(QColor(110, 160, 210), true, true)};
+    static const QIcon icons[6] = {MakeIcon(QColor(200, 170, 120), false, false),
+                                   MakeIcon(QColor(200, 170, 120), true, false),
+                                   MakeIcon(QColor(110, 160, 210), false, true),
+                                   MakeIcon(QColor(110, 160, 210), true, true),
+                                   MakeIcon(QColor(200, 170, 120), false, false, true),
+                                   MakeIcon(QColor(200, 170, 120), true, false, true)};
+    // Only a construction's layers can be out of sale.
+    if (notForSale && !catalogue)
+        return icons[4 + (locked ? 1 : 0)];
     return icons[(catalogue ? 2 : 0) + (locked ? 1 : 0)];
 }
 
@@ -243,7 +257,7 @@ QVariant TConstructionsListModel::data(const QModelIndex &index, int role) const
         return ConstructionCellText(*rec, index.column());
     case Qt::DecorationRole:
         if (index.column() == ccName)
-            return RowIcon(rec->IsCatalogue(), rec->locked);
+            return RowIcon(rec->IsCatalogue(), rec->locked, rec->notForSale);
         if (index.column() == ccLCA && rec->LCIAOk)
             return TickIcon();
         return QVariant();

@@ -3,6 +3,7 @@
 
 #include "results/ui/ProgramReportEngine.h"
 #include "results/ui/ReportPreview.h"
+#include "support/TestSupport.h"
 
 #include <QLabel>
 #include <QPrintPreviewWidget>
@@ -31,19 +32,6 @@ TReportDocument ThreePages()
         AddToCompositeReport(doc, one, i == 1);
     }
     return doc;
-}
-
-QString RunTool(const QString &tool, const QStringList &args)
-{
-    const QString path = QStandardPaths::findExecutable(tool);
-    if (path.isEmpty()) {
-        ADD_FAILURE() << tool.toStdString() << " is missing: install poppler-utils (scripts/install-deps)";
-        return {};
-    }
-    QProcess p;
-    p.start(path, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 class RecordingPreview : public IReportPreview

@@ -87,6 +87,33 @@ TEST_F(ConstructionRowsTest, ConstructionAndCatalogueRowValues)
     EXPECT_EQ(ConstructionCellText(thin, ccThick), "");
 }
 
+TEST_F(ConstructionRowsTest, ConstructionsOfAMaterialNoLongerSoldAreMarked)
+{
+    TConstructionRows rows = Rows();
+    EXPECT_FALSE(Find(rows, "Mur A")->notForSale);
+    EXPECT_FALSE(Find(rows, "Toit B")->notForSale);
+
+    // The plaster both use was sold until 1909 only.
+    const QString file = Main() + QStringLiteral("/conslib.cel");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray xml = f.readAll();
+    f.close();
+    const QByteArray names = "<names><name lang=\"fr\">Pl\xC3\xA2tre</name></names>";
+    ASSERT_TRUE(xml.contains(names));
+    xml.replace(names, names + "<countries><country name=\"CH\" sellinguntil=\"3650\"/></countries>");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(xml);
+    f.close();
+    Reload();
+
+    rows = Rows();
+    EXPECT_TRUE(Find(rows, "Mur A")->notForSale);
+    EXPECT_TRUE(Find(rows, "Toit B")->notForSale);
+    // A catalogue row has no layers to judge.
+    EXPECT_FALSE(Find(rows, "Catalogue C", "CH", 0)->notForSale);
+}
+
 TEST_F(ConstructionRowsTest, PreselectionAndConfirmedIds)
 {
     // "GUID.CC": the row of that variation and country.
