@@ -3,8 +3,10 @@
 // A generated project of n elements over the shipped sample data set, as
 // the result benchmarks use it: the reference tables packed and connected,
 // the sample project's constructions in the material list, and a project
-// whose opaque elements use them in turn; calculated once.
+// whose opaque elements use them in turn; calculated once. The materials
+// find their LCA links in the connected data, as in the program.
 
+#include "support/ConnectedMaterialHosts.h"
 #include "support/FakeProjectHost.h"
 #include "support/PirdProjectGenerator.h"
 
@@ -34,6 +36,9 @@ class TBenchProjects
     QString error;
     TdmLCA dm;
     FakeProjectHost host;
+    ConnectedMaterialHosts materialHosts{dm};
+    TScopedHost<IMaterialAppCore> appCore{materialHosts};
+    TScopedHost<ILCAMaterialReference> reference{materialHosts};
 
     // The project of n elements, calculated; nullptr when the data failed.
     TPirdProject *Project(int n)

@@ -213,6 +213,13 @@ QVariant ToStorage(TFieldType type, const QVariant &value, bool &ok)
     if (!value.isValid())
         return QVariant();
     const int id = value.typeId();
+    // A value already in its storage form is kept: the result pages refill
+    // tables of thousands of rows after every edit.
+    if ((id == QMetaType::QString && IsTextFieldType(type)) ||
+        (id == QMetaType::Double && IsFloatFieldType(type)) ||
+        (id == QMetaType::LongLong && IsIntegerFieldType(type)) ||
+        (id == QMetaType::Bool && type == TFieldType::ftBoolean))
+        return value;
     if (IsTextFieldType(type)) {
         if (id == QMetaType::Double)
             return FloatToStrInv(value.toDouble());
@@ -928,11 +935,11 @@ QVariant TMemTable::ReadValue(int fieldIndex) const
     return FView[size_t(FPos)]->Values[size_t(fieldIndex)];
 }
 
-void TMemTable::WriteValue(int fieldIndex, const QVariant &value)
+void TMemTable::WriteValue(int fieldIndex, QVariant value)
 {
     if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
         throw EMemTableError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
-    FBuffer[size_t(fieldIndex)] = value;
+    FBuffer[size_t(fieldIndex)] = std::move(value);
     FModified = true;
 }
 

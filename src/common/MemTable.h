@@ -337,7 +337,7 @@ class TMemTable : public QObject
     };
 
     QVariant ReadValue(int fieldIndex) const;
-    void WriteValue(int fieldIndex, const QVariant &value);
+    void WriteValue(int fieldIndex, QVariant value);
     void CheckActive() const;
     void RebuildFieldHash();
     void RebuildView();

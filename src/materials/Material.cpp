@@ -7,10 +7,12 @@
 #include "meImpacts/LCADataVersions.h"
 #include "meImpacts/LCAIndicatorSource.h"
 
+#include <QHash>
 #include <QUuid>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 TMaterial::TMaterial(IMaterialList *aList, TSimpleMaterialDB *aMatDB, TOMatdb_layer *aMatLayer,
                      const QString &aCountrySpecifier, const QStringList &displayNames,
@@ -162,7 +164,33 @@ void addError(QString &errorText, const TLCAElement &element, const QString &mes
     errorText += element.input.name + QStringLiteral(": ") + message + QLatin1Char('\n');
 }
 
+// What a calculation reads of a material's LCA link.
+struct TMaterialLink {
+    std::optional<TLCADataVersion> version; // what the link was read for
+    QUuid guid;                             // null: no code the connected data knows
+    int origin = NoMaterialsOrigin;         // of the library entry
+};
+
+// The links of the outermost live TMaterialLinkScope of this thread.
+thread_local QHash<const TMaterial *, TMaterialLink> *t_links = nullptr;
+
 } // namespace
+
+TMaterialLinkScope::TMaterialLinkScope()
+{
+    if (!t_links) {
+        t_links = new QHash<const TMaterial *, TMaterialLink>;
+        FOutermost = true;
+    }
+}
+
+TMaterialLinkScope::~TMaterialLinkScope()
+{
+    if (FOutermost) {
+        delete t_links;
+        t_links = nullptr;
+    }
+}
 
 void TMaterial::FillLCAMaterial(TLCAElement &element, int sectionIndex, QString &errorText,
                                 const QString &ecccbat, double massLCA, int layerIndex,
@@ -182,9 +210,25 @@ void TMaterial::FillLCAMaterial(TLCAElement &element, int sectionIndex, QString 
     const ILCAMaterialReference &ref = LCAMaterialReference();
     TLCAMaterialInput &in = m.input;
     in.name = TranslatedName();
-    const QString code = LCACode();
-    if (!code.isEmpty() && ref.IsMaterialEntry(code))
-        in.guid = QUuid::fromString(code);
+    const std::optional<TLCADataVersion> version = MaterialAppCore().LCAGetDataVersion();
+    TMaterialLink scratch;
+    TMaterialLink *link = &scratch;
+    bool known = false;
+    if (t_links) {
+        auto it = t_links->find(this);
+        known = it != t_links->end() && it->version == version;
+        link = &(*t_links)[this];
+    }
+    if (!known) {
+        *link = TMaterialLink();
+        link->version = version;
+        const QString code = LCACode();
+        if (!code.isEmpty() && ref.IsMaterialEntry(code))
+            link->guid = QUuid::fromString(code);
+        if (FParentMaterial && FParent)
+            link->origin = FParent->FindMaterialDBOrigin(FParentMaterial->id, false);
+    }
+    in.guid = link->guid;
     in.mass = massLCA;
     in.thickness = thickness;
     in.lambda = conductivity;
@@ -214,8 +258,7 @@ void TMaterial::FillLCAMaterial(TLCAElement &element, int sectionIndex, QString 
     in.isMatDBUser = false;
     in.impMatDB = TLCAManufacturerImpacts();
     if (FParentMaterial && FParent) {
-        const int origin = FParent->FindMaterialDBOrigin(FParentMaterial->id, false);
-        switch (origin) {
+        switch (link->origin) {
         case int(TMaterialsOrigin::matorgApplication):
         case int(TMaterialsOrigin::matorgProductor):
         case int(TMaterialsOrigin::matorgPIRDSaved):

@@ -131,6 +131,24 @@ class TMaterial
     double FTVOC = MaterialEmissionUnknown;
 };
 
+// While one lives on a thread, each material's LCA link (its code for the
+// data version, whether the connected data knows that code, the origin of
+// its library entry) is looked up once: a calculation asks for it on every
+// layer, most layers of a building share a few materials, and nothing
+// changes the library or the connected data meanwhile. Scopes nest; the
+// links live as long as the outermost one.
+class TMaterialLinkScope
+{
+  public:
+    TMaterialLinkScope();
+    ~TMaterialLinkScope();
+    TMaterialLinkScope(const TMaterialLinkScope &) = delete;
+    TMaterialLinkScope &operator=(const TMaterialLinkScope &) = delete;
+
+  private:
+    bool FOutermost = false;
+};
+
 // The usage fields of the material editor's edit record (1 = applies).
 struct TSimpleMatEditRecKindUsages {
     int KindUsageDoor = 0;

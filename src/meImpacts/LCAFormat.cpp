@@ -46,16 +46,16 @@ TDecimal toDecimal(double v)
         return d;
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
-    const std::string s(buf, r.ptr); // "d.ddddddddddddddde+XX"
-    const auto e = s.find('e');
-    std::string mant = s.substr(0, e);
-    mant.erase(1, 1);
+    // "d.ddddddddddddddde+XX", read in place: every formatted value and
+    // every rounded mass of a refill passes here.
+    const char *e = std::find(static_cast<const char *>(buf), static_cast<const char *>(r.ptr), 'e');
+    d.digits.assign(1, buf[0]);
+    d.digits.append(buf + 2, std::size_t(e - (buf + 2)));
     int e10 = 0;
-    std::from_chars(s.data() + e + 2, s.data() + s.size(), e10);
-    if (s[e + 1] == '-')
+    std::from_chars(e + 2, r.ptr, e10);
+    if (e[1] == '-')
         e10 = -e10;
-    stripTrailingZeros(mant);
-    d.digits = mant;
+    stripTrailingZeros(d.digits);
     d.exponent = e10 + 1;
     return d;
 }
@@ -488,24 +488,23 @@ double RoundToDigits(int n, double value)
 {
     if (!std::isfinite(value))
         return value;
-    auto patternOf = [](int digits) {
-        return TFloatPattern(QStringLiteral("0.") + QString(std::max(0, digits), QLatin1Char('#')));
-    };
-    // The usual digits read once: every layer's mass is rounded here on
-    // every refill of the tables.
-    static const std::vector<TFloatPattern> usual = [&patternOf] {
-        std::vector<TFloatPattern> p;
-        for (int digits = 0; digits <= 15; ++digits)
-            p.push_back(patternOf(digits));
-        return p;
-    }();
-    const int index = std::max(0, n);
-    const QString text = index < int(usual.size())
-                             ? usual[std::size_t(index)].Format(value, QLatin1Char('.'), QChar(0))
-                             : patternOf(n).Format(value, QLatin1Char('.'), QChar(0));
-    bool ok = false;
-    const double rounded = text.toDouble(&ok);
-    return ok ? rounded : value;
+    // What the text of the pattern "0.##…" (n '#') shows, read back, taken
+    // from its digits without writing the text: every layer's mass is
+    // rounded here on every refill of the tables. Beyond 18 integer digits
+    // that text is the general form, which does not round.
+    TDecimal d = toDecimal(value);
+    if (!d.digits.empty() && d.exponent <= 18)
+        roundToSignificant(d, d.exponent + std::max(0, n));
+    if (d.digits.empty())
+        return 0; // the text "0", whatever the sign
+    char buf[64];
+    char *end = std::copy(d.digits.cbegin(), d.digits.cend(), buf);
+    *end++ = 'e';
+    end = std::to_chars(end, buf + sizeof buf, d.exponent - int(d.digits.size())).ptr;
+    double rounded = 0;
+    if (std::from_chars(buf, end, rounded).ec != std::errc())
+        return value;
+    return d.negative ? -rounded : rounded;
 }
 
 void FloatToStrRounded(int n, bool dot, QString &text, double value, const QLocale &locale)

@@ -1477,8 +1477,9 @@ TLCAPhasesOutput TdmLCA::GetImpacts(const QString &guid, TLCAObjectType obj)
 
 bool TdmLCA::Exists(const QString &guid, TLCAObjectType obj)
 {
-    TIMat imat;
-    return GetInfos(StrToGUIDLoose(guid), obj, imat, TLCATransportType::LCATransportNone);
+    // Asked for every layer of every calculation: the entry is looked up
+    // only, not read.
+    return LocateEntry(GetKBM(obj), GuidKey(StrToGUIDLoose(guid)));
 }
 
 TLCARef TdmLCA::GetRef(const QString &guid, TLCAObjectType obj)

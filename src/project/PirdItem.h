@@ -6,6 +6,7 @@
 
 #include "materials/ConstructionDraw.h"
 #include "materials/MatDBInformation.h"
+#include "materials/Material.h"
 #include "meImpacts/BaseDatatypes.h"
 #include "meImpacts/LCATypes.h"
 #include "project/PirdElem.h"
@@ -60,7 +61,7 @@ TPirdLifespans LifespansFromText(const QString &text);
 // meanwhile. Scopes nest; the parses live as long as the outermost one, so
 // a library edited between two refreshes is read afresh. A changed
 // construction text or another material list is parsed anew inside a scope
-// too.
+// too. The layers' materials find their LCA links once within it as well.
 class TConstructionParseScope
 {
   public:
@@ -70,6 +71,7 @@ class TConstructionParseScope
     TConstructionParseScope &operator=(const TConstructionParseScope &) = delete;
 
   private:
+    TMaterialLinkScope FLinks;
     bool FOutermost = false;
 };
 

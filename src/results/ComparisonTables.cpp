@@ -180,7 +180,7 @@ struct TMaterialRowValues {
     const TLCAMaterial *material = nullptr;
     int row = 0;
     int sectionIndex = 0;
-    const QString *elementName = nullptr;
+    QString elementName; // cut to the field's 20 characters
     bool checked = true;
     double mass = 0;
     TLCAImpacts impacts;
@@ -205,7 +205,7 @@ void WriteMaterialRow(TMemTable &t, const TMaterialFields &f, const TMaterialRow
     SetImpactTexts(t, f.imp, v.impacts, texts);
     Set(t, f.color, context.color ? context.color(v.row) : 0);
     Set(t, f.uqid, guid);
-    Set(t, f.element, v.elementName->left(20));
+    Set(t, f.element, v.elementName);
     Set(t, f.sectionID, v.sectionIndex + 1);
 }
 
@@ -217,7 +217,7 @@ void FillMaterialRow(TMemTable &t, const TMaterialFields &f, const TLCAMaterial 
     v.material = &material;
     v.row = row;
     v.sectionIndex = sectionIndex;
-    v.elementName = &elementName;
+    v.elementName = elementName.left(20);
     v.checked = checked;
     // Added to what the row holds.
     v.mass = FloatOf(t, f.mass);
@@ -306,20 +306,26 @@ bool TComparisonTables::IsListedElement(const TLCAElement &element, bool isLCA, 
     return true;
 }
 
-QHash<QString, bool> TComparisonTables::ChecksOf(TMemTable &table)
+QSet<QString> TComparisonTables::UncheckedOf(TMemTable &table)
 {
-    QHash<QString, bool> checks;
+    QSet<QString> unchecked;
     const int id = table.FieldIndex(PirdId);
     const int checked = table.FieldIndex(Checked);
     if (id < 0 || checked < 0)
-        return checks;
-    checks.reserve(table.TotalRecordCount());
+        return unchecked;
+    // Most rows are ticked: only the others are keyed, the last row of an
+    // id deciding.
     for (int r = 0; r < table.TotalRecordCount(); ++r) {
         const TMemRecordRef row = table.PhysicalRecord(r);
         const QVariant c = row.Value(checked);
-        checks.insert(row.Value(id).toString(), !c.isValid() || c.toBool());
+        if (!c.isValid() || c.toBool()) {
+            if (!unchecked.isEmpty())
+                unchecked.remove(row.Value(id).toString());
+        } else {
+            unchecked.insert(row.Value(id).toString());
+        }
     }
-    return checks;
+    return unchecked;
 }
 
 void TComparisonTables::FillElementsTable(TMemTable &t, const TLCAElement &element, int index, bool checked,
@@ -346,7 +352,7 @@ void TComparisonTables::RefreshElementsTable(const TLCABuilding &building, const
     if (!t.Active())
         t.Open();
     t.DisableControls();
-    const QHash<QString, bool> checks = ChecksOf(t);
+    const QSet<QString> unchecked = UncheckedOf(t);
     t.EmptyTable();
     if (context.project) {
         QHash<QString, TPirdElem *> models;
@@ -359,7 +365,7 @@ void TComparisonTables::RefreshElementsTable(const TLCABuilding &building, const
             if (!IsListedElement(el, context.isLCA, context.quickCalc))
                 continue;
             t.Append();
-            FillElementRow(t, f, el, i, checks.value(el.id, true), context, models.value(el.id), texts);
+            FillElementRow(t, f, el, i, !unchecked.contains(el.id), context, models.value(el.id), texts);
             if (OnElementFields)
                 OnElementFields(t);
             t.Post();
@@ -385,8 +391,8 @@ void TComparisonTables::RefreshMaterialsTables(const TLCABuilding &building, boo
     }
     // Without a new calculation the rows stay as they are, checks included.
     if (rebuild) {
-        const QHash<QString, bool> checks = ChecksOf(mats);
-        const QHash<QString, bool> groupedChecks = ChecksOf(grouped);
+        const QSet<QString> unchecked = UncheckedOf(mats);
+        const QSet<QString> groupedUnchecked = UncheckedOf(grouped);
         mats.EmptyTable();
         grouped.EmptyTable();
         const TMaterialFields matFields = MaterialFieldsOf(mats);
@@ -403,6 +409,7 @@ void TComparisonTables::RefreshMaterialsTables(const TLCABuilding &building, boo
         for (const TLCAElement &el : building.elements) {
             if (!IsListedElement(el, context.isLCA, context.quickCalc))
                 continue;
+            const QString elementName = el.input.name.left(20);
             for (int sec = 0; sec < el.sections.size(); ++sec) {
                 for (const TLCAMaterial &m : el.sections.at(sec).materials) {
                     const QString guid = GuidText(m.input.guid);
@@ -410,8 +417,8 @@ void TComparisonTables::RefreshMaterialsTables(const TLCABuilding &building, boo
                     layer.material = &m;
                     layer.row = s;
                     layer.sectionIndex = sec;
-                    layer.elementName = &el.input.name;
-                    layer.checked = checks.value(m.id, true);
+                    layer.elementName = elementName;
+                    layer.checked = !unchecked.contains(m.id);
                     AddLayer(layer, m, D);
                     mats.Append();
                     WriteMaterialRow(mats, matFields, layer, context, guid, texts);
@@ -425,8 +432,8 @@ void TComparisonTables::RefreshMaterialsTables(const TLCABuilding &building, boo
                     g->material = &m;
                     g->row = s;
                     g->sectionIndex = sec;
-                    g->elementName = &el.input.name;
-                    g->checked = groupedChecks.value(m.id, true);
+                    g->elementName = elementName;
+                    g->checked = !groupedUnchecked.contains(m.id);
                     g->mass += layer.mass;
                     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
                         g->impacts[p] += layer.impacts[p];

@@ -14,6 +14,7 @@
 #include "meImpacts/LCATypes.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -71,8 +72,8 @@ class TComparisonTables
                             int sectionIndex, const QString &elementName, const TContext &context);
 
   private:
-    // The check marks by pird_id of a table's rows.
-    static QHash<QString, bool> ChecksOf(TMemTable &table);
+    // The pird_id of a table's unticked rows.
+    static QSet<QString> UncheckedOf(TMemTable &table);
     static void DefineElementsTable(TMemTable &table);
     static void DefineMaterialsTable(TMemTable &table);
 

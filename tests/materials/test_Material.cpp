@@ -220,7 +220,12 @@ class FakeLCAReference : public ILCAMaterialReference
   public:
     TLCANorm norm = TLCANorm::cnMinergieEco;
     QStringList known;
-    bool IsMaterialEntry(const QString &code) const override { return known.contains(code); }
+    mutable int entryLookups = 0;
+    bool IsMaterialEntry(const QString &code) const override
+    {
+        ++entryLookups;
+        return known.contains(code);
+    }
     std::optional<TLCADataBase> Database() const override { return TLCADataBase::dbKBOB; }
     QString DatabaseName() const override { return QStringLiteral("KBOB"); }
     TLCANorm Norm() const override { return norm; }
@@ -357,6 +362,50 @@ TEST_F(MaterialLCATest, ManufacturerDataOfTheLibrary)
     // Without the manufacturer flag of the options the layer has no LCA link.
     fill(*m, false, 0, TLCACalcVersion::verMECO2023, false);
     EXPECT_EQ(errors.count(QLatin1Char('\n')), 1);
+}
+
+// A calculation's scope reads each material's link once: the layers filled
+// within it get what a fill without scope gets; another data version, or a
+// fill after the scope, reads the link again.
+TEST_F(MaterialLCATest, LinkScopeReadsEachMaterialsLinkOnce)
+{
+    TSimpleMaterialDB db;
+    db.id = QStringLiteral("ENTRY");
+    TOMatdb_layer *layer = db.AddLayer();
+    layer->id = QStringLiteral("L1");
+    list.origins.insert(QStringLiteral("ENTRY"), int(TMaterialsOrigin::matorgUser));
+    TLCADataVersionLCACode codes;
+    const QString guid = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
+    codes[TLCADataVersion::datKBOB2022v62] = guid;
+    TMaterial m(&list, &db, layer, QString(), {QStringLiteral("fr=Laine")},
+                TMaterialsDBGroupKind::mdbGrpOthers, {}, 0, 0, QDateTime(), codes, QString(), 0, 0, false, 0,
+                0.04, 0.9, 1, 1, 30, 0.28, QString(), QString());
+    ref.known << guid;
+    fill(m);
+    const TLCAMaterialInput alone = element.sections[1].materials[0].input;
+    ASSERT_FALSE(alone.guid.isNull());
+    ref.entryLookups = list.originLookups = 0;
+    {
+        const TMaterialLinkScope links;
+        {
+            const TMaterialLinkScope nested;
+            fill(m);
+        }
+        fill(m);
+        fill(m);
+        EXPECT_EQ(ref.entryLookups, 1);
+        EXPECT_EQ(list.originLookups, 1);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(element.sections[1].materials[i].input.guid, alone.guid) << i;
+        core.dataVersion = TLCADataVersion::datKBOB2016;
+        fill(m);
+        EXPECT_TRUE(element.sections[1].materials[4].input.guid.isNull());
+        EXPECT_EQ(list.originLookups, 2);
+        core.dataVersion = TLCADataVersion::datKBOB2022v62;
+    }
+    fill(m);
+    EXPECT_EQ(list.originLookups, 3);
+    EXPECT_EQ(element.sections[1].materials[5].input.guid, alone.guid);
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace
 {
@@ -183,6 +186,44 @@ TEST(LCAFormat, RoundToDigitsIsHalfAwayFromZero)
     // Digits below 0 and above the usual ones.
     EXPECT_DOUBLE_EQ(RoundToDigits(-1, 2.5), 3);
     EXPECT_DOUBLE_EQ(RoundToDigits(17, 0.125), 0.125);
+}
+
+// The rounding is what the pattern "0.##…" writes, read back: the same
+// double to the last bit (a negative rounded to zero gives +0) over values
+// of every size, ties of decimal digits included.
+TEST(LCAFormat, RoundToDigitsIsThePatternTextReadBack)
+{
+    std::mt19937_64 random(20261214);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-12, 22);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.005,
+                                  -0.005,
+                                  0.015,
+                                  2.675,
+                                  1.0049999999999999,
+                                  0.125,
+                                  999.995,
+                                  -999.995,
+                                  1e-20,
+                                  4.35e18,
+                                  123456789012345678.9,
+                                  1e19,
+                                  -1e25,
+                                  0.5,
+                                  -0.4999};
+    for (int i = 0; i < 4000; ++i)
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    for (int n = -1; n <= 17; ++n) {
+        const TFloatPattern pattern(QStringLiteral("0.") + QString(std::max(0, n), QLatin1Char('#')));
+        for (const double v : values) {
+            const double expected = pattern.Format(v, QLatin1Char('.'), QChar(0)).toDouble();
+            const double got = RoundToDigits(n, v);
+            ASSERT_EQ(std::bit_cast<quint64>(got), std::bit_cast<quint64>(expected))
+                << "n " << n << " value " << v << " got " << got << " expected " << expected;
+        }
+    }
 }
 
 TEST(LCAFormat, FloatToStrRoundedUsesTheGeneralForm)

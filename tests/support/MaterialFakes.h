@@ -18,6 +18,7 @@ class FakeMaterialList : public IMaterialList
     QStringList languages = {QStringLiteral("fr"), QStringLiteral("de"), QStringLiteral("en"),
                              QStringLiteral("it")};
     QMap<QString, int> origins; // entry id -> TMaterialsOrigin ordinal
+    mutable int originLookups = 0;
 
     TMaterial *FindMaterial(const QString &aMatId, const QString &) const override
     {
@@ -27,6 +28,7 @@ class FakeMaterialList : public IMaterialList
     }
     int FindMaterialDBOrigin(const QString &aUniqName, bool) const override
     {
+        ++originLookups;
         return origins.value(aUniqName, NoMaterialsOrigin);
     }
     QStringList LanguageKeys() const override { return languages; }
