@@ -186,6 +186,7 @@ void TConstruction::FillLCA(TLCAElement &LCAelement, const TPirdCalcOptions &aOp
     for (int s = 0; s < FMatSections.size(); ++s) {
         TLCASection &sec = LCAelement.sections[s];
         sec.materials.clear();
+        sec.materials.reserve(FMatSections[s].layers.size());
         const double share = FMatSections[s].relativeProportion / total;
         sec.input.areaPercent = share;
         for (int i = 0; i < FMatSections[s].layers.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "meImpacts/LCAIndicatorSource.h"
 
 #include <QHash>
+#include <QStringBuilder>
 #include <QUuid>
 
 #include <algorithm>
@@ -204,8 +205,9 @@ void TMaterial::FillLCAMaterial(TLCAElement &element, int sectionIndex, QString 
     const int position = int(section.materials.size());
     section.materials.append(TLCAMaterial());
     TLCAMaterial &m = section.materials.last();
-    m.id = FId + QLatin1Char('_') + element.id + QLatin1Char('_') + QString::number(sectionIndex) +
-           QLatin1Char('_') + QString::number(position);
+    // Written in one piece: a calculation names every layer of the building.
+    m.id = QStringView(FId) % QLatin1Char('_') % QStringView(element.id) % QLatin1Char('_') %
+           QString::number(sectionIndex) % QLatin1Char('_') % QString::number(position);
 
     const ILCAMaterialReference &ref = LCAMaterialReference();
     TLCAMaterialInput &in = m.input;

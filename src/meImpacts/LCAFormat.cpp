@@ -408,9 +408,8 @@ QString IndicatorHashes(TIndPos position)
 } // namespace
 
 TIndicatorValueFormat::TIndicatorValueFormat(TIndPos position, bool dot, const QLocale &locale)
-    : FDecimal(dot ? QLatin1Char('.') : localeDecimal(locale)),
-      FSmallest(std::pow(10.0, -indicatorDigits(position))),
-      FFixed(QStringLiteral("#,0.") + IndicatorHashes(position)),
+    : FDecimal(dot ? QLatin1Char('.') : localeDecimal(locale)), FDigits(indicatorDigits(position)),
+      FSmallest(std::pow(10.0, -FDigits)), FFixed(QStringLiteral("#,0.") + IndicatorHashes(position)),
       FScientific(QStringLiteral("0.") + IndicatorHashes(position) + QStringLiteral("E+00"))
 {
 }
@@ -418,8 +417,40 @@ TIndicatorValueFormat::TIndicatorValueFormat(TIndPos position, bool dot, const Q
 QString TIndicatorValueFormat::Text(double value) const
 {
     // The choice and the separators of FormatIndicatorValue.
-    const TFloatPattern &pattern =
-        (value > 0 && value < FSmallest) || !(value <= 999999) ? FScientific : FFixed;
+    const bool scientific = (value > 0 && value < FSmallest) || !(value <= 999999);
+    if (!scientific && std::isfinite(value)) {
+        // The fixed pattern "#,0.##…" without its (NUL) separators, written
+        // straight from the digits: the tables of the result pages format
+        // thousands of values on every refill.
+        TDecimal d = toDecimal(value);
+        if (d.digits.empty() || d.exponent <= 18) {
+            roundToSignificant(d, d.exponent + FDigits);
+            if (d.digits.empty())
+                return QStringLiteral("0");
+            const int n = int(d.digits.size());
+            const int e = d.exponent;
+            QString text;
+            text.reserve(n + std::max(0, e - n) + std::max(0, -e) + 3);
+            if (d.negative)
+                text += QLatin1Char('-');
+            const QLatin1StringView digits(d.digits.data(), n);
+            if (e <= 0) {
+                text += QLatin1Char('0');
+                text += FDecimal;
+                text += QString(-e, QLatin1Char('0'));
+                text += digits;
+            } else if (e >= n) {
+                text += digits;
+                text += QString(e - n, QLatin1Char('0'));
+            } else {
+                text += digits.first(e);
+                text += FDecimal;
+                text += digits.sliced(e);
+            }
+            return text;
+        }
+    }
+    const TFloatPattern &pattern = scientific ? FScientific : FFixed;
     return StripNulChars(pattern.Format(value, FDecimal, QChar(0)));
 }
 

@@ -79,6 +79,7 @@ class TIndicatorValueFormat
 
   private:
     QChar FDecimal;
+    int FDigits = 0;
     double FSmallest = 0;
     TFloatPattern FFixed;
     TFloatPattern FScientific;

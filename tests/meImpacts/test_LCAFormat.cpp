@@ -89,6 +89,24 @@ TEST_F(LCAFormatTest, IndicatorValuesInTheFourLanguages)
     }
 }
 
+// The form made once writes its fixed texts straight from the digits: the
+// same texts as the pattern, over values of every size and sign, for
+// indicators of 0, 2 and 3 digits and a comma or a dot.
+TEST_F(LCAFormatTest, TableFormWritesWhatThePatternWrites)
+{
+    std::mt19937_64 random(1214);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-8, 24);
+    std::vector<double> values = {0.0,  -0.0,  0.005, -0.005, 0.0049, 999999, 999999.4, 999999.6,
+                                  -0.5, 2.675, 1e-3,  -1e19,  -1e25,  1e6,    0.125,    -999999.995};
+    for (int i = 0; i < 3000; ++i)
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    for (const QLocale &locale : {fr, en})
+        for (TIndPos pos = 1; pos <= 3; ++pos)
+            for (const double v : values)
+                indicatorText(pos, v, locale);
+}
+
 TEST_F(LCAFormatTest, ImpactIsDividedOrADash)
 {
     const TLCAImpacts imp = impacts(3, 10, 7, 0);
