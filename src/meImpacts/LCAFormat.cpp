@@ -418,6 +418,30 @@ QString TIndicatorValueFormat::Text(double value) const
 {
     // The choice and the separators of FormatIndicatorValue.
     const bool scientific = (value > 0 && value < FSmallest) || !(value <= 999999);
+    if (scientific && std::isfinite(value)) {
+        // The pattern "0.##…E+00" the same way: one integer digit, the
+        // others after the separator, an exponent of at least two digits.
+        TDecimal d = toDecimal(value);
+        roundToSignificant(d, 1 + FDigits);
+        if (!d.digits.empty()) {
+            const int exp10 = d.exponent - 1;
+            const QLatin1StringView digits(d.digits.data(), qsizetype(d.digits.size()));
+            QString text;
+            text.reserve(digits.size() + 8);
+            if (d.negative)
+                text += QLatin1Char('-');
+            text += digits.first(1);
+            if (digits.size() > 1) {
+                text += FDecimal;
+                text += digits.sliced(1);
+            }
+            text += exp10 < 0 ? QLatin1StringView("E-") : QLatin1StringView("E+");
+            if (std::abs(exp10) < 10)
+                text += QLatin1Char('0');
+            text += QString::number(std::abs(exp10));
+            return text;
+        }
+    }
     if (!scientific && std::isfinite(value)) {
         // The fixed pattern "#,0.##…" without its (NUL) separators, written
         // straight from the digits: the tables of the result pages format
