@@ -698,6 +698,14 @@ void TMemTable::EmptyTable()
         FState = TDataSetState::dsBrowse;
     FBuffer.clear();
     FEditRecord = nullptr;
+    // An emptied table is mostly filled again (the result tables after
+    // every edit): its rows are kept, without their values, for the rows
+    // to come.
+    FSpare.reserve(FSpare.size() + FRecords.size());
+    for (std::unique_ptr<TMemRecord> &r : FRecords) {
+        r->Values.clear();
+        FSpare.push_back(std::move(r));
+    }
     ClearRecords();
     FPos = -1;
     FEof = FBof = true;
@@ -1008,8 +1016,16 @@ void TMemTable::Post()
 void TMemTable::PostBuffer()
 {
     if (FState == TDataSetState::dsInsert) {
-        auto rec = std::make_unique<TMemRecord>();
-        rec->Values = std::move(FBuffer);
+        std::unique_ptr<TMemRecord> rec;
+        if (FSpare.empty()) {
+            rec = std::make_unique<TMemRecord>();
+        } else {
+            rec = std::move(FSpare.back());
+            FSpare.pop_back();
+            rec->ViewIndex = -1;
+        }
+        // The buffer keeps the spare row's storage for the next append.
+        rec->Values.swap(FBuffer);
         rec->Seq = FNextSeq++;
         TMemRecord *r = rec.get();
         FRecords.push_back(std::move(rec));

@@ -370,6 +370,7 @@ class TMemTable : public QObject
     quint64 FStructureVersion = 0;
 
     std::vector<std::unique_ptr<TMemRecord>> FRecords; // physical order
+    std::vector<std::unique_ptr<TMemRecord>> FSpare;   // rows of an emptied table, for the next appends
     std::vector<TMemRecord *> FView;                   // visible rows in current order
     mutable bool FViewPosValid = true;
     quint64 FNextSeq = 0;
