@@ -19,24 +19,6 @@ namespace
 constexpr double kWidth = 180; // A4 less the margins
 const QString kInventory = QStringLiteral("frxDBDataset1");
 
-TReportView &Memo(TReportBand &band, const QString &name, double x, double y, double w, double h,
-                  const QString &text, double size = 8, bool bold = false)
-{
-    TReportView &v = band.AddMemo(name, QRectF(x, y, w, h), text);
-    v.Font.SizePt = size;
-    v.Font.Bold = bold;
-    return v;
-}
-
-// A caption whose brackets print as they stand.
-TReportView &Caption(TReportBand &band, const QString &name, double x, double y, double w, double h,
-                     const char *text, double size = 8, bool bold = false)
-{
-    TReportView &v = Memo(band, name, x, y, w, h, QString::fromUtf8(text), size, bold);
-    v.Braces = true;
-    return v;
-}
-
 TReportView &Right(TReportView &v)
 {
     v.Alignment = Qt::AlignRight | Qt::AlignTop;
@@ -209,24 +191,25 @@ void TdmReportLCA::BuildConcrete()
     TReportBand &h = r.AddBand(TReportBandKind::PageHeader, QStringLiteral("PageHeader1"), 20);
     TReportView &logo = h.AddView(TReportViewKind::Picture, QStringLiteral("appLogo1"), QRectF(0, 0, 30, 15));
     logo.Center = false;
-    Memo(h, QStringLiteral("me__LCArep_PrintedOn"), 35, 0, 80, 4, QStringLiteral("imprimé le: [DATE] [TIME]"),
-         7);
-    Memo(h, QStringLiteral("meAppNameVersion"), 35, 4, 110, 4, QStringLiteral("[ApplicationNameVersion]"), 7);
-    Memo(h, QStringLiteral("meAppOwner"), 35, 8, 110, 4, QStringLiteral("[ApplicationOwner]"), 7);
-    Right(Memo(h, QStringLiteral("me__LCArep_Page"), 130, 0, 50, 4,
-               QStringLiteral("page [PAGE#] de [TotalPages#]"), 7));
+    h.AddMemo(QStringLiteral("me__LCArep_PrintedOn"), 35, 0, 80, 4,
+              QStringLiteral("imprimé le: [DATE] [TIME]"), 7);
+    h.AddMemo(QStringLiteral("meAppNameVersion"), 35, 4, 110, 4, QStringLiteral("[ApplicationNameVersion]"),
+              7);
+    h.AddMemo(QStringLiteral("meAppOwner"), 35, 8, 110, 4, QStringLiteral("[ApplicationOwner]"), 7);
+    Right(h.AddMemo(QStringLiteral("me__LCArep_Page"), 130, 0, 50, 4,
+                    QStringLiteral("page [PAGE#] de [TotalPages#]"), 7));
     h.AddView(TReportViewKind::Line, QStringLiteral("lnHeader"), QRectF(0, 17, kWidth, 0));
 
     TReportBand &t = r.AddBand(TReportBandKind::ReportTitle, QStringLiteral("ReportTitle1"), 132);
-    Memo(t, QStringLiteral("meConcreteName"), 0, 0, kWidth, 8, QStringLiteral("[concreteName]"), 14, true);
-    Memo(t, QStringLiteral("me__Conc_Density"), 0, 10, 45, 5, QStringLiteral("Masse volumique globale :"));
-    Right(Memo(t, QStringLiteral("meDensity"), 45, 10, 25, 5, QStringLiteral("{density}"))).Braces = true;
-    Caption(t, QStringLiteral("meDensityUnit"), 72, 10, 20, 5, "[kg/m³]");
-    Memo(t, QStringLiteral("me__Conc_Steel"), 0, 15, 45, 5, QStringLiteral("Acier d'armature :"));
-    Right(Memo(t, QStringLiteral("meSteel"), 45, 15, 25, 5, QStringLiteral("{reinforcingSteel}"))).Braces =
+    t.AddMemo(QStringLiteral("meConcreteName"), 0, 0, kWidth, 8, QStringLiteral("[concreteName]"), 14, true);
+    t.AddMemo(QStringLiteral("me__Conc_Density"), 0, 10, 45, 5, QStringLiteral("Masse volumique globale :"));
+    Right(t.AddMemo(QStringLiteral("meDensity"), 45, 10, 25, 5, QStringLiteral("{density}"))).Braces = true;
+    t.AddCaption(QStringLiteral("meDensityUnit"), 72, 10, 20, 5, "[kg/m³]");
+    t.AddMemo(QStringLiteral("me__Conc_Steel"), 0, 15, 45, 5, QStringLiteral("Acier d'armature :"));
+    Right(t.AddMemo(QStringLiteral("meSteel"), 45, 15, 25, 5, QStringLiteral("{reinforcingSteel}"))).Braces =
         true;
-    Caption(t, QStringLiteral("meSteelUnit"), 72, 15, 20, 5, "[kg/m³]");
-    Caption(t, QStringLiteral("meSteelPercent"), 92, 15, 40, 5, "({reinforcingSteelPercent}%)");
+    t.AddCaption(QStringLiteral("meSteelUnit"), 72, 15, 20, 5, "[kg/m³]");
+    t.AddCaption(QStringLiteral("meSteelPercent"), 92, 15, 40, 5, "({reinforcingSteelPercent}%)");
 
     // Impacts: manufacture per m³ and per kg, elimination and total per kg.
     const double col[] = {40, 62, 84, 106};
@@ -234,8 +217,8 @@ void TdmReportLCA::BuildConcrete()
         {"GWP [kgCO2-eq]", ""}, {"NRE", "[kWh]"}, {"CED", "[kWh]"}, {"UBP", "[UBP]"}};
     const char *const keys[] = {"GWP", "NRE", "CED", "UBP"};
     for (int i = 0; i < 4; ++i) {
-        Right(Caption(t, QStringLiteral("meImpHead%1").arg(i), col[i], 23, 22, 4, heads[i][0], 7, true));
-        Right(Caption(t, QStringLiteral("meImpUnit%1").arg(i), col[i], 27, 22, 4, heads[i][1], 7));
+        Right(t.AddCaption(QStringLiteral("meImpHead%1").arg(i), col[i], 23, 22, 4, heads[i][0], 7, true));
+        Right(t.AddCaption(QStringLiteral("meImpUnit%1").arg(i), col[i], 27, 22, 4, heads[i][1], 7));
     }
     const struct {
         const char *ident;
@@ -247,26 +230,28 @@ void TdmReportLCA::BuildConcrete()
                       {"Conc_TotKg", "Total, par kg", "tot_KG"}};
     double y = 32;
     for (const auto &row : impactRows) {
-        Memo(t, QStringLiteral("me__") + QLatin1String(row.ident), 0, y, 40, 5, QString::fromUtf8(row.text));
+        t.AddMemo(QStringLiteral("me__") + QLatin1String(row.ident), 0, y, 40, 5,
+                  QString::fromUtf8(row.text));
         for (int i = 0; i < 4; ++i)
-            Right(Memo(t,
-                       QStringLiteral("meImp_%1_%2").arg(QLatin1String(keys[i]), QLatin1String(row.suffix)),
-                       col[i], y, 22, 5,
-                       QStringLiteral("[%1_%2]").arg(QLatin1String(keys[i]), QLatin1String(row.suffix))));
+            Right(t.AddMemo(
+                QStringLiteral("meImp_%1_%2").arg(QLatin1String(keys[i]), QLatin1String(row.suffix)), col[i],
+                y, 22, 5, QStringLiteral("[%1_%2]").arg(QLatin1String(keys[i]), QLatin1String(row.suffix))));
         y += 5;
     }
-    Memo(t, QStringLiteral("me__Conc_Elimination"), 132, 32, 48, 5, QStringLiteral("Elimination :"), 8, true);
-    Memo(t, QStringLiteral("me__Conc_ElimEntry"), 132, 37, 48, 5,
-         QStringLiteral("KBOB #91.061 -  Élimination, béton "), 7);
+    t.AddMemo(QStringLiteral("me__Conc_Elimination"), 132, 32, 48, 5, QStringLiteral("Elimination :"), 8,
+              true);
+    t.AddMemo(QStringLiteral("me__Conc_ElimEntry"), 132, 37, 48, 5,
+              QStringLiteral("KBOB #91.061 -  Élimination, béton "), 7);
 
     // The recipe.
-    Memo(t, QStringLiteral("me__Conc_Recipe"), 0, 55, kWidth, 6, QStringLiteral("Recette de béton"), 10,
-         true);
-    Right(Memo(t, QStringLiteral("me__Conc_QuantityM3"), 70, 62, 30, 4, QStringLiteral("Quantité par m³"), 7,
-               true));
-    Right(Caption(t, QStringLiteral("me__Conc_Lorry"), 100, 62, 40, 4, "Transport en camion [km]", 7, true));
-    Right(Caption(t, QStringLiteral("me__Conc_Train"), 140, 62, 40, 4, "Transport en train", 7, true));
-    Right(Caption(t, QStringLiteral("meTrainUnit"), 140, 66, 40, 4, "[km]", 7));
+    t.AddMemo(QStringLiteral("me__Conc_Recipe"), 0, 55, kWidth, 6, QStringLiteral("Recette de béton"), 10,
+              true);
+    Right(t.AddMemo(QStringLiteral("me__Conc_QuantityM3"), 70, 62, 30, 4, QStringLiteral("Quantité par m³"),
+                    7, true));
+    Right(
+        t.AddCaption(QStringLiteral("me__Conc_Lorry"), 100, 62, 40, 4, "Transport en camion [km]", 7, true));
+    Right(t.AddCaption(QStringLiteral("me__Conc_Train"), 140, 62, 40, 4, "Transport en train", 7, true));
+    Right(t.AddCaption(QStringLiteral("meTrainUnit"), 140, 66, 40, 4, "[km]", 7));
     const struct {
         const char *ident;
         const char *text;
@@ -286,32 +271,33 @@ void TdmReportLCA::BuildConcrete()
         const QString var = QLatin1String(row.var);
         const bool cement = var == QLatin1String("cement");
         const bool water = var == QLatin1String("water");
-        Memo(t, QStringLiteral("me__") + QLatin1String(row.ident), 0, y, cement ? 14 : 70, 5,
-             QString::fromUtf8(row.text));
+        t.AddMemo(QStringLiteral("me__") + QLatin1String(row.ident), 0, y, cement ? 14 : 70, 5,
+                  QString::fromUtf8(row.text));
         if (cement)
-            Memo(t, QStringLiteral("meCementType"), 14, y, 56, 5, QStringLiteral("({cementType})")).Braces =
+            t.AddMemo(QStringLiteral("meCementType"), 14, y, 56, 5, QStringLiteral("({cementType})")).Braces =
                 true;
         const QString p = QStringLiteral("meRecipe_") + var;
-        Right(Memo(t, p + QStringLiteral("Q"), 70, y, 30, 5, QStringLiteral("{%1Q}").arg(var))).Braces = true;
-        Right(Memo(t, p + QStringLiteral("TL"), 100, y, 40, 5,
-                   water ? QStringLiteral("0") : QStringLiteral("{%1TL}").arg(var)))
+        Right(t.AddMemo(p + QStringLiteral("Q"), 70, y, 30, 5, QStringLiteral("{%1Q}").arg(var))).Braces =
+            true;
+        Right(t.AddMemo(p + QStringLiteral("TL"), 100, y, 40, 5,
+                        water ? QStringLiteral("0") : QStringLiteral("{%1TL}").arg(var)))
             .Braces = true;
-        Right(Memo(t, p + QStringLiteral("TT"), 140, y, 40, 5,
-                   water ? QStringLiteral("0") : QStringLiteral("{%1TT}").arg(var)))
+        Right(t.AddMemo(p + QStringLiteral("TT"), 140, y, 40, 5,
+                        water ? QStringLiteral("0") : QStringLiteral("{%1TT}").arg(var)))
             .Braces = true;
         y += 5;
     }
-    Memo(t, QStringLiteral("me__Conc_Inventory"), 0, y + 3, kWidth, 6, QStringLiteral("Inventaire pour 1 m³"),
-         10, true);
+    t.AddMemo(QStringLiteral("me__Conc_Inventory"), 0, y + 3, kWidth, 6,
+              QStringLiteral("Inventaire pour 1 m³"), 10, true);
 
     // The inventory, one row per entry and sub-entry.
     TReportBand &data = r.AddData(QStringLiteral("MasterInventory"), 4.5, kInventory);
     data.Stretch = true;
     TReportBand &hd = data.AddHeader(QStringLiteral("HeaderInventory"), 10);
     hd.ReprintOnNewPage = true;
-    Memo(hd, QStringLiteral("me__Conc_UVEKData"), 0, 0, 70, 4, QStringLiteral("Donnée UVEK"), 7, true);
-    Right(Memo(hd, QStringLiteral("me__Conc_Quantity"), 70, 0, 20, 4, QStringLiteral("Quantité"), 7, true));
-    Memo(hd, QStringLiteral("me__Conc_Unit"), 92, 0, 12, 4, QStringLiteral("Unité"), 7, true);
+    hd.AddMemo(QStringLiteral("me__Conc_UVEKData"), 0, 0, 70, 4, QStringLiteral("Donnée UVEK"), 7, true);
+    Right(hd.AddMemo(QStringLiteral("me__Conc_Quantity"), 70, 0, 20, 4, QStringLiteral("Quantité"), 7, true));
+    hd.AddMemo(QStringLiteral("me__Conc_Unit"), 92, 0, 12, 4, QStringLiteral("Unité"), 7, true);
     const struct {
         const char *head;
         const char *unitName;
@@ -323,20 +309,20 @@ void TdmReportLCA::BuildConcrete()
                    {"UBP", "me__Conc_UnitUBP", "[ubp/unité]", "ubp"}};
     double x = 104;
     for (const auto &c : columns) {
-        Right(
-            Caption(hd, QStringLiteral("meInvHead_") + QLatin1String(c.field), x, 0, 19, 4, c.head, 7, true));
-        Right(Caption(hd, QLatin1String(c.unitName), x, 4, 19, 6, c.unit, 6));
+        Right(hd.AddCaption(QStringLiteral("meInvHead_") + QLatin1String(c.field), x, 0, 19, 4, c.head, 7,
+                            true));
+        Right(hd.AddCaption(QLatin1String(c.unitName), x, 4, 19, 6, c.unit, 6));
         x += 19;
     }
     hd.AddView(TReportViewKind::Line, QStringLiteral("lnInventory"), QRectF(0, 9.5, kWidth, 0));
-    Memo(data, QStringLiteral("meInvName"), 0, 0, 70, 4.5, Field("name"), 7).Stretch = true;
-    Right(Memo(data, QStringLiteral("meInvQuantity"), 70, 0, 20, 4.5, Field("quantity"), 7)).DisplayFormat =
+    data.AddMemo(QStringLiteral("meInvName"), 0, 0, 70, 4.5, Field("name"), 7).Stretch = true;
+    Right(data.AddMemo(QStringLiteral("meInvQuantity"), 70, 0, 20, 4.5, Field("quantity"), 7)).DisplayFormat =
         QStringLiteral("0.####");
-    Memo(data, QStringLiteral("meInvUnit"), 92, 0, 12, 4.5, Field("unit"), 7);
+    data.AddMemo(QStringLiteral("meInvUnit"), 92, 0, 12, 4.5, Field("unit"), 7);
     x = 104;
     for (const auto &c : columns) {
-        Right(
-            Memo(data, QStringLiteral("meInv_") + QLatin1String(c.field), x, 0, 19, 4.5, Field(c.field), 7));
+        Right(data.AddMemo(QStringLiteral("meInv_") + QLatin1String(c.field), x, 0, 19, 4.5, Field(c.field),
+                           7));
         x += 19;
     }
 }

@@ -54,28 +54,10 @@ QString Flag(bool value)
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-TReportView &Memo(TReportBand &band, const QString &name, double x, double y, double w, double h,
-                  const QString &text, double size = 8, bool bold = false)
-{
-    TReportView &v = band.AddMemo(name, QRectF(x, y, w, h), text);
-    v.Font.SizePt = size;
-    v.Font.Bold = bold;
-    return v;
-}
-
-// A caption that prints its brackets as they stand.
-TReportView &Caption(TReportBand &band, const QString &name, double x, double y, double w, double h,
-                     const char *text, double size = 8, bool bold = false)
-{
-    TReportView &v = Memo(band, name, x, y, w, h, QString::fromUtf8(text), size, bold);
-    v.Braces = true;
-    return v;
-}
-
 TReportView &Num(TReportBand &band, const QString &name, double x, double y, double w, double h,
                  const QString &text, bool bold = false)
 {
-    TReportView &v = Memo(band, name, x, y, w, h, text, 8, bold);
+    TReportView &v = band.AddMemo(name, x, y, w, h, text, 8, bold);
     v.Alignment = Qt::AlignRight | Qt::AlignTop;
     return v;
 }
@@ -105,10 +87,10 @@ TRatingViews RatingViews(TReportBand &band, const QString &prefix, double x, dou
 {
     TRatingViews r;
     r.index = &Num(band, prefix + QStringLiteral("Index"), x, y, 14, 5, QString(), bold);
-    r.noRef = &Memo(band, prefix + QStringLiteral("NoRef"), x + 15, y, 5, 5, QStringLiteral("-"));
+    r.noRef = &band.AddMemo(prefix + QStringLiteral("NoRef"), x + 15, y, 5, 5, QStringLiteral("-"));
     for (int i = 0; i < 3; ++i) {
-        TReportView &dot = Memo(band, prefix + QStringLiteral("Dot%1").arg(i + 1), x + 21 + 4.5 * i, y - 0.5,
-                                4.5, 5.5, kDotFilled, 10);
+        TReportView &dot = band.AddMemo(prefix + QStringLiteral("Dot%1").arg(i + 1), x + 21 + 4.5 * i,
+                                        y - 0.5, 4.5, 5.5, kDotFilled, 10);
         dot.Font.Color = kDotColor;
         r.dots[size_t(i)] = &dot;
     }
@@ -136,7 +118,8 @@ void Rate(const TRatingViews &views, double v, double r, TDotFactors f)
 // "Evaluation:" and the three ratings with their dots.
 void Legend(TReportBand &band, const QString &prefix, double y)
 {
-    Memo(band, prefix + QStringLiteral("__Lux_Legend"), 0, y, 25, 5, QStringLiteral("Evaluation:"), 7, true);
+    band.AddMemo(prefix + QStringLiteral("__Lux_Legend"), 0, y, 25, 5, QStringLiteral("Evaluation:"), 7,
+                 true);
     const struct {
         const char *ident;
         const char *text;
@@ -145,13 +128,13 @@ void Legend(TReportBand &band, const QString &prefix, double y)
         {"Lux_Low", "faible =", 3}, {"Lux_Medium", "moyenne =", 2}, {"Lux_High", "extensif =", 1}};
     double x = 25;
     for (const auto &rating : kRatings) {
-        Memo(band, prefix + QStringLiteral("__") + QLatin1String(rating.ident), x, y, 20, 5,
-             QString::fromUtf8(rating.text), 7)
+        band.AddMemo(prefix + QStringLiteral("__") + QLatin1String(rating.ident), x, y, 20, 5,
+                     QString::fromUtf8(rating.text), 7)
             .Alignment = Qt::AlignRight | Qt::AlignTop;
         for (int i = 0; i < 3; ++i) {
-            TReportView &dot =
-                Memo(band, prefix + QStringLiteral("%1Dot%2").arg(QLatin1String(rating.ident)).arg(i + 1),
-                     x + 21 + 4.5 * i, y - 0.5, 4.5, 5.5, i < rating.filled ? kDotFilled : kDotEmpty, 10);
+            TReportView &dot = band.AddMemo(
+                prefix + QStringLiteral("%1Dot%2").arg(QLatin1String(rating.ident)).arg(i + 1),
+                x + 21 + 4.5 * i, y - 0.5, 4.5, 5.5, i < rating.filled ? kDotFilled : kDotEmpty, 10);
             dot.Font.Color = kDotColor;
         }
         x += 40;
@@ -190,43 +173,45 @@ void TdmReportLCA::BuildLuxEco()
 
     TReportBand &h = r.AddBand(TReportBandKind::PageHeader, QStringLiteral("PageHeader1"), 44);
     h.AddView(TReportViewKind::Picture, QStringLiteral("bmpLogo"), QRectF(0, 0, 40, 15));
-    Memo(h, QStringLiteral("meLenoz"), 45, 0, 135, 8, QStringLiteral("LENOZ"), 16, true);
-    Memo(h, QStringLiteral("meLenozTitle"), 45, 8, 135, 7, QStringLiteral("Baumaterialbewertung"), 12, true);
+    h.AddMemo(QStringLiteral("meLenoz"), 45, 0, 135, 8, QStringLiteral("LENOZ"), 16, true);
+    h.AddMemo(QStringLiteral("meLenozTitle"), 45, 8, 135, 7, QStringLiteral("Baumaterialbewertung"), 12,
+              true);
     h.AddView(TReportViewKind::Line, QStringLiteral("lnHeader"), QRectF(0, 17, kWidth, 0)).LineWidthMm = 0.5;
-    Memo(h, QStringLiteral("meLenozSubtitle"), 0, 19, kWidth, 5,
-         QStringLiteral("Bewertung der Umweltimpakte, des Primärenergiebedarfs Qp und der grauen Energie von "
-                        "Baumaterialien"),
-         9);
-    Memo(h, QStringLiteral("me__Lux_DateFrom"), 0, 27, 40, 5, QStringLiteral("Date d'établissement:"));
-    Memo(h, QStringLiteral("meLenozDate"), 40, 27, 45, 5, QStringLiteral("[LenozDate]"));
-    Memo(h, QStringLiteral("me__Lux_ValidUntil"), 95, 27, 40, 5, QStringLiteral("Valide jusqu'au:"));
-    Memo(h, QStringLiteral("meLenozDateValid"), 135, 27, 45, 5, QStringLiteral("[LenozDateValid]"));
-    Memo(h, QStringLiteral("me__Lux_Expert"), 0, 33, 40, 5, QStringLiteral("Etabli par | No. expert:"));
-    Memo(h, QStringLiteral("meNoExpert"), 40, 33, 140, 5, QStringLiteral("[NoExpert]"));
+    h.AddMemo(
+        QStringLiteral("meLenozSubtitle"), 0, 19, kWidth, 5,
+        QStringLiteral("Bewertung der Umweltimpakte, des Primärenergiebedarfs Qp und der grauen Energie von "
+                       "Baumaterialien"),
+        9);
+    h.AddMemo(QStringLiteral("me__Lux_DateFrom"), 0, 27, 40, 5, QStringLiteral("Date d'établissement:"));
+    h.AddMemo(QStringLiteral("meLenozDate"), 40, 27, 45, 5, QStringLiteral("[LenozDate]"));
+    h.AddMemo(QStringLiteral("me__Lux_ValidUntil"), 95, 27, 40, 5, QStringLiteral("Valide jusqu'au:"));
+    h.AddMemo(QStringLiteral("meLenozDateValid"), 135, 27, 45, 5, QStringLiteral("[LenozDateValid]"));
+    h.AddMemo(QStringLiteral("me__Lux_Expert"), 0, 33, 40, 5, QStringLiteral("Etabli par | No. expert:"));
+    h.AddMemo(QStringLiteral("meNoExpert"), 40, 33, 140, 5, QStringLiteral("[NoExpert]"));
 
     TReportBand &f = r.AddBand(TReportBandKind::PageFooter, QStringLiteral("PageFooter1"), 12);
     f.AddView(TReportViewKind::Line, QStringLiteral("lnFooter"), QRectF(0, 0, kWidth, 0));
-    Memo(f, QStringLiteral("meAppTitle"), 0, 1, 120, 4, QStringLiteral("[ApplicationNameVersion]"), 6);
-    Memo(f, QStringLiteral("meAppOwner"), 0, 5, 120, 4, QStringLiteral("[ApplicationOwner]"), 6);
-    Memo(f, QStringLiteral("meProjectFile"), 120, 1, 60, 8, QStringLiteral("[projectFileName]"), 6)
+    f.AddMemo(QStringLiteral("meAppTitle"), 0, 1, 120, 4, QStringLiteral("[ApplicationNameVersion]"), 6);
+    f.AddMemo(QStringLiteral("meAppOwner"), 0, 5, 120, 4, QStringLiteral("[ApplicationOwner]"), 6);
+    f.AddMemo(QStringLiteral("meProjectFile"), 120, 1, 60, 8, QStringLiteral("[projectFileName]"), 6)
         .Alignment = Qt::AlignRight | Qt::AlignTop;
 
     const auto columnHeads = [](TReportBand &b, const QString &p, const char *unitIdent, const char *unit,
                                 const char *certIdent, const char *cert, const char *indexIdent,
                                 const char *index, double x0, double nameWidth) {
-        Caption(b, p + QStringLiteral("__Lux_Elements"), 0, 9, nameWidth, 10, "Eléments de construction", 7,
-                true);
+        b.AddCaption(p + QStringLiteral("__Lux_Elements"), 0, 9, nameWidth, 10, "Eléments de construction", 7,
+                     true);
         TReportView &u =
-            Caption(b, p + QStringLiteral("__") + QLatin1String(unitIdent), x0, 9, 40, 5, unit, 7, true);
+            b.AddCaption(p + QStringLiteral("__") + QLatin1String(unitIdent), x0, 9, 40, 5, unit, 7, true);
         u.Html = true;
         u.Alignment = Qt::AlignHCenter | Qt::AlignTop;
-        Caption(b, p + QStringLiteral("__Lux_RefBuilding"), x0, 14, 20, 5, "Bâtiment de référence", 6, true)
+        b.AddCaption(p + QStringLiteral("__Lux_RefBuilding"), x0, 14, 20, 5, "Bâtiment de référence", 6, true)
             .Alignment = Qt::AlignRight | Qt::AlignTop;
-        Caption(b, p + QStringLiteral("__") + QLatin1String(certIdent), x0 + 20, 14, 20, 5, cert, 6, true)
+        b.AddCaption(p + QStringLiteral("__") + QLatin1String(certIdent), x0 + 20, 14, 20, 5, cert, 6, true)
             .Alignment = Qt::AlignRight | Qt::AlignTop;
-        Caption(b, p + QStringLiteral("__") + QLatin1String(indexIdent), x0 + 40, 9, 20, 10, index, 7, true)
+        b.AddCaption(p + QStringLiteral("__") + QLatin1String(indexIdent), x0 + 40, 9, 20, 10, index, 7, true)
             .Alignment = Qt::AlignRight | Qt::AlignTop;
-        Caption(b, p + QStringLiteral("__Lux_Evaluation"), x0 + 61, 9, 20, 10, "Evaluation", 7, true);
+        b.AddCaption(p + QStringLiteral("__Lux_Evaluation"), x0 + 61, 9, 20, 10, "Evaluation", 7, true);
         b.AddView(TReportViewKind::Line, p + QStringLiteral("Rule"), QRectF(0, 20, kWidth, 0));
     };
 
@@ -234,11 +219,11 @@ void TdmReportLCA::BuildLuxEco()
     {
         TReportBand &d = r.AddData(QStringLiteral("MasterEnv"), 6, kElems);
         TReportBand &hd = d.AddHeader(QStringLiteral("HeaderEnv"), 21);
-        Caption(hd, QStringLiteral("meE__Lux_EnvHeading"), 0, 2, kWidth, 6,
-                "Influence environnementale - évaluation des matériaux", 10, true);
+        hd.AddCaption(QStringLiteral("meE__Lux_EnvHeading"), 0, 2, kWidth, 6,
+                      "Influence environnementale - évaluation des matériaux", 10, true);
         columnHeads(hd, QStringLiteral("meE"), "Lux_IenvUnit", "Ienv [UI5/m²A<sub>n</sub>]",
                     "Lux_CertBuilding", "Bâtiment certifié", "Lux_LenozIndex", "LENOZ Index", 75, 75);
-        Memo(d, QStringLiteral("meEnvName"), 0, 0, 75, 5, Field("name"));
+        d.AddMemo(QStringLiteral("meEnvName"), 0, 0, 75, 5, Field("name"));
         NumField(d, QStringLiteral("meEnvRef"), 75, 20, "Ienv_ref");
         NumField(d, QStringLiteral("meEnv"), 95, 20, "Ienv");
         const TRatingViews row = RatingViews(d, QStringLiteral("meEnv"), 115, 0);
@@ -249,14 +234,14 @@ void TdmReportLCA::BuildLuxEco()
 
         TReportBand &ft = d.AddFooter(QStringLiteral("FooterEnv"), 22);
         ft.AddView(TReportViewKind::Line, QStringLiteral("meEnvTotRule"), QRectF(0, 0.5, kWidth, 0));
-        Memo(ft, QStringLiteral("meE__Lux_BuildingIndex"), 0, 1, 75, 5, QStringLiteral("Indice Bâtiment"), 8,
-             true);
+        ft.AddMemo(QStringLiteral("meE__Lux_BuildingIndex"), 0, 1, 75, 5, QStringLiteral("Indice Bâtiment"),
+                   8, true);
         Num(ft, QStringLiteral("meEnvRefTot"), 75, 1, 20, 5, QStringLiteral("[IenvRef_tot]"), true);
         Num(ft, QStringLiteral("meEnvTot"), 95, 1, 20, 5, QStringLiteral("[Ienv_tot]"), true);
         const TRatingViews tot = RatingViews(ft, QStringLiteral("meEnvTot"), 115, 1, true);
-        Memo(ft, QStringLiteral("meE__Lux_Points"), 0, 8, 75, 5, QStringLiteral("Nombre de points LENOZ :"),
-             8, true);
-        Memo(ft, QStringLiteral("meEnvPts"), 75, 8, 40, 5, QStringLiteral("[Ienv_pts] / 40"), 8, true);
+        ft.AddMemo(QStringLiteral("meE__Lux_Points"), 0, 8, 75, 5, QStringLiteral("Nombre de points LENOZ :"),
+                   8, true);
+        ft.AddMemo(QStringLiteral("meEnvPts"), 75, 8, 40, 5, QStringLiteral("[Ienv_pts] / 40"), 8, true);
         Legend(ft, QStringLiteral("meE"), 15);
         ft.BeforePrint = [this, tot](TReportBand &) {
             Rate(tot, FLuxTotals.value(QStringLiteral("Ienv_tot")),
@@ -268,17 +253,17 @@ void TdmReportLCA::BuildLuxEco()
     {
         TReportBand &d = r.AddData(QStringLiteral("MasterIeco"), 6, kElems);
         TReportBand &hd = d.AddHeader(QStringLiteral("HeaderIeco"), 21);
-        Caption(hd, QStringLiteral("meI__Lux_EnvHeading"), 0, 2, kWidth, 6,
-                "Influence environnementale - évaluation des matériaux", 10, true);
+        hd.AddCaption(QStringLiteral("meI__Lux_EnvHeading"), 0, 2, kWidth, 6,
+                      "Influence environnementale - évaluation des matériaux", 10, true);
         columnHeads(hd, QStringLiteral("meI"), "Lux_IecoUnit", "Ieco [UI6/m²A<sub>n</sub>]",
                     "Lux_CertBuilding", "Bâtiment certifié", "Lux_LenozIndex", "LENOZ Index", 70, 45);
-        Caption(hd, QStringLiteral("meI__Lux_Area"), 45, 9, 14, 10, "Surface [m²]", 7, true).Alignment =
+        hd.AddCaption(QStringLiteral("meI__Lux_Area"), 45, 9, 14, 10, "Surface [m²]", 7, true).Alignment =
             Qt::AlignRight | Qt::AlignTop;
-        Caption(hd, QStringLiteral("meIfAS"), 59, 9, 11, 10, "fAS", 7, true).Alignment =
+        hd.AddCaption(QStringLiteral("meIfAS"), 59, 9, 11, 10, "fAS", 7, true).Alignment =
             Qt::AlignRight | Qt::AlignTop;
-        Caption(hd, QStringLiteral("meI__Lux_PointsHead"), 156, 9, 24, 10, "Points Lenoz", 7, true)
+        hd.AddCaption(QStringLiteral("meI__Lux_PointsHead"), 156, 9, 24, 10, "Points Lenoz", 7, true)
             .Alignment = Qt::AlignRight | Qt::AlignTop;
-        Memo(d, QStringLiteral("meIecoName"), 0, 0, 45, 5, Field("name"));
+        d.AddMemo(QStringLiteral("meIecoName"), 0, 0, 45, 5, Field("name"));
         NumField(d, QStringLiteral("meIecoArea"), 45, 14, "area");
         TReportView *share = &Num(d, QStringLiteral("meIecoShare"), 59, 0, 11, 5, QString());
         NumField(d, QStringLiteral("meIecoRef"), 70, 20, "Ieco12_ref");
@@ -297,14 +282,14 @@ void TdmReportLCA::BuildLuxEco()
 
         TReportBand &ft = d.AddFooter(QStringLiteral("FooterIeco"), 22);
         ft.AddView(TReportViewKind::Line, QStringLiteral("meIecoTotRule"), QRectF(0, 0.5, kWidth, 0));
-        Memo(ft, QStringLiteral("meI__Lux_BuildingIndex"), 0, 1, 70, 5, QStringLiteral("Indice Bâtiment"), 8,
-             true);
+        ft.AddMemo(QStringLiteral("meI__Lux_BuildingIndex"), 0, 1, 70, 5, QStringLiteral("Indice Bâtiment"),
+                   8, true);
         Num(ft, QStringLiteral("meIecoRefTot"), 70, 1, 20, 5, QStringLiteral("[Ieco12Ref_tot]"), true);
         Num(ft, QStringLiteral("meIecoTot"), 90, 1, 20, 5, QStringLiteral("[Ieco12_tot]"), true);
         const TRatingViews tot = RatingViews(ft, QStringLiteral("meIecoTot"), 110, 1, true);
-        Memo(ft, QStringLiteral("meI__Lux_Points"), 0, 8, 70, 5, QStringLiteral("Nombre de points LENOZ :"),
-             8, true);
-        TReportView *totPts = &Memo(ft, QStringLiteral("meIecoPtsTot"), 70, 8, 60, 5, QString(), 8, true);
+        ft.AddMemo(QStringLiteral("meI__Lux_Points"), 0, 8, 70, 5, QStringLiteral("Nombre de points LENOZ :"),
+                   8, true);
+        TReportView *totPts = &ft.AddMemo(QStringLiteral("meIecoPtsTot"), 70, 8, 60, 5, QString(), 8, true);
         Legend(ft, QStringLiteral("meI"), 15);
         ft.BeforePrint = [this, tot, totPts](TReportBand &) {
             Rate(tot, FLuxTotals.value(QStringLiteral("Ieco12_tot")),
@@ -317,11 +302,11 @@ void TdmReportLCA::BuildLuxEco()
     {
         TReportBand &d = r.AddData(QStringLiteral("MasterPrim"), 6, kElems);
         TReportBand &hd = d.AddHeader(QStringLiteral("HeaderPrim"), 21);
-        Caption(hd, QStringLiteral("meP__Lux_PrimHeading"), 0, 2, kWidth, 6,
-                "Besoin en énergie primaire - Chaleur, ventilation, ECS & matériaux", 10, true);
+        hd.AddCaption(QStringLiteral("meP__Lux_PrimHeading"), 0, 2, kWidth, 6,
+                      "Besoin en énergie primaire - Chaleur, ventilation, ECS & matériaux", 10, true);
         columnHeads(hd, QStringLiteral("meP"), "Lux_IprimUnit", "Iprim [kWh/(m²A<sub>n</sub> * a)]",
                     "Lux_Building", "Bâtiment", "Lux_IndexLenoz", "Index LENOZ", 75, 75);
-        Memo(d, QStringLiteral("mePrimName"), 0, 0, 75, 5, Field("name"));
+        d.AddMemo(QStringLiteral("mePrimName"), 0, 0, 75, 5, Field("name"));
         NumField(d, QStringLiteral("mePrimRef"), 75, 20, "Iprim_ref");
         NumField(d, QStringLiteral("mePrim"), 95, 20, "Iprim");
         const TRatingViews row = RatingViews(d, QStringLiteral("mePrim"), 115, 0);
@@ -355,7 +340,7 @@ void TdmReportLCA::BuildLuxEco()
         double y = 1;
         for (const auto &row : kRows) {
             const QString p = QLatin1String(row.prefix);
-            Memo(ft, QLatin1String(row.ident), 0, y, 75, 5, QString::fromUtf8(row.text), 8, true);
+            ft.AddMemo(QLatin1String(row.ident), 0, y, 75, 5, QString::fromUtf8(row.text), 8, true);
             Num(ft, p + QStringLiteral("Ref"), 75, y, 20, 5,
                 QStringLiteral("[%1]").arg(QLatin1String(row.ref)), true);
             Num(ft, p + QStringLiteral("Value"), 95, y, 20, 5,
@@ -364,9 +349,10 @@ void TdmReportLCA::BuildLuxEco()
                              QLatin1String(row.ref), row.factors});
             y += 6;
         }
-        Memo(ft, QStringLiteral("meP__Lux_PrimPoints"), 0, y + 1, 75, 5,
-             QStringLiteral("Nombre de points LENOZ : "), 8, true);
-        Memo(ft, QStringLiteral("mePrimPts"), 75, y + 1, 40, 5, QStringLiteral("[Iprim_pts] / 20"), 8, true);
+        ft.AddMemo(QStringLiteral("meP__Lux_PrimPoints"), 0, y + 1, 75, 5,
+                   QStringLiteral("Nombre de points LENOZ : "), 8, true);
+        ft.AddMemo(QStringLiteral("mePrimPts"), 75, y + 1, 40, 5, QStringLiteral("[Iprim_pts] / 20"), 8,
+                   true);
         Legend(ft, QStringLiteral("meP"), y + 8);
         ft.BeforePrint = [this, rated](TReportBand &) {
             for (const TRated &t : rated)
@@ -386,7 +372,7 @@ void TdmReportLCA::BuildLCAnorm()
     TReport &r = *FLCAnorm;
     r.Page.MarginsMm = QMarginsF(20, 20, 20, 20);
     TReportBand &t = r.AddBand(TReportBandKind::ReportTitle, QStringLiteral("ReportTitle1"), 80);
-    Memo(t, QStringLiteral("meInfoNorm"), 0, 0, 170, 10, QStringLiteral("[info_norm]"), 14, true);
+    t.AddMemo(QStringLiteral("meInfoNorm"), 0, 0, 170, 10, QStringLiteral("[info_norm]"), 14, true);
     const char *const rows[][3] = {{"me__Norm_Materials", "Matériaux", "info_materials"},
                                    {"me__Norm_Transport", "Transport usine-chantier", "info_transport"},
                                    {"me__Norm_Energy", "Exploitation", "info_energy"},
@@ -398,9 +384,9 @@ void TdmReportLCA::BuildLCAnorm()
                                    {"me__Norm_QuickCalc", "Calcul rapide", "info_quickcalc"}};
     double y = 14;
     for (const auto &row : rows) {
-        Memo(t, QLatin1String(row[0]), 0, y, 55, 6, QString::fromUtf8(row[1]), 9, true);
-        Memo(t, QStringLiteral("me_%1").arg(QLatin1String(row[2])), 55, y, 115, 6,
-             QStringLiteral("[%1]").arg(QLatin1String(row[2])), 9)
+        t.AddMemo(QLatin1String(row[0]), 0, y, 55, 6, QString::fromUtf8(row[1]), 9, true);
+        t.AddMemo(QStringLiteral("me_%1").arg(QLatin1String(row[2])), 55, y, 115, 6,
+                  QStringLiteral("[%1]").arg(QLatin1String(row[2])), 9)
             .Stretch = true;
         y += 7;
     }

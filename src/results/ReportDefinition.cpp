@@ -50,6 +50,23 @@ TReportView &TReportBand::AddMemo(const QString &name, const QRectF &rectMm, con
     return v;
 }
 
+TReportView &TReportBand::AddMemo(const QString &name, double x, double y, double w, double h,
+                                  const QString &text, double sizePt, bool bold)
+{
+    TReportView &v = AddMemo(name, QRectF(x, y, w, h), text);
+    v.Font.SizePt = sizePt;
+    v.Font.Bold = bold;
+    return v;
+}
+
+TReportView &TReportBand::AddCaption(const QString &name, double x, double y, double w, double h,
+                                     const char *text, double sizePt, bool bold)
+{
+    TReportView &v = AddMemo(name, x, y, w, h, QString::fromUtf8(text), sizePt, bold);
+    v.Braces = true;
+    return v;
+}
+
 TReportBand &TReportBand::AddHeader(const QString &name, double heightMm)
 {
     Owned.push_back(std::make_unique<TReportBand>(TReportBandKind::Header, name, heightMm));

@@ -162,6 +162,13 @@ class TReportBand
 
     TReportView &AddView(TReportViewKind kind, const QString &name, const QRectF &rectMm);
     TReportView &AddMemo(const QString &name, const QRectF &rectMm, const QString &text);
+    // A memo of the layouts built in code: placed in millimetres, in the
+    // given size (points) and weight.
+    TReportView &AddMemo(const QString &name, double x, double y, double w, double h, const QString &text,
+                         double sizePt = 8, bool bold = false);
+    // The same for a fixed caption, whose brackets print as they stand.
+    TReportView &AddCaption(const QString &name, double x, double y, double w, double h, const char *text,
+                            double sizePt = 8, bool bold = false);
     // Bands under a data band: its header, footer, detail data bands.
     TReportBand &AddHeader(const QString &name, double heightMm);
     TReportBand &AddFooter(const QString &name, double heightMm);

@@ -5,6 +5,7 @@
 
 #include "support/TestSupport.h"
 
+#include "PrintedTexts.h"
 #include "common/HostSlot.h"
 #include "common/Translater.h"
 #include "results/dmReportLCA.h"
@@ -77,16 +78,6 @@ QList<QPair<QString, QString>> Recipe(const QString &sand)
 }
 
 // The texts a view printed, in order.
-QStringList Printed(const TReportDocument &doc, const QString &view)
-{
-    QStringList out;
-    for (const TReportPage &page : doc.Pages)
-        for (const TReportPrimitive &item : page.Items)
-            if (item.ViewName == view)
-                out << PrimitiveText(item, 1, doc.PageCount());
-    return out;
-}
-
 class ConcreteReportTest : public ::testing::Test
 {
   protected:
@@ -181,8 +172,8 @@ TEST_F(ConcreteReportTest, InventoryRowsListOneLevelOfSubEntries)
 
     // The printed rows follow the table; a second report starts empty.
     const TReportDocument &doc = module->frComposite();
-    EXPECT_EQ(Printed(doc, QStringLiteral("meInvName")).size(), 5);
-    EXPECT_EQ(Printed(doc, QStringLiteral("meInv_gwp")).value(0), QStringLiteral("2.46E-3"));
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meInvName")).size(), 5);
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meInv_gwp")).value(0), QStringLiteral("2.46E-3"));
     TLCAInventory one = SmallInventory();
     one.entries.resize(1);
     one.entries[0].subdata.clear();
@@ -216,18 +207,18 @@ TEST_F(ConcreteReportTest, ImpactFiguresAreRoundedNumbersInTheUsersFormat)
         EXPECT_NEAR(v.Number, n.value, 1e-9);
     }
     // Printed with the decimal comma and without grouping.
-    EXPECT_EQ(Printed(doc, QStringLiteral("meImp_UBP_manuf_m3")), QStringList{QStringLiteral("987655")});
-    EXPECT_EQ(Printed(doc, QStringLiteral("meImp_GWP_manuf_m3")), QStringList{QStringLiteral("300,13")});
-    EXPECT_EQ(Printed(doc, QStringLiteral("meImp_GWP_tot_KG")), QStringList{QStringLiteral("0,1306")});
-    EXPECT_EQ(Printed(doc, QStringLiteral("meDensity")), QStringList{QStringLiteral("2400")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meImp_UBP_manuf_m3")), QStringList{QStringLiteral("987655")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meImp_GWP_manuf_m3")), QStringList{QStringLiteral("300,13")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meImp_GWP_tot_KG")), QStringList{QStringLiteral("0,1306")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meDensity")), QStringList{QStringLiteral("2400")});
 
     // The recipe as handed over, a decimal comma included; a name the
     // report does not use is set and ignored.
-    EXPECT_EQ(Printed(doc, QStringLiteral("meRecipe_sandQ")), QStringList{QStringLiteral("12,5")});
-    EXPECT_EQ(Printed(doc, QStringLiteral("meRecipe_sandTL")), QStringList{QStringLiteral("20")});
-    EXPECT_EQ(Printed(doc, QStringLiteral("meRecipe_waterTL")), QStringList{QStringLiteral("0")});
-    EXPECT_EQ(Printed(doc, QStringLiteral("meCementType")), QStringList{QStringLiteral("(CEM II/A)")});
-    EXPECT_EQ(Printed(doc, QStringLiteral("meSteelPercent")), QStringList{QStringLiteral("(1.27%)")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meRecipe_sandQ")), QStringList{QStringLiteral("12,5")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meRecipe_sandTL")), QStringList{QStringLiteral("20")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meRecipe_waterTL")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meCementType")), QStringList{QStringLiteral("(CEM II/A)")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meSteelPercent")), QStringList{QStringLiteral("(1.27%)")});
     EXPECT_EQ(Var("notInTheReport").AsText(), QStringLiteral("x"));
     // Every reference of the layout names a variable or a field, whatever
     // the letter case ("GWP_tot_KG").
@@ -255,9 +246,9 @@ TEST_F(ConcreteReportTest, DensityZeroHasNoFiguresPerKg)
         EXPECT_EQ(Var(name).Kind, TReportValue::TKind::Text);
         EXPECT_EQ(Var(name).AsText(), QStringLiteral("-"));
     }
-    EXPECT_EQ(Printed(doc, QStringLiteral("meImp_UBP_tot_KG")), QStringList{QStringLiteral("-")});
-    EXPECT_EQ(Printed(doc, QStringLiteral("meImp_GWP_elim_kg")), QStringList{QStringLiteral("0.0056")});
-    EXPECT_EQ(Printed(doc, QStringLiteral("meDensity")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meImp_UBP_tot_KG")), QStringList{QStringLiteral("-")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meImp_GWP_elim_kg")), QStringList{QStringLiteral("0.0056")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meDensity")), QStringList{QStringLiteral("0")});
     const QString text = PageTexts(doc, 0).join(QLatin1Char('\n'));
     EXPECT_FALSE(text.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
     EXPECT_FALSE(text.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
@@ -268,12 +259,12 @@ TEST_F(ConcreteReportTest, WithoutVariablesTheRecipeKeepsWhatTheReportHolds)
 {
     Show(SmallInventory(), nullptr);
     EXPECT_FALSE(module->frConcrete().Variables.Contains(QStringLiteral("sandQ")));
-    EXPECT_TRUE(Printed(module->frComposite(), QStringLiteral("meRecipe_sandQ")).value(0).isEmpty());
+    EXPECT_TRUE(PrintedTexts(module->frComposite(), QStringLiteral("meRecipe_sandQ")).value(0).isEmpty());
 
     const auto recipe = Recipe(QStringLiteral("640"));
     Show(SmallInventory(), &recipe);
     Show(SmallInventory(), nullptr);
-    EXPECT_EQ(Printed(module->frComposite(), QStringLiteral("meRecipe_sandQ")),
+    EXPECT_EQ(PrintedTexts(module->frComposite(), QStringLiteral("meRecipe_sandQ")),
               QStringList{QStringLiteral("640")});
 }
 
@@ -297,7 +288,7 @@ TEST_F(ConcreteReportTest, PdfOfASmallRecipe)
     // does not print); pdftotext reads the two blanks back as one.
     EXPECT_EQ(module->frConcrete().FindView(QStringLiteral("me__Conc_ElimEntry"))->Text.toStdString(),
               "KBOB #91.061 -  Élimination, béton ");
-    EXPECT_EQ(Printed(doc, QStringLiteral("me__Conc_ElimEntry")).join(QLatin1Char('|')).toStdString(),
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("me__Conc_ElimEntry")).join(QLatin1Char('|')).toStdString(),
               "KBOB #91.061 -  Élimination, béton");
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("KBOB #91\\.061 - +Élimination, béton"))))
         << text.toStdString();

@@ -5,6 +5,7 @@
 
 #include "support/TestSupport.h"
 
+#include "PrintedTexts.h"
 #include "common/HostSlot.h"
 #include "common/Translater.h"
 #include "project/PirdProject.h"
@@ -78,16 +79,6 @@ std::vector<TRow> Rows(const TReportDocument &doc, const QString &prefix)
 }
 
 // The texts a view printed, in order.
-QStringList Printed(const TReportDocument &doc, const QString &view)
-{
-    QStringList out;
-    for (const TReportPage &page : doc.Pages)
-        for (const TReportPrimitive &item : page.Items)
-            if (item.ViewName == view)
-                out << PrimitiveText(item, 1, doc.PageCount());
-    return out;
-}
-
 class LuxEcoReportTest : public ::testing::Test
 {
   protected:
@@ -175,37 +166,37 @@ TEST_F(LuxEcoReportTest, EachRowIsRatedAgainstItsReference)
     const auto dots = [&](const QString &prefix) {
         QString s;
         for (int i = 1; i <= 3; ++i)
-            for (const QString &t : Printed(doc, prefix + QStringLiteral("Dot%1").arg(i)))
+            for (const QString &t : PrintedTexts(doc, prefix + QStringLiteral("Dot%1").arg(i)))
                 s += t == QStringLiteral("\u25CF") ? QLatin1Char('x') : QLatin1Char('o');
         return s;
     };
     EXPECT_EQ(dots(QStringLiteral("meEnvTot")), QStringLiteral("xxo"));
-    EXPECT_EQ(Printed(doc, QStringLiteral("meEnvTotIndex")), QStringList{QStringLiteral("1.10")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meEnvTotIndex")), QStringList{QStringLiteral("1.10")});
     EXPECT_EQ(dots(QStringLiteral("mePrimMat")), QStringLiteral("xxo"));
     EXPECT_EQ(dots(QStringLiteral("mePrimQp")), QStringLiteral("xoo"));
     EXPECT_EQ(dots(QStringLiteral("mePrimTot")), QStringLiteral("xoo"));
-    EXPECT_EQ(Printed(doc, QStringLiteral("meEnvPts")), QStringList{QStringLiteral("31.3 / 40")});
-    EXPECT_EQ(Printed(doc, QStringLiteral("mePrimPts")), QStringList{QStringLiteral("12.5 / 20")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meEnvPts")), QStringList{QStringLiteral("31.3 / 40")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("mePrimPts")), QStringList{QStringLiteral("12.5 / 20")});
     // Only the new building's block.
-    EXPECT_TRUE(Printed(doc, QStringLiteral("meIecoName")).isEmpty());
-    EXPECT_TRUE(Printed(doc, QStringLiteral("meI__Lux_EnvHeading")).isEmpty());
+    EXPECT_TRUE(PrintedTexts(doc, QStringLiteral("meIecoName")).isEmpty());
+    EXPECT_TRUE(PrintedTexts(doc, QStringLiteral("meI__Lux_EnvHeading")).isEmpty());
 }
 
 TEST_F(LuxEcoReportTest, RenovationShowsTheIeco12BlockWithItsPoints)
 {
     res.elems = {Elem("Mur", 100, false, 1.0, 1.0), Elem("Fenêtre", 20, true, 1.08, 1.0)};
     const TReportDocument &doc = Show(true);
-    EXPECT_TRUE(Printed(doc, QStringLiteral("meEnvName")).isEmpty());
-    EXPECT_TRUE(Printed(doc, QStringLiteral("meE__Lux_EnvHeading")).isEmpty());
+    EXPECT_TRUE(PrintedTexts(doc, QStringLiteral("meEnvName")).isEmpty());
+    EXPECT_TRUE(PrintedTexts(doc, QStringLiteral("meE__Lux_EnvHeading")).isEmpty());
     const std::vector<TRow> rows = Rows(doc, QStringLiteral("meIeco"));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].dots, QStringLiteral("xoo"));
     // Share of the envelope 400 m² and 40 points weighted by it.
-    EXPECT_EQ(Printed(doc, QStringLiteral("meIecoShare")),
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meIecoShare")),
               (QStringList{QStringLiteral("0.25"), QStringLiteral("0.05")}));
-    EXPECT_EQ(Printed(doc, QStringLiteral("meIecoPts")),
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meIecoPts")),
               (QStringList{QStringLiteral("2.3 / 10"), QStringLiteral("2.3 / 2")}));
-    EXPECT_EQ(Printed(doc, QStringLiteral("meIecoPtsTot")), QStringList{QStringLiteral("18.8 / 12")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meIecoPtsTot")), QStringList{QStringLiteral("18.8 / 12")});
     // The primary-energy block is always there.
     EXPECT_EQ(Rows(doc, QStringLiteral("mePrim")).size(), 2u);
     EXPECT_EQ(Var("isReno"), QStringLiteral("1"));
@@ -215,7 +206,7 @@ TEST_F(LuxEcoReportTest, RenovationShowsTheIeco12BlockWithItsPoints)
     // The next report of a new building swaps the blocks back.
     const TReportDocument &again = Show(false);
     EXPECT_EQ(Rows(again, QStringLiteral("meEnv")).size(), 2u);
-    EXPECT_TRUE(Printed(again, QStringLiteral("meIecoName")).isEmpty());
+    EXPECT_TRUE(PrintedTexts(again, QStringLiteral("meIecoName")).isEmpty());
     EXPECT_EQ(Var("projectType"), QStringLiteral("Bâtiment Neuf"));
 }
 
@@ -269,7 +260,8 @@ TEST_F(LuxEcoReportTest, RatingDatesAndExpertOfTheProject)
     const QLocale locale;
     EXPECT_EQ(Var("LenozDate"), locale.toString(QDate(2024, 3, 1), QLocale::ShortFormat));
     EXPECT_EQ(Var("LenozDateValid"), locale.toString(QDate(2034, 2, 27), QLocale::ShortFormat));
-    EXPECT_EQ(Printed(doc, QStringLiteral("meLenozDateValid")), QStringList{QStringLiteral("27/02/2034")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meLenozDateValid")),
+              QStringList{QStringLiteral("27/02/2034")});
 }
 
 TEST_F(LuxEcoReportTest, NormSheetVariablesAreEmptied)
