@@ -418,34 +418,44 @@ QString TIndicatorValueFormat::Text(double value) const
 {
     // The choice and the separators of FormatIndicatorValue.
     const bool scientific = (value > 0 && value < FSmallest) || !(value <= 999999);
+    // The tables of the result pages format thousands of values on every
+    // refill: finite values are written straight from their digits into
+    // one buffer, as the patterns write them (at most 15 digits, 18 places
+    // before the separator, an exponent of three).
+    char16_t buf[64];
+    int len = 0;
+    auto put = [&buf, &len](char16_t c) { buf[len++] = c; };
+    auto putDigits = [&put](const std::string &digits, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            put(char16_t(digits[i]));
+    };
     if (scientific && std::isfinite(value)) {
-        // The pattern "0.##…E+00" the same way: one integer digit, the
-        // others after the separator, an exponent of at least two digits.
+        // "0.##…E+00": one integer digit, the others after the separator,
+        // an exponent of at least two digits.
         TDecimal d = toDecimal(value);
         roundToSignificant(d, 1 + FDigits);
         if (!d.digits.empty()) {
             const int exp10 = d.exponent - 1;
-            const QLatin1StringView digits(d.digits.data(), qsizetype(d.digits.size()));
-            QString text;
-            text.reserve(digits.size() + 8);
             if (d.negative)
-                text += QLatin1Char('-');
-            text += digits.first(1);
-            if (digits.size() > 1) {
-                text += FDecimal;
-                text += digits.sliced(1);
+                put(u'-');
+            putDigits(d.digits, 0, 1);
+            if (d.digits.size() > 1) {
+                put(FDecimal.unicode());
+                putDigits(d.digits, 1, d.digits.size());
             }
-            text += exp10 < 0 ? QLatin1StringView("E-") : QLatin1StringView("E+");
-            if (std::abs(exp10) < 10)
-                text += QLatin1Char('0');
-            text += QString::number(std::abs(exp10));
-            return text;
+            put(u'E');
+            put(exp10 < 0 ? u'-' : u'+');
+            char e[8];
+            const char *end = std::to_chars(e, e + sizeof e, std::abs(exp10)).ptr;
+            if (end - e < 2)
+                put(u'0');
+            for (const char *c = e; c < end; ++c)
+                put(char16_t(*c));
+            return QString(reinterpret_cast<const QChar *>(buf), len);
         }
     }
     if (!scientific && std::isfinite(value)) {
-        // The fixed pattern "#,0.##…" without its (NUL) separators, written
-        // straight from the digits: the tables of the result pages format
-        // thousands of values on every refill.
+        // "#,0.##…" without its (NUL) separators.
         TDecimal d = toDecimal(value);
         if (d.digits.empty() || d.exponent <= 18) {
             roundToSignificant(d, d.exponent + FDigits);
@@ -453,25 +463,24 @@ QString TIndicatorValueFormat::Text(double value) const
                 return QStringLiteral("0");
             const int n = int(d.digits.size());
             const int e = d.exponent;
-            QString text;
-            text.reserve(n + std::max(0, e - n) + std::max(0, -e) + 3);
             if (d.negative)
-                text += QLatin1Char('-');
-            const QLatin1StringView digits(d.digits.data(), n);
+                put(u'-');
             if (e <= 0) {
-                text += QLatin1Char('0');
-                text += FDecimal;
-                text += QString(-e, QLatin1Char('0'));
-                text += digits;
+                put(u'0');
+                put(FDecimal.unicode());
+                for (int i = 0; i < -e; ++i)
+                    put(u'0');
+                putDigits(d.digits, 0, std::size_t(n));
             } else if (e >= n) {
-                text += digits;
-                text += QString(e - n, QLatin1Char('0'));
+                putDigits(d.digits, 0, std::size_t(n));
+                for (int i = n; i < e; ++i)
+                    put(u'0');
             } else {
-                text += digits.first(e);
-                text += FDecimal;
-                text += digits.sliced(e);
+                putDigits(d.digits, 0, std::size_t(e));
+                put(FDecimal.unicode());
+                putDigits(d.digits, std::size_t(e), std::size_t(n));
             }
-            return text;
+            return QString(reinterpret_cast<const QChar *>(buf), len);
         }
     }
     const TFloatPattern &pattern = scientific ? FScientific : FFixed;
