@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
@@ -50,6 +51,11 @@ class MeteoDialogsTest : public EditingTestModule
   protected:
     void SetUp() override
     {
+        // One test moves the stand-in generator away that the others load
+        // from beside the test program, and the test runner starts these
+        // tests side by side in separate processes: they take turns.
+        generatorLock.setStaleLockTime(0);
+        generatorLock.lock();
         EditingTestModule::SetUp();
         FreeMeteonormDll();
     }
@@ -57,7 +63,10 @@ class MeteoDialogsTest : public EditingTestModule
     {
         FreeMeteonormDll();
         EditingTestModule::TearDown();
+        generatorLock.unlock();
     }
+
+    QLockFile generatorLock{MeteonormDefaultLibraryPath() + QStringLiteral(".lock")};
 
     TMeteoList &List() const { return *dm->MeteoList(); }
     QString CustomFile() const { return List().GetFileName(-1); }
