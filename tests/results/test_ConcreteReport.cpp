@@ -5,7 +5,7 @@
 
 #include "support/TestSupport.h"
 
-#include "PrintedTexts.h"
+#include "ReportTestTexts.h"
 #include "common/HostSlot.h"
 #include "common/Translater.h"
 #include "results/dmReportLCA.h"
@@ -309,16 +309,8 @@ TEST_F(ConcreteReportTest, PdfOfASmallRecipe)
 // dictionary, with the report's French text.
 TEST_F(ConcreteReportTest, EveryCaptionHasItsDictionaryRow)
 {
-    QFile file(AppDataPath("dico.kbm"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QHash<QString, QString> french;
-    const QRegularExpression row(QStringLiteral(
-        "^\"([^\"]*)\",\"[^\"]*\",\"[^\"]*\",\"[^\"]*\",\"([^\"]*)\",\"[^\"]+\",\"[^\"]+\",\"[^\"]+\","));
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))) {
-        const QRegularExpressionMatch m = row.match(line);
-        if (m.hasMatch())
-            french.insert(m.captured(1), m.captured(2));
-    }
+    const QHash<QString, QString> french = DictionaryFrenchTexts();
+    ASSERT_FALSE(french.isEmpty());
     TReport &report = module->frConcrete();
     int checked = 0;
     for (int i = 0; i < report.TranslatableObjectCount(); ++i) {

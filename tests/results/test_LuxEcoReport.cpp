@@ -5,7 +5,7 @@
 
 #include "support/TestSupport.h"
 
-#include "PrintedTexts.h"
+#include "ReportTestTexts.h"
 #include "common/HostSlot.h"
 #include "common/Translater.h"
 #include "project/PirdProject.h"
@@ -308,16 +308,8 @@ TEST_F(LuxEcoReportTest, PdfOfASmallResult)
 // the program's dictionary, with the report's French text.
 TEST_F(LuxEcoReportTest, EveryCaptionHasItsDictionaryRow)
 {
-    QFile file(AppDataPath("dico.kbm"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QHash<QString, QString> french;
-    const QRegularExpression row(QStringLiteral(
-        "^\"([^\"]*)\",\"[^\"]*\",\"[^\"]*\",\"[^\"]*\",\"([^\"]*)\",\"[^\"]+\",\"[^\"]+\",\"[^\"]+\","));
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = row.match(line);
-        if (m.hasMatch())
-            french.insert(m.captured(1), m.captured(2));
-    }
+    const QHash<QString, QString> french = DictionaryFrenchTexts();
+    ASSERT_FALSE(french.isEmpty());
     int checked = 0;
     for (TReport *report : {&module->frLuxEco(), &module->frLCAnorm()})
         for (int i = 0; i < report->TranslatableObjectCount(); ++i) {
