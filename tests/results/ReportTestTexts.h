@@ -1,7 +1,7 @@
 #pragma once
 
-// What the report tests read back: the texts a document printed and the
-// French texts of the program's dictionary.
+// What the report tests read back: how often a document was shown, the
+// texts it printed and the French texts of the program's dictionary.
 
 #include "support/TestSupport.h"
 
@@ -11,6 +11,19 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+
+// Counts the documents shown and keeps the page count of the last.
+class PreviewCounter : public IReportPreview
+{
+  public:
+    void ShowPreview(const TReportDocument &document) override
+    {
+        ++Shown;
+        Pages = document.PageCount();
+    }
+    int Shown = 0;
+    int Pages = 0;
+};
 
 // The texts a view printed on every page of a document, in page order.
 inline QStringList PrintedTexts(const TReportDocument &doc, const QString &view)

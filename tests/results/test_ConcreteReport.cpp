@@ -26,18 +26,6 @@
 namespace
 {
 
-class PreviewCounter : public IReportPreview
-{
-  public:
-    void ShowPreview(const TReportDocument &document) override
-    {
-        ++Shown;
-        Pages = document.PageCount();
-    }
-    int Shown = 0;
-    int Pages = 0;
-};
-
 TLCAEntry Entry(const char *name, double quantity, const char *unit, TLCAImpact data)
 {
     TLCAEntry e;

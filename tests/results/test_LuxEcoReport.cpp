@@ -25,18 +25,6 @@
 namespace
 {
 
-class PreviewCounter : public IReportPreview
-{
-  public:
-    void ShowPreview(const TReportDocument &document) override
-    {
-        ++Shown;
-        Pages = document.PageCount();
-    }
-    int Shown = 0;
-    int Pages = 0;
-};
-
 TLuxElemResult Elem(const char *name, double area, bool window, double ienv, double ienvRef)
 {
     TLuxElemResult e;
