@@ -112,6 +112,15 @@ class MatDBUpdateTest : public ::testing::Test
             WriteOptionString(optLocation_user, NetworkSection, NetworkKeyMaterialsDBSite, false, host));
     }
 
+    // Both indexes fetched; no value when no answer came.
+    static std::optional<bool> FetchIndexes(TMatDBUpdater &u)
+    {
+        std::optional<bool> answer;
+        u.DownloadIndexes([&answer](bool ok) { answer = ok; });
+        WaitUntil([&] { return answer.has_value(); }, 20000);
+        return answer;
+    }
+
     static void RunDownloads(TMatDBUpdater &u)
     {
         bool finished = false;
@@ -273,10 +282,7 @@ TEST_F(MatDBUpdateTest, BothIndexesAreFetchedWithTheUserAgent)
     server.Answer(QStringLiteral("/download/OtherFilesIndex.xml"), 200, "<OtherFilesIndex/>");
     auto u = Updater();
     EXPECT_EQ(u->IndexURL(), server.Url(QStringLiteral("/download/ProducerIndex.xml")));
-    std::optional<bool> answer;
-    u->DownloadIndexes([&answer](bool ok) { answer = ok; });
-    ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }, 20000));
-    EXPECT_TRUE(*answer);
+    EXPECT_EQ(FetchIndexes(*u), true);
     EXPECT_EQ(u->OtherText(), QByteArray("<OtherFilesIndex/>"));
     ASSERT_EQ(server.Requests().size(), 2);
     for (const TRecordedRequest &r : server.Requests())
@@ -290,10 +296,7 @@ TEST_F(MatDBUpdateTest, FailuresGiveTheServersOrTheNetworksExplanation)
     server.Answer(QStringLiteral("/p.xml"), 200, producerIndex(QString()));
     auto u = Updater();
     u->SetAddresses(server.Url(QStringLiteral("/p.xml")), server.Url(QStringLiteral("/o.xml")));
-    std::optional<bool> answer;
-    u->DownloadIndexes([&answer](bool ok) { answer = ok; });
-    ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }, 20000));
-    EXPECT_FALSE(*answer);
+    EXPECT_EQ(FetchIndexes(*u), false);
     EXPECT_EQ(u->LastHttpResult(), 404);
     EXPECT_EQ(u->NetworkErrorText(),
               QStringLiteral("Une erreur est survenue lors de la connexion au serveur de mise à jour\n\n"
@@ -308,10 +311,7 @@ TEST_F(MatDBUpdateTest, FailuresGiveTheServersOrTheNetworksExplanation)
     }
     auto v = Updater();
     v->SetAddresses(gone, gone);
-    answer.reset();
-    v->DownloadIndexes([&answer](bool ok) { answer = ok; });
-    ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }, 20000));
-    EXPECT_FALSE(*answer);
+    EXPECT_EQ(FetchIndexes(*v), false);
     EXPECT_LT(v->LastHttpResult(), 0);
     const QString text = v->NetworkErrorText();
     EXPECT_TRUE(
@@ -484,10 +484,7 @@ TEST_F(MatDBUpdateTest, TheProxySettingsApplyToTheseRequests)
     auto u = Updater();
     EXPECT_EQ(u->ApplyProxy(), QStringLiteral("127.0.0.1:%1").arg(proxy.Port()));
     u->SetAddresses(server.Url(QStringLiteral("/p.xml")), server.Url(QStringLiteral("/o.xml")));
-    std::optional<bool> answer;
-    u->DownloadIndexes([&answer](bool ok) { answer = ok; });
-    ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }, 20000));
-    EXPECT_TRUE(*answer);
+    EXPECT_EQ(FetchIndexes(*u), true);
     ASSERT_FALSE(proxy.Connects().isEmpty());
     EXPECT_EQ(proxy.Connects().first().Target, server.Host().toLatin1());
 }
@@ -667,10 +664,7 @@ TEST_F(MatDBUpdateTest, CutAndOversizedAnswersAreNetworkFailures)
     server.Answer(QStringLiteral("/o.xml"), 200, "<OtherFilesIndex/>");
     auto u = Updater();
     u->SetAddresses(server.Url(QStringLiteral("/p.xml")), server.Url(QStringLiteral("/o.xml")));
-    std::optional<bool> answer;
-    u->DownloadIndexes([&answer](bool ok) { answer = ok; });
-    ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }, 20000));
-    EXPECT_FALSE(*answer);
+    EXPECT_EQ(FetchIndexes(*u), false);
     EXPECT_LT(u->LastHttpResult(), 0);
     EXPECT_TRUE(u->ProducerText().isEmpty());
     EXPECT_TRUE(u->NetworkErrorText().contains(
