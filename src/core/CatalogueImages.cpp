@@ -96,9 +96,14 @@ void DownloadCatalogueImage(THttpClient &client, const QString &address, const Q
         return;
     }
     PrepareCatalogueClient(client);
-    client.GetToFile(address, cacheFile, [done = std::move(done)](const THttpResult &result) {
-        if (!result.ok && result.value.Status != -int(QNetworkReply::OperationCanceledError))
-            ShowUserError(result.value.WriteFailed ? WriteFailedText(result.error) : result.error);
-        done(result.ok);
-    });
+    THttpGetOptions options;
+    options.Kind = THttpKind::Picture;
+    client.GetToFile(
+        address, cacheFile,
+        [done = std::move(done)](const THttpResult &result) {
+            if (!result.ok && result.value.Status != -int(QNetworkReply::OperationCanceledError))
+                ShowUserError(result.value.WriteFailed ? WriteFailedText(result.error) : result.error);
+            done(result.ok);
+        },
+        options);
 }

@@ -11,9 +11,15 @@
 //    is never ignored. Redirects are followed only to https addresses.
 //  - A request that receives nothing for Timeout() milliseconds fails with
 //    the time-out error.
-//  - The answer's Status is the HTTP status whenever the server answered,
-//    else minus the QNetworkReply::NetworkError value (-4 a time-out, -5 an
-//    abort, -6 a refused certificate, ...).
+//  - Each kind of transfer has a size cap and an overall deadline
+//    (THttpKind, THttpLimits): an answer that announces or brings more
+//    bytes than the cap, or that is not complete by the deadline, however
+//    steadily it trickles, fails; nothing of it is kept.
+//  - The answer's Status is the HTTP status whenever the server answered in
+//    full, else minus the QNetworkReply::NetworkError value (-4 a time-out,
+//    -5 an abort, -6 a refused certificate, ...). An answer cut after its
+//    status line ("200 OK", then the connection lost) is such a network
+//    failure: its Status is negative and its body is dropped.
 //
 // One client runs any number of requests; Abort() ends them all. Each client
 // has its own network manager, hence its own proxy (ApplyProxyParams,
@@ -24,6 +30,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QNetworkProxy>
 #include <QObject>
@@ -58,9 +65,29 @@ struct THttpReply {
 using THttpResult = TResult<THttpReply>;
 using THttpDone = std::function<void(const THttpResult &)>;
 
+// What a request fetches; each kind has its own limits.
+enum class THttpKind {
+    Index,    // an index document (upgrades, libraries)
+    NewsPage, // the news page and the news date
+    Picture,  // a catalogue picture (or document)
+    Library,  // a material library or a plain data file of the library site
+    Package,  // an upgrade package
+};
+
+struct THttpLimits {
+    // Bytes of the body at most.
+    qint64 MaxBytes = 0;
+    // Milliseconds from the request to its last byte at most.
+    int DeadlineMs = 0;
+};
+
+// The program's limits of a kind.
+THttpLimits DefaultHttpLimits(THttpKind kind);
+
 struct THttpGetOptions {
     // Sent as If-Modified-Since when valid.
     QDateTime IfModifiedSince;
+    THttpKind Kind = THttpKind::Index;
 };
 
 class THttpClient : public QObject
@@ -81,6 +108,10 @@ class THttpClient : public QObject
     // Milliseconds without any data before a request fails (30 s by default).
     void SetTimeout(int milliseconds) { FTimeout = milliseconds; }
     int Timeout() const { return FTimeout; }
+    // The limits of a kind for this client's later requests (tests shorten
+    // them); DefaultHttpLimits until set.
+    void SetLimits(THttpKind kind, const THttpLimits &limits);
+    THttpLimits Limits(THttpKind kind) const;
 
     // GET into memory (the reply's Body).
     void Get(const QString &address, THttpDone done, const THttpGetOptions &options = {});
@@ -113,6 +144,7 @@ class THttpClient : public QObject
     QNetworkAccessManager *FManager;
     QString FUserAgent;
     int FTimeout = 30000;
+    QHash<int, THttpLimits> FLimits;
     std::list<std::unique_ptr<TTransfer>> FTransfers;
 };
 

@@ -78,6 +78,15 @@ std::unique_ptr<XmlDocument> parse(const QByteArray &text)
     return doc;
 }
 
+// A row naming a file, a folder or an address with a control character is
+// refused with the whole index, as an invalid id is.
+void checkNames(const TFileInfo &f)
+{
+    for (const QString *name : {&f.name, &f.href, &f.destDir})
+        if (HasControlCharacters(*name))
+            throw EMatDBUpdateError(UnsafeIndexNameText(ShownName(*name)));
+}
+
 bool validId(const QString &id)
 {
     return id == ZeroId || !QUuid::fromString(id.trimmed()).isNull();
@@ -156,6 +165,7 @@ QList<TFileInfo> ParseProducerIndex(const QByteArray &text, const TMaterialList 
         f.active = boolAttr(c, QStringLiteral("active"), true);
         f.destDir = c->attributeValue(QStringLiteral("destDir"));
         f.sig = c->value();
+        checkNames(f);
         f.enabled = true;
         f.matDB = list.GetMaterialsDBOfSupplierID(f.companyId);
         if (f.matDB) {
@@ -195,6 +205,7 @@ QList<TFileInfo> ParseOtherFilesIndex(const QByteArray &text, const QString &adv
         f.href = c->attributeValue(QStringLiteral("href")).trimmed();
         f.destDir = c->attributeValue(QStringLiteral("destDir"));
         f.sig = c->value();
+        checkNames(f);
         f.LocalVer = sameText(f.name, QStringLiteral("ADVERTS")) && ok ? installedAdverts : 0;
         f.LocalCRD = 0;
         f.checked = f.LocalVer < f.RemoteVer;
@@ -296,6 +307,24 @@ QString UnsafeIndexNameText(const QString &name)
     return t;
 }
 
+bool IsProgramOwnFileName(const QString &fileName)
+{
+    const QString name = fileName.trimmed().toLower();
+    // Options (the program's, the placement store's, the adverts' counter),
+    // the LCA display preferences, libraries and their backups, projects.
+    for (const char *suffix : {".opt", ".lca", ".cel", ".old", ".pird"})
+        if (name.endsWith(QLatin1String(suffix)))
+            return true;
+    const QString base = QFileInfo(name).baseName();
+    if (sameText(base, TMaterialList::CustomDBName) || sameText(base, TMaterialList::ProjectsDBName))
+        return true;
+    // What the program writes in the user's folder by name.
+    for (const char *own : {"proxy.dat", "customer.bmp", "update.bin", "update", "varnok-upgrade.lock"})
+        if (name == QLatin1String(own))
+            return true;
+    return false;
+}
+
 bool DataFileTarget(const QString &folder, const QString &destDir, const QString &href, QString &path,
                     QString &badName)
 {
@@ -304,8 +333,8 @@ bool DataFileTarget(const QString &folder, const QString &destDir, const QString
     const QUrl url(href);
     const QString urlPath = url.path();
     const QString fileName = urlPath.mid(urlPath.lastIndexOf(u'/') + 1);
-    if (!plainName(fileName)) {
-        badName = href;
+    if (!plainName(fileName) || HasControlCharacters(fileName)) {
+        badName = ShownName(href);
         return false;
     }
     QString dir = destDir;
@@ -315,11 +344,26 @@ bool DataFileTarget(const QString &folder, const QString &destDir, const QString
     if (!dir.isEmpty()) {
         segments = QString(dir).replace(u'\\', u'/').split(u'/');
         for (const QString &s : segments)
-            if (!plainName(s)) {
-                badName = destDir;
+            if (!plainName(s) || HasControlCharacters(s)) {
+                badName = ShownName(destDir);
                 return false;
             }
     }
+    // A library comes only through the library path (load check, version
+    // rule, backup); the user's settings and what the program writes never
+    // come from an index.
+    if (IsProgramOwnFileName(fileName)) {
+        badName = fileName;
+        return false;
+    }
+    // A file a reader of the program looks for goes where it looks; any
+    // other file into a folder of the downloads' own.
+    const bool readerPlace = segments.size() == 1 && sameText(segments.first(), DataFileReaderFolder) &&
+                             sameText(fileName, DataFileReaderName);
+    if (readerPlace)
+        segments = {DataFileReaderFolder};
+    else
+        segments.prepend(DownloadedDataFolder);
     QString current = IncludeTrailingPathDelimiter(folder);
     if (!QDir().mkpath(current))
         throw EMatDBUpdateError(QStringLiteral("Cannot create folder \"%1\"").arg(current));
@@ -333,7 +377,7 @@ bool DataFileTarget(const QString &folder, const QString &destDir, const QString
             throw EMatDBUpdateError(QStringLiteral("Cannot create folder \"%1\"").arg(next));
         current = IncludeTrailingPathDelimiter(next);
     }
-    if (!ResolveNameInFolder(current, fileName, path)) {
+    if (!ResolveNameInFolder(current, readerPlace ? DataFileReaderName : fileName, path)) {
         badName = fileName;
         return false;
     }
@@ -405,6 +449,9 @@ bool StoreDownloadedLibrary(TMaterialList &list, const QString &downloadFolder, 
     QString base = LibraryFileBase(name);
     if (base.isEmpty())
         base = QStringLiteral("zzz.") + NewGUIDString();
+    // Never in the place of the user's own libraries.
+    if (sameText(base, TMaterialList::CustomDBName) || sameText(base, TMaterialList::ProjectsDBName))
+        throw EMatDBUpdateError(UnsafeIndexNameText(name));
     if (!QDir().mkpath(downloadFolder))
         throw EMatDBUpdateError(QStringLiteral("Cannot create folder \"%1\"").arg(downloadFolder));
     QString target;
@@ -499,23 +546,31 @@ void TMatDBUpdater::DownloadIndexes(std::function<void(bool)> done)
         done(false);
     };
     emit Progress(0);
-    FClient->Get(FIndexURL, [this, done, fail](const THttpResult &first) {
-        if (!first.ok || first.value.Status != 200) {
-            fail(first);
-            return;
-        }
-        FProducerText = first.value.Body;
-        FClient->Get(FOtherURL, [this, done, fail](const THttpResult &second) {
-            if (!second.ok || second.value.Status != 200) {
-                fail(second);
+    THttpGetOptions index;
+    index.Kind = THttpKind::Index;
+    FClient->Get(
+        FIndexURL,
+        [this, done, fail, index](const THttpResult &first) {
+            if (!first.ok || first.value.Status != 200) {
+                fail(first);
                 return;
             }
-            FOtherText = second.value.Body;
-            FHTTPLastResult = 200;
-            emit Progress(1000);
-            done(true);
-        });
-    });
+            FProducerText = first.value.Body;
+            FClient->Get(
+                FOtherURL,
+                [this, done, fail](const THttpResult &second) {
+                    if (!second.ok || second.value.Status != 200) {
+                        fail(second);
+                        return;
+                    }
+                    FOtherText = second.value.Body;
+                    FHTTPLastResult = 200;
+                    emit Progress(1000);
+                    done(true);
+                },
+                index);
+        },
+        index);
 }
 
 QString TMatDBUpdater::NetworkErrorText() const
@@ -650,22 +705,30 @@ void TMatDBUpdater::NextRow()
     f.state = StateText(QStringLiteral("Running"));
     emit RowChanged(row);
     emit Progress(0);
+    THttpGetOptions library;
+    library.Kind = THttpKind::Library;
     try {
         if (f.notMatDB) {
             QString target, bad;
             if (!DataFileTarget(FDataFolder, f.destDir, f.href, target, bad))
                 throw EMatDBUpdateError(UnsafeIndexNameText(bad));
-            FClient->GetToFile(f.href, target, [this, row](const THttpResult &r) {
-                RowDone(row, r.ok ? QString() : (r.error.isEmpty() ? r.value.Reason : r.error));
-            });
+            FClient->GetToFile(
+                f.href, target,
+                [this, row](const THttpResult &r) {
+                    RowDone(row, r.ok ? QString() : (r.error.isEmpty() ? r.value.Reason : r.error));
+                },
+                library);
         } else if (f.isWeb) {
-            FClient->Get(f.href, [this, row](const THttpResult &r) {
-                if (!r.ok) {
-                    RowDone(row, r.error.isEmpty() ? r.value.Reason : r.error);
-                    return;
-                }
-                StoreLibraryRow(row, r.value.Body);
-            });
+            FClient->Get(
+                f.href,
+                [this, row](const THttpResult &r) {
+                    if (!r.ok) {
+                        RowDone(row, r.error.isEmpty() ? r.value.Reason : r.error);
+                        return;
+                    }
+                    StoreLibraryRow(row, r.value.Body);
+                },
+                library);
         } else {
             QFile file(f.href);
             if (!file.open(QIODevice::ReadOnly))

@@ -7,10 +7,15 @@
 //  - libraries in the downloaded-libraries folder (libfolder_downloadMCT,
 //    the user's data folder + "MCT/"), loaded at the next start in place of
 //    an older shipped one;
-//  - plain data files in the user's data folder + their destDir.
+//  - a plain data file where the program's reader of such a file looks for
+//    it (the adverts, "MCT/quar.ads" of the user's data folder), any other
+//    into a folder of their own, the user's data folder + "downloads/" +
+//    their destDir.
 // The program folder is never written. No name taken from an index becomes
-// a path outside these folders: a name that would is refused
-// ("UnsafeIndexName") and nothing is written for its row.
+// a path outside these folders, nor names the user's settings, a library or
+// a file the program writes itself: such a name is refused
+// ("UnsafeIndexName") and nothing is written for its row. A library comes
+// only through the library path (load check, version rule, backup).
 //
 // The user may also keep links to library files of their own (on disk or on
 // a network share), kept in the options section "MaterialsDBFiles", compared
@@ -101,10 +106,25 @@ void RemoveMaterialsDBLink(const QString &link);
 // "UnsafeIndexName" for a name.
 QString UnsafeIndexNameText(const QString &name);
 
-// Where a plain data file of the index goes: folder + destDir (cut at '/'
-// and '\', every part a plain name) + the last segment of the address's
-// path (a plain name). The sub-folders are created. False, with badName the
-// part refused, when a name is not plain.
+// The one plain data file a reader of the program looks for in the user's
+// data folder: the adverts.
+inline const QString DataFileReaderFolder = QStringLiteral("MCT");
+inline const QString DataFileReaderName = QStringLiteral("quar.ads");
+// The folder of every other plain data file, in the user's data folder.
+inline const QString DownloadedDataFolder = QStringLiteral("downloads");
+
+// Whether a file name is one a plain data file may not take: an options
+// file, the LCA preferences, a library or its backup (".cel", ".old", the
+// custom libraries under any extension), a project, or a file the program
+// writes in the user's folder (proxy.dat, customer.bmp, the upgrade files).
+bool IsProgramOwnFileName(const QString &fileName);
+
+// Where a plain data file of the index goes: folder + "MCT/quar.ads" for
+// the adverts (destDir "MCT", file "quar.ads", any case), else folder +
+// "downloads/" + destDir (cut at '/' and '\', every part a plain name) +
+// the last segment of the address's path (a plain name). The sub-folders
+// are created. False, with badName the part refused, when a name is not
+// plain, holds a control character or is one of the program's own.
 bool DataFileTarget(const QString &folder, const QString &destDir, const QString &href, QString &path,
                     QString &badName);
 

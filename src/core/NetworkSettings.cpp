@@ -48,3 +48,20 @@ QString NoServerConfiguredText(const QString &key)
         QStringLiteral("NoServerConfigured"),
         QStringLiteral("Aucun serveur n'est configuré : réglage [Network] %s du fichier Varnok.opt."), key);
 }
+
+bool HasControlCharacters(const QString &name)
+{
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+QString ShownName(const QString &name)
+{
+    QString shown = name;
+    for (QChar &c : shown)
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    return shown;
+}

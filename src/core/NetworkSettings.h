@@ -29,3 +29,10 @@ QString NoServerConfiguredText(const QString &key);
 
 // The translated text of a manual ident with its "%s" replaced by arg.
 QString NetworkText(const QString &ident, const QString &french, const QString &arg);
+
+// Whether a name read from a server holds a control character (C0, DEL or
+// C1: line breaks, escapes). Every index reader refuses such names: they
+// would end up in file names, commands and lines of text.
+bool HasControlCharacters(const QString &name);
+// The name with each control character shown as U+FFFD, for a message.
+QString ShownName(const QString &name);

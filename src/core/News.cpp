@@ -85,13 +85,18 @@ void TNewsCheck::Start(std::function<void(bool)> done)
             Qt::QueuedConnection);
         return;
     }
-    FClient->Get(address, [this, generation, done = std::move(done)](const THttpResult &result) {
-        if (generation != FGeneration)
-            return;
-        bool news = false;
-        if (result.ok && result.value.Status == 200)
-            if (const std::optional<int> day = NewsReplyDay(result.value.Body))
-                news = LastDateNews() < *day;
-        done(news);
-    });
+    THttpGetOptions options;
+    options.Kind = THttpKind::NewsPage;
+    FClient->Get(
+        address,
+        [this, generation, done = std::move(done)](const THttpResult &result) {
+            if (generation != FGeneration)
+                return;
+            bool news = false;
+            if (result.ok && result.value.Status == 200)
+                if (const std::optional<int> day = NewsReplyDay(result.value.Body))
+                    news = LastDateNews() < *day;
+            done(news);
+        },
+        options);
 }

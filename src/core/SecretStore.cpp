@@ -58,7 +58,7 @@ QString ReadSecret(const QString &key)
     return {};
 }
 
-void KeepSecret(const QString &key, const QString &value)
+bool KeepSecret(const QString &key, const QString &value)
 {
     TRunSecrets &run = RunSecrets();
     run.Known.insert(key, value);
@@ -66,16 +66,19 @@ void KeepSecret(const QString &key, const QString &value)
         // Nothing to lose: a store that cannot delete has nothing this run
         // would read back.
         SecretStore().Delete(key);
-        return;
+        return true;
     }
     const TSecretAnswer answer = SecretStore().Write(key, value);
-    if (answer.Status == TSecretStatus::Ok || run.Warned)
-        return;
+    if (answer.Status == TSecretStatus::Ok)
+        return true;
+    if (run.Warned)
+        return false;
     run.Warned = true;
     WarnUser(
         AppTexts().Translate(QStringLiteral("SecretStoreUnavailable"),
                              QStringLiteral("Aucun trousseau de mots de passe n'est disponible : le mot de "
                                             "passe est gardé jusqu'à la fermeture du programme.")));
+    return false;
 }
 
 void ForgetSecretsOfThisRun()

@@ -48,8 +48,8 @@ ISecretStore &SecretStore();
 QString ReadSecret(const QString &key);
 // Keeps the secret of key (an empty value deletes it). When the store cannot
 // take it, it lives in memory until the program ends and the user is warned
-// ("SecretStoreUnavailable"), once per run.
-void KeepSecret(const QString &key, const QString &value);
+// ("SecretStoreUnavailable"), once per run. True when the store holds it.
+bool KeepSecret(const QString &key, const QString &value);
 // Forgets what this run knows of every secret and whether the user was
 // warned (for a change of store).
 void ForgetSecretsOfThisRun();

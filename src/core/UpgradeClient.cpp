@@ -83,26 +83,35 @@ void TUpgradeClient::FetchIndex(bool showBeta, bool showAll, std::function<void(
     FLastResult = 0;
     FLastError.clear();
     FStatusText.clear();
-    FHttp->Get(IndexAddress(), [this, showBeta, showAll, done = std::move(done)](const THttpResult &r) {
-        FLastResult = r.value.Status;
-        FStatusText = QString::number(r.value.Status) + QLatin1Char(' ') + r.value.Reason;
-        if (r.value.Status == 200) {
-            try {
-                const auto index = TUpgradesXML::createFromBytes(r.value.Body);
-                QStringList bad;
-                FPackages = index->GetUpgradesInfo(showBeta, showAll, Settings.AppV1, Settings.AppV2,
-                                                   Settings.AppBuild, Settings.ActiveLang, &bad);
-                FBadEntries = bad;
-            } catch (const EAppError &) {
-                // An index that cannot be read offers nothing; the status
-                // stays 200, so the user reads that nothing is available.
-                FPackages.clear();
+    FIndexUnreadable = false;
+    THttpGetOptions options;
+    options.Kind = THttpKind::Index;
+    FHttp->Get(
+        IndexAddress(),
+        [this, showBeta, showAll, done = std::move(done)](const THttpResult &r) {
+            FLastResult = r.value.Status;
+            FStatusText = QString::number(r.value.Status) + QLatin1Char(' ') + r.value.Reason;
+            if (r.ok && r.value.Status == 200) {
+                try {
+                    const auto index = TUpgradesXML::createFromBytes(r.value.Body);
+                    QStringList bad;
+                    FPackages = index->GetUpgradesInfo(showBeta, showAll, Settings.AppV1, Settings.AppV2,
+                                                       Settings.AppBuild, Settings.ActiveLang, &bad);
+                    FBadEntries = bad;
+                } catch (const EAppError &e) {
+                    // An index that cannot be read is the server's failure,
+                    // never "you already have the latest version".
+                    FPackages.clear();
+                    FBadEntries.clear();
+                    FIndexUnreadable = true;
+                    FStatusText = e.Message();
+                }
+            } else {
+                FLastError = r.error;
             }
-        } else {
-            FLastError = r.error;
-        }
-        done();
-    });
+            done();
+        },
+        options);
 }
 
 QString TUpgradeClient::NetworkErrorText() const
@@ -128,31 +137,46 @@ void TUpgradeClient::Download(const TUpgradeInfo &package, std::function<void(co
     FStatusText.clear();
     QDir().mkpath(Settings.DataFolder);
     ForceDeleteFile(PackageFile());
-    const QString address = Join(BinaryAddress(), package.filename);
-    FHttp->GetToFile(address, PackageFile(),
-                     [this, address, package, done = std::move(done)](const THttpResult &r) {
-                         Fetched(address, false, package, done, r.value.Status, r.value.Reason, r.error);
-                     });
+    Fetch(Join(BinaryAddress(), package.filename), false, package, std::move(done));
 }
 
-void TUpgradeClient::Fetched(const QString &address, bool retried, const TUpgradeInfo &package,
-                             std::function<void(const TUpgradeDownload &)> done, int status,
-                             const QString &reason, const QString &error)
+void TUpgradeClient::Fetch(const QString &address, bool retried, const TUpgradeInfo &package,
+                           std::function<void(const TUpgradeDownload &)> done)
 {
+    THttpGetOptions options;
+    options.Kind = THttpKind::Package;
+    FHttp->GetToFile(
+        address, PackageFile(),
+        [this, retried, package, done = std::move(done)](const THttpResult &r) {
+            Fetched(retried, package, done, r);
+        },
+        options);
+}
+
+void TUpgradeClient::Fetched(bool retried, const TUpgradeInfo &package,
+                             std::function<void(const TUpgradeDownload &)> done, const THttpResult &r)
+{
+    const int status = r.value.Status;
     FLastResult = status;
-    FStatusText = QString::number(status) + QLatin1Char(' ') + reason;
-    FLastError = status == 200 ? QString() : error;
+    FStatusText = QString::number(status) + QLatin1Char(' ') + r.value.Reason;
+    FLastError = r.ok ? QString() : r.error;
     // A package missing on the download host may still lie beside the index.
     if (!retried && status >= 400 && status < 500 &&
         WithSlash(BinaryAddress()) != WithSlash(Settings.UpgradeURL)) {
-        const QString second = Join(Settings.UpgradeURL, package.filename);
-        FHttp->GetToFile(second, PackageFile(), [this, second, package, done](const THttpResult &r) {
-            Fetched(second, true, package, done, r.value.Status, r.value.Reason, r.error);
-        });
+        Fetch(Join(Settings.UpgradeURL, package.filename), true, package, std::move(done));
         return;
     }
-    Q_UNUSED(address);
-    if (status != 200) {
+    if (r.value.WriteFailed) {
+        // The network did its part; the data folder refused the file.
+        ForceDeleteFile(PackageFile());
+        TUpgradeDownload result;
+        result.Error = Texts.Text(QStringLiteral("UnableToUpgrade")) + QLatin1Char(' ') + r.error;
+        done(result);
+        return;
+    }
+    // Only a whole answer is a package: one cut after "200 OK" is the
+    // network's failure like any other.
+    if (!r.ok || status != 200) {
         ForceDeleteFile(PackageFile());
         TUpgradeDownload result;
         result.Error = NetworkErrorText();

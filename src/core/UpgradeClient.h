@@ -9,6 +9,7 @@
 // Nothing downloaded is kept, extracted or started before its SHA-256 is
 // found equal to the index's.
 
+#include "core/HttpClient.h"
 #include "core/UpgradeTexts.h"
 #include "core/Upgrades.h"
 
@@ -21,8 +22,6 @@
 
 #include <functional>
 #include <memory>
-
-class THttpClient;
 
 struct TUpgradeSettings {
     QString AppName = QStringLiteral("Varnok");
@@ -88,7 +87,15 @@ class TUpgradeClient : public QObject
     const QStringList &BadEntries() const { return FBadEntries; }
     // The HTTP status, or minus the network error.
     int LastResult() const { return FLastResult; }
+    // The server answered 200 with an index that does not read; the
+    // network error text then gives the reason.
+    bool IndexUnreadable() const { return FIndexUnreadable; }
+    // Whether the index was fetched and read (the list may be empty).
+    bool IndexRead() const { return FLastResult == 200 && !FIndexUnreadable; }
     QString LastError() const { return FLastError; }
+    // What the last transfer came to, for the status bar: the server's
+    // status ("200 OK") or the network's error.
+    QString StatusText() const { return FLastResult > 0 ? FStatusText : FLastError; }
     // The text shown when the index or a package could not be had.
     QString NetworkErrorText() const;
 
@@ -109,9 +116,10 @@ class TUpgradeClient : public QObject
     static QString UpdaterName();
 
   private:
-    void Fetched(const QString &address, bool retried, const TUpgradeInfo &package,
-                 std::function<void(const TUpgradeDownload &)> done, int status, const QString &reason,
-                 const QString &error);
+    void Fetch(const QString &address, bool retried, const TUpgradeInfo &package,
+               std::function<void(const TUpgradeDownload &)> done);
+    void Fetched(bool retried, const TUpgradeInfo &package,
+                 std::function<void(const TUpgradeDownload &)> done, const THttpResult &r);
     TUpgradeDownload CheckAndKeep(const TUpgradeInfo &package);
     TUpgradeDownload ReadyUpdater();
 
@@ -119,6 +127,7 @@ class TUpgradeClient : public QObject
     TAUpgradeInfo2 FPackages;
     QStringList FBadEntries;
     int FLastResult = 0;
+    bool FIndexUnreadable = false;
     QString FLastError;
     QString FStatusText;
     QString FSavedFile;

@@ -1,6 +1,11 @@
 #include "core/UpgradeUpload.h"
 
+#include "core/NetworkSettings.h"
 #include "core/SecretStore.h"
+
+#include "common/FileUtils.h"
+#include "common/UserPrompts.h"
+#include "common/Win1252.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -48,15 +53,67 @@ size_t Discard(char *, size_t size, size_t count, void *)
 
 } // namespace
 
-QString TakeUploadPassword(const QString &location)
+QString TakeUploadPassword(const QString &location, bool *stored)
 {
+    if (stored)
+        *stored = false;
     const QString trimmed = location.trimmed();
     QUrl url(trimmed);
     if (!url.isValid() || url.password().isEmpty())
         return trimmed;
-    KeepSecret(SecretKeyUpload, url.password());
+    const bool kept = KeepSecret(SecretKeyUpload, url.password());
+    if (stored)
+        *stored = kept;
     url.setPassword(QString());
     return url.toString();
+}
+
+QString TakeUploadPasswordFromIni(const QString &iniFile, const QString &section, const QString &key,
+                                  const QString &location)
+{
+    bool stored = false;
+    const QString shown = TakeUploadPassword(location, &stored);
+    if (!stored)
+        return shown;
+    QFile file(iniFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return shown;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    // Line by line, each with its own end, so that comments and the rest of
+    // the file stay as the developer wrote them.
+    QByteArray out;
+    QByteArray current;
+    bool replaced = false;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArray line = bytes.mid(start, end - start);
+        start = end;
+        const QByteArray text = line.trimmed();
+        if (text.startsWith('[') && text.endsWith(']')) {
+            current = text.mid(1, text.size() - 2).trimmed();
+        } else if (!replaced && current.compare(section.toLatin1(), Qt::CaseInsensitive) == 0) {
+            const qsizetype eq = line.indexOf('=');
+            if (eq > 0 && line.left(eq).trimmed().compare(key.toLatin1(), Qt::CaseInsensitive) == 0) {
+                const QByteArray ending = line.endsWith("\r\n") ? "\r\n" : line.endsWith('\n') ? "\n" : "";
+                qsizetype value = eq + 1;
+                while (value < line.size() && (line.at(value) == ' ' || line.at(value) == '\t'))
+                    ++value;
+                out += line.left(value) + Win1252::fromUnicode(shown) + ending;
+                replaced = true;
+                continue;
+            }
+        }
+        out += line;
+    }
+    if (replaced && !WriteFileAtomically(iniFile, out))
+        WarnUser(NetworkText(QStringLiteral("DevIniPasswordKept"),
+                             QStringLiteral("Le mot de passe est gardé dans le trousseau, mais il n'a pas pu "
+                                            "être retiré du fichier %s."),
+                             iniFile));
+    return shown;
 }
 
 QString UploadLocationForDisplay(const QString &location)
@@ -96,6 +153,14 @@ void TFtpTransfer::Start()
         url.host().isEmpty()) {
         emit Finished(false,
                       QStringLiteral("Not an FTP location: %1").arg(UploadLocationForDisplay(FLocation)));
+        return;
+    }
+    // The name goes into an FTP command: a line break in it would send a
+    // command of the index's choosing.
+    if (FRemoteName.isEmpty() || HasControlCharacters(FRemoteName) ||
+        FRemoteName.contains(QLatin1Char('/')) || FRemoteName == QLatin1String(".") ||
+        FRemoteName == QLatin1String("..")) {
+        emit Finished(false, QStringLiteral("Not a plain file name: \"%1\"").arg(ShownName(FRemoteName)));
         return;
     }
     const QByteArray user = url.userName().toUtf8();

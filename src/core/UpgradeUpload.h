@@ -12,8 +12,15 @@
 #include <QString>
 
 // A location text with any password taken out and kept in the secret
-// store; the text returned (and shown) carries none.
-QString TakeUploadPassword(const QString &location);
+// store; the text returned (and shown) carries none. stored: whether the
+// store holds the password (false also when there was none).
+QString TakeUploadPassword(const QString &location, bool *stored = nullptr);
+// The same for a location read from an INI file (the developer's dev.ini):
+// once the store holds the password, the key's line in the file is written
+// again without it, every other byte of the file kept. While no store takes
+// it, the file keeps it (the password lives in memory for this run).
+QString TakeUploadPasswordFromIni(const QString &iniFile, const QString &section, const QString &key,
+                                  const QString &location);
 // The location without password, for the screen and the log.
 QString UploadLocationForDisplay(const QString &location);
 

@@ -1,5 +1,7 @@
 #include "core/Upgrades.h"
 
+#include "core/NetworkSettings.h"
+
 #include "common/Clock.h"
 #include "common/FileUtils.h"
 #include "common/StrUtils.h"
@@ -182,6 +184,8 @@ TUpgradeInfo TUpgradesXML::GetUpgrade(int index) const
     const XmlElement *e = Entry(index);
     TUpgradeInfo info;
     info.filename = e->attributeValue(QStringLiteral("name"));
+    if (HasControlCharacters(info.filename))
+        throw EAppError(QStringLiteral("name \"%1\" holds control characters").arg(ShownName(info.filename)));
     info.V1 = IntAttribute(e, QStringLiteral("v1"), -1);
     info.V2 = IntAttribute(e, QStringLiteral("v2"), -1);
     info.Bld = IntAttribute(e, QStringLiteral("bld"), -1);
@@ -223,11 +227,15 @@ QString TUpgradesXML::EntryProblem(int index) const
     const QString betaText = e->attributeValue(QStringLiteral("beta"));
     if (!ParseBeta(betaText, beta))
         return QStringLiteral("beta \"%1\" is not a Boolean").arg(betaText);
+    const QString name = e->attributeValue(QStringLiteral("name"));
+    // A line break in a name would become a second command on the upload
+    // location, or a second line wherever the name is shown.
+    if (HasControlCharacters(name))
+        return QStringLiteral("name \"%1\" holds control characters").arg(ShownName(name));
     // Any folder does for the check: only the name's form matters.
     QString path;
-    if (!ResolveNameInFolder(GetExeFolder(), e->attributeValue(QStringLiteral("name")), path))
-        return QStringLiteral("name \"%1\" is not a file name")
-            .arg(e->attributeValue(QStringLiteral("name")));
+    if (!ResolveNameInFolder(GetExeFolder(), name, path))
+        return QStringLiteral("name \"%1\" is not a file name").arg(name);
     const QString sha = e->attributeValue(QStringLiteral("sha256")).trimmed().toLower();
     if (!sha.isEmpty() && !IsSha256Text(sha))
         return QStringLiteral("sha256 \"%1\" is not a SHA-256 digest").arg(sha);
@@ -277,7 +285,8 @@ TAUpgradeInfo2 TUpgradesXML::GetUpgradesInfo(bool showBeta, bool showAll, int V1
         const QString problem = EntryProblem(i);
         if (!problem.isEmpty()) {
             if (badEntries != nullptr)
-                badEntries->append(EntryName(i) + QStringLiteral(" (") + problem + QLatin1Char(')'));
+                badEntries->append(ShownName(EntryName(i)) + QStringLiteral(" (") + problem +
+                                   QLatin1Char(')'));
             continue;
         }
         TUpgradeInfo2 item;

@@ -73,7 +73,7 @@ class TUpgradesXML : public XmlDocument
     void addUpgrade(const QString &packageFile, int V1, int V2, int Bld, int minBld,
                     const QDateTime &packageTime, bool beta, const QStringList &infos, const QString &sha256);
     // Raises EConvertError when "lastWrite" or "date" is missing or not a
-    // timestamp.
+    // timestamp, EAppError when the name holds control characters.
     TUpgradeInfo GetUpgrade(int index) const;
     // Why the entry cannot be used (a bad timestamp, number, beta text or
     // package name), empty when it can.

@@ -1,6 +1,7 @@
 #include "core/dmTormeli.h"
 
 #include "core/OptionsFiles.h"
+#include "core/UpgradeUpload.h"
 
 #include "common/DicoFiles.h"
 #include "common/FileUtils.h"
@@ -149,6 +150,10 @@ void TdmTormeli::DataModuleCreate()
             FUpgradePath.clear();
             FFTPUpgradeInfo.clear();
         }
+        // A password written in the upload location moves to the secret
+        // store, and out of the file once the store holds it.
+        FFTPUpgradeInfo = TakeUploadPasswordFromIni(devIni, QStringLiteral("Upgrade"),
+                                                    QStringLiteral("FTPUpgradeInfo"), FFTPUpgradeInfo);
     }
 
     FApplicationOwner = QStringLiteral("Halvix");

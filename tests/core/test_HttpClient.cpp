@@ -251,3 +251,73 @@ TEST_F(HttpClientTest, DestroyingTheClientEndsItsRequestsWithoutAnswers)
     WaitUntil([] { return false; }, 1500);
     EXPECT_FALSE(answered);
 }
+
+// A hostile server: the body cut after "200 OK", an answer larger than the
+// cap of its kind (announced or not), and one trickling past the deadline.
+// Each fails as the network failure it is, into memory and into a file, and
+// nothing of it is kept.
+TEST_F(HttpClientTest, CutOversizedAndTricklingAnswersFailAndKeepNothing)
+{
+    const QByteArray body(4000, 'x');
+    TScriptedAnswer cut;
+    cut.Body = QByteArray(2000, 'c');
+    cut.CutAfter = 500;
+    server.Answer(QStringLiteral("/cut"), cut);
+    server.Answer(QStringLiteral("/large"), 200, body);
+    TScriptedAnswer unannounced;
+    unannounced.Body = body;
+    unannounced.NoLength = true;
+    server.Answer(QStringLiteral("/unannounced"), unannounced);
+    TScriptedAnswer trickle;
+    trickle.Body = QByteArray(200, 't');
+    trickle.TrickleMs = 20;
+    trickle.TrickleBytes = 2;
+    server.Answer(QStringLiteral("/trickle"), trickle);
+    server.Answer(QStringLiteral("/fits"), 200, QByteArray(3000, 'f'));
+
+    // An index may hold 3000 bytes and must come within 600 ms; the idle
+    // time-out never fires for a trickle.
+    client.SetLimits(THttpKind::Index, {3000, 600});
+    const struct {
+        const char *path;
+        int status;
+        const char *text;
+    } rows[] = {
+        {"/cut", -int(QNetworkReply::RemoteHostClosedError), "La connexion a été coupée avant la fin"},
+        {"/large", -int(QNetworkReply::UnknownContentError),
+         "La réponse du serveur dépasse la taille permise"},
+        {"/unannounced", -int(QNetworkReply::UnknownContentError),
+         "La réponse du serveur dépasse la taille permise"},
+        {"/trickle", -int(QNetworkReply::TimeoutError), "Le transfert n'a pas pu être achevé à temps"},
+    };
+    const QString target = File(QStringLiteral("kept.bin"));
+    for (const auto &row : rows) {
+        for (const bool toFile : {false, true}) {
+            SCOPED_TRACE(std::string(row.path) + (toFile ? " into a file" : " into memory"));
+            Write(target, "old");
+            QElapsedTimer clock;
+            clock.start();
+            const QString address = server.Url(QString::fromLatin1(row.path));
+            const THttpResult r = Fetch(client, address, toFile ? target : QString());
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.value.Status, row.status);
+            EXPECT_TRUE(r.error.startsWith(QString::fromUtf8(row.text))) << r.error.toStdString();
+            EXPECT_TRUE(r.error.contains(address)) << r.error.toStdString();
+            EXPECT_TRUE(r.value.Body.isEmpty());
+            EXPECT_FALSE(r.value.WriteFailed);
+            EXPECT_EQ(Read(target), QByteArray("old"));
+            EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("kept.bin")});
+            EXPECT_LT(clock.elapsed(), 3000);
+        }
+    }
+    // The cap is a limit of the kind: a picture may be larger.
+    EXPECT_EQ(
+        Fetch(client, server.Url(QStringLiteral("/large")), QString(), {QDateTime(), THttpKind::Picture})
+            .value.Body,
+        body);
+    // An answer at the cap, in time, comes whole.
+    const THttpResult fits = Fetch(client, server.Url(QStringLiteral("/fits")), target);
+    EXPECT_TRUE(fits.ok) << fits.error.toStdString();
+    EXPECT_EQ(Read(target), QByteArray(3000, 'f'));
+    EXPECT_FALSE(client.Busy());
+}

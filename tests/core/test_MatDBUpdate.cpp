@@ -112,6 +112,15 @@ class MatDBUpdateTest : public ::testing::Test
             WriteOptionString(optLocation_user, NetworkSection, NetworkKeyMaterialsDBSite, false, host));
     }
 
+    // Both indexes fetched; no value when no answer came.
+    static std::optional<bool> FetchIndexes(TMatDBUpdater &u)
+    {
+        std::optional<bool> answer;
+        u.DownloadIndexes([&answer](bool ok) { answer = ok; });
+        WaitUntil([&] { return answer.has_value(); }, 20000);
+        return answer;
+    }
+
     static void RunDownloads(TMatDBUpdater &u)
     {
         bool finished = false;
@@ -273,10 +282,7 @@ TEST_F(MatDBUpdateTest, BothIndexesAreFetchedWithTheUserAgent)
     server.Answer(QStringLiteral("/download/OtherFilesIndex.xml"), 200, "<OtherFilesIndex/>");
     auto u = Updater();
     EXPECT_EQ(u->IndexURL(), server.Url(QStringLiteral("/download/ProducerIndex.xml")));
-    std::optional<bool> answer;
-    u->DownloadIndexes([&answer](bool ok) { answer = ok; });
-    ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }, 20000));
-    EXPECT_TRUE(*answer);
+    EXPECT_EQ(FetchIndexes(*u), true);
     EXPECT_EQ(u->OtherText(), QByteArray("<OtherFilesIndex/>"));
     ASSERT_EQ(server.Requests().size(), 2);
     for (const TRecordedRequest &r : server.Requests())
@@ -290,10 +296,7 @@ TEST_F(MatDBUpdateTest, FailuresGiveTheServersOrTheNetworksExplanation)
     server.Answer(QStringLiteral("/p.xml"), 200, producerIndex(QString()));
     auto u = Updater();
     u->SetAddresses(server.Url(QStringLiteral("/p.xml")), server.Url(QStringLiteral("/o.xml")));
-    std::optional<bool> answer;
-    u->DownloadIndexes([&answer](bool ok) { answer = ok; });
-    ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }, 20000));
-    EXPECT_FALSE(*answer);
+    EXPECT_EQ(FetchIndexes(*u), false);
     EXPECT_EQ(u->LastHttpResult(), 404);
     EXPECT_EQ(u->NetworkErrorText(),
               QStringLiteral("Une erreur est survenue lors de la connexion au serveur de mise à jour\n\n"
@@ -308,10 +311,7 @@ TEST_F(MatDBUpdateTest, FailuresGiveTheServersOrTheNetworksExplanation)
     }
     auto v = Updater();
     v->SetAddresses(gone, gone);
-    answer.reset();
-    v->DownloadIndexes([&answer](bool ok) { answer = ok; });
-    ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }, 20000));
-    EXPECT_FALSE(*answer);
+    EXPECT_EQ(FetchIndexes(*v), false);
     EXPECT_LT(v->LastHttpResult(), 0);
     const QString text = v->NetworkErrorText();
     EXPECT_TRUE(
@@ -484,10 +484,7 @@ TEST_F(MatDBUpdateTest, TheProxySettingsApplyToTheseRequests)
     auto u = Updater();
     EXPECT_EQ(u->ApplyProxy(), QStringLiteral("127.0.0.1:%1").arg(proxy.Port()));
     u->SetAddresses(server.Url(QStringLiteral("/p.xml")), server.Url(QStringLiteral("/o.xml")));
-    std::optional<bool> answer;
-    u->DownloadIndexes([&answer](bool ok) { answer = ok; });
-    ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }, 20000));
-    EXPECT_TRUE(*answer);
+    EXPECT_EQ(FetchIndexes(*u), true);
     ASSERT_FALSE(proxy.Connects().isEmpty());
     EXPECT_EQ(proxy.Connects().first().Target, server.Host().toLatin1());
 }
@@ -545,7 +542,7 @@ TEST_F(MatDBUpdateTest, NamesFromTheIndexNeverLeaveTheUsersFolders)
     EXPECT_TRUE(stored.contains(QStringLiteral("..%2Fevil.cel")));
     for (const QString &s : stored)
         EXPECT_LE(QFileInfo(s).completeBaseName().size(), 64) << s.toStdString();
-    EXPECT_EQ(read(Data() + QStringLiteral("lca/sub/data.dat")), QByteArray("data"));
+    EXPECT_EQ(read(Data() + QStringLiteral("downloads/lca/sub/data.dat")), QByteArray("data"));
     // Nothing but these landed anywhere (the options and the libraries of
     // the user's own folder aside).
     QStringList everything = filesBelow(folders.Tmp.path());
@@ -554,6 +551,169 @@ TEST_F(MatDBUpdateTest, NamesFromTheIndexNeverLeaveTheUsersFolders)
                f.startsWith(QStringLiteral("user/Varnok/4/cust/")) || f.endsWith(QStringLiteral(".opt"));
     });
     EXPECT_EQ(everything.size(), 3) << everything.join(QLatin1Char(' ')).toStdString();
+}
+
+// A hostile index naming the user's own files: the options (whose servers
+// would then be the index's choice), the user's libraries and what the
+// program writes. Each row is refused with "Nom refusé" and never asked
+// for; the adverts still go where their reader looks, any other plain file
+// into the downloads' own folder, and a library only through the library
+// path.
+TEST_F(MatDBUpdateTest, TheUsersOwnFilesAreNeverTakenFromAnIndex)
+{
+    const QByteArray options = "[Network]\r\nWebSite=www.example.org\r\n";
+    write(Data() + QStringLiteral("Varnok.opt"), options);
+    write(folders.User() + QStringLiteral("cust/MaterialsDBCustom.cel"),
+          library(QStringLiteral("Mine"), OtherId, 1, 45000));
+    Load();
+    const QByteArray ownLibrary = read(folders.User() + QStringLiteral("cust/MaterialsDBCustom.cel"));
+    server.Answer(QStringLiteral("/ads/quar.ads"), 200, "id;name_fr;9\n");
+    server.Answer(QStringLiteral("/data/table.dat"), 200, "table");
+    const struct {
+        const char *destDir;
+        const char *file;
+    } refused[] = {
+        {"", "Varnok.opt"},
+        {"", "Varnok.auto.opt"},
+        {"", "ads.opt"},
+        {"", "Varnok.lca"},
+        {"", "proxy.dat"},
+        {"", "customer.bmp"},
+        {"", "update.bin"},
+        {"cust", "MaterialsDBCustom.cel"},
+        {"customdata", "MaterialsDBCustom.cel"},
+        {"MCT", "unchecked.cel"},
+        {"MCT", "Acme.cel.old"},
+        {"", "ProjectsDBCustom.xml"},
+        {"projects", "house.pird"},
+    };
+    QString others;
+    for (const auto &r : refused) {
+        const QString address = server.Url(QStringLiteral("/evil/") + QString::fromLatin1(r.file));
+        server.Answer(QStringLiteral("/evil/") + QString::fromLatin1(r.file), 200,
+                      "[Network]\r\nWebSite=evil\r\n");
+        others += QStringLiteral("<f name=\"x\" destDir=\"%1\" href=\"%2\"/>")
+                      .arg(QString::fromLatin1(r.destDir), address);
+    }
+    others +=
+        QStringLiteral("<ads name=\"ADVERTS\" KnownVersion=\"9\" destDir=\"mct\" href=\"%1\"/>"
+                       "<t name=\"table\" destDir=\"lca\" href=\"%2\"/>")
+            .arg(server.Url(QStringLiteral("/ads/quar.ads")), server.Url(QStringLiteral("/data/table.dat")));
+    auto u = Updater();
+    // A producer row of a plain file, and a library of the application's
+    // own id named after the user's library.
+    server.Answer(
+        QStringLiteral("/lib/MaterialsDBCustom.cel"), 200,
+        library(QStringLiteral("Custom"), QStringLiteral("00000000-0000-0000-0000-000000000000"), 1, 45000));
+    u->ProcessIndexes(
+        producerIndex(QStringLiteral("<company id=\"%1\" name=\"opt\" notMatDB=\"1\" href=\"%2\"/>"
+                                     "<company id=\"00000000-0000-0000-0000-000000000000\" name=\"c\" "
+                                     "KnownVersion=\"1\" href=\"%3\"/>")
+                          .arg(AcmeId, server.Url(QStringLiteral("/evil/Varnok.opt")),
+                               server.Url(QStringLiteral("/lib/MaterialsDBCustom.cel")))),
+        (QStringLiteral("<OtherFilesIndex>") + others + QStringLiteral("</OtherFilesIndex>")).toUtf8());
+    EXPECT_TRUE(u->CanDownload());
+    const QStringList before = filesBelow(folders.Tmp.path());
+    RunDownloads(*u);
+
+    const QList<TFileInfo> &rows = u->Downloads();
+    ASSERT_EQ(rows.size(), 2 + int(std::size(refused)) + 2);
+    const auto isRefused = [](const TFileInfo &r) {
+        return r.state.startsWith(QStringLiteral("Erreur: Nom refusé dans l'index : « "));
+    };
+    EXPECT_TRUE(isRefused(rows[0])) << rows[0].state.toStdString();
+    EXPECT_TRUE(isRefused(rows[1])) << rows[1].state.toStdString();
+    for (int i = 0; i < int(std::size(refused)); ++i)
+        EXPECT_TRUE(isRefused(rows[2 + i])) << refused[i].file << ": " << rows[2 + i].state.toStdString();
+    EXPECT_EQ(rows[rows.size() - 2].state, QStringLiteral("Fait"));
+    EXPECT_EQ(rows.last().state, QStringLiteral("Fait"));
+    // Nothing refused was even asked for; the library was, and not kept.
+    for (const TRecordedRequest &r : server.Requests())
+        EXPECT_FALSE(r.Path.startsWith("/evil/")) << r.Path.constData();
+    EXPECT_EQ(read(Data() + QStringLiteral("Varnok.opt")), options);
+    EXPECT_EQ(read(folders.User() + QStringLiteral("cust/MaterialsDBCustom.cel")), ownLibrary);
+    EXPECT_FALSE(u->Updated());
+    // The plain files that may come did, each in its place.
+    EXPECT_EQ(read(Download() + QStringLiteral("quar.ads")), QByteArray("id;name_fr;9\n"));
+    EXPECT_EQ(read(Data() + QStringLiteral("downloads/lca/table.dat")), QByteArray("table"));
+    QStringList after = filesBelow(folders.Tmp.path());
+    for (const QString &f : before)
+        after.removeOne(f);
+    EXPECT_EQ(after, (QStringList{QStringLiteral("user/Varnok/4/MCT/quar.ads"),
+                                  QStringLiteral("user/Varnok/4/downloads/lca/table.dat")}));
+
+    // The names themselves, as the rule answers them.
+    for (const char *name : {"VARNOK.OPT", "x.Cel", "materialsdbcustom.txt", "update"})
+        EXPECT_TRUE(IsProgramOwnFileName(QString::fromLatin1(name))) << name;
+    for (const char *name : {"quar.ads", "table.dat", "option.txt", "updates.txt"})
+        EXPECT_FALSE(IsProgramOwnFileName(QString::fromLatin1(name))) << name;
+}
+
+// Indexes and libraries cut after "200 OK", or larger than their cap, are
+// network failures: the index page explains the network's error (not a
+// server's "OK"), and a library row ends in error with nothing stored.
+TEST_F(MatDBUpdateTest, CutAndOversizedAnswersAreNetworkFailures)
+{
+    Load();
+    const QByteArray index = producerIndex(
+        QStringLiteral("<company id=\"%1\" name=\"Acme\" KnownVersion=\"1\" href=\"x\"/>").arg(AcmeId));
+    TScriptedAnswer cutIndex;
+    cutIndex.Body = index;
+    cutIndex.CutAfter = 30;
+    server.Answer(QStringLiteral("/p.xml"), cutIndex);
+    server.Answer(QStringLiteral("/o.xml"), 200, "<OtherFilesIndex/>");
+    auto u = Updater();
+    u->SetAddresses(server.Url(QStringLiteral("/p.xml")), server.Url(QStringLiteral("/o.xml")));
+    EXPECT_EQ(FetchIndexes(*u), false);
+    EXPECT_LT(u->LastHttpResult(), 0);
+    EXPECT_TRUE(u->ProducerText().isEmpty());
+    EXPECT_TRUE(u->NetworkErrorText().contains(
+        QStringLiteral("votre système a raporté l'erreur réseau: La connexion a été coupée")))
+        << u->NetworkErrorText().toStdString();
+
+    const QByteArray offered = library(QStringLiteral("Acme"), AcmeId, 1, 45000);
+    TScriptedAnswer cutLibrary;
+    cutLibrary.Body = offered;
+    cutLibrary.CutAfter = offered.size() / 2;
+    server.Answer(QStringLiteral("/cut.cel"), cutLibrary);
+    u->Client().SetLimits(THttpKind::Library, {offered.size() + 100, 60000});
+    server.Answer(QStringLiteral("/large.cel"), 200, offered + QByteArray(200, ' '));
+    u->ProcessIndexes(
+        producerIndex(QStringLiteral("<company id=\"%1\" name=\"A\" KnownVersion=\"1\" href=\"%2\"/>"
+                                     "<company id=\"%3\" name=\"B\" KnownVersion=\"1\" href=\"%4\"/>")
+                          .arg(AcmeId, server.Url(QStringLiteral("/cut.cel")), OtherId,
+                               server.Url(QStringLiteral("/large.cel")))),
+        QByteArray());
+    RunDownloads(*u);
+    ASSERT_EQ(u->Downloads().size(), 2);
+    EXPECT_TRUE(u->Downloads()[0].state.startsWith(QStringLiteral("Erreur: La connexion a été coupée")))
+        << u->Downloads()[0].state.toStdString();
+    EXPECT_TRUE(u->Downloads()[1].state.startsWith(QStringLiteral("Erreur: La réponse du serveur dépasse")))
+        << u->Downloads()[1].state.toStdString();
+    EXPECT_FALSE(u->Updated());
+    EXPECT_TRUE(filesBelow(Download()).isEmpty());
+}
+
+// Names with control characters refuse the index that carries them.
+TEST_F(MatDBUpdateTest, IndexNamesWithControlCharactersAreRefused)
+{
+    const TMaterialList &l = Load();
+    for (const char *attribute :
+         {"name=\"a&#10;b\"", "href=\"https://x/a&#13;&#10;b.cel\"", "destDir=\"a&#x85;b\" notMatDB=\"1\""}) {
+        SCOPED_TRACE(attribute);
+        const QByteArray company = "<company id=\"" + AcmeId.toLatin1() + "\" " + attribute + "/>";
+        try {
+            ParseProducerIndex(producerIndex(QString::fromLatin1(company)), l);
+            ADD_FAILURE() << "accepted";
+        } catch (const EMatDBUpdateError &e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Nom refusé dans l'index : « ")));
+            for (const QChar c : e.Message())
+                EXPECT_NE(c.category(), QChar::Other_Control);
+        }
+        EXPECT_THROW(ParseOtherFilesIndex(
+                         "<OtherFilesIndex><f " + QByteArray(attribute) + "/></OtherFilesIndex>", QString()),
+                     EMatDBUpdateError);
+    }
 }
 
 TEST_F(MatDBUpdateTest, AWithdrawnProducersLibraryIsDeletedOnlyWhenTheUserAgrees)

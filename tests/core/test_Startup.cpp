@@ -2,6 +2,7 @@
 
 #include "CoreTestFolders.h"
 #include "support/FakeMainFormHost.h"
+#include "support/FakeSecretStore.h"
 #include "support/TestSupport.h"
 
 #include "core/CoreStartup.h"
@@ -94,18 +95,54 @@ TEST(DataModule, UserModeWithoutDevIni)
 TEST(DataModule, DeveloperModeFromTheProgramFolder)
 {
     CoreTestFolders f;
-    f.Write(f.Program + "dev.ini", "[dev]\r\nsaveDico=1\r\n[Upgrade]\r\nFTPUpgradeInfo=ftp://u:p@host/\r\n");
+    f.Write(f.Program + "dev.ini", "[dev]\r\nsaveDico=1\r\n[Upgrade]\r\nFTPUpgradeInfo=ftp://u@host/\r\n");
     TdmTormeli dm;
     EXPECT_TRUE(dm.devVersion());
     EXPECT_TRUE(dm.ShowAndSaveDico());
     EXPECT_EQ(dm.UpgradePath(), QString()); // no default destination
-    EXPECT_EQ(dm.FTPUpgradeInfo(), "ftp://u:p@host/");
+    EXPECT_EQ(dm.FTPUpgradeInfo(), "ftp://u@host/");
 
     f.Write(f.Program + "dev.ini", "[Upgrade]\r\nUpgradePath=/srv/upgrades\r\n");
     TdmTormeli dm2;
     EXPECT_TRUE(dm2.devVersion());
     EXPECT_FALSE(dm2.ShowAndSaveDico());
     EXPECT_EQ(dm2.UpgradePath(), "/srv/upgrades");
+}
+
+// A password written in the upload location moves to the secret store and,
+// once the store holds it, out of dev.ini; the rest of the file stays as the
+// developer wrote it. Without a store the file keeps it.
+TEST(DataModule, TheUploadPasswordOfDevIniMovesToTheSecretStore)
+{
+    const QByteArray written = "; the developer's notes\r\n[dev]\r\nsaveDico=0\r\n[Upgrade]\r\n"
+                               "UpgradePath=/srv/upgrades\r\nftpUpgradeInfo = ftps://dev:s3cret@host/up/\r\n"
+                               "; kept\r\n";
+    {
+        CoreTestFolders f;
+        f.Write(f.Program + "dev.ini", written);
+        FakeSecretStore store;
+        FakeMainFormHost host;
+        TdmTormeli dm;
+        EXPECT_EQ(store.Secrets.value(SecretKeyUpload), QStringLiteral("s3cret"));
+        EXPECT_EQ(dm.FTPUpgradeInfo(), "ftps://dev@host/up/");
+        EXPECT_EQ(f.Read(f.Program + "dev.ini"),
+                  QByteArray(written).replace("ftps://dev:s3cret@host/up/", "ftps://dev@host/up/"));
+        EXPECT_TRUE(host.Dialogs.isEmpty());
+    }
+    {
+        CoreTestFolders f;
+        f.Write(f.Program + "dev.ini", written);
+        FakeSecretStore store;
+        store.Unavailable = true;
+        FakeMainFormHost host;
+        TdmTormeli dm;
+        EXPECT_EQ(f.Read(f.Program + "dev.ini"), written);
+        EXPECT_EQ(dm.FTPUpgradeInfo(), "ftps://dev@host/up/");
+        // For this run the password is known all the same; the user is told.
+        EXPECT_EQ(ReadSecret(SecretKeyUpload), QStringLiteral("s3cret"));
+        ASSERT_EQ(host.Dialogs.size(), 1);
+        EXPECT_EQ(host.Dialogs.first().DlgType, mtWarning);
+    }
 }
 
 TEST(DataModule, DictionaryIsWrittenBackOnlyInDeveloperModeAndNeverOverAReadOnlyFile)

@@ -276,3 +276,63 @@ TEST_F(UpgradeClientTest, ALockHeldElsewhereOrAnUpdaterThatCannotStart)
     EXPECT_FALSE(client.StartUpdater());
     EXPECT_FALSE(client.RestartMode());
 }
+
+// An index or a package cut after "200 OK" is the network's failure, told
+// with the network's text: never "you already have the latest version",
+// never a file error, and nothing of it is kept.
+TEST_F(UpgradeClientTest, AnswersCutAfterTheirStatusReadAsNetworkFailures)
+{
+    const QByteArray zip = Package();
+    const QByteArray index = "<upgrades>" + IndexEntry("p.zip", 101, SHA256OfString(zip, 1)) + "</upgrades>";
+    TScriptedAnswer cutIndex;
+    cutIndex.Body = index;
+    cutIndex.CutAfter = index.size() / 2;
+    server.Answer(QStringLiteral("/download/upgrades-Varnok/Varnok-upgrades.xml"), cutIndex);
+    FetchIndex();
+    EXPECT_LT(client.LastResult(), 0);
+    EXPECT_FALSE(client.IndexRead());
+    EXPECT_TRUE(client.Packages().isEmpty());
+    const QString text = client.NetworkErrorText();
+    EXPECT_TRUE(text.contains(QStringLiteral("votre système a raporté l'erreur réseau: La connexion a été "
+                                             "coupée avant la fin de la réponse")))
+        << text.toStdString();
+
+    TScriptedAnswer cutPackage;
+    cutPackage.Body = zip;
+    cutPackage.CutAfter = zip.size() / 2;
+    server.Answer(QStringLiteral("/download/upgrades-Varnok/p.zip"), cutPackage);
+    const TUpgradeDownload d = Download(Info(QStringLiteral("p.zip"), SHA256OfString(zip, 1)));
+    EXPECT_EQ(d.Outcome, TUpgradeOutcome::Failed);
+    EXPECT_TRUE(d.NetworkError);
+    EXPECT_EQ(d.Error, client.NetworkErrorText());
+    EXPECT_TRUE(d.Error.contains(QStringLiteral("coupée avant la fin"))) << d.Error.toStdString();
+    EXPECT_FALSE(QFile::exists(client.PackageFile()));
+    EXPECT_TRUE(DownloadFolderEmpty());
+
+    // A package past its cap or its deadline fails the same way.
+    client.Http().SetLimits(THttpKind::Package, {zip.size() - 1, 60000});
+    server.Answer(QStringLiteral("/download/upgrades-Varnok/p.zip"), 200, zip);
+    const TUpgradeDownload large = Download(Info(QStringLiteral("p.zip"), SHA256OfString(zip, 1)));
+    EXPECT_TRUE(large.NetworkError);
+    EXPECT_TRUE(large.Error.contains(QStringLiteral("dépasse la taille permise")))
+        << large.Error.toStdString();
+    EXPECT_FALSE(QFile::exists(client.PackageFile()));
+}
+
+// A whole answer that is no index is the server's failure too.
+TEST_F(UpgradeClientTest, AnUnreadableIndexIsAFailureNotNews)
+{
+    server.Answer(QStringLiteral("/download/upgrades-Varnok/Varnok-upgrades.xml"), 200,
+                  "<upgrades><upgrade name=\"a.zip\"");
+    FetchIndex();
+    EXPECT_EQ(client.LastResult(), 200);
+    EXPECT_TRUE(client.IndexUnreadable());
+    EXPECT_FALSE(client.IndexRead());
+    EXPECT_TRUE(client.NetworkErrorText().startsWith(
+        QStringLiteral("Une erreur est survenue lors de la connexion au serveur de mise à jour\r\n\r\nLe "
+                       "serveur de mise à jour a répondue avec l'erreur: ")));
+
+    server.Answer(QStringLiteral("/download/upgrades-Varnok/Varnok-upgrades.xml"), 200, "<upgrades/>");
+    FetchIndex();
+    EXPECT_TRUE(client.IndexRead());
+}

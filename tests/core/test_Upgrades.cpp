@@ -133,6 +133,37 @@ TEST(UpgradesIndex, BrokenEntriesAreSkippedAndReportedTheOthersKept)
     EXPECT_THROW(noDate->GetUpgrade(0), EConvertError);
 }
 
+// A line break in a name would be a second FTP command on the upload
+// location and a second line wherever the name is shown: every control
+// character refuses the entry, markup does not.
+TEST(UpgradesIndex, NamesWithControlCharactersAreRefused)
+{
+    const struct {
+        const char *name;
+        bool refused;
+    } rows[] = {
+        {"a&#10;DELE other.zip", true}, {"a&#13;&#10;b.zip", true}, {"a&#9;b.zip", true},
+        {"a&#x7f;b.zip", true},         {"a&#x85;b.zip", true},     {"&lt;img src=x.png&gt;.zip", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto index =
+            IndexOf(Entry(QByteArray("name=\"") + row.name + "\" v1=\"4\" v2=\"0\" bld=\"1\""));
+        QStringList bad;
+        const TAUpgradeInfo2 list = index->GetUpgradesInfo(true, true, 3, 5, 0, 0, &bad);
+        EXPECT_EQ(list.isEmpty(), row.refused);
+        ASSERT_EQ(bad.size(), row.refused ? 1 : 0);
+        if (!row.refused)
+            continue;
+        EXPECT_TRUE(bad.at(0).contains(QStringLiteral("holds control characters")))
+            << bad.at(0).toStdString();
+        // Shown without the characters themselves.
+        for (const QChar c : bad.at(0))
+            EXPECT_NE(c.category(), QChar::Other_Control);
+        EXPECT_THROW(index->GetUpgrade(0), EAppError);
+    }
+}
+
 TEST(UpgradesIndex, NewUpgradesWithTheHighestAllowedVersionAndMinimumBuild)
 {
     const auto index = IndexOf(Entry(R"(name="a.zip" v1="3" v2="6" bld="10" minbld="100" beta="0")") +

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 QString TestCaFile()
@@ -237,22 +238,44 @@ void TLoopbackHttpsServer::Respond(QTcpSocket *socket, const TRecordedRequest &r
         answer.Status = 404;
 
     QPointer<QTcpSocket> guard(socket);
-    auto send = [guard, answer] {
+    auto send = [this, guard, answer] {
         if (!guard)
             return;
         if (answer.CloseWithoutAnswer) {
             guard->abort();
             return;
         }
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.Status) + ' ' +
-                         (answer.Reason.isEmpty() ? StandardReason(answer.Status) : answer.Reason) + "\r\n";
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.Status) + ' ' +
+                          (answer.Reason.isEmpty() ? StandardReason(answer.Status) : answer.Reason) + "\r\n";
         for (const auto &h : answer.Headers)
-            out += h.first + ": " + h.second + "\r\n";
-        out += "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\n";
-        out += "Connection: close\r\n\r\n";
-        out += answer.Body;
-        guard->write(out);
-        guard->disconnectFromHost();
+            head += h.first + ": " + h.second + "\r\n";
+        if (!answer.NoLength)
+            head += "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\n";
+        head += "Connection: close\r\n\r\n";
+        const QByteArray body = answer.CutAfter >= 0 ? answer.Body.left(answer.CutAfter) : answer.Body;
+        if (answer.TrickleMs <= 0) {
+            guard->write(head + body);
+            guard->disconnectFromHost();
+            return;
+        }
+        guard->write(head);
+        // One piece a tick, until the body is out or the client is gone.
+        auto *timer = new QTimer(guard);
+        auto sent = std::make_shared<qsizetype>(0);
+        const qsizetype piece = std::max<qsizetype>(1, answer.TrickleBytes);
+        connect(timer, &QTimer::timeout, this, [guard, timer, sent, body, piece] {
+            if (!guard || guard->state() != QAbstractSocket::ConnectedState) {
+                timer->stop();
+                return;
+            }
+            guard->write(body.mid(*sent, piece));
+            *sent += piece;
+            if (*sent >= body.size()) {
+                timer->stop();
+                guard->disconnectFromHost();
+            }
+        });
+        timer->start(answer.TrickleMs);
     };
     if (answer.DelayMs > 0)
         QTimer::singleShot(answer.DelayMs, this, send);

@@ -7,7 +7,9 @@
 //    127.0.0.1 and localhost signed by the test authority of tests/data/net
 //    (see make-certs.sh there), or any other certificate. Answers are
 //    scripted per path (status, headers, body, delay, or a connection closed
-//    without answer); unscripted paths get 404. Every request is recorded.
+//    without answer, or a hostile server's ways: a body cut short of its
+//    announced length, one without length, one trickling in small pieces);
+//    unscripted paths get 404. Every request is recorded.
 //    The client trusts the test authority only when the test says so:
 //    AddTrustedCaCertificates(TestCaFile()) (core/HttpClient.h).
 //  - TLoopbackProxyStub: an HTTP proxy that opens CONNECT tunnels, asking
@@ -50,6 +52,15 @@ struct TScriptedAnswer {
     int DelayMs = 0;
     // The connection is closed without any answer.
     bool CloseWithoutAnswer = false;
+    // The connection is closed after this many bytes of the body, the
+    // Content-Length still announcing all of it (-1: the whole body).
+    qsizetype CutAfter = -1;
+    // No Content-Length: the body ends when the connection does.
+    bool NoLength = false;
+    // The body goes TrickleBytes at a time, one piece every TrickleMs
+    // (0: at once).
+    int TrickleMs = 0;
+    qsizetype TrickleBytes = 1;
 };
 
 struct TRecordedRequest {

@@ -28,7 +28,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -1215,13 +1214,6 @@ void TfmMain::me__openCustomFolderClick(int Tag)
     const QString folder = TdmTormeli::GetOptionsFolder(TOptLocation(Tag), true);
     if (!folder.isEmpty())
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-}
-
-void TfmMain::paProjectOptionEditDblClick()
-{
-    Guarded(this, [this] {
-        QApplication::clipboard()->setText(FServices.Results->GetProjectCalcOptionsText(*this));
-    });
 }
 
 // ---- home-tab switches ----------------------------------------------------------------

@@ -128,10 +128,6 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     const TRecentList &MRUFolders() const { return FMRUFolders; }
     QString DialogFolder() const { return FDialogFolder; }
 
-    // The double click on the project page's calculation-options panel: the
-    // text of the project's calculation options goes to the clipboard.
-    void paProjectOptionEditDblClick();
-
     // ---- language -------------------------------------------------------------
     void meOptionsLangAnyClick(int Lang);
 

@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -137,6 +138,8 @@ TfmMatDBUpdate::TfmMatDBUpdate(QWidget *parent, TMaterialList *list, const QStri
     pbIndex->setObjectName(QStringLiteral("pbIndex"));
     pbIndex->setRange(0, 1000);
     laConnexionInfo = wrapped(QStringLiteral("laConnexionInfo"), paDownloadIndex);
+    // It quotes the server's status text: never markup.
+    laConnexionInfo->setTextFormat(Qt::PlainText);
     laConnexionInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     laConnexionInfo->hide();
     laSelect = new QLabel(paDownloadIndex);
@@ -487,7 +490,7 @@ void TfmMatDBUpdate::UpdateNextButton()
 void TfmMatDBUpdate::ProxyParamsClick()
 {
     TProxyParams params;
-    if (!EditProxyParams(params, QString(), {}, this))
+    if (!EditProxyParams(params, QString(), tr_, this))
         return;
     QString text;
     FUpdater->ApplyProxy(params, text);
@@ -570,7 +573,8 @@ void TfmMatDBUpdate::UpdateDownloadRow(int row)
         item->setText(1, rows[row].state);
         item->setText(2, FormatIndexDate(rows[row].LocalCRD));
         item->setData(2, SortRole, rows[row].LocalCRD);
-        item->setToolTip(1, rows[row].state);
+        // The state may quote the server: shown as it stands.
+        item->setToolTip(1, Qt::convertFromPlainText(rows[row].state, Qt::WhiteSpaceNormal));
         break;
     }
 }

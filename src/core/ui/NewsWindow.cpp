@@ -113,15 +113,20 @@ void TfmNews::Navigate()
     LoadProxyParams(proxy);
     QString shown;
     ApplyProxyParams(*FClient, proxy, shown);
-    FClient->Get(FURL, [this](const THttpResult &result) {
-        if (result.ok && result.value.Status == 200) {
-            WebNews->setHtml(PageText(result.value.Body));
-            return;
-        }
-        WebNews->setPlainText(NetworkText(QStringLiteral("NewsUnavailable"),
-                                          QStringLiteral("Les nouvelles n'ont pas pu être chargées : %s"),
-                                          result.error));
-    });
+    THttpGetOptions options;
+    options.Kind = THttpKind::NewsPage;
+    FClient->Get(
+        FURL,
+        [this](const THttpResult &result) {
+            if (result.ok && result.value.Status == 200) {
+                WebNews->setHtml(PageText(result.value.Body));
+                return;
+            }
+            WebNews->setPlainText(NetworkText(QStringLiteral("NewsUnavailable"),
+                                              QStringLiteral("Les nouvelles n'ont pas pu être chargées : %s"),
+                                              result.error));
+        },
+        options);
 }
 
 void ShowNewsPage(const QString &URL, QWidget *parent)

@@ -1,5 +1,6 @@
 #include "core/ui/PrepareUpgrade.h"
 
+#include "core/NetworkSettings.h"
 #include "core/UpgradePackage.h"
 #include "core/UpgradeUpload.h"
 
@@ -340,8 +341,8 @@ void TfmPrepareUpgrade::RefreshList()
             item->setText(4, info.beta ? QString() : QStringLiteral("✓"));
         } catch (const EAppError &e) {
             // Listed so that it can be deleted.
-            item->setText(0, FIndex->EntryName(i));
-            Log(QStringLiteral("unreadable entry ") + FIndex->EntryName(i) + QStringLiteral(": ") +
+            item->setText(0, ShownName(FIndex->EntryName(i)));
+            Log(QStringLiteral("unreadable entry ") + ShownName(FIndex->EntryName(i)) + QStringLiteral(": ") +
                 e.Message());
         }
     }
@@ -386,8 +387,8 @@ void TfmPrepareUpgrade::DeleteSelected()
     if (index < 0)
         return;
     const QString name = FIndex->EntryName(index);
-    if (AskUser(QStringLiteral("would you like to delete upgrade\r\n") + name, mtConfirmation, mbYesNo) !=
-        mrYes)
+    if (AskUser(QStringLiteral("would you like to delete upgrade\r\n") + ShownName(name), mtConfirmation,
+                mbYesNo) != mrYes)
         return;
     FtpTransferUpgrade(name, int(TFtpMode::Delete));
     FIndex->DeleteItemAndFile(Destination(), index);

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,8 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStatusBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace
@@ -54,7 +57,43 @@ TfmUpgrade::TfmUpgrade(QWidget *parent) : QDialog(parent), FClient(new TUpgradeC
     resize(620, 460);
     OpenFolder = [](const QString &folder) { ShellOpen(folder); };
 
-    auto *root = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(9, 9, 9, 0);
+    outer->addLayout(body, 1);
+
+    pnRouteMap = new QFrame(this);
+    pnRouteMap->setObjectName(QStringLiteral("pnRouteMap"));
+    static_cast<QFrame *>(pnRouteMap)->setFrameShape(QFrame::StyledPanel);
+    pnRouteMap->setFixedWidth(150);
+    auto *route = new QVBoxLayout(pnRouteMap);
+    const auto routeLabel = [this](const char *name) {
+        auto *l = new QLabel(pnRouteMap);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setWordWrap(true);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+    laPreviousStep = routeLabel("laPreviousStep");
+    laCurrentStep = routeLabel("laCurrentStep");
+    QFont currentFont = laCurrentStep->font();
+    currentFont.setBold(true);
+    laCurrentStep->setFont(currentFont);
+    laPageNOfN = routeLabel("laPageNOfN");
+    laNextStep = routeLabel("laNextStep");
+    laPreviousStep->setEnabled(false);
+    laNextStep->setEnabled(false);
+    route->addWidget(laPreviousStep);
+    route->addStretch(1);
+    route->addWidget(laCurrentStep);
+    route->addWidget(laPageNOfN);
+    route->addStretch(1);
+    route->addWidget(laNextStep);
+    body->addWidget(pnRouteMap);
+
+    auto *root = new QVBoxLayout;
+    body->addLayout(root, 1);
     laTitle = new QLabel(this);
     laTitle->setObjectName(QStringLiteral("laTitle"));
     QFont titleFont = laTitle->font();
@@ -131,6 +170,8 @@ TfmUpgrade::TfmUpgrade(QWidget *parent) : QDialog(parent), FClient(new TUpgradeC
     laInfo = new QLabel(wpVerifUpgrade);
     laInfo->setObjectName(QStringLiteral("laInfo"));
     laInfo->setWordWrap(true);
+    // It may quote the server (entry names, status texts): never markup.
+    laInfo->setTextFormat(Qt::PlainText);
     laInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     laInfo->setVisible(false);
     verif->addWidget(laInfo);
@@ -143,6 +184,7 @@ TfmUpgrade::TfmUpgrade(QWidget *parent) : QDialog(parent), FClient(new TUpgradeC
     reConclusion = new QLabel(wpFinishUpgrade);
     reConclusion->setObjectName(QStringLiteral("reConclusion"));
     reConclusion->setWordWrap(true);
+    reConclusion->setTextFormat(Qt::PlainText);
     reConclusion->setTextInteractionFlags(Qt::TextSelectableByMouse);
     finish->addWidget(reConclusion);
     btOpenDownloadFolder = new QPushButton(wpFinishUpgrade);
@@ -167,6 +209,11 @@ TfmUpgrade::TfmUpgrade(QWidget *parent) : QDialog(parent), FClient(new TUpgradeC
         buttons->addWidget(b);
     }
     root->addLayout(buttons);
+
+    sbStatus = new QStatusBar(this);
+    sbStatus->setObjectName(QStringLiteral("sbStatus"));
+    sbStatus->setSizeGripEnabled(false);
+    outer->addWidget(sbStatus);
 
     connect(bbNext, &QPushButton::clicked, this, [this] { Guarded(this, [this] { GoNext(); }); });
     connect(bbBack, &QPushButton::clicked, this, [this] { Guarded(this, [this] { GoBack(); }); });
@@ -264,6 +311,34 @@ void TfmUpgrade::ApplyTexts()
     const QString page = QString::fromLatin1(kPageNames[PageIndex() < 0 ? 0 : PageIndex()]);
     laTitle->setText(t.Text(page + QStringLiteral("_Htitle")));
     laSubtitle->setText(t.Text(page + QStringLiteral("_Hsubtitle")));
+    ShowRouteMap();
+}
+
+void TfmUpgrade::ShowRouteMap()
+{
+    const TUpgradeTexts &t = FClient->Texts;
+    const int page = qBound(0, PageIndex(), 2);
+    const auto caption = [&t](int index) {
+        return t.Text(QString::fromLatin1(kPageNames[index]) + QStringLiteral("_caption"));
+    };
+    laPreviousStep->setText(page > 0 ? t.Text(QStringLiteral("PreviousStep")) + QLatin1Char('\n') +
+                                           caption(page - 1)
+                                     : QString());
+    laCurrentStep->setText(caption(page));
+    QString number = t.Text(QStringLiteral("PageNOfN"));
+    for (const int n : {page + 1, 3}) {
+        const qsizetype at = number.indexOf(QLatin1String("%d"));
+        if (at >= 0)
+            number.replace(at, 2, QString::number(n));
+    }
+    laPageNOfN->setText(number);
+    laNextStep->setText(page < 2 ? t.Text(QStringLiteral("NextStep")) + QLatin1Char('\n') + caption(page + 1)
+                                 : QString());
+}
+
+void TfmUpgrade::ShowStatus()
+{
+    sbStatus->showMessage(FClient->StatusText());
 }
 
 int TfmUpgrade::PageIndex() const
@@ -324,6 +399,7 @@ void TfmUpgrade::GoNext()
         return;
     FBusy = true;
     UpdateButtons();
+    sbStatus->showMessage(FClient->BinaryAddress());
     FClient->Download(FClient->Packages().at(index).info,
                       [this](const TUpgradeDownload &result) { Guarded(this, [&] { Downloaded(result); }); });
 }
@@ -332,6 +408,7 @@ void TfmUpgrade::Downloaded(const TUpgradeDownload &result)
 {
     FBusy = false;
     pbDownload->setVisible(false);
+    ShowStatus();
     UpdateButtons();
     switch (result.Outcome) {
     case TUpgradeOutcome::Failed:
@@ -379,11 +456,13 @@ void TfmUpgrade::FetchList()
     }
     FBusy = true;
     UpdateButtons();
+    sbStatus->showMessage(FClient->IndexAddress());
     FClient->FetchIndex(ckShowBeta->isChecked(), ckShowAllUpgrades->isChecked(), [this]() {
         FBusy = false;
         pbDownload->setVisible(false);
-        if (FClient->LastResult() == 200)
+        if (FClient->IndexRead())
             FModalResult = QDialog::Accepted;
+        ShowStatus();
         ShowChoices();
     });
 }
@@ -400,7 +479,9 @@ void TfmUpgrade::ShowChoices()
         auto *button = new QRadioButton(sbChoices);
         button->setObjectName(QStringLiteral("rbUpgrade%1").arg(i));
         button->setProperty("packageIndex", int(i));
-        button->setToolTip(p.textinfo);
+        // The description is the server's text: shown as it stands.
+        if (!p.textinfo.isEmpty())
+            button->setToolTip(Qt::convertFromPlainText(p.textinfo, Qt::WhiteSpaceNormal));
         QString caption = p.display;
         if (p.info.minBld > build) {
             button->setEnabled(false);
@@ -419,8 +500,8 @@ void TfmUpgrade::ShowChoices()
         }
     QString info;
     if (packages.isEmpty())
-        info = FClient->LastResult() == 200 ? FClient->Texts.Text(QStringLiteral("NoUpdateAvaible"))
-                                            : FClient->NetworkErrorText();
+        info = FClient->IndexRead() ? FClient->Texts.Text(QStringLiteral("NoUpdateAvaible"))
+                                    : FClient->NetworkErrorText();
     if (!FClient->BadEntries().isEmpty()) {
         const QString bad = FClient->Texts.Text(QStringLiteral("UpgradeBadEntries"),
                                                 FClient->BadEntries().join(QStringLiteral(", ")));

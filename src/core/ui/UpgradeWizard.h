@@ -22,6 +22,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QStatusBar;
 class QVBoxLayout;
 class QWidget;
 
@@ -72,6 +73,12 @@ class TfmUpgrade : public QDialog
 
     QStackedWidget *Pages;
     QWidget *wpWelcomeUpgrade, *wpVerifUpgrade, *wpFinishUpgrade;
+    // The route map: the step before, the current one with its number, the
+    // step after.
+    QWidget *pnRouteMap;
+    QLabel *laPreviousStep, *laCurrentStep, *laPageNOfN, *laNextStep;
+    // The HTTP client's status: the address asked, then its answer.
+    QStatusBar *sbStatus;
     QLabel *laTitle, *laSubtitle;
     QPlainTextEdit *meIntroUpgrade;
     QCheckBox *ckShowBeta, *ckShowAllUpgrades;
@@ -95,6 +102,8 @@ class TfmUpgrade : public QDialog
 
   private:
     void ApplyTexts();
+    void ShowRouteMap();
+    void ShowStatus();
     void ShowPage(int index);
     void FetchList();
     void ShowChoices();

@@ -277,6 +277,7 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
         {bb__EditLinkedConstruction, &TElementCommands::acPird__ItemEdit},
         {bbItemChange, &TElementCommands::acPird__ItemChange},
         {bbItemPrint, &TElementCommands::acPIRDItem__Print},
+        {bbDownloadImage, &TElementCommands::ac__DownloadImage},
     };
     for (const auto &[button, action] : commands)
         connect(button, &QPushButton::clicked, this, [this, &host, action = action] {
@@ -294,7 +295,14 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
                 c->bbRibuildClick();
         });
     });
-    // bbDownloadImage waits for the network client.
+    // The picture download shows while its command is offered (a catalogue
+    // product whose picture is not cached yet).
+    if (TElementCommands *c = host.GetElementCommands())
+        if (QAction *download = c->ac__DownloadImage) {
+            const auto follow = [this, download] { bbDownloadImage->setVisible(download->isVisible()); };
+            follow();
+            connect(download, &QAction::changed, bbDownloadImage, follow);
+        }
 }
 
 QWidget *TElementPage::Find(const QString &name) const

@@ -125,6 +125,7 @@ void TfmLoadImages::DownloadNext()
         return;
     }
     THttpGetOptions options;
+    options.Kind = THttpKind::Picture;
     const QFileInfo existing(target);
     if (existing.isFile())
         options.IfModifiedSince = existing.lastModified();

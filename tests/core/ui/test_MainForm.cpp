@@ -541,15 +541,7 @@ TEST_F(MainFormTest, StandInPageFillEndsTheUpdatingGuard)
     EXPECT_FALSE(form->UpdatingFromData());
 }
 
-// Results pages whose options summary is a fixed text.
-class OptionsTextResults : public IResultsPages
-{
-  public:
-    QString Text;
-    QString GetProjectCalcOptionsText(IPageHost &) override { return Text; }
-};
-
-TEST_F(MainFormTest, ActionsWithoutMenuEntryAndTheOptionsPanelDoubleClick)
+TEST_F(MainFormTest, ActionsWithoutMenuEntryDoNothing)
 {
     form->WMAppStartup();
     TPirdProject *prj = dmTormeli->project();
@@ -568,17 +560,6 @@ TEST_F(MainFormTest, ActionsWithoutMenuEntryAndTheOptionsPanelDoubleClick)
         EXPECT_TRUE(form->Dialogs.isEmpty());
         EXPECT_TRUE(form->BigMessages.isEmpty());
     }
-
-    OptionsTextResults results;
-    results.Text = QStringLiteral("<b>Options pour le calcul</b>");
-    form->SetUpperServices({&pages, nullptr, &results, nullptr});
-    QApplication::clipboard()->setText(QStringLiteral("before"));
-    form->paProjectOptionEditDblClick();
-    EXPECT_EQ(QApplication::clipboard()->text(), results.Text);
-    // The stand-in has no summary yet: the clipboard gets its empty text.
-    form->SetUpperServices(StandInUpperServices());
-    form->paProjectOptionEditDblClick();
-    EXPECT_EQ(QApplication::clipboard()->text(), QString());
 }
 
 TEST_F(MainFormTest, CommandErrorsAreShownByTheWindowAndAbortsAreNot)

@@ -4,6 +4,7 @@
 // loopback server.
 
 #include "core/ui/MatDBUpdateWizard.h"
+#include "core/ui/ProxyParamsDialog.h"
 
 #include "support/FakeSecretStore.h"
 #include "support/FakeUserPrompts.h"
@@ -16,15 +17,18 @@
 #include "core/NetworkSettings.h"
 #include "core/OptionsFiles.h"
 
+#include "common/AppTexts.h"
 #include "materials/MaterialList.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -221,4 +225,49 @@ TEST_F(MatDBUpdateWizardTest, AWholeRunFetchesTheIndexesAndStoresTheChosenLibrar
     EXPECT_TRUE(QFile::exists(Download() + QStringLiteral("Acme.cel")));
     wizard.bbFinish->click();
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
+}
+
+namespace
+{
+// A language whose every text shows its ident.
+class IdentTexts : public IAppTexts
+{
+  public:
+    QString Translate(const QString &Ident, const QString &) const override
+    {
+        return QStringLiteral("T:") + Ident;
+    }
+    QString TranslateNM(const QString &Ident, const QString &) const override
+    {
+        return QStringLiteral("T:") + Ident;
+    }
+    int ActiveLang() const override { return 1; }
+};
+} // namespace
+
+// The proxy dialog opened from the wizard speaks the program's language.
+TEST_F(MatDBUpdateWizardTest, TheProxyDialogIsTranslated)
+{
+    Load();
+    IdentTexts texts;
+    TScopedHost<IAppTexts> installed(texts);
+    TfmMatDBUpdate wizard(nullptr, list.get());
+    wizard.show();
+    QString title, server, ok;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<TfmProxyParams *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        title = dialog->windowTitle();
+        server = dialog->laServerName->text();
+        ok = dialog->bbOk->text();
+        dialog->reject();
+    });
+    poll.start(20);
+    wizard.bb__ProxyParams->click();
+    poll.stop();
+    EXPECT_EQ(title, QStringLiteral("T:fmProxyParams_caption"));
+    EXPECT_EQ(server, QStringLiteral("T:ProxyServername"));
+    EXPECT_EQ(ok, QStringLiteral("T:Ok"));
 }

@@ -7,6 +7,7 @@
 #include "core/ui/NetworkServices.h"
 #include "core/ui/NewsWindow.h"
 #include "core/ui/ProxyParamsDialog.h"
+#include "core/ui/UpgradeWizard.h"
 
 #include "support/FakeSecretStore.h"
 #include "support/FakeUserPrompts.h"
@@ -19,13 +20,18 @@
 #include "core/NetworkSettings.h"
 #include "core/News.h"
 #include "core/OptionsFiles.h"
+#include "core/UpgradePackage.h"
 #include "core/dmTormeli.h"
 
+#include "common/Digests.h"
 #include "common/widgets/TranslaterWidgetHooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -233,8 +239,74 @@ TEST_F(NetworkWindowsTest, ShowNewsShowsThePageThenWritesTheDay)
     EXPECT_EQ(server.Requests().first().Target, QByteArray("/news-Varnok-fr.cfm"));
 }
 
+// The program ends for the updater only when the wizard ended with OK and
+// the updater is ready: a wizard cancelled, even on its last page with the
+// updater ready, leaves the program running.
+TEST_F(NetworkWindowsTest, TheUpgradeEndsTheProgramOnlyWhenTheWizardEndsWithOK)
+{
+    SetWebSite(server.Host());
+    const QString script = tmp.filePath(QStringLiteral("pkg/update"));
+    QDir().mkpath(QFileInfo(script).absolutePath());
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexit 0\n");
+    }
+    const QString zip = tmp.filePath(QStringLiteral("pkg.zip"));
+    WriteUpgradePackage(zip, {{script, QStringLiteral("update")}});
+    QFile zipFile(zip);
+    ASSERT_TRUE(zipFile.open(QIODevice::ReadOnly));
+    const QByteArray package = zipFile.readAll();
+    server.Answer(QStringLiteral("/download/upgrades-Varnok/Varnok-upgrades.xml"), 200,
+                  "<upgrades><upgrade name=\"p.zip\" v1=\"99\" v2=\"0\" bld=\"1\" beta=\"0\" "
+                  "lastWrite=\"20240301140509\" date=\"20240301150000\" sha256=\"" +
+                      SHA256OfString(package, 1) + "\"/></upgrades>");
+    server.Answer(QStringLiteral("/download/upgrades-Varnok/p.zip"), 200, package);
+
+    // Walks the wizard to the page given, then ends it with the button.
+    const auto run = [](int lastPage, bool finish) {
+        QTimer poll;
+        bool ended = false;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *w = qobject_cast<TfmUpgrade *>(QApplication::activeModalWidget());
+            if (!w || w->Busy() || ended)
+                return;
+            if (w->PageIndex() < lastPage) {
+                w->bbNext->click();
+                return;
+            }
+            ended = true;
+            (finish ? w->bbFinish : w->bbCancel)->click();
+        });
+        poll.start(20);
+        TNetworkServices network;
+        const bool restart = network.UpgradeApplication();
+        poll.stop();
+        return restart;
+    };
+    EXPECT_FALSE(run(0, false));
+    // On the last page the updater is ready; Cancel still keeps the program.
+    EXPECT_FALSE(run(2, false));
+    EXPECT_EQ(server.RequestsOf(QStringLiteral("/download/upgrades-Varnok/p.zip")).size(), 1);
+    EXPECT_TRUE(run(2, true));
+    EXPECT_EQ(server.RequestsOf(QStringLiteral("/download/upgrades-Varnok/p.zip")).size(), 2);
+}
+
 namespace
 {
+// The network features scripted: the upgrade's answer as the test says.
+class ScriptedUpgrade : public INetworkServices
+{
+  public:
+    bool Restart = false;
+    int Runs = 0;
+    bool UpgradeApplication() override
+    {
+        ++Runs;
+        return Restart;
+    }
+};
+
 // The network features scripted: the news answer comes when the test says.
 class HeldNews : public INetworkServices
 {
@@ -342,5 +414,20 @@ TEST_F(MainFormNewsTest, TheWindowDoesNotWaitForTheSite)
     EXPECT_EQ(NewsImage(), 15);
     ASSERT_TRUE(WaitUntil([&] { return NewsImage() == 14; }));
     EXPECT_EQ(server.Requests().size(), 1);
+    form->SetUpperServices(StandInUpperServices());
+}
+
+TEST_F(MainFormNewsTest, TheWindowClosesOnlyWhenTheUpgradeAsksForIt)
+{
+    ScriptedUpgrade network;
+    form->SetUpperServices({nullptr, nullptr, nullptr, &network});
+    form->show();
+    form->me__HelpUpgrade->trigger();
+    EXPECT_EQ(network.Runs, 1);
+    EXPECT_TRUE(form->isVisible());
+    network.Restart = true;
+    form->ac__HelpUpgrade->trigger();
+    EXPECT_EQ(network.Runs, 2);
+    EXPECT_FALSE(form->isVisible());
     form->SetUpperServices(StandInUpperServices());
 }

@@ -33,8 +33,10 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -322,6 +324,32 @@ TEST_F(PackagingTest, UploadAndDeleteReachTheFtpsLocationWithTheStoredCredential
         EXPECT_FALSE(p.Text.contains(QStringLiteral("s3cret")));
 }
 
+// An entry whose name carries a line break never reaches the upload
+// location as a command of its own: the transfer refuses the name before
+// connecting, and the entry can still be deleted here.
+TEST_F(PackagingTest, ANameWithALineBreakIsNeverSentAsAnFtpCommand)
+{
+    TFtpsStub ftp;
+    ASSERT_TRUE(ftp.Listen());
+    WriteFile(dest + QStringLiteral("A-upgrades.xml"),
+              "<upgrades><upgrade name=\"a.zip&#13;&#10;DELE other.zip\" v1=\"3\" v2=\"5\" bld=\"1\" "
+              "lastWrite=\"20240301140509\" date=\"20240301150000\"/></upgrades>");
+    tool.LoadIndex();
+    tool.SetFTPUrl(QStringLiteral("ftps://dev:pw@127.0.0.1:%1/up/").arg(ftp.Port()));
+    ASSERT_EQ(tool.lvUpgrades->topLevelItemCount(), 1);
+    EXPECT_FALSE(tool.lvUpgrades->topLevelItem(0)->text(0).contains(QLatin1Char('\n')));
+    tool.SelectEntry(0);
+    prompts.Answers = {mrYes};
+    tool.DeleteSelected();
+    WaitUntil([] { return false; }, 300);
+    EXPECT_TRUE(ftp.Commands.isEmpty()) << ftp.Commands.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ftp.Deleted.isEmpty());
+    ASSERT_EQ(prompts.Texts(mtError).size(), 1);
+    EXPECT_TRUE(prompts.Texts(mtError).at(0).startsWith(QStringLiteral("Not a plain file name")));
+    EXPECT_FALSE(prompts.Texts(mtError).at(0).contains(QLatin1Char('\n')));
+    EXPECT_EQ(TUpgradesXML::createFromFile(dest + QStringLiteral("A-upgrades.xml"))->Count(), 0);
+}
+
 TEST_F(PackagingTest, AnFtpFailureIsLoggedShownAndAnswersFalse)
 {
     QTcpServer closed;
@@ -383,6 +411,14 @@ class WizardTest : public ::testing::Test
         ASSERT_TRUE(WaitUntil([&] { return !wizard.Busy(); }, 20000));
     }
 
+    // What a tool tip shows of its text.
+    static QString Shown(const QString &toolTip)
+    {
+        QTextDocument document;
+        document.setHtml(toolTip);
+        return document.toPlainText();
+    }
+
     FakeUserPrompts prompts;
     QTemporaryDir tmp;
     TLoopbackHttpsServer server;
@@ -432,8 +468,58 @@ TEST_F(WizardTest, NothingNewerOffersBackFinishAndCancel)
     wizard.GoBack();
     Next();
     EXPECT_EQ(wizard.laInfo->text(), QStringLiteral("Vous avez déjà la dernière version disponible."));
+    EXPECT_EQ(wizard.sbStatus->currentMessage(), QStringLiteral("200 OK"));
     EXPECT_TRUE(wizard.DoFinish());
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
+}
+
+// The server's texts (entry names, descriptions) are shown as they stand,
+// never as markup.
+TEST_F(WizardTest, ServerTextsAreShownAsPlainText)
+{
+    ServeIndex(
+        Entry("&lt;img src=x.png&gt;.zip", 101, 0).replace("v1=\"4\"", "v1=\"x\"") +
+        "<upgrade name=\"p.zip\" v1=\"4\" v2=\"0\" bld=\"102\" beta=\"0\" lastWrite=\"20240301140509\" "
+        "date=\"20240301150000\"><info>&lt;b&gt;gras&lt;/b&gt; &lt;img src=x.png&gt;</info></upgrade>");
+    wizard.show();
+    Next();
+    ASSERT_EQ(wizard.Choices.size(), 1);
+    EXPECT_EQ(Shown(wizard.Choices.at(0)->toolTip()), QStringLiteral("<b>gras</b> <img src=x.png>"));
+    EXPECT_EQ(wizard.laInfo->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(wizard.laInfo->text().contains(QStringLiteral("<img src=x.png>.zip")))
+        << wizard.laInfo->text().toStdString();
+}
+
+// An index cut after "200 OK" is a network failure: the user never reads
+// that the program is up to date. The status bar gives the client's status,
+// the route map the steps.
+TEST_F(WizardTest, ACutIndexIsANetworkFailureInTheLabelAndTheStatusBar)
+{
+    const QByteArray index = "<upgrades>" + Entry("a.zip", 101, 0) + "</upgrades>";
+    TScriptedAnswer cut;
+    cut.Body = index;
+    cut.CutAfter = index.size() - 20;
+    server.Answer(QStringLiteral("/download/upgrades-Varnok/Varnok-upgrades.xml"), cut);
+    wizard.show();
+    EXPECT_EQ(wizard.laCurrentStep->text(), QStringLiteral("Introduction"));
+    EXPECT_EQ(wizard.laPageNOfN->text(), QStringLiteral("Page 1 sur 3"));
+    EXPECT_EQ(wizard.laPreviousStep->text(), QString());
+    EXPECT_EQ(wizard.laNextStep->text(), QStringLiteral("Etape Suivante:\nSelection d'une mise à jour"));
+    Next();
+    EXPECT_EQ(wizard.laCurrentStep->text(), QStringLiteral("Selection d'une mise à jour"));
+    EXPECT_EQ(wizard.laPageNOfN->text(), QStringLiteral("Page 2 sur 3"));
+    EXPECT_EQ(wizard.laPreviousStep->text(), QStringLiteral("Etape précedente:\nIntroduction"));
+    EXPECT_EQ(wizard.laNextStep->text(), QStringLiteral("Etape Suivante:\nFin de la mise à jour"));
+    EXPECT_TRUE(wizard.Choices.isEmpty());
+    EXPECT_NE(wizard.laInfo->text(), QStringLiteral("Vous avez déjà la dernière version disponible."));
+    EXPECT_TRUE(wizard.laInfo->text().contains(QStringLiteral("votre système a raporté l'erreur réseau: La "
+                                                              "connexion a été coupée avant la fin")))
+        << wizard.laInfo->text().toStdString();
+    EXPECT_TRUE(wizard.sbStatus->currentMessage().startsWith(QStringLiteral("La connexion a été coupée")))
+        << wizard.sbStatus->currentMessage().toStdString();
+    // Nothing was fetched: Finish does not report success.
+    EXPECT_TRUE(wizard.DoFinish());
+    EXPECT_EQ(wizard.result(), QDialog::Rejected);
 }
 
 TEST_F(WizardTest, WithoutASiteNothingIsSent)
@@ -522,7 +608,7 @@ TEST_F(WizardTest, EndToEndTheToolsPackageIsFetchedCheckedAndSaved)
     wizard.show();
     Next();
     ASSERT_EQ(wizard.Choices.size(), 1);
-    EXPECT_EQ(wizard.Choices.at(0)->toolTip(), QStringLiteral("Nouveautés"));
+    EXPECT_EQ(Shown(wizard.Choices.at(0)->toolTip()), QStringLiteral("Nouveautés"));
     Next();
     ASSERT_EQ(wizard.PageIndex(), 2);
     const QString saved = wizard.Settings().DownloadFolder + QLatin1Char('/') + name;
