@@ -169,12 +169,16 @@ TPirdProject *TdmTormeli::NewProject(TNewProjectOptions opts)
 
 void TdmTormeli::LoadProject(const QString &aFilename, bool aAutosort)
 {
+    // A file that is no project is refused before anything is asked or
+    // closed: the open project stays as it is.
+    TPirdProject::RefuseNonProjectFile(aFilename);
     if (!CloseProject(true))
         return;
     const QFileInfo folder(QFileInfo(aFilename).absolutePath());
     if (folder.isDir())
         FServices->projectDialogFolder = folder.absoluteFilePath();
     QStringList warnings;
+    bool incomplete = false;
     try {
         // Current while it is read: the reader asks the module for the
         // project's modes.
@@ -185,11 +189,21 @@ void TdmTormeli::LoadProject(const QString &aFilename, bool aAutosort)
             project->AutoSort();
         ConnectLCALibrary();
         warnings = project->LoadWarnings;
+        incomplete = project->FileIncomplete;
         AfterProjectCreated();
     } catch (const std::exception &) {
         // A project that did not load completely is not left open.
         CloseProject(false);
         throw;
+    }
+    if (incomplete) {
+        QString text =
+            Translate(QStringLiteral("ProjectFileIncomplete"),
+                      QStringLiteral("Le fichier \"%1\" est incomplet : il s'arrête avant la fin de ses "
+                                     "données. Seul ce qui a pu être lu est ouvert ; en enregistrant, "
+                                     "seul ce qui a été lu sera écrit."));
+        text.replace(QLatin1String("%1"), aFilename);
+        WarnUser(text);
     }
     ShowProjectWarnings(warnings);
 }

@@ -1,5 +1,6 @@
 #include "project/PirdElem.h"
 
+#include "common/AppTexts.h"
 #include "common/Clock.h"
 #include "common/GuidUtils.h"
 #include "common/StrUtils.h"
@@ -108,6 +109,19 @@ QString TPirdFileReader::ReadLine()
     return FLines[FPos++];
 }
 
+bool TPirdFileReader::EndsInsideBlock() const
+{
+    int depth = 0;
+    for (const QString &l : FLines) {
+        const QString line = trimLine(l);
+        if (IsBlockBegin(line))
+            ++depth;
+        else if (IsBlockEnd(line) && depth > 0)
+            --depth;
+    }
+    return depth > 0;
+}
+
 // ---------------------------------------------------------------------------
 // Header
 
@@ -168,19 +182,36 @@ void ReadProjectFileHeader(TPirdFileReader &file, TPirdProjectFileHeader &header
             pendingLine = line;
             return;
         }
+        if (line.startsWith(QLatin1String("# HEADING"), Qt::CaseInsensitive)) {
+            ++header.HeaderLines;
+            continue;
+        }
         const QString ident = CutIdentifier(line).toUpper();
         if (ident == u"FILE_VERSION") {
+            ++header.HeaderLines;
             bool ok = false;
             const int v = TrimBlanksLeft(line).toInt(&ok);
             header.FileVersion = ok ? v : -1;
         } else if (ident == u"PRG_VERSION") {
+            ++header.HeaderLines;
             header.ProgVersion = TrimBlanksLeft(line);
         } else if (ident == u"WRITEN_DATE") {
+            ++header.HeaderLines;
             // Informative only: a date that is not one reads as none, and
             // the lines after it (FILE_VERSION among them) still count.
             header.Writen_date = parseWriteDate(line);
         }
     }
+}
+
+QString NotProjectFileText(const QString &filename)
+{
+    QString text =
+        TranslateNM(QStringLiteral("NotAProjectFile"),
+                    QStringLiteral("Le fichier \"%1\" n'est pas un fichier de projet : il n'a pas été "
+                                   "ouvert."));
+    text.replace(QLatin1String("%1"), filename);
+    return text;
 }
 
 // ---------------------------------------------------------------------------

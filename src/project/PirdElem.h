@@ -5,6 +5,7 @@
 // blocks), the element comparers and the readiness-message helper.
 
 #include "common/Errors.h"
+#include "common/FileUtils.h"
 #include "meImpacts/BaseDatatypes.h"
 #include "meImpacts/LCAEnum.h"
 #include "meImpacts/LCATypes.h"
@@ -80,6 +81,9 @@ struct TPirdProjectFileHeader {
     int FileVersion = -1;  // -1 when the file gives none
     QString ProgVersion;   // version text of the program that wrote the file
     QDateTime Writen_date; // invalid (the "0" date) when absent
+    // How many of the four header lines the file has; a file with none is
+    // no project file.
+    int HeaderLines = 0;
 };
 
 inline constexpr int PirdFileVersion = 8;
@@ -127,6 +131,10 @@ class TPirdFileReader
     void AddWarning(const QString &text) { FWarnings.append(text); }
     const QStringList &Warnings() const { return FWarnings; }
 
+    // Whether the lines end with a block open (a BEGIN without its END):
+    // the file was cut. Counts over all lines, whatever was read.
+    bool EndsInsideBlock() const;
+
   private:
     QStringList FLines;
     int FPos = 0;
@@ -143,9 +151,19 @@ enum class TPirdKeyRead {
 
 void WriteProjectFileHeader(TPirdFileWriter &file);
 // Stops at the first line whose first word is BEGIN and hands it back,
-// trimmed, in pendingLine (empty when the header ran to the end). A
-// malformed date raises EConvertError.
+// trimmed, in pendingLine (empty when the header ran to the end). A date
+// that is not one reads as none.
 void ReadProjectFileHeader(TPirdFileReader &file, TPirdProjectFileHeader &header, QString &pendingLine);
+
+// Raised for a file that lacks the header of a project file: it is not
+// opened at all.
+class ENotProjectFile : public EFileError
+{
+  public:
+    explicit ENotProjectFile(const QString &message) : EFileError(message) {}
+};
+// The text of that refusal, naming the file.
+QString NotProjectFileText(const QString &filename);
 
 // '%'-escaping of key values, and its inverse (also %uXXXX and octal).
 QString EscapeProjectValue(const QString &value);

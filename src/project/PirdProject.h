@@ -165,9 +165,14 @@ class TPirdProject : public TPirdElem
     // texts that lost characters the file's code page lacks.
     QStringList SaveProject(const QString &filename);
     // Reads a file into this new project. Raises on a file that cannot be
-    // read, on a conversion error, and EAbort when the user declines a file
-    // of a newer program; the half-read project is then the caller's to drop.
+    // read, ENotProjectFile on a file without the project header, and
+    // EAbort when the user declines a file of a newer program; the
+    // half-read project is then the caller's to drop.
     void LoadProject(const QString &filename);
+    // Raises ENotProjectFile when the start of the file can be read and
+    // holds no project header; a file that cannot be read is left to
+    // LoadProject to report.
+    static void RefuseNonProjectFile(const QString &filename);
     // The same on the file's lines (tests, import).
     void SaveProjectTo(TPirdFileWriter &file);
     void LoadProjectFrom(TPirdFileReader &file);
@@ -180,6 +185,9 @@ class TPirdProject : public TPirdElem
     void ApplyProjectKeys(const QStringList &keys);
     // Problems the last load replaced by defaults, one line each.
     QStringList LoadWarnings;
+    // The last file read ends inside a block or lacks the project's block:
+    // only what it holds was read, and a save writes only that.
+    bool FileIncomplete = false;
 
   private:
     // The station the options block named but nobody knows, for the one

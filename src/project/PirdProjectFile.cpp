@@ -419,6 +419,25 @@ void TPirdProject::WriteToProjectFile(TPirdFileWriter &file, const QString &inde
 // ---------------------------------------------------------------------------
 // Loading
 
+void TPirdProject::RefuseNonProjectFile(const QString &filename)
+{
+    QFile in(filename);
+    if (!in.open(QIODevice::ReadOnly))
+        return;
+    // The header stands in the first lines; a file of another kind is not
+    // read whole to find that out.
+    constexpr qint64 headerSpan = 64 * 1024;
+    const QByteArray start = in.read(headerSpan);
+    if (in.error() != QFileDevice::NoError)
+        return;
+    TPirdFileReader reader = TPirdFileReader::FromBytes(start);
+    TPirdProjectFileHeader header;
+    QString pending;
+    ReadProjectFileHeader(reader, header, pending);
+    if (header.HeaderLines == 0)
+        throw ENotProjectFile(NotProjectFileText(filename));
+}
+
 void TPirdProject::LoadProject(const QString &filename)
 {
     AddedMatCount = 0;
@@ -450,8 +469,14 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
     // The creation date stays that of the running session's object.
     CreatedDate.clear();
 
+    FileIncomplete = false;
+
     QString line;
     ReadProjectFileHeader(file, FileHeader, line);
+    // Any file would read as an empty project; one that is not a project
+    // file must not be opened and then saved over.
+    if (FileHeader.HeaderLines == 0)
+        throw ENotProjectFile(NotProjectFileText(Filename));
     if (FileHeader.FileVersion > PirdFileVersion) {
         const QString question = TranslateNM(
             QStringLiteral("ProjectFileVersionToHigh"),
@@ -469,6 +494,7 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
 
     QSet<QString> reportedStations;
     bool stationWarned = false;
+    bool groupsRead = false;
     for (;;) {
         if (line.isEmpty()) {
             if (file.Eof())
@@ -497,6 +523,7 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
                 if (!id.isEmpty() && (!station || station->MeteoId() != id))
                     reportedStations.insert(id);
             } else if (name.compare(u"PIRDGROUPS", Qt::CaseInsensitive) == 0) {
+                groupsRead = true;
                 ReadFromProjectFile(file);
                 // A station the file names but the program does not know:
                 // the default station stands in, and the user hears of it once.
@@ -516,6 +543,9 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
         }
         line.clear();
     }
+    // Every file written ends with the closed PIRDGROUPS block: a file
+    // without it, or with a block left open, was cut.
+    FileIncomplete = !groupsRead || file.EndsInsideBlock();
     LoadWarnings = file.Warnings();
     ResetModified(true);
 }

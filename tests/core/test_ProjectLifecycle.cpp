@@ -168,6 +168,51 @@ TEST_F(ProjectLifecycleTest, AFileThatCannotBeReadLeavesNoProject)
     }
 }
 
+// Refused before the save question: the open project, modified or not,
+// stays as it was and nothing is closed.
+TEST_F(ProjectLifecycleTest, AFileThatIsNoProjectIsRefusedAndTheOpenProjectStays)
+{
+    TPirdProject *p = dm->NewProject(0);
+    p->SetModified();
+    const QString file = TmpFile(QStringLiteral("notes.pird"));
+    WriteAll(file, "Liste des courses\r\npain\r\n");
+    host.Calls.clear();
+    try {
+        dm->LoadProject(file, true);
+        ADD_FAILURE() << "the file was opened";
+    } catch (const ENotProjectFile &e) {
+        EXPECT_EQ(ExceptionText(e),
+                  QStringLiteral("Le fichier \"") + file +
+                      QStringLiteral("\" n'est pas un fichier de projet : il n'a pas été ouvert."));
+    }
+    EXPECT_EQ(dm->project(), p);
+    EXPECT_TRUE(p->GetModified());
+    EXPECT_TRUE(host.Dialogs.isEmpty()) << "nobody is asked to save";
+    EXPECT_TRUE(host.Calls.isEmpty()) << "the window is not refreshed";
+}
+
+TEST_F(ProjectLifecycleTest, ACutFileOpensWithAWarningNamingIt)
+{
+    const QByteArray whole = ReadAll(kWorked);
+    const QString file = TmpFile(QStringLiteral("cut.pird"));
+    WriteAll(file, whole.left(whole.lastIndexOf("END")));
+    dm->LoadProject(file, true);
+    ASSERT_NE(dm->project(), nullptr);
+    EXPECT_TRUE(dm->project()->FileIncomplete);
+    ASSERT_EQ(host.Dialogs.size(), 1);
+    EXPECT_EQ(host.Dialogs[0].DlgType, mtWarning);
+    EXPECT_TRUE(host.Dialogs[0].Text.startsWith(QStringLiteral("Le fichier \"") + file +
+                                                QStringLiteral("\" est incomplet")))
+        << qPrintable(host.Dialogs[0].Text);
+    EXPECT_TRUE(host.Dialogs[0].Text.contains(QStringLiteral("seul ce qui a été lu sera écrit")));
+
+    // The whole file says nothing.
+    host.Dialogs.clear();
+    dm->LoadProject(kWorked, true);
+    EXPECT_FALSE(dm->project()->FileIncomplete);
+    EXPECT_TRUE(host.Dialogs.isEmpty());
+}
+
 TEST_F(ProjectLifecycleTest, WarningsOfTheReadingAreShownOnce)
 {
     QByteArray bytes = ReadAll(kWorked);

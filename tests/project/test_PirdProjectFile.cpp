@@ -811,6 +811,82 @@ TEST_F(PirdProjectFileTest, DamagedFilesLoadOrRaise)
     EXPECT_GT(loaded, 0);
 }
 
+// A file without the project header is refused before anything is read; a
+// project cut short keeps what it holds and says it is incomplete; unknown
+// blocks and keys are still passed over without a word.
+TEST_F(PirdProjectFileTest, OtherFilesAreRefusedAndCutProjectsReadAsIncomplete)
+{
+    QFile sampleFile(AppDataPath(QStringLiteral("exemples/maison.pird")));
+    ASSERT_TRUE(sampleFile.open(QIODevice::ReadOnly));
+    const QByteArray sample = sampleFile.readAll();
+    const auto upTo = [&sample](const char *marker, qsizetype extra = 0) {
+        const qsizetype at = sample.indexOf(marker);
+        EXPECT_GE(at, 0) << marker;
+        return sample.left(at + extra);
+    };
+    std::mt19937 rng(54);
+    QByteArray noise(4096, '\0');
+    for (char &c : noise)
+        c = char(rng() % 256);
+    const qsizetype headerEnd = sample.indexOf("BEGIN MATERIALS");
+    const QByteArray future = sample.left(headerEnd) +
+                              "BEGIN FUTUREBLOCK\r\n  key = 1\r\n  BEGIN INNER\r\n  END\r\nEND\r\n" +
+                              sample.mid(headerEnd).replace("  bls              = 60\r\n",
+                                                            "  bls              = 60\r\n  futureKey = 3\r\n");
+
+    enum TExpect { Refused, Incomplete, Complete };
+    struct Row {
+        const char *name;
+        QByteArray bytes;
+        TExpect expect;
+        int elements; // in the element list once read
+    };
+    const Row rows[] = {
+        {"empty file", QByteArray(), Refused, 0},
+        {"random bytes", noise, Refused, 0},
+        {"a text file", "Liste des courses\r\npain\r\nlait\r\n", Refused, 0},
+        {"blocks without the header", "BEGIN PIRDGROUPS\r\n  bls = 50\r\nEND\r\n", Refused, 0},
+        {"cut in the header", upTo("PRG_VERSION"), Incomplete, 0},
+        {"cut inside the materials", upTo("  BEGIN 5A1E0000-0000-4000-8000-000000000003"), Incomplete, 0},
+        {"cut between two blocks", upTo("BEGIN PIRDGROUPS"), Incomplete, 0},
+        {"cut inside the project keys", upTo("  catFloorArea"), Incomplete, 0},
+        {"cut inside a situation, mid-line", upTo("      name               = Toiture", 12), Incomplete, 5},
+        {"cut before the last END", sample.left(sample.lastIndexOf("END")), Incomplete, 7},
+        {"whole but for the last line end", sample.chopped(2), Complete, 7},
+        {"whole", sample, Complete, 7},
+        {"unknown block and key", future, Complete, 7},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString path = dir.filePath(QStringLiteral("cut.pird"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(r.bytes);
+        out.close();
+        fresh();
+        if (r.expect == Refused) {
+            try {
+                TPirdProject::RefuseNonProjectFile(path);
+                ADD_FAILURE() << "not refused before reading";
+            } catch (const ENotProjectFile &e) {
+                EXPECT_TRUE(ExceptionText(e).contains(path)) << qPrintable(ExceptionText(e));
+            }
+            EXPECT_THROW(project->LoadProject(path), ENotProjectFile);
+            EXPECT_EQ(project->ElementsList().size(), 0);
+            continue;
+        }
+        EXPECT_NO_THROW(TPirdProject::RefuseNonProjectFile(path));
+        project->LoadProject(path);
+        EXPECT_EQ(project->FileIncomplete, r.expect == Incomplete);
+        EXPECT_EQ(int(project->ElementsList().size()), r.elements);
+        EXPECT_FALSE(project->GetModified());
+        if (r.elements > 0)
+            EXPECT_EQ(project->storedBls(), 60);
+    }
+    // A file that cannot be opened is not the refusal's to report.
+    EXPECT_NO_THROW(TPirdProject::RefuseNonProjectFile(dir.filePath(QStringLiteral("missing.pird"))));
+}
+
 // ---------------------------------------------------------------------------
 // Used materials
 

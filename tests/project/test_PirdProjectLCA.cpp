@@ -405,6 +405,7 @@ TEST_F(PirdProjectLCATest, InstallationsAlone)
 // The shipped demonstration project on the shipped sample data set
 
 #include "meImpacts/dmLCA.h"
+#include "support/ConnectedMaterialHosts.h"
 #include "support/LCATestTables.h"
 
 namespace
@@ -439,6 +440,10 @@ class SampleProjectTest : public ::testing::Test
 
     QTemporaryDir tmp;
     TdmLCA dm;
+    // The layers find their LCA codes in the connected reference data.
+    ConnectedMaterialHosts materialHosts{dm};
+    TScopedHost<IMaterialAppCore> appCore{materialHosts};
+    TScopedHost<ILCAMaterialReference> reference{materialHosts};
     FakeProjectHost host;
     std::unique_ptr<TMaterialList> materials;
     std::unique_ptr<TPirdProject> project;

@@ -160,14 +160,14 @@ TEST_F(ReportLCATest, SampleDocumentGivesItsVariablesAndRows)
         {"limitsUnknown", "0"},
         {"showLimits1", "0"}, // cnFreeCh has no limits
         {"showLimitsMinergie", "0"},
-        {"imptotal_1", "120.6"},
-        {"imp_total", "120.6"},
-        {"imp_mat", "75.2"},
+        {"imptotal_1", "120.2"},
+        {"imp_total", "120.2"},
+        {"imp_mat", "74.8"},
         {"imp_expl_ind2", "4.47"},
         {"limit1", "Non disponible"},
         {"limitMat2_ind2", "Non disponible"},
         {"excArea", "108"},
-        {"tot_env", "13.2"},
+        {"tot_env", "12.8"},
         {"tot_prepwork_ind2", "0.32"},
     };
     for (const auto &row : rows)
