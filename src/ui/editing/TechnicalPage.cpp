@@ -699,7 +699,7 @@ void TTechnicalEditPage::AppendSysRow(TPirdSys *sys, TPirdTecType kind)
     case TPirdTecType::itDistrib:
         if (auto *s = dynamic_cast<TPirdSysDistrib *>(sys)) {
             set("power", s->Power);
-            set("distrib", Ord(s->Distrib));
+            set("distrib", DistribListIndex(s->Distrib));
         }
         break;
     case TPirdTecType::itSanitary:
@@ -1016,7 +1016,7 @@ void TTechnicalEditPage::RowToSystem(TPirdSys &sys)
         s->lifespanBHEAuto = f("prodLifespanBHEAuto")->AsBoolean();
     } else if (auto *s = dynamic_cast<TPirdSysDistrib *>(&sys)) {
         s->Power = f("power")->AsFloat();
-        s->Distrib = TDistribType(std::clamp(f("distrib")->AsInteger(), 0, 3));
+        s->Distrib = DistribFromListIndex(f("distrib")->AsInteger());
     } else if (auto *s = dynamic_cast<TPirdSysSanitary *>(&sys)) {
         for (int i = 0; i < 6; ++i)
             s->SetNbBathroom(i, mtSys.FieldByName(QStringLiteral("sanitary%1").arg(i))->AsInteger());

@@ -10,6 +10,7 @@
 #include "project/TechSystemsLCA.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +120,30 @@ TEST_F(TechnicalPageTest, TypingPostsAfterEveryDigitButNotAfterATrailingSeparato
         EXPECT_DOUBLE_EQ(static_cast<TPirdSysDistrib *>(tec->GetPirdSys(0))->Power, 12.5);
         EXPECT_TRUE(Project().GetModified());
         tec->DeleteSys(0);
+    }
+}
+
+// The list shows the kind a system computes with: an old file's warm air
+// shows as "Chauffage à air chaud", and choosing the ceiling stores it.
+TEST_F(TechnicalPageTest, TheDistributionListShowsAndStoresTheKindItNames)
+{
+    TPirdTechnical *tec = Open(TPirdTecType::itDistrib, 1);
+    auto *sys = static_cast<TPirdSysDistrib *>(tec->GetPirdSys(0));
+    sys->Distrib = TDistribType::distribAir;
+    Show(tec);
+    auto *combo = Find<QComboBox>("cbSysDistrib");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Chauffage à air chaud"));
+    const std::pair<int, TDistribType> choices[] = {
+        {2, TDistribType::distribCeiling},
+        {3, TDistribType::distribAir},
+        {1, TDistribType::distribFloor},
+    };
+    for (const auto &[index, kind] : choices) {
+        SCOPED_TRACE(index);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        EXPECT_EQ(sys->Distrib, kind);
     }
 }
 
