@@ -111,6 +111,12 @@ TFieldRange FieldRange(TFieldKind kind)
         return {0, 100};
     case TFieldKind::Energy:
         return {0, 1e12};
+    case TFieldKind::Power:
+        return {0, 1e6};
+    case TFieldKind::Quantity:
+        return {0, 1e9};
+    case TFieldKind::Pieces:
+        return {0, 100000};
     case TFieldKind::Altitude:
         return {-500, 9000};
     case TFieldKind::Number:
@@ -123,6 +129,12 @@ void SetFieldKind(TNumericEdit *edit, TFieldKind kind)
 {
     const TFieldRange range = FieldRange(kind);
     edit->SetAcceptedRange(range.Lower, range.Upper);
+}
+
+bool ReadTypedNumber(const QString &text, const TFieldRange &range, double &number)
+{
+    return TNumericEdit::TryStrToFloatAnySep(text.trimmed(), number) && std::isfinite(number) &&
+           number >= range.Lower && number <= range.Upper;
 }
 
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text)

@@ -82,6 +82,9 @@ enum class TFieldKind {
     Fraction, // 0 to 1
     UValue,   // W/m²K, from 0
     Energy,   // consumption per year, from 0
+    Power,    // W/m², Wp/m² or kWp, from 0
+    Quantity, // kg or pieces of a component, from 0
+    Pieces,   // pieces, from 0
     Altitude, // m above sea level
     Number,   // any number
 };
@@ -90,6 +93,9 @@ struct TFieldRange {
 };
 TFieldRange FieldRange(TFieldKind kind);
 void SetFieldKind(TNumericEdit *edit, TFieldKind kind);
+// The number typed into a field or cell that is no numeric edit (either
+// decimal separator); false when the text is no number of the range.
+bool ReadTypedNumber(const QString &text, const TFieldRange &range, double &number);
 
 // The index of the first item whose data equals value; -1 when none.
 int ComboIndexOfData(const QComboBox *combo, const QVariant &value);
