@@ -501,7 +501,8 @@ void TNumericEdit::SetValue(double x)
 
 void TNumericEdit::MarkEditStart()
 {
-    FEditStartValue = TextToValue(text());
+    FEditStartText = text();
+    FEditStartValue = TextToValue(FEditStartText);
     FEditStartFormula = FFormula;
 }
 
@@ -611,7 +612,8 @@ QString TNumericEdit::RefusalMessage(const QString &text, double Lower, double U
 bool TNumericEdit::RefuseUnacceptedText()
 {
     const QString typed = text();
-    if (IsAccepted(typed)) {
+    // What the program showed stands as long as the user typed nothing.
+    if (typed == FEditStartText || IsAccepted(typed)) {
         MarkEditStart();
         return true;
     }

@@ -187,6 +187,7 @@ class TNumericEdit : public QLineEdit
     // Set while SetValue writes the text.
     bool FSettingByCode = false;
     bool FHasAcceptedRange = false;
+    QString FEditStartText = QStringLiteral("0");
     double FEditStartValue = 0;
     QString FEditStartFormula;
     double FAcceptedLower = 0;

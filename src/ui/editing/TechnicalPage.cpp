@@ -91,6 +91,14 @@ QString NumberText(double v)
     return QString::number(v, 'g', 12);
 }
 
+// The text a data edit shows for its field.
+QString FieldText(const TMemField &f)
+{
+    if (f.IsNull())
+        return QString();
+    return IsFloatFieldType(f.DataType()) ? NumberText(f.AsFloat()) : f.AsString();
+}
+
 // What a number field of the systems' forms holds.
 TFieldRange SysFieldRange(const QString &field)
 {
@@ -812,10 +820,7 @@ void TTechnicalEditPage::ShowRowInForm()
     for (const TSysBinding &b : FBindings) {
         const TMemField *f = mtSys.FieldByName(b.Field);
         if (auto *e = qobject_cast<QLineEdit *>(b.Control)) {
-            QString text;
-            if (has && !f->IsNull())
-                text = IsFloatFieldType(f->DataType()) ? NumberText(f->AsFloat()) : f->AsString();
-            e->setText(text);
+            e->setText(has ? FieldText(*f) : QString());
         } else if (auto *c = qobject_cast<QComboBox *>(b.Control)) {
             int index = has ? f->AsInteger() : -1;
             if (c->objectName() == QLatin1String("cb__SysSanitaryTyp2"))
@@ -1038,7 +1043,9 @@ void TTechnicalEditPage::ebSysFieldExit(QLineEdit *edit)
     const TMemField *f = mtSys.FindField(field);
     const QString typed = edit->text();
     double number = 0;
-    if (f && !IsTextFieldType(f->DataType()) && !ReadSysNumber(field, typed, number)) {
+    // What the row holds stands as long as the user typed nothing else.
+    if (f && !IsTextFieldType(f->DataType()) && typed != FieldText(*f) &&
+        !ReadSysNumber(field, typed, number)) {
         // The value from before the typing comes back, written again when
         // a step of the typing was.
         if (FEditStart.Field == field && FEditStart.Value != f->Value()) {
@@ -1047,9 +1054,7 @@ void TTechnicalEditPage::ebSysFieldExit(QLineEdit *edit)
         }
         {
             TFlagScope filling(FFillingControls);
-            edit->setText(f->IsNull()                       ? QString()
-                          : IsFloatFieldType(f->DataType()) ? NumberText(f->AsFloat())
-                                                            : f->AsString());
+            edit->setText(FieldText(*mtSys.FieldByName(field)));
         }
         const TFieldRange range = SysFieldRange(field);
         ShowUserError(TNumericEdit::RefusalMessage(typed, range.Lower, range.Upper, false));

@@ -485,9 +485,11 @@ TEST_F(NumericEditTest, EnterRefusesWhatTheRangeDoesNotTake)
     EXPECT_EQ(edit.text(), QStringLiteral("45"));
     EXPECT_EQ(prompts.Prompts.size(), 2);
 
-    // What the program shows is never refused.
+    // What the program shows is never refused, nor is leaving it as it is.
     edit.SetValue(0);
     EXPECT_EQ(reported, (QList<double>{4, 45, 60, 4, 45, 0}));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.text(), QStringLiteral("0"));
     EXPECT_EQ(prompts.Prompts.size(), 2);
 }
 

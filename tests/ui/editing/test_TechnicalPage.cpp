@@ -196,6 +196,14 @@ TEST_F(TechnicalPageTest, DataEditsRefuseWhatTheSystemCannotHold)
             EXPECT_TRUE(Prompts->Prompts.isEmpty());
         }
     }
+
+    // A stored value outside the range stands while nothing is typed.
+    tec->GetPirdSys(0)->setLifespan(0);
+    Show(tec);
+    Prompts->Prompts.clear();
+    QTest::keyClick(Find<QLineEdit>("ebSysLifespan1"), Qt::Key_Return);
+    EXPECT_TRUE(Prompts->Prompts.isEmpty());
+    EXPECT_EQ(tec->GetPirdSys(0)->lifespan(), 0);
 }
 
 TEST_F(TechnicalPageTest, TheSecondSystemsNameReachesTheSecondSystem)
