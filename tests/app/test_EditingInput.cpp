@@ -14,6 +14,7 @@
 #include "common/widgets/NumericEdit.h"
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
+#include "meImpacts/LCANorms.h"
 #include "meImpacts/dmLCA.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
@@ -301,6 +302,9 @@ TEST(EditingInput, AVehicleIsChosenInTheTransportEditor)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
+    // The norm that lets the user choose transports.
+    if (dmTormeli->project()->LCACalcNorm != TLCANorm::cnFreeCh)
+        form.me__NormChangeClick(int(TLCANorm::cnFreeCh));
     form.SelectTreeNode(dmTormeli->project(), pnkElement);
     ASSERT_TRUE(form.ac__TransportEditor->isEnabled());
     QString chosen;
