@@ -136,6 +136,16 @@ void TPirdProject::ApplyProjectOptionRule(TPirdCalcOptions &o)
     o.options.insert(TPirdcalcOptOpt::pirdOOpt_hideEnvAgainst);
 }
 
+bool TPirdProject::UsesMeteo(const TMeteo *station) const
+{
+    if (!station)
+        return false;
+    if (Fcalcoptions.meteo == station)
+        return true;
+    return std::any_of(FGroups.begin(), FGroups.end(),
+                       [station](const TPirdGroup *g) { return g->storedCalcoptions().meteo == station; });
+}
+
 void TPirdProject::setCalcoptions(const TPirdCalcOptions &value)
 {
     Fcalcoptions = value;

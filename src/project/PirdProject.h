@@ -62,6 +62,9 @@ class TPirdProject : public TPirdElem
     // altitudes into every situation
     const TPirdCalcOptions &calcoptions() const { return Fcalcoptions; }
     void setCalcoptions(const TPirdCalcOptions &value);
+    // Whether the project's options or one of its situations name the
+    // climate station.
+    bool UsesMeteo(const TMeteo *station) const;
 
     // -- LCA settings
     int bls() const; // the norm's lifespan when the norm does not let the user set it

@@ -89,6 +89,35 @@ double dwelling(const TTecAreas &a)
 }
 } // namespace
 
+int DistribListIndex(TDistribType type)
+{
+    switch (type) {
+    case TDistribType::distribRadiator:
+        return 0;
+    case TDistribType::distribFloor:
+        return 1;
+    case TDistribType::distribCeiling:
+        return 2;
+    case TDistribType::distribAir:
+        return 3;
+    }
+    return 0;
+}
+
+TDistribType DistribFromListIndex(int index)
+{
+    switch (index) {
+    case 1:
+        return TDistribType::distribFloor;
+    case 2:
+        return TDistribType::distribCeiling;
+    case 3:
+        return TDistribType::distribAir;
+    default:
+        return TDistribType::distribRadiator;
+    }
+}
+
 QString TecDatasetGUID(TTecDataset ds)
 {
     const auto i = std::size_t(ds);

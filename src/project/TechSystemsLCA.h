@@ -30,6 +30,11 @@ inline void SetTecArea(TTecAreas &a, int category, double value)
 
 enum class TProdType { prodStd = 0, prodPAC = 1, prodBHE = 2 };
 enum class TDistribType { distribRadiator = 0, distribFloor = 1, distribAir = 2, distribCeiling = 3 };
+// The pages list the distribution kinds in the order radiators, floor,
+// ceiling, warm air, while files keep the ordinals above: the position in
+// that list of a kind, and the kind at a position (radiators outside it).
+int DistribListIndex(TDistribType type);
+TDistribType DistribFromListIndex(int index);
 enum class TSanitaryDegree { sanOfficeLow = 0, sanOfficeHigh = 1 };
 enum class TVentilAirNeeds { an1 = 0, an2 = 1, an4 = 2, an6 = 3, an8 = 4 };
 enum class TVentilChannels { chanSteel = 0, chanHDPE = 1 };

@@ -6,6 +6,9 @@
 #include "project/PirdProject.h"
 #include "project/PirdTechnical.h"
 #include "project/ProjectHost.h"
+#include "project/TechSystemsLCA.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -447,4 +450,37 @@ TEST_F(TechInstall, KindFillsRowsOfCountedAreas)
     InitLCAPhasesOutput(zero);
     EXPECT_EQ(out, zero);
     host.project = project.get();
+}
+
+// The page lists the ceiling before warm air while files keep the kinds'
+// own numbers: each list position names the kind its text names, and an
+// old file's 2 stays warm air.
+TEST_F(TechInstall, DistributionListPositionsNameTheKindOfTheirText)
+{
+    const std::pair<int, TDistribType> rows[] = {
+        {0, TDistribType::distribRadiator}, // "Radiateurs"
+        {1, TDistribType::distribFloor},    // "Planchers chauffants"
+        {2, TDistribType::distribCeiling},  // "Plafond chauffant ou refroidissant"
+        {3, TDistribType::distribAir},      // "Chauffage à air chaud"
+    };
+    for (const auto &[index, kind] : rows) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(DistribListIndex(kind), index);
+        EXPECT_EQ(DistribFromListIndex(index), kind);
+    }
+
+    const QStringList lines = {
+        QStringLiteral("BEGIN PIRDTECHNICAL"),
+        QStringLiteral("  tecType = 1"),
+        QStringLiteral("  BEGIN PIRDSYSDISTRIB"),
+        QStringLiteral("    distrib = 2"),
+        QStringLiteral("  END"),
+        QStringLiteral("END"),
+    };
+    auto t = ReadKind(lines);
+    ASSERT_EQ(t->sysCount(), 1);
+    auto *s = static_cast<TPirdSysDistrib *>(t->GetPirdSys(0));
+    EXPECT_EQ(s->Distrib, TDistribType::distribAir);
+    EXPECT_EQ(DistribListIndex(s->Distrib), 3);
+    EXPECT_EQ(Written(*s).filter(QRegularExpression(QStringLiteral("^\\s*distrib\\s+= 2$"))).size(), 1);
 }

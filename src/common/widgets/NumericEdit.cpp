@@ -1,6 +1,8 @@
 #include "common/widgets/NumericEdit.h"
 
+#include "common/AppTexts.h"
 #include "common/CalcExpress.h"
+#include "common/UserPrompts.h"
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -488,7 +490,20 @@ double TNumericEdit::Value()
 void TNumericEdit::SetValue(double x)
 {
     FEditingFormula = false;
+    // What the program shows is reported as it stands: only typing is
+    // held to the accepted range.
+    const bool oldByCode = FSettingByCode;
+    FSettingByCode = true;
     setText(ValueToText(x, true));
+    FSettingByCode = oldByCode;
+    MarkEditStart();
+}
+
+void TNumericEdit::MarkEditStart()
+{
+    FEditStartText = text();
+    FEditStartValue = TextToValue(FEditStartText);
+    FEditStartFormula = FFormula;
 }
 
 double TNumericEdit::asFloat()
@@ -523,6 +538,92 @@ int TNumericEdit::warningInfo()
     if (v < FMinWarningValue)
         return -1;
     return 0;
+}
+
+void TNumericEdit::SetAcceptedRange(double Lower, double Upper)
+{
+    FHasAcceptedRange = true;
+    FAcceptedLower = Lower;
+    FAcceptedUpper = Upper;
+}
+
+bool TNumericEdit::IsAccepted(const QString &text) const
+{
+    if (!FHasAcceptedRange)
+        return true;
+    double shown = 0;
+    switch (FValueType) {
+    case vtInteger: {
+        bool ok = false;
+        shown = text.trimmed().toInt(&ok, 10);
+        if (!ok)
+            return false;
+        break;
+    }
+    case vtFloat:
+        if (FAcceptFormula && text.startsWith(QLatin1Char('='))) {
+            double v = 0;
+            if (!EvaluateFormula(text.mid(1), v))
+                return false;
+            shown = v;
+        } else if (!TryStrToFloatAnySep(text, shown) && !TryStrToFloatFormatted(text, FFloatFormat, shown)) {
+            return false;
+        }
+        break;
+    case vtHex:
+    case vtIP:
+        // Codes and addresses are no quantities.
+        return true;
+    }
+    return std::isfinite(shown) && shown >= FAcceptedLower && shown <= FAcceptedUpper;
+}
+
+QString TNumericEdit::RefusalMessage(const QString &text) const
+{
+    return RefusalMessage(text, FAcceptedLower, FAcceptedUpper, FValueType == vtInteger);
+}
+
+QString TNumericEdit::RefusalMessage(const QString &text, double Lower, double Upper, bool Whole)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const auto number = [&locale](double x) {
+        return locale.toString(x, 'f', QLocale::FloatingPointShortest);
+    };
+    const QString refused =
+        AppTexts()
+            .Translate(QStringLiteral("NumEditRefused"), QStringLiteral("La valeur « %1 » est refusée."))
+            .arg(text.trimmed());
+    QString range;
+    if (!std::isfinite(Lower) || !std::isfinite(Upper))
+        range = AppTexts().Translate(QStringLiteral("NumEditAnyNumber"), QStringLiteral("Entrez un nombre."));
+    else if (Whole)
+        range = AppTexts()
+                    .Translate(QStringLiteral("NumEditWholeRange"),
+                               QStringLiteral("Entrez un nombre entier de %1 à %2."))
+                    .arg(number(Lower), number(Upper));
+    else
+        range = AppTexts()
+                    .Translate(QStringLiteral("NumEditRange"), QStringLiteral("Entrez un nombre de %1 à %2."))
+                    .arg(number(Lower), number(Upper));
+    return refused + QLatin1Char('\n') + range;
+}
+
+bool TNumericEdit::RefuseUnacceptedText()
+{
+    const QString typed = text();
+    // What the program showed stands as long as the user typed nothing.
+    if (typed == FEditStartText || IsAccepted(typed)) {
+        MarkEditStart();
+        return true;
+    }
+    // The value from before the typing comes back, reported when a step of
+    // the typing was (the owner takes it back too), before anyone is told.
+    delete FChangeTimer.data();
+    FFormula = FEditStartFormula;
+    SetValue(FEditStartValue);
+    ShowUserError(RefusalMessage(typed));
+    return false;
 }
 
 void TNumericEdit::SetValueifDifferent(double x)
@@ -651,7 +752,7 @@ void TNumericEdit::ValidateValue()
 
 void TNumericEdit::TextChanged()
 {
-    if (FChanging)
+    if (FChanging || (!FSettingByCode && !IsAccepted(text())))
         return;
     const double v = TextToValue(text());
     if (FFormula == FLastChangedFormula && v == FLastChangedValue)
@@ -678,7 +779,7 @@ void TNumericEdit::DeferredChangeFired()
         FChangeTimer->deleteLater();
         FChangeTimer = nullptr;
     }
-    if (FChanging)
+    if (FChanging || !IsAccepted(text()))
         return;
     const double v = TextToValue(text());
     if (FFormula == FLastChangedFormula && v == FLastChangedValue)
@@ -750,8 +851,14 @@ void TNumericEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A refused text does not close the dialog.
+        if (!RefuseUnacceptedText()) {
+            event->accept();
+            return;
+        }
         ReportPendingChange();
+    }
     // Enter and Escape are left unaccepted by the line edit, so the dialog's
     // default and cancel buttons still get them.
     QLineEdit::keyPressEvent(event);
@@ -769,6 +876,7 @@ void TNumericEdit::focusInEvent(QFocusEvent *event)
     }
     FLastChangedValue = TextToValue(text());
     FLastChangedFormula = FFormula;
+    MarkEditStart();
     // The line edit selects all for keyboard focus and leaves the caret
     // where a click puts it.
     QLineEdit::focusInEvent(event);
@@ -794,7 +902,7 @@ void TNumericEdit::focusOutEvent(QFocusEvent *event)
     StoreFormulaOnExit();
     // Switching to another window is no leaving of the control: the value is
     // checked only when the focus moves on inside the form.
-    if (event->reason() != Qt::ActiveWindowFocusReason)
+    if (event->reason() != Qt::ActiveWindowFocusReason && RefuseUnacceptedText())
         ValidateValue();
     ReportPendingChange();
 }

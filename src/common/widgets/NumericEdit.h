@@ -112,6 +112,24 @@ class TNumericEdit : public QLineEdit
     // Reads a number written with either "." or "," as decimal separator.
     static bool TryStrToFloatAnySep(const QString &text, double &value);
 
+    // The numbers the user may type, in shown units, from Lower to Upper;
+    // both bounds infinite take any number. A text that is no number (no
+    // whole number in an integer field) or lies outside is refused: its
+    // change is not reported, and on leaving the field or on Enter the
+    // value from before the typing comes back (reported again when a step
+    // of the typing was) and the user is told the range.
+    // Without a range the field takes any text, as TextToValue reads it.
+    void SetAcceptedRange(double Lower, double Upper);
+    bool HasAcceptedRange() const { return FHasAcceptedRange; }
+    // Whether text is a number the field takes (always true without a
+    // range).
+    bool IsAccepted(const QString &text) const;
+    // What the user is told when text is refused.
+    QString RefusalMessage(const QString &text) const;
+    // The same for any number typed where numbers from Lower to Upper (whole
+    // ones when Whole) are taken.
+    static QString RefusalMessage(const QString &text, double Lower, double Upper, bool Whole);
+
   signals:
     void OnChange();
     void onValueWarning(double value, bool isGreater);
@@ -137,6 +155,11 @@ class TNumericEdit : public QLineEdit
     void RewriteText();
     void StoreFormulaOnExit();
     void UpdateMinimumHeight();
+    // Puts the value from before the typing back when the text is refused,
+    // then tells the user; false when the text was refused.
+    bool RefuseUnacceptedText();
+    // The shown value is where the next typing starts from.
+    void MarkEditStart();
 
     double FMinValue = 0;
     double FScaleValue = 1;
@@ -161,4 +184,12 @@ class TNumericEdit : public QLineEdit
     bool FMouseOver = false;
     // Set while ImmediateSetValue keeps OnChange from being raised.
     bool FChangeMuted = false;
+    // Set while SetValue writes the text.
+    bool FSettingByCode = false;
+    bool FHasAcceptedRange = false;
+    QString FEditStartText = QStringLiteral("0");
+    double FEditStartValue = 0;
+    QString FEditStartFormula;
+    double FAcceptedLower = 0;
+    double FAcceptedUpper = 0;
 };

@@ -320,7 +320,12 @@ bool TElementReportPreviewer::Wheel(int delta)
     // A dropped-down list keeps its wheel.
     if (QApplication::activePopupWidget())
         return false;
-    TReportPagesView *view =
-        FPage.pcItem->currentWidget() == FPage.tsItem__Summary ? FPage.frxPreviewItem : FPage.frxPrevItem;
-    return view->Scroll(delta);
+    // The element page adds its own tabs to this tab control: their pages
+    // keep the wheel.
+    QWidget *tab = FPage.pcItem->currentWidget();
+    if (tab == FPage.tsItem__Summary)
+        return FPage.frxPreviewItem->Scroll(delta);
+    if (tab == FPage.tsItem__PHB)
+        return FPage.frxPrevItem->Scroll(delta);
+    return false;
 }

@@ -9,6 +9,8 @@
 #include "core/ui/PageHost.h"
 
 #include "common/Errors.h"
+#include "common/StrUtils.h"
+#include "common/UserPrompts.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
 #include "materials/MatDBEntries.h"
@@ -104,17 +106,24 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
     top->addWidget(MakeLabel(this, QStringLiteral("la__ItemName"), QStringLiteral("Nom:")), 1, 0);
     edItemName = Named(new QLineEdit(this), "edItemName");
     top->addWidget(edItemName, 1, 1, 1, 3);
-    laOriginalName = Named(new QLabel(this), "laOriginalName");
+    // The report preview names the linked construction in its own label;
+    // the page takes that label in under the name, so that the sheet holds
+    // one of that name.
+    laOriginalName = sheet ? sheet->findChild<QLabel *>(QStringLiteral("laOriginalName")) : nullptr;
+    if (!laOriginalName)
+        laOriginalName = Named(new QLabel(this), "laOriginalName");
     laOriginalName->setToolTip(Tr(QStringLiteral("RestoreOriginalName"),
                                   QStringLiteral("Double cliquez pour restaurer le nom original")));
     laOriginalName->installEventFilter(this);
     QPalette grey = laOriginalName->palette();
     grey.setColor(QPalette::WindowText, Qt::darkGray);
     laOriginalName->setPalette(grey);
-    top->addWidget(laOriginalName, 2, 1, 1, 3);
+    // The preview indents the text to the name's edit.
+    top->addWidget(laOriginalName, 2, 0, 1, 4);
     la__ItemArea = MakeLabel(this, QStringLiteral("la__ItemArea"), QStringLiteral("Surface"));
     top->addWidget(la__ItemArea, 3, 0);
     edItemArea = MakeNumEdit(this, QStringLiteral("edItemArea"), true, 2);
+    SetFieldKind(edItemArea, TFieldKind::Area);
     top->addWidget(edItemArea, 3, 1);
     laItemAreaUnit = MakeLabel(this, QStringLiteral("laItemAreaUnit"), QStringLiteral("[m²]"));
     top->addWidget(laItemAreaUnit, 3, 2);
@@ -216,12 +225,23 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
     upper->addLayout(right, 2);
     v->addLayout(upper);
 
-    // ---- the tabs; the result pages' controls are taken in by name
-    pcItem = Named(new QTabWidget(this), "pcItem");
-    tsItem__Summary = AddTab(pcItem, QStringLiteral("tsItem__Summary"), QStringLiteral("Résumé"));
-    tsItem__PHB = AddTab(pcItem, QStringLiteral("tsItem__PHB"), QStringLiteral("Physique du bâtiment"));
+    // ---- the tabs; the result pages' controls are taken in by name. The
+    // report preview brings the tab control with the summary and physics
+    // pages: the page adds its parts and the LCA tab to it, so that the
+    // sheet shows one row of tabs that the page state rules.
+    pcItem = sheet ? sheet->findChild<QTabWidget *>(QStringLiteral("pcItem")) : nullptr;
+    tsItem__Summary = pcItem ? pcItem->findChild<QWidget *>(QStringLiteral("tsItem__Summary")) : nullptr;
+    tsItem__PHB = pcItem ? pcItem->findChild<QWidget *>(QStringLiteral("tsItem__PHB")) : nullptr;
+    if (pcItem && tsItem__Summary && tsItem__PHB) {
+        FReportHost = pcItem->parentWidget();
+    } else {
+        pcItem = Named(new QTabWidget(this), "pcItem");
+        tsItem__Summary = AddTab(pcItem, QStringLiteral("tsItem__Summary"), QStringLiteral("Résumé"));
+        tsItem__PHB = AddTab(pcItem, QStringLiteral("tsItem__PHB"), QStringLiteral("Physique du bâtiment"));
+        new QVBoxLayout(tsItem__Summary);
+        new QVBoxLayout(tsItem__PHB);
+    }
     tsItem__Ecobilan = AddTab(pcItem, QStringLiteral("tsItem__Ecobilan"), QStringLiteral("Ecobilan"));
-    auto *summary = new QVBoxLayout(tsItem__Summary);
     // The building-physics summary stays in sight above the tabs.
     paItemResumeU = Named(new QWidget(this), "paItemResumeU");
     paItemResumeLCA = Named(new QWidget(tsItem__Summary), "paItemResumeLCA");
@@ -229,14 +249,11 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
     resumeU->setContentsMargins(0, 0, 0, 0);
     auto *resumeLCA = new QGridLayout(paItemResumeLCA);
     resumeLCA->setContentsMargins(0, 0, 0, 0);
-    summary->addWidget(paItemResumeLCA);
+    AddToTabPage(tsItem__Summary, paItemResumeLCA);
     right->insertWidget(0, paItemResumeU);
-    summary->addStretch(1);
-    auto *phb = new QVBoxLayout(tsItem__PHB);
     ckItem__GlaserDrawOpt = Named(new QCheckBox(QStringLiteral("Epaisseur d'air équivalente"), tsItem__PHB),
                                   "ckItem__GlaserDrawOpt");
-    phb->addWidget(ckItem__GlaserDrawOpt);
-    phb->addStretch(1);
+    AddToTabPage(tsItem__PHB, ckItem__GlaserDrawOpt);
     auto *eco = new QVBoxLayout(tsItem__Ecobilan);
     eco->setContentsMargins(0, 0, 0, 0);
     if (sheet) {
@@ -252,6 +269,9 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
         cbGlaserWantedMonth = sheet->findChild<QComboBox *>(QStringLiteral("cbGlaserWantedMonth"));
     }
     v->addWidget(pcItem, 1);
+    // What is left of the preview holds nothing to show.
+    if (FReportHost)
+        FReportHost->hide();
 
     // ---- handlers
     const auto guarded = [this](void (TElementPage::*fn)()) {
@@ -319,6 +339,18 @@ bool TElementPage::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TElementPage::AddToTabPage(QWidget *page, QWidget *w)
+{
+    if (auto *box = qobject_cast<QBoxLayout *>(page->layout())) {
+        box->insertWidget(0, w);
+        if (box->count() == 1)
+            box->addStretch(1);
+    } else if (auto *grid = qobject_cast<QGridLayout *>(page->layout())) {
+        // The preview's summary: under the construction's drawing.
+        grid->addWidget(w, grid->rowCount(), 0, 1, std::min(2, grid->columnCount()));
+    }
 }
 
 TPirdItem *TElementPage::EditTarget()
@@ -474,23 +506,33 @@ void TElementPage::AfterTranslate()
 
 void TElementPage::ReturnResultControls()
 {
-    QWidget *lca = findChild<QWidget *>(QStringLiteral("paItemLCA"));
-    if (!lca)
+    if (QWidget *lca = findChild<QWidget *>(QStringLiteral("paItemLCA"))) {
+        QStringList names = {QStringLiteral("gbItem__Physics"), QStringLiteral("la__ItemImpactsByM2Year")};
+        for (int k = 1; k <= 4; ++k)
+            names << QStringLiteral("laItem") + QString::number(k);
+        for (const QString &name : names)
+            if (QWidget *w = findChild<QWidget *>(name); w && !lca->isAncestorOf(w))
+                w->setParent(lca);
+        lca->setParent(FSheet);
+    }
+    if (!FReportHost)
         return;
-    QStringList names = {QStringLiteral("gbItem__Physics"), QStringLiteral("la__ItemImpactsByM2Year")};
-    for (int k = 1; k <= 4; ++k)
-        names << QStringLiteral("laItem") + QString::number(k);
-    for (const QString &name : names)
-        if (QWidget *w = findChild<QWidget *>(name); w && !lca->isAncestorOf(w))
-            w->setParent(lca);
-    lca->setParent(FSheet);
+    // The preview's tab control and label go back without the page's parts.
+    pcItem->removeTab(pcItem->indexOf(tsItem__Ecobilan));
+    for (QWidget *own : {tsItem__Ecobilan, paItemResumeLCA, static_cast<QWidget *>(ckItem__GlaserDrawOpt)})
+        own->setParent(this);
+    laOriginalName->removeEventFilter(this);
+    laOriginalName->setParent(FReportHost);
+    pcItem->setParent(FReportHost);
 }
 
 // ---- handlers ----------------------------------------------------------------------------------
 
 void TElementPage::edItemNameChange()
 {
-    if (TPirdItem *item = EditTarget()) {
+    TPirdItem *item = EditTarget();
+    // The name stays what it was while the field is empty.
+    if (item && !TrimBlanks(edItemName->text()).isEmpty()) {
         item->Setcaption(edItemName->text());
         item->SetModified();
     }
@@ -499,6 +541,12 @@ void TElementPage::edItemNameChange()
 void TElementPage::edItemNameExit()
 {
     if (TPirdItem *item = EditTarget()) {
+        if (TrimBlanks(edItemName->text()).isEmpty()) {
+            edItemName->setText(item->caption());
+            ShowUserError(
+                Tr(QStringLiteral("ElementNeedAName"), QStringLiteral("Vous devez nommer l'élément.")));
+            return;
+        }
         if (item->caption() != edItemName->text()) {
             item->Setcaption(edItemName->text());
             item->SetModified();

@@ -6,6 +6,7 @@
 // results the result pages draw; their controls are taken into the tabs by
 // object name).
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -89,7 +90,11 @@ class TElementPage : public QWidget
     // is filled, without project or when the focus is no opaque element.
     TPirdItem *EditTarget();
     QWidget *Find(const QString &name) const;
+    // Puts w into a tab page, its own or one the report preview made.
+    static void AddToTabPage(QWidget *page, QWidget *w);
 
     TEditingPages &FPages;
     QWidget *FSheet;
+    // The report preview whose tab control and label the page took in.
+    QPointer<QWidget> FReportHost;
 };

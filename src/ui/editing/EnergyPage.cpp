@@ -41,6 +41,7 @@ TEnergyEditPage::TEnergyEditPage(TEditingPages &pages, QWidget *parent)
         g->addWidget(MakeLabel(this, QString::fromLatin1(rows[i].label), QString::fromUtf8(rows[i].french)),
                      i, 0);
         TNumericEdit *e = MakeNumEdit(this, QString::fromLatin1(rows[i].edit), true, 1);
+        SetFieldKind(e, TFieldKind::Energy);
         e->setProperty("tag", i);
         e->setMaximumWidth(120);
         edConso[std::size_t(i)] = e;

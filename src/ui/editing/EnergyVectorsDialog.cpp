@@ -17,9 +17,12 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLocale>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+
+#include <cmath>
 
 namespace
 {
@@ -288,6 +291,16 @@ bool TfmEnergyVectors::bb__OkClick()
             ShowUserError(Tr(QStringLiteral("msgEff0"), QStringLiteral("L'efficacité doit être > 0%")));
             return false;
         }
+    // What no vector covers counts nothing: the user says whether that is
+    // meant.
+    if (!FRows.isEmpty() && sum < 100 &&
+        AskUser(
+            Tr(QStringLiteral("msgPercentSumBelow"),
+               QStringLiteral("La somme des % est de %1%: le reste de la consommation n'est couvert par "
+                              "aucun vecteur et n'est pas compté. Continuer ?"))
+                .arg(QLocale().toString(std::round(sum * 100) / 100, 'f', QLocale::FloatingPointShortest)),
+            mtWarning, mbYesNo) != mrYes)
+        return false;
     if (Foriginal) {
         Foriginal->vectors.clear();
         for (const TRow &r : FRows) {

@@ -269,6 +269,7 @@ QWidget *TLCAOptionsTab::BuildBuilding(QWidget *owner)
     g->addWidget(MakeLabel(g0, QStringLiteral("la__BLS"), QStringLiteral("Période de référence")), 0, 0);
     auto *bls = new QHBoxLayout;
     edBLS = MakeNumEdit(g0, QStringLiteral("edBLS"), false);
+    SetFieldKind(edBLS, TFieldKind::Lifespan);
     laBLS = MakeLabel(g0, QStringLiteral("laBLS"), QString());
     bls->addWidget(edBLS);
     bls->addWidget(laBLS);
@@ -286,6 +287,7 @@ QWidget *TLCAOptionsTab::BuildBuilding(QWidget *owner)
     // Kept as a fraction, shown in percent.
     enPVAutoConso = MakeNumEdit(g0, QStringLiteral("enPVAutoConso"), true, 1);
     enPVAutoConso->SetScaleValue(100);
+    SetFieldKind(enPVAutoConso, TFieldKind::Percent);
     laPVAutoConsoUnit = MakeLabel(g0, QStringLiteral("laPVAutoConsoUnit"), QStringLiteral("[%]"));
     pv->addWidget(enPVAutoConso);
     pv->addWidget(laPVAutoConsoUnit);

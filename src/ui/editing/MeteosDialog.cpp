@@ -6,6 +6,7 @@
 
 #include "core/dmTormeli.h"
 #include "project/Meteos.h"
+#include "project/PirdProject.h"
 
 #include "common/AppTexts.h"
 #include "common/Translater.h"
@@ -562,18 +563,38 @@ void TfmMeteos::bb__deleteClick()
     TMeteo *m = SelectedStation();
     if (!m || m->Level() <= 0 || !dmTormeli)
         return;
+    const QString station = m->station() + QStringLiteral(" (") + m->Country() + QLatin1Char(')');
+    // The open project holds its station by pointer: the station it uses
+    // stays until the project names another.
+    if (const TPirdProject *project = dmTormeli->project(); project && project->UsesMeteo(m)) {
+        ShowUserError(
+            AppTexts()
+                .Translate(QStringLiteral("MeteoUsedByProject"),
+                           QStringLiteral("Le projet ouvert utilise la météo %1: elle ne peut pas être "
+                                          "effacée. Choisissez d'abord une autre météo pour le projet."))
+                .arg(station));
+        return;
+    }
     const QString question = AppTexts().Translate(QStringLiteral("MeteoDelete"),
                                                   QStringLiteral("Voulez-vous vraiment effecer la météo:")) +
-                             QLatin1Char('\n') + m->station() + QStringLiteral(" (") + m->Country() +
-                             QLatin1Char(')');
+                             QLatin1Char('\n') + station;
     if (AskUser(question, mtWarning, mbYesNo) != mrYes)
         return;
     const int row = FModel->RowOf(m);
+    const bool wasDefault = dmTormeli->DefaultPIRDopts().meteo == m;
     if (!dmTormeli->MeteoList()->DeleteMeteo(m))
         return;
-    // The station is gone: no pointer to it may stay.
+    // The station is gone: no pointer to it may stay. New projects take
+    // the default station instead.
     if (FMeteo == m)
         FMeteo = nullptr;
+    if (wasDefault) {
+        TPirdCalcOptions defaults = dmTormeli->DefaultPIRDopts();
+        defaults.meteo = dmTormeli->GetDefaultMeteo();
+        if (defaults.meteo)
+            defaults.meteo->FillPirdOptions(defaults);
+        dmTormeli->SetDefaultPIRDopts(defaults);
+    }
     FModel->BeginChange();
     FModel->Rows.erase(FModel->Rows.begin() + row);
     FModel->EndChange();

@@ -150,6 +150,7 @@ TPhysicsOptionsTab::TPhysicsOptionsTab(TEditingPages &pages, QWidget *parent) : 
     la__Altitude = MakeLabel(humid, QStringLiteral("la__Altitude"), QStringLiteral(" Altitude de l'ouvrage"));
     hg->addWidget(la__Altitude, 3, 0);
     enAltitude = MakeNumEdit(humid, QStringLiteral("enAltitude"), true, 1);
+    SetFieldKind(enAltitude, TFieldKind::Altitude);
     hg->addWidget(enAltitude, 3, 1);
     laAltitudeU = MakeLabel(humid, QStringLiteral("laAltitudeU"), QStringLiteral("[m]"));
     hg->addWidget(laAltitudeU, 3, 2);

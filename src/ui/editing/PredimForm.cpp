@@ -460,6 +460,10 @@ void Tfm__Predim::Prepare()
     }
 
     FPredimParams = dmLCA->predimParams();
+    // A building has a shape: before any calculation was kept, the first
+    // shape factor stands.
+    if (!(FPredimParams.factForm > 0))
+        FPredimParams.factForm = kFactForms[0];
     FPredimFile.clear();
     cb__ConsoUnit->setCurrentIndex(0);
     FillMeteoList();

@@ -321,6 +321,8 @@ TLCAStdSheet::TLCAStdSheet(TEditingPages &pages, QWidget *parent) : QWidget(pare
     enLCAexcavLength = MakeNumEdit(tsExcavIntep, QStringLiteral("enLCAexcavLength"), true);
     enLCAexcavWidth = MakeNumEdit(tsExcavIntep, QStringLiteral("enLCAexcavWidth"), true);
     enLCAexcavHeight = MakeNumEdit(tsExcavIntep, QStringLiteral("enLCAexcavHeight"), true);
+    for (TNumericEdit *e : {enLCAexcavLength, enLCAexcavWidth, enLCAexcavHeight})
+        SetFieldKind(e, TFieldKind::Length);
     ig->addWidget(enLCAexcavLength);
     ig->addWidget(new QLabel(QStringLiteral("x"), tsExcavIntep));
     ig->addWidget(enLCAexcavWidth);
@@ -341,6 +343,8 @@ TLCAStdSheet::TLCAStdSheet(TEditingPages &pages, QWidget *parent) : QWidget(pare
     };
     enLCAexcavVolume = MakeNumEdit(tsExcavSpec, QStringLiteral("enLCAexcavVolume"), true);
     enLCAExcavBackfill = MakeNumEdit(tsExcavSpec, QStringLiteral("enLCAExcavBackfill"), true);
+    SetFieldKind(enLCAexcavVolume, TFieldKind::Volume);
+    SetFieldKind(enLCAExcavBackfill, TFieldKind::Volume);
     row(sg, 0, tsExcavSpec, QStringLiteral("la__LCAexcavVolume"), QStringLiteral("Volume excavé"),
         enLCAexcavVolume, QStringLiteral("[m³]"));
     row(sg, 1, tsExcavSpec, QStringLiteral("la__LCAExcavBackfill"), QStringLiteral("Volume remblayé"),
@@ -353,6 +357,8 @@ TLCAStdSheet::TLCAStdSheet(TEditingPages &pages, QWidget *parent) : QWidget(pare
     vg->addWidget(cbLCAexcavVehicle, 0, 0, 1, 3);
     enLCAexcavDistance = MakeNumEdit(evac, QStringLiteral("enLCAexcavDistance"), true);
     enLCAexcavDensity = MakeNumEdit(evac, QStringLiteral("enLCAexcavDensity"), true, 0);
+    SetFieldKind(enLCAexcavDistance, TFieldKind::Distance);
+    SetFieldKind(enLCAexcavDensity, TFieldKind::Density);
     row(vg, 1, evac, QStringLiteral("la__LCAexcavDistance"), QStringLiteral("Distance"), enLCAexcavDistance,
         QStringLiteral("[km]"));
     row(vg, 2, evac, QStringLiteral("la__LCAexcavDensity"), QStringLiteral("Masse vol."), enLCAexcavDensity,
@@ -559,6 +565,7 @@ TLCAQuickSheet::TLCAQuickSheet(TEditingPages &pages, QWidget *parent) : QWidget(
         auto *g = new QGridLayout(tsECO__IntWalls);
         enLCAQuickintWallAvgHeight =
             MakeNumEdit(tsECO__IntWalls, QStringLiteral("enLCAQuickintWallAvgHeight"), true);
+        SetFieldKind(enLCAQuickintWallAvgHeight, TFieldKind::Length);
         numRow(g, 0, tsECO__IntWalls, QStringLiteral("la__LCAQuickintWallAvgHeight"),
                QStringLiteral("Hauteur moyenne des murs intérieurs"), enLCAQuickintWallAvgHeight,
                QStringLiteral("[m]"));
@@ -659,6 +666,7 @@ TLCAQuickSheet::TLCAQuickSheet(TEditingPages &pages, QWidget *parent) : QWidget(
         g->addWidget(cbIntFloorThickness, 0, 2);
         enLCAQuickIntFloorAreaAgNH =
             MakeNumEdit(tsECO__IntFloors, QStringLiteral("enLCAQuickIntFloorAreaAgNH"), true);
+        SetFieldKind(enLCAQuickIntFloorAreaAgNH, TFieldKind::Area);
         // The long captions wrap rather than widen the page.
         QLabel *againstNH =
             MakeLabel(tsECO__IntFloors, QStringLiteral("la__LCAQuickIntFloorAreaAgNH"),
@@ -691,6 +699,8 @@ TLCAQuickSheet::TLCAQuickSheet(TEditingPages &pages, QWidget *parent) : QWidget(
         auto *g = new QGridLayout(ts__ZNHElements);
         enLCAQuickNHFloorArea = MakeNumEdit(ts__ZNHElements, QStringLiteral("enLCAQuickNHFloorArea"), true);
         enLCAQuickNhFloorNb = MakeNumEdit(ts__ZNHElements, QStringLiteral("enLCAQuickNhFloorNb"), false);
+        SetFieldKind(enLCAQuickNHFloorArea, TFieldKind::Area);
+        SetFieldKind(enLCAQuickNhFloorNb, TFieldKind::Floors);
         numRow(g, 0, ts__ZNHElements, QStringLiteral("la__LCAQuickNHFloorArea"),
                QStringLiteral("Surface totale de plancher non chauffée"), enLCAQuickNHFloorArea,
                QStringLiteral("[m²]"));
@@ -717,6 +727,8 @@ TLCAQuickSheet::TLCAQuickSheet(TEditingPages &pages, QWidget *parent) : QWidget(
         auto *g = new QGridLayout(tab__Technical);
         enLCAQuickSTCarea = MakeNumEdit(tab__Technical, QStringLiteral("enLCAQuickSTCarea"), true);
         enLCAQuickPVArea = MakeNumEdit(tab__Technical, QStringLiteral("enLCAQuickPVArea"), true);
+        SetFieldKind(enLCAQuickSTCarea, TFieldKind::Area);
+        SetFieldKind(enLCAQuickPVArea, TFieldKind::Area);
         numRow(g, 0, tab__Technical, QStringLiteral("la__LCAQuickSTCarea"),
                QStringLiteral("Surface de capteurs solaires thermiques"), enLCAQuickSTCarea,
                QStringLiteral("[m²]"));
@@ -784,6 +796,8 @@ TLCAQuickSheet::TLCAQuickSheet(TEditingPages &pages, QWidget *parent) : QWidget(
         auto *g = new QGridLayout(ts__Excavation);
         enLCAQuickUgFloorArea = MakeNumEdit(ts__Excavation, QStringLiteral("enLCAQuickUgFloorArea"), true);
         enLCAQuickUgFloorNb = MakeNumEdit(ts__Excavation, QStringLiteral("enLCAQuickUgFloorNb"), false);
+        SetFieldKind(enLCAQuickUgFloorArea, TFieldKind::Area);
+        SetFieldKind(enLCAQuickUgFloorNb, TFieldKind::Floors);
         numRow(g, 0, ts__Excavation, QStringLiteral("la__LCAQuickUgFloorArea"),
                QStringLiteral("Surface totale de plancher sous-terre"), enLCAQuickUgFloorArea,
                QStringLiteral("[m²]"));

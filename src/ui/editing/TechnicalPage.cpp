@@ -8,6 +8,7 @@
 
 #include "common/AppTexts.h"
 #include "common/StrUtils.h"
+#include "common/UserPrompts.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
 #include "meImpacts/LCAFormat.h"
@@ -22,7 +23,9 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +89,52 @@ double TextToNumber(const QString &text)
 QString NumberText(double v)
 {
     return QString::number(v, 'g', 12);
+}
+
+// The text a data edit shows for its field.
+QString FieldText(const TMemField &f)
+{
+    if (f.IsNull())
+        return QString();
+    return IsFloatFieldType(f.DataType()) ? NumberText(f.AsFloat()) : f.AsString();
+}
+
+// What a number field of the systems' forms holds.
+TFieldRange SysFieldRange(const QString &field)
+{
+    static const QHash<QString, TFieldKind> kinds = {
+        {QStringLiteral("power"), TFieldKind::Power},
+        {QStringLiteral("prodMass"), TFieldKind::Quantity},
+        {QStringLiteral("prodNb"), TFieldKind::Pieces},
+        {QStringLiteral("prodLenProbe"), TFieldKind::Length},
+        {QStringLiteral("prodLifespanBHE"), TFieldKind::Lifespan},
+        {QStringLiteral("lifespan"), TFieldKind::Lifespan},
+        {QStringLiteral("indivRoom"), TFieldKind::Pieces},
+        {QStringLiteral("captorArea"), TFieldKind::Area},
+        {QStringLiteral("pvWpM2"), TFieldKind::Power},
+        {QStringLiteral("pvPower"), TFieldKind::Power},
+    };
+    if (field.startsWith(QLatin1String("sanitary")) && field.size() == 9)
+        return FieldRange(TFieldKind::Pieces);
+    return FieldRange(kinds.value(field, TFieldKind::Number));
+}
+
+// The number typed into a field of the systems' forms; false when the
+// field cannot hold the text.
+bool ReadSysNumber(const QString &field, const QString &text, double &number)
+{
+    return ReadTypedNumber(text, SysFieldRange(field), number);
+}
+
+// The number typed into a cell of the served areas or components grids;
+// what the cell cannot hold is refused with its range.
+bool ReadCellNumber(const QString &text, TFieldKind kind, double &number)
+{
+    const TFieldRange range = FieldRange(kind);
+    if (ReadTypedNumber(text, range, number))
+        return true;
+    ShowUserError(TNumericEdit::RefusalMessage(text, range.Lower, range.Upper, false));
+    return false;
 }
 
 void SetVisible(QWidget *w, bool visible)
@@ -370,7 +419,13 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
     connect(dgSysAreas, &QTableWidget::itemChanged, this, [this, window](QTableWidgetItem *item) {
         if (FFillingControls || !item || item->column() != 3)
             return;
-        Guarded(window, [this, item] { dsSysAreasDataChange(item->row(), TextToNumber(item->text())); });
+        Guarded(window, [this, item] {
+            double surf = 0;
+            if (ReadCellNumber(item->text(), TFieldKind::Area, surf))
+                dsSysAreasDataChange(item->row(), surf);
+            else
+                FillAreasGrid();
+        });
     });
     connect(gdTecs, &QTableWidget::itemChanged, this, [this, window](QTableWidgetItem *item) {
         if (FFillingControls || !item)
@@ -378,8 +433,17 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
         const QString field = item->column() == 2   ? QStringLiteral("factor")
                               : item->column() == 4 ? QStringLiteral("lifespan")
                                                     : QString();
-        if (!field.isEmpty())
-            Guarded(window, [this, item, field] { dsTecDataChange(item->row() + 1, field, item->text()); });
+        if (field.isEmpty())
+            return;
+        Guarded(window, [this, item, field] {
+            double number = 0;
+            if (ReadCellNumber(item->text(),
+                               field == QLatin1String("factor") ? TFieldKind::Quantity : TFieldKind::Lifespan,
+                               number))
+                dsTecDataChange(item->row() + 1, field, item->text());
+            else
+                FillTecsGrid();
+        });
     });
 }
 
@@ -406,12 +470,9 @@ void TTechnicalEditPage::BuildForms()
             FBindings.append({QString::fromLatin1(field), e});
             connect(e, &QLineEdit::textEdited, this,
                     [this, e, window] { Guarded(window, [this, e] { ebTecDistribPowerChange(e); }); });
-            connect(e, &QLineEdit::editingFinished, this, [this, window] {
-                Guarded(window, [this] {
-                    if (mtSys.State() == TDataSetState::dsEdit)
-                        PostSys(QString());
-                });
-            });
+            connect(e, &QLineEdit::editingFinished, this,
+                    [this, e, window] { Guarded(window, [this, e] { ebSysFieldExit(e); }); });
+            e->installEventFilter(this);
             Q_UNUSED(form);
         };
         auto edit = [&](const char *field, const QString &labelName, const QString &label,
@@ -699,7 +760,7 @@ void TTechnicalEditPage::AppendSysRow(TPirdSys *sys, TPirdTecType kind)
     case TPirdTecType::itDistrib:
         if (auto *s = dynamic_cast<TPirdSysDistrib *>(sys)) {
             set("power", s->Power);
-            set("distrib", Ord(s->Distrib));
+            set("distrib", DistribListIndex(s->Distrib));
         }
         break;
     case TPirdTecType::itSanitary:
@@ -759,10 +820,7 @@ void TTechnicalEditPage::ShowRowInForm()
     for (const TSysBinding &b : FBindings) {
         const TMemField *f = mtSys.FieldByName(b.Field);
         if (auto *e = qobject_cast<QLineEdit *>(b.Control)) {
-            QString text;
-            if (has && !f->IsNull())
-                text = IsFloatFieldType(f->DataType()) ? NumberText(f->AsFloat()) : f->AsString();
-            e->setText(text);
+            e->setText(has ? FieldText(*f) : QString());
         } else if (auto *c = qobject_cast<QComboBox *>(b.Control)) {
             int index = has ? f->AsInteger() : -1;
             if (c->objectName() == QLatin1String("cb__SysSanitaryTyp2"))
@@ -956,12 +1014,16 @@ void TTechnicalEditPage::ebTecDistribPowerChange(QLineEdit *edit)
     if (!f)
         return;
     const QString text = edit->text();
+    double number = 0;
     if (IsTextFieldType(f->DataType()))
         WriteField(field, text);
+    else if (!ReadSysNumber(field, text, number))
+        // The row keeps its value; leaving the field says why.
+        return;
     else if (IsFloatFieldType(f->DataType()))
-        WriteField(field, TextToNumber(text));
+        WriteField(field, number);
     else
-        WriteField(field, int(std::lround(TextToNumber(text))));
+        WriteField(field, int(std::lround(number)));
     const int caret = edit->cursorPosition();
     if (text.isEmpty() && caret == 0)
         return;
@@ -971,6 +1033,45 @@ void TTechnicalEditPage::ebTecDistribPowerChange(QLineEdit *edit)
     PostSys(field);
     edit->setCursorPosition(caret);
     edit->deselect();
+}
+
+void TTechnicalEditPage::ebSysFieldExit(QLineEdit *edit)
+{
+    if (FFillingControls || FHost.UpdatingFromData() || !mtSys.Active() || mtSys.IsEmpty())
+        return;
+    const QString field = edit->property("field").toString();
+    const TMemField *f = mtSys.FindField(field);
+    const QString typed = edit->text();
+    double number = 0;
+    // What the row holds stands as long as the user typed nothing else.
+    if (f && !IsTextFieldType(f->DataType()) && typed != FieldText(*f) &&
+        !ReadSysNumber(field, typed, number)) {
+        // The value from before the typing comes back, written again when
+        // a step of the typing was.
+        if (FEditStart.Field == field && FEditStart.Value != f->Value()) {
+            WriteField(field, FEditStart.Value);
+            PostSys(field);
+        }
+        {
+            TFlagScope filling(FFillingControls);
+            edit->setText(FieldText(*mtSys.FieldByName(field)));
+        }
+        const TFieldRange range = SysFieldRange(field);
+        ShowUserError(TNumericEdit::RefusalMessage(typed, range.Lower, range.Upper, false));
+        return;
+    }
+    if (mtSys.State() == TDataSetState::dsEdit)
+        PostSys(QString());
+}
+
+bool TTechnicalEditPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && mtSys.Active() && !mtSys.IsEmpty()) {
+        const QString field = watched->property("field").toString();
+        if (const TMemField *f = field.isEmpty() ? nullptr : mtSys.FindField(field))
+            FEditStart = {field, f->Value()};
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TTechnicalEditPage::cb__SysVentilTypeChange(QWidget *control)
@@ -1016,7 +1117,7 @@ void TTechnicalEditPage::RowToSystem(TPirdSys &sys)
         s->lifespanBHEAuto = f("prodLifespanBHEAuto")->AsBoolean();
     } else if (auto *s = dynamic_cast<TPirdSysDistrib *>(&sys)) {
         s->Power = f("power")->AsFloat();
-        s->Distrib = TDistribType(std::clamp(f("distrib")->AsInteger(), 0, 3));
+        s->Distrib = DistribFromListIndex(f("distrib")->AsInteger());
     } else if (auto *s = dynamic_cast<TPirdSysSanitary *>(&sys)) {
         for (int i = 0; i < 6; ++i)
             s->SetNbBathroom(i, mtSys.FieldByName(QStringLiteral("sanitary%1").arg(i))->AsInteger());

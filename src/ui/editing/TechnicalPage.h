@@ -79,6 +79,9 @@ class TTechnicalEditPage : public QWidget
     // A data edit of the systems forms typed into: the row posted unless
     // the text ends on a decimal separator just typed.
     void ebTecDistribPowerChange(QLineEdit *edit);
+    // Leaving a data edit: the row posted, or a number the field cannot
+    // hold refused with its range and the value from before shown again.
+    void ebSysFieldExit(QLineEdit *edit);
     // A combo or check box of the systems forms changed.
     void cb__SysVentilTypeChange(QWidget *control);
     void dsSysDataChange(const QString &field);
@@ -131,6 +134,9 @@ class TTechnicalEditPage : public QWidget
     // active language.
     void FillAllTecsList();
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
     void BuildForms();
     QWidget *Form(TPirdTecType kind) const { return sysForms[std::size_t(Ord(kind))]; }
@@ -152,4 +158,9 @@ class TTechnicalEditPage : public QWidget
     bool FUpdatingFromTec = false;
     bool FFillingControls = false;
     QList<TSysBinding> FBindings;
+    // The field entered last and the value it held then.
+    struct {
+        QString Field;
+        QVariant Value;
+    } FEditStart;
 };

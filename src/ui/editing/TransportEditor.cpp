@@ -9,6 +9,7 @@
 #include "common/Translater.h"
 #include "common/UserPrompts.h"
 #include "common/widgets/Guarded.h"
+#include "common/widgets/NumericEdit.h"
 #include "meImpacts/dmLCA.h"
 #include "project/PirdProject.h"
 
@@ -23,6 +24,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace
 {
@@ -133,13 +136,7 @@ Tfm__TransportEditor::Tfm__TransportEditor(QWidget *parent) : QDialog(parent)
     connect(gdTransports, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (FFilling || !item)
             return;
-        Guarded(this, [this, item] {
-            const int value = item->text().trimmed().toInt();
-            if (item->column() == 1)
-                SetLegDistance(item->row(), value);
-            else if (item->column() == 2)
-                SetLegLoss(item->row(), value);
-        });
+        Guarded(this, [this, item] { LegCellEdited(item->row(), item->column()); });
     });
 }
 
@@ -374,6 +371,35 @@ void Tfm__TransportEditor::DeleteLeg(int row)
     mt__Utr.Delete();
     Fsaved = false;
     ShowLegs();
+}
+
+void Tfm__TransportEditor::LegCellEdited(int row, int column)
+{
+    QTableWidgetItem *item = gdTransports->item(row, column);
+    if (!item || (column != 1 && column != 2) || row >= LegCount())
+        return;
+    const bool distance = column == 1;
+    const QString field = distance ? QStringLiteral("Distance") : QStringLiteral("Loss");
+    // A loss of a whole leg would leave nothing to carry on.
+    const TFieldRange range = distance ? FieldRange(TFieldKind::Distance) : TFieldRange{0, 99};
+    const QString typed = item->text();
+    double number = 0;
+    const bool read = TNumericEdit::TryStrToFloatAnySep(typed, number) && std::isfinite(number);
+    // Legs keep whole kilometres and per cents.
+    const int value = read ? RoundHalfEven(std::clamp(number, range.Lower, range.Upper + 1)) : 0;
+    const bool accepted = read && number >= range.Lower && value <= range.Upper;
+    if (accepted) {
+        if (distance)
+            SetLegDistance(row, value);
+        else
+            SetLegLoss(row, value);
+    }
+    // The cell shows what the leg keeps.
+    FFilling = true;
+    item->setText(mt__Utr.RecordAt(row).AsString(field));
+    FFilling = false;
+    if (!accepted)
+        ShowUserError(TNumericEdit::RefusalMessage(typed, range.Lower, range.Upper, false));
 }
 
 void Tfm__TransportEditor::SetLegVehicle(int row, const QString &vehicle)

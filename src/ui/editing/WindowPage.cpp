@@ -320,6 +320,20 @@ TWindowPage::TWindowPage(TEditingPages &pages, QWidget *sheet) : QWidget(sheet),
     for (TNumericEdit *e : {enNbObjects, enWinArea, enWinLifespan, enFrm_Fraction, enInterLength,
                             enU_Value_Lin, enFrm_U_Value, englz_Kie, englz_Gp, englz_TLum, englz_nb})
         connect(e, &TNumericEdit::OnChange, this, field(e));
+    const std::pair<TNumericEdit *, TFieldKind> kinds[] = {
+        {enNbObjects, TFieldKind::Count},      {enWinArea, TFieldKind::Area},
+        {enWinLifespan, TFieldKind::Lifespan}, {enFrm_Fraction, TFieldKind::Percent},
+        {enInterLength, TFieldKind::Length},   {enU_Value_Lin, TFieldKind::Number},
+        {enFrm_U_Value, TFieldKind::UValue},   {englz_Kie, TFieldKind::UValue},
+        {englz_Gp, TFieldKind::Fraction},      {englz_TLum, TFieldKind::Fraction},
+        {englz_nb, TFieldKind::Count},         {enWinDBHautTraverse, TFieldKind::Length},
+        {enSHD_WinWidth, TFieldKind::Length},  {enShd_WinHeight, TFieldKind::Length},
+    };
+    for (const auto &[edit, kind] : kinds)
+        SetFieldKind(edit, kind);
+    for (const auto &part : enWinUserLCA)
+        for (TNumericEdit *e : part)
+            SetFieldKind(e, TFieldKind::Number);
     for (QCheckBox *c : {ck__WinHorsLCA, ckWinLifeSpanAuto, ckFrm_FractionCheck, ckInterLengthCheck,
                          ckWinFrameTypeCheck, ckglz_check, ckIsLCAGlazing, ck__SwisswindowsProducts})
         connect(c, &QCheckBox::clicked, this, field(c));
@@ -399,7 +413,10 @@ void TWindowPage::BuildStd()
     g->addWidget(ckFrm_FractionCheck, 2, 0, Qt::AlignRight);
     g->addWidget(MakeLabel(p, QStringLiteral("la__Frm_Fraction"), QStringLiteral("Fraction de cadre [%]")), 2,
                  1);
-    enFrm_Fraction = MakeNumEdit(p, QStringLiteral("enFrm_Fraction"), true, 3);
+    // Typed in per cent as its caption says, kept as the share of the
+    // window's area.
+    enFrm_Fraction = MakeNumEdit(p, QStringLiteral("enFrm_Fraction"), true, 1);
+    enFrm_Fraction->SetScaleValue(100);
     laFrm_Fraction = MakeLabel(p, QStringLiteral("laFrm_Fraction"), QString());
     auto *frac = new QHBoxLayout;
     frac->addWidget(enFrm_Fraction);

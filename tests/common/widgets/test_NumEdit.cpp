@@ -1,5 +1,6 @@
 #include "common/widgets/ControlUtils.h"
 #include "common/widgets/NumericEdit.h"
+#include "support/FakeUserPrompts.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -403,6 +404,93 @@ TEST_F(NumericEditTest, LeavingRewritesTheTextInTheShownFormat)
     host.edit->setText(QString());
     host.Leave();
     EXPECT_EQ(host.edit->text(), QStringLiteral("0.00"));
+}
+
+// A field with an accepted range reports what lies in it; any other text is
+// never reported, and leaving the field puts back the value reported last
+// and tells the range.
+TEST_F(NumericEditTest, TextOutsideTheAcceptedRangeIsRefused)
+{
+    const char *const range = "\nEntrez un nombre de 0 à 1000.";
+    const struct {
+        const char *typed;
+        bool taken;
+        double value;
+        const char *shown;
+    } cases[] = {
+        {"12.5", true, 12.5, "12.50"},   {"12,5", true, 12.5, "12.50"}, {"0", true, 0, "0.00"},
+        {"1000", true, 1000, "1000.00"}, {"abc", false, 7, "7.00"},     {"-50", false, 7, "7.00"},
+        {"1000.5", false, 7, "7.00"},    {"1E300", false, 7, "7.00"},   {"", false, 7, "7.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        FakeUserPrompts prompts;
+        FocusHost host;
+        host.edit->SetValueType(TNumericEdit::vtFloat);
+        host.edit->SetAcceptedRange(0, 1000);
+        host.edit->SetValue(7);
+        QList<double> reported;
+        QObject::connect(host.edit, &TNumericEdit::OnChange, host.edit,
+                         [&reported, &host] { reported << host.edit->Value(); });
+        host.Enter();
+        // As pasted: the whole text at once.
+        host.edit->setText(QString::fromUtf8(c.typed));
+        host.Leave();
+        EXPECT_EQ(reported, c.taken ? QList<double>{c.value} : QList<double>{});
+        EXPECT_EQ(host.edit->text(), QString::fromUtf8(c.shown));
+        EXPECT_DOUBLE_EQ(host.edit->Value(), c.value);
+        if (c.taken) {
+            EXPECT_TRUE(prompts.Prompts.isEmpty());
+        } else {
+            ASSERT_EQ(prompts.Prompts.size(), 1);
+            EXPECT_EQ(prompts.Prompts[0].DlgType, mtError);
+            EXPECT_EQ(prompts.Prompts[0].Text,
+                      QStringLiteral("La valeur « %1 » est refusée.").arg(QString::fromUtf8(c.typed)) +
+                          QString::fromUtf8(range));
+        }
+    }
+}
+
+// Typed key by key, a whole-number field reports each accepted step only;
+// Enter refuses the rest and brings back the value from before the typing.
+TEST_F(NumericEditTest, EnterRefusesWhatTheRangeDoesNotTake)
+{
+    FakeUserPrompts prompts;
+    QWidget parent;
+    TNumericEdit edit(&parent);
+    edit.SetAcceptedRange(1, 1000);
+    edit.SetValue(60);
+    QList<double> reported;
+    QObject::connect(&edit, &TNumericEdit::OnChange, &edit, [&reported, &edit] { reported << edit.Value(); });
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("0"));
+    EXPECT_TRUE(reported.isEmpty());
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.text(), QStringLiteral("60"));
+    ASSERT_EQ(prompts.Prompts.size(), 1);
+    EXPECT_EQ(prompts.Prompts[0].Text,
+              QStringLiteral("La valeur « 0 » est refusée.\nEntrez un nombre entier de 1 à 1000."));
+
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("45,5"));
+    EXPECT_EQ(reported, (QList<double>{4, 45}));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.text(), QStringLiteral("60"));
+    EXPECT_EQ(reported, (QList<double>{4, 45, 60}));
+    EXPECT_EQ(prompts.Prompts.size(), 2);
+
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("45"));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.text(), QStringLiteral("45"));
+    EXPECT_EQ(prompts.Prompts.size(), 2);
+
+    // What the program shows is never refused, nor is leaving it as it is.
+    edit.SetValue(0);
+    EXPECT_EQ(reported, (QList<double>{4, 45, 60, 4, 45, 0}));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.text(), QStringLiteral("0"));
+    EXPECT_EQ(prompts.Prompts.size(), 2);
 }
 
 TEST_F(NumericEditTest, DisabledEditorTakesNoTyping)

@@ -157,6 +157,33 @@ TEST_F(EnergyVectorsTest, TheCoversMayNotExceedAHundredPerCent)
     }
 }
 
+// What no vector covers counts nothing: covers below 100 % are said, and
+// the user keeps them or goes back to the table.
+TEST_F(EnergyVectorsTest, CoversBelowAHundredPerCentAreSaid)
+{
+    const std::pair<int, bool> answers[] = {{mrNo, false}, {mrYes, true}};
+    for (const auto &[answer, accepted] : answers) {
+        SCOPED_TRACE(answer);
+        Use.vectors.clear();
+        Prompts->Prompts.clear();
+        Prompts->Answers = {answer};
+        Dialog.Prepare(Use, TLCAConsumer::enHeating, TLCANorm::cnMinergieEco);
+        Dialog.bb__AddClick();
+        Dialog.bb__AddClick();
+        Dialog.SetCover(0, 60);
+        Dialog.SetCover(1, 27.5);
+        Dialog.SetEfficiency(0, 90);
+        Dialog.SetEfficiency(1, 100);
+        EXPECT_EQ(Dialog.bb__OkClick(), accepted);
+        ASSERT_EQ(Prompts->Prompts.size(), 1);
+        EXPECT_EQ(Prompts->Prompts[0].Text,
+                  QStringLiteral("La somme des % est de 87.5%: le reste de la consommation n'est couvert par "
+                                 "aucun vecteur et n'est pas compté. Continuer ?"));
+        EXPECT_EQ(Prompts->Prompts[0].DlgType, mtWarning);
+        EXPECT_EQ(Use.vectors.size(), accepted ? 2 : 0);
+    }
+}
+
 TEST_F(EnergyVectorsTest, AnEfficiencyOfZeroIsRefused)
 {
     Dialog.Prepare(Use, TLCAConsumer::enDHW, TLCANorm::cnMinergieEco);

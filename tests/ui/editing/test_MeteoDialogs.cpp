@@ -13,6 +13,8 @@
 #include "core/ui/DialogLaunchers.h"
 #include "project/MeteoNorm.h"
 #include "project/Meteos.h"
+#include "project/PirdGroup.h"
+#include "project/PirdProject.h"
 
 #include "common/Win1252.h"
 #include "common/widgets/NumericEdit.h"
@@ -232,6 +234,83 @@ TEST_F(MeteoDialogsTest, DeleteAsksFirst)
     EXPECT_EQ(List().count(), 3);
     EXPECT_EQ(Sorted(StationNames(dlg.ShownStations())), (QStringList{"Genève", "Nowhere", "Zürich"}));
     EXPECT_FALSE(ReadAll(CustomFile()).contains("Paris"));
+}
+
+// The open project holds its station (and each situation its own) by
+// pointer: a station it uses cannot go, and the user is told why. A station
+// that only the program's defaults name goes, and the defaults take the
+// default station, so that nothing points at a freed station (the
+// sanitizer watches the save afterwards).
+TEST_F(MeteoDialogsTest, AStationTheOpenProjectUsesIsNotDeleted)
+{
+    UseStations();
+    TPirdProject *project = dm->NewProject(0);
+    ASSERT_NE(project, nullptr);
+    const auto station = [this](const char *name) {
+        TMeteo *found = nullptr;
+        for (int i = 0; i < List().count(); ++i)
+            if (List().GetMeteo(i)->station() == QString::fromUtf8(name))
+                found = List().GetMeteo(i);
+        return found;
+    };
+    TMeteo *paris = station("Paris");
+    TMeteo *nowhere = station("Nowhere");
+    TMeteo *geneva = station("Genève");
+    TPirdCalcOptions o = project->calcoptions();
+    o.meteo = paris;
+    project->setCalcoptions(o);
+    TPirdGroup *situation = project->AddGroup(true);
+    ASSERT_NE(situation, nullptr);
+    TPirdCalcOptions so = situation->storedCalcoptions();
+    so.meteo = nowhere;
+    situation->setCalcoptions(so);
+
+    TfmMeteos dlg;
+    dlg.FormShow();
+    const auto select = [&dlg](const TMeteo *m) {
+        const auto &rows = dlg.ShownStations();
+        dlg.SelectStationNode(int(std::find(rows.begin(), rows.end(), m) - rows.begin()));
+    };
+    const struct {
+        TMeteo *used;
+        const char *text;
+    } refused[] = {
+        {paris, "Le projet ouvert utilise la météo Paris (FR): elle ne peut pas être effacée. Choisissez "
+                "d'abord une autre météo pour le projet."},
+        {nowhere, "Le projet ouvert utilise la météo Nowhere (): elle ne peut pas être effacée. Choisissez "
+                  "d'abord une autre météo pour le projet."},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.text);
+        prompts->Prompts.clear();
+        prompts->Answers = {mrYes};
+        select(c.used);
+        dlg.bb__delete->click();
+        ASSERT_EQ(prompts->Prompts.size(), 1);
+        EXPECT_EQ(prompts->Prompts[0].DlgType, mtError);
+        EXPECT_EQ(prompts->Prompts[0].Text, QString::fromUtf8(c.text));
+        EXPECT_EQ(List().count(), 4);
+        EXPECT_EQ(dlg.SelectedStation(), c.used);
+    }
+    EXPECT_TRUE(ReadAll(CustomFile()).contains("Paris"));
+
+    // Once the situation names another station, the program's defaults
+    // alone keep the old one.
+    so.meteo = geneva;
+    situation->setCalcoptions(so);
+    TPirdCalcOptions defaults = dm->DefaultPIRDopts();
+    defaults.meteo = nowhere;
+    dm->SetDefaultPIRDopts(defaults);
+    prompts->Answers = {mrYes};
+    select(nowhere);
+    dlg.bb__delete->click();
+    EXPECT_EQ(List().count(), 3);
+    EXPECT_NE(dm->DefaultPIRDopts().meteo, nullptr);
+    EXPECT_EQ(dm->DefaultPIRDopts().meteo, dm->GetDefaultMeteo());
+
+    const QString file = tmp.filePath(QStringLiteral("used.pird"));
+    EXPECT_TRUE(project->SaveProject(file).isEmpty());
+    EXPECT_TRUE(ReadAll(file).contains("Paris"));
 }
 
 TEST_F(MeteoDialogsTest, StationAddedThroughTheWizard)

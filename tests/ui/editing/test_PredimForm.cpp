@@ -262,6 +262,20 @@ TEST_F(PredimTest, OfficeDevicesAndShapeFactor)
     EXPECT_FALSE(form.Saved());
 }
 
+// Before any estimate was kept the reference data hold no shape factor:
+// the calculator starts with the first one, not with 0.
+TEST_F(PredimTest, AFirstEstimateStartsWithTheFirstShapeFactor)
+{
+    lca.predimParams() = TPredimParams{0, 2, 0};
+    Tfm__Predim form;
+    form.Prepare();
+    EXPECT_EQ(form.PredimParams().factForm, 1.0);
+    EXPECT_TRUE(form.rbFactForme1->isChecked());
+    EXPECT_TRUE(form.enFactForme->isHidden());
+    SetUnit(form, 2);
+    EXPECT_EQ(Result(form, 1, "r_heating"), QStringLiteral("3000.0")); // (10 + 20 x 1) x 100
+}
+
 // Per-m² results divide every category by the same total area, known before
 // the first category is calculated, also right after opening.
 TEST_F(PredimTest, PerSquareMetreDividesEveryCategoryByTheTotalArea)

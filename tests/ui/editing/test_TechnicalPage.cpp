@@ -9,7 +9,10 @@
 #include "meImpacts/LCANorms.h"
 #include "project/TechSystemsLCA.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +123,87 @@ TEST_F(TechnicalPageTest, TypingPostsAfterEveryDigitButNotAfterATrailingSeparato
         EXPECT_TRUE(Project().GetModified());
         tec->DeleteSys(0);
     }
+}
+
+// The list shows the kind a system computes with: an old file's warm air
+// shows as "Chauffage à air chaud", and choosing the ceiling stores it.
+TEST_F(TechnicalPageTest, TheDistributionListShowsAndStoresTheKindItNames)
+{
+    TPirdTechnical *tec = Open(TPirdTecType::itDistrib, 1);
+    auto *sys = static_cast<TPirdSysDistrib *>(tec->GetPirdSys(0));
+    sys->Distrib = TDistribType::distribAir;
+    Show(tec);
+    auto *combo = Find<QComboBox>("cbSysDistrib");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Chauffage à air chaud"));
+    const std::pair<int, TDistribType> choices[] = {
+        {2, TDistribType::distribCeiling},
+        {3, TDistribType::distribAir},
+        {1, TDistribType::distribFloor},
+    };
+    for (const auto &[index, kind] : choices) {
+        SCOPED_TRACE(index);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        EXPECT_EQ(sys->Distrib, kind);
+    }
+}
+
+// A data edit stores numbers of its range only: other texts leave the
+// system as it was before the typing and are refused with the range when
+// the field is left.
+TEST_F(TechnicalPageTest, DataEditsRefuseWhatTheSystemCannotHold)
+{
+    TPirdTechnical *tec = Open(TPirdTecType::itDistrib, 1);
+    auto *sys = static_cast<TPirdSysDistrib *>(tec->GetPirdSys(0));
+    const struct {
+        const char *edit, *typed;
+        double power;
+        int lifespan;
+        const char *range; // none when taken
+    } cases[] = {
+        {"ebTecDistribPower", "25", 25, 30, nullptr},
+        {"ebTecDistribPower", "abc", 25, 30, "Entrez un nombre de 0 à 1000000."},
+        {"ebTecDistribPower", "-5", 25, 30, "Entrez un nombre de 0 à 1000000."},
+        {"ebTecDistribPower", "1E300", 25, 30, "Entrez un nombre de 0 à 1000000."},
+        {"ebTecDistribPower", "12,5", 12.5, 30, nullptr},
+        {"ebSysLifespan1", "0", 12.5, 30, "Entrez un nombre de 1 à 1000."},
+        {"ebSysLifespan1", "40", 12.5, 40, nullptr},
+    };
+    sys->setLifespanAuto(false);
+    sys->setLifespan(30);
+    Show(tec);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.edit << " " << c.typed);
+        auto *edit = Find<QLineEdit>(c.edit);
+        ASSERT_NE(edit, nullptr);
+        Prompts->Prompts.clear();
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &in);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        sys = static_cast<TPirdSysDistrib *>(tec->GetPirdSys(0));
+        EXPECT_DOUBLE_EQ(sys->Power, c.power);
+        EXPECT_EQ(sys->lifespan(), c.lifespan);
+        if (c.range) {
+            ASSERT_EQ(Prompts->Prompts.size(), 1);
+            EXPECT_EQ(Prompts->Prompts[0].Text,
+                      QStringLiteral("La valeur « %1 » est refusée.\n").arg(QString::fromLatin1(c.typed)) +
+                          QString::fromUtf8(c.range));
+            EXPECT_NE(edit->text(), QString::fromLatin1(c.typed));
+        } else {
+            EXPECT_TRUE(Prompts->Prompts.isEmpty());
+        }
+    }
+
+    // A stored value outside the range stands while nothing is typed.
+    tec->GetPirdSys(0)->setLifespan(0);
+    Show(tec);
+    Prompts->Prompts.clear();
+    QTest::keyClick(Find<QLineEdit>("ebSysLifespan1"), Qt::Key_Return);
+    EXPECT_TRUE(Prompts->Prompts.isEmpty());
+    EXPECT_EQ(tec->GetPirdSys(0)->lifespan(), 0);
 }
 
 TEST_F(TechnicalPageTest, TheSecondSystemsNameReachesTheSecondSystem)

@@ -8,6 +8,7 @@
 #include "common/AppTexts.h"
 
 #include <QComboBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,68 @@ TEST_F(TransportEditorTest, ANewLegTakesThirtyKilometresALossOfOneAndTheCurrentV
     EXPECT_EQ(leg.AsString(QStringLiteral("id_vehicle")), vehicle);
     EXPECT_EQ(leg.AsString(QStringLiteral("id_mat")), Editor->CurrentMaterial());
     EXPECT_FALSE(Editor->Saved());
+}
+
+// The legs keep whole kilometres and per cents: what the cell takes is
+// stored rounded (halves to even, as the program reads transport files)
+// and shown so; what it cannot store is refused with the range and the
+// cell shows the stored value again.
+TEST_F(TransportEditorTest, TypedDistancesAndLossesAreStoredAsShown)
+{
+    ASSERT_TRUE(CategoryWith(1));
+    Editor->ChooseMaterial(0);
+    Editor->AddLeg();
+    const int row = Editor->LegCount() - 1;
+    const struct {
+        int column;
+        const char *typed;
+        int stored;
+        const char *message;
+    } cases[] = {
+        {1, "12.5", 12, nullptr},
+        {1, "12,5", 12, nullptr},
+        {1, "12.6", 13, nullptr},
+        {1, "abc", 13, "La valeur « abc » est refusée.\nEntrez un nombre de 0 à 40000."},
+        {1, "-3", 13, "La valeur « -3 » est refusée.\nEntrez un nombre de 0 à 40000."},
+        {1, " 250 ", 250, nullptr},
+        {2, "2,4", 2, nullptr},
+        {2, "100", 2, "La valeur « 100 » est refusée.\nEntrez un nombre de 0 à 99."},
+        {2, "-3", 2, "La valeur « -3 » est refusée.\nEntrez un nombre de 0 à 99."},
+        {2, "0", 0, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << c.typed);
+        Prompts->Prompts.clear();
+        Editor->gdTransports->item(row, c.column)->setText(QString::fromUtf8(c.typed));
+        const QString field = c.column == 1 ? QStringLiteral("Distance") : QStringLiteral("Loss");
+        EXPECT_EQ(Editor->mt__Utr.RecordAt(row).AsInteger(field), c.stored);
+        EXPECT_EQ(Editor->gdTransports->item(row, c.column)->text(), QString::number(c.stored));
+        if (c.message) {
+            ASSERT_EQ(Prompts->Prompts.size(), 1);
+            EXPECT_EQ(Prompts->Prompts[0].Text, QString::fromUtf8(c.message));
+            EXPECT_EQ(Prompts->Prompts[0].DlgType, mtError);
+        } else {
+            EXPECT_TRUE(Prompts->Prompts.isEmpty());
+        }
+    }
+}
+
+// The shipped vehicle tables offer their vehicles, and the one chosen in
+// a leg's list is the leg's vehicle.
+TEST_F(TransportEditorTest, AVehicleIsChosenFromTheShippedTables)
+{
+    ASSERT_TRUE(CategoryWith(1));
+    Editor->ChooseMaterial(0);
+    Editor->AddLeg();
+    const int row = Editor->LegCount() - 1;
+    auto *vehicles = qobject_cast<QComboBox *>(Editor->gdTransports->cellWidget(row, 0));
+    ASSERT_NE(vehicles, nullptr);
+    ASSERT_GT(vehicles->count(), 1);
+    const int other = vehicles->currentIndex() == 1 ? 0 : 1;
+    vehicles->setCurrentIndex(other);
+    emit vehicles->activated(other);
+    EXPECT_EQ(Editor->mt__Utr.RecordAt(row).AsString(QStringLiteral("id_vehicle")),
+              vehicles->itemData(other).toString());
 }
 
 TEST_F(TransportEditorTest, AFileKeepsTheLegsOfEveryMaterial)
