@@ -15,6 +15,7 @@
 #include "results/ui/SelectionGrid.h"
 #include "results/ui/ServicesPages.h"
 
+#include "core/MatAdverts.h"
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
 
@@ -31,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -47,6 +49,15 @@
 
 namespace
 {
+
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+  public:
+    QStringList urls;
+  public slots:
+    void open(const QUrl &url) { urls << url.toString(); }
+};
 
 TResultsPages &Results(TScriptedMainForm &form)
 {
@@ -674,3 +685,54 @@ TEST_F(ResultSwitchesInProgram, ChartsAreTallEnoughToReadAtTheDefaultSize)
         }
     }
 }
+
+TEST_F(ResultSwitchesInProgram, TheAdvertLinkOpensTheShownAdvertsWebOrMailPageOnly)
+{
+    // The sample's façade shows an advert.
+    TPirdItem *facade = nullptr;
+    for (int i = 0; i < prj->ItemsCount() && !facade; ++i) {
+        auto *item = dynamic_cast<TPirdItem *>(prj->GetPirdItems(i));
+        QString filter;
+        if (item && dmTormeli->MatAdverts().IsAdvertAndGetFilter(item, filter, QString()))
+            facade = item;
+    }
+    ASSERT_NE(facade, nullptr);
+    form.SelectTreeNode(facade, pnkElement);
+    QApplication::processEvents();
+    auto *link = form.findChild<QLabel *>(QStringLiteral("la__AdvertLink"));
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(link->isVisible());
+    UrlRecorder recorder;
+    const char *schemes[] = {"http", "https", "mailto", "file"};
+    for (const char *scheme : schemes)
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &recorder, "open");
+    TMemTable &ads = dmTormeli->MatAdverts().taMatAdverts();
+    const QString field = QStringLiteral("link_fr");
+    const QString shown = ads.FieldByName(field)->AsString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("https://"))) << shown.toStdString();
+    const struct {
+        QString link;
+        QStringList opened;
+    } cases[] = {
+        {shown, {shown}},
+        {QStringLiteral("mailto:info@example.org"), {QStringLiteral("mailto:info@example.org")}},
+        {QStringLiteral("file:///etc/passwd"), {}},
+        {QStringLiteral("/etc/passwd"), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        ads.Edit();
+        ads.FieldByName(field)->SetAsString(c.link);
+        ads.Post();
+        recorder.urls.clear();
+        QTest::mouseClick(link, Qt::LeftButton);
+        EXPECT_EQ(recorder.urls, c.opened);
+    }
+    for (const char *scheme : schemes)
+        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    ads.Edit();
+    ads.FieldByName(field)->SetAsString(shown);
+    ads.Post();
+}
+
+#include "test_ResultSwitches.moc"

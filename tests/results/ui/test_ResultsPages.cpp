@@ -348,8 +348,9 @@ TEST_F(ResultsPagesTest, IndicatorTitlesGridTextsAndSwatchesFollowTheWindow)
     EXPECT_EQ(grid.index(0, 3).data().toString(), "GWP [kg CO2-eq]");
     page.ckProj__ImpactsByYear->setChecked(true);
     results.UpdateIndicatorLabels(host);
-    EXPECT_EQ(grid.index(0, 3).data().toString(), "GWP [kg CO2-eq/an]");
+    EXPECT_EQ(grid.index(0, 3).data().toString(), "GWP [kg CO2-eq/a]");
     page.ckProj__ImpactsByYear->setChecked(false);
+    results.ElementsFolderPage().ckElemsFolder__ImpactsByYear->setChecked(true);
     ASSERT_FALSE(page.imTecPV->pixmap().isNull());
     EXPECT_EQ(page.imExcavations->pixmap().toImage().pixelColor(5, 5), QColor(0x80, 0x80, 0));
     // Divisors of pages that do not exist yet: their initial switches.
