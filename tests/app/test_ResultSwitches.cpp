@@ -135,7 +135,8 @@ void ExpectChartUnits(const std::array<TLCAChartWidget *, 4> &charts, const QStr
     for (std::size_t i = 0; i < charts.size(); ++i) {
         const QString title = charts[i]->Spec().title;
         const QString heading = headings.value(int(i));
-        EXPECT_EQ(title.mid(title.lastIndexOf(QLatin1Char('['))), heading.mid(heading.lastIndexOf(QLatin1Char('['))))
+        EXPECT_EQ(title.mid(title.lastIndexOf(QLatin1Char('['))),
+                  heading.mid(heading.lastIndexOf(QLatin1Char('['))))
             << charts[i]->objectName().toStdString();
     }
 }
@@ -174,7 +175,8 @@ THeadingUnit CommonUnit(const QStringList &headings)
 
 // Row `row` of a numeric grid from column first: the texts the engine's
 // impacts give divided by divisor, the numbers kept beside them too.
-void ExpectGridRow(const QAbstractItemModel &grid, int row, int first, const TLCAImpacts &engine, double divisor)
+void ExpectGridRow(const QAbstractItemModel &grid, int row, int first, const TLCAImpacts &engine,
+                   double divisor)
 {
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
         const QModelIndex cell = grid.index(row, first + p - 1);
@@ -343,7 +345,8 @@ TEST_F(ResultSwitchesInProgram, BuildingTableExportsNumbersUnderTheShownTitles)
     page.bbProjLCA__ExportTable->click();
     QFile csv(file);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromLatin1(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromLatin1(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), ProjectLCAGridRows);
     // The titles the page shows, then one line per row with its numbers.
     QStringList titles = lines[0].split(QLatin1Char(';'));
@@ -411,7 +414,8 @@ TEST_F(ResultSwitchesInProgram, ElementPageDivisorsExcludeEachOtherAndHeadTheirN
     check("per m² of element");
     EXPECT_TRUE(UnitOfHeading(page.gdItemLCANumModel->index(0, 1).data().toString()).perM2);
     // Per m² of the reference area takes the element's place.
-    EXPECT_TRUE(RedrawnOnceAndChanged(page.phaseCharts.charts, [&] { page.ckItem__ImpactsByM2SRE->click(); }));
+    EXPECT_TRUE(
+        RedrawnOnceAndChanged(page.phaseCharts.charts, [&] { page.ckItem__ImpactsByM2SRE->click(); }));
     EXPECT_FALSE(page.ck__ImpactsByM2Item->isChecked());
     check("per m² SRE");
     EXPECT_TRUE(RedrawnOnceAndChanged(page.matCharts.charts, [&] { page.ckItem__ImpactsByYear->click(); }));
@@ -470,8 +474,8 @@ TEST_F(ResultSwitchesInProgram, WindowPageDivisorsHeadTheirNumbers)
         const THeadingUnit components = CommonUnit(RowHeadings(*page.gdWinMatsNumModel, 2));
         EXPECT_EQ(components.perM2, unit.perM2);
         EXPECT_EQ(components.perYear, unit.perYear);
-        const double area = page.ck__ImpactsByM2Win->isChecked() ? engine.input.nb * engine.input.area
-                                                                 : prj->sRef();
+        const double area =
+            page.ck__ImpactsByM2Win->isChecked() ? engine.input.nb * engine.input.area : prj->sRef();
         const double divisor = DivisorOf(unit, area, prj->bls());
         for (int r = 0; r < 5; ++r)
             ExpectGridRow(*page.gdWinLCANumModel, r + 1, 1, *phases[r], divisor);
@@ -535,7 +539,8 @@ TEST_F(ResultSwitchesInProgram, InstallationPageGridsFollowTheDivisors)
         ASSERT_EQ(systems->rowCount(), tec->sysCount());
         for (int s = 0; s < tec->sysCount(); ++s)
             for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
-                EXPECT_EQ(systems->item(s, 1 + p)->text(), Formatted(tec->GetPirdSys(s)->CalcLCA().impTotal, p, divisor));
+                EXPECT_EQ(systems->item(s, 1 + p)->text(),
+                          Formatted(tec->GetPirdSys(s)->CalcLCA().impTotal, p, divisor));
         ExpectChartUnits(page.systems.charts, RowHeadings(*page.gdImpactsSysAffectModel, 1));
     };
     // The page starts per m² and year.
@@ -578,17 +583,21 @@ TEST_F(ResultSwitchesInProgram, ElementsFolderDivisorsAndOptions)
         ExpectChartUnits(page.elements.charts.charts, ColumnHeadings(grid, grid.columnCount() - 4));
     };
     check("per m² and year");
-    EXPECT_TRUE(RedrawnOnceAndChanged(page.elements.charts.charts, [&] { page.ckElemsFolder__ImpactsByYear->click(); }));
+    EXPECT_TRUE(RedrawnOnceAndChanged(page.elements.charts.charts,
+                                      [&] { page.ckElemsFolder__ImpactsByYear->click(); }));
     check("per m²");
-    EXPECT_TRUE(RedrawnOnceAndChanged(page.elements.charts.charts, [&] { page.ckElemsFolder__ImpactsByM2SRE->click(); }));
+    EXPECT_TRUE(RedrawnOnceAndChanged(page.elements.charts.charts,
+                                      [&] { page.ckElemsFolder__ImpactsByM2SRE->click(); }));
     check("totals");
     page.ckElemsFolder__ImpactsByYear->click();
     page.ckElemsFolder__ImpactsByM2SRE->click();
     check("per m² and year again");
     // Total mode off: the phases of each element stacked and hatched.
-    EXPECT_TRUE(RedrawnOnceAndChanged(page.elements.charts.charts, [&] { page.ckElemsFolder__Total2->click(); }));
+    EXPECT_TRUE(
+        RedrawnOnceAndChanged(page.elements.charts.charts, [&] { page.ckElemsFolder__Total2->click(); }));
     EXPECT_TRUE(page.ckElemsFolder__Manufacturing->isEnabled());
-    EXPECT_TRUE(RedrawnOnceAndChanged(page.elements.charts.charts, [&] { page.ckElemsFolder__Transport->click(); }));
+    EXPECT_TRUE(
+        RedrawnOnceAndChanged(page.elements.charts.charts, [&] { page.ckElemsFolder__Transport->click(); }));
     for (QAbstractButton *b : {static_cast<QAbstractButton *>(page.elements.charts.pie),
                                static_cast<QAbstractButton *>(page.elements.charts.showValues)}) {
         SCOPED_TRACE(b->objectName().toStdString());
@@ -607,8 +616,8 @@ TEST_F(ResultSwitchesInProgram, ElementsFolderColumnsPerModeAndTheirTexts)
                 return c;
         return -1;
     };
-    const int type = column("typeName"), nb = column("nb"), surface = column("factor"), udyn = column("udyn_str"),
-              capacity = column("capatherm_str");
+    const int type = column("typeName"), nb = column("nb"), surface = column("factor"),
+              udyn = column("udyn_str"), capacity = column("capatherm_str");
     ASSERT_GE(type, 0);
     ASSERT_GE(surface, 0);
     for (TPirdMode mode : {TPirdMode::modPHB, TPirdMode::modECO, TPirdMode::modPHBECO}) {
@@ -663,18 +672,19 @@ TEST_F(ResultSwitchesInProgram, ChartsAreTallEnoughToReadAtTheDefaultSize)
         {nullptr, pnkElementsFolder,
          [&] {
              TElementsFolderPage &p = results.ElementsFolderPage();
-             return QList<TLCAChartWidget *>(p.elements.charts.charts.begin(), p.elements.charts.charts.end());
+             return QList<TLCAChartWidget *>(p.elements.charts.charts.begin(),
+                                             p.elements.charts.charts.end());
          }},
     };
     for (const Page &p : pages) {
         form.SelectTreeNode(p.elem, p.kind);
         form.Results().RefreshFocusedResults(form);
-        if (auto *eco = form.findChild<QWidget *>(QStringLiteral("tsItem__Ecobilan")); eco && p.elem &&
-            dynamic_cast<TPirdItem *>(p.elem))
+        if (auto *eco = form.findChild<QWidget *>(QStringLiteral("tsItem__Ecobilan"));
+            eco && p.elem && dynamic_cast<TPirdItem *>(p.elem))
             if (auto *tabs = qobject_cast<QTabWidget *>(eco->parentWidget()->parentWidget()))
                 tabs->setCurrentWidget(eco);
-        if (auto *eco = form.findChild<QWidget *>(QStringLiteral("tsWin__Ecobilan")); eco && p.elem &&
-            dynamic_cast<TPirdWindow *>(p.elem))
+        if (auto *eco = form.findChild<QWidget *>(QStringLiteral("tsWin__Ecobilan"));
+            eco && p.elem && dynamic_cast<TPirdWindow *>(p.elem))
             if (auto *tabs = qobject_cast<QTabWidget *>(eco->parentWidget()->parentWidget()))
                 tabs->setCurrentWidget(eco);
         QApplication::processEvents();

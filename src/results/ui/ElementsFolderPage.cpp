@@ -170,7 +170,8 @@ TElementsFolderPage::TElementsFolderPage(TComparisonTables &tables, QWidget *par
         this);
     // The static U value with as many decimals as the dynamic one.
     dgElementsFolderPHBModel->CellRole = [this, &tables](int row, int column, int role) -> QVariant {
-        if (role != Qt::DisplayRole || dgElementsFolderPHBModel->FieldOfColumn(column) != QLatin1String("valU"))
+        if (role != Qt::DisplayRole ||
+            dgElementsFolderPHBModel->FieldOfColumn(column) != QLatin1String("valU"))
             return {};
         return ThreeDecimalsText(tables.kbmElements.RecordAt(row).Value(QStringLiteral("valU")).toDouble());
     };

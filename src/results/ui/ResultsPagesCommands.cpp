@@ -170,13 +170,14 @@ class TClickFilter : public QObject
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
-            static_cast<QWidget *>(watched)->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
-            FFn();
-            return true;
-        }
-        return false;
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton ||
+            !static_cast<QWidget *>(watched)->rect().contains(mouse->position().toPoint()))
+            return false;
+        FFn();
+        return true;
     }
 
   private:

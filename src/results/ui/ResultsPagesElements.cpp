@@ -570,7 +570,8 @@ void TResultsPages::ShowWindowLCAResults(IPageHost &host, const TLCAElement &ele
             mass = TdmTormeli::RoundDecimals(section.materials.first().info.massFinish, 2);
         }
         mats.setData(mats.index(i + 1, 0), name);
-        SetResultGridValue(mats, i + 1, 1, section.materials.isEmpty() ? QString() : FloatToStrInv(mass), mass);
+        SetResultGridValue(mats, i + 1, 1, section.materials.isEmpty() ? QString() : FloatToStrInv(mass),
+                           mass);
     }
     TChartParams params = SetParams(page.phaseCharts);
     const TTabImpactGraphique entries =

@@ -247,7 +247,8 @@ void TResultsPages::UpdateTechnicalIndicatorLabels(IPageHost &host)
             continue;
         const int first = model->columnCount() - 4;
         for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
-            model->setHeaderData(first + p - 1, Qt::Horizontal, IndicatorNameAndUnit(p, perM2, perYear, false));
+            model->setHeaderData(first + p - 1, Qt::Horizontal,
+                                 IndicatorNameAndUnit(p, perM2, perYear, false));
     }
 }
 

@@ -661,7 +661,8 @@ void TWindowPage::BuildLCA()
     // page writes them.
     if (FSheet)
         for (int k = 1; k <= 4; ++k)
-            if (auto *unit = FSheet->findChild<QLabel *>(QStringLiteral("laUserLCAIndicator") + QString::number(k))) {
+            if (auto *unit =
+                    FSheet->findChild<QLabel *>(QStringLiteral("laUserLCAIndicator") + QString::number(k))) {
                 g->addWidget(unit, 4, k);
                 unit->setVisible(true);
             }
@@ -962,7 +963,8 @@ void TWindowPage::ReturnResultControls()
     if (!lca)
         return;
     for (int k = 1; k <= 4; ++k)
-        if (auto *unit = gbWinParamsLCA->findChild<QLabel *>(QStringLiteral("laUserLCAIndicator") + QString::number(k))) {
+        if (auto *unit = gbWinParamsLCA->findChild<QLabel *>(QStringLiteral("laUserLCAIndicator") +
+                                                             QString::number(k))) {
             unit->setVisible(false);
             unit->setParent(lca);
         }
