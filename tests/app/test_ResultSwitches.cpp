@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -238,9 +239,21 @@ class ResultSwitchesInProgram : public ::testing::Test
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
     TPirdProject *prj = nullptr;
+    // The switches as the test found them, given back after it: the window
+    // and its pages live on for the tests that follow.
+    QList<QPair<QPointer<QAbstractButton>, bool>> buttons;
+    QList<QPair<QPointer<QGroupBox>, bool>> groups;
+    QSize size;
 
     void SetUp() override
     {
+        for (QAbstractButton *b : form.findChildren<QAbstractButton *>())
+            if (b->isCheckable())
+                buttons.append({b, b->isChecked()});
+        for (QGroupBox *g : form.findChildren<QGroupBox *>())
+            if (g->isCheckable())
+                groups.append({g, g->isChecked()});
+        size = form.size();
         env.OpenSample();
         prj = dmTormeli->project();
         ASSERT_NE(prj, nullptr);
@@ -250,6 +263,15 @@ class ResultSwitchesInProgram : public ::testing::Test
     void TearDown() override
     {
         QLocale::setDefault(QLocale::c());
+        // Radio buttons of a group untick each other: the ticked ones last.
+        for (bool checked : {false, true})
+            for (const auto &[b, was] : buttons)
+                if (b && was == checked)
+                    b->setChecked(was);
+        for (const auto &[g, was] : groups)
+            if (g)
+                g->setChecked(was);
+        form.resize(size);
         env.OpenSample();
     }
 };
