@@ -342,9 +342,9 @@ QString TMatAdverts::AdvertLink(const QString &defLink, int lang) const
 
 bool TMatAdverts::OpenAdvertLink(const QString &defLink, int lang)
 {
-    const QUrl url(AdvertLink(defLink, lang).trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    // A web or mail link only, never a local file.
+    const QUrl url = ShellOpenTarget(AdvertLink(defLink, lang));
+    if (url.isEmpty() || url.isLocalFile())
         return false;
     return QDesktopServices::openUrl(url);
 }

@@ -89,10 +89,10 @@ class TMatAdverts
     // defLink when given, else the link of the table's current row in
     // language lang; empty when the table is closed or empty.
     QString AdvertLink(const QString &defLink, int lang) const;
-    // Opens AdvertLink in the desktop's browser. Only http and https links
-    // are opened: the advert table comes with downloaded updates, and a
-    // link must not make the desktop run a local file. False when nothing
-    // was opened.
+    // Opens AdvertLink in the desktop's browser or mail program. Only http,
+    // https and mailto links are opened: the advert table comes with
+    // downloaded updates, and a link must not make the desktop run a local
+    // file. False when nothing was opened.
     bool OpenAdvertLink(const QString &defLink, int lang);
 
   private:

@@ -1,5 +1,6 @@
 #include "results/ComparisonTables.h"
 
+#include "common/AppTexts.h"
 #include "meImpacts/LCAFixedLifespans.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCAResults.h"
@@ -7,6 +8,7 @@
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
 
+#include <QLocale>
 #include <QUuid>
 
 #include <algorithm>
@@ -23,7 +25,8 @@ const QString PirdId = QStringLiteral("pird_id");
 
 // The fields a fill writes, looked up once per table layout.
 struct TElementFields {
-    int pird_id, name, factor, nb, color, type, checked, valU, udyn, capatherm;
+    int pird_id, name, factor, nb, color, type, checked, valU, udyn, capatherm, typeName, udyn_str,
+        capatherm_str;
     int num_imp[4], imp[4], manuf[4], trans[4], rempl[4], elim[4];
 };
 
@@ -45,6 +48,9 @@ TElementFields ElementFieldsOf(const TMemTable &t)
     f.valU = t.FieldIndex(QStringLiteral("valU"));
     f.udyn = t.FieldIndex(QStringLiteral("udyn"));
     f.capatherm = t.FieldIndex(QStringLiteral("capatherm"));
+    f.typeName = t.FieldIndex(QStringLiteral("typeName"));
+    f.udyn_str = t.FieldIndex(QStringLiteral("udyn_str"));
+    f.capatherm_str = t.FieldIndex(QStringLiteral("capatherm_str"));
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
         f.num_imp[i] = t.FieldIndex(QStringLiteral("num_imp") + n);
@@ -99,14 +105,54 @@ void SetImpacts(TMemTable &t, const int (&fields)[4], const TLCAImpacts &impacts
         Set(t, fields[p - 1], impacts[p]);
 }
 
-// The texts of the indicator values over one refill: the rows of a
-// building repeat the same values often (an element type used many times,
-// a material in many elements), and neither the locale nor the digits
-// change meanwhile, so each indicator's format is read once. Keyed by the
-// value's bits, so each text is the one the value itself gives.
+const char *const ElementTypeIdents[] = {"Wall",     "Roof",     "Floor",    "ItemWindow",
+                                         "ItemDoor", "Wall_Int", "Floor_int"};
+const char *const ElementTypeFrench[] = {"Mur",   "Toiture",       "Plancher",          "Fenêtre",
+                                         "Porte", "Mur intérieur", "Plancher intérieur"};
+constexpr int ElementTypeCount = int(std::size(ElementTypeIdents));
+constexpr int WindowType = 3;
+
+QString ElementTypeName(int type)
+{
+    if (type < 0 || type >= ElementTypeCount)
+        return {};
+    return AppTexts().Translate(QString::fromLatin1(ElementTypeIdents[type]),
+                                QString::fromUtf8(ElementTypeFrench[type]));
+}
+
+QString ThreeDecimalsIn(const QLocale &locale, double v)
+{
+    QString text = locale.toString(std::round(v * 1000.0) / 1000.0, 'f', 3);
+    const QString sep = locale.decimalPoint();
+    if (text.contains(sep)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(sep))
+            text.chop(sep.size());
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+// The texts of the values over one refill: the rows of a building repeat
+// the same values often (an element type used many times, a material in
+// many elements), and neither the locale, the digits nor the language
+// change meanwhile, so each indicator's format and each type's name are
+// read once. Keyed by the value's bits, so each text is the one the value
+// itself gives.
 class TImpactTexts
 {
   public:
+    const QString &TypeName(int type)
+    {
+        if (type < 0 || type >= ElementTypeCount)
+            return FNoType;
+        std::optional<QString> &name = FTypeNames[std::size_t(type)];
+        if (!name)
+            name = ElementTypeName(type);
+        return *name;
+    }
+    const QLocale &Locale() const { return FLocale; }
+
     const QString &Text(TIndPos p, double value)
     {
         quint64 bits = 0;
@@ -116,13 +162,16 @@ class TImpactTexts
         auto it = texts.find(bits);
         if (it == texts.end()) {
             if (!FFormats[i])
-                FFormats[i].emplace(p, false, QLocale());
+                FFormats[i].emplace(p, false, FLocale);
             it = texts.insert(bits, FFormats[i]->Text(value));
         }
         return *it;
     }
 
   private:
+    QLocale FLocale;
+    QString FNoType;
+    std::array<std::optional<QString>, ElementTypeCount> FTypeNames;
     std::array<QHash<quint64, QString>, IndPosCount> FTexts;
     std::array<std::optional<TIndicatorValueFormat>, IndPosCount> FFormats;
 };
@@ -151,7 +200,8 @@ void FillElementRow(TMemTable &t, const TElementFields &f, const TLCAElement &el
     const double D = std::max(context.divisor, 1.0);
     Set(t, f.pird_id, element.id);
     Set(t, f.name, element.input.name);
-    Set(t, f.factor, qint64(std::lround(element.input.area)));
+    // Windows are often smaller than 2 m²: the area keeps two decimals.
+    Set(t, f.factor, RoundToDigits(2, element.input.area));
     Set(t, f.nb, element.input.nb);
     Set(t, f.color, context.color ? context.color(index) : 0);
     Set(t, f.type, int(element.input.typ));
@@ -172,6 +222,11 @@ void FillElementRow(TMemTable &t, const TElementFields &f, const TLCAElement &el
     Set(t, f.valU, u);
     Set(t, f.udyn, udyn);
     Set(t, f.capatherm, capatherm);
+    const int type = int(element.input.typ);
+    Set(t, f.typeName, texts.TypeName(type));
+    const bool window = type == WindowType;
+    Set(t, f.udyn_str, window ? QStringLiteral("-") : ThreeDecimalsIn(texts.Locale(), udyn));
+    Set(t, f.capatherm_str, window ? QStringLiteral("-") : ThreeDecimalsIn(texts.Locale(), capatherm));
 }
 
 // What a materials row holds once its layers are summed; the other fields
@@ -230,6 +285,11 @@ void FillMaterialRow(TMemTable &t, const TMaterialFields &f, const TLCAMaterial 
 
 } // namespace
 
+QString ThreeDecimalsText(double value)
+{
+    return ThreeDecimalsIn(QLocale(), value);
+}
+
 TComparisonTables::TComparisonTables()
 {
     kbmElements.setObjectName(QStringLiteral("kbmElements"));
@@ -248,7 +308,7 @@ void TComparisonTables::DefineElementsTable(TMemTable &t)
     using FT = TFieldType;
     t.AddField(PirdId, FT::ftWideString, 100);
     t.AddField(QStringLiteral("name"), FT::ftWideString, 255);
-    t.AddField(QStringLiteral("factor"), FT::ftInteger);
+    t.AddField(QStringLiteral("factor"), FT::ftFloat);
     t.AddField(QStringLiteral("nb"), FT::ftInteger);
     t.AddField(QStringLiteral("color"), FT::ftInteger);
     t.AddField(QStringLiteral("type"), FT::ftInteger);
@@ -264,8 +324,8 @@ void TComparisonTables::DefineElementsTable(TMemTable &t)
     t.AddField(QStringLiteral("valU"), FT::ftFloat);
     t.AddField(QStringLiteral("udyn"), FT::ftFloat);
     t.AddField(QStringLiteral("capatherm"), FT::ftFloat);
-    // Filled elsewhere: the element's place and names, and the display
-    // texts of the grids.
+    // Not filled here: the element's place and names, and the values per
+    // m² and year of the summary grids.
     t.AddField(QStringLiteral("position"), FT::ftInteger);
     for (const char *n : {"name_fr", "name_eng", "name_it", "name_de"})
         t.AddField(QLatin1String(n), FT::ftWideString, 255);
@@ -273,7 +333,10 @@ void TComparisonTables::DefineElementsTable(TMemTable &t)
     t.AddField(QStringLiteral("Category"), FT::ftWideString, 100);
     t.AddField(QStringLiteral("group"), FT::ftWideString, 255);
     t.AddField(QStringLiteral("pointer"), FT::ftLargeint);
-    for (const char *n : {"nre_by_m2an", "gwp_by_m2an", "udyn_str", "capatherm_str"})
+    for (const char *n : {"nre_by_m2an", "gwp_by_m2an"})
+        t.AddField(QLatin1String(n), FT::ftWideString, 40);
+    // The texts the grids show beside the numbers.
+    for (const char *n : {"udyn_str", "capatherm_str"})
         t.AddField(QLatin1String(n), FT::ftWideString, 40);
     t.AddField(QStringLiteral("typeName"), FT::ftWideString, 100);
 }

@@ -22,6 +22,10 @@
 class TPirdElem;
 class TPirdProject;
 
+// At most three decimals, no trailing zeros, the user's separator (the
+// dynamic values of the elements table).
+QString ThreeDecimalsText(double value);
+
 class TComparisonTables
 {
   public:

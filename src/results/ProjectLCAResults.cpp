@@ -1,5 +1,7 @@
 #include "results/ProjectLCAResults.h"
 
+#include "results/ResultGrids.h"
+
 #include "meImpacts/LCAPrefs.h"
 #include "meImpacts/LCAResults.h"
 #include "meImpacts/LCATableViews.h"
@@ -66,7 +68,7 @@ void FillProjectLCAGrid(QAbstractItemModel &grid, const TLCABuilding &building, 
 {
     const std::array<TLCAImpacts, 22> rows = ProjectLCAGridImpacts(building);
     for (int r = 0; r < int(rows.size()); ++r)
-        FillGridRowImpacts(grid, rows[std::size_t(r)], r + 1, -1, 1, divisor);
+        FillResultGridRow(grid, rows[std::size_t(r)], r + 1, 1, divisor);
 }
 
 // ---- the legend ---------------------------------------------------------------------------

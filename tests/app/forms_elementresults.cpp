@@ -53,11 +53,21 @@ TPirdProject *Project()
     return dmTormeli ? dmTormeli->project() : nullptr;
 }
 
-const TRegisterScreenshot elementLCA("Element_LCA", [](TProgramEnvironment &env) {
+// The element's "Ecobilan" tab, on its phases and on its materials.
+QImage ElementLCAShot(TProgramEnvironment &env, int tab)
+{
     TPirdProject *prj = Project();
-    return NodeShot(env, prj && prj->ItemsCount() > 0 ? prj->GetPirdItems(0) : nullptr, pnkElement,
-                    "pcItemLCA", 1);
-});
+    env.Form().SelectTreeNode(prj && prj->ItemsCount() > 0 ? prj->GetPirdItems(0) : nullptr, pnkElement);
+    if (auto *eco = env.Form().findChild<QWidget *>(QStringLiteral("tsItem__Ecobilan")))
+        if (auto *tabs = qobject_cast<QTabWidget *>(eco->parentWidget()->parentWidget()))
+            tabs->setCurrentWidget(eco);
+    // The node is focused already.
+    return NodeShot(env, nullptr, pnkElement, "pcItemLCA", tab);
+}
+const TRegisterScreenshot elementLCA("Element_LCA",
+                                     [](TProgramEnvironment &env) { return ElementLCAShot(env, 1); });
+const TRegisterScreenshot elementLCAPhases("Element_LCA_Phases",
+                                           [](TProgramEnvironment &env) { return ElementLCAShot(env, 0); });
 const TRegisterScreenshot windowLCA("Window_LCA", [](TProgramEnvironment &env) {
     TPirdProject *prj = Project();
     return NodeShot(env, prj && prj->WindowsCount() > 0 ? prj->GetPirdWindows(0) : nullptr, pnkElement);

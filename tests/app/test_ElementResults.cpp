@@ -208,7 +208,7 @@ TEST(ElementResultsInProgram, GridTextsAndTabsInGerman)
     EXPECT_EQ(results.ElementPage().gdItemLCANumModel->index(1, 0).data().toString(),
               QStringLiteral("Herstellung"));
     TElementsFolderPage &folder = results.ElementsFolderPage();
-    EXPECT_EQ(folder.dgElementsFolderPHBModel->headerData(5, Qt::Horizontal).toString(),
+    EXPECT_EQ(folder.dgElementsFolderPHBModel->headerData(6, Qt::Horizontal).toString(),
               QStringLiteral("Wärmekapazität [KJ/m²K]"));
     EXPECT_EQ(folder.materials.numModel->headerData(2, Qt::Horizontal).toString(),
               QStringLiteral("Material"));

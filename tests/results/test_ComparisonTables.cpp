@@ -12,6 +12,7 @@
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
 
+#include <QLocale>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -136,7 +137,8 @@ TEST_F(ComparisonTablesTest, AnElementRowCarriesItsValuesDividedByTheFolderDivis
     ASSERT_TRUE(t.Locate(QStringLiteral("pird_id"), "F"));
     const auto f = [&](const char *name) { return t.FieldByName(QString::fromLatin1(name))->Value(); };
     EXPECT_EQ(f("name").toString(), "Dalle");
-    EXPECT_EQ(f("factor").toInt(), 13);
+    // The area with its decimals (small windows are not whole square metres).
+    EXPECT_DOUBLE_EQ(f("factor").toDouble(), 12.6);
     EXPECT_EQ(f("nb").toInt(), 2);
     EXPECT_EQ(f("color").toInt(), 1002); // index 2 in the building record
     EXPECT_EQ(f("type").toInt(), int(TLCAElementType::LCAFloor));
@@ -171,6 +173,47 @@ TEST_F(ComparisonTablesTest, AWindowRowTakesTheWindowsUValueAndNoDynamicValues)
     EXPECT_DOUBLE_EQ(t.FieldByName("valU")->AsFloat(), win->uValueCalc());
     EXPECT_EQ(t.FieldByName("udyn")->AsFloat(), 0);
     EXPECT_EQ(t.FieldByName("capatherm")->AsFloat(), 0);
+    // What the grids show for them.
+    EXPECT_EQ(t.FieldByName("udyn_str")->AsString(), "-");
+    EXPECT_EQ(t.FieldByName("capatherm_str")->AsString(), "-");
+    EXPECT_EQ(t.FieldByName("typeName")->AsString(), "Fenêtre");
+}
+
+TEST_F(ComparisonTablesTest, AnOpaqueElementShowsItsTypeAndItsDynamicValuesWithThreeDecimals)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    RegisterPirdItemFactory();
+    auto *item = static_cast<TPirdItem *>(project.AddItem(false));
+    ASSERT_NE(item, nullptr);
+    double u = 0, udyn = 0, capatherm = 0;
+    item->CalcThermalValues(u, udyn, capatherm);
+    const struct {
+        TLCAElementType type;
+        const char *name;
+    } rows[] = {{TLCAElementType::LCAWall, "Mur"},
+                {TLCAElementType::LCARoof, "Toiture"},
+                {TLCAElementType::LCAIntFloor, "Plancher intérieur"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        building.elements = {Element(item->GUId(), "Elément", r.type)};
+        tables.RefreshElementsTable(building, context);
+        TMemTable &t = tables.kbmElements;
+        ASSERT_EQ(t.RecordCount(), 1);
+        t.First();
+        EXPECT_EQ(t.FieldByName("typeName")->AsString(), QString::fromUtf8(r.name));
+        EXPECT_EQ(t.FieldByName("udyn_str")->AsString(), ThreeDecimalsText(udyn));
+        EXPECT_EQ(t.FieldByName("capatherm_str")->AsString(), ThreeDecimalsText(capatherm));
+    }
+    const struct {
+        double value;
+        const char *text;
+    } texts[] = {{0.12345, "0.123"}, {12, "12"}, {1.9999, "2"}, {100.25, "100.25"}, {-0.0004, "0"}};
+    for (const auto &t : texts)
+        EXPECT_EQ(ThreeDecimalsText(t.value), QString::fromLatin1(t.text)) << t.value;
+    QLocale::setDefault(QLocale::German);
+    EXPECT_EQ(ThreeDecimalsText(0.5), "0,5");
+    QLocale::setDefault(saved);
 }
 
 TEST_F(ComparisonTablesTest, ChecksSurviveARefillByPirdIdAndNewRowsComeInChecked)

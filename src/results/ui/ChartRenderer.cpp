@@ -170,6 +170,13 @@ class TBarOverlay : public QGraphicsItem
     QAbstractSeries *Anchor = nullptr;
     TBarLayout Layout;
 
+    // The bars drawn anew: what the overlay covered is repainted too.
+    void Changed()
+    {
+        prepareGeometryChange();
+        update();
+    }
+
     QRectF boundingRect() const override { return FChart->boundingRect(); }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
@@ -266,6 +273,7 @@ struct TLCAChartWidget::TImpl {
         axisY->setVisible(false);
         overlay->Anchor = nullptr;
         overlay->Layout = TBarLayout();
+        overlay->Changed();
     }
 
     // The series of the bottom axis used, the other axis let go.
@@ -294,6 +302,13 @@ TLCAChartWidget::TLCAChartWidget(const QString &name, QWidget *parent)
     FImpl->Create();
     FImpl->view = new QChartView(FImpl->chart, this);
     FImpl->view->setFrameShape(QFrame::NoFrame);
+    // A drawing changes the axes, the plot area and the bars at once: the
+    // view repaints all of itself, never the changed parts alone, so that
+    // no bar of the previous drawing stays behind.
+    FImpl->view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // The plot area moves when the chart is laid out again (a page shown,
+    // resized): the bars follow it.
+    connect(FImpl->chart, &QChart::plotAreaChanged, this, [this] { FImpl->overlay->Changed(); });
     // The result charts are only looked at.
     FImpl->view->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *layout = new QVBoxLayout(this);
@@ -379,7 +394,7 @@ void TLCAChartWidget::Render()
 
     const bool needAxes = !bars.bars.isEmpty() || !xySeries.isEmpty() || !bars.marks.isEmpty();
     if (!needAxes) {
-        FImpl->view->update();
+        RepaintWhole();
         return;
     }
 
@@ -458,8 +473,14 @@ void TLCAChartWidget::Render()
     }
     d.overlay->Anchor = d.anchor;
     d.overlay->Layout = std::move(bars);
-    d.overlay->update();
-    FImpl->view->update();
+    RepaintWhole();
+}
+
+void TLCAChartWidget::RepaintWhole()
+{
+    FImpl->overlay->Changed();
+    FImpl->view->viewport()->update();
+    emit rendered();
 }
 
 QImage TLCAChartWidget::RenderToImage(const QSize &size)

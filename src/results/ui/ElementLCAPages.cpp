@@ -230,7 +230,7 @@ TElementLCAPage::TElementLCAPage(QWidget *parent) : QWidget(parent)
     auto *tabs = Named(new QTabWidget(this), QStringLiteral("pcItemLCA"));
     // Phases.
     auto *phaseTab = Named(new QWidget, QStringLiteral("tsItemLCA__Phases"));
-    auto *pl = new QVBoxLayout(phaseTab);
+    auto *pl = new QVBoxLayout(ScrollingContent(phaseTab));
     gdItemLCANum = NumGrid(phaseTab, QStringLiteral("gdItemLCANum"), gdItemLCANumModel, 6);
     gdItemLCANum->setFixedHeight(6 * 22 + 4);
     pl->addWidget(gdItemLCANum);
@@ -243,7 +243,7 @@ TElementLCAPage::TElementLCAPage(QWidget *parent) : QWidget(parent)
 
     // Layers.
     auto *matTab = Named(new QWidget, QStringLiteral("tsItemLCA__Materials"));
-    auto *ml = new QVBoxLayout(matTab);
+    auto *ml = new QVBoxLayout(ScrollingContent(matTab));
     DefineLayersTable(kbmItemMaterials);
     using TCol = TSelectionGridModel::TColumn;
     using TKind = TSelectionGridModel::TColumnKind;
@@ -334,15 +334,14 @@ TWindowLCAPage::TWindowLCAPage(QWidget *parent) : QWidget(parent)
 
     auto *tabs = Named(new QTabWidget(this), QStringLiteral("pcWinLCA"));
     auto *phaseTab = Named(new QWidget, QStringLiteral("tsWinLCA__Phases"));
-    auto *pl = new QVBoxLayout(phaseTab);
-    auto *titles = new QHBoxLayout;
-    titles->addSpacing(120);
+    auto *pl = new QVBoxLayout(ScrollingContent(phaseTab));
+    // The units of the window's own values per m², which the window page
+    // shows above its fields: hidden until it takes them.
     for (int k = 0; k < 4; ++k) {
         laUserLCAIndicator[std::size_t(k)] =
-            Named(new QLabel(phaseTab), QStringLiteral("laUserLCAIndicator") + QString::number(k + 1));
-        titles->addWidget(laUserLCAIndicator[std::size_t(k)], 1);
+            Named(new QLabel(this), QStringLiteral("laUserLCAIndicator") + QString::number(k + 1));
+        laUserLCAIndicator[std::size_t(k)]->setVisible(false);
     }
-    pl->addLayout(titles);
     gdWinLCANum = NumGrid(phaseTab, QStringLiteral("gdWinLCANum"), gdWinLCANumModel, 6);
     gdWinLCANum->setFixedHeight(6 * 22 + 4);
     pl->addWidget(gdWinLCANum);
@@ -353,7 +352,7 @@ TWindowLCAPage::TWindowLCAPage(QWidget *parent) : QWidget(parent)
     AddResultTab(tabs, phaseTab, QStringLiteral("Phases"));
 
     auto *matTab = Named(new QWidget, QStringLiteral("tsWinLCA__Components"));
-    auto *ml = new QVBoxLayout(matTab);
+    auto *ml = new QVBoxLayout(ScrollingContent(matTab));
     gdWinMatsNum = NumGrid(matTab, QStringLiteral("gdWinMatsNum"), gdWinMatsNumModel, 1);
     gdWinMatsNumModel->setColumnCount(6);
     gdWinMatsNum->setMaximumHeight(160);

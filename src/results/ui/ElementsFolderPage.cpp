@@ -161,12 +161,20 @@ TElementsFolderPage::TElementsFolderPage(TComparisonTables &tables, QWidget *par
     dgElementsFolderPHBModel = new TSelectionGridModel(
         &tables.kbmElements,
         {TCol{TKind::Field, QStringLiteral("name"), QStringLiteral("Elément")},
-         TCol{TKind::Field, QStringLiteral("factor"), QStringLiteral("Surface [m²]")},
+         TCol{TKind::Field, QStringLiteral("typeName"), QStringLiteral("Type d'élément")},
          TCol{TKind::Field, QStringLiteral("nb"), QStringLiteral("Nombre")},
+         TCol{TKind::Field, QStringLiteral("factor"), QStringLiteral("Surface [m²]")},
          TCol{TKind::Field, QStringLiteral("valU"), QStringLiteral("U [W/m²K]")},
-         TCol{TKind::Field, QStringLiteral("udyn"), QStringLiteral("U dyn. [W/m²K]")},
-         TCol{TKind::Field, QStringLiteral("capatherm"), QStringLiteral("Capacité [KJ/m²K]")}},
+         TCol{TKind::Field, QStringLiteral("udyn_str"), QStringLiteral("U dyn. [W/m²K]")},
+         TCol{TKind::Field, QStringLiteral("capatherm_str"), QStringLiteral("Capacité [KJ/m²K]")}},
         this);
+    // The static U value with as many decimals as the dynamic one.
+    dgElementsFolderPHBModel->CellRole = [this, &tables](int row, int column, int role) -> QVariant {
+        if (role != Qt::DisplayRole ||
+            dgElementsFolderPHBModel->FieldOfColumn(column) != QLatin1String("valU"))
+            return {};
+        return ThreeDecimalsText(tables.kbmElements.RecordAt(row).Value(QStringLiteral("valU")).toDouble());
+    };
     dgElementsFolderPHB =
         Grid(tsElementsFolder__PHB, QStringLiteral("dgElementsFolderPHB"), dgElementsFolderPHBModel);
     dgElementsFolderPHB->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);

@@ -483,3 +483,16 @@ QList<QAbstractButton *> TProjectLCAPage::StoredSwitches() const
     return {ckProj__ImpactsByM2SRE, ckProj__ImpactsByYear, rbProjPhases__Separated, rbProjPhases__Stacked,
             rbProjPhases__Pie,      ckProjPhases__3D,      ckProjPhases__ShowValues};
 }
+
+QList<QAbstractButton *> TProjectLCAPage::ChartSwitches() const
+{
+    QList<QAbstractButton *> list;
+    for (std::size_t g = 0; g < FComponents.size(); ++g) {
+        for (QCheckBox *b : FComponents[g])
+            list << b;
+        list << FTotals[g];
+    }
+    list << ck__Excavations << rbProjPhases__Separated << rbProjPhases__Stacked << rbProjPhases__Pie
+         << ckProjPhases__ShowValues << ckProjPhases__3D;
+    return list;
+}

@@ -91,6 +91,9 @@ class TProjectLCAPage : public QWidget
     void PaintSwatches(const TLCAPrefs &prefs);
     // The switches kept from one run to the next.
     QList<QAbstractButton *> StoredSwitches() const;
+    // Every check box of the legend (components, totals, excavations) and
+    // the display options: each redraws the life-cycle charts.
+    QList<QAbstractButton *> ChartSwitches() const;
 
     // The tab captions after a translation.
     void RetranslateTabs();

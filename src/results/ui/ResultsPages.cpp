@@ -113,6 +113,7 @@ TResultsPages::TResultsPages(IPageHost &host, QObject *parent) : QObject(parent)
         AddStoredSwitch(b);
     connect(FProjectPage, &TProjectLCAPage::targetGaugeGeometryChanged, this,
             &TResultsPages::TargetGaugeGeometryChanged);
+    ConnectProjectSwitches();
     CreateElementPages(host);
     CreateReportPreview(host);
     CreateElementsFolderPage(host);
@@ -125,6 +126,26 @@ TResultsPages::TResultsPages(IPageHost &host, QObject *parent) : QObject(parent)
     UpdateLegendColors(host);
     AfterTranslate(host);
     CreateResultCommands();
+}
+
+void TResultsPages::ConnectProjectSwitches()
+{
+    TProjectLCAPage &page = *FProjectPage;
+    // The divisors change the numbers, their headings and the targets; the
+    // legend and the display options only the life-cycle charts.
+    for (QAbstractButton *b : {static_cast<QAbstractButton *>(page.ckProj__ImpactsByM2SRE),
+                               static_cast<QAbstractButton *>(page.ckProj__ImpactsByYear)})
+        connect(b, &QAbstractButton::clicked, this, [this] {
+            Guarded(FProjectPage, [this] {
+                RefreshProjectLCA(*FHost, false);
+                UpdateProjectIndicatorLabels(*FHost);
+            });
+        });
+    const auto redraw = [this] { Guarded(FProjectPage, [this] { DrawProjectLifeCycleCharts(*FHost); }); };
+    for (QAbstractButton *b : page.ChartSwitches())
+        connect(b, &QAbstractButton::clicked, this, redraw);
+    for (QGroupBox *g : {page.gb__ConstrElements, page.gb__Technical, page.gb__EnergyName})
+        connect(g, &QGroupBox::clicked, this, redraw);
 }
 
 void TResultsPages::DrawFolderCharts(bool elements, bool materials)
@@ -521,15 +542,24 @@ void TResultsPages::UpdateIndicatorLabels(IPageHost &host)
     UpdateWindowIndicatorLabels(host);
 }
 
-void TResultsPages::UpdateElementsFolderIndicatorLabels(IPageHost &)
+void TResultsPages::UpdateProjectIndicatorLabels(IPageHost &)
 {
-    const bool perYear = SwitchChecked(QStringLiteral("ckElemsFolder__ImpactsByYear"), true);
-    const bool perM2 = SwitchChecked(QStringLiteral("ckElemsFolder__ImpactsByM2SRE"), true);
-    QStandardItemModel &grid = *FProjectPage->gdProjLCANumModel;
+    // The numeric table's heading follows the switches that divide its
+    // numbers.
+    TProjectLCAPage &page = *FProjectPage;
+    const bool perM2 = page.ckProj__ImpactsByM2SRE->isChecked();
+    const bool perYear = page.ckProj__ImpactsByYear->isChecked();
+    QStandardItemModel &grid = *page.gdProjLCANumModel;
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
         grid.setData(grid.index(0, p), IndicatorNameAndUnit(p, perM2, perYear, false));
+}
+
+void TResultsPages::UpdateElementsFolderIndicatorLabels(IPageHost &)
+{
     if (!FFolderPage)
         return;
+    const bool perYear = FFolderPage->ckElemsFolder__ImpactsByYear->isChecked();
+    const bool perM2 = FFolderPage->ckElemsFolder__ImpactsByM2SRE->isChecked();
     // The comparisons' indicator choices and their grids' impact titles.
     QStringList abbreviations;
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
@@ -569,6 +599,7 @@ void TResultsPages::AfterTranslate(IPageHost &)
                      AppTexts().Translate(QString::fromLatin1(t.ident), QString::fromUtf8(t.french)));
     }
     FProjectPage->RetranslateTabs();
+    UpdateProjectIndicatorLabels(*FHost);
     AfterTranslateElementPages();
     AfterTranslateFolderAndServices();
 }

@@ -167,7 +167,7 @@ class TResultsPages : public QObject, public IResultsPages
     void AddStoredSwitch(QAbstractButton *button);
 
     // The indicator titles of each page, in the window's order.
-    virtual void UpdateProjectIndicatorLabels(IPageHost &) {}
+    virtual void UpdateProjectIndicatorLabels(IPageHost &host);
     virtual void UpdateTechnicalFolderIndicatorLabels(IPageHost &host);
     virtual void UpdateTechnicalIndicatorLabels(IPageHost &host);
     virtual void UpdateElementsFolderIndicatorLabels(IPageHost &host);
@@ -183,11 +183,20 @@ class TResultsPages : public QObject, public IResultsPages
     virtual void ExecLayerWindow(TfmLayerLCA &window, const TLCAMaterial &material);
 
   private:
+    void ConnectProjectSwitches();
     void CreateResultCommands();
     void FillItemIndicatorSelector();
     void TargetGaugeGeometryChanged();
     QWidget *PlaceInSheet(IPageHost &host, const QString &sheetName, QWidget *page);
     void CreateElementPages(IPageHost &host);
+    // The element and window pages' switches: the phase boxes and phase
+    // view options, the materials view options, the divisors.
+    void ElementPhaseSwitchClicked();
+    void ElementMaterialsOptionClicked();
+    void ElementDivisorClicked(QAbstractButton *box);
+    void WindowPhaseSwitchClicked();
+    void WindowMaterialsOptionClicked();
+    void WindowDivisorClicked(QAbstractButton *box);
     void CreateReportPreview(IPageHost &host);
     void AfterTranslateElementPages();
     void AfterTranslateFolderAndServices();

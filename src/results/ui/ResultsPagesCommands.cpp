@@ -13,6 +13,8 @@
 #include "results/ui/SelectionGrid.h"
 #include "results/ui/ServicesPages.h"
 
+#include "results/ResultGrids.h"
+
 #include "core/ui/PageHost.h"
 #include "core/ui/PrintBmpCtrl.h"
 
@@ -39,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -47,7 +50,7 @@
 #include <QTableView>
 #include <QTableWidget>
 
-#include <memory>
+#include <functional>
 
 namespace
 {
@@ -156,6 +159,31 @@ class TColumnLayoutFilter : public QObject
     QTableView *FGrid;
 };
 
+// Runs its function on a left click released over its widget (a label
+// read as a link).
+class TClickFilter : public QObject
+{
+  public:
+    TClickFilter(QWidget *widget, std::function<void()> fn) : QObject(widget), FFn(std::move(fn))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton ||
+            !static_cast<QWidget *>(watched)->rect().contains(mouse->position().toPoint()))
+            return false;
+        FFn();
+        return true;
+    }
+
+  private:
+    std::function<void()> FFn;
+};
+
 } // namespace
 
 bool SysAreaIsNegative(const QModelIndex &index)
@@ -257,7 +285,7 @@ void TResultsPages::CreateResultCommands()
     };
     auto csv = [this, guarded](QPushButton *button, QAbstractItemModel *model) {
         connect(button, &QPushButton::clicked, this,
-                guarded([this, model] { ExportStringGridToCSV(model, FSaveChooser); }));
+                guarded([this, model] { ExportResultGridToCSV(model, FSaveChooser); }));
     };
     auto grid = [this, guarded](QPushButton *button, QAbstractItemModel *model, const char *ident,
                                 const char *french) {
@@ -350,8 +378,8 @@ void TResultsPages::CreateResultCommands()
         {folder.dgElementsFolderPHB,
          folder.dgElementsFolderPHBModel,
          &FComparison.kbmElements,
-         {0, 1, 2, 3},
-         {4, 5},
+         {0, 1, 2, 3, 4},
+         {5, 6},
          nullptr},
         {folder.elements.numGrid,
          folder.elements.numModel,
@@ -500,10 +528,9 @@ void TResultsPages::AttachEditingControls(QWidget *root)
     }
     if (auto *sysAreas = root->findChild<QAbstractItemView *>(QStringLiteral("dgSysAreas")))
         sysAreas->setItemDelegate(new TSysAreasDelegate(sysAreas));
-    auto lastLink = std::make_shared<QString>();
     if (auto *next = root->findChild<QAbstractButton *>(QStringLiteral("bbNextAdvert"))) {
-        connect(next, &QAbstractButton::clicked, this, [this, root, window, lastLink] {
-            Guarded(window, [this, root, lastLink] {
+        connect(next, &QAbstractButton::clicked, this, [this, root, window] {
+            Guarded(window, [this, root] {
                 auto *focused = dynamic_cast<TPirdItem *>(FHost->GetFocusedElement(false));
                 if (!focused || !dmTormeli)
                     return;
@@ -514,18 +541,18 @@ void TResultsPages::AttachEditingControls(QWidget *root)
                     name->setText(texts.name);
                 if (auto *desc = root->findChild<QLabel *>(QStringLiteral("laAdvertDesc")))
                     desc->setText(texts.desc);
-                *lastLink = texts.link;
             });
         });
     }
-    if (auto *link = root->findChild<QLabel *>(QStringLiteral("la__AdvertLink"))) {
-        connect(link, &QLabel::linkActivated, this, [window, lastLink](const QString &) {
-            Guarded(window, [lastLink] {
+    // A click on the label opens the link of the advert shown, which is the
+    // advert table's current row.
+    if (auto *link = root->findChild<QLabel *>(QStringLiteral("la__AdvertLink")))
+        new TClickFilter(link, [window] {
+            Guarded(window, [] {
                 if (dmTormeli)
-                    dmTormeli->MatAdverts().OpenAdvertLink(*lastLink, AppTexts().ActiveLang());
+                    dmTormeli->MatAdverts().OpenAdvertLink(QString(), AppTexts().ActiveLang());
             });
         });
-    }
 }
 
 void TResultsPages::AffectationsEdited(QWidget *gridWidget, const QString &text)

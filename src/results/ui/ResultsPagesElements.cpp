@@ -12,6 +12,7 @@
 #include "results/ElementResults.h"
 #include "results/LCACharts.h"
 #include "results/ProjectLCAResults.h"
+#include "results/ResultGrids.h"
 
 #include "core/ui/PageHost.h"
 
@@ -76,6 +77,37 @@ TChartParams SetParams(const TChartSet &set)
     return params;
 }
 
+// The five view options of a chart set.
+QList<QAbstractButton *> ChartOptions(const TChartSet &set)
+{
+    return {set.showValues, set.d3, set.separated, set.stacked, set.pie};
+}
+
+// The phase boxes and the phase charts' view options.
+QList<QAbstractButton *> PhaseSwitches(const TPhaseBoxes &boxes, const TChartSet &set)
+{
+    return QList<QAbstractButton *>{boxes.manufacturing, boxes.replacement, boxes.elimination,
+                                    boxes.transport, boxes.total}
+           << ChartOptions(set);
+}
+
+// A phase's swatch shows while its box is ticked and enabled.
+void ShowPhaseSwatches(const TPhaseBoxes &boxes)
+{
+    const QCheckBox *list[] = {boxes.manufacturing, boxes.replacement, boxes.elimination, boxes.transport,
+                               boxes.total};
+    for (std::size_t i = 0; i < boxes.swatches.size(); ++i)
+        if (boxes.swatches[i])
+            boxes.swatches[i]->setVisible(On(list[i]));
+}
+
+// Per m² as the element and window divisors read it: of the element's own
+// area, else of the reference area in whole-building mode.
+bool PerM2(const QAbstractButton *byElement, const QAbstractButton *bySRE)
+{
+    return On(byElement) || (ProjectHost().IsBLD() && On(bySRE));
+}
+
 void Draw(TChartSet &set, const TTabImpactGraphique &entries, const TChartParams &params)
 {
     DrawLCACharts(&set.charts[0]->Spec(), &set.charts[1]->Spec(), &set.charts[2]->Spec(),
@@ -89,7 +121,7 @@ void FillPhaseRows(QStandardItemModel &grid, const TLCAMatOutput &out, double di
     const TLCAImpacts *rows[] = {&out.impManufacturing, &out.impTransport, &out.impReplacement,
                                  &out.impElimination, &out.impTotal};
     for (int r = 0; r < 5; ++r)
-        FillGridRowImpacts(grid, *rows[r], r + 1, -1, 1, divisor);
+        FillResultGridRow(grid, *rows[r], r + 1, 1, divisor);
 }
 
 QString Formatted(const char *pattern, double value)
@@ -161,36 +193,92 @@ void TResultsPages::CreateElementPages(IPageHost &host)
         e.cbGlaserWantedMonth->addItem(QStringLiteral("month") + QString::number(m));
     e.cbGlaserWantedMonth->setCurrentIndex(0);
 
-    // The display switches redraw their page.
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-             e.phases.manufacturing, e.phases.replacement, e.phases.elimination, e.phases.transport,
-             e.phases.total, e.phaseCharts.showValues, e.phaseCharts.d3, e.phaseCharts.separated,
-             e.phaseCharts.stacked, e.phaseCharts.pie, e.ck__ImpactsByM2Item, e.ckItem__ImpactsByM2SRE,
-             e.ckItem__ImpactsByYear})
-        connect(b, &QAbstractButton::clicked, this, [this] {
-            Guarded(FElementPage, [this] {
-                if (auto *item = dynamic_cast<TPirdItem *>(FHost->GetFocusedElement(false)))
-                    RefreshElementLCA(*FHost, item);
-            });
-        });
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{e.matCharts.showValues, e.matCharts.d3,
-                                                                       e.matCharts.separated,
-                                                                       e.matCharts.stacked, e.matCharts.pie})
-        connect(b, &QAbstractButton::clicked, this,
-                [this] { Guarded(FElementPage, [this] { DrawElementMaterialsCharts(*FHost); }); });
+    // The display switches redraw their page, the divisors the headings
+    // too.
     TWindowLCAPage &w = *FWindowPage;
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-             w.phases.manufacturing, w.phases.replacement, w.phases.elimination, w.phases.transport,
-             w.phases.total, w.phaseCharts.showValues, w.phaseCharts.d3, w.phaseCharts.separated,
-             w.phaseCharts.stacked, w.phaseCharts.pie, w.matCharts.showValues, w.matCharts.d3,
-             w.matCharts.separated, w.matCharts.stacked, w.matCharts.pie, w.ck__ImpactsByM2Win,
-             w.ckWin__ImpactsByM2SRE, w.ckWin__ImpactsByYear})
-        connect(b, &QAbstractButton::clicked, this, [this] {
-            Guarded(FWindowPage, [this] {
-                if (auto *win = dynamic_cast<TPirdWindow *>(FHost->GetFocusedElement(false)))
-                    RefreshWindowLCA(*FHost, win);
-            });
-        });
+    for (QAbstractButton *b : PhaseSwitches(e.phases, e.phaseCharts))
+        connect(b, &QAbstractButton::clicked, this,
+                [this] { Guarded(FElementPage, [this] { ElementPhaseSwitchClicked(); }); });
+    for (QAbstractButton *b : ChartOptions(e.matCharts))
+        connect(b, &QAbstractButton::clicked, this,
+                [this] { Guarded(FElementPage, [this] { ElementMaterialsOptionClicked(); }); });
+    for (QAbstractButton *b : {e.ck__ImpactsByM2Item, e.ckItem__ImpactsByM2SRE, e.ckItem__ImpactsByYear})
+        connect(b, &QAbstractButton::clicked, this,
+                [this, b] { Guarded(FElementPage, [this, b] { ElementDivisorClicked(b); }); });
+    for (QAbstractButton *b : PhaseSwitches(w.phases, w.phaseCharts))
+        connect(b, &QAbstractButton::clicked, this,
+                [this] { Guarded(FWindowPage, [this] { WindowPhaseSwitchClicked(); }); });
+    for (QAbstractButton *b : ChartOptions(w.matCharts))
+        connect(b, &QAbstractButton::clicked, this,
+                [this] { Guarded(FWindowPage, [this] { WindowMaterialsOptionClicked(); }); });
+    for (QAbstractButton *b : {w.ck__ImpactsByM2Win, w.ckWin__ImpactsByM2SRE, w.ckWin__ImpactsByYear})
+        connect(b, &QAbstractButton::clicked, this,
+                [this, b] { Guarded(FWindowPage, [this, b] { WindowDivisorClicked(b); }); });
+}
+
+void TResultsPages::ElementPhaseSwitchClicked()
+{
+    // The page state first: it decides which options the drawing may use.
+    RefreshFocusedPageState(*FHost);
+    if (auto *item = dynamic_cast<TPirdItem *>(FHost->GetFocusedElement(false))) {
+        TLCAElement element;
+        item->CalcLCA(element);
+        DrawElementCharts(*FHost, element);
+    }
+}
+
+void TResultsPages::ElementMaterialsOptionClicked()
+{
+    if (FHost->UpdatingFromData())
+        return;
+    RefreshFocusedPageState(*FHost);
+    DrawElementMaterialsCharts(*FHost);
+}
+
+void TResultsPages::ElementDivisorClicked(QAbstractButton *box)
+{
+    // Per m² of the element and per m² of the reference area exclude each
+    // other.
+    TElementLCAPage &page = *FElementPage;
+    if (box == page.ckItem__ImpactsByM2SRE && box->isChecked())
+        page.ck__ImpactsByM2Item->setChecked(false);
+    else if (box == page.ck__ImpactsByM2Item && box->isChecked())
+        page.ckItem__ImpactsByM2SRE->setChecked(false);
+    if (auto *item = dynamic_cast<TPirdItem *>(FHost->GetFocusedElement(false)))
+        RefreshElementLCA(*FHost, item);
+    UpdateElementIndicatorLabels(*FHost);
+}
+
+void TResultsPages::WindowPhaseSwitchClicked()
+{
+    RefreshFocusedPageState(*FHost);
+    if (auto *win = dynamic_cast<TPirdWindow *>(FHost->GetFocusedElement(false))) {
+        TLCAElement element;
+        win->CalcLCA(element);
+        ShowWindowLCAResults(*FHost, element);
+    }
+}
+
+void TResultsPages::WindowMaterialsOptionClicked()
+{
+    RefreshFocusedPageState(*FHost);
+    if (auto *win = dynamic_cast<TPirdWindow *>(FHost->GetFocusedElement(false)))
+        RefreshWindowLCA(*FHost, win);
+}
+
+void TResultsPages::WindowDivisorClicked(QAbstractButton *box)
+{
+    // Per m² of the window and per m² of the reference area: ticking the
+    // latter unticks the former, and any click on the former sets the
+    // latter to its opposite.
+    TWindowLCAPage &page = *FWindowPage;
+    if (box == page.ckWin__ImpactsByM2SRE && box->isChecked())
+        page.ck__ImpactsByM2Win->setChecked(false);
+    else if (box == page.ck__ImpactsByM2Win)
+        page.ckWin__ImpactsByM2SRE->setChecked(!box->isChecked());
+    if (auto *win = dynamic_cast<TPirdWindow *>(FHost->GetFocusedElement(false)))
+        RefreshWindowLCA(*FHost, win);
+    UpdateWindowIndicatorLabels(*FHost);
 }
 
 void TResultsPages::AfterTranslateElementPages()
@@ -269,10 +357,10 @@ void TResultsPages::DrawElementCharts(IPageHost &host, const TLCAElement &elemen
     const TTabImpactGraphique entries =
         ElementPhaseEntries(element.output, SwitchesOf(page.phases), ResultsDisplayPrefs(), divisor,
                             params.chartType == TChartTypes::pie);
-    params.bym2 = (ProjectHost().IsBLD() && page.ckItem__ImpactsByM2SRE->isChecked()) ||
-                  page.ck__ImpactsByM2Item->isChecked();
+    params.bym2 = PerM2(page.ck__ImpactsByM2Item, page.ckItem__ImpactsByM2SRE);
     params.byYear = page.ckItem__ImpactsByYear->isChecked();
     Draw(page.phaseCharts, entries, params);
+    ShowPhaseSwatches(page.phases);
     // The footer of the layers grid: the element's total as the grid shows it.
     QStringList footer;
     for (TIndPos k = IndPosFirst; k <= IndPosLast; ++k) {
@@ -323,8 +411,7 @@ void TResultsPages::DrawElementMaterialsCharts(IPageHost &)
                            rec.Value(QStringLiteral("matname")).toString(), 0, false, TBrushStyle::bsSolid);
     }
     TChartParams params = SetParams(page.matCharts);
-    params.bym2 = page.ck__ImpactsByM2Item->isChecked() ||
-                  (ProjectHost().IsBLD() && page.ckItem__ImpactsByM2SRE->isChecked());
+    params.bym2 = PerM2(page.ck__ImpactsByM2Item, page.ckItem__ImpactsByM2SRE);
     params.byYear = page.ckItem__ImpactsByYear->isChecked();
     Draw(page.matCharts, entries, params);
 }
@@ -393,8 +480,7 @@ void TResultsPages::UpdateElementIndicatorLabels(IPageHost &)
     // The element's per-m² rule: per m² of element, or of SRE in the
     // whole-building mode.
     TElementLCAPage &page = *FElementPage;
-    const bool perM2 = page.ck__ImpactsByM2Item->isChecked() ||
-                       (ProjectHost().IsBLD() && page.ckItem__ImpactsByM2SRE->isChecked());
+    const bool perM2 = PerM2(page.ck__ImpactsByM2Item, page.ckItem__ImpactsByM2SRE);
     const bool perYear = page.ckItem__ImpactsByYear->isChecked();
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
         const QString title = IndicatorNameAndUnit(p, perM2, perYear, false);
@@ -406,8 +492,7 @@ void TResultsPages::UpdateElementIndicatorLabels(IPageHost &)
 void TResultsPages::UpdateWindowIndicatorLabels(IPageHost &)
 {
     TWindowLCAPage &page = *FWindowPage;
-    const bool perM2 = page.ck__ImpactsByM2Win->isChecked() ||
-                       (ProjectHost().IsBLD() && page.ckWin__ImpactsByM2SRE->isChecked());
+    const bool perM2 = PerM2(page.ck__ImpactsByM2Win, page.ckWin__ImpactsByM2SRE);
     const bool perYear = page.ckWin__ImpactsByYear->isChecked();
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
         const QString title = IndicatorNameAndUnit(p, perM2, perYear, false);
@@ -477,23 +562,25 @@ void TResultsPages::ShowWindowLCAResults(IPageHost &host, const TLCAElement &ele
     mats.setRowCount(1 + int(element.sections.size()));
     for (int i = 0; i < element.sections.size(); ++i) {
         const TLCASection &section = element.sections.at(i);
-        FillGridRowImpacts(mats, section.output.impTotal, i + 1, -1, 2, divisor);
-        QString name, mass;
+        FillResultGridRow(mats, section.output.impTotal, i + 1, 2, divisor);
+        QString name;
+        double mass = 0;
         if (!section.materials.isEmpty()) {
             name = section.materials.first().input.name;
-            mass = FloatToStrInv(TdmTormeli::RoundDecimals(section.materials.first().info.massFinish, 2));
+            mass = TdmTormeli::RoundDecimals(section.materials.first().info.massFinish, 2);
         }
         mats.setData(mats.index(i + 1, 0), name);
-        mats.setData(mats.index(i + 1, 1), mass);
+        SetResultGridValue(mats, i + 1, 1, section.materials.isEmpty() ? QString() : FloatToStrInv(mass),
+                           mass);
     }
     TChartParams params = SetParams(page.phaseCharts);
     const TTabImpactGraphique entries =
         ElementPhaseEntries(element.output, SwitchesOf(page.phases), ResultsDisplayPrefs(), divisor,
                             params.chartType == TChartTypes::pie);
-    params.bym2 = page.ck__ImpactsByM2Win->isChecked() ||
-                  (ProjectHost().IsBLD() && page.ckWin__ImpactsByM2SRE->isChecked());
+    params.bym2 = PerM2(page.ck__ImpactsByM2Win, page.ckWin__ImpactsByM2SRE);
     params.byYear = page.ckWin__ImpactsByYear->isChecked();
     Draw(page.phaseCharts, entries, params);
+    ShowPhaseSwatches(page.phases);
 }
 
 void TResultsPages::DrawWindowMaterialsCharts(IPageHost &host, const TLCAElement &element)
@@ -513,8 +600,7 @@ void TResultsPages::DrawWindowMaterialsCharts(IPageHost &host, const TLCAElement
                            TBrushStyle::bsSolid);
     }
     TChartParams params = SetParams(page.matCharts);
-    params.bym2 = page.ck__ImpactsByM2Win->isChecked() ||
-                  (ProjectHost().IsBLD() && page.ckWin__ImpactsByM2SRE->isChecked());
+    params.bym2 = PerM2(page.ck__ImpactsByM2Win, page.ckWin__ImpactsByM2SRE);
     params.byYear = page.ckWin__ImpactsByYear->isChecked();
     Draw(page.matCharts, entries, params);
 }

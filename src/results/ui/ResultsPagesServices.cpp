@@ -13,6 +13,7 @@
 
 #include "results/ElementResults.h"
 #include "results/LCACharts.h"
+#include "results/ResultGrids.h"
 
 #include "core/ui/PageHost.h"
 
@@ -32,6 +33,7 @@
 #include "project/PirdTechnical.h"
 #include "project/ProjectHost.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -168,8 +170,9 @@ void TResultsPages::AfterTranslateFolderAndServices()
     if (FFolderPage) {
         TElementsFolderPage &f = *FFolderPage;
         Titles(*f.dgElementsFolderPHBModel, {{"GridElement", "Elément"},
-                                             {"SurfaceM2", "Surface [m²]"},
+                                             {"ElemType", "Type d'élément"},
                                              {"Nombre", "Nb"},
+                                             {"SurfaceM2", "Surface [m²]"},
                                              {"ValUStatic", "U [W/m²K]"},
                                              {"ValUDyn", "Udyn [W/m²K]"},
                                              {"CapaTherm_KJM2Y", "Cap.thermique [KJ/m²K]"}});
@@ -222,15 +225,31 @@ void TResultsPages::UpdateTechnicalFolderIndicatorLabels(IPageHost &)
                                           page.ckTecFolder__ImpactsByYear->isChecked(), false));
 }
 
-void TResultsPages::UpdateTechnicalIndicatorLabels(IPageHost &)
+void TResultsPages::UpdateTechnicalIndicatorLabels(IPageHost &host)
 {
     if (!FTecPage)
         return;
     TTechnicalPage &page = *FTecPage;
+    const bool perM2 = page.ckTec__ImpactsByM2SRE->isChecked();
+    const bool perYear = page.ckTec__ImpactsByYear->isChecked();
     QStandardItemModel &grid = *page.gdImpactsSysAffectModel;
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
-        grid.setData(grid.index(0, p), IndicatorNameAndUnit(p, page.ckTec__ImpactsByM2SRE->isChecked(),
-                                                            page.ckTec__ImpactsByYear->isChecked(), false));
+        grid.setData(grid.index(0, p), IndicatorNameAndUnit(p, perM2, perYear, false));
+    // The systems and components grids of the editing page: their last four
+    // columns.
+    QWidget *sheet = host.InfoSheet(QStringLiteral("tsTechnical"));
+    if (!sheet)
+        return;
+    for (const char *name : {"dgImpactsSysInstall", "dgImpactsTecComponent"}) {
+        auto *view = sheet->findChild<QAbstractItemView *>(QString::fromLatin1(name));
+        QAbstractItemModel *model = view ? view->model() : nullptr;
+        if (!model || model->columnCount() < 4)
+            continue;
+        const int first = model->columnCount() - 4;
+        for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+            model->setHeaderData(first + p - 1, Qt::Horizontal,
+                                 IndicatorNameAndUnit(p, perM2, perYear, false));
+    }
 }
 
 void TResultsPages::UpdateEnergyIndicatorLabels(IPageHost &)
@@ -280,10 +299,10 @@ void TResultsPages::RefreshTechnicalFolder(IPageHost &host)
                            prefs.colTecSTC};
     QStandardItemModel &grid = *page.gdImpactsTecFolderModel;
     for (int i = 0; i < 7; ++i) {
-        FillGridRowImpacts(grid, groups[i]->output.impTotal, i + 1, -1, 1, divisor);
+        FillResultGridRow(grid, groups[i]->output.impTotal, i + 1, 1, divisor);
         grid.setData(grid.index(i + 1, 5), QString::number(colours[i]));
     }
-    FillGridRowImpacts(grid, GetEquipmentsTotal(equipments).impTotal, 8, -1, 1, divisor);
+    FillResultGridRow(grid, GetEquipmentsTotal(equipments).impTotal, 8, 1, divisor);
     grid.setData(grid.index(8, 5), QString::number(prefs.colTotal));
     TTabImpactGraphique entries;
     for (int i = 0; i < 7; ++i) {

@@ -108,8 +108,12 @@ bool TSelectionGridModel::setData(const QModelIndex &index, const QVariant &valu
 
 QVariant TSelectionGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < FColumns.size())
-        return FColumns[section].title;
+    if (orientation == Qt::Horizontal && section >= 0 && section < FColumns.size()) {
+        if (role == Qt::DisplayRole)
+            return FColumns[section].title;
+        if (role == Qt::UserRole)
+            return FColumns[section].field;
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -5,6 +5,8 @@
 // swatch column painted in the row's "color" while the row is checked.
 // Ticking a box posts the row through the table, then calls back (the
 // page redraws its charts unless it is refilling the table).
+// A column's header answers its field's name under Qt::UserRole, so
+// that other pages find a column by its field.
 
 #include <QAbstractTableModel>
 #include <QPointer>

@@ -136,9 +136,17 @@ void TEditingPages::BuildServicesPages()
     place(QStringLiteral("tsTechnical"), TechnicalPage);
     EnergyPage = new TEnergyEditPage(*this);
     place(QStringLiteral("tsEnergy"), EnergyPage);
-    if (QWidget *sheet = FHost.InfoSheet(QStringLiteral("tsTechnical")))
-        if (auto *grid = sheet->findChild<QAbstractItemView *>(QStringLiteral("gdImpactsSysAffect")))
-            grid->setItemDelegate(new TAffectationCellDelegate(grid));
+    QWidget *sheet = FHost.InfoSheet(QStringLiteral("tsTechnical"));
+    if (!sheet)
+        return;
+    if (auto *grid = sheet->findChild<QAbstractItemView *>(QStringLiteral("gdImpactsSysAffect")))
+        grid->setItemDelegate(new TAffectationCellDelegate(grid));
+    // The result page redraws its charts on its divisor switches; the
+    // impacts of the page's own grids follow them here.
+    for (const char *name : {"ckTec__ImpactsByM2SRE", "ckTec__ImpactsByYear"})
+        if (auto *box = sheet->findChild<QAbstractButton *>(QString::fromLatin1(name)))
+            connect(box, &QAbstractButton::clicked, TechnicalPage,
+                    [this] { Guarded(TechnicalPage, [this] { TechnicalPage->ImpactsDivisorChanged(); }); });
 }
 
 void TEditingPages::ConnectWindowActions()
@@ -157,13 +165,6 @@ void TEditingPages::ConnectWindowActions()
 }
 
 // ---- shared --------------------------------------------------------------------------------------
-
-TResultSwitches *TEditingPages::Switches()
-{
-    if (!FSwitches)
-        FSwitches = new TResultSwitches(*this);
-    return FSwitches;
-}
 
 TPirdProject *TEditingPages::EditTarget() const
 {
@@ -287,11 +288,15 @@ void TEditingPages::UpdateFolderPagesState(IPageHost &)
     for (const char *name : {"ckElemsFolder__ImpactsByM2SRE", "ckElemsFolder__ImpactsByYear"})
         if (QWidget *w = find(QString::fromLatin1(name)))
             w->setVisible(s.lca);
-    if (auto *grid = qobject_cast<QAbstractItemView *>(find(QStringLiteral("dgElementsFolderPHB"))))
-        if (auto *table = qobject_cast<QTableView *>(grid)) {
-            table->setColumnHidden(1, !s.lca);
-            table->setColumnHidden(2, !s.lca);
-        }
+    // The element type and count columns, found by the field their header
+    // names.
+    if (auto *table = qobject_cast<QTableView *>(find(QStringLiteral("dgElementsFolderPHB"))))
+        if (QAbstractItemModel *model = table->model())
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QString field = model->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
+                if (field == QLatin1String("typeName") || field == QLatin1String("nb"))
+                    table->setColumnHidden(c, !s.lca);
+            }
     if (QWidget *w = find(QStringLiteral("roElemsFolder__LifeCycle")))
         w->setVisible(checked(QStringLiteral("rbProjElems__Separated")));
     const bool total = checked(QStringLiteral("ckElemsFolder__Total2"));

@@ -29,7 +29,6 @@ class TAddressTab;
 class TCommentTab;
 class TPhysicsOptionsTab;
 class TLCAOptionsTab;
-class TResultSwitches;
 class TElementPage;
 class TWindowPage;
 class TTechnicalEditPage;
@@ -109,11 +108,10 @@ class TEditingPages : public QObject, public IEditingPages
     // The redraw of the focused node's results after the display options
     // changed.
     void RedrawFocusedResults();
-    // The result pages' switches and grids that the pages drive, found by
-    // their object names; those already connected are left alone.
+    // The building LCA page's limits choice and numeric grid, which the
+    // pages drive, found by their object names; those already connected
+    // are left alone.
     void ConnectResultControls();
-    // The handlers of the result pages' display switches.
-    TResultSwitches *Switches();
 
     // ---- the project page ----------------------------------------------------------------
     QTabWidget *pcProject = nullptr;
@@ -137,5 +135,4 @@ class TEditingPages : public QObject, public IEditingPages
     void BuildElementPages();
 
     IPageHost &FHost;
-    TResultSwitches *FSwitches = nullptr;
 };

@@ -213,6 +213,9 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
     laAdvertDesc = Named(new QLabel(gb__Advert), "laAdvertDesc");
     laAdvertDesc->setWordWrap(true);
     la__AdvertLink = Named(new QLabel(QStringLiteral("Plus d'informations"), gb__Advert), "la__AdvertLink");
+    // Read as a link: a click on it opens the advert's page.
+    la__AdvertLink->setCursor(Qt::PointingHandCursor);
+    la__AdvertLink->setStyleSheet(QStringLiteral("color: palette(link); text-decoration: underline;"));
     bbNextAdvert = Button(gb__Advert, "bbNextAdvert", QStringLiteral(">"));
     bbNextAdvert->setFixedWidth(32);
     ad->addWidget(laAdvertName, 0, 0);

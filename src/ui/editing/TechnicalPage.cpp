@@ -832,6 +832,14 @@ void TTechnicalEditPage::ShowRowInForm()
     }
 }
 
+void TTechnicalEditPage::ImpactsDivisorChanged()
+{
+    if (!FocusedTechnical())
+        return;
+    FillSystemsGrid();
+    FillTecsGrid();
+}
+
 void TTechnicalEditPage::FillSystemsGrid()
 {
     TFlagScope filling(FFillingControls);

@@ -75,6 +75,10 @@ class TTechnicalEditPage : public QWidget
     // The installation shown, when it is still the focused element.
     TPirdTechnical *FocusedTechnical() const;
 
+    // The result page's per-m² and per-year switches changed: the impacts
+    // of the systems and components grids follow them.
+    void ImpactsDivisorChanged();
+
     // ---- the handlers
     // A data edit of the systems forms typed into: the row posted unless
     // the text ends on a decimal separator just typed.

@@ -674,7 +674,16 @@ void TWindowPage::BuildLCA()
     } parts[] = {{"ckWinUserLCAGlazing", "Vitrage", "enWinUserLCAGlazing"},
                  {"ckWinUserLCAFrame", "Cadre", "enWinUserLCAFrame"},
                  {"ckWinUserLCAShutter", "Store", "enWinUserLCAShutter"}};
-    const int rows[] = {5, 4, 6};
+    // The units of the values typed per m² head their columns: the result
+    // page writes them.
+    if (FSheet)
+        for (int k = 1; k <= 4; ++k)
+            if (auto *unit =
+                    FSheet->findChild<QLabel *>(QStringLiteral("laUserLCAIndicator") + QString::number(k))) {
+                g->addWidget(unit, 4, k);
+                unit->setVisible(true);
+            }
+    const int rows[] = {6, 5, 7};
     for (std::size_t i = 0; i < 3; ++i) {
         ckWinUserLCA[i] =
             Named(new QCheckBox(QString::fromUtf8(parts[i].french), gbWinParamsLCA), parts[i].box);
@@ -689,7 +698,7 @@ void TWindowPage::BuildLCA()
             g->addWidget(enWinUserLCA[i][k], rows[i], int(k) + 1);
         }
     }
-    g->setRowStretch(7, 1);
+    g->setRowStretch(8, 1);
 }
 
 // ---- shared ---------------------------------------------------------------------------------------
@@ -967,8 +976,16 @@ void TWindowPage::AfterTranslate()
 
 void TWindowPage::ReturnResultControls()
 {
-    if (QWidget *lca = findChild<QWidget *>(QStringLiteral("paWinLCA")))
-        lca->setParent(FSheet);
+    QWidget *lca = findChild<QWidget *>(QStringLiteral("paWinLCA"));
+    if (!lca)
+        return;
+    for (int k = 1; k <= 4; ++k)
+        if (auto *unit = gbWinParamsLCA->findChild<QLabel *>(QStringLiteral("laUserLCAIndicator") +
+                                                             QString::number(k))) {
+            unit->setVisible(false);
+            unit->setParent(lca);
+        }
+    lca->setParent(FSheet);
 }
 
 // ---- the producer sub-page ----------------------------------------------------------------------

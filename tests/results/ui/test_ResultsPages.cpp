@@ -3,6 +3,7 @@
 // legend, and the switches kept from one run to the next.
 
 #include "results/ui/ChartRenderer.h"
+#include "results/ui/ElementsFolderPage.h"
 #include "results/ui/GaugeWidgets.h"
 #include "results/ui/ProjectLCAPage.h"
 #include "results/ui/ResultsPages.h"
@@ -337,9 +338,19 @@ TEST_F(ResultsPagesTest, IndicatorTitlesGridTextsAndSwatchesFollowTheWindow)
     EXPECT_EQ(grid.index(1, 0).data().toString(), "Fabrication");
     EXPECT_EQ(grid.index(22, 0).data().toString(), "Total");
     results.UpdateIndicatorLabels(host);
-    // The elements folder's switches, both on until that page has them.
-    EXPECT_EQ(grid.index(0, 1).data().toString(), "UBP [pt/m²an]");
-    EXPECT_EQ(grid.index(0, 3).data().toString(), "GWP [kg CO2-eq/m²an]");
+    // The page's own switches, which divide the numbers below, both off at
+    // start: whole-building totals.
+    EXPECT_EQ(grid.index(0, 1).data().toString(), "UBP [pt]");
+    EXPECT_EQ(grid.index(0, 3).data().toString(), "GWP [kg CO2-eq]");
+    // Whatever the elements folder's switches say.
+    results.ElementsFolderPage().ckElemsFolder__ImpactsByYear->setChecked(false);
+    results.UpdateIndicatorLabels(host);
+    EXPECT_EQ(grid.index(0, 3).data().toString(), "GWP [kg CO2-eq]");
+    page.ckProj__ImpactsByYear->setChecked(true);
+    results.UpdateIndicatorLabels(host);
+    EXPECT_EQ(grid.index(0, 3).data().toString(), "GWP [kg CO2-eq/a]");
+    page.ckProj__ImpactsByYear->setChecked(false);
+    results.ElementsFolderPage().ckElemsFolder__ImpactsByYear->setChecked(true);
     ASSERT_FALSE(page.imTecPV->pixmap().isNull());
     EXPECT_EQ(page.imExcavations->pixmap().toImage().pixelColor(5, 5), QColor(0x80, 0x80, 0));
     // Divisors of pages that do not exist yet: their initial switches.

@@ -1,6 +1,5 @@
-// What the pages give the result pages: the display switches that only
-// redraw, the elements table's texts, the numeric grid's colours, and the
-// display options command.
+// What the pages give the result pages: the numeric grid's colours, and
+// the display options command.
 
 #include "PagesFixture.h"
 
@@ -11,8 +10,6 @@
 #include "project/PirdTechnical.h"
 
 #include <QCheckBox>
-#include <QLabel>
-#include <QLocale>
 #include <QTableWidget>
 
 namespace
@@ -21,32 +18,6 @@ class ResultDisplayTest : public PagesTest
 {
 };
 } // namespace
-
-TEST(ResultDisplay, ElementsTableTexts)
-{
-    const QLocale saved;
-    QLocale::setDefault(QLocale::c());
-    const struct {
-        int Type;
-        double Udyn, Capa;
-        const char *Name, *UdynText, *CapaText;
-    } rows[] = {
-        {0, 0.12345, 45.5, "Mur", "0.123", "45.5"},
-        {1, 0.1, 12, "Toiture", "0.1", "12"},
-        {3, 0.5, 10, "Fenêtre", "-", "-"},
-        {6, 0.0004, 0, "Plancher intérieur", "0", "0"},
-        {2, 1.9999, 100.25, "Plancher", "2", "100.25"},
-    };
-    for (const auto &r : rows) {
-        SCOPED_TRACE(r.Type);
-        const TElementDisplayTexts t = ElementsTableDisplayTexts(r.Type, r.Udyn, r.Capa);
-        EXPECT_EQ(t.typeName, QString::fromUtf8(r.Name));
-        EXPECT_EQ(t.udyn_str, QString::fromLatin1(r.UdynText));
-        EXPECT_EQ(t.capatherm_str, QString::fromLatin1(r.CapaText));
-    }
-    EXPECT_TRUE(ElementsTableDisplayTexts(9, 1, 1).typeName.isEmpty());
-    QLocale::setDefault(saved);
-}
 
 TEST(ResultDisplay, NumericGridRowColours)
 {
@@ -63,33 +34,24 @@ TEST(ResultDisplay, NumericGridRowColours)
     EXPECT_EQ(ColorFromHex(QStringLiteral("e5e9ff")), QColor(0xe5, 0xe9, 0xff));
 }
 
-TEST_F(ResultDisplayTest, BuildingLCASwitchesRedrawOnly)
+TEST_F(ResultDisplayTest, TheBuildingNumericGridIsDrawnInItsRowColours)
 {
-    // The building LCA page's controls as the result pages make them.
+    // The building LCA page's grid as the result pages make it; its
+    // switches are theirs.
     QWidget *page = Host.InfoSheet(QStringLiteral("tsProjectLCA"));
     auto *byM2 = new QCheckBox(page);
     byM2->setObjectName(QStringLiteral("ckProj__ImpactsByM2SRE"));
-    auto *manufacturing = new QCheckBox(page);
-    manufacturing->setObjectName(QStringLiteral("ck__Manufacturing"));
-    manufacturing->setChecked(true);
-    auto *image = new QLabel(page);
-    image->setObjectName(QStringLiteral("imManufacturing"));
     auto *grid = new QTableWidget(23, 5, page);
     grid->setObjectName(QStringLiteral("gdProjLCANum"));
     Fill();
-    // Connected once, however often the page is filled.
+    auto *delegate = dynamic_cast<TProjLCANumDelegate *>(grid->itemDelegate());
+    EXPECT_NE(delegate, nullptr);
+    // Once, however often the page is filled.
     Fill();
-
+    EXPECT_EQ(grid->itemDelegate(), delegate);
     byM2->click();
-    EXPECT_EQ(Host.Results.Calls, QStringList{QStringLiteral("RefreshProjectLCA")});
-    Host.Results.Calls.clear();
-    manufacturing->click();
-    EXPECT_TRUE(image->isHidden());
-    EXPECT_EQ(Host.Results.Calls, QStringList{QStringLiteral("DrawProjectLifeCycleCharts")});
-    manufacturing->click();
-    EXPECT_FALSE(image->isHidden());
+    EXPECT_TRUE(Host.Results.Calls.isEmpty());
     EXPECT_FALSE(Project().GetModified());
-    EXPECT_NE(dynamic_cast<TProjLCANumDelegate *>(grid->itemDelegate()), nullptr);
 }
 
 TEST_F(ResultDisplayTest, DisplayOptionsRedrawTheFocusedResults)

@@ -1,0 +1,38 @@
+#pragma once
+
+// The numeric grids of the result pages (a title row 0, then one row per
+// phase, group or component): their cells show the impacts as formatted
+// for reading and keep the numbers themselves, so that an export hands an
+// engineer the numbers rather than the rounded texts.
+
+#include "meImpacts/LCATableViews.h"
+#include "meImpacts/LCATypes.h"
+
+#include <QLocale>
+#include <QVariant>
+
+class QAbstractItemModel;
+
+// The role under which a cell keeps its number, as divided.
+inline constexpr int ResultValueRole = Qt::UserRole + 1;
+
+// Cells firstCol .. firstCol + 3 of the row: the impacts divided by the
+// larger of 1 and divisor, formatted per position (FillGridRowImpacts),
+// the divided numbers kept under ResultValueRole.
+void FillResultGridRow(QAbstractItemModel &grid, const TLCAImpacts &impacts, int row, int firstCol,
+                       double divisor);
+// A cell's number kept beside its text.
+void SetResultGridValue(QAbstractItemModel &grid, int row, int column, const QString &text, double value);
+
+// A number as an export writes it: every digit the double holds, in fixed
+// notation, with the locale's decimal separator and no group separator.
+QString ResultNumberText(double value, const QLocale &locale);
+
+// The grid's rows 1 and below under the titles of its row 0, the cells
+// that keep a number written as ResultNumberText, the others as shown.
+QList<QStringList> ResultGridExportRows(const QAbstractItemModel &grid, const QLocale &locale);
+
+// Asks for a CSV file and writes ResultGridExportRows in the user's locale,
+// the titles as the header line (ExportStringGridToCSV). False when there
+// is no grid or the dialog was cancelled.
+bool ExportResultGridToCSV(const QAbstractItemModel *grid, const TSaveFileChooser &chooser);
