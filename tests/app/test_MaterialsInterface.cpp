@@ -36,6 +36,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -401,4 +403,54 @@ TEST_F(MaterialsInterface, TheWindowsListNamesFramesAndSaysWhenThereIsNoCatalogu
         report.WindowsSheetCells(QString(), WindowModelsOf(*project), QString(), QString(), QString());
     EXPECT_EQ(cells.value({8, 2}).toString(), producer->WinGroups.Objects(0)->Name);
     EXPECT_EQ(cells.value({8, 7}).toString(), producer->WinFrames.Objects(0)->name);
+}
+
+TEST_F(MaterialsInterface, TheEditorsLCAChartsKeepAReadableSizeAtTheDefaultSize)
+{
+    dmTormeli->project()->Mode = TPirdMode::modPHBECO;
+    TPirdItem *item = ElementOfLibraryConstruction();
+    ASSERT_NE(item, nullptr);
+    TProgramEditorChoices choices;
+    TConstructionEditInfo info;
+    StrToConstruction(&Materials(),
+                      static_cast<TConstructionMaterialDB *>(item->GetMatDB())->construction()->Construction,
+                      info.Sections);
+    info.ConstructionName = QStringLiteral("Mur");
+    TPirdCalcOptions opts = item->calcoptions();
+    bool seen = false;
+    InEditor(
+        [](TfmEditMaterials &f) {
+            f.pcInfo->setCurrentWidget(f.ts__Ecobilan);
+            const struct {
+                const char *prefix;
+                int page;
+                const char *subPages;
+            } pages[] = {{"tcLCAItemMat", 0, "tsItem__Materials"}, {"tcItemPhases", 1, "tsItem__LifeCycle"}};
+            for (const auto &p : pages) {
+                SCOPED_TRACE(p.prefix);
+                const QString prefix = QLatin1String(p.prefix);
+                f.findChild<QTabWidget *>(QStringLiteral("pcLCAElem"))->setCurrentIndex(p.page);
+                f.findChild<QTabWidget *>(QLatin1String(p.subPages))->setCurrentIndex(1);
+                auto *scroll = f.findChild<QScrollArea *>(prefix + QStringLiteral("Scroll"));
+                ASSERT_NE(scroll, nullptr);
+                QApplication::processEvents();
+                ASSERT_TRUE(scroll->isVisible());
+                for (int k = 1; k <= 4; ++k) {
+                    auto *chart = f.findChild<QWidget *>(prefix + QString::number(k));
+                    ASSERT_NE(chart, nullptr);
+                    EXPECT_GE(chart->width(), 300) << k;
+                    EXPECT_GE(chart->height(), 210) << k;
+                    // Each chart can be brought whole into view.
+                    scroll->ensureWidgetVisible(chart, 0, 0);
+                    QApplication::processEvents();
+                    const QRect shown(chart->mapTo(scroll->viewport(), QPoint()), chart->size());
+                    EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << k;
+                }
+            }
+            f.reject();
+        },
+        &seen);
+    EditConstruction(QStringLiteral("Edit construction"), opts, info,
+                     ProgramEditorServices(choices, &env.Form()));
+    ASSERT_TRUE(seen);
 }
