@@ -74,6 +74,17 @@ TPirdItem *ElementOfLibraryConstruction()
     return nullptr;
 }
 
+// The edit of that element's construction as the element's editor gets it.
+TConstructionEditInfo EditInfoOf(TPirdItem &item)
+{
+    TConstructionEditInfo info;
+    StrToConstruction(&Materials(),
+                      static_cast<TConstructionMaterialDB *>(item.GetMatDB())->construction()->Construction,
+                      info.Sections);
+    info.ConstructionName = QStringLiteral("Mur");
+    return info;
+}
+
 QByteArray ProjectBytes()
 {
     TPirdFileWriter writer;
@@ -127,6 +138,20 @@ class MaterialsInterface : public ::testing::Test
         env.Form().Messages.clear();
     }
     void TearDown() override { env.Form().Answers.clear(); }
+    // The construction editor with the program's services on the
+    // construction of a sample element, shown.
+    std::unique_ptr<TfmEditMaterials> SampleEditor()
+    {
+        TPirdItem *item = ElementOfLibraryConstruction();
+        if (!item)
+            return nullptr;
+        auto editor = std::make_unique<TfmEditMaterials>(ProgramEditorServices(choices, nullptr));
+        editor->Prepare(QStringLiteral("Edit construction"), item->calcoptions(), EditInfoOf(*item));
+        editor->resize(1000, 700);
+        editor->show();
+        QApplication::processEvents();
+        return editor;
+    }
     TPirdItem *FocusLibraryElement()
     {
         TPirdItem *item = ElementOfLibraryConstruction();
@@ -135,6 +160,7 @@ class MaterialsInterface : public ::testing::Test
         return item;
     }
     TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TProgramEditorChoices choices;
 };
 
 } // namespace
@@ -231,19 +257,9 @@ TEST_F(MaterialsInterface, TheNameOfAnEditedCopyIsStoredInTheActiveLanguageAndSh
 
 TEST_F(MaterialsInterface, TheEditorsCommandsFollowTheRowJustClicked)
 {
-    TProgramEditorChoices choices;
-    TfmEditMaterials editor(ProgramEditorServices(choices, nullptr));
-    TConstructionEditInfo info;
-    TPirdItem *item = ElementOfLibraryConstruction();
-    ASSERT_NE(item, nullptr);
-    StrToConstruction(&Materials(),
-                      static_cast<TConstructionMaterialDB *>(item->GetMatDB())->construction()->Construction,
-                      info.Sections);
-    info.ConstructionName = QStringLiteral("Mur");
-    editor.Prepare(QStringLiteral("Edit construction"), item->calcoptions(), info);
-    editor.resize(1000, 700);
-    editor.show();
-    QApplication::processEvents();
+    auto owned = SampleEditor();
+    ASSERT_NE(owned, nullptr);
+    TfmEditMaterials &editor = *owned;
     const auto click = [&editor](TLayerPlace place) {
         const QModelIndex index = editor.SectionsModel->IndexOf(place, colName);
         const QRect rect = editor.vtSections->visualRect(index);
@@ -273,18 +289,9 @@ TEST_F(MaterialsInterface, TheEditorsCommandsFollowTheRowJustClicked)
 
 TEST_F(MaterialsInterface, ChangingALayerOpensTheBrowserOnItsMaterialsRow)
 {
-    TProgramEditorChoices choices;
-    TfmEditMaterials editor(ProgramEditorServices(choices, nullptr));
-    TPirdItem *item = ElementOfLibraryConstruction();
-    ASSERT_NE(item, nullptr);
-    TConstructionEditInfo info;
-    StrToConstruction(&Materials(),
-                      static_cast<TConstructionMaterialDB *>(item->GetMatDB())->construction()->Construction,
-                      info.Sections);
-    info.ConstructionName = QStringLiteral("Mur");
-    editor.Prepare(QStringLiteral("Edit construction"), item->calcoptions(), info);
-    editor.show();
-    QApplication::processEvents();
+    auto owned = SampleEditor();
+    ASSERT_NE(owned, nullptr);
+    TfmEditMaterials &editor = *owned;
     // Every layer of the first section in turn.
     for (int l = 0; l < editor.Sections()[0].layers.size(); ++l) {
         editor.SelectPlace({0, l});
@@ -410,12 +417,7 @@ TEST_F(MaterialsInterface, TheEditorsLCAChartsKeepAReadableSizeAtTheDefaultSize)
     dmTormeli->project()->Mode = TPirdMode::modPHBECO;
     TPirdItem *item = ElementOfLibraryConstruction();
     ASSERT_NE(item, nullptr);
-    TProgramEditorChoices choices;
-    TConstructionEditInfo info;
-    StrToConstruction(&Materials(),
-                      static_cast<TConstructionMaterialDB *>(item->GetMatDB())->construction()->Construction,
-                      info.Sections);
-    info.ConstructionName = QStringLiteral("Mur");
+    TConstructionEditInfo info = EditInfoOf(*item);
     TPirdCalcOptions opts = item->calcoptions();
     bool seen = false;
     InEditor(

@@ -100,13 +100,32 @@ class MaterialBrowserEntriesTest : public BrowserFixture
                 EXPECT_NE(m->ParentMatLayer()->id, OldBlock1) << "hidden by the starting filter";
     }
 
-    TMatSections OneLayer()
+    TMatSections OneLayer(const QString &layerId)
     {
         TMatSection s;
         ClearSection(s);
-        s.layers << NewLayerOfMaterial(Mat(Wool), 0.2);
+        s.layers << NewLayerOfMaterial(Mat(layerId), 0.02);
         return {s};
     }
+
+    // The construction editor with the program's choices (the material
+    // browser), shown.
+    std::unique_ptr<TfmEditMaterials> Editor(const TMatSections &sections)
+    {
+        TConstructionEditorServices services;
+        services.Choices = &choices;
+        services.Materials = list.get();
+        auto editor = std::make_unique<TfmEditMaterials>(services);
+        TConstructionEditInfo info;
+        info.ConstructionName = QStringLiteral("Mur");
+        info.Sections = sections;
+        editor->Prepare(QStringLiteral("Edit construction"), TPirdCalcOptions(), info);
+        editor->show();
+        QApplication::processEvents();
+        return editor;
+    }
+
+    TProgramEditorChoices choices;
 };
 
 } // namespace
@@ -135,17 +154,8 @@ TEST_F(MaterialBrowserEntriesTest, TheConstructionsBrowserOpensTheMaterialsOnALi
 
 TEST_F(MaterialBrowserEntriesTest, TheEditorsCommandsOpenTheBrowserOnALiveRow)
 {
-    TProgramEditorChoices choices;
-    TConstructionEditorServices services;
-    services.Choices = &choices;
-    services.Materials = list.get();
-    TfmEditMaterials editor(services);
-    TConstructionEditInfo info;
-    info.ConstructionName = QStringLiteral("Mur");
-    info.Sections = OneLayer();
-    editor.Prepare(QStringLiteral("Edit construction"), TPirdCalcOptions(), info);
-    editor.show();
-    QApplication::processEvents();
+    auto owned = Editor(OneLayer(Wool));
+    TfmEditMaterials &editor = *owned;
 
     // Each command chooses the brick in the browser; the construction takes it.
     struct Case {
@@ -181,20 +191,8 @@ TEST_F(MaterialBrowserEntriesTest, TheEditorsCommandsOpenTheBrowserOnALiveRow)
 TEST_F(MaterialBrowserEntriesTest, ChangingALayerShowsItsMaterialsRowOnceSortedAndFiltered)
 {
     // The list's index puts the panel second; sorted by name it comes last.
-    TProgramEditorChoices choices;
-    TConstructionEditorServices services;
-    services.Choices = &choices;
-    services.Materials = list.get();
-    TfmEditMaterials editor(services);
-    TConstructionEditInfo info;
-    info.ConstructionName = QStringLiteral("Mur");
-    TMatSection s;
-    ClearSection(s);
-    s.layers << NewLayerOfMaterial(Mat(Zebra), 0.02);
-    info.Sections = {s};
-    editor.Prepare(QStringLiteral("Edit construction"), TPirdCalcOptions(), info);
-    editor.show();
-    QApplication::processEvents();
+    auto owned = Editor(OneLayer(Zebra));
+    TfmEditMaterials &editor = *owned;
     editor.SelectPlace({0, 0});
     bool seen = false;
     int shownRow = -1;
