@@ -11,6 +11,7 @@
 
 #include "common/AppTexts.h"
 #include "common/GuidUtils.h"
+#include "common/StrUtils.h"
 #include "common/Translater.h"
 #include "materials/ConsString.h"
 #include "materials/MatDBEntries.h"
@@ -50,6 +51,32 @@ bool IsItem(const TPirdElem *e)
 bool IsWindow(const TPirdElem *e)
 {
     return e && e->elemtype() == TPirdElemType::eltPirdWindow;
+}
+
+// The name of a construction in one language: every name of that language
+// (whatever its country) takes the text; without one, the language gets a
+// name for no country and one for each country the names are for, so that
+// no name of another language is preferred for a country.
+void SetNameInLanguage(TOMatdb_information &information, const QString &lang, const QString &text)
+{
+    const QString caption = TrimBlanks(text);
+    if (caption.isEmpty())
+        return;
+    bool found = false;
+    QStringList countries{QString()};
+    for (int i = 0; i < information.Names.count(); ++i) {
+        TOMatdb_name *n = information.name(i);
+        if (n->lang.compare(lang, Qt::CaseInsensitive) == 0) {
+            n->text = caption;
+            found = true;
+        }
+        if (!countries.contains(n->country, Qt::CaseInsensitive))
+            countries << n->country;
+    }
+    if (found)
+        return;
+    for (const QString &country : std::as_const(countries))
+        information.addName(lang, country, caption);
 }
 
 // The kinds every new element may be made of.
@@ -444,36 +471,22 @@ void TElementCommands::acPird__ItemEditExecute()
     if (!entry || !entry->construction())
         return;
 
-    bool freshCopy = false;
-    if (entry->readonly) {
-        if (AskUser(AppTexts().Translate(QStringLiteral("WantEditConsCopy"),
-                                         QStringLiteral("Vous n'êtes pas à l'origine de cette "
-                                                        "construction!\r\n\r\nvoulez-vous, à la place, "
-                                                        "éditer une nouvelle copie de celle-ci?")),
-                    mtWarning, mbYesNo) != mrYes)
-            return;
-        std::unique_ptr<TBasicMaterialDB> copy = CreateCopy(*entry);
-        auto *cons = dynamic_cast<TConstructionMaterialDB *>(copy.get());
-        if (!cons || !cons->construction())
-            return;
-        cons->id = NewGUIDString();
-        cons->construction()->consref = QStringLiteral("Custom");
-        cons->readonly = false;
-        const QString newId = cons->id;
-        // The user library takes the entry.
-        list->AddMaterialDB(copy.release(), TMaterialsOrigin::matorgUser);
-        item->SetInfos(newId, false, false);
-        if (!item->LoadMatDB(false))
-            return;
-        entry = dynamic_cast<TConstructionMaterialDB *>(item->GetMatDB());
-        if (!entry || !entry->construction())
-            return;
-        freshCopy = true;
-    }
-
     const QString lang = list->LanguageKeys().value(dmTormeli->dico() ? dmTormeli->dico()->ActiveLang() : 0);
+    // A read-only construction is edited as a new copy; the copy is made
+    // only once the edit is confirmed, so that a cancelled edit leaves the
+    // element, the project and the user's library as they were.
+    const bool freshCopy = entry->readonly;
+    if (freshCopy &&
+        AskUser(AppTexts().Translate(QStringLiteral("WantEditConsCopy"),
+                                     QStringLiteral("Vous n'êtes pas à l'origine de cette "
+                                                    "construction!\r\n\r\nvoulez-vous, à la place, "
+                                                    "éditer une nouvelle copie de celle-ci?")),
+                mtWarning, mbYesNo) != mrYes)
+        return;
+
     TConstructionEditInfo info;
     info.ConstructionName = freshCopy ? QString() : entry->GetDisplayName(QString(), lang);
+    info.SourceName = entry->GetDisplayName(QString(), lang);
     StrToConstruction(list, entry->construction()->Construction, info.Sections);
     info.IsDoor = item->IsDoor;
     info.KindUsages = entry->information() ? entry->information()->kindUsages() : AllKinds();
@@ -485,38 +498,66 @@ void TElementCommands::acPird__ItemEditExecute()
     TPirdCalcOptions opts = item->calcoptions();
     opts.EnableCondensationCalc = true;
     const bool nameFollows = FHost.OriginalNameLabel().compare(item->caption(), Qt::CaseInsensitive) == 0;
+    bool stored = false;
     if (FDialogs->EditConstruction(QStringLiteral("Edit construction"), opts, info, false)) {
         item->IsUserResistances = opts.isUserResistances;
         item->USerRsi = opts.userRsi;
         item->UserRse = opts.userRse;
         if (!info.Sections.isEmpty() && !info.Sections.first().layers.isEmpty()) {
-            if (FHost.OriginalNameLabel() != info.ConstructionName)
-                FHost.SetOriginalNameLabel(info.ConstructionName);
-            if (entry->information()) {
-                entry->information()->addName(QString(), QString(), info.ConstructionName);
-                entry->information()->setKindUsages(info.KindUsages);
+            if (freshCopy)
+                entry = BindToUserCopy(*item, *entry, *list);
+            if (entry) {
+                if (FHost.OriginalNameLabel() != info.ConstructionName)
+                    FHost.SetOriginalNameLabel(info.ConstructionName);
+                if (TOMatdb_information *information = entry->information()) {
+                    SetNameInLanguage(*information, lang, info.ConstructionName);
+                    information->setKindUsages(info.KindUsages);
+                }
+                entry->construction()->Construction = ConstructionToStr(info.Sections);
+                item->SetLifespansLength(int(info.Sections.size()));
+                for (int s = 0; s < info.Sections.size(); ++s) {
+                    item->SetLifespansLength(s, int(info.Sections[s].layers.size()));
+                    for (int l = 0; l < info.Sections[s].layers.size(); ++l)
+                        item->SetLifespan(s, l, info.Sections[s].layers[l].Lifespan);
+                }
+                if (TMaterialsDB *library = list->MaterialsDBFromIndex(item->MatDBListId()))
+                    library->Modified = true;
+                list->SaveMaterialsDBList();
+                if (nameFollows)
+                    item->setCaption(info.ConstructionName);
+                item->LoadMatDB(false);
+                item->SetModified();
+                stored = true;
             }
-            entry->construction()->Construction = ConstructionToStr(info.Sections);
-            item->SetLifespansLength(int(info.Sections.size()));
-            for (int s = 0; s < info.Sections.size(); ++s) {
-                item->SetLifespansLength(s, int(info.Sections[s].layers.size()));
-                for (int l = 0; l < info.Sections[s].layers.size(); ++l)
-                    item->SetLifespan(s, l, info.Sections[s].layers[l].Lifespan);
-            }
-            if (TMaterialsDB *library = list->MaterialsDBFromIndex(item->MatDBListId()))
-                library->Modified = true;
-            list->SaveMaterialsDBList();
-            if (nameFollows)
-                item->setCaption(info.ConstructionName);
-            item->LoadMatDB(false);
-            item->SetModified();
         }
     }
     FTree.SelectElementNode(item, true);
-    if (nameFollows && FHost.ItemNameField().compare(info.ConstructionName, Qt::CaseInsensitive) != 0)
+    // Only a stored name reaches the name field: a cancelled copy has none.
+    if (stored && nameFollows &&
+        FHost.ItemNameField().compare(info.ConstructionName, Qt::CaseInsensitive) != 0)
         FHost.SetItemNameFieldFromData(info.ConstructionName);
     FHost.RefreshElementPage(item);
     ClearSections(info.Sections);
+}
+
+TConstructionMaterialDB *
+TElementCommands::BindToUserCopy(TPirdItem &item, const TConstructionMaterialDB &source, TMaterialList &list)
+{
+    std::unique_ptr<TBasicMaterialDB> copy = CreateCopy(source);
+    auto *cons = dynamic_cast<TConstructionMaterialDB *>(copy.get());
+    if (!cons || !cons->construction())
+        return nullptr;
+    cons->id = NewGUIDString();
+    cons->construction()->consref = QStringLiteral("Custom");
+    cons->readonly = false;
+    const QString newId = cons->id;
+    // The user library takes the entry.
+    list.AddMaterialDB(copy.release(), TMaterialsOrigin::matorgUser);
+    item.SetInfos(newId, false, false);
+    if (!item.LoadMatDB(false))
+        return nullptr;
+    auto *bound = dynamic_cast<TConstructionMaterialDB *>(item.GetMatDB());
+    return bound && bound->construction() ? bound : nullptr;
 }
 
 void TElementCommands::acPIRDItem__PrintExecute()

@@ -23,6 +23,8 @@
 
 class QAction;
 class QMenu;
+class TConstructionMaterialDB;
+class TMaterialList;
 class TPirdElem;
 class TPirdItem;
 class TPirdWindow;
@@ -31,6 +33,9 @@ class TProjectTree;
 // What the construction browser and editor show and give back.
 struct TConstructionEditInfo {
     QString ConstructionName;
+    // The name of the construction an edited copy is made from: what names
+    // the construction (its IFC) while the copy has no name yet.
+    QString SourceName;
     TMatSections Sections;
     bool IsDoor = false;
     // The kinds the construction may be used for.
@@ -145,8 +150,9 @@ class TElementCommands : public QObject
     void ac__PIRDaddTechnicalExecute(int tag);
     void ac__PIRDTecDeleteExecute();
     void acPird__ItemChangeExecute();
-    // Edits the linked construction; a read-only one is first copied into
-    // the user library (after asking).
+    // Edits the linked construction; a read-only one is edited as a copy
+    // (after asking), which goes to the user library only when the edit is
+    // confirmed.
     void acPird__ItemEditExecute();
     void acPIRDItem__PrintExecute();
     // Fetches the pictures of the focused element's catalogue product into
@@ -165,6 +171,10 @@ class TElementCommands : public QObject
     // The tree cleared and counted again, the elements folder's children
     // with it.
     void RecountTree();
+    // A user copy of a read-only construction, added to the user library,
+    // with the element bound to it; null when it cannot be made.
+    static TConstructionMaterialDB *BindToUserCopy(TPirdItem &item, const TConstructionMaterialDB &source,
+                                                   TMaterialList &list);
 
     TProjectTree &FTree;
     IElementCommandsHost &FHost;

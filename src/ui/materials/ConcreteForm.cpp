@@ -86,14 +86,6 @@ QColor FromWin(int v)
     return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
 }
 
-// Both separators are accepted: the value is posted in the invariant form.
-double ParseNumber(const QString &text)
-{
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return StrToFloatDefInv(t, 0);
-}
-
 QString ShowNumber(double v)
 {
     return FloatToStrInv(v);
@@ -269,6 +261,22 @@ void TfmConcrete::BuildUi()
     sg->addWidget(edSteelPercent, 0, 3);
     sg->addWidget(rbSteelPercent, 0, 4);
     mid->addWidget(steel);
+    for (int i = 0; i < 10; ++i) {
+        FInputs.append({FQuantity[size_t(i)], QString::fromLatin1(kComponentsField(i))});
+        if (kLorry[i] != nullptr) {
+            FInputs.append({FLorry[size_t(i)], QString::fromLatin1(kLorry[i])});
+            FInputs.append({FTrain[size_t(i)], QString::fromLatin1(kTrain[i])});
+        }
+    }
+    FInputs.append({edSteelKgM3, QStringLiteral("steelKgM3")});
+    FInputs.append({edSteelPercent, QStringLiteral("steelPercentVol")});
+    laInputMessage = new QLabel(this);
+    laInputMessage->setObjectName(QStringLiteral("laInputMessage"));
+    laInputMessage->setWordWrap(true);
+    laInputMessage->setStyleSheet(QStringLiteral("color: #C00000;"));
+    laInputMessage->hide();
+    mid->addWidget(laInputMessage);
+    mid->addStretch(1);
     main->addLayout(mid, 3);
 
     auto *right = new QVBoxLayout;
@@ -315,6 +323,11 @@ void TfmConcrete::BuildUi()
     chPie->setMinimumSize(280, 240);
     new QVBoxLayout(chPie);
     right->addWidget(chPie, 1);
+    laPieLegend = new QLabel(this);
+    laPieLegend->setObjectName(QStringLiteral("laPieLegend"));
+    laPieLegend->setWordWrap(true);
+    laPieLegend->setTextFormat(Qt::RichText);
+    right->addWidget(laPieLegend);
     auto *buttons = new QGridLayout;
     bb__AddMaterial = new QPushButton(T("AddMaterial", "Créer matériau"), this);
     bb__AddMaterial->setObjectName(QStringLiteral("bb__AddMaterial"));
@@ -463,6 +476,53 @@ void TfmConcrete::ShowRecord()
     rbSteelKgM3->setChecked(unit == 0);
     rbSteelPercent->setChecked(unit == 1);
     FLoading = was;
+    FRefusal.clear();
+    ShowInputMessage();
+}
+
+QString TfmConcrete::PositionCaption(int position)
+{
+    if (position >= 0 && position < 10)
+        return T(kUi[position].ident, kUi[position].caption);
+    if (position == 10)
+        return T("ConcreteBase", "Infrastructure, fournitures et déchets");
+    if (position == 13)
+        return T("ReinforcingSteel", "Acier d'armature");
+    return {};
+}
+
+QString TfmConcrete::FieldCaption(const QString &field) const
+{
+    for (int i = 0; i < 10; ++i) {
+        if (field == QLatin1String(kComponentsField(i)))
+            return PositionCaption(i);
+        if (kLorry[i] != nullptr && field == QLatin1String(kLorry[i]))
+            return PositionCaption(i) + QStringLiteral(" - ") +
+                   T("TransportLorry", "Transport en camion [km]");
+        if (kTrain[i] != nullptr && field == QLatin1String(kTrain[i]))
+            return PositionCaption(i) + QStringLiteral(" - ") +
+                   T("TransportTrain", "Transport en train [km]");
+    }
+    if (field == QLatin1String("steelKgM3"))
+        return PositionCaption(13) + QStringLiteral(" [kg/m³]");
+    if (field == QLatin1String("steelPercentVol"))
+        return PositionCaption(13) + QLatin1Char(' ') + T("PercentVolume", "[% volume]");
+    return field;
+}
+
+void TfmConcrete::ShowInputMessage()
+{
+    QString text = FRefusal;
+    if (text.isEmpty()) {
+        const QString field = Concrete::FirstRefusedField(Current());
+        if (!field.isEmpty())
+            text = T("ConcreteRecipeRefused",
+                     "La recette contient une valeur négative ou hors limites (%field%) : aucun matériau "
+                     "ne peut en être créé.")
+                       .replace(QLatin1String("%field%"), FieldCaption(field));
+    }
+    laInputMessage->setText(text);
+    laInputMessage->setVisible(!text.isEmpty());
 }
 
 // The controls' values into the current user recipe, posted.
@@ -481,23 +541,43 @@ void TfmConcrete::PostControls()
         t.FieldByName(QStringLiteral("npk"))->SetAsString(cbNpk->currentData().toString());
     if (cbCementType->currentIndex() >= 0)
         t.FieldByName(QStringLiteral("cementType"))->SetAsString(cbCementType->currentData().toString());
-    for (int i = 0; i < 10; ++i) {
-        t.FieldByName(QString::fromLatin1(kComponentsField(i)))
-            ->SetAsFloat(ParseNumber(FQuantity[size_t(i)]->text()));
-        if (FLorry[size_t(i)] != nullptr) {
-            t.FieldByName(QString::fromLatin1(kLorry[i]))->SetAsFloat(ParseNumber(FLorry[size_t(i)]->text()));
-            t.FieldByName(QString::fromLatin1(kTrain[i]))->SetAsFloat(ParseNumber(FTrain[size_t(i)]->text()));
+    // A refused text keeps the recipe's value and says why; the box gets
+    // the value back when the user leaves it.
+    FRefusal.clear();
+    for (const auto &[edit, field] : std::as_const(FInputs)) {
+        TMemField *f = t.FieldByName(field);
+        const double maximum = Concrete::InputMaximum(field);
+        if (const std::optional<double> v = Concrete::ReadInput(edit->text(), maximum)) {
+            f->SetAsFloat(*v);
+            continue;
         }
+        if (!FRefusal.isEmpty())
+            continue;
+        const QString kept = ShowNumber(f->IsNull() ? 0 : f->AsFloat());
+        FRefusal = (std::isfinite(maximum)
+                        ? T("ConcreteInputOutOfRange",
+                            "%field% : « %text% » n'est pas un nombre entre 0 et %max%. La valeur %old% est "
+                            "gardée.")
+                              .replace(QLatin1String("%max%"), ShowNumber(maximum))
+                        : T("ConcreteInputNotPositive",
+                            "%field% : « %text% » n'est pas un nombre positif ou nul. La valeur %old% est "
+                            "gardée."))
+                       .replace(QLatin1String("%field%"), FieldCaption(field))
+                       .replace(QLatin1String("%text%"), edit->text().trimmed())
+                       .replace(QLatin1String("%old%"), kept);
     }
-    t.FieldByName(QStringLiteral("steelKgM3"))->SetAsFloat(ParseNumber(edSteelKgM3->text()));
-    t.FieldByName(QStringLiteral("steelPercentVol"))->SetAsFloat(ParseNumber(edSteelPercent->text()));
     t.Post();
+    ShowInputMessage();
     if (QListWidgetItem *item = lbUser->currentItem())
         item->setText(edName->text());
 }
 
 bool TfmConcrete::eventFilter(QObject *watched, QEvent *event)
 {
+    // Leaving a box with a refused text shows the recipe's values again.
+    if (event->type() == QEvent::FocusOut && !FLoading && !FRefusal.isEmpty() &&
+        qobject_cast<QLineEdit *>(watched) != nullptr)
+        Guarded(this, [this] { ShowRecord(); });
     if (event->type() == QEvent::KeyRelease && !FLoading) {
         auto *edit = qobject_cast<QLineEdit *>(watched);
         auto *key = static_cast<QKeyEvent *>(event);
@@ -582,11 +662,21 @@ void TfmConcrete::UpdateConcreteResults()
     const QList<Concrete::TPieSlice> slices =
         Concrete::PieSlices(inv, FPieIndicator, [this](int pos) { return ComponentColour(pos); });
     FPie.clear();
+    FPieLeftOut.clear();
     QList<TChartEntry> entries;
+    QList<QColor> colours;
     for (const Concrete::TPieSlice &s : slices) {
-        FPie.append({s.label, s.value});
+        const QString caption = PositionCaption(s.position);
+        // A pie has no room for a negative share: such a slice is named
+        // under the pie instead.
+        if (s.value < 0) {
+            FPieLeftOut.append({caption, s.value});
+            continue;
+        }
+        FPie.append({caption, s.value});
+        colours << s.colour;
         TChartEntry e;
-        e.Name = s.label;
+        e.Name = caption;
         e.Colour = ToWin(s.colour);
         e.Impacts = {s.value, s.value, s.value, s.value};
         entries << e;
@@ -595,9 +685,31 @@ void TfmConcrete::UpdateConcreteResults()
         TChartEntriesParams p;
         p.Type = 2;
         p.PerM2 = false;
+        p.ShowValues = true;
         p.Title = Concrete::PieTitle(FPieIndicator);
         FEnv.results->DrawChartEntries({chPie}, entries, p);
     }
+    // The legend names every slice (the white one of the plant included) and
+    // what the pie leaves out.
+    double total = 0;
+    for (const auto &slice : std::as_const(FPie))
+        total += slice.second;
+    QStringList legend;
+    for (int i = 0; i < FPie.size(); ++i)
+        legend << QStringLiteral("<span style=\"background-color:%1; border:1px solid gray;\">"
+                                 "&nbsp;&nbsp;&nbsp;&nbsp;</span>&nbsp;%2 %3&nbsp;%")
+                      .arg(colours[i].name(), FPie[i].first.toHtmlEscaped(),
+                           total > 0 ? Rounded(FPie[i].second / total * 100, 1) : QStringLiteral("-"));
+    QString text = legend.join(QStringLiteral("<br>"));
+    if (!FPieLeftOut.isEmpty()) {
+        QStringList out;
+        for (const auto &slice : std::as_const(FPieLeftOut))
+            out << slice.first.toHtmlEscaped() + QLatin1Char(' ') + Rounded(slice.second, 3);
+        text += QStringLiteral("<br><i>") +
+                T("ConcretePieLeftOut", "Non représentés (valeur négative) :").toHtmlEscaped() +
+                QLatin1Char(' ') + out.join(QStringLiteral(", ")) + QStringLiteral("</i>");
+    }
+    laPieLegend->setText(text);
     const TLCAImpact shown = FWithElim ? inv.impact + elim.impact : inv.impact;
     FResults[0]->setText(Rounded(inv.density, 0));
     FResults[1]->setText(Rounded(shown.CEDnre, 1));
@@ -665,6 +777,15 @@ void TfmConcrete::DeleteRecipe()
 
 void TfmConcrete::AddMaterial()
 {
+    // A material never carries a refused value.
+    if (!FRefusal.isEmpty()) {
+        ShowUserError(FRefusal);
+        return;
+    }
+    if (!Concrete::FirstRefusedField(Current()).isEmpty()) {
+        ShowUserError(laInputMessage->text());
+        return;
+    }
     TLCAInventory inv = BuildConcreteInventory();
     inv.Calc();
     const TLCAEntry elim = Concrete::CalcEliminationEntry(1);

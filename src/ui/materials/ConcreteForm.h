@@ -70,7 +70,16 @@ class TfmConcrete : public QDialog
     QString ResultText(const char *what) const; // "density", "NRE", "CED", "GWP", "UBP"
     QColor ComponentColour(int position) const;
     void SetComponentColour(int position, const QColor &c);
+    // The slices the pie draws (caption, value) and those it leaves out
+    // because their value is negative.
     const QList<QPair<QString, double>> &PieValues() const { return FPie; }
+    const QList<QPair<QString, double>> &PieLeftOut() const { return FPieLeftOut; }
+    // The legend under the pie and the message about refused input.
+    QLabel *PieLegend() const { return laPieLegend; }
+    QLabel *InputMessage() const { return laInputMessage; }
+    // The caption of an inventory position (0..9 components, 10 base, 13
+    // steel), as the legend and the messages name it.
+    static QString PositionCaption(int position);
     QPushButton *AddMaterialButton() const { return bb__AddMaterial; }
     QPushButton *DeleteButton() const { return bbDelete; }
 
@@ -87,6 +96,10 @@ class TfmConcrete : public QDialog
     void LoadTables();
     void ShowRecord();
     void PostControls();
+    // The message under the composition: the refused input, else what the
+    // recipe holds that the calculator refuses.
+    void ShowInputMessage();
+    QString FieldCaption(const QString &field) const;
     void FillLists();
     void SelectRow(bool generic, int row);
     int PositionColourIndex(int position) const;
@@ -99,6 +112,12 @@ class TfmConcrete : public QDialog
     bool FWithElim = true;
     QString FPieIndicator = QStringLiteral("GWP");
     QList<QPair<QString, double>> FPie;
+    QList<QPair<QString, double>> FPieLeftOut;
+    // The number boxes and the recipe field each one edits.
+    QList<QPair<QLineEdit *, QString>> FInputs;
+    // The text of the last refused input; empty when every box holds a
+    // value the recipe took.
+    QString FRefusal;
     std::array<QColor, 12> FColours; // 10 components, base, steel
 
     QRadioButton *rbDefaultConcrete = nullptr;
@@ -119,6 +138,8 @@ class TfmConcrete : public QDialog
     QRadioButton *rbManufElim = nullptr;
     QComboBox *cbIndicator = nullptr;
     QWidget *chPie = nullptr;
+    QLabel *laPieLegend = nullptr;
+    QLabel *laInputMessage = nullptr;
     std::array<QLabel *, 5> FResults{};
     QPushButton *bbNew = nullptr;
     QPushButton *bbDelete = nullptr;

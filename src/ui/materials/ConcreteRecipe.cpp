@@ -7,8 +7,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cmath>
+#include <limits>
 #include <qnamespace.h>
 
 namespace Concrete
@@ -320,7 +322,7 @@ QList<TPieSlice> PieSlices(const TLCAInventory &calculated, const QString &indic
         const int pos = InventoryPosition(e);
         if (!(e.quantity > 0) || pos == 11 || pos == 12)
             continue;
-        out.append(TPieSlice{e.name, IndicatorValue(e.impact, indicator), colourOf(pos)});
+        out.append(TPieSlice{e.name, IndicatorValue(e.impact, indicator), colourOf(pos), pos});
     }
     return out;
 }
@@ -367,6 +369,53 @@ QList<QPair<QString, QString>> ReportVariables(const TMemTable &t, const QString
             v.append(
                 {QString::fromLatin1(n.var) + QStringLiteral("TT"), TextOf(t, QString::fromLatin1(n.train))});
     return v;
+}
+
+std::optional<double> ReadInput(const QString &text, double maximum)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v) || v < 0 || v > maximum)
+        return std::nullopt;
+    return v;
+}
+
+double InputMaximum(const QString &field)
+{
+    if (field.compare(QLatin1String("steelKgM3"), Qt::CaseInsensitive) == 0)
+        return kSteelDensity;
+    if (field.compare(QLatin1String("steelPercentVol"), Qt::CaseInsensitive) == 0)
+        return 100;
+    return std::numeric_limits<double>::infinity();
+}
+
+QStringList InputFields()
+{
+    QStringList fields;
+    for (const TComponent &c : kComponents)
+        fields << QString::fromLatin1(c.field);
+    for (const char *f : kLorryFields)
+        fields << QString::fromLatin1(f);
+    for (const char *f : kTrainFields)
+        fields << QString::fromLatin1(f);
+    fields << QStringLiteral("steelKgM3") << QStringLiteral("steelPercentVol");
+    return fields;
+}
+
+QString FirstRefusedField(const TMemTable &recipes)
+{
+    if (!recipes.Active() || recipes.IsEmpty())
+        return {};
+    for (const QString &field : InputFields()) {
+        const double v = FloatOf(recipes, field);
+        if (!std::isfinite(v) || v < 0 || v > InputMaximum(field))
+            return field;
+    }
+    return {};
 }
 
 bool KeyPostsEdit(int key, bool keypad, bool caretAtEnd)

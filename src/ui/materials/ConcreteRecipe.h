@@ -92,6 +92,8 @@ struct TPieSlice {
     QString label;
     double value = 0;
     QColor colour;
+    // The inventory position of the entry (see InventoryPosition).
+    int position = -1;
     bool operator==(const TPieSlice &) const = default;
 };
 // colourOf answers the colour of an inventory position (0..9 components,
@@ -111,6 +113,21 @@ QString PieTitle(const QString &indicator);
 // rounded number as the user sees it.
 QList<QPair<QString, QString>> ReportVariables(const TMemTable &recipes, const QString &cementText,
                                                const std::function<QString(double, int)> &round);
+
+// --- What the user types.
+// A number typed into the calculator: "12.5" and "12,5" read alike, an
+// empty box reads 0. Refused (no value): a text that is not a finite
+// number, a number below 0 or above the maximum.
+std::optional<double> ReadInput(const QString &text, double maximum);
+// The highest value a recipe field takes: reinforcing steel fills at most
+// the whole volume (7850 kg/m³, 100 %); quantities and distances have no
+// upper limit.
+double InputMaximum(const QString &field);
+// The quantity, distance and steel fields of a recipe, in the window's order.
+QStringList InputFields();
+// The first of those fields whose value in the current recipe is refused
+// (a recipe file may hold anything); empty when every value is taken.
+QString FirstRefusedField(const TMemTable &recipes);
 
 // Whether a key released in a quantity edit posts the value now: not while
 // the user is typing the decimal part at the end of the text (comma key,

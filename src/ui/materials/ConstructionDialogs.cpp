@@ -7,6 +7,8 @@
 #include "ui/materials/MaterialReplace.h"
 #include "ui/materials/MaterialSearch.h"
 
+#include "core/ui/MainForm.h"
+#include "core/ui/UpperServices.h"
 #include "materials/MatDBEntries.h"
 
 bool TProgramEditorChoices::SelectLayerMaterial(QWidget *parent, TMaterial *&material, double &thickness,
@@ -39,6 +41,19 @@ bool TProgramEditorChoices::SelectConstructionFromDB(QWidget *parent, const TPir
         return false;
     construction = c->Construction;
     return true;
+}
+
+TConstructionEditorServices ProgramEditorServices(IConstructionEditorChoices &choices, QWidget *parent)
+{
+    TConstructionEditorServices services;
+    services.Choices = &choices;
+    services.Parent = parent;
+    if (fmMain) {
+        services.Host = fmMain;
+        services.Storage = &fmMain->AppStorage();
+        services.Network = fmMain->UpperServices().Network;
+    }
+    return services;
 }
 
 TConstructionDialogs::TConstructionDialogs(IPageHost &host, TAppStorage *storage, QWidget *parent)

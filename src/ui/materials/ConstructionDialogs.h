@@ -32,6 +32,14 @@ class TProgramEditorChoices : public IConstructionEditorChoices
                                   QString &construction) override;
 };
 
+struct TConstructionEditorServices;
+
+// The services of the program's construction editor, as the editor of an
+// element has them: the choices given, the main window's page services and
+// storage, the network features, over parent. The stand-ins while there is
+// no main window.
+TConstructionEditorServices ProgramEditorServices(IConstructionEditorChoices &choices, QWidget *parent);
+
 class TConstructionDialogs : public IConstructionDialogs
 {
   public:

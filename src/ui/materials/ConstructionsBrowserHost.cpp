@@ -48,13 +48,7 @@ class TProgramConstructionsBrowserHost final : public IConstructionsBrowserHost
                           TConstructionEditInfo &info) override
     {
         TProgramEditorChoices choices;
-        TConstructionEditorServices services;
-        services.Choices = &choices;
-        services.Host = fmMain;
-        services.Storage = fmMain ? &fmMain->AppStorage() : nullptr;
-        services.Network = WindowServices().Network;
-        services.Parent = parent;
-        return ::EditConstruction(title, options, info, services);
+        return ::EditConstruction(title, options, info, ProgramEditorServices(choices, parent));
     }
     void ShowMaterialsDatabase(QWidget *parent) override { ::ShowMaterialsDatabase(parent); }
     bool EditPirdCalcOptionsNoName(TPirdCalcOptions &options) override

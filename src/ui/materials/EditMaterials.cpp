@@ -749,7 +749,9 @@ void TfmEditMaterials::ConnectHandlers()
     run(meDisplayGraphicsDetails, &QAction::triggered, &TfmEditMaterials::meDisplayGraphicsDetailsClick);
     run(meDisplayCalcDetails, &QAction::triggered, &TfmEditMaterials::meDisplayCalcDetailsClick);
 
-    connect(vtSections->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    // The commands follow the selected row: a mouse click moves the current
+    // row before it selects it, so the current row's signal comes too early.
+    connect(vtSections->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { Guarded(this, [this] { vtSectionsFocusChanged(); }); });
     const auto keepOpenState = [this](const QModelIndex &index, bool collapsed) {
         const TLayerPlace place = TSectionsTreeModel::PlaceOf(index);

@@ -192,6 +192,9 @@ class TfmEditMaterials : public QDialog
     // Ticks, visibility and enabling of the option actions for the
     // selection (run when pmOptions or pmMaterials opens).
     void pmPopup();
+    // "Ecobilan du matériau" is offered in an LCA mode for a layer that is
+    // not air.
+    void UpdateLayerLCAAction();
     void UpdateColumnVisibility();
     void vtSectionsKeyDelete();
 
@@ -283,6 +286,9 @@ class TfmEditMaterials : public QDialog
     bool vtSectionsClipboardKey(int key, Qt::KeyboardModifiers modifiers);
     void ac__ImportConstructionExecute();
     void ac__SaveToConstructionExecute();
+    // The name of the IFC: the typed name, else the name of the construction
+    // an unnamed copy is made from.
+    QString IfcConstructionName() const;
     void bb__IFCgenClick();
     void bb__IFCexportClick();
     void me__FileImportClick();
@@ -345,7 +351,7 @@ class TfmEditMaterials : public QDialog
     QPlainTextEdit *meCondDetail;
     // LCA page
     QMenu *pmECCCbat, *pmLifespan;
-    QAction *me__EcccBatDefault, *me__LifespanDefault, *acLayer__MaterialLCA;
+    QAction *me__EcccBatDefault = nullptr, *me__LifespanDefault = nullptr, *acLayer__MaterialLCA = nullptr;
     QCheckBox *ckItem__ImpactsByYear;
     QTableWidget *gdItemLCANum, *gdItemMaterials;
     QLabel *gdItemMaterialsFooter;

@@ -351,6 +351,12 @@ void TfmEditMaterials::me__FileImportClick()
 // ---------------------------------------------------------------------------
 // IFC
 
+QString TfmEditMaterials::IfcConstructionName() const
+{
+    const QString typed = TrimBlanks(edConstructionName->text());
+    return typed.isEmpty() ? TrimBlanks(FOrginfo.SourceName) : typed;
+}
+
 void TfmEditMaterials::bb__IFCgenClick()
 {
     TConstruction cons(Materials(), FSections);
@@ -367,7 +373,7 @@ void TfmEditMaterials::bb__IFCgenClick()
         }
     }
     QString text;
-    const QString name = edConstructionName->text();
+    const QString name = IfcConstructionName();
     ExportConstructionToIfc(&cons, name, FPirdCalcOpts, text, name + QStringLiteral(".ifc"), services);
     meIFC->setPlainText(text);
     pcInfo->setCurrentWidget(tsIFC);
@@ -380,7 +386,7 @@ void TfmEditMaterials::bb__IFCgenClick()
 
 void TfmEditMaterials::bb__IFCexportClick()
 {
-    QString fileName = IfcSafeFileName(edConstructionName->text());
+    QString fileName = IfcSafeFileName(IfcConstructionName());
     if (!FServices.Choices || !FServices.Choices->ChooseSaveFile(this, QStringLiteral("ifc file|*.ifc"),
                                                                  QStringLiteral("ifc"), fileName))
         return;

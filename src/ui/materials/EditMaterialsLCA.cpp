@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -125,15 +126,19 @@ struct TfmEditMaterials::TEditorLCAWidgets {
     TMemTable kbmItemMaterials;
 };
 
+// The least size of one of the LCA page's charts.
+const QSize ReadableChartSize(300, 210);
+
 void TfmEditMaterials::CreateLCAPage()
 {
     auto *lay = new QVBoxLayout(ts__Ecobilan);
-    ckItem__ImpactsByYear = new QCheckBox(QStringLiteral("Impacts/an"), ts__Ecobilan);
-    ckItem__ImpactsByYear->setObjectName(QStringLiteral("ckItem__ImpactsByYear"));
-    ckItem__ImpactsByYear->setChecked(true);
-    lay->addWidget(ckItem__ImpactsByYear);
     auto *pcLCAElem = new QTabWidget(ts__Ecobilan);
     pcLCAElem->setObjectName(QStringLiteral("pcLCAElem"));
+    // Beside the tabs rather than above them: the charts need the height.
+    ckItem__ImpactsByYear = new QCheckBox(QStringLiteral("Impacts/an"), pcLCAElem);
+    ckItem__ImpactsByYear->setObjectName(QStringLiteral("ckItem__ImpactsByYear"));
+    ckItem__ImpactsByYear->setChecked(true);
+    pcLCAElem->setCornerWidget(ckItem__ImpactsByYear, Qt::TopRightCorner);
     lay->addWidget(pcLCAElem, 1);
     auto *w = new TEditorLCAWidgets;
     DefineLayersTableFields(w->kbmItemMaterials);
@@ -177,18 +182,33 @@ void TfmEditMaterials::CreateLCAPage()
         row->addStretch(1);
         return g;
     };
-    const auto chartSlots = [](QWidget *parent, const char *prefix, QList<QWidget *> &list) {
-        auto *area = new QWidget(parent);
-        auto *grid = new QGridLayout(area);
-        grid->setContentsMargins(0, 0, 0, 0);
+    // The four charts keep a size at which their titles, axes and bars can
+    // be read; a page smaller than that scrolls. The scrolled content (with
+    // the legend above the charts when there is one) is what prints.
+    const auto chartSlots = [](QWidget *parent, const char *prefix, QList<QWidget *> &list, QWidget *above) {
+        auto *scroll = new QScrollArea(parent);
+        scroll->setObjectName(QString::fromLatin1(prefix) + QStringLiteral("Scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        auto *content = new QWidget(scroll);
+        content->setObjectName(QString::fromLatin1(prefix) + QStringLiteral("Area"));
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        if (above) {
+            above->setParent(content);
+            column->addWidget(above);
+        }
+        auto *grid = new QGridLayout;
         for (int k = 0; k < 4; ++k) {
-            auto *slot = new QWidget(area);
+            auto *slot = new QWidget(content);
             slot->setObjectName(QString::fromLatin1(prefix) + QString::number(k + 1));
-            slot->setMinimumSize(160, 120);
+            slot->setMinimumSize(ReadableChartSize);
             grid->addWidget(slot, k / 2, k % 2);
             list << slot;
         }
-        return area;
+        column->addLayout(grid, 1);
+        scroll->setWidget(content);
+        return std::pair<QScrollArea *, QWidget *>{scroll, content};
     };
 
     // Materials
@@ -217,25 +237,28 @@ void TfmEditMaterials::CreateLCAPage()
     auto *matCharts = new QWidget(tsItem__Materials);
     matCharts->setObjectName(QStringLiteral("tsItemMaterialsCharts"));
     auto *mc = new QVBoxLayout(matCharts);
-    mc->addWidget(chartOptions(matCharts, "gbItemMats__ChartDisplayOptions", "rbItemMats__showvalues",
-                               "rbItemMats__3D", "rbItemMats__Separated", "rbItemMats__Stacked",
-                               "rbItemMats__Pie", w->rbMatShowValues, w->rbMat3D, w->rbMatSeparated,
-                               w->rbMatStacked, w->rbMatPie));
-    mc->addWidget(chartSlots(matCharts, "tcLCAItemMat", w->materialCharts), 1);
-    const auto printButton = [this](QWidget *page, const char *name, QWidget *options) {
+    // The print button ends the row of display options.
+    const auto printButton = [this](QWidget *options, const char *name, QWidget *printed) {
         auto *b = new QPushButton(
-            AppTexts().Translate(QStringLiteral("printCharts"), QStringLiteral("Imprimer")), page);
+            AppTexts().Translate(QStringLiteral("printCharts"), QStringLiteral("Imprimer")), options);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, page, options] {
-            Guarded(this, [this, page, options] {
-                PrintBmpCtrl(page, edConstructionName->text(), pcInfo->tabText(pcInfo->indexOf(ts__Ecobilan)),
-                             options);
+        connect(b, &QPushButton::clicked, this, [this, printed] {
+            Guarded(this, [this, printed] {
+                PrintBmpCtrl(printed, edConstructionName->text(),
+                             pcInfo->tabText(pcInfo->indexOf(ts__Ecobilan)));
             });
         });
-        return b;
+        options->layout()->addWidget(b);
     };
-    mc->addWidget(printButton(matCharts, "bbLCAMatPrint", mc->itemAt(0)->widget()), 0, Qt::AlignRight);
+    QWidget *matOptions =
+        chartOptions(matCharts, "gbItemMats__ChartDisplayOptions", "rbItemMats__showvalues", "rbItemMats__3D",
+                     "rbItemMats__Separated", "rbItemMats__Stacked", "rbItemMats__Pie", w->rbMatShowValues,
+                     w->rbMat3D, w->rbMatSeparated, w->rbMatStacked, w->rbMatPie);
+    mc->addWidget(matOptions);
+    const auto [matScroll, matArea] = chartSlots(matCharts, "tcLCAItemMat", w->materialCharts, nullptr);
+    mc->addWidget(matScroll, 1);
+    printButton(matOptions, "bbLCAMatPrint", matArea);
     tsItem__Materials->addTab(matCharts, QStringLiteral("Graphiques"));
 
     // Life cycle
@@ -264,10 +287,11 @@ void TfmEditMaterials::CreateLCAPage()
     auto *phCharts = new QWidget(tsItem__LifeCycle);
     phCharts->setObjectName(QStringLiteral("tsItemLifeCycleCharts"));
     auto *pc = new QVBoxLayout(phCharts);
-    pc->addWidget(chartOptions(phCharts, "gbItem__ChartDisplayOptions", "rbItemPhases__ShowValues",
-                               "rbItemPhases__3D", "rbItemPhases__Separated", "rbItemPhases__Stacked",
-                               "rbItemPhases__Pie", w->rbShowValues, w->rb3D, w->rbSeparated, w->rbStacked,
-                               w->rbPie));
+    QWidget *phaseOptions =
+        chartOptions(phCharts, "gbItem__ChartDisplayOptions", "rbItemPhases__ShowValues", "rbItemPhases__3D",
+                     "rbItemPhases__Separated", "rbItemPhases__Stacked", "rbItemPhases__Pie", w->rbShowValues,
+                     w->rb3D, w->rbSeparated, w->rbStacked, w->rbPie);
+    pc->addWidget(phaseOptions);
     auto *phaseBox = new QWidget(phCharts);
     phaseBox->setObjectName(QStringLiteral("gbItem__Phases"));
     auto *pb = new QHBoxLayout(phaseBox);
@@ -292,9 +316,11 @@ void TfmEditMaterials::CreateLCAPage()
         pb->addWidget(w->phases[i]);
     }
     pb->addStretch(1);
-    pc->addWidget(phaseBox);
-    pc->addWidget(chartSlots(phCharts, "tcItemPhases", w->phaseCharts), 1);
-    pc->addWidget(printButton(phCharts, "bbLCAPhasesPrint", pc->itemAt(0)->widget()), 0, Qt::AlignRight);
+    // The phase boxes with their swatches are the charts' legend: they
+    // print with them.
+    const auto [phaseScroll, phaseArea] = chartSlots(phCharts, "tcItemPhases", w->phaseCharts, phaseBox);
+    pc->addWidget(phaseScroll, 1);
+    printButton(phaseOptions, "bbLCAPhasesPrint", phaseArea);
     tsItem__LifeCycle->addTab(phCharts, QStringLiteral("Graphiques"));
 
     // Popups of columns 10 and 11, and the layer's own view.

@@ -89,6 +89,7 @@ void TfmEditMaterials::vtSectionsFocusChanged()
                            acLayer__ReplaceMaterial})
             a->setEnabled(layerRow);
         tb__LayerProperties->setEnabled(layerRow);
+        UpdateLayerLCAAction();
         if (s >= 0)
             FillSectionEdits(s);
     }
@@ -403,6 +404,7 @@ void TfmEditMaterials::pmPopup()
     for (QAction *a : {meOptSep, meOptSep2, meOptSep3})
         a->setVisible(false);
 
+    UpdateLayerLCAAction();
     const TLayerPlace place = SelectedPlace();
     if (!place.IsLayer())
         return;
@@ -433,6 +435,17 @@ void TfmEditMaterials::pmPopup()
     }
     meOptSep3->setVisible(true);
     ac__LayerNotInUValue->setVisible(true);
+}
+
+void TfmEditMaterials::UpdateLayerLCAAction()
+{
+    if (!acLayer__MaterialLCA)
+        return;
+    const TLayerPlace place = SelectedPlace();
+    const TMaterial *material =
+        place.IsLayer() ? FSections[place.Section].layers[place.Layer].material : nullptr;
+    // A layer of air has no LCA of its own.
+    acLayer__MaterialLCA->setVisible(dmTormeli && dmTormeli->IsLCA() && material && !material->IsAir());
 }
 
 void TfmEditMaterials::UpdateColumnVisibility()

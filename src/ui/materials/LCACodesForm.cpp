@@ -124,6 +124,18 @@ QString T(const char *ident, const char *french)
     return AppTexts().Translate(QString::fromLatin1(ident), QString::fromUtf8(french));
 }
 
+// The decimals a value row shows: the indicator's, or more when the stored
+// value has more, so that the row shows what the material keeps (and OK
+// gives it back unchanged).
+int ShownDecimals(int indicatorDigits, double value)
+{
+    int d = std::max(0, indicatorDigits);
+    const double tolerance = std::max(std::abs(value), 1.0) * 1e-12;
+    while (d < 15 && std::abs(RoundDigits(value, d) - value) > tolerance)
+        ++d;
+    return d;
+}
+
 } // namespace
 
 TLCACodesEnvironment TLCACodesEnvironment::FromProgram()
@@ -470,7 +482,7 @@ void TfmLCACodes::BuildValueRows()
             edit->setObjectName(QStringLiteral("enManufValue_") + l.abr);
             edit->SetValueType(TNumericEdit::vtFloat);
             edit->SetFloatFormat(TNumericEdit::ffFixed);
-            edit->SetDecimal(digits);
+            edit->SetDecimal(ShownDecimals(digits, l.value));
             edit->SetValueRange(TNumericEdit::vrAll);
             edit->SetValue(l.value);
             grid->addWidget(new QLabel(l.abr, g), row, 0);
@@ -742,6 +754,8 @@ void TfmLCACodes::RunConcreteCalculator()
         for (const auto &v : values)
             if (r.abr.compare(QLatin1String(v.first), Qt::CaseInsensitive) == 0) {
                 const QSignalBlocker block(r.edit);
+                const int digits = dmLCA != nullptr ? dmLCA->GetIndicatorDigitsFromAbr(r.abr) : 3;
+                r.edit->SetDecimal(ShownDecimals(digits, v.second));
                 r.edit->SetValue(v.second);
                 SetManufLine(r.line, r.abr, v.second);
             }

@@ -816,7 +816,7 @@ void TfmMaterialSearch::FormShow()
 {
     FLoading = true;
     FLoadingFilter = true;
-    QModelIndex toSelect;
+    TMatRec toSelect;
     {
         TOnExit clearGuards([this] {
             FLoading = false;
@@ -857,19 +857,33 @@ void TfmMaterialSearch::FormShow()
         meDeleteAllMatGbXML->setVisible(false);
         pcFilter->setCurrentIndex(0);
     }
-    const TMaterial *keep = FModel->MaterialOf(toSelect);
-    if (ApplyFilter(keep) || !toSelect.isValid() || !FModel->MaterialOf(toSelect))
-        toSelect = keep ? FModel->IndexOfMaterial(keep) : QModelIndex();
-    if (!toSelect.isValid())
-        toSelect = FModel->index(0, 0);
+    ApplyFilter(toSelect.mat);
     if (FEditData.display.isEmpty() || FEditData.display.first().isEmpty()) {
-        SelectRow(toSelect);
+        SelectRow(RowOrFirst(toSelect));
         if (FMaterial)
             vtMaterials->setFocus();
         else
             edSearch->setFocus();
     }
     UpdateBottomOk();
+}
+
+QModelIndex TfmMaterialSearch::RowOrFirst(const TMatRec &rec) const
+{
+    // Looked up only now: sorting moves rows and filtering frees those it
+    // hides, so an index taken before points at the wrong row or at none.
+    const QModelIndex row = FModel->IndexOfRec(rec);
+    return row.isValid() ? row : FModel->index(0, 0);
+}
+
+void TfmMaterialSearch::RefillMaterialsList()
+{
+    const TMatRec focus = FillMaterialsList();
+    FModel->ClearHiddenNodes();
+    ApplyFilter(FMaterial);
+    FModel->sort(FModel->SortColumn(), FModel->SortOrder());
+    UpdateStatusCount();
+    SelectRow(RowOrFirst(focus));
 }
 
 void TfmMaterialSearch::done(int r)
@@ -893,7 +907,7 @@ bool TfmMaterialSearch::eventFilter(QObject *object, QEvent *event)
 
 // ---- the list --------------------------------------------------------------------------------
 
-QModelIndex TfmMaterialSearch::FillMaterialsList()
+TMatRec TfmMaterialSearch::FillMaterialsList()
 {
     TFlagSetter guard(FLoadingFilter);
     FModel->Clear();
@@ -914,7 +928,7 @@ QModelIndex TfmMaterialSearch::FillMaterialsList()
     cbGroups->setCurrentIndex(0);
     InspGlobalParams->Model().SetGroupNames(FGroupNames);
 
-    QModelIndex found;
+    TMatRec found;
     QStringList references;
     QStringList countries;
     if (list) {
@@ -930,7 +944,7 @@ QModelIndex TfmMaterialSearch::FillMaterialsList()
             if (!country.isEmpty() && !countries.contains(country))
                 countries << country;
             if (mat == FMaterial)
-                found = idx;
+                found = FModel->RecOf(idx);
         }
     }
     std::stable_sort(references.begin(), references.end(),
@@ -943,9 +957,9 @@ QModelIndex TfmMaterialSearch::FillMaterialsList()
     cbCountries->addItems(countries);
     cbCountries->setCurrentIndex(0);
     cbKinds->setCurrentIndex(0);
-    if (found.isValid())
+    if (found.mat)
         return found;
-    return FModel->index(0, 0);
+    return FModel->RecOf(FModel->index(0, 0));
 }
 
 TMaterialFilterState TfmMaterialSearch::FilterState() const
@@ -1096,9 +1110,12 @@ void TfmMaterialSearch::UpdateRowButtons(const QModelIndex &current)
     bbDuplicate->setVisible(mat && !FEditing);
     if (mat) {
         bbMatEdit->setEnabled(!mat->Locked() || dev);
-        QPalette pal = bbMatEdit->palette();
-        pal.setColor(QPalette::ButtonText,
-                     dev && mat->Locked() ? QColor(Qt::red) : palette().color(QPalette::ButtonText));
+        // Only the enabled looks take the red: a disabled button keeps the
+        // style's grey, so that it does not look as if it could be pressed.
+        QPalette pal = palette();
+        if (dev && mat->Locked())
+            for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+                pal.setColor(g, QPalette::ButtonText, Qt::red);
         bbMatEdit->setPalette(pal);
         if (!seThickness->isHidden()) {
             TFlagSetter loading(FLoading);
@@ -1549,22 +1566,14 @@ void TfmMaterialSearch::RemoveMaterial(TMaterial *mat)
             if (TMaterialsDB *db = list->MaterialsDBFromIndex(listId))
                 db->Modified = true;
     }
-    QModelIndex focus;
     if (gone <= 1) {
-        focus = nextRec.mat ? FModel->IndexOfMaterial(nextRec.mat) : FModel->FindEntryNode(nextRec.parent);
+        UpdateStatusCount();
+        SelectRow(FModel->IndexOfRec(nextRec));
     } else {
         // A layer sold in several countries had several rows: the list is
         // built again.
-        focus = FillMaterialsList();
-        FModel->ClearHiddenNodes();
-        if (ApplyFilter(FMaterial) || !focus.isValid())
-            focus = FModel->index(0, 0);
-        FModel->sort(FModel->SortColumn(), FModel->SortOrder());
-        if (FMaterial)
-            focus = FModel->IndexOfMaterial(FMaterial);
+        RefillMaterialsList();
     }
-    UpdateStatusCount();
-    SelectRow(focus);
 }
 
 void TfmMaterialSearch::DeleteAllMaterials(int tag)
@@ -1601,15 +1610,7 @@ void TfmMaterialSearch::DeleteAllMaterials(int tag)
     }
     if (deleted > 0) {
         FAtLeastOneMatModified = true;
-        QModelIndex focus = FillMaterialsList();
-        FModel->ClearHiddenNodes();
-        if (ApplyFilter(FMaterial) || !focus.isValid())
-            focus = FModel->index(0, 0);
-        FModel->sort(FModel->SortColumn(), FModel->SortOrder());
-        if (FMaterial)
-            focus = FModel->IndexOfMaterial(FMaterial);
-        UpdateStatusCount();
-        SelectRow(focus);
+        RefillMaterialsList();
     } else {
         FEditData.mat = loaded;
     }

@@ -130,7 +130,13 @@ class TfmMaterialSearch : public QDialog
   private:
     void BuildForm();
     void FormShow();
-    QModelIndex FillMaterialsList();
+    // The list built from the libraries (not sorted, not filtered); the
+    // record of the row to select: the caller's material, else the first row.
+    TMatRec FillMaterialsList();
+    // The list built again, filtered and sorted, with the row of the record
+    // FillMaterialsList gave selected (the first row when it is gone).
+    void RefillMaterialsList();
+    QModelIndex RowOrFirst(const TMatRec &rec) const;
     void FillFireLists();
     void BuildInspector();
     void LoadEditData(TMaterial *mat, const TMaterial *templ);

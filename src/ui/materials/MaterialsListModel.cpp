@@ -158,6 +158,11 @@ QModelIndex TMaterialsListModel::IndexOfMaterial(const TMaterial *mat) const
     return QModelIndex();
 }
 
+QModelIndex TMaterialsListModel::IndexOfRec(const TMatRec &rec) const
+{
+    return rec.mat ? IndexOfMaterial(rec.mat) : FindEntryNode(rec.parent);
+}
+
 TMatRec TMaterialsListModel::RecOf(const QModelIndex &index) const
 {
     const TRow *row = RowOf(index);

@@ -46,6 +46,8 @@ class TMaterialsListModel : public QAbstractItemModel
     // The top-level group row of an entry (ids compared exactly).
     QModelIndex FindEntryNode(const TSimpleMaterialDB *entry) const;
     QModelIndex IndexOfMaterial(const TMaterial *mat) const;
+    // The row of a record: its material's row, or its entry's group row.
+    QModelIndex IndexOfRec(const TMatRec &rec) const;
     TMatRec RecOf(const QModelIndex &index) const;
     TMaterial *MaterialOf(const QModelIndex &index) const { return RecOf(index).mat; }
     int TopLevelCount() const { return int(FRows.size()); }

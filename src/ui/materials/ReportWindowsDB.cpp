@@ -31,6 +31,20 @@ QString Tr(const char *ident, const char *french)
     return AppTexts().Translate(QLatin1String(ident), QString::fromUtf8(french));
 }
 
+// A catalogue without texts in the language still names its frame types
+// and frames.
+QString GroupText(const TWinGroup &group, const QString &lang)
+{
+    const TWinInfo *info = group.getInfoByLng(lang);
+    return info && !info->Title.isEmpty() ? info->Title : group.Name;
+}
+
+QString FrameText(const TWinFrame &frame, const QString &lang)
+{
+    const QString info = frame.getInfoValue(lang);
+    return info.isEmpty() ? frame.name : info;
+}
+
 } // namespace
 
 void AddWindowModel(TWindowsModelDBs &list, const QString &producer, const QString &group, double width,
@@ -130,6 +144,14 @@ QString TdmReportWindowsDB::ExportExcelFile(const QString &producerId)
     if (!FProject)
         return {};
     const TWindowsModelDBs list = WindowModelsOf(*FProject);
+    // Windows entered by hand are not ordered from a producer: a sheet
+    // without any line would only puzzle.
+    if (list.isEmpty()) {
+        InformUser(Tr("WinListNoCatalogueWindow",
+                      "Le projet ne contient aucune fenêtre choisie dans le catalogue d'un fabricant : "
+                      "la liste des fenêtres à commander est vide."));
+        return {};
+    }
     return WriteWindowsSheet(producerId, list, FProject->AuthorAddr.company, FProject->OwnerAddr.company,
                              FProject->ProjectAddr.company);
 }
@@ -180,14 +202,13 @@ TSheetCells TdmReportWindowsDB::WindowsSheetCells(const QString &producerId, con
         if (p == 1)
             cells[{row, 1}] = producer ? producer->name : QString();
         const TWinGroup *group = producer ? producer->WinGroups.getObjectByStr(line.idGroup) : nullptr;
-        const TWinInfo *groupInfo = group ? group->getInfoByLng(FLang) : nullptr;
-        cells[{row, p + 1}] = groupInfo ? groupInfo->Title : QString();
+        cells[{row, p + 1}] = group ? GroupText(*group, FLang) : QString();
         cells[{row, p + 2}] = line.number;
         cells[{row, p + 3}] = line.SHD_WinWidth;
         cells[{row, p + 4}] = line.Shd_WinHeight;
         cells[{row, p + 5}] = line.iWinshape;
         const TWinFrame *frame = producer ? producer->WinFrames.getObjectByStr(line.idFrame) : nullptr;
-        cells[{row, p + 6}] = frame ? frame->getInfoValue(FLang) : QString();
+        cells[{row, p + 6}] = frame ? FrameText(*frame, FLang) : QString();
         TWinSpacebar *spacer = producer ? producer->WinSpacebars.getObjectByStr(line.idSpacebar) : nullptr;
         const TGlazing *glazing = spacer ? spacer->getGlazing(FGlazings) : nullptr;
         cells[{row, p + 7}] = glazing ? glazing->GetTranslatedName(FLangId) : QString();

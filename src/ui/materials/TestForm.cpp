@@ -1,5 +1,6 @@
 #include "ui/materials/TestForm.h"
 
+#include "ui/materials/ConstructionDialogs.h"
 #include "ui/materials/EditMaterials.h"
 
 #include "core/dmTormeli.h"
@@ -108,9 +109,11 @@ TfmTest::TfmTest(const IMaterialList *materials, TMemTable *lcaTable, const TPir
         return !fileName.isEmpty();
     };
     Edit = [this](const QString &title, TPirdCalcOptions &opts, TConstructionEditInfo &info) {
-        TConstructionEditorServices services;
+        // The editor as an element's editor has it: material choices, the
+        // window's page services and storage.
+        TProgramEditorChoices choices;
+        TConstructionEditorServices services = ProgramEditorServices(choices, this);
         services.Materials = FMaterials;
-        services.Parent = this;
         return EditConstruction(title, opts, info, services);
     };
 

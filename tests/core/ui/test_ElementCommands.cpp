@@ -13,6 +13,8 @@
 
 #include <QAction>
 
+#include <functional>
+
 namespace
 {
 // The construction browser scripted: confirm with an id, or cancel.
@@ -36,6 +38,13 @@ class FakeConstructionDialogs : public IConstructionDialogs
             return false;
         id = ChosenId;
         return true;
+    }
+    // The editor: what it does to the edit and whether it is confirmed;
+    // cancelled when not set.
+    std::function<bool(TConstructionEditInfo &)> Edit;
+    bool EditConstruction(const QString &, TPirdCalcOptions &, TConstructionEditInfo &info, bool) override
+    {
+        return Edit && Edit(info);
     }
 };
 
@@ -377,14 +386,37 @@ TEST_F(EditConstructionTest, ReadOnlyConstructionIsCopiedOnlyWhenTheUserAgrees)
     ASSERT_EQ(host.Questions.size(), 1);
     EXPECT_EQ(wall->ConsOrVariationId(), shippedId);
 
-    // Yes binds the element to a user copy even though the editor is cancelled.
+    // Yes, then the editor cancelled: the element, the project and the
+    // user's library stay as they were.
+    TMaterialsDB *userLibrary = dm->MaterialList()->GetCustMaterialsDB(true);
+    ASSERT_NE(userLibrary, nullptr);
+    const int userEntries = userLibrary->Count();
+    const bool modified = prj->GetModified();
+    host.Answers = {mrYes};
+    commands->acPird__ItemEditExecute();
+    EXPECT_EQ(wall->ConsOrVariationId(), shippedId);
+    EXPECT_EQ(userLibrary->Count(), userEntries);
+    EXPECT_EQ(prj->GetModified(), modified);
+
+    // Yes and the edit confirmed: the element is bound to a user copy named
+    // in the active language.
+    dialogs.Edit = [](TConstructionEditInfo &info) {
+        EXPECT_TRUE(info.ConstructionName.isEmpty());
+        EXPECT_FALSE(info.SourceName.isEmpty());
+        info.ConstructionName = QStringLiteral("Ma copie");
+        return true;
+    };
     host.Answers = {mrYes};
     commands->acPird__ItemEditExecute();
     EXPECT_NE(wall->ConsOrVariationId(), shippedId);
+    EXPECT_EQ(userLibrary->Count(), userEntries + 1);
     ASSERT_TRUE(wall->LoadMatDB(false));
     auto *copy = dynamic_cast<TConstructionMaterialDB *>(wall->GetMatDB());
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(copy->readonly);
     EXPECT_EQ(copy->construction()->consref, QStringLiteral("Custom"));
     EXPECT_EQ(copy->construction()->Construction, shipped->construction()->Construction);
+    const QString lang = dm->MaterialList()->LanguageKeys().value(dm->ActiveLang());
+    EXPECT_EQ(copy->GetDisplayName(QString(), lang), QStringLiteral("Ma copie"));
+    EXPECT_TRUE(prj->GetModified());
 }

@@ -14,6 +14,9 @@
 #include "ui/materials/ConcreteForm.h"
 #include "ui/materials/ConcreteRecipe.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -33,6 +36,7 @@ class FakeResults : public IResultsPages
         Drawn = entries;
         Type = params.Type;
         Title = params.Title;
+        ShowValues = params.ShowValues;
     }
     void ShowConcreteReport(const TLCAInventory &inv, const TLCAImpact &elim,
                             const QList<QPair<QString, QString>> &vars) override
@@ -43,6 +47,7 @@ class FakeResults : public IResultsPages
     }
     QList<TChartEntry> Drawn;
     int Type = -1;
+    bool ShowValues = false;
     QString Title;
     TLCAInventory ReportInv;
     TLCAImpact ReportElim;
@@ -194,4 +199,116 @@ TEST_F(ConcreteFormTest, CreateMaterialAndReport)
     ASSERT_GE(results.Vars.size(), 3);
     EXPECT_EQ(results.Vars[0].first, "cementType");
     EXPECT_EQ(results.Vars[0].second, form.Generic().FieldByName("cementType")->AsString());
+}
+
+TEST_F(ConcreteFormTest, TypedValuesOutsideTheirRangeAreRefusedWithAMessage)
+{
+    TfmConcrete form(nullptr, env);
+    form.NewRecipe();
+    TSimpleMatEditRec got;
+    int made = 0;
+    form.EditMaterial = [&](const TSimpleMatEditRec &rec) {
+        got = rec;
+        ++made;
+    };
+    const auto box = [&form](const char *name) {
+        return form.findChild<QLineEdit *>(QString::fromLatin1(name));
+    };
+    const double cement = form.User().FieldByName("cement")->AsFloat();
+    ASSERT_GT(cement, 0);
+    const struct {
+        const char *box;
+        const char *field;
+        const char *typed;
+        double stored;       // < 0: the value before is kept
+        const char *message; // a part of the message; empty: none
+    } cases[] = {
+        {"edQ_cement", "cement", "310.5", 310.5, ""},
+        {"edQ_cement", "cement", "320,5", 320.5, ""},
+        {"edQ_cement", "cement", "", 0, ""},
+        {"edQ_cement", "cement", "abc", -1, "n'est pas un nombre positif ou nul"},
+        {"edQ_cement", "cement", "-500", -1, "« -500 »"},
+        {"edQ_cement", "cement", "1e400", -1, "n'est pas un nombre"},
+        {"ed_lorry_cement", "lorry_cement", "-20", -1, "Transport en camion"},
+        {"ed_lorry_cement", "lorry_cement", "20", 20, ""},
+        {"edSteelKgM3", "steelKgM3", "8000", -1, "entre 0 et 7850"},
+        {"edSteelKgM3", "steelKgM3", "120", 120, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLineEdit *edit = box(c.box);
+        ASSERT_NE(edit, nullptr) << c.box;
+        ASSERT_TRUE(edit->isEnabled()) << c.box;
+        const double before = form.User().FieldByName(c.field)->AsFloat();
+        edit->setText(QString::fromUtf8(c.typed));
+        QTest::keyClick(edit, Qt::Key_Shift);
+        EXPECT_DOUBLE_EQ(form.User().FieldByName(c.field)->AsFloat(), c.stored < 0 ? before : c.stored);
+        const bool refused = *c.message != 0;
+        EXPECT_EQ(!form.InputMessage()->isHidden(), refused);
+        if (refused) {
+            EXPECT_TRUE(form.InputMessage()->text().contains(QString::fromUtf8(c.message)))
+                << form.InputMessage()->text().toStdString();
+            // "Créer matériau" does not take what is shown.
+            form.AddMaterial();
+            EXPECT_EQ(made, 0);
+            ASSERT_FALSE(prompts.Texts(mtError).isEmpty());
+            EXPECT_EQ(prompts.Texts(mtError).last(), form.InputMessage()->text());
+            // Leaving the box shows the kept value again.
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(edit, &out);
+            EXPECT_DOUBLE_EQ(edit->text().toDouble(), before);
+            EXPECT_TRUE(form.InputMessage()->isHidden());
+        }
+    }
+    form.AddMaterial();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(got.display[0], QStringLiteral("nouveau"));
+
+    // A recipe file may hold a negative quantity: it is said, and no
+    // material is made of it.
+    form.User().Edit();
+    form.User().FieldByName("water")->SetAsFloat(-10);
+    form.User().Post();
+    form.UseGeneric(false);
+    EXPECT_FALSE(form.InputMessage()->isHidden());
+    EXPECT_TRUE(form.InputMessage()->text().contains(QStringLiteral("Eau")))
+        << form.InputMessage()->text().toStdString();
+    form.AddMaterial();
+    EXPECT_EQ(made, 1);
+}
+
+TEST_F(ConcreteFormTest, ThePieNamesEverySliceAndWhatItLeavesOut)
+{
+    TfmConcrete form(nullptr, env);
+    // The percentages are drawn; the legend names every slice, the white
+    // one of the plant too.
+    EXPECT_TRUE(results.ShowValues);
+    QStringList drawn;
+    for (const TChartEntry &e : results.Drawn)
+        drawn << e.Name;
+    const QString plant = QStringLiteral("Infrastructure, fournitures et déchets");
+    EXPECT_TRUE(drawn.contains(plant)) << drawn.join(" | ").toStdString();
+    for (const QString &name : drawn) {
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_TRUE(form.PieLegend()->text().contains(name.toHtmlEscaped())) << name.toStdString();
+    }
+    EXPECT_TRUE(form.PieLeftOut().isEmpty());
+
+    // A component with a negative impact cannot be a slice: it is named
+    // under the pie instead.
+    TMemTable &uvek = *dm.mtUVEK();
+    ASSERT_TRUE(uvek.Locate("guid", "{C4C060D3-0B39-440B-855F-DDD80452384C}", loCaseInsensitive));
+    uvek.Edit();
+    uvek.FieldByName("GWP")->SetAsFloat(-0.5);
+    uvek.Post();
+    form.SetPieIndicator("GWP");
+    ASSERT_EQ(form.PieLeftOut().size(), 1);
+    EXPECT_EQ(form.PieLeftOut()[0].first, QStringLiteral("Eau"));
+    EXPECT_LT(form.PieLeftOut()[0].second, 0);
+    for (const TChartEntry &e : results.Drawn) {
+        EXPECT_NE(e.Name, QStringLiteral("Eau"));
+        EXPECT_GE(e.Impacts[0], 0);
+    }
+    EXPECT_TRUE(form.PieLegend()->text().contains(QStringLiteral("Non représentés (valeur négative) :")));
+    EXPECT_TRUE(form.PieLegend()->text().contains(QStringLiteral("Eau")));
 }

@@ -15,7 +15,9 @@
 #include "support/FakePageHost.h"
 #include "support/FakeUserPrompts.h"
 #include "support/TestSupport.h"
+#include "support/TormeliTestModule.h"
 
+#include "core/dmTormeli.h"
 #include "core/ui/AppStorage.h"
 #include "core/ui/UpperServices.h"
 
@@ -23,6 +25,7 @@
 #include "materials/ConsString.h"
 #include "materials/Construction.h"
 #include "meImpacts/dmECCCbat.h"
+#include "project/PirdProject.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -39,6 +42,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
@@ -986,3 +990,83 @@ TEST_F(EditMaterialsTest, TheDefaultCostElementCodeFollowsTheUsageBoxes)
 }
 
 } // namespace
+
+TEST_F(EditMaterialsTest, TheResistanceCellsFollowTheLayerOptions)
+{
+    auto f = Open(m.TwoSectionWall());
+    // Every R cell as painted in the window and as a fresh editor over the
+    // same construction computes it.
+    const auto cells = [](TfmEditMaterials &e) {
+        QStringList out;
+        for (int s = 0; s < e.Sections().size(); ++s)
+            for (int l = -1; l < e.Sections()[s].layers.size(); ++l)
+                out << e.SectionsModel->CellText({s, l}, colResistance);
+        return out;
+    };
+    const auto painted = [&f](TLayerPlace place) {
+        QApplication::processEvents();
+        const QRect r = f->vtSections->visualRect(f->SectionsModel->IndexOf(place, colResistance));
+        const QPoint p = f->vtSections->viewport()->mapTo(f.get(), r.topLeft());
+        return f->screen()->grabWindow(f->winId(), p.x(), p.y(), r.width(), r.height()).toImage();
+    };
+    const std::function<void(TMatLayer &)> changes[] = {
+        [](TMatLayer &l) { l.OtherOptions.include(Opt::layOptNotInUValue); },
+        [](TMatLayer &l) { l.OtherOptions.exclude(Opt::layOptNotInUValue); },
+        [](TMatLayer &l) { l.AirVoidsLevel = TMatLayerAirVoidsLevel::airVo_Circulation; },
+        [](TMatLayer &l) { l.OtherOptions.include(Opt::layOptIntegratedHeating); },
+    };
+    for (const auto &change : changes) {
+        f->SelectPlace({0, 1});
+        const QImage before = painted({0, 1});
+        const QString text = Cell(*f, {0, 1}, colResistance);
+        choices.EditOptions = change;
+        f->ac__LayerAllOptions->trigger();
+        auto fresh = Open(f->Sections());
+        EXPECT_EQ(cells(*f), cells(*fresh));
+        if (Cell(*f, {0, 1}, colResistance) != text)
+            EXPECT_NE(painted({0, 1}), before) << "the cell is drawn again";
+    }
+}
+
+class EditMaterialsLCAModeTest : public TormeliTestModule
+{
+};
+
+TEST_F(EditMaterialsLCAModeTest, TheLayersLCAIsOfferedInAnLCAModeForALayerThatIsNotAir)
+{
+    MakeModule(false);
+    TPirdProject *project = dm->NewProject(0);
+    ASSERT_NE(project, nullptr);
+    EditorMaterials m;
+    FakeEditorChoices choices;
+    TConstructionEditorServices services;
+    services.Choices = &choices;
+    services.Materials = &m.list;
+    TfmEditMaterials f(services);
+    TConstructionEditInfo info;
+    info.ConstructionName = QStringLiteral("Mur");
+    info.Sections = {
+        EditorMaterials::Section({EditorMaterials::Layer(m.brick, 0.15), EditorMaterials::Layer(m.air, 0.04),
+                                  EditorMaterials::Layer(m.board, 0.02)})};
+    f.Prepare(QStringLiteral("Edit construction"), WallOptions(), info);
+    f.show();
+    QApplication::processEvents();
+    const struct {
+        TPirdMode mode;
+        TLayerPlace place;
+        bool offered;
+    } cases[] = {
+        {TPirdMode::modECO, {0, 0}, true},   {TPirdMode::modPHBECO, {0, 2}, true},
+        {TPirdMode::modECO, {0, 1}, false},  // air
+        {TPirdMode::modECO, {0, -1}, false}, // a section
+        {TPirdMode::modPHB, {0, 0}, false},  // building physics only
+    };
+    for (const auto &c : cases) {
+        project->Mode = c.mode;
+        f.SelectPlace(c.place);
+        f.pmPopup();
+        EXPECT_EQ(f.acLayer__MaterialLCA->isVisible(), c.offered)
+            << int(c.mode) << " " << c.place.Section << "/" << c.place.Layer;
+    }
+    f.reject();
+}

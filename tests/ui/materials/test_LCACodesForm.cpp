@@ -5,6 +5,7 @@
 #include "support/LCATestTables.h"
 #include "support/TestSupport.h"
 
+#include "common/widgets/NumericEdit.h"
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/dmLCA.h"
 #include "ui/materials/LCACodesForm.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -261,4 +263,32 @@ TEST(LCACodesLayout, GroupHeightsAt96And144Dpi)
     EXPECT_EQ(TfmLCACodes::DatabaseGroupHeight(1, 144, true), 119);
     EXPECT_EQ(TfmLCACodes::ValueGroupHeight(4, 96), 131);
     EXPECT_EQ(TfmLCACodes::ValueGroupHeight(4, 144), 198);
+}
+
+TEST_F(LCACodesFormTest, ValueRowsShowWhatTheMaterialKeeps)
+{
+    // More decimals than the indicators show: the rows show them all, and OK
+    // gives the lines back as they came.
+    const QStringList manuf = {"NRE=1.36", "GWP=0.137", "UBP=1200"};
+    auto form = Open({}, {}, manuf);
+    const struct {
+        const char *abr;
+        double value;
+        int decimals;
+    } rows[] = {{"NRE", 1.36, 2}, {"GWP", 0.137, 3}, {"UBP", 1200, 0}};
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    for (const auto &r : rows) {
+        auto *edit = form->findChild<TNumericEdit *>(QStringLiteral("enManufValue_") + QLatin1String(r.abr));
+        ASSERT_NE(edit, nullptr) << r.abr;
+        const int indicator = dm.GetIndicatorDigitsFromAbr(QLatin1String(r.abr));
+        EXPECT_EQ(edit->text(), locale.toString(r.value, 'f', std::max(indicator, r.decimals))) << r.abr;
+        EXPECT_DOUBLE_EQ(form->ValueOf(QLatin1String(r.abr)), r.value) << r.abr;
+    }
+    form->Confirm();
+    TLCADataVersionLCACode codes;
+    QString ieco12;
+    QStringList back;
+    form->Return(codes, ieco12, back);
+    EXPECT_EQ(back, manuf);
 }

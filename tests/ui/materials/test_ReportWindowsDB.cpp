@@ -254,14 +254,25 @@ TEST_F(ReportWindowsDB, OneProducerEmptyProjectsAndFailures)
     EXPECT_EQ(one.value({8, 1}).toString(), QStringLiteral("Ligne bois 78"));
     EXPECT_EQ(one.value({8, 2}).toInt(), 2);
 
-    // A project without database windows: title, project lines, headings.
+    // A catalogue without texts in the language: its frame type and frame
+    // by their names.
+    const TSheetCells german = TdmReportWindowsDB(&project, &winDB, &glazings, QStringLiteral("de"), 1)
+                                   .WindowsSheetCells(QString(), WindowModelsOf(project), {}, {}, {});
+    EXPECT_EQ(german.value({8, 2}).toString(), QStringLiteral("Ligne bois"));
+    EXPECT_EQ(german.value({8, 7}).toString(), QStringLiteral("Cadre 78"));
+
+    // A project without database windows (only windows entered by hand): the
+    // user is told and no sheet is made.
     TPirdProject none;
-    const QString file = Report(&none).ExportExcelFile(QString());
-    const QMap<QString, QString> cells = SheetCells(file);
-    // The title, three labels (their empty companies are not written), twelve headings.
-    EXPECT_EQ(cells.size(), 1 + 3 + 12);
-    EXPECT_EQ(cells.value(QStringLiteral("L7")), QStringLiteral("Auto-nettoyant"));
-    EXPECT_FALSE(cells.contains(QStringLiteral("A8")));
+    auto *byHand = new TPirdWindow(&none);
+    none.AddElem(byHand, false);
+    EXPECT_TRUE(Report(&none).ExportExcelFile(QString()).isEmpty());
+    EXPECT_TRUE(chooser.opened.isEmpty());
+    ASSERT_EQ(prompts.Texts(mtInformation).size(), 1);
+    EXPECT_TRUE(prompts.Texts(mtInformation)[0].startsWith(
+        QStringLiteral("Le projet ne contient aucune fenêtre choisie dans le catalogue")));
+    EXPECT_TRUE(QDir(Path(QStringLiteral("sheets"))).entryList(QDir::Files).isEmpty());
+    prompts.Prompts.clear();
 
     // No project: nothing at all.
     chooser.opened.clear();
@@ -269,6 +280,8 @@ TEST_F(ReportWindowsDB, OneProducerEmptyProjectsAndFailures)
     EXPECT_TRUE(chooser.opened.isEmpty());
 
     // Nothing opens the file: the message names it.
+    const QString file = Report(&project).ExportExcelFile(QString());
+    ASSERT_FALSE(file.isEmpty());
     chooser.opens = false;
     const QString unopened = Report(&project).ExportExcelFile(QString());
     ASSERT_FALSE(unopened.isEmpty());
