@@ -91,12 +91,29 @@ TfmEnergyVectors::TfmEnergyVectors(QWidget *parent) : QDialog(parent)
     connect(dgVectors, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (FFilling || !item || item->row() >= FRows.size())
             return;
+        if (item->column() != 2 && item->column() != 3)
+            return;
+        // A share covers at most the whole use; an efficiency may pass 100 %
+        // (a heat pump) but is never negative.
+        const double upper = item->column() == 2 ? 100.0 : 100000.0;
         double v = 0;
-        if (!TNumericEdit::TryStrToFloatAnySep(item->text().trimmed(), v))
-            v = 0;
+        if (!TNumericEdit::TryStrToFloatAnySep(item->text().trimmed(), v) || !std::isfinite(v) || v < 0 ||
+            v > upper) {
+            // The stored value comes back once the table has finished its
+            // edit; the item must not be replaced under its own signal.
+            const QString message = TNumericEdit::RefusalMessage(item->text(), 0, upper, false);
+            QMetaObject::invokeMethod(
+                this,
+                [this, message] {
+                    FillGrid();
+                    ShowUserError(message);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         if (item->column() == 2)
             FRows[item->row()].cover = v;
-        else if (item->column() == 3)
+        else
             FRows[item->row()].efficiency = v;
     });
 }
@@ -281,6 +298,11 @@ bool TfmEnergyVectors::bb__OkClick()
     double sum = 0;
     for (const TRow &r : FRows)
         sum += r.cover;
+    // Shares typed with decimals add up to 100 only within the rounding of
+    // their sum (33.4 + 33.3 + 33.3).
+    constexpr double kSumTolerance = 1e-9;
+    if (std::abs(sum - 100) <= kSumTolerance)
+        sum = 100;
     if (sum > 100) {
         ShowUserError(Tr(QStringLiteral("msgPercentSumInvalid"),
                          QStringLiteral("la somme des % doit être inférieure ou égale à 100%")));

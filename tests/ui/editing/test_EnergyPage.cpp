@@ -184,6 +184,62 @@ TEST_F(EnergyVectorsTest, CoversBelowAHundredPerCentAreSaid)
     }
 }
 
+// A cell keeps what it can store: typed text that is no share is refused
+// with its range and the stored value shows again.
+TEST_F(EnergyVectorsTest, TypedCellsStoreWhatTheyShowOrAreRefused)
+{
+    const struct {
+        int column;
+        const char *typed;
+        double stored; // percent; < 0: refused
+    } rows[] = {
+        {2, "12.5", 12.5}, {2, "12,5", 12.5}, {2, "abc", -1}, {2, "-3", -1},
+        {2, "101", -1},    {3, "350", 350},   {3, "abc", -1}, {3, "-1", -1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.typed) + " in column " + std::to_string(row.column));
+        Use.vectors.clear();
+        Prompts->Prompts.clear();
+        Dialog.Prepare(Use, TLCAConsumer::enHeating, TLCANorm::cnMinergieEco);
+        Dialog.bb__AddClick();
+        Dialog.SetCover(0, 40);
+        Dialog.SetEfficiency(0, 90);
+        const QString before = Dialog.dgVectors->item(0, row.column)->text();
+        Dialog.dgVectors->item(0, row.column)->setText(QString::fromLatin1(row.typed));
+        QApplication::processEvents();
+        if (row.stored >= 0) {
+            EXPECT_TRUE(Prompts->Prompts.isEmpty());
+            Prompts->Answers = {mrYes};
+            ASSERT_TRUE(Dialog.bb__OkClick());
+            ASSERT_EQ(Use.vectors.size(), 1);
+            const double stored =
+                row.column == 2 ? Use.vectors[0].input.cover : Use.vectors[0].input.efficiency;
+            EXPECT_DOUBLE_EQ(stored, row.stored / 100);
+        } else {
+            ASSERT_EQ(Prompts->Prompts.size(), 1);
+            EXPECT_TRUE(Prompts->Prompts[0].Text.contains(QString::fromLatin1(row.typed)))
+                << Prompts->Prompts[0].Text.toStdString();
+            EXPECT_EQ(Dialog.dgVectors->item(0, row.column)->text(), before);
+        }
+    }
+}
+
+// Shares that add up to 100 as typed are taken as 100, whatever the
+// rounding of their sum.
+TEST_F(EnergyVectorsTest, SharesThatAddUpToAHundredAsTypedAreWhole)
+{
+    Dialog.Prepare(Use, TLCAConsumer::enHeating, TLCANorm::cnMinergieEco);
+    const double shares[] = {33.4, 33.3, 33.3};
+    for (int i = 0; i < 3; ++i) {
+        Dialog.bb__AddClick();
+        Dialog.SetCover(i, shares[i]);
+        Dialog.SetEfficiency(i, 100);
+    }
+    EXPECT_TRUE(Dialog.bb__OkClick());
+    EXPECT_TRUE(Prompts->Prompts.isEmpty());
+    EXPECT_EQ(Use.vectors.size(), 3);
+}
+
 TEST_F(EnergyVectorsTest, AnEfficiencyOfZeroIsRefused)
 {
     Dialog.Prepare(Use, TLCAConsumer::enDHW, TLCANorm::cnMinergieEco);
