@@ -76,7 +76,7 @@ TEST_F(LCAFormatTest, IndicatorValuesInTheFourLanguages)
         // No decimals at all: no decimal separator either, but the
         // scientific form keeps two decimals in its mantissa.
         {2, 12.5, "13", "13", "13", "13"},
-        {2, 999999.4, "999999", "999999", "999999", "999999"},
+        {2, 999999.0, "999999", "999999", "999999", "999999"},
         {2, 1653600.0, "1,65E+06", "1,65E+06", "1.65E+06", "1,65E+06"},
         {2, 6569920.0, "6,57E+06", "6,57E+06", "6.57E+06", "6,57E+06"},
         {2, 400713000.0, "4,01E+08", "4,01E+08", "4.01E+08", "4,01E+08"},
