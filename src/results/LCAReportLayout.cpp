@@ -7,6 +7,7 @@
 
 #include "results/ReportChart.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -79,6 +80,15 @@ struct TLayoutState {
         TReportView *r = nullptr;
         TReportView *name = nullptr; // widens when R is hidden
         double nameWidth = 0;
+        double rWidth = 6;
+        // Columns between the name and R: they move right as much.
+        std::vector<std::pair<TReportView *, double>> between;
+    };
+    // Lines of a block that close up when some of them are hidden.
+    struct TLines {
+        TReportBand *band = nullptr;
+        std::vector<std::vector<TReportView *>> rows;
+        double top = 0, step = 5, bottom = 0;
     };
     std::vector<TIndColumns> indColumns;
     std::vector<TFieldColumn> fieldColumns;
@@ -86,6 +96,7 @@ struct TLayoutState {
     std::vector<TRenoColumn> renoColumns;
     std::vector<TReportView *> matGuiHeadings;
     std::vector<TReportView *> manufWarnings;
+    TLines renovLines;
 };
 
 // Two indicator value columns at x, each w wide.
@@ -265,14 +276,16 @@ void TdmReportLCA::BuildLCAMinergieECO()
 
     // evaluation table
     const auto limitsTable = [&](TReportBand &b, const QString &suffix, const QString &headVar) {
+        // The captions of the second table keep their dictionary idents.
+        const QString captionSuffix = suffix.isEmpty() ? QString() : QStringLiteral("__") + suffix.mid(1);
         Memo(b, QStringLiteral("meLimHead") + suffix, 0, 0, 80, 5, QStringLiteral("[%1]").arg(headVar), 9,
              true);
-        Memo(b, QStringLiteral("me__LCArep_Result") + suffix, 80, 0, 30, 5, QStringLiteral("Résultat"), 8,
-             true);
-        Memo(b, QStringLiteral("me__LCArep_Target") + suffix, 110, 0, 30, 5, QStringLiteral("Valeur cible"),
+        Memo(b, QStringLiteral("me__LCArep_Result") + captionSuffix, 80, 0, 30, 5, QStringLiteral("Résultat"),
              8, true);
-        Memo(b, QStringLiteral("me__LCArep_Limit") + suffix, 140, 0, 30, 5, QStringLiteral("Valeur limite"),
-             8, true);
+        Memo(b, QStringLiteral("me__LCArep_Target") + captionSuffix, 110, 0, 30, 5,
+             QStringLiteral("Valeur cible"), 8, true);
+        Memo(b, QStringLiteral("me__LCArep_Limit") + captionSuffix, 140, 0, 30, 5,
+             QStringLiteral("Valeur limite"), 8, true);
         Memo(b, QStringLiteral("meUnitLimit") + suffix, 170, 0, 20, 5,
              QStringLiteral("[unitLimit%1]").arg(suffix), 7);
         const char *const rows[][4] = {{"me__LCArep_Materials", "Matériaux", "imp_mat", "limitMat"},
@@ -280,7 +293,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
                                        {"me__LCArep_Total", "Total", "imp_total", "limit"}};
         double ry = 6;
         for (const auto &row : rows) {
-            Memo(b, QLatin1String(row[0]) + suffix, 0, ry, 80, 5, QString::fromUtf8(row[1]));
+            Memo(b, QLatin1String(row[0]) + captionSuffix, 0, ry, 80, 5, QString::fromUtf8(row[1]));
             Num(b, QStringLiteral("meLimV_%1%2").arg(QLatin1String(row[2]), suffix), 80, ry, 30, 5,
                 QStringLiteral("[%1%2]").arg(QLatin1String(row[2]), suffix), QString());
             for (int k = 1; k <= 2; ++k)
@@ -336,12 +349,18 @@ void TdmReportLCA::BuildLCAMinergieECO()
     Memo(building, QStringLiteral("me__LCArep_Building"), 0, 2, kWidth, 6, QStringLiteral("Bâtiment"), 11,
          true);
     Memo(building, QStringLiteral("me__LCArep_Lifespan"), 0, 9, 80, 5, QStringLiteral("Durée de vie"));
-    Memo(building, QStringLiteral("meLifespan"), 80, 9, 40, 5, QStringLiteral("{buildingLifespan} [ans]"))
-        .Braces = true;
+    TReportView &lifespan =
+        Memo(building, QStringLiteral("meLifespan"), 80, 9, 20, 5, QStringLiteral("{buildingLifespan}"));
+    lifespan.Braces = true;
+    lifespan.Alignment = Qt::AlignRight | Qt::AlignTop;
+    Memo(building, QStringLiteral("me__LCArep_YearsUnit"), 101, 9, 30, 5, Static("[ans]"));
     Memo(building, QStringLiteral("me__LCArep_RefArea"), 0, 14, 80, 5,
          QStringLiteral("Surface de référence pour calcul LCA"));
-    Memo(building, QStringLiteral("meRefArea"), 80, 14, 40, 5, QStringLiteral("{refFloorArea} [m²]")).Braces =
-        true;
+    TReportView &refArea =
+        Memo(building, QStringLiteral("meRefArea"), 80, 14, 20, 5, QStringLiteral("{refFloorArea}"));
+    refArea.Braces = true;
+    refArea.Alignment = Qt::AlignRight | Qt::AlignTop;
+    Memo(building, QStringLiteral("meRefAreaUnit"), 101, 14, 30, 5, Static("[m²]"));
     Memo(building, QStringLiteral("me__LCArep_Params"), 0, 20, kWidth, 5, QStringLiteral("Paramètres"), 9,
          true);
     Memo(building, QStringLiteral("me__LCArep_Shuttering"), 0, 26, 80, 5,
@@ -395,14 +414,20 @@ void TdmReportLCA::BuildLCAMinergieECO()
         TReportBand &b = r.AddData(QLatin1String(name), 6 + 5 * double(lines.size()), QString());
         Memo(b, QLatin1String(heading), 0, 0, kWidth, 5, QString::fromUtf8(headingText), 9, true);
         double qy = 6;
+        TLayoutState::TLines block{&b, {}, qy, 5, 0};
         for (const auto &l : lines) {
+            std::vector<TReportView *> row;
             if (*l[0])
-                Memo(b, QLatin1String(l[0]), 0, qy, 110, 5, QString::fromUtf8(l[1]));
-            Memo(b, QStringLiteral("meQ_%1_%2").arg(QLatin1String(name)).arg(int(qy)), 110, qy, 80, 5,
-                 QString::fromUtf8(l[2]))
-                .Braces = true;
+                row.push_back(&Memo(b, QLatin1String(l[0]), 0, qy, 110, 5, QString::fromUtf8(l[1])));
+            TReportView &v = Memo(b, QStringLiteral("meQ_%1_%2").arg(QLatin1String(name)).arg(int(qy)), 110,
+                                  qy, 80, 5, QString::fromUtf8(l[2]));
+            v.Braces = true;
+            row.push_back(&v);
+            block.rows.push_back(row);
             qy += 5;
         }
+        if (QLatin1String(name) == QLatin1String("baQuickRenovInst"))
+            st->renovLines = block;
         return &b;
     };
     TReportBand *lux =
@@ -477,8 +502,9 @@ void TdmReportLCA::BuildLCAMinergieECO()
         TReportBand &gf = g.AddFooter(QStringLiteral("baGlobalResultsFooter"), 6);
         Memo(gf, QStringLiteral("me__LCArep_Total__G"), 0, 0, 60, 5, QStringLiteral("Total"), 8, true);
         for (int i = 1; i <= 4; ++i)
+            // Grouped as the rows above it are.
             Num(gf, QStringLiteral("meGlobTot%1").arg(i), 80 + 27.5 * (i - 1), 0, 27.5, 5,
-                QStringLiteral("[imptotal_%1]").arg(i), QStringLiteral("%2.1f"))
+                QStringLiteral("[imptotal_%1]").arg(i), QStringLiteral("%2.1n"))
                 .Font.Bold = true;
     }
     TReportBand &detHead = r.AddData(QStringLiteral("baDetailedHeading"), 8, QString());
@@ -582,9 +608,19 @@ void TdmReportLCA::BuildLCAMinergieECO()
                                        QRectF(110, 0.5, 4, 4));
         ck.DataSource = QStringLiteral("dfLCATechnical");
         ck.DataField = QStringLiteral("renovated");
+        // Without renovation the name takes the room of R: the factor and
+        // the unit move right.
         TReportView *name = r.FindView(QStringLiteral("baTechnical_name"));
-        st->renoColumns.push_back({&rh, nullptr, 0});
-        st->renoColumns.push_back({&ck, nullptr, 0});
+        const double rWidth = 119 - 105;
+        std::vector<std::pair<TReportView *, double>> rowBetween, headBetween;
+        for (const char *n : {"baTechnical_factor", "baTechnical_unity"})
+            if (TReportView *v = r.FindView(QLatin1String(n)))
+                rowBetween.push_back({v, v->Rect.left()});
+        for (const char *n : {"me__LCArep_Factor__baTechnical", "me__LCArep_Unity__baTechnical"})
+            if (TReportView *v = r.FindView(QLatin1String(n)))
+                headBetween.push_back({v, v->Rect.left()});
+        st->renoColumns.push_back({&rh, nullptr, 0, rWidth, headBetween});
+        st->renoColumns.push_back({&ck, name, name->Rect.width(), rWidth, rowBetween});
         TReportView *techLife = r.FindView(QStringLiteral("baTechnical_lifespan"));
         tech.BeforePrint = [&r, techLife, name](TReportBand &b) {
             IReportDataSource *ds = r.DataSource(QStringLiteral("dfLCATechnical"));
@@ -660,7 +696,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
              Static("Durée vie\n[années]"), 6, true);
         Memo(s, QStringLiteral("me__LCArep_Mass__%1").arg(f), 133, 6, 17, 9, Static("Masse [kg]"), 6, true);
         IndHeadings(*st, s, QStringLiteral("baMod%1Sec").arg(f), mInd, 6, mw, 9, true);
-        st->renoColumns.push_back({&rh, &dbh, dbh.Rect.width()});
+        st->renoColumns.push_back({&rh, &dbh, dbh.Rect.width(), 6, {}});
         const QString lsrc = src + QStringLiteral("Layers");
         TReportBand &l = s.AddDetail(QStringLiteral("baMod%1Layers").arg(f), 5, lsrc);
         const QString p = QStringLiteral("baMod%1L").arg(f);
@@ -672,7 +708,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
             l.AddView(TReportViewKind::CheckBox, p + QStringLiteral("_ren"), QRectF(114, 0.5, 4, 4));
         ck.DataSource = lsrc;
         ck.DataField = QStringLiteral("renovated");
-        st->renoColumns.push_back({&ck, &dbv, dbv.Rect.width()});
+        st->renoColumns.push_back({&ck, &dbv, dbv.Rect.width(), 6, {}});
         Num(l, p + QStringLiteral("_life"), 119, 0, 14, 5, Field(lsrc, "lifespan"), QString());
         Num(l, p + QStringLiteral("_mass"), 133, 0, 17, 5, Field(lsrc, "massCalc"), QString());
         IndValues(*st, l, p, lsrc, mInd, 0, mw, 5, true);
@@ -698,7 +734,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
         Memo(m, QStringLiteral("me__LCArep_LifeYears__W"), 133, 5, 17, 9, Static("Durée vie\n[années]"), 6,
              true);
         IndHeadings(*st, m, QStringLiteral("baModWindowH"), mInd, 5, mw, 9, true);
-        st->renoColumns.push_back({&rh, &dbh, dbh.Rect.width()});
+        st->renoColumns.push_back({&rh, &dbh, dbh.Rect.width(), 6, {}});
         for (const auto &[part, label] :
              {std::pair{"Frame", "Cadre"}, std::pair{"Glazing", "Vitrage"}, std::pair{"Shutter", "Store"}}) {
             const QString psrc = src + QLatin1String(part);
@@ -706,14 +742,14 @@ void TdmReportLCA::BuildLCAMinergieECO()
             TReportBand &b = m.AddDetail(p, 5, psrc);
             Memo(b, QStringLiteral("me__LCArep_Win%1").arg(QLatin1String(part)), 2, 0, 25, 5,
                  QString::fromUtf8(label), 7);
-            Num(b, p + QStringLiteral("_pct"), 27, 0, 15, 5, Field(psrc, "areaPercent"), QString());
+            Num(b, p + QStringLiteral("_pct"), 27, 0, 13, 5, Field(psrc, "areaPercent"), QString());
             Memo(b, p + QStringLiteral("_gui"), 42, 0, 40, 5, Field(psrc, "nameGui"), 7);
             TReportView &dbv = Memo(b, p + QStringLiteral("_db"), 82, 0, 45, 5, Field(psrc, "name"), 7);
             TReportView &ck =
                 b.AddView(TReportViewKind::CheckBox, p + QStringLiteral("_ren"), QRectF(128, 0.5, 4, 4));
             ck.DataSource = psrc;
             ck.DataField = QStringLiteral("renovated");
-            st->renoColumns.push_back({&ck, &dbv, dbv.Rect.width()});
+            st->renoColumns.push_back({&ck, &dbv, dbv.Rect.width(), 6, {}});
             Num(b, p + QStringLiteral("_life"), 133, 0, 17, 5, Field(psrc, "lifespan"), QString());
             IndValues(*st, b, p, psrc, mInd, 0, mw, 5, true);
             MaterialRowRule(r, b, psrc, p, false, false);
@@ -729,6 +765,16 @@ void TdmReportLCA::BuildLCAMinergieECO()
          "");
     if (TReportBand *ef = r.FindBand(QStringLiteral("baEnergyFooter")))
         ef->Visible = false;
+    if (TReportBand *eh = r.FindBand(QStringLiteral("baEnergyHeader"))) {
+        // "Résultat" under each indicator.
+        TReportView &a = Memo(*eh, QStringLiteral("me__LCArep_Result__E1"), ind, 12, iw, 4,
+                              QStringLiteral("Résultat"), 7, true);
+        TReportView &b = Memo(*eh, QStringLiteral("me__LCArep_Result__E2"), ind + iw, 12, iw, 4,
+                              QStringLiteral("Résultat"), 7, true);
+        a.Alignment = b.Alignment = Qt::AlignRight | Qt::AlignTop;
+        st->indColumns.push_back({&a, &b, iw, false});
+        eh->Height = 17;
+    }
 
     // -- the rules, once before the first page
     r.OnStartReport = [st](TReport &rep) {
@@ -745,8 +791,11 @@ void TdmReportLCA::BuildLCAMinergieECO()
         // 1
         for (const auto &c : st->renoColumns) {
             c.r->Visible = isRenov;
+            const double widen = isRenov ? 0 : c.rWidth;
             if (c.name)
-                c.name->Rect.setWidth(c.nameWidth + (isRenov ? 0 : 6));
+                c.name->Rect.setWidth(c.nameWidth + widen);
+            for (const auto &[view, x] : c.between)
+                view->Rect.moveLeft(x + widen);
         }
         // 2, 3
         const bool luxQuick =
@@ -808,6 +857,19 @@ void TdmReportLCA::BuildLCAMinergieECO()
             SetView(rep, n, evac);
         SetView(rep, "me__LCArep_RenDiff", !before2016);
         SetView(rep, "meQ_baQuickRenovInst_41", !before2016);
+        // The lines left close up: no blank row where one is hidden.
+        if (const TLayoutState::TLines &block = st->renovLines; block.band) {
+            double y = block.top;
+            for (const auto &row : block.rows) {
+                const bool shown =
+                    std::any_of(row.begin(), row.end(), [](const TReportView *v) { return v->Visible; });
+                for (TReportView *v : row)
+                    v->Rect.moveTop(y);
+                if (shown)
+                    y += block.step;
+            }
+            block.band->Height = y + block.bottom;
+        }
         // 9
         const bool technical = Is1(rep, "showTechnical");
         SetBand(rep, "baGlobalResults", Is1(rep, "showAllTotals"));
@@ -857,7 +919,8 @@ void TdmReportLCA::BuildLCAPird()
     Memo(t, QStringLiteral("me__LCArep_dAgainst"), 0, 21, 30, 5, QStringLiteral("Contre:"));
     Memo(t, QStringLiteral("meAgainst"), 30, 21, 60, 5, QStringLiteral("[against]"));
     Memo(t, QStringLiteral("me__LCArep_dLifespan"), 100, 16, 35, 5, QStringLiteral("Durée de vie:"));
-    Memo(t, QStringLiteral("meBls"), 135, 16, 55, 5, QStringLiteral("[bls] ans"));
+    // The lifespan carries its unit ("60 ans").
+    Memo(t, QStringLiteral("meBls"), 135, 16, 55, 5, QStringLiteral("[bls]"));
     Memo(t, QStringLiteral("me__LCArep_dProjectType"), 100, 21, 35, 5, QStringLiteral("Type de projet:"));
     Memo(t, QStringLiteral("meProjectType"), 135, 21, 55, 5, QStringLiteral("[projectType]"));
     Memo(t, QStringLiteral("me__LCArep_dKBOB"), 90, 28, 45, 5, QStringLiteral("données KBOB"), 8, true);

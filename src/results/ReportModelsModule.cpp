@@ -13,6 +13,8 @@
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
 
+#include <QScopeGuard>
+
 namespace
 {
 
@@ -201,6 +203,11 @@ TdmReportModels::TdmReportModels(QObject *parent) : QObject(parent)
     AssignElementsDS(nullptr);
     BuildModelsReport(*FfrModels, *this);
     BuildMaterialsLegendReport(*FfrMaterialsLegend, *this);
+    // The program logo in every logo view of the report.
+    const QImage logo = TReportServices::GetLogo();
+    for (int i = 0; i <= 10; ++i)
+        if (TReportView *v = FfrModels->FindView(QStringLiteral("imLogo%1").arg(i)))
+            v->Picture = logo;
     if (TReportView *v = FfrModels->FindView(QStringLiteral("me__LCArep_MaterialGUIKBob")))
         FLCAGuiCaption = v->Text;
 }
@@ -414,9 +421,10 @@ void TdmReportModels::ShowMaterialReport(TMatReportOption option, bool emptyTabl
 
 void TdmReportModels::ShowPirdMaterialReport(TReportChecks checks)
 {
+    // The models go, whether the report came or failed.
+    const auto emptied = qScopeGuard([this] { EmptyTables(); });
     FillReportVariables(checks);
     ShowReport(*FfrModels);
-    EmptyTables();
 }
 
 QImage TdmReportModels::ModelUpdateConstructionPict() const
