@@ -266,6 +266,78 @@ struct TBandInstance {
     std::vector<TReportPrimitive> Items;
 };
 
+// Cuts a band at `room` (mm from its top): what ends above stays in `band`,
+// the rest goes to `rest`, moved up. A text crossing the cut keeps the
+// lines that end above it and gives the others to `rest`; anything else
+// crossing it goes whole to `rest`, and what stood under it moves down as
+// far. False when nothing would stay above the cut.
+bool SplitBand(TBandInstance &band, double room, TBandInstance &rest)
+{
+    const TBandInstance whole = band;
+    rest = TBandInstance();
+    std::vector<TReportPrimitive> keep;
+    std::vector<std::pair<TReportPrimitive, bool>> moved; // with: crossed the cut
+    double drop = 0;
+    bool any = false;
+    for (TReportPrimitive &p : band.Items) {
+        if (p.Rect.bottom() <= room + 1e-6) {
+            keep.push_back(std::move(p));
+            any = true;
+            continue;
+        }
+        if (p.Rect.top() >= room - 1e-6) {
+            p.Rect.translate(0, -room);
+            moved.push_back({std::move(p), false});
+            continue;
+        }
+        if (p.Kind == TReportPrimitive::TKind::Text && !p.Lines.empty()) {
+            const TTextMetrics &m = Metrics(p.Font);
+            const double limit = room - p.Rect.top();
+            std::size_t fit = 0;
+            while (fit < p.Lines.size() && p.Lines[fit].Baseline + m.Descent <= limit + kFitTolerance)
+                ++fit;
+            if (fit > 0) {
+                TReportPrimitive above = p;
+                above.Lines.resize(fit);
+                above.Rect.setHeight(limit);
+                keep.push_back(std::move(above));
+                any = true;
+            }
+            if (fit < p.Lines.size()) {
+                const double up = p.Lines[fit].Baseline - m.Ascent;
+                // The first line left starts the next part: what stood
+                // under the text moves down as far as that line did.
+                drop = std::max(drop, room - (p.Rect.top() + up));
+                p.Lines.erase(p.Lines.begin(), p.Lines.begin() + std::ptrdiff_t(fit));
+                for (TReportTextLine &l : p.Lines)
+                    l.Baseline -= up;
+                p.Rect = QRectF(p.Rect.left(), 0, p.Rect.width(), p.Rect.height() - up);
+                moved.push_back({std::move(p), true});
+            }
+            continue;
+        }
+        drop = std::max(drop, room - p.Rect.top());
+        p.Rect.moveTop(0);
+        moved.push_back({std::move(p), true});
+    }
+    // Nothing fits above the cut, or nothing would be left for the next
+    // page than there was: the band stays whole.
+    if (!any || whole.Height - room + drop >= whole.Height - 1e-6) {
+        band = whole;
+        rest = TBandInstance();
+        return false;
+    }
+    for (auto &[p, crossed] : moved) {
+        if (!crossed)
+            p.Rect.translate(0, drop);
+        rest.Items.push_back(std::move(p));
+    }
+    rest.Height = band.Height - room + drop;
+    band.Items = std::move(keep);
+    band.Height = room;
+    return true;
+}
+
 struct TEvent {
     enum class TKind { Band, BeginKeep, EndKeep, PushHeader, PopHeader, NewPage };
     TKind Kind;
@@ -605,7 +677,18 @@ class TRunner
             FinishPage();
             StartPage();
         }
-        Put(inst);
+        // A band taller than a page goes on over the next pages.
+        TBandInstance rest = inst;
+        while (Y + rest.Height > Limit() + 1e-6) {
+            TBandInstance next;
+            if (!SplitBand(rest, Limit() - Y, next))
+                break;
+            Put(rest);
+            FinishPage();
+            StartPage();
+            rest = std::move(next);
+        }
+        Put(rest);
     }
 
     void Paginate()

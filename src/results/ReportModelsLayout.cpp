@@ -421,7 +421,8 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     b.Named(cons, QStringLiteral("me__Exterior"), QRectF(dx - 32, 0, 30, 4), QStringLiteral("Extérieur"))
         .Alignment = Qt::AlignRight | Qt::AlignTop;
     b.Named(cons, QStringLiteral("meTop"), QRectF(0, 0, 30, 4), QStringLiteral("Haut"));
-    b.Named(cons, QStringLiteral("meBottom"), QRectF(0, 61 - 4, 30, 4), QStringLiteral("Bas"));
+    const double drawingBottom = 6 + MatModelViews::DisplayPictureH / kReportUnitsPerMm;
+    b.Named(cons, QStringLiteral("meBottom"), QRectF(0, drawingBottom + 0.5, 30, 4), QStringLiteral("Bas"));
     b.Cap(cons, QStringLiteral("UValue"), QRectF(dx, 6, 30, 4), QStringLiteral("Valeur U"));
     b.Val(cons, QStringLiteral("meUValue"), QRectF(dx + 30, 6, 40, 4),
           QStringLiteral("{dfModelsWall.\"UValue\"} [W/m²K]"), QStringLiteral("%2.3n"))
@@ -445,8 +446,9 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     other.Html = true;
     other.Stretch = true;
     // Under the drawing and its bottom caption.
-    b.Val(cons, QStringLiteral("meNormUsed"), QRectF(0, 62, W, 4), Field("dfModelsWall", "NormUsed"));
-    cons.Height = 66;
+    b.Val(cons, QStringLiteral("meNormUsed"), QRectF(0, drawingBottom + 5, W, 4),
+          Field("dfModelsWall", "NormUsed"));
+    cons.Height = drawingBottom + 9;
     cons.Stretch = true;
 
     TReportBand &meteo = cons.AddChildBand(QStringLiteral("ChildConsMeteo"), 5);

@@ -300,7 +300,10 @@ void GenerateLongGermanProject(const QStringList &constructions, TLCANorm norm,
     project->CommentContain0 = QStringLiteral(
         "Die Aussenwände werden mit einer hinterlüfteten Fassadenbekleidung aus unbehandelter Lärche "
         "ausgeführt. "
-        "Die Wärmebrücken der Balkonanschlüsse sind mit thermisch getrennten Kragplattenanschlüssen gelöst.");
+        "Die Wärmebrücken der Balkonanschlüsse sind mit thermisch getrennten Kragplattenanschlüssen "
+        "gelöst.\r\n");
+    // A comment longer than a page.
+    project->CommentContain0 = project->CommentContain0.repeated(45);
     int n = 0;
     for (TPirdElem *e : project->ElementsList()) {
         ++n;

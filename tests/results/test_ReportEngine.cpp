@@ -353,6 +353,34 @@ TEST_F(ReportLayout, AMemoThatDoesNotGrowIsCutToItsBox)
             EXPECT_TRUE(l.View.adjusted(-0.1, -0.1, 0.1, 0.1).contains(l.Box)) << l.ViewName.toStdString();
 }
 
+// A text longer than a page goes on over the next pages, line by line;
+// what stood under it follows it.
+TEST_F(ReportLayout, ATextLongerThanAPageGoesOnOverTheNextPages)
+{
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QStringLiteral("ligne %1").arg(i);
+    TReportView &memo = *Master->Views.front();
+    memo.Text = lines.join(QLatin1Char('\n'));
+    memo.Stretch = true;
+    Master->AddMemo(QStringLiteral("mmAfter"), QRectF(0, 5, 170, 5), QStringLiteral("après"));
+    Master->Details.clear();
+    const TReportDocument doc = PrepareReport(R);
+    ASSERT_GE(doc.PageCount(), 3);
+    QStringList printed;
+    for (int p = 0; p < doc.PageCount(); ++p)
+        for (const TReportPrimitive &item : doc.Pages[size_t(p)].Items)
+            if (item.ViewName == QLatin1String("mmModel"))
+                printed << PrimitiveText(item, p + 1, doc.PageCount()).split(QLatin1Char('\n'));
+    // The three models, each line once and in order.
+    EXPECT_EQ(printed.mid(0, 150), lines);
+    EXPECT_EQ(printed.size(), 3 * 150);
+    const Placed after = Find(doc, QStringLiteral("après"));
+    EXPECT_GT(after.Page, 0);
+    const QStringList faults = ReportLayoutFaults(doc);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
 // The check itself: lines printed on each other, a line outside its view.
 TEST(ReportLayoutCheck, FindsTextsOnEachOtherAndOutsideTheirView)
 {
@@ -361,10 +389,18 @@ TEST(ReportLayoutCheck, FindsTextsOnEachOtherAndOutsideTheirView)
     b.AddMemo(QStringLiteral("a"), QRectF(0, 0, 50, 5), QStringLiteral("Caractéristiques"));
     b.AddMemo(QStringLiteral("b"), QRectF(10, 2, 50, 5), QStringLiteral("thermiques"));
     b.AddMemo(QStringLiteral("c"), QRectF(0, 10, 50, 5), QStringLiteral("Bas"));
+    // A drawing whose caption stands on it.
+    QImage drawing(200, 100, QImage::Format_RGB32);
+    drawing.fill(Qt::gray);
+    b.AddView(TReportViewKind::Picture, QStringLiteral("DisplayPicture"), QRectF(0, 16, 60, 30)).Picture =
+        drawing;
+    b.AddMemo(QStringLiteral("meBottom"), QRectF(0, 40, 30, 5), QStringLiteral("Intérieur"));
     TReportDocument doc = PrepareReport(r);
     QStringList faults = ReportLayoutFaults(doc);
-    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
-    EXPECT_TRUE(faults[0].contains(S("\"Caractéristiques\"")) && faults[0].contains(S("\"thermiques\"")));
+    ASSERT_EQ(faults.size(), 2) << faults.join('\n').toStdString();
+    EXPECT_EQ(faults.filter(S("a \"Caractéristiques\" at (10.0, 10.0) over b \"thermiques\"")).size(), 1);
+    EXPECT_EQ(faults.filter(S("meBottom \"Intérieur\"")).filter(S("over the picture DisplayPicture")).size(),
+              1);
     // A primitive whose lines stand past its box, as a layout that does not
     // move what stands under a grown text leaves it.
     doc.Pages[0].Items[2].Rect.setHeight(1);

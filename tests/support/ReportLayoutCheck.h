@@ -1,9 +1,10 @@
 #pragma once
 
 // The check of a laid-out report as a reader looks at it: on every page no
-// two printed lines stand on each other (beyond a hairline), no line stands
-// outside the view that printed it, and no text was cut to its box. For
-// test programs that link the report engine.
+// two printed lines stand on each other nor on a picture (beyond a
+// hairline), no line stands outside the view that printed it or off the
+// paper, and no text was cut to its box. For test programs that link the
+// report engine.
 
 #include "results/ReportEngine.h"
 
@@ -27,11 +28,36 @@ inline QStringList ReportLayoutFaults(const TReportDocument &document, double ha
             if (p.Clipped)
                 faults << where + QStringLiteral("%1 cut to its box: \"%2\"")
                                       .arg(p.ViewName, PrimitiveText(p, page + 1, document.PageCount()));
+        // Where pictures and charts are painted.
+        std::vector<std::pair<QString, QRectF>> pictures;
+        for (const TReportPrimitive &p : document.Pages[size_t(page)].Items) {
+            if (p.Kind == TReportPrimitive::TKind::Chart && p.Chart)
+                pictures.push_back({p.ViewName, p.Rect});
+            if (p.Kind != TReportPrimitive::TKind::Image || p.Image.isNull())
+                continue;
+            QRectF target = p.Rect;
+            if (p.KeepAspect) {
+                QSizeF size = p.Image.size();
+                size.scale(p.Rect.size(), Qt::KeepAspectRatio);
+                target.setSize(size);
+                if (p.Center)
+                    target.moveCenter(p.Rect.center());
+            }
+            pictures.push_back({p.ViewName, target});
+        }
+        const QRectF paper(QPointF(0, 0), document.Pages[size_t(page)].SizeMm);
         const std::vector<TPrintedLine> lines = PrintedLines(document, page);
         for (const TPrintedLine &l : lines) {
             const QRectF view = l.View.adjusted(-hairlineMm, -hairlineMm, hairlineMm, hairlineMm);
             if (!view.contains(l.Box))
                 faults << where + describe(l) + QStringLiteral(" outside its view");
+            if (!paper.contains(l.Box))
+                faults << where + describe(l) + QStringLiteral(" off the paper");
+            for (const auto &[name, rect] : pictures) {
+                const QRectF both = l.Box.intersected(rect);
+                if (both.width() > hairlineMm && both.height() > hairlineMm)
+                    faults << where + describe(l) + QStringLiteral(" over the picture ") + name;
+            }
         }
         for (std::size_t i = 0; i < lines.size(); ++i)
             for (std::size_t j = i + 1; j < lines.size(); ++j) {
