@@ -69,6 +69,7 @@ struct TLayoutState {
         TReportView *first = nullptr;
         TReportView *second = nullptr;
         double firstWidth = 0;
+        double column = 0;   // what the first one takes more when alone
         bool models = false; // on the models page: only in full mode
     };
     struct TFieldColumn {
@@ -99,43 +100,48 @@ struct TLayoutState {
     TLines renovLines;
 };
 
+// The two indicator columns at x, each w wide, right-aligned: each keeps a
+// gutter on its left so that two of them never read as one.
+constexpr double kGutter = 1;
+
 // Two indicator value columns at x, each w wide.
 void IndValues(TLayoutState &st, TReportBand &band, const QString &prefix, const QString &source, double x,
                double y, double w, double h, bool models = false)
 {
-    TReportView &a =
-        Num(band, prefix + QStringLiteral("_v1"), x, y, w, h, QString(), QStringLiteral("#,##0.###"));
-    TReportView &b =
-        Num(band, prefix + QStringLiteral("_v2"), x + w, y, w, h, QString(), QStringLiteral("#,##0.###"));
+    TReportView &a = Num(band, prefix + QStringLiteral("_v1"), x + kGutter, y, w - kGutter, h, QString(),
+                         QStringLiteral("#,##0.###"));
+    TReportView &b = Num(band, prefix + QStringLiteral("_v2"), x + w + kGutter, y, w - kGutter, h, QString(),
+                         QStringLiteral("#,##0.###"));
     st.fieldColumns.push_back({&a, source, 1});
     st.fieldColumns.push_back({&b, source, 2});
-    st.indColumns.push_back({&a, &b, w, models});
+    st.indColumns.push_back({&a, &b, w - kGutter, w, models});
 }
 
 // Two indicator variable values (totals) at x.
 void IndTotals(TLayoutState &st, TReportBand &band, const QString &prefix, const QString &var1,
                const QString &var2, double x, double y, double w, double h)
 {
-    TReportView &a = Num(band, prefix + QStringLiteral("_t1"), x, y, w, h, QStringLiteral("[%1]").arg(var1));
-    TReportView &b =
-        Num(band, prefix + QStringLiteral("_t2"), x + w, y, w, h, QStringLiteral("[%1]").arg(var2));
+    TReportView &a = Num(band, prefix + QStringLiteral("_t1"), x + kGutter, y, w - kGutter, h,
+                         QStringLiteral("[%1]").arg(var1));
+    TReportView &b = Num(band, prefix + QStringLiteral("_t2"), x + w + kGutter, y, w - kGutter, h,
+                         QStringLiteral("[%1]").arg(var2));
     a.Font.Bold = b.Font.Bold = true;
-    st.indColumns.push_back({&a, &b, w, false});
+    st.indColumns.push_back({&a, &b, w - kGutter, w, false});
 }
 
 // The unit headings of the two indicator columns.
 void IndHeadings(TLayoutState &st, TReportBand &band, const QString &prefix, double x, double y, double w,
                  double h, bool models = false)
 {
-    TReportView &a =
-        Memo(band, prefix + QStringLiteral("_u1"), x, y, w, h, QStringLiteral("[INDunit1]"), 7, true);
-    TReportView &b =
-        Memo(band, prefix + QStringLiteral("_u2"), x + w, y, w, h, QStringLiteral("[INDunit2]"), 7, true);
+    TReportView &a = Memo(band, prefix + QStringLiteral("_u1"), x + kGutter, y, w - kGutter, h,
+                          QStringLiteral("[INDunit1]"), 7, true);
+    TReportView &b = Memo(band, prefix + QStringLiteral("_u2"), x + w + kGutter, y, w - kGutter, h,
+                          QStringLiteral("[INDunit2]"), 7, true);
     a.Html = b.Html = true;
     a.Alignment = b.Alignment = Qt::AlignRight | Qt::AlignTop;
     st.unitHeadings1.push_back(&a);
     st.unitHeadings2.push_back(&b);
-    st.indColumns.push_back({&a, &b, w, models});
+    st.indColumns.push_back({&a, &b, w - kGutter, w, models});
 }
 
 QString Field(const QString &source, const char *field)
@@ -767,12 +773,12 @@ void TdmReportLCA::BuildLCAMinergieECO()
         ef->Visible = false;
     if (TReportBand *eh = r.FindBand(QStringLiteral("baEnergyHeader"))) {
         // "Résultat" under each indicator.
-        TReportView &a = Memo(*eh, QStringLiteral("me__LCArep_Result__E1"), ind, 12, iw, 4,
-                              QStringLiteral("Résultat"), 7, true);
-        TReportView &b = Memo(*eh, QStringLiteral("me__LCArep_Result__E2"), ind + iw, 12, iw, 4,
-                              QStringLiteral("Résultat"), 7, true);
+        TReportView &a = Memo(*eh, QStringLiteral("me__LCArep_Result__E1"), ind + kGutter, 12, iw - kGutter,
+                              4, QStringLiteral("Résultat"), 7, true);
+        TReportView &b = Memo(*eh, QStringLiteral("me__LCArep_Result__E2"), ind + iw + kGutter, 12,
+                              iw - kGutter, 4, QStringLiteral("Résultat"), 7, true);
         a.Alignment = b.Alignment = Qt::AlignRight | Qt::AlignTop;
-        st->indColumns.push_back({&a, &b, iw, false});
+        st->indColumns.push_back({&a, &b, iw - kGutter, iw, false});
         eh->Height = 17;
     }
 
@@ -883,7 +889,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
             const bool secondShows = two && (!c.models || isFull);
             c.second->Visible = secondShows;
             c.first->Visible = !c.models || isFull;
-            c.first->Rect.setWidth(c.firstWidth * (two ? 1 : 2));
+            c.first->Rect.setWidth(c.firstWidth + (two ? 0 : c.column));
         }
         // 11
         const bool energy = Is1(rep, "showEnergy") && isFull;
@@ -926,20 +932,22 @@ void TdmReportLCA::BuildLCAPird()
     Memo(t, QStringLiteral("me__LCArep_dKBOB"), 90, 28, 45, 5, QStringLiteral("données KBOB"), 8, true);
     Memo(t, QStringLiteral("me__LCArep_dManuf"), 140, 28, 45, 5, QStringLiteral("données fabricants"), 8,
          true);
-    const char *const rows[][4] = {{"me__LCArep_dNRE", "Energie non renouvelable:", "[MJ/m²]", "nre"},
-                                   {"me__LCArep_dCED", "Energie grise totale:", "[MJ/m²]", "ced"},
-                                   {"me__LCArep_dGWP", "CO2 équivalent:", "[kgCO2/m²]", "gwp"},
-                                   {"me__LCArep_dUBP", "Ecopoints :", "[pt/m²]", "ubp"}};
+    // The values are per m² of element and per year: their units say so,
+    // in the units of the connected data.
+    const char *const rows[][3] = {{"me__LCArep_dNRE", "Energie non renouvelable:", "nre"},
+                                   {"me__LCArep_dCED", "Energie grise totale:", "ced"},
+                                   {"me__LCArep_dGWP", "CO2 équivalent:", "gwp"},
+                                   {"me__LCArep_dUBP", "Ecopoints :", "ubp"}};
     double y = 34;
     for (const auto &row : rows) {
         Memo(t, QLatin1String(row[0]), 0, y, 60, 5, QString::fromUtf8(row[1]));
-        Memo(t, QStringLiteral("meUnit_%1").arg(QLatin1String(row[3])), 60, y, 28, 5,
-             QString::fromUtf8(row[2]))
+        Memo(t, QStringLiteral("meUnit_%1").arg(QLatin1String(row[2])), 60, y, 28, 5,
+             QStringLiteral("{unit_%1}").arg(QLatin1String(row[2])))
             .Braces = true;
-        Num(t, QStringLiteral("me_%1_kbob").arg(QLatin1String(row[3])), 90, y, 45, 5,
-            QStringLiteral("[%1_kbob]").arg(QLatin1String(row[3])), QString());
-        Num(t, QStringLiteral("me_%1_manuf").arg(QLatin1String(row[3])), 140, y, 45, 5,
-            QStringLiteral("[%1_manuf]").arg(QLatin1String(row[3])), QString());
+        Num(t, QStringLiteral("me_%1_kbob").arg(QLatin1String(row[2])), 90, y, 45, 5,
+            QStringLiteral("[%1_kbob]").arg(QLatin1String(row[2])), QString());
+        Num(t, QStringLiteral("me_%1_manuf").arg(QLatin1String(row[2])), 140, y, 45, 5,
+            QStringLiteral("[%1_manuf]").arg(QLatin1String(row[2])), QString());
         y += 5;
     }
 
@@ -953,16 +961,22 @@ void TdmReportLCA::BuildLCAPird()
     const char *const heads[][4] = {{"me__LCArep_dStructure", "Structure", "0", "18"},
                                     {"me__LCArep_dThick", "Epaiss.\n[cm]", "18", "12"},
                                     {"me__LCArep_dMass", "Masse\n[kg/m3]", "30", "12"},
-                                    {"me__LCArep_dMatGui", "Matériau GUI\nMatériau KBOB", "42", "50"},
-                                    {"me__LCArep_dLife", "Durée vie\n[années]", "92", "14"},
-                                    {"me__LCArep_dNREh", "NRE\n[MJ/m²a]", "112", "18"},
-                                    {"me__LCArep_dCEDh", "CED\n[MJ/m²a]", "130", "18"},
-                                    {"me__LCArep_dGWPh", "GWP\n[kgCO2/m²a]", "148", "20"},
-                                    {"me__LCArep_dUBPh", "UBP\n[pt/m²a]", "168", "16"}};
+                                    {"me__LCArep_dMatGui", "Matériau GUI\nMatériau KBOB", "43", "49"},
+                                    {"me__LCArep_dLife", "Durée vie\n[années]", "92", "14"}};
     for (const auto &h : heads)
         Memo(s, QLatin1String(h[0]), QByteArray(h[2]).toDouble(), 7, QByteArray(h[3]).toDouble(), 10,
              QString::fromUtf8(h[1]), 6, true)
             .Braces = true;
+    // The indicator columns: their abbreviation and the unit of the data.
+    const char *const indHeads[][3] = {
+        {"nre", "113", "17"}, {"ced", "131", "17"}, {"gwp", "149", "19"}, {"ubp", "169", "15"}};
+    for (const auto &h : indHeads) {
+        TReportView &v = Memo(s, QStringLiteral("meIndHead_%1").arg(QLatin1String(h[0])),
+                              QByteArray(h[1]).toDouble(), 7, QByteArray(h[2]).toDouble(), 10,
+                              QStringLiteral("{abr_%1}\n{unit_%1}").arg(QLatin1String(h[0])), 6, true);
+        v.Braces = true;
+        v.Alignment = Qt::AlignRight | Qt::AlignTop;
+    }
     TReportView &rh = Memo(s, QStringLiteral("me__LCArep_dR"), 184, 7, 6, 10, QStringLiteral("R"), 6, true);
     rh.BeforePrint = [&r](TReportView &v) { v.Visible = Var(r, "renovation") == QLatin1String("1"); };
 
@@ -970,18 +984,19 @@ void TdmReportLCA::BuildLCAPird()
     TReportBand &l = s.AddDetail(QStringLiteral("DetailData1"), 9, lsrc);
     Memo(l, QStringLiteral("meStructure"), 0, 0, 18, 5, Field(lsrc, "structure"), 7);
     Num(l, QStringLiteral("meThickness"), 18, 0, 12, 5, Field(lsrc, "thickness"), QString());
+    // Numbers keep a gutter to the texts beside them.
     Num(l, QStringLiteral("meDensity"), 30, 0, 12, 5, Field(lsrc, "density"), QString());
-    Memo(l, QStringLiteral("meNameGui"), 42, 0, 50, 4, Field(lsrc, "nameGui"), 7);
-    Memo(l, QStringLiteral("meNameKBOB"), 42, 4, 50, 4, Field(lsrc, "name"), 7);
-    Num(l, QStringLiteral("meLifespan"), 92, 0, 14, 5, Field(lsrc, "lifespan"), QString());
+    Memo(l, QStringLiteral("meNameGui"), 43, 0, 49, 4, Field(lsrc, "nameGui"), 7);
+    Memo(l, QStringLiteral("meNameKBOB"), 43, 4, 49, 4, Field(lsrc, "name"), 7);
+    Num(l, QStringLiteral("meLifespan"), 92, 0, 13, 5, Field(lsrc, "lifespan"), QString());
     Memo(l, QStringLiteral("me__LCArep_dRowKBOB"), 106, 0, 6, 4, QStringLiteral("KBOB"), 5);
     Memo(l, QStringLiteral("me__LCArep_dRowManuf"), 106, 4, 6, 4, QStringLiteral("Fabr."), 5);
     double x = 112;
     for (const auto &[ind, w] :
          {std::pair{"nre", 18.0}, std::pair{"ced", 18.0}, std::pair{"gwp", 20.0}, std::pair{"ubp", 16.0}}) {
-        Num(l, QStringLiteral("me_%1_k").arg(QLatin1String(ind)), x, 0, w, 4,
+        Num(l, QStringLiteral("me_%1_k").arg(QLatin1String(ind)), x + 1, 0, w - 1, 4,
             QStringLiteral("[%1.\"%2_kbob\"]").arg(lsrc, QLatin1String(ind)), QString());
-        Num(l, QStringLiteral("me_%1_m").arg(QLatin1String(ind)), x, 4, w, 4,
+        Num(l, QStringLiteral("me_%1_m").arg(QLatin1String(ind)), x + 1, 4, w - 1, 4,
             QStringLiteral("[%1.\"%2_manuf\"]").arg(lsrc, QLatin1String(ind)), QString());
         x += w;
     }

@@ -730,7 +730,8 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     const double iw = 30;
     for (int k = 1; k <= 4; ++k) {
         const double ix = 40 + (k - 1) * iw;
-        b.Val(lcaHead, QStringLiteral("meLCAname%1").arg(k), QRectF(ix, 6, iw, 7),
+        // A gutter between the columns: long names never run into each other.
+        b.Val(lcaHead, QStringLiteral("meLCAname%1").arg(k), QRectF(ix, 6, iw - 1, 7),
               QStringLiteral("[LCAname%1]").arg(k));
         b.Val(lcaHead, QStringLiteral("meLCAunit%1").arg(k), QRectF(ix, 13, iw, 4),
               QStringLiteral("{LCAunit%1}").arg(k))

@@ -361,6 +361,18 @@ void TdmReportLCA::FillPirdReport(const QString &xmlString)
                           : QStringLiteral("Intérieur");
         FLCAPird->Variables.SetText(n, value);
     }
+    // The columns' abbreviations and units, per m² and year, as the
+    // connected data has them.
+    for (const char *abr : {"NRE", "CED", "GWP", "UBP"}) {
+        const QString key = QString::fromLatin1(abr).toLower();
+        TIndPos pos = 0;
+        const bool known = dmLCA && dmLCA->GetPosOfInd(QLatin1String(abr), pos);
+        FLCAPird->Variables.SetText(QStringLiteral("abr_") + key,
+                                    known ? dmLCA->GetIndicatorName(pos) : QLatin1String(abr));
+        FLCAPird->Variables.SetText(QStringLiteral("unit_") + key,
+                                    known ? dmLCA->GetIndicatorUnit(pos, true, true, false, true)
+                                          : QString());
+    }
 }
 
 void TdmReportLCA::ShowPirdReport(const QString &xmlString)

@@ -298,7 +298,7 @@ TEST_F(ReportLayout, AGrowingCellMovesWhatStandsUnderItAndTheRowFollowsIt)
     Detail->Stretch = true;
     Detail->Views.front()->Rect = QRectF(5, 0, 20, 5);
     Detail->Views.front()->Text = QStringLiteral("[dfSections.\"name\"] Zone non chauffée contre terrain");
-    Detail->AddMemo(QStringLiteral("mmValue"), QRectF(25, 0, 20, 5), QStringLiteral("12,5"));
+    Detail->AddMemo(QStringLiteral("mmValue"), QRectF(26, 0, 19, 5), QStringLiteral("12,5"));
     Detail->AddMemo(QStringLiteral("mmUnder"), QRectF(5, 5, 40, 4), QStringLiteral("sous la cellule"));
     Detail->AddView(TReportViewKind::Line, QStringLiteral("lnUnder"), QRectF(5, 9, 40, 0));
     // Beside the cell and under nothing that grows: it keeps its place.
@@ -381,7 +381,8 @@ TEST_F(ReportLayout, ATextLongerThanAPageGoesOnOverTheNextPages)
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
-// The check itself: lines printed on each other, a line outside its view.
+// The check itself: lines printed on each other, on a picture, touching, a
+// line outside its view.
 TEST(ReportLayoutCheck, FindsTextsOnEachOtherAndOutsideTheirView)
 {
     TReport r;
@@ -395,9 +396,14 @@ TEST(ReportLayoutCheck, FindsTextsOnEachOtherAndOutsideTheirView)
     b.AddView(TReportViewKind::Picture, QStringLiteral("DisplayPicture"), QRectF(0, 16, 60, 30)).Picture =
         drawing;
     b.AddMemo(QStringLiteral("meBottom"), QRectF(0, 40, 30, 5), QStringLiteral("Intérieur"));
+    // A number flush against the name beside it: "25 %Bois-métal".
+    b.AddMemo(QStringLiteral("pct"), QRectF(0, 50, 15, 5), QStringLiteral("25 %")).Alignment =
+        Qt::AlignRight | Qt::AlignTop;
+    b.AddMemo(QStringLiteral("gui"), QRectF(15, 50, 40, 5), QStringLiteral("Bois-métal"));
     TReportDocument doc = PrepareReport(r);
     QStringList faults = ReportLayoutFaults(doc);
-    ASSERT_EQ(faults.size(), 2) << faults.join('\n').toStdString();
+    ASSERT_EQ(faults.size(), 3) << faults.join('\n').toStdString();
+    EXPECT_EQ(faults.filter(S("pct \"25 %\"")).filter(S("touches gui \"Bois-métal\"")).size(), 1);
     EXPECT_EQ(faults.filter(S("a \"Caractéristiques\" at (10.0, 10.0) over b \"thermiques\"")).size(), 1);
     EXPECT_EQ(faults.filter(S("meBottom \"Intérieur\"")).filter(S("over the picture DisplayPicture")).size(),
               1);

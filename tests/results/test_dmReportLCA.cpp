@@ -225,12 +225,14 @@ TEST_F(ReportLCATest, OneIndicatorWhenBothPositionsAreEqual)
     EXPECT_TRUE(Var("indname").endsWith(QStringLiteral("(GWP)")));
     EXPECT_FALSE(Has("limit1_ind2"));
     EXPECT_EQ(Var("showLimits2"), QStringLiteral("0"));
-    // The second indicator's columns hide, the first takes both widths.
+    // The second indicator's columns hide, the first takes both widths (its
+    // gutter on the left kept).
     const TReportView *v1 = module->frLCAMinergieECO().FindView(QStringLiteral("baEnvs_v1"));
     const TReportView *v2 = module->frLCAMinergieECO().FindView(QStringLiteral("baEnvs_v2"));
     ASSERT_TRUE(v1 && v2);
     EXPECT_FALSE(v2->Visible);
-    EXPECT_DOUBLE_EQ(v1->Rect.width(), 50);
+    EXPECT_DOUBLE_EQ(v1->Rect.width(), 49);
+    EXPECT_DOUBLE_EQ(v1->Rect.right(), v2->Rect.right());
     EXPECT_EQ(v1->Text, QStringLiteral("[dfLCAEnvs.\"imp3\"]"));
 }
 
@@ -668,8 +670,12 @@ TEST_F(ReportLCATest, ElementReport)
     const TScopedHost<IReportPreview> installed(preview);
     module->ShowPirdReport(ReadText("results/lcareportelement_wall.xml"));
     EXPECT_EQ(preview.Shown, 1);
-    // The lifespan carries its unit once.
+    // The lifespan carries its unit once; the values are per m² and year,
+    // in the units of the data (kWh here, not MJ).
     EXPECT_TRUE(preview.Texts.contains(QStringLiteral("60 ans"))) << preview.Texts.join('|').toStdString();
+    EXPECT_EQ(preview.Texts.count(QStringLiteral("[kWh/m²a]")), 2) << preview.Texts.join('|').toStdString();
+    EXPECT_TRUE(preview.Texts.contains(QStringLiteral("NRE\n[kWh/m²a]")));
+    EXPECT_FALSE(preview.Texts.join('|').contains(QStringLiteral("MJ")));
     const TReportVariables &vars = module->frLCAPird().Variables;
     for (const char *name :
          {"renovation", "projectType", "bls", "name", "typ", "slope", "against", "lifespan", "nre_kbob",

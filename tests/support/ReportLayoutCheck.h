@@ -2,14 +2,16 @@
 
 // The check of a laid-out report as a reader looks at it: on every page no
 // two printed lines stand on each other nor on a picture (beyond a
-// hairline), no line stands outside the view that printed it or off the
-// paper, and no text was cut to its box. For test programs that link the
+// hairline) nor touch side by side, no line stands outside the view that
+// printed it or off the paper, and no text was cut to its box. For test programs that link the
 // report engine.
 
 #include "results/ReportEngine.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
 
 // What a reader would not accept, one line per fault with the page, the
 // views and the texts; empty when the layout is sound.
@@ -63,9 +65,17 @@ inline QStringList ReportLayoutFaults(const TReportDocument &document, double ha
             for (std::size_t j = i + 1; j < lines.size(); ++j) {
                 if (lines[i].Item == lines[j].Item)
                     continue;
-                const QRectF both = lines[i].Box.intersected(lines[j].Box);
-                if (both.width() > hairlineMm && both.height() > hairlineMm)
+                const QRectF &a = lines[i].Box, &b = lines[j].Box;
+                const QRectF both = a.intersected(b);
+                if (both.width() > hairlineMm && both.height() > hairlineMm) {
                     faults << where + describe(lines[i]) + QStringLiteral(" over ") + describe(lines[j]);
+                    continue;
+                }
+                // Two texts of one line that touch read as one word.
+                const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+                const double gap = a.left() < b.left() ? b.left() - a.right() : a.left() - b.right();
+                if (shared > 0.5 * std::min(a.height(), b.height()) && gap > -hairlineMm && gap < 0.4)
+                    faults << where + describe(lines[i]) + QStringLiteral(" touches ") + describe(lines[j]);
             }
     }
     return faults;
