@@ -157,12 +157,9 @@ struct TTextMetrics {
 const TTextMetrics &Metrics(const TReportFont &font)
 {
     // A report uses a handful of sizes: measured once each.
-    static QHash<QString, TTextMetrics> cache;
-    const QString key = QStringLiteral("%1/%2/%3/%4")
-                            .arg(font.SizePt)
-                            .arg(int(font.Bold))
-                            .arg(int(font.Italic))
-                            .arg(int(font.Underline));
+    static QHash<qint64, TTextMetrics> cache;
+    const qint64 key = (qint64(std::llround(font.SizePt * 100)) << 3) | (font.Bold ? 4 : 0) |
+                       (font.Italic ? 2 : 0) | (font.Underline ? 1 : 0);
     auto it = cache.find(key);
     if (it == cache.end()) {
         TTextMetrics m;
@@ -676,6 +673,10 @@ class TRunner
         if (Y + inst.Height > Limit() + 1e-6 && Y > ContentTop + 1e-6) {
             FinishPage();
             StartPage();
+        }
+        if (Y + inst.Height <= Limit() + 1e-6) {
+            Put(inst);
+            return;
         }
         // A band taller than a page goes on over the next pages.
         TBandInstance rest = inst;
