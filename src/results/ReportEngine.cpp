@@ -826,18 +826,23 @@ void PaintImage(QPainter &painter, const TReportPrimitive &p)
 {
     if (p.Image.isNull() || p.Rect.isEmpty())
         return;
+    painter.drawImage(PaintedImageRect(p), p.Image);
+}
+
+} // namespace
+
+QRectF PaintedImageRect(const TReportPrimitive &p)
+{
     QRectF target = p.Rect;
-    if (p.KeepAspect) {
+    if (p.KeepAspect && !p.Image.isNull()) {
         QSizeF size = p.Image.size();
         size.scale(p.Rect.size(), Qt::KeepAspectRatio);
         target.setSize(size);
         if (p.Center)
             target.moveCenter(p.Rect.center());
     }
-    painter.drawImage(target, p.Image);
+    return target;
 }
-
-} // namespace
 
 QFont ReportQFont(const TReportFont &font)
 {

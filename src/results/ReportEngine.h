@@ -76,6 +76,10 @@ struct TPrintedLine {
 };
 std::vector<TPrintedLine> PrintedLines(const TReportDocument &document, int pageIndex);
 
+// Where an image primitive's picture is painted: its box, or the part of it
+// the picture takes in its own proportions.
+QRectF PaintedImageRect(const TReportPrimitive &item);
+
 // The report font: Liberation Sans at the size, in pixels of 0.01 mm.
 QFont ReportQFont(const TReportFont &font);
 constexpr double kReportFontUnitsPerMm = 100;

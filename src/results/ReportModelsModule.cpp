@@ -10,6 +10,7 @@
 #include "materials/Glazings.h"
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/dmLCA.h"
+#include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
 
@@ -417,6 +418,20 @@ void TdmReportModels::ShowMaterialReport(TMatReportOption option, bool emptyTabl
         ShowReport(*report);
     if (emptyTableAfter)
         EmptyTables();
+}
+
+bool TdmReportModels::AddElementModel(TPirdItem &item)
+{
+    if (!item.LoadMatDB(true))
+        return false;
+    QString country, entryName;
+    int variation = 0;
+    TBasicMaterialDB *entry = item.getMatDBInfos(country, entryName, variation);
+    if (!entry)
+        return false;
+    FMatModels->AddMatDB(entry, country, variation, item.Getcalcoptions(), item.caption(),
+                         item.GlaserWantedMonth, item.GlaserDrawOpt);
+    return true;
 }
 
 void TdmReportModels::ShowPirdMaterialReport(TReportChecks checks)

@@ -100,20 +100,6 @@ TReportDocument ProjectConstructionReport(TProgramEnvironment &env)
     return shown.Documents.empty() ? TReportDocument() : shown.Documents.back();
 }
 
-bool AddModel(TdmReportModels &module, TPirdItem &item)
-{
-    if (!item.LoadMatDB(true))
-        return false;
-    QString country, entryName;
-    int variation = 0;
-    TBasicMaterialDB *entry = item.getMatDBInfos(country, entryName, variation);
-    if (!entry)
-        return false;
-    module.MatModels().AddMatDB(entry, country, variation, item.Getcalcoptions(), item.caption(),
-                                item.GlaserWantedMonth, item.GlaserDrawOpt);
-    return true;
-}
-
 QList<TPirdItem *> Items()
 {
     QList<TPirdItem *> items;
@@ -146,7 +132,7 @@ QStringList ElementReportFaults(const QString &what)
     QStringList faults;
     for (TPirdItem *item : Items()) {
         TdmReportModels &module = PrepareReportModels(true);
-        if (!AddModel(module, *item))
+        if (!module.AddElementModel(*item))
             continue;
         const QString name = what + QStringLiteral(" / ") + item->caption();
         TReport *report = module.getMaterialReport2(TMatReportOption::matrptO_All, false);

@@ -35,17 +35,8 @@ inline QStringList ReportLayoutFaults(const TReportDocument &document, double ha
         for (const TReportPrimitive &p : document.Pages[size_t(page)].Items) {
             if (p.Kind == TReportPrimitive::TKind::Chart && p.Chart)
                 pictures.push_back({p.ViewName, p.Rect});
-            if (p.Kind != TReportPrimitive::TKind::Image || p.Image.isNull())
-                continue;
-            QRectF target = p.Rect;
-            if (p.KeepAspect) {
-                QSizeF size = p.Image.size();
-                size.scale(p.Rect.size(), Qt::KeepAspectRatio);
-                target.setSize(size);
-                if (p.Center)
-                    target.moveCenter(p.Rect.center());
-            }
-            pictures.push_back({p.ViewName, target});
+            if (p.Kind == TReportPrimitive::TKind::Image && !p.Image.isNull())
+                pictures.push_back({p.ViewName, PaintedImageRect(p)});
         }
         const QRectF paper(QPointF(0, 0), document.Pages[size_t(page)].SizeMm);
         const std::vector<TPrintedLine> lines = PrintedLines(document, page);
