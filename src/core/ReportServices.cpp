@@ -6,6 +6,7 @@
 #include "common/FileUtils.h"
 #include "common/StrUtils.h"
 #include "common/Translater.h"
+#include "common/UserPrompts.h"
 #include "project/PathCase.h"
 #include "project/PirdProject.h"
 
@@ -135,8 +136,14 @@ bool TReportServices::ShowPirdReport()
         }
         ReportEngine().ShowPirdMaterialReport(checks);
         return true;
-    } catch (const std::exception &) {
-        // The caller tells the user that the report did not come.
+    } catch (const EAbort &) {
+        return false;
+    } catch (const std::exception &e) {
+        // The report did not come: the user is told why. The engine has
+        // released what the failed report had prepared.
+        ShowUserError(FDm.Translate(QStringLiteral("ReportFailed"),
+                                    QStringLiteral("Le rapport n'a pas pu être produit.")) +
+                      QStringLiteral("\r\n") + ExceptionText(e));
         return false;
     }
 }

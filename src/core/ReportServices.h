@@ -98,8 +98,8 @@ class TReportServices
     // The print command of the open project: the selection dialog, then the
     // LCA report or the construction report. Never raises: false when the
     // dialog was cancelled or something failed; a building whose calculation
-    // fails shows one error message (with the engine's error) and gives
-    // false.
+    // fails, and a report that fails, show one error message (with the
+    // engine's error) and give false.
     bool ShowPirdReport();
 
     // Footer texts; a language below 0 is the active one.

@@ -400,9 +400,22 @@ QChar localeDecimal(const QLocale &locale)
 namespace
 {
 
+// The decimals of the scientific form: an indicator shown without decimals
+// still keeps two in its mantissa, so that a million is not read as two.
+int ScientificDecimals(int digits)
+{
+    return std::max(digits, 2);
+}
+
 QString IndicatorHashes(TIndPos position)
 {
     return QString(indicatorDigits(position), QLatin1Char('#'));
+}
+
+QString ScientificPattern(int digits)
+{
+    return QStringLiteral("0.") + QString(ScientificDecimals(digits), QLatin1Char('#')) +
+           QStringLiteral("E+00");
 }
 
 } // namespace
@@ -410,7 +423,7 @@ QString IndicatorHashes(TIndPos position)
 TIndicatorValueFormat::TIndicatorValueFormat(TIndPos position, bool dot, const QLocale &locale)
     : FDecimal(dot ? QLatin1Char('.') : localeDecimal(locale)), FDigits(indicatorDigits(position)),
       FSmallest(std::pow(10.0, -FDigits)), FFixed(QStringLiteral("#,0.") + IndicatorHashes(position)),
-      FScientific(QStringLiteral("0.") + IndicatorHashes(position) + QStringLiteral("E+00"))
+      FScientific(ScientificPattern(FDigits))
 {
 }
 
@@ -433,7 +446,7 @@ QString TIndicatorValueFormat::Text(double value) const
         // "0.##…E+00": one integer digit, the others after the separator,
         // an exponent of at least two digits.
         TDecimal d = toDecimal(value);
-        roundToSignificant(d, 1 + FDigits);
+        roundToSignificant(d, 1 + ScientificDecimals(FDigits));
         if (!d.digits.empty()) {
             const int exp10 = d.exponent - 1;
             if (d.negative)
@@ -494,12 +507,10 @@ void FormatIndicatorValue(TIndPos position, bool dot, QString &text, double valu
     const QString hashes(d, QLatin1Char('#'));
     const double smallest = std::pow(10.0, -d);
     QString pattern;
-    if (value > 0 && value < smallest)
-        pattern = QStringLiteral("0.") + hashes + QStringLiteral("E+00");
-    else if (value <= 999999)
-        pattern = QStringLiteral("#,0.") + hashes;
+    if ((value > 0 && value < smallest) || !(value <= 999999))
+        pattern = ScientificPattern(d);
     else
-        pattern = QStringLiteral("0.") + hashes + QStringLiteral("E+00");
+        pattern = QStringLiteral("#,0.") + hashes;
     // The groups are separated by NUL and the NULs removed, so no thousands
     // separator remains whatever the locale uses.
     text = StripNulChars(FormatFloatPattern(pattern, value, decimal, QChar(0)));

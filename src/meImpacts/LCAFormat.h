@@ -62,8 +62,9 @@ class TFloatPattern
 
 // The value of the indicator at `position` (1..4) with at most its digits of
 // decimals and no trailing zeros, never with a thousands separator: positive
-// values below 10^-digits and values above 999999 in scientific form
-// ("2E+06", "4,5E-03"), everything else (negatives always) in fixed form.
+// values below 10^-digits and values above 999999 in scientific form, whose
+// mantissa keeps at least two decimals ("1,65E+06", "4,5E-03", "2E+06"),
+// everything else (negatives always) in fixed form.
 // With `dot` the decimal separator is '.' whatever the locale.
 void FormatIndicatorValue(TIndPos position, bool dot, QString &text, double value);
 void FormatIndicatorValue(TIndPos position, bool dot, QString &text, double value, const QLocale &locale);

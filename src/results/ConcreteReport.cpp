@@ -87,7 +87,7 @@ QString TdmReportLCA::FormatCbioValue(double x)
     return LocalPoint(mantissa) + ExponentText(exponent);
 }
 
-void TdmReportLCA::FillInventoryReportTable(const TLCAEntry &entry)
+void TdmReportLCA::FillInventoryReportTable(const TLCAEntry &entry, double quantity)
 {
     TMemTable &t = FReportInventory;
     t.Append();
@@ -95,7 +95,7 @@ void TdmReportLCA::FillInventoryReportTable(const TLCAEntry &entry)
         t.FieldByName(QLatin1String(name))->SetAsString(value);
     };
     put("name", entry.name);
-    t.FieldByName(QStringLiteral("quantity"))->SetAsFloat(entry.quantity);
+    t.FieldByName(QStringLiteral("quantity"))->SetAsFloat(quantity);
     put("unit", entry.kbob_unit);
     put("ubp", FormatInventoryValue(entry.kbob_data.UBP));
     put("ced", FormatInventoryValue(entry.kbob_data.CEDtot));
@@ -128,10 +128,13 @@ void TdmReportLCA::ShowConcreteReport(const TLCAInventory &inv, const TLCAImpact
     if (!FReportInventory.Active())
         FReportInventory.Open();
     FReportInventory.EmptyTable();
+    // A transport sub-entry holds a distance; its unit, and the amount its
+    // impacts count (the entry's tonnes over that distance), are
+    // tonne-kilometres.
     for (const TLCAEntry &entry : inv.entries) {
-        FillInventoryReportTable(entry);
+        FillInventoryReportTable(entry, entry.quantity);
         for (const TLCAEntry &sub : entry.subdata)
-            FillInventoryReportTable(sub);
+            FillInventoryReportTable(sub, sub.quantity * entry.quantity / 1000);
     }
 
     // 3

@@ -7,6 +7,7 @@
 
 #include "results/ReportChart.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -68,6 +69,7 @@ struct TLayoutState {
         TReportView *first = nullptr;
         TReportView *second = nullptr;
         double firstWidth = 0;
+        double column = 0;   // what the first one takes more when alone
         bool models = false; // on the models page: only in full mode
     };
     struct TFieldColumn {
@@ -79,6 +81,15 @@ struct TLayoutState {
         TReportView *r = nullptr;
         TReportView *name = nullptr; // widens when R is hidden
         double nameWidth = 0;
+        double rWidth = 6;
+        // Columns between the name and R: they move right as much.
+        std::vector<std::pair<TReportView *, double>> between;
+    };
+    // Lines of a block that close up when some of them are hidden.
+    struct TLines {
+        TReportBand *band = nullptr;
+        std::vector<std::vector<TReportView *>> rows;
+        double top = 0, step = 5, bottom = 0;
     };
     std::vector<TIndColumns> indColumns;
     std::vector<TFieldColumn> fieldColumns;
@@ -86,45 +97,51 @@ struct TLayoutState {
     std::vector<TRenoColumn> renoColumns;
     std::vector<TReportView *> matGuiHeadings;
     std::vector<TReportView *> manufWarnings;
+    TLines renovLines;
 };
+
+// The two indicator columns at x, each w wide, right-aligned: each keeps a
+// gutter on its left so that two of them never read as one.
+constexpr double kGutter = 1;
 
 // Two indicator value columns at x, each w wide.
 void IndValues(TLayoutState &st, TReportBand &band, const QString &prefix, const QString &source, double x,
                double y, double w, double h, bool models = false)
 {
-    TReportView &a =
-        Num(band, prefix + QStringLiteral("_v1"), x, y, w, h, QString(), QStringLiteral("#,##0.###"));
-    TReportView &b =
-        Num(band, prefix + QStringLiteral("_v2"), x + w, y, w, h, QString(), QStringLiteral("#,##0.###"));
+    TReportView &a = Num(band, prefix + QStringLiteral("_v1"), x + kGutter, y, w - kGutter, h, QString(),
+                         QStringLiteral("#,##0.###"));
+    TReportView &b = Num(band, prefix + QStringLiteral("_v2"), x + w + kGutter, y, w - kGutter, h, QString(),
+                         QStringLiteral("#,##0.###"));
     st.fieldColumns.push_back({&a, source, 1});
     st.fieldColumns.push_back({&b, source, 2});
-    st.indColumns.push_back({&a, &b, w, models});
+    st.indColumns.push_back({&a, &b, w - kGutter, w, models});
 }
 
 // Two indicator variable values (totals) at x.
 void IndTotals(TLayoutState &st, TReportBand &band, const QString &prefix, const QString &var1,
                const QString &var2, double x, double y, double w, double h)
 {
-    TReportView &a = Num(band, prefix + QStringLiteral("_t1"), x, y, w, h, QStringLiteral("[%1]").arg(var1));
-    TReportView &b =
-        Num(band, prefix + QStringLiteral("_t2"), x + w, y, w, h, QStringLiteral("[%1]").arg(var2));
+    TReportView &a = Num(band, prefix + QStringLiteral("_t1"), x + kGutter, y, w - kGutter, h,
+                         QStringLiteral("[%1]").arg(var1));
+    TReportView &b = Num(band, prefix + QStringLiteral("_t2"), x + w + kGutter, y, w - kGutter, h,
+                         QStringLiteral("[%1]").arg(var2));
     a.Font.Bold = b.Font.Bold = true;
-    st.indColumns.push_back({&a, &b, w, false});
+    st.indColumns.push_back({&a, &b, w - kGutter, w, false});
 }
 
 // The unit headings of the two indicator columns.
 void IndHeadings(TLayoutState &st, TReportBand &band, const QString &prefix, double x, double y, double w,
                  double h, bool models = false)
 {
-    TReportView &a =
-        Memo(band, prefix + QStringLiteral("_u1"), x, y, w, h, QStringLiteral("[INDunit1]"), 7, true);
-    TReportView &b =
-        Memo(band, prefix + QStringLiteral("_u2"), x + w, y, w, h, QStringLiteral("[INDunit2]"), 7, true);
+    TReportView &a = Memo(band, prefix + QStringLiteral("_u1"), x + kGutter, y, w - kGutter, h,
+                          QStringLiteral("[INDunit1]"), 7, true);
+    TReportView &b = Memo(band, prefix + QStringLiteral("_u2"), x + w + kGutter, y, w - kGutter, h,
+                          QStringLiteral("[INDunit2]"), 7, true);
     a.Html = b.Html = true;
     a.Alignment = b.Alignment = Qt::AlignRight | Qt::AlignTop;
     st.unitHeadings1.push_back(&a);
     st.unitHeadings2.push_back(&b);
-    st.indColumns.push_back({&a, &b, w, models});
+    st.indColumns.push_back({&a, &b, w - kGutter, w, models});
 }
 
 QString Field(const QString &source, const char *field)
@@ -265,14 +282,16 @@ void TdmReportLCA::BuildLCAMinergieECO()
 
     // evaluation table
     const auto limitsTable = [&](TReportBand &b, const QString &suffix, const QString &headVar) {
+        // The captions of the second table keep their dictionary idents.
+        const QString captionSuffix = suffix.isEmpty() ? QString() : QStringLiteral("__") + suffix.mid(1);
         Memo(b, QStringLiteral("meLimHead") + suffix, 0, 0, 80, 5, QStringLiteral("[%1]").arg(headVar), 9,
              true);
-        Memo(b, QStringLiteral("me__LCArep_Result") + suffix, 80, 0, 30, 5, QStringLiteral("Résultat"), 8,
-             true);
-        Memo(b, QStringLiteral("me__LCArep_Target") + suffix, 110, 0, 30, 5, QStringLiteral("Valeur cible"),
+        Memo(b, QStringLiteral("me__LCArep_Result") + captionSuffix, 80, 0, 30, 5, QStringLiteral("Résultat"),
              8, true);
-        Memo(b, QStringLiteral("me__LCArep_Limit") + suffix, 140, 0, 30, 5, QStringLiteral("Valeur limite"),
-             8, true);
+        Memo(b, QStringLiteral("me__LCArep_Target") + captionSuffix, 110, 0, 30, 5,
+             QStringLiteral("Valeur cible"), 8, true);
+        Memo(b, QStringLiteral("me__LCArep_Limit") + captionSuffix, 140, 0, 30, 5,
+             QStringLiteral("Valeur limite"), 8, true);
         Memo(b, QStringLiteral("meUnitLimit") + suffix, 170, 0, 20, 5,
              QStringLiteral("[unitLimit%1]").arg(suffix), 7);
         const char *const rows[][4] = {{"me__LCArep_Materials", "Matériaux", "imp_mat", "limitMat"},
@@ -280,7 +299,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
                                        {"me__LCArep_Total", "Total", "imp_total", "limit"}};
         double ry = 6;
         for (const auto &row : rows) {
-            Memo(b, QLatin1String(row[0]) + suffix, 0, ry, 80, 5, QString::fromUtf8(row[1]));
+            Memo(b, QLatin1String(row[0]) + captionSuffix, 0, ry, 80, 5, QString::fromUtf8(row[1]));
             Num(b, QStringLiteral("meLimV_%1%2").arg(QLatin1String(row[2]), suffix), 80, ry, 30, 5,
                 QStringLiteral("[%1%2]").arg(QLatin1String(row[2]), suffix), QString());
             for (int k = 1; k <= 2; ++k)
@@ -336,12 +355,18 @@ void TdmReportLCA::BuildLCAMinergieECO()
     Memo(building, QStringLiteral("me__LCArep_Building"), 0, 2, kWidth, 6, QStringLiteral("Bâtiment"), 11,
          true);
     Memo(building, QStringLiteral("me__LCArep_Lifespan"), 0, 9, 80, 5, QStringLiteral("Durée de vie"));
-    Memo(building, QStringLiteral("meLifespan"), 80, 9, 40, 5, QStringLiteral("{buildingLifespan} [ans]"))
-        .Braces = true;
+    TReportView &lifespan =
+        Memo(building, QStringLiteral("meLifespan"), 80, 9, 20, 5, QStringLiteral("{buildingLifespan}"));
+    lifespan.Braces = true;
+    lifespan.Alignment = Qt::AlignRight | Qt::AlignTop;
+    Memo(building, QStringLiteral("me__LCArep_YearsUnit"), 101, 9, 30, 5, Static("[ans]"));
     Memo(building, QStringLiteral("me__LCArep_RefArea"), 0, 14, 80, 5,
          QStringLiteral("Surface de référence pour calcul LCA"));
-    Memo(building, QStringLiteral("meRefArea"), 80, 14, 40, 5, QStringLiteral("{refFloorArea} [m²]")).Braces =
-        true;
+    TReportView &refArea =
+        Memo(building, QStringLiteral("meRefArea"), 80, 14, 20, 5, QStringLiteral("{refFloorArea}"));
+    refArea.Braces = true;
+    refArea.Alignment = Qt::AlignRight | Qt::AlignTop;
+    Memo(building, QStringLiteral("meRefAreaUnit"), 101, 14, 30, 5, Static("[m²]"));
     Memo(building, QStringLiteral("me__LCArep_Params"), 0, 20, kWidth, 5, QStringLiteral("Paramètres"), 9,
          true);
     Memo(building, QStringLiteral("me__LCArep_Shuttering"), 0, 26, 80, 5,
@@ -395,14 +420,20 @@ void TdmReportLCA::BuildLCAMinergieECO()
         TReportBand &b = r.AddData(QLatin1String(name), 6 + 5 * double(lines.size()), QString());
         Memo(b, QLatin1String(heading), 0, 0, kWidth, 5, QString::fromUtf8(headingText), 9, true);
         double qy = 6;
+        TLayoutState::TLines block{&b, {}, qy, 5, 0};
         for (const auto &l : lines) {
+            std::vector<TReportView *> row;
             if (*l[0])
-                Memo(b, QLatin1String(l[0]), 0, qy, 110, 5, QString::fromUtf8(l[1]));
-            Memo(b, QStringLiteral("meQ_%1_%2").arg(QLatin1String(name)).arg(int(qy)), 110, qy, 80, 5,
-                 QString::fromUtf8(l[2]))
-                .Braces = true;
+                row.push_back(&Memo(b, QLatin1String(l[0]), 0, qy, 110, 5, QString::fromUtf8(l[1])));
+            TReportView &v = Memo(b, QStringLiteral("meQ_%1_%2").arg(QLatin1String(name)).arg(int(qy)), 110,
+                                  qy, 80, 5, QString::fromUtf8(l[2]));
+            v.Braces = true;
+            row.push_back(&v);
+            block.rows.push_back(row);
             qy += 5;
         }
+        if (QLatin1String(name) == QLatin1String("baQuickRenovInst"))
+            st->renovLines = block;
         return &b;
     };
     TReportBand *lux =
@@ -477,8 +508,9 @@ void TdmReportLCA::BuildLCAMinergieECO()
         TReportBand &gf = g.AddFooter(QStringLiteral("baGlobalResultsFooter"), 6);
         Memo(gf, QStringLiteral("me__LCArep_Total__G"), 0, 0, 60, 5, QStringLiteral("Total"), 8, true);
         for (int i = 1; i <= 4; ++i)
+            // Grouped as the rows above it are.
             Num(gf, QStringLiteral("meGlobTot%1").arg(i), 80 + 27.5 * (i - 1), 0, 27.5, 5,
-                QStringLiteral("[imptotal_%1]").arg(i), QStringLiteral("%2.1f"))
+                QStringLiteral("[imptotal_%1]").arg(i), QStringLiteral("%2.1n"))
                 .Font.Bold = true;
     }
     TReportBand &detHead = r.AddData(QStringLiteral("baDetailedHeading"), 8, QString());
@@ -582,9 +614,19 @@ void TdmReportLCA::BuildLCAMinergieECO()
                                        QRectF(110, 0.5, 4, 4));
         ck.DataSource = QStringLiteral("dfLCATechnical");
         ck.DataField = QStringLiteral("renovated");
+        // Without renovation the name takes the room of R: the factor and
+        // the unit move right.
         TReportView *name = r.FindView(QStringLiteral("baTechnical_name"));
-        st->renoColumns.push_back({&rh, nullptr, 0});
-        st->renoColumns.push_back({&ck, nullptr, 0});
+        const double rWidth = 119 - 105;
+        std::vector<std::pair<TReportView *, double>> rowBetween, headBetween;
+        for (const char *n : {"baTechnical_factor", "baTechnical_unity"})
+            if (TReportView *v = r.FindView(QLatin1String(n)))
+                rowBetween.push_back({v, v->Rect.left()});
+        for (const char *n : {"me__LCArep_Factor__baTechnical", "me__LCArep_Unity__baTechnical"})
+            if (TReportView *v = r.FindView(QLatin1String(n)))
+                headBetween.push_back({v, v->Rect.left()});
+        st->renoColumns.push_back({&rh, nullptr, 0, rWidth, headBetween});
+        st->renoColumns.push_back({&ck, name, name->Rect.width(), rWidth, rowBetween});
         TReportView *techLife = r.FindView(QStringLiteral("baTechnical_lifespan"));
         tech.BeforePrint = [&r, techLife, name](TReportBand &b) {
             IReportDataSource *ds = r.DataSource(QStringLiteral("dfLCATechnical"));
@@ -660,7 +702,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
              Static("Durée vie\n[années]"), 6, true);
         Memo(s, QStringLiteral("me__LCArep_Mass__%1").arg(f), 133, 6, 17, 9, Static("Masse [kg]"), 6, true);
         IndHeadings(*st, s, QStringLiteral("baMod%1Sec").arg(f), mInd, 6, mw, 9, true);
-        st->renoColumns.push_back({&rh, &dbh, dbh.Rect.width()});
+        st->renoColumns.push_back({&rh, &dbh, dbh.Rect.width(), 6, {}});
         const QString lsrc = src + QStringLiteral("Layers");
         TReportBand &l = s.AddDetail(QStringLiteral("baMod%1Layers").arg(f), 5, lsrc);
         const QString p = QStringLiteral("baMod%1L").arg(f);
@@ -672,7 +714,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
             l.AddView(TReportViewKind::CheckBox, p + QStringLiteral("_ren"), QRectF(114, 0.5, 4, 4));
         ck.DataSource = lsrc;
         ck.DataField = QStringLiteral("renovated");
-        st->renoColumns.push_back({&ck, &dbv, dbv.Rect.width()});
+        st->renoColumns.push_back({&ck, &dbv, dbv.Rect.width(), 6, {}});
         Num(l, p + QStringLiteral("_life"), 119, 0, 14, 5, Field(lsrc, "lifespan"), QString());
         Num(l, p + QStringLiteral("_mass"), 133, 0, 17, 5, Field(lsrc, "massCalc"), QString());
         IndValues(*st, l, p, lsrc, mInd, 0, mw, 5, true);
@@ -698,7 +740,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
         Memo(m, QStringLiteral("me__LCArep_LifeYears__W"), 133, 5, 17, 9, Static("Durée vie\n[années]"), 6,
              true);
         IndHeadings(*st, m, QStringLiteral("baModWindowH"), mInd, 5, mw, 9, true);
-        st->renoColumns.push_back({&rh, &dbh, dbh.Rect.width()});
+        st->renoColumns.push_back({&rh, &dbh, dbh.Rect.width(), 6, {}});
         for (const auto &[part, label] :
              {std::pair{"Frame", "Cadre"}, std::pair{"Glazing", "Vitrage"}, std::pair{"Shutter", "Store"}}) {
             const QString psrc = src + QLatin1String(part);
@@ -706,14 +748,14 @@ void TdmReportLCA::BuildLCAMinergieECO()
             TReportBand &b = m.AddDetail(p, 5, psrc);
             Memo(b, QStringLiteral("me__LCArep_Win%1").arg(QLatin1String(part)), 2, 0, 25, 5,
                  QString::fromUtf8(label), 7);
-            Num(b, p + QStringLiteral("_pct"), 27, 0, 15, 5, Field(psrc, "areaPercent"), QString());
+            Num(b, p + QStringLiteral("_pct"), 27, 0, 13, 5, Field(psrc, "areaPercent"), QString());
             Memo(b, p + QStringLiteral("_gui"), 42, 0, 40, 5, Field(psrc, "nameGui"), 7);
             TReportView &dbv = Memo(b, p + QStringLiteral("_db"), 82, 0, 45, 5, Field(psrc, "name"), 7);
             TReportView &ck =
                 b.AddView(TReportViewKind::CheckBox, p + QStringLiteral("_ren"), QRectF(128, 0.5, 4, 4));
             ck.DataSource = psrc;
             ck.DataField = QStringLiteral("renovated");
-            st->renoColumns.push_back({&ck, &dbv, dbv.Rect.width()});
+            st->renoColumns.push_back({&ck, &dbv, dbv.Rect.width(), 6, {}});
             Num(b, p + QStringLiteral("_life"), 133, 0, 17, 5, Field(psrc, "lifespan"), QString());
             IndValues(*st, b, p, psrc, mInd, 0, mw, 5, true);
             MaterialRowRule(r, b, psrc, p, false, false);
@@ -729,6 +771,16 @@ void TdmReportLCA::BuildLCAMinergieECO()
          "");
     if (TReportBand *ef = r.FindBand(QStringLiteral("baEnergyFooter")))
         ef->Visible = false;
+    if (TReportBand *eh = r.FindBand(QStringLiteral("baEnergyHeader"))) {
+        // "Résultat" under each indicator.
+        TReportView &a = Memo(*eh, QStringLiteral("me__LCArep_Result__E1"), ind + kGutter, 12, iw - kGutter,
+                              4, QStringLiteral("Résultat"), 7, true);
+        TReportView &b = Memo(*eh, QStringLiteral("me__LCArep_Result__E2"), ind + iw + kGutter, 12,
+                              iw - kGutter, 4, QStringLiteral("Résultat"), 7, true);
+        a.Alignment = b.Alignment = Qt::AlignRight | Qt::AlignTop;
+        st->indColumns.push_back({&a, &b, iw - kGutter, iw, false});
+        eh->Height = 17;
+    }
 
     // -- the rules, once before the first page
     r.OnStartReport = [st](TReport &rep) {
@@ -745,8 +797,11 @@ void TdmReportLCA::BuildLCAMinergieECO()
         // 1
         for (const auto &c : st->renoColumns) {
             c.r->Visible = isRenov;
+            const double widen = isRenov ? 0 : c.rWidth;
             if (c.name)
-                c.name->Rect.setWidth(c.nameWidth + (isRenov ? 0 : 6));
+                c.name->Rect.setWidth(c.nameWidth + widen);
+            for (const auto &[view, x] : c.between)
+                view->Rect.moveLeft(x + widen);
         }
         // 2, 3
         const bool luxQuick =
@@ -808,6 +863,19 @@ void TdmReportLCA::BuildLCAMinergieECO()
             SetView(rep, n, evac);
         SetView(rep, "me__LCArep_RenDiff", !before2016);
         SetView(rep, "meQ_baQuickRenovInst_41", !before2016);
+        // The lines left close up: no blank row where one is hidden.
+        if (const TLayoutState::TLines &block = st->renovLines; block.band) {
+            double y = block.top;
+            for (const auto &row : block.rows) {
+                const bool shown =
+                    std::any_of(row.begin(), row.end(), [](const TReportView *v) { return v->Visible; });
+                for (TReportView *v : row)
+                    v->Rect.moveTop(y);
+                if (shown)
+                    y += block.step;
+            }
+            block.band->Height = y + block.bottom;
+        }
         // 9
         const bool technical = Is1(rep, "showTechnical");
         SetBand(rep, "baGlobalResults", Is1(rep, "showAllTotals"));
@@ -821,7 +889,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
             const bool secondShows = two && (!c.models || isFull);
             c.second->Visible = secondShows;
             c.first->Visible = !c.models || isFull;
-            c.first->Rect.setWidth(c.firstWidth * (two ? 1 : 2));
+            c.first->Rect.setWidth(c.firstWidth + (two ? 0 : c.column));
         }
         // 11
         const bool energy = Is1(rep, "showEnergy") && isFull;
@@ -857,26 +925,29 @@ void TdmReportLCA::BuildLCAPird()
     Memo(t, QStringLiteral("me__LCArep_dAgainst"), 0, 21, 30, 5, QStringLiteral("Contre:"));
     Memo(t, QStringLiteral("meAgainst"), 30, 21, 60, 5, QStringLiteral("[against]"));
     Memo(t, QStringLiteral("me__LCArep_dLifespan"), 100, 16, 35, 5, QStringLiteral("Durée de vie:"));
-    Memo(t, QStringLiteral("meBls"), 135, 16, 55, 5, QStringLiteral("[bls] ans"));
+    // The lifespan carries its unit ("60 ans").
+    Memo(t, QStringLiteral("meBls"), 135, 16, 55, 5, QStringLiteral("[bls]"));
     Memo(t, QStringLiteral("me__LCArep_dProjectType"), 100, 21, 35, 5, QStringLiteral("Type de projet:"));
     Memo(t, QStringLiteral("meProjectType"), 135, 21, 55, 5, QStringLiteral("[projectType]"));
     Memo(t, QStringLiteral("me__LCArep_dKBOB"), 90, 28, 45, 5, QStringLiteral("données KBOB"), 8, true);
     Memo(t, QStringLiteral("me__LCArep_dManuf"), 140, 28, 45, 5, QStringLiteral("données fabricants"), 8,
          true);
-    const char *const rows[][4] = {{"me__LCArep_dNRE", "Energie non renouvelable:", "[MJ/m²]", "nre"},
-                                   {"me__LCArep_dCED", "Energie grise totale:", "[MJ/m²]", "ced"},
-                                   {"me__LCArep_dGWP", "CO2 équivalent:", "[kgCO2/m²]", "gwp"},
-                                   {"me__LCArep_dUBP", "Ecopoints :", "[pt/m²]", "ubp"}};
+    // The values are per m² of element and per year: their units say so,
+    // in the units of the connected data.
+    const char *const rows[][3] = {{"me__LCArep_dNRE", "Energie non renouvelable:", "nre"},
+                                   {"me__LCArep_dCED", "Energie grise totale:", "ced"},
+                                   {"me__LCArep_dGWP", "CO2 équivalent:", "gwp"},
+                                   {"me__LCArep_dUBP", "Ecopoints :", "ubp"}};
     double y = 34;
     for (const auto &row : rows) {
         Memo(t, QLatin1String(row[0]), 0, y, 60, 5, QString::fromUtf8(row[1]));
-        Memo(t, QStringLiteral("meUnit_%1").arg(QLatin1String(row[3])), 60, y, 28, 5,
-             QString::fromUtf8(row[2]))
+        Memo(t, QStringLiteral("meUnit_%1").arg(QLatin1String(row[2])), 60, y, 28, 5,
+             QStringLiteral("{unit_%1}").arg(QLatin1String(row[2])))
             .Braces = true;
-        Num(t, QStringLiteral("me_%1_kbob").arg(QLatin1String(row[3])), 90, y, 45, 5,
-            QStringLiteral("[%1_kbob]").arg(QLatin1String(row[3])), QString());
-        Num(t, QStringLiteral("me_%1_manuf").arg(QLatin1String(row[3])), 140, y, 45, 5,
-            QStringLiteral("[%1_manuf]").arg(QLatin1String(row[3])), QString());
+        Num(t, QStringLiteral("me_%1_kbob").arg(QLatin1String(row[2])), 90, y, 45, 5,
+            QStringLiteral("[%1_kbob]").arg(QLatin1String(row[2])), QString());
+        Num(t, QStringLiteral("me_%1_manuf").arg(QLatin1String(row[2])), 140, y, 45, 5,
+            QStringLiteral("[%1_manuf]").arg(QLatin1String(row[2])), QString());
         y += 5;
     }
 
@@ -890,16 +961,22 @@ void TdmReportLCA::BuildLCAPird()
     const char *const heads[][4] = {{"me__LCArep_dStructure", "Structure", "0", "18"},
                                     {"me__LCArep_dThick", "Epaiss.\n[cm]", "18", "12"},
                                     {"me__LCArep_dMass", "Masse\n[kg/m3]", "30", "12"},
-                                    {"me__LCArep_dMatGui", "Matériau GUI\nMatériau KBOB", "42", "50"},
-                                    {"me__LCArep_dLife", "Durée vie\n[années]", "92", "14"},
-                                    {"me__LCArep_dNREh", "NRE\n[MJ/m²a]", "112", "18"},
-                                    {"me__LCArep_dCEDh", "CED\n[MJ/m²a]", "130", "18"},
-                                    {"me__LCArep_dGWPh", "GWP\n[kgCO2/m²a]", "148", "20"},
-                                    {"me__LCArep_dUBPh", "UBP\n[pt/m²a]", "168", "16"}};
+                                    {"me__LCArep_dMatGui", "Matériau GUI\nMatériau KBOB", "43", "49"},
+                                    {"me__LCArep_dLife", "Durée vie\n[années]", "92", "14"}};
     for (const auto &h : heads)
         Memo(s, QLatin1String(h[0]), QByteArray(h[2]).toDouble(), 7, QByteArray(h[3]).toDouble(), 10,
              QString::fromUtf8(h[1]), 6, true)
             .Braces = true;
+    // The indicator columns: their abbreviation and the unit of the data.
+    const char *const indHeads[][3] = {
+        {"nre", "113", "17"}, {"ced", "131", "17"}, {"gwp", "149", "19"}, {"ubp", "169", "15"}};
+    for (const auto &h : indHeads) {
+        TReportView &v = Memo(s, QStringLiteral("meIndHead_%1").arg(QLatin1String(h[0])),
+                              QByteArray(h[1]).toDouble(), 7, QByteArray(h[2]).toDouble(), 10,
+                              QStringLiteral("{abr_%1}\n{unit_%1}").arg(QLatin1String(h[0])), 6, true);
+        v.Braces = true;
+        v.Alignment = Qt::AlignRight | Qt::AlignTop;
+    }
     TReportView &rh = Memo(s, QStringLiteral("me__LCArep_dR"), 184, 7, 6, 10, QStringLiteral("R"), 6, true);
     rh.BeforePrint = [&r](TReportView &v) { v.Visible = Var(r, "renovation") == QLatin1String("1"); };
 
@@ -907,18 +984,19 @@ void TdmReportLCA::BuildLCAPird()
     TReportBand &l = s.AddDetail(QStringLiteral("DetailData1"), 9, lsrc);
     Memo(l, QStringLiteral("meStructure"), 0, 0, 18, 5, Field(lsrc, "structure"), 7);
     Num(l, QStringLiteral("meThickness"), 18, 0, 12, 5, Field(lsrc, "thickness"), QString());
+    // Numbers keep a gutter to the texts beside them.
     Num(l, QStringLiteral("meDensity"), 30, 0, 12, 5, Field(lsrc, "density"), QString());
-    Memo(l, QStringLiteral("meNameGui"), 42, 0, 50, 4, Field(lsrc, "nameGui"), 7);
-    Memo(l, QStringLiteral("meNameKBOB"), 42, 4, 50, 4, Field(lsrc, "name"), 7);
-    Num(l, QStringLiteral("meLifespan"), 92, 0, 14, 5, Field(lsrc, "lifespan"), QString());
+    Memo(l, QStringLiteral("meNameGui"), 43, 0, 49, 4, Field(lsrc, "nameGui"), 7);
+    Memo(l, QStringLiteral("meNameKBOB"), 43, 4, 49, 4, Field(lsrc, "name"), 7);
+    Num(l, QStringLiteral("meLifespan"), 92, 0, 13, 5, Field(lsrc, "lifespan"), QString());
     Memo(l, QStringLiteral("me__LCArep_dRowKBOB"), 106, 0, 6, 4, QStringLiteral("KBOB"), 5);
     Memo(l, QStringLiteral("me__LCArep_dRowManuf"), 106, 4, 6, 4, QStringLiteral("Fabr."), 5);
     double x = 112;
     for (const auto &[ind, w] :
          {std::pair{"nre", 18.0}, std::pair{"ced", 18.0}, std::pair{"gwp", 20.0}, std::pair{"ubp", 16.0}}) {
-        Num(l, QStringLiteral("me_%1_k").arg(QLatin1String(ind)), x, 0, w, 4,
+        Num(l, QStringLiteral("me_%1_k").arg(QLatin1String(ind)), x + 1, 0, w - 1, 4,
             QStringLiteral("[%1.\"%2_kbob\"]").arg(lsrc, QLatin1String(ind)), QString());
-        Num(l, QStringLiteral("me_%1_m").arg(QLatin1String(ind)), x, 4, w, 4,
+        Num(l, QStringLiteral("me_%1_m").arg(QLatin1String(ind)), x + 1, 4, w - 1, 4,
             QStringLiteral("[%1.\"%2_manuf\"]").arg(lsrc, QLatin1String(ind)), QString());
         x += w;
     }

@@ -3,6 +3,8 @@
 
 #include "results/MatModels.h"
 
+#include "results/ReportDefinition.h"
+
 #include "common/AppTexts.h"
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
@@ -58,6 +60,21 @@ QString ReadXmlRootAttribute(const QString &xml, const QString &attr)
         return InvalidXml;
     const XmlAttribute *a = attr.isEmpty() ? nullptr : doc.root()->attribute(attr);
     return a ? a->value : Undefined;
+}
+
+// A report never prints "undefined" nor "invalid xml": a missing value
+// prints nothing.
+QString Printable(const QString &value)
+{
+    return value == Undefined || value == InvalidXml ? QString() : value;
+}
+
+// The situation of an element against the interior, which its LCA text
+// does not name.
+QString InteriorText()
+{
+    return dmLCA ? dmLCA->Translate(QStringLiteral("interior"), QStringLiteral("Intérieur"))
+                 : QStringLiteral("Intérieur");
 }
 
 } // namespace
@@ -213,13 +230,14 @@ void TMatModels::GetFieldValue(const QString &name, QVariant &value) const
     const int field = FieldIndex(FFields, name);
     static const char *const suffixes[2] = {"_kbob", "_manuf"};
     if (field >= 17 && field <= 24) {
-        value = ReadXmlRootAttribute(m->LCAxml,
-                                     IndicatorAttribute((field - 17) % 4 + 1, suffixes[(field - 17) / 4]));
+        value = Printable(ReadXmlRootAttribute(
+            m->LCAxml, IndicatorAttribute((field - 17) % 4 + 1, suffixes[(field - 17) / 4])));
         return;
     }
     if (field >= 25 && field <= 30) {
         static const char *const attrs[6] = {"renovation", "bls", "projecttype", "against", "typ", "norm"};
-        value = ReadXmlRootAttribute(m->LCAxml, QString::fromLatin1(attrs[field - 25]));
+        const QString text = ReadXmlRootAttribute(m->LCAxml, QString::fromLatin1(attrs[field - 25]));
+        value = field == 28 && text == Undefined ? InteriorText() : Printable(text);
         return;
     }
     switch (field) {
@@ -248,12 +266,13 @@ void TMatModels::GetFieldValue(const QString &name, QVariant &value) const
         value = m->BTKExplanationInfo;
         break;
     case 8: {
+        // Markup: its texts are escaped where the model wrote them.
         QString text = m->OtherInfos;
         if (m->showUDyn)
             text += CRLF + m->otherInfoUDyn;
         if (!m->otherInfoCMs.isEmpty())
             text += CRLF + m->otherInfoCMs;
-        value = text + CRLF + m->otherInfos2;
+        value = QVariant::fromValue(TReportMarkup{text + CRLF + m->otherInfos2});
         break;
     }
     case 9:
@@ -494,14 +513,14 @@ void TMatModels::Layers_GetFieldValue(const QString &name, QVariant &value) cons
     const int field = FieldIndex(FLayerFields, name);
     static const char *const suffixes[2] = {"_kbob", "_manuf"};
     if (field >= 12 && field <= 19) {
-        value =
-            ReadLayerXmlAttribute(*m, IndicatorAttribute((field - 12) % 4 + 1, suffixes[(field - 12) / 4]));
+        value = Printable(
+            ReadLayerXmlAttribute(*m, IndicatorAttribute((field - 12) % 4 + 1, suffixes[(field - 12) / 4])));
         return;
     }
     if ((field >= 20 && field <= 24) || field == 26 || field == 27) {
         static const char *const attrs[8] = {"nameKBOB", "renovated", "structure", "lifespan",
                                              "mLS",      "",          "mass",      "ecccbat"};
-        value = ReadLayerXmlAttribute(*m, QString::fromLatin1(attrs[field - 20]));
+        value = Printable(ReadLayerXmlAttribute(*m, QString::fromLatin1(attrs[field - 20])));
         return;
     }
     switch (field) {
@@ -515,7 +534,8 @@ void TMatModels::Layers_GetFieldValue(const QString &name, QVariant &value) cons
         value = l->MatName;
         break;
     case 3:
-        value = l->Thickness;
+        // Rounded as its neighbours are: 7 cm, not 7.000000000000001.
+        value = D(l->Thickness, 3);
         break;
     case 4:
         value = RoundDigitsToStr(l->lambda, 3);

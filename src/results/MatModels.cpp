@@ -542,7 +542,8 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
     QString against = FStAgainst[std::size_t(Ord(o.OwnerEnvAgainst))];
     if (o.OwnerEnvAgainst == TPirdAgainst::pag_Earth)
         against += QStringLiteral(" (") + G3(o.DepthEnv) + QStringLiteral("m)");
-    m.OtherInfos = FstBTK_usage + QStringLiteral(": ") + envCaption + CRLF + against;
+    // The information block is markup: every text in it is escaped here.
+    m.OtherInfos = Esc(FstBTK_usage) + QStringLiteral(": ") + Esc(envCaption) + CRLF + Esc(against);
     QStringList usages;
     if (kindUsages.wall)
         usages << Fstenvwall;
@@ -553,11 +554,12 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
     if (kindUsages.door)
         usages << FstenvDoor;
     if (!usages.isEmpty())
-        m.OtherInfos += CRLF + CRLF + FstKindUsage + QStringLiteral(": ") + usages.join(QLatin1Char(','));
+        m.OtherInfos +=
+            CRLF + CRLF + Esc(FstKindUsage) + QStringLiteral(": ") + Esc(usages.join(QLatin1Char(',')));
     m.OtherInfos += CRLF;
     if (m.cm1 > 0)
-        m.OtherInfos += CRLF + QStringLiteral("<b>") + FStBTK_thermalNew + QStringLiteral("</b>") + CRLF +
-                        QStringLiteral("[kJ/m²K]") + CRLF;
+        m.OtherInfos += CRLF + QStringLiteral("<b>") + Esc(FStBTK_thermalNew) + QStringLiteral("</b>") +
+                        CRLF + QStringLiteral("[kJ/m²K]") + CRLF;
 
     m.otherInfoUDyn =
         m.k1Avg > 0 ? QStringLiteral("k1¹ :                     <b>") + G3(m.k1Avg) + QStringLiteral("</b>")
@@ -574,11 +576,11 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
 
     m.otherInfos2.clear();
     if (m.BTKmat)
-        m.otherInfos2 = CRLF + FstBTK_reference + QStringLiteral(": ") + Esc(m.BTKmat->company()) + CRLF;
+        m.otherInfos2 = CRLF + Esc(FstBTK_reference) + QStringLiteral(": ") + Esc(m.BTKmat->company()) + CRLF;
     if (!m.country.isEmpty())
-        m.otherInfos2 += CRLF + FStCountry + QStringLiteral(": ") + Esc(m.country);
-    m.otherInfos2 += CRLF + QStringLiteral("<b>") + FStBTK_geometry + QStringLiteral("</b>") + CRLF +
-                     FStBTK_Thick + QStringLiteral(": ") + G3(LC.TotalThickness * 1000) + CRLF;
+        m.otherInfos2 += CRLF + Esc(FStCountry) + QStringLiteral(": ") + Esc(m.country);
+    m.otherInfos2 += CRLF + QStringLiteral("<b>") + Esc(FStBTK_geometry) + QStringLiteral("</b>") + CRLF +
+                     Esc(FStBTK_Thick) + QStringLiteral(": ") + G3(LC.TotalThickness * 1000) + CRLF;
 
     for (int s = 0; s < n; ++s)
         BuildGlaserResultText(m, s);
@@ -872,13 +874,15 @@ void TMatModels::BuildProductInfo(TMatModel &m) const
     auto number = [&](const char *prop) {
         return m.variation->GetValueOf(m.country, QString(), QString::fromLatin1(prop), true).toDouble();
     };
+    // The information block is markup: captions are escaped here, values
+    // where they are read.
     auto line = [](const QString &caption, const QString &value) {
-        return CRLF + caption + QStringLiteral(": ") + value;
+        return CRLF + Esc(caption) + QStringLiteral(": ") + value;
     };
     auto block = [](const QString &caption, const QString &lines) {
         return lines.isEmpty()
                    ? QString()
-                   : CRLF + QStringLiteral("<b>") + caption + QStringLiteral("</b>") + lines + CRLF;
+                   : CRLF + QStringLiteral("<b>") + Esc(caption) + QStringLiteral("</b>") + lines + CRLF;
     };
 
     m.OtherInfos = line(FstBTK_reference, Esc(m.BTKmat ? m.BTKmat->company() : QString()));
@@ -896,7 +900,7 @@ void TMatModels::BuildProductInfo(TMatModel &m) const
         if (k.door)
             usages << FstenvDoor;
         if (!usages.isEmpty())
-            m.OtherInfos += CRLF + line(FstKindUsage, usages.join(QLatin1Char(',')));
+            m.OtherInfos += CRLF + line(FstKindUsage, Esc(usages.join(QLatin1Char(','))));
     }
     m.otherInfoCMs.clear();
     m.otherInfoUDyn.clear();
@@ -923,7 +927,7 @@ void TMatModels::BuildProductInfo(TMatModel &m) const
     if (const double v = number("thermal.ETA2"); v > 0)
         lines += line(FstBTK_ETA2, G3(v));
     if (m.variation->GetValueOf(m.country, QString(), QStringLiteral("thermal.MetalCaldding"), true).toBool())
-        lines += CRLF + FstBTK_MetalCaldding;
+        lines += CRLF + Esc(FstBTK_MetalCaldding);
     m.OtherInfos += block(FStBTK_thermal, lines);
 
     lines.clear();

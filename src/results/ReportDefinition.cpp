@@ -158,6 +158,17 @@ std::vector<TReportView *> TReport::AllViews() const
     return views;
 }
 
+void TReport::StretchAllBands()
+{
+    const auto stretch = [](TReportBand &band, const auto &self) -> void {
+        band.Stretch = true;
+        for (const auto &owned : band.Owned)
+            self(*owned, self);
+    };
+    for (const auto &b : FBands)
+        stretch(*b, stretch);
+}
+
 TReportView *TReport::FindView(const QString &name) const
 {
     for (TReportView *v : AllViews())
@@ -218,16 +229,17 @@ ITranslatableReport::TTranslatableObject TReport::TranslatableObject(int index) 
     return obj;
 }
 
-void TReport::SetTranslatedText(int index, const QString &text, bool rich)
+void TReport::SetTranslatedText(int index, const QString &text, bool /*rich*/)
 {
     int i = 1;
     for (const TReportBand *b : AllBands(FBands)) {
         ++i;
         for (const auto &v : b->Views) {
             if (i == index) {
+                // A memo that shows markup (a subscript in a unit) keeps
+                // showing it: its translations carry the same tags. The
+                // dictionary's rich flag is about rich-text documents.
                 v->Text = text;
-                if (v->Html && !rich)
-                    v->Html = false;
                 return;
             }
             ++i;

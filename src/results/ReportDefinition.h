@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLocale>
+#include <QMetaType>
 #include <QObject>
 #include <QRectF>
 #include <QString>
@@ -60,6 +61,13 @@ struct TReportValue {
     QString AsText() const;
 };
 
+// A field value that is markup: a few inline tags around texts escaped
+// once already, CR LF for its line breaks. A rich memo shows it as it
+// stands; a plain memo prints its text.
+struct TReportMarkup {
+    QString Html;
+};
+
 // Variables by name, letter case ignored; kept between runs of a report.
 class TReportVariables
 {
@@ -76,6 +84,8 @@ class TReportVariables
   private:
     QHash<QString, TReportValue> FValues;
 };
+
+Q_DECLARE_METATYPE(TReportMarkup)
 
 // What a chart picture view paints: the chart layer, behind this interface.
 class IReportChart
@@ -114,7 +124,9 @@ class TReportView
     TReportFont Font;
     bool WordWrap = true;
     bool Html = false;
-    // The memo grows with its text; its band grows with it.
+    // The memo grows with its text, and what stands under it in its band
+    // moves down as much; its band grows with it. A memo that does not
+    // grow (nor any memo of a stretching band) cuts its text to its box.
     bool Stretch = false;
     // References are written {name} instead of [name], so brackets print.
     bool Braces = false;
@@ -181,6 +193,8 @@ class TReportBand
     double Height;
     QString Source; // data bands: the name of their source
     bool Visible = true;
+    // Every memo of the band grows with its text (rows of a table grow to
+    // their tallest cell).
     bool Stretch = false;
     bool KeepTogether = false;
     bool StartNewPage = false;
@@ -236,6 +250,9 @@ class TReport : public QObject, public ITranslatableReport
     void SetDataSource(const QString &name, IReportDataSource *source);
     IReportDataSource *DataSource(const QString &name) const;
 
+    // Every band grows with its memos: a report whose texts come from the
+    // user, the data or a translation lets none of them be cut.
+    void StretchAllBands();
     TReportView *FindView(const QString &name) const;
     TReportBand *FindBand(const QString &name) const;
 

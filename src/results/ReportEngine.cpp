@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -46,11 +47,13 @@ int &ResourceRequests()
 class TSafeTextDocument : public QTextDocument
 {
   public:
-    TSafeTextDocument(const QString &html, const QFont &font, double widthUnits)
+    TSafeTextDocument(const QString &html, const QFont &font, double widthUnits,
+                      Qt::Alignment alignment = Qt::AlignLeft)
     {
         documentLayout()->setPaintDevice(ReferenceDevice());
         setDocumentMargin(0);
         setDefaultFont(font);
+        setDefaultTextOption(QTextOption(alignment & Qt::AlignHorizontal_Mask));
         setTextWidth(widthUnits);
         setHtml(html);
     }
@@ -135,12 +138,202 @@ QImage WithTransparent(const QImage &source, const QList<QRgb> &colors)
     return img;
 }
 
+// How far a text may pass its box before it counts as not fitting (mm).
+constexpr double kFitTolerance = 0.05;
+// The room a growing memo keeps under its last line (mm).
+constexpr double kTextPaddingMm = 0.5;
+
+// The vertical measures of the report font at one size, in mm.
+struct TTextMetrics {
+    QFont Font;
+    double Ascent = 0;
+    double Descent = 0;
+    double Width(const QString &text) const
+    {
+        return QFontMetricsF(Font, ReferenceDevice()).horizontalAdvance(text) / kReportFontUnitsPerMm;
+    }
+};
+
+const TTextMetrics &Metrics(const TReportFont &font)
+{
+    // A report uses a handful of sizes: measured once each.
+    static QHash<qint64, TTextMetrics> cache;
+    const qint64 key = (qint64(std::llround(font.SizePt * 100)) << 3) | (font.Bold ? 4 : 0) |
+                       (font.Italic ? 2 : 0) | (font.Underline ? 1 : 0);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        TTextMetrics m;
+        m.Font = ReportQFont(font);
+        const QFontMetricsF fm(m.Font, ReferenceDevice());
+        m.Ascent = fm.ascent() / kReportFontUnitsPerMm;
+        m.Descent = fm.descent() / kReportFontUnitsPerMm;
+        it = cache.insert(key, m);
+    }
+    return *it;
+}
+
+// A view of a band as laid out: its designed box, how much it grew and how
+// far it moved down.
+struct TBandItem {
+    QRectF Design;
+    double Growth = 0;
+    double Shift = 0;
+    bool Frame = false;
+};
+
+bool Across(const QRectF &a, const QRectF &b)
+{
+    // Side by side columns that only touch do not count; a vertical line
+    // counts as thin as a hairline.
+    const double aRight = std::max(a.right(), a.left() + 2 * kFitTolerance);
+    const double bRight = std::max(b.right(), b.left() + 2 * kFitTolerance);
+    return a.left() < bRight - kFitTolerance && b.left() < aRight - kFitTolerance;
+}
+
+// Lays a band out as a printed document does: a view that grew moves down,
+// by as much, every view that stands under it and across it, and views that
+// start at one height keep starting at one height (a table row, a caption
+// and its value). A frame grows with the views it holds. The result is the
+// band's height: its own, or more when its views need it.
+double LayOutBand(double height, std::vector<TBandItem> &items, std::vector<TReportPrimitive> &prims)
+{
+    const std::size_t n = items.size();
+    bool grew = false;
+    for (const TBandItem &it : items)
+        grew = grew || it.Growth > 0;
+    double designBottom = 0;
+    for (const TBandItem &it : items)
+        designBottom = std::max(designBottom, it.Design.bottom());
+    if (!grew)
+        return std::max(height, designBottom);
+
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&items](std::size_t a, std::size_t b) {
+        return items[a].Design.top() < items[b].Design.top();
+    });
+    for (std::size_t g = 0; g < n;) {
+        // The views that start at this height move together.
+        std::size_t end = g;
+        const double top = items[order[g]].Design.top();
+        while (end < n && items[order[end]].Design.top() <= top + 1e-6)
+            ++end;
+        double shift = 0;
+        for (std::size_t k = g; k < end; ++k) {
+            const TBandItem &b = items[order[k]];
+            for (std::size_t j = 0; j < g; ++j) {
+                const TBandItem &a = items[order[j]];
+                if (!a.Frame && a.Design.bottom() <= b.Design.top() + 1e-6 && Across(a.Design, b.Design))
+                    shift = std::max(shift, a.Shift + a.Growth);
+            }
+        }
+        for (std::size_t k = g; k < end; ++k)
+            items[order[k]].Shift = shift;
+        g = end;
+    }
+    // Frames reach as far down as what they hold.
+    for (std::size_t f = 0; f < n; ++f) {
+        TBandItem &frame = items[f];
+        if (!frame.Frame)
+            continue;
+        const QRectF box =
+            frame.Design.adjusted(-kFitTolerance, -kFitTolerance, kFitTolerance, kFitTolerance);
+        double reach = frame.Shift;
+        for (std::size_t i = 0; i < n; ++i)
+            if (i != f && !items[i].Frame && box.contains(items[i].Design))
+                reach = std::max(reach, items[i].Shift + items[i].Growth);
+        frame.Growth = reach - frame.Shift;
+    }
+    double bottom = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        TReportPrimitive &p = prims[i];
+        p.Rect.moveTop(items[i].Design.top() + items[i].Shift);
+        if (items[i].Frame)
+            p.Rect.setHeight(items[i].Design.height() + items[i].Growth);
+        bottom = std::max(bottom, p.Rect.bottom());
+    }
+    return std::max(height, bottom + std::max(0.0, height - designBottom));
+}
+
 // One printed band: its height and its primitives, relative to its top
 // left corner.
 struct TBandInstance {
     double Height = 0;
     std::vector<TReportPrimitive> Items;
 };
+
+// Cuts a band at `room` (mm from its top): what ends above stays in `band`,
+// the rest goes to `rest`, moved up. A text crossing the cut keeps the
+// lines that end above it and gives the others to `rest`; anything else
+// crossing it goes whole to `rest`, and what stood under it moves down as
+// far. False when nothing would stay above the cut.
+bool SplitBand(TBandInstance &band, double room, TBandInstance &rest)
+{
+    const TBandInstance whole = band;
+    rest = TBandInstance();
+    std::vector<TReportPrimitive> keep;
+    std::vector<std::pair<TReportPrimitive, bool>> moved; // with: crossed the cut
+    double drop = 0;
+    bool any = false;
+    for (TReportPrimitive &p : band.Items) {
+        if (p.Rect.bottom() <= room + 1e-6) {
+            keep.push_back(std::move(p));
+            any = true;
+            continue;
+        }
+        if (p.Rect.top() >= room - 1e-6) {
+            p.Rect.translate(0, -room);
+            moved.push_back({std::move(p), false});
+            continue;
+        }
+        if (p.Kind == TReportPrimitive::TKind::Text && !p.Lines.empty()) {
+            const TTextMetrics &m = Metrics(p.Font);
+            const double limit = room - p.Rect.top();
+            std::size_t fit = 0;
+            while (fit < p.Lines.size() && p.Lines[fit].Baseline + m.Descent <= limit + kFitTolerance)
+                ++fit;
+            if (fit > 0) {
+                TReportPrimitive above = p;
+                above.Lines.resize(fit);
+                above.Rect.setHeight(limit);
+                keep.push_back(std::move(above));
+                any = true;
+            }
+            if (fit < p.Lines.size()) {
+                const double up = p.Lines[fit].Baseline - m.Ascent;
+                // The first line left starts the next part: what stood
+                // under the text moves down as far as that line did.
+                drop = std::max(drop, room - (p.Rect.top() + up));
+                p.Lines.erase(p.Lines.begin(), p.Lines.begin() + std::ptrdiff_t(fit));
+                for (TReportTextLine &l : p.Lines)
+                    l.Baseline -= up;
+                p.Rect = QRectF(p.Rect.left(), 0, p.Rect.width(), p.Rect.height() - up);
+                moved.push_back({std::move(p), true});
+            }
+            continue;
+        }
+        drop = std::max(drop, room - p.Rect.top());
+        p.Rect.moveTop(0);
+        moved.push_back({std::move(p), true});
+    }
+    // Nothing fits above the cut, or nothing would be left for the next
+    // page than there was: the band stays whole.
+    if (!any || whole.Height - room + drop >= whole.Height - 1e-6) {
+        band = whole;
+        rest = TBandInstance();
+        return false;
+    }
+    for (auto &[p, crossed] : moved) {
+        if (!crossed)
+            p.Rect.translate(0, drop);
+        rest.Items.push_back(std::move(p));
+    }
+    rest.Height = band.Height - room + drop;
+    band.Items = std::move(keep);
+    band.Height = room;
+    return true;
+}
 
 struct TEvent {
     enum class TKind { Band, BeginKeep, EndKeep, PushHeader, PopHeader, NewPage };
@@ -254,9 +447,13 @@ class TRunner
         const bool any = ds ? !ds->Eof() : true;
         if (!any)
             return;
-        if (band.HeaderBand)
+        if (band.HeaderBand) {
+            // A header that opens a page: only when there are records.
+            if (band.HeaderBand->StartNewPage)
+                Events.push_back({TEvent::TKind::NewPage, {}});
             EmitBand(*band.HeaderBand,
                      band.HeaderBand->ReprintOnNewPage ? TEvent::TKind::PushHeader : TEvent::TKind::Band);
+        }
         int recNo = 0;
         for (;;) {
             if (ds && ds->Eof())
@@ -313,6 +510,7 @@ class TRunner
             return std::nullopt;
         TBandInstance inst;
         inst.Height = band.Height;
+        std::vector<TBandItem> placed;
         for (const auto &vp : band.Views) {
             TReportView &v = *vp;
             if (v.BeforePrint)
@@ -327,9 +525,12 @@ class TRunner
             p.LineWidthMm = v.LineWidthMm;
             p.Font = v.Font;
             p.Alignment = v.Alignment;
+            TBandItem item;
+            item.Design = v.Rect;
             switch (v.Kind) {
             case TReportViewKind::Memo:
-                RenderMemo(v, p);
+                RenderMemo(v, p, band.Stretch || v.Stretch);
+                item.Growth = p.Rect.height() - v.Rect.height();
                 break;
             case TReportViewKind::Picture:
                 p.KeepAspect = v.KeepAspect;
@@ -360,19 +561,23 @@ class TRunner
                 break;
             case TReportViewKind::Frame:
                 p.Kind = TReportPrimitive::TKind::Rect;
+                item.Frame = true;
                 break;
             }
-            inst.Height = std::max(inst.Height, band.Stretch || v.Stretch ? p.Rect.bottom() : 0.0);
             inst.Items.push_back(std::move(p));
+            placed.push_back(item);
             if (v.AfterPrint)
                 v.AfterPrint(v);
         }
+        inst.Height = LayOutBand(band.Height, placed, inst.Items);
         if (band.AfterPrint)
             band.AfterPrint(band);
         return inst;
     }
 
-    void RenderMemo(const TReportView &v, TReportPrimitive &p)
+    // Fills the memo's text; a growing memo takes the height of its text,
+    // any other keeps its box and the lines that fit in it.
+    void RenderMemo(const TReportView &v, TReportPrimitive &p, bool grows)
     {
         TReportTemplateOptions opt;
         opt.Braces = v.Braces;
@@ -380,18 +585,42 @@ class TRunner
         opt.DisplayFormat = v.DisplayFormat;
         opt.HideZeros = v.HideZeros;
         const QString text = FillReportTemplate(v.Text, opt, Ctx);
-        double height = 0;
+        const double box = p.Rect.height();
         if (v.Html) {
             p.Kind = TReportPrimitive::TKind::Html;
             p.Html = text;
-            if (v.Stretch)
-                height = HtmlHeightMm(text, v.Font, v.Rect.width());
-        } else {
-            p.Kind = TReportPrimitive::TKind::Text;
-            p.Lines = BreakLines(text, v.Font, v.Rect.width(), v.WordWrap, height);
+            const double height = HtmlHeightMm(text, v.Font, v.Rect.width());
+            if (height > box + kFitTolerance + kTextPaddingMm) {
+                if (grows)
+                    p.Rect.setHeight(height);
+                else
+                    p.Clipped = true;
+            }
+            return;
         }
-        if (v.Stretch && height > p.Rect.height())
-            p.Rect.setHeight(height);
+        p.Kind = TReportPrimitive::TKind::Text;
+        double height = 0;
+        p.Lines = BreakLines(text, v.Font, v.Rect.width(), v.WordWrap, height);
+        const TTextMetrics &m = Metrics(v.Font);
+        const auto bottom = [&m](const TReportTextLine &l) { return l.Baseline + m.Descent; };
+        if (!p.Lines.empty() && bottom(p.Lines.back()) > box + kFitTolerance) {
+            if (grows) {
+                p.Rect.setHeight(height);
+            } else {
+                // The lines that fit; the first one stays, cut to the box.
+                std::size_t keep = 1;
+                while (keep < p.Lines.size() && bottom(p.Lines[keep]) <= box + kFitTolerance)
+                    ++keep;
+                p.Lines.resize(keep);
+                p.Clipped = true;
+            }
+        }
+        if (!v.WordWrap && !p.Clipped)
+            for (const TReportTextLine &l : p.Lines)
+                if (m.Width(l.Text) > p.Rect.width() + kFitTolerance) {
+                    p.Clipped = true;
+                    break;
+                }
     }
 
     // -- pages
@@ -445,7 +674,22 @@ class TRunner
             FinishPage();
             StartPage();
         }
-        Put(inst);
+        if (Y + inst.Height <= Limit() + 1e-6) {
+            Put(inst);
+            return;
+        }
+        // A band taller than a page goes on over the next pages.
+        TBandInstance rest = inst;
+        while (Y + rest.Height > Limit() + 1e-6) {
+            TBandInstance next;
+            if (!SplitBand(rest, Limit() - Y, next))
+                break;
+            Put(rest);
+            FinishPage();
+            StartPage();
+            rest = std::move(next);
+        }
+        Put(rest);
     }
 
     void Paginate()
@@ -512,38 +756,61 @@ class TRunner
     double FooterHeight = 0;
 };
 
-void PaintText(QPainter &painter, const TReportPrimitive &p, int pageNo, int total)
+// Where the lines of a text primitive stand, in 0.01 mm from its top left
+// corner: the left end of each line's baseline, and the line's box.
+struct TLinePlace {
+    QString Text;
+    QPointF Origin;
+    QRectF Box;
+};
+
+std::vector<TLinePlace> PlaceLines(const TReportPrimitive &p, int pageNo, int total)
 {
-    const QFont font = ReportQFont(p.Font);
-    const QFontMetricsF fm(font, ReferenceDevice());
-    painter.save();
-    painter.translate(p.Rect.topLeft());
-    painter.scale(1 / kReportFontUnitsPerMm, 1 / kReportFontUnitsPerMm);
-    painter.setFont(font);
-    painter.setPen(p.Font.Color);
+    const QFontMetricsF fm(ReportQFont(p.Font), ReferenceDevice());
     const double width = p.Rect.width() * kReportFontUnitsPerMm;
     double shift = 0;
     if (!p.Lines.empty() && (p.Alignment & (Qt::AlignBottom | Qt::AlignVCenter))) {
         const double used = (p.Lines.back().Baseline * kReportFontUnitsPerMm + fm.descent());
-        const double free = p.Rect.height() * kReportFontUnitsPerMm - used;
+        // A text taller than its box starts at its top.
+        const double free = std::max(0.0, p.Rect.height() * kReportFontUnitsPerMm - used);
         shift = (p.Alignment & Qt::AlignBottom) ? free : free / 2;
     }
+    std::vector<TLinePlace> out;
+    out.reserve(p.Lines.size());
     for (const TReportTextLine &line : p.Lines) {
-        const QString text = ResolveRefs(line.Text, pageNo, total);
+        TLinePlace place;
+        place.Text = ResolveRefs(line.Text, pageNo, total);
+        const double w = fm.horizontalAdvance(place.Text);
         double x = 0;
-        if (p.Alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
-            const double w = fm.horizontalAdvance(text);
+        if (p.Alignment & (Qt::AlignRight | Qt::AlignHCenter))
             x = (p.Alignment & Qt::AlignRight) ? width - w : (width - w) / 2;
-        }
-        painter.drawText(QPointF(x, line.Baseline * kReportFontUnitsPerMm + shift), text);
+        const double baseline = line.Baseline * kReportFontUnitsPerMm + shift;
+        place.Origin = QPointF(x, baseline);
+        place.Box = QRectF(x, baseline - fm.ascent(), w, fm.ascent() + fm.descent());
+        out.push_back(std::move(place));
     }
+    return out;
+}
+
+void PaintText(QPainter &painter, const TReportPrimitive &p, int pageNo, int total)
+{
+    painter.save();
+    painter.translate(p.Rect.topLeft());
+    painter.scale(1 / kReportFontUnitsPerMm, 1 / kReportFontUnitsPerMm);
+    if (p.Clipped)
+        painter.setClipRect(
+            QRectF(0, 0, p.Rect.width() * kReportFontUnitsPerMm, p.Rect.height() * kReportFontUnitsPerMm));
+    painter.setFont(ReportQFont(p.Font));
+    painter.setPen(p.Font.Color);
+    for (const TLinePlace &line : PlaceLines(p, pageNo, total))
+        painter.drawText(line.Origin, line.Text);
     painter.restore();
 }
 
 void PaintHtml(QPainter &painter, const TReportPrimitive &p, int pageNo, int total)
 {
     TSafeTextDocument doc(ResolveRefs(p.Html, pageNo, total), ReportQFont(p.Font),
-                          p.Rect.width() * kReportFontUnitsPerMm);
+                          p.Rect.width() * kReportFontUnitsPerMm, p.Alignment);
     painter.save();
     painter.translate(p.Rect.topLeft());
     painter.scale(1 / kReportFontUnitsPerMm, 1 / kReportFontUnitsPerMm);
@@ -559,18 +826,23 @@ void PaintImage(QPainter &painter, const TReportPrimitive &p)
 {
     if (p.Image.isNull() || p.Rect.isEmpty())
         return;
+    painter.drawImage(PaintedImageRect(p), p.Image);
+}
+
+} // namespace
+
+QRectF PaintedImageRect(const TReportPrimitive &p)
+{
     QRectF target = p.Rect;
-    if (p.KeepAspect) {
+    if (p.KeepAspect && !p.Image.isNull()) {
         QSizeF size = p.Image.size();
         size.scale(p.Rect.size(), Qt::KeepAspectRatio);
         target.setSize(size);
         if (p.Center)
             target.moveCenter(p.Rect.center());
     }
-    painter.drawImage(target, p.Image);
+    return target;
 }
-
-} // namespace
 
 QFont ReportQFont(const TReportFont &font)
 {
@@ -592,6 +864,45 @@ QString PrimitiveText(const TReportPrimitive &item, int pageNo, int totalPages)
     for (const TReportTextLine &l : item.Lines)
         lines << ResolveRefs(l.Text, pageNo, totalPages);
     return lines.join(QLatin1Char('\n'));
+}
+
+std::vector<TPrintedLine> PrintedLines(const TReportDocument &document, int pageIndex)
+{
+    std::vector<TPrintedLine> out;
+    const TReportPage &page = document.Pages.at(size_t(pageIndex));
+    const int pageNo = pageIndex + 1;
+    const int total = document.PageCount();
+    const auto toPage = [](const TReportPrimitive &p, const QRectF &units) {
+        return QRectF(p.Rect.left() + units.left() / kReportFontUnitsPerMm,
+                      p.Rect.top() + units.top() / kReportFontUnitsPerMm,
+                      units.width() / kReportFontUnitsPerMm, units.height() / kReportFontUnitsPerMm);
+    };
+    for (int i = 0; i < int(page.Items.size()); ++i) {
+        const TReportPrimitive &p = page.Items[size_t(i)];
+        if (p.Kind == TReportPrimitive::TKind::Text) {
+            for (const TLinePlace &line : PlaceLines(p, pageNo, total))
+                if (!line.Text.trimmed().isEmpty())
+                    out.push_back({p.ViewName, line.Text, toPage(p, line.Box), p.Rect, i});
+        } else if (p.Kind == TReportPrimitive::TKind::Html) {
+            TSafeTextDocument doc(ResolveRefs(p.Html, pageNo, total), ReportQFont(p.Font),
+                                  p.Rect.width() * kReportFontUnitsPerMm, p.Alignment);
+            for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+                const QTextLayout *layout = block.layout();
+                if (!layout)
+                    continue;
+                const QString text = block.text();
+                for (int l = 0; l < layout->lineCount(); ++l) {
+                    const QTextLine line = layout->lineAt(l);
+                    const QString part = text.mid(line.textStart(), line.textLength());
+                    if (part.trimmed().isEmpty())
+                        continue;
+                    const QRectF box = line.naturalTextRect().translated(layout->position());
+                    out.push_back({p.ViewName, part, toPage(p, box), p.Rect, i});
+                }
+            }
+        }
+    }
+    return out;
 }
 
 QStringList PageTexts(const TReportDocument &document, int pageIndex)

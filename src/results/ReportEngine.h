@@ -41,6 +41,8 @@ struct TReportPrimitive {
     QColor Fill;
     double LineWidthMm = 0.2;
     bool Checked = false;
+    // A text that did not fit its box and was cut to it.
+    bool Clipped = false;
 };
 
 struct TReportPage {
@@ -61,6 +63,22 @@ struct TReportDocument {
 QString PrimitiveText(const TReportPrimitive &item, int pageNo, int totalPages);
 // Every text of a page, in order, for tests and searches.
 QStringList PageTexts(const TReportDocument &document, int pageIndex);
+
+// One printed line of text: where its glyphs stand and the box of the view
+// that printed it (mm on the page). For the checks of layouts: printed
+// lines never stand on each other nor outside their view.
+struct TPrintedLine {
+    QString ViewName;
+    QString Text;
+    QRectF Box;
+    QRectF View;
+    int Item = 0; // the primitive's index on its page
+};
+std::vector<TPrintedLine> PrintedLines(const TReportDocument &document, int pageIndex);
+
+// Where an image primitive's picture is painted: its box, or the part of it
+// the picture takes in its own proportions.
+QRectF PaintedImageRect(const TReportPrimitive &item);
 
 // The report font: Liberation Sans at the size, in pixels of 0.01 mm.
 QFont ReportQFont(const TReportFont &font);

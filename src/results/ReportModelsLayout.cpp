@@ -106,6 +106,8 @@ struct TBandContent {
     }
 };
 
+// The page header carries the logo of every page: the cover, the legend and
+// the window list have none of their own.
 void AddPageHeader(TLayoutBuilder &b, TdmReportModels &module)
 {
     TReport &r = b.R;
@@ -126,7 +128,8 @@ void AddPageHeader(TLayoutBuilder &b, TdmReportModels &module)
     title.Font.SizePt = 10;
     b.Val(h, QStringLiteral("MeReportfrom"), QRectF(0, 19, W, 4), QStringLiteral("[ApplicationOwner]"));
     b.Val(h, QStringLiteral("meFilenameIs"), QRectF(0, 23, W, 4), QStringLiteral("[projectfilename]"));
-    b.Pic(h, QStringLiteral("imLogo5"), QRectF(W - 30, 14, 30, 8));
+    // The long header's logo takes the place of the short one's.
+    b.Pic(h, QStringLiteral("imLogo5"), QRectF(W - 30, 0, 30, 8));
     static const char *const longViews[4] = {"meApplicationTitle", "MeReportfrom", "meFilenameIs", "imLogo5"};
 
     auto longPending = std::make_shared<bool>(false);
@@ -165,10 +168,13 @@ void AddPageHeader(TLayoutBuilder &b, TdmReportModels &module)
     };
     h.BeforePrint = [longPending](TReportBand &band) {
         const bool showLong = *longPending;
-        for (const char *name : longViews)
-            for (const auto &v : band.Views)
+        for (const auto &v : band.Views) {
+            for (const char *name : longViews)
                 if (v->Name == QLatin1String(name))
                     v->Visible = showLong;
+            if (v->Name == QLatin1String("imLogo4"))
+                v->Visible = !showLong;
+        }
         band.Height = showLong ? 28 : 13;
     };
     h.AfterPrint = [longPending](TReportBand &) { *longPending = false; };
@@ -184,7 +190,6 @@ void AddCoverAndComments(TLayoutBuilder &b)
     head.Font.SizePt = 10;
     b.Val(p, QStringLiteral("meFirstOwner"), QRectF(0, 5, 120, 5), QStringLiteral("[ApplicationOwner]"))
         .Font.Bold = true;
-    b.Pic(p, QStringLiteral("imLogo1"), QRectF(W - 30, 0, 30, 8));
     TReportView &t = b.Named(p, QStringLiteral("Me__PIRDFirst"), QRectF(0, 14, W, 24),
                              QStringLiteral("Pird\r\n\r\nRapport des constructions"));
     t.Font.SizePt = 16;
@@ -416,7 +421,8 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     b.Named(cons, QStringLiteral("me__Exterior"), QRectF(dx - 32, 0, 30, 4), QStringLiteral("Extérieur"))
         .Alignment = Qt::AlignRight | Qt::AlignTop;
     b.Named(cons, QStringLiteral("meTop"), QRectF(0, 0, 30, 4), QStringLiteral("Haut"));
-    b.Named(cons, QStringLiteral("meBottom"), QRectF(0, 61 - 4, 30, 4), QStringLiteral("Bas"));
+    const double drawingBottom = 6 + MatModelViews::DisplayPictureH / kReportUnitsPerMm;
+    b.Named(cons, QStringLiteral("meBottom"), QRectF(0, drawingBottom + 0.5, 30, 4), QStringLiteral("Bas"));
     b.Cap(cons, QStringLiteral("UValue"), QRectF(dx, 6, 30, 4), QStringLiteral("Valeur U"));
     b.Val(cons, QStringLiteral("meUValue"), QRectF(dx + 30, 6, 40, 4),
           QStringLiteral("{dfModelsWall.\"UValue\"} [W/m²K]"), QStringLiteral("%2.3n"))
@@ -439,7 +445,10 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
                                Field("dfModelsWall", "OtherInfos"));
     other.Html = true;
     other.Stretch = true;
-    b.Val(cons, QStringLiteral("meNormUsed"), QRectF(0, 58, W, 4), Field("dfModelsWall", "NormUsed"));
+    // Under the drawing and its bottom caption.
+    b.Val(cons, QStringLiteral("meNormUsed"), QRectF(0, drawingBottom + 5, W, 4),
+          Field("dfModelsWall", "NormUsed"));
+    cons.Height = drawingBottom + 9;
     cons.Stretch = true;
 
     TReportBand &meteo = cons.AddChildBand(QStringLiteral("ChildConsMeteo"), 5);
@@ -721,7 +730,8 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     const double iw = 30;
     for (int k = 1; k <= 4; ++k) {
         const double ix = 40 + (k - 1) * iw;
-        b.Val(lcaHead, QStringLiteral("meLCAname%1").arg(k), QRectF(ix, 6, iw, 7),
+        // A gutter between the columns: long names never run into each other.
+        b.Val(lcaHead, QStringLiteral("meLCAname%1").arg(k), QRectF(ix, 6, iw - 1, 7),
               QStringLiteral("[LCAname%1]").arg(k));
         b.Val(lcaHead, QStringLiteral("meLCAunit%1").arg(k), QRectF(ix, 13, iw, 4),
               QStringLiteral("{LCAunit%1}").arg(k))
@@ -815,8 +825,13 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     for (const auto &v : lcaLayer.Views)
         v->Font.SizePt = 6.5;
     lcaLayer.BeforePrint = [&r](TReportBand &band) {
-        const bool mLS = FieldText(r, "dfModelsLayers", "mLS") != QLatin1String("0");
-        const bool mass = FieldText(r, "dfModelsLayers", "massLCA") != QLatin1String("0");
+        // A flag or mass the layer's LCA text does not give counts as none.
+        const auto set = [&r](const char *field) {
+            const QString text = FieldText(r, "dfModelsLayers", field);
+            return !text.isEmpty() && text != QLatin1String("0");
+        };
+        const bool mLS = set("mLS");
+        const bool mass = set("massLCA");
         const bool renovated = FieldText(r, "dfModelsWall", "LCA_renovation") == QLatin1String("1");
         for (const auto &v : band.Views) {
             if (v->Name == QLatin1String("meLifespan")) {
@@ -936,7 +951,6 @@ void AddLegendAndWindows(TLayoutBuilder &b)
     TReport &r = b.R;
     TReportBand &legend = r.AddData(QStringLiteral("baHeadLegend"), 80, QString());
     legend.StartNewPage = true;
-    b.Pic(legend, QStringLiteral("imLogo6"), QRectF(W - 30, 0, 30, 8));
     b.Cap(legend, QStringLiteral("Legend_Title"), QRectF(0, 0, 120, 6),
           QStringLiteral("Légende des constructions"))
         .Font.Bold = true;
@@ -956,16 +970,16 @@ void AddLegendAndWindows(TLayoutBuilder &b)
               QString::fromUtf8(lines[i]));
     }
 
-    TReportBand &page4 = r.AddData(QStringLiteral("Page4"), 0, QString());
-    page4.StartNewPage = true;
+    // The window list opens its page only when there are windows: a report
+    // without any ends with its last model or the legend.
     TReportBand &win = r.AddData(QStringLiteral("baWindows"), 6, QStringLiteral("dfModelsWindow"));
     win.KeepTogether = true;
     TReportBand &band4 = win.AddHeader(QStringLiteral("Band4"), 8);
+    band4.StartNewPage = true;
     band4.ReprintOnNewPage = true;
     b.Cap(band4, QStringLiteral("WindowsList"), QRectF(0, 0, W, 6),
           QStringLiteral("Liste des modèles de fenêtres"))
         .Font.Bold = true;
-    b.Pic(band4, QStringLiteral("imLogo7"), QRectF(W - 30, 0, 30, 6)).Visible = false;
     b.Val(win, QStringLiteral("meIdModel"), QRectF(0, 0, 95, 5), Field("dfModelsWindow", "idModel"))
         .Font.Bold = true;
     b.Named(win, QStringLiteral("me__Uglobal"), QRectF(95, 0, 35, 5), QStringLiteral("Valeur U globale :"));
@@ -1024,6 +1038,9 @@ void BuildModelsReport(TReport &report, TdmReportModels &module)
     AddElementIndex(b);
     AddModels(b, module);
     AddLegendAndWindows(b);
+    // Names, database texts and translations of any length: every band
+    // grows with them.
+    report.StretchAllBands();
 }
 
 void BuildMaterialsLegendReport(TReport &report, TdmReportModels &module)
@@ -1086,4 +1103,5 @@ void BuildMaterialsLegendReport(TReport &report, TdmReportModels &module)
                          "{dfModelsSections.\"frsiminConde\" #n%2.3n} [-], frsi,min,moist = "
                          "{dfModelsSections.\"frsiminMoist\" #n%2.3n} [-] {dfModelsSections.\"frsiwarn\"}"))
         .Braces = true;
+    report.StretchAllBands();
 }

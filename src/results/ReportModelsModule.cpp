@@ -10,8 +10,11 @@
 #include "materials/Glazings.h"
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/dmLCA.h"
+#include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
+
+#include <QScopeGuard>
 
 namespace
 {
@@ -201,6 +204,11 @@ TdmReportModels::TdmReportModels(QObject *parent) : QObject(parent)
     AssignElementsDS(nullptr);
     BuildModelsReport(*FfrModels, *this);
     BuildMaterialsLegendReport(*FfrMaterialsLegend, *this);
+    // The program logo in every logo view of the report.
+    const QImage logo = TReportServices::GetLogo();
+    for (int i = 0; i <= 10; ++i)
+        if (TReportView *v = FfrModels->FindView(QStringLiteral("imLogo%1").arg(i)))
+            v->Picture = logo;
     if (TReportView *v = FfrModels->FindView(QStringLiteral("me__LCArep_MaterialGUIKBob")))
         FLCAGuiCaption = v->Text;
 }
@@ -412,11 +420,26 @@ void TdmReportModels::ShowMaterialReport(TMatReportOption option, bool emptyTabl
         EmptyTables();
 }
 
+bool TdmReportModels::AddElementModel(TPirdItem &item)
+{
+    if (!item.LoadMatDB(true))
+        return false;
+    QString country, entryName;
+    int variation = 0;
+    TBasicMaterialDB *entry = item.getMatDBInfos(country, entryName, variation);
+    if (!entry)
+        return false;
+    FMatModels->AddMatDB(entry, country, variation, item.Getcalcoptions(), item.caption(),
+                         item.GlaserWantedMonth, item.GlaserDrawOpt);
+    return true;
+}
+
 void TdmReportModels::ShowPirdMaterialReport(TReportChecks checks)
 {
+    // The models go, whether the report came or failed.
+    const auto emptied = qScopeGuard([this] { EmptyTables(); });
     FillReportVariables(checks);
     ShowReport(*FfrModels);
-    EmptyTables();
 }
 
 QImage TdmReportModels::ModelUpdateConstructionPict() const

@@ -26,6 +26,7 @@
 
 #include <memory>
 
+class TPirdItem;
 class TPirdProject;
 class TPirdWindow;
 class TdmReportModels;
@@ -125,6 +126,9 @@ class TdmReportModels : public QObject
     void Prepare(bool emptyFirst, const TReportElementTables *tables = nullptr);
     void EmptyTables();
 
+    // The model of an element of a project, as the print commands add it:
+    // false when its entry of the materials database is not found.
+    bool AddElementModel(TPirdItem &item);
     // Always gives an empty text.
     QString AddWindowsModel(TPirdWindow &win);
     static void FillWindowReportRecord(TPirdWindow &win, TWindowsModel &record);

@@ -1,6 +1,7 @@
 #include "results/ReportTemplate.h"
 
 #include <QRegularExpression>
+#include <QTextDocumentFragment>
 
 #include <cmath>
 
@@ -57,6 +58,25 @@ QString StripRefs(QString s)
 {
     s.remove(kReportPageRef);
     s.remove(kReportTotalPagesRef);
+    return s;
+}
+
+// Markup values break their lines as plain texts do.
+QString MarkupHtml(const QString &html)
+{
+    QString s = StripRefs(html);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    s.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return s;
+}
+
+// The text of markup, for a memo that prints plain text.
+QString MarkupText(const QString &html)
+{
+    QString s = QTextDocumentFragment::fromHtml(MarkupHtml(html)).toPlainText();
+    s.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    s.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    s.replace(QChar::Nbsp, QLatin1Char(' '));
     return s;
 }
 
@@ -161,8 +181,12 @@ class TFiller
         return FormatReportNumber(d, format, Ctx.Locale);
     }
 
+    QString Markup(const QString &html) const { return Opt.Html ? MarkupHtml(html) : MarkupText(html); }
+
     QString FieldValue(const QVariant &v, const QString &format) const
     {
+        if (v.metaType() == QMetaType::fromType<TReportMarkup>())
+            return Markup(v.value<TReportMarkup>().Html);
         if (v.typeId() == QMetaType::Bool)
             return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
         const bool numeric = v.typeId() != QMetaType::QString;
@@ -180,7 +204,7 @@ class TFiller
         case TReportValue::TKind::Flag:
             return v.AsText();
         case TReportValue::TKind::Markup:
-            return StripRefs(v.Text);
+            return Markup(v.Text);
         case TReportValue::TKind::Text:
             break;
         }

@@ -221,6 +221,10 @@ TdmReportLCA::TdmReportLCA(QObject *parent)
     BuildLuxEco();
     BuildLCAnorm();
     BuildConcrete();
+    // Names, translations and database texts of any length: the bands of
+    // these reports grow with them.
+    for (TReport *report : {FLCAMinergieECO, FLCAPird, FConcrete, FLuxEco})
+        report->StretchAllBands();
     TranslateIfLanguageChanged();
     PutLogos();
 }
@@ -312,12 +316,19 @@ void TdmReportLCA::ShowReport(const QString &xmlString, bool full, TIndPos indpo
     FComposite.Clear();
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(xmlString);
-    FDatasets.Load(xmlString);
-    FillLCAReport(*FLCAMinergieECO, xmlString, full, indpos1, indpos2, unitType, showAllTotals, showLimits,
-                  norm, opts);
-    AddToCompositeReport(FComposite, *FLCAMinergieECO, false);
-    FComposite.Name = FLCAMinergieECO->ReportName;
-    ::ShowReport(FComposite);
+    try {
+        FDatasets.Load(xmlString);
+        FillLCAReport(*FLCAMinergieECO, xmlString, full, indpos1, indpos2, unitType, showAllTotals,
+                      showLimits, norm, opts);
+        AddToCompositeReport(FComposite, *FLCAMinergieECO, false);
+        FComposite.Name = FLCAMinergieECO->ReportName;
+        ::ShowReport(FComposite);
+    } catch (const std::exception &) {
+        // Nothing of a report that failed stays for the next one.
+        EmptyReportTables();
+        FComposite.Clear();
+        throw;
+    }
 }
 
 void TdmReportLCA::PrepareReport(const QString &xmlString, bool full, TIndPos indpos1, TIndPos indpos2,
@@ -339,10 +350,28 @@ void TdmReportLCA::FillPirdReport(const QString &xmlString)
                                          "typ",        "slope",       "against",   "lifespan",
                                          "nre_kbob",   "ced_kbob",    "gwp_kbob",  "ubp_kbob",
                                          "nre_manuf",  "ced_manuf",   "gwp_manuf", "ubp_manuf"};
+    // A missing value prints nothing; an element without a situation is
+    // one against the interior.
     for (const char *name : kNames) {
         const QString n = QLatin1String(name);
         const XmlAttribute *a = root ? root->attribute(n) : nullptr;
-        FLCAPird->Variables.SetText(n, a ? a->value : QStringLiteral("undefined"));
+        QString value = a ? a->value : QString();
+        if (!a && root && n == QLatin1String("against"))
+            value = dmLCA ? dmLCA->Translate(QStringLiteral("interior"), QStringLiteral("Intérieur"))
+                          : QStringLiteral("Intérieur");
+        FLCAPird->Variables.SetText(n, value);
+    }
+    // The columns' abbreviations and units, per m² and year, as the
+    // connected data has them.
+    for (const char *abr : {"NRE", "CED", "GWP", "UBP"}) {
+        const QString key = QString::fromLatin1(abr).toLower();
+        TIndPos pos = 0;
+        const bool known = dmLCA && dmLCA->GetPosOfInd(QLatin1String(abr), pos);
+        FLCAPird->Variables.SetText(QStringLiteral("abr_") + key,
+                                    known ? dmLCA->GetIndicatorName(pos) : QLatin1String(abr));
+        FLCAPird->Variables.SetText(QStringLiteral("unit_") + key,
+                                    known ? dmLCA->GetIndicatorUnit(pos, true, true, false, true)
+                                          : QString());
     }
 }
 
@@ -635,8 +664,10 @@ void TdmReportLCA::FillLCAReport(TReport &report, const QString &xmlString, bool
     setResults(A1, QString());
     setResults(A2, QStringLiteral("_ind2"));
     const auto setLimits = [&](TIndPos pos, const QString &A, const QString &suffix, int decimals) {
+        // The unit of the values of the table: results and limits follow
+        // the unit chosen for the report.
         set(QStringLiteral("unitLimit") + suffix,
-            dmLCA ? dmLCA->GetIndicatorUnit(pos, true, true, false, false) : QString());
+            dmLCA ? dmLCA->GetIndicatorUnit(pos, perM2, perYear, false, false) : QString());
         for (const char *l : {"limit1", "limit2", "limitMat1", "limitMat2", "limitExpl1", "limitExpl2"}) {
             const QString name = QLatin1String(l);
             setLimit(name + suffix,

@@ -74,9 +74,9 @@ class TdmReportLCA : public QObject
     // it.
     void ShowConcreteReport(const TLCAInventory &inv, const TLCAImpact &impElim,
                             const QList<QPair<QString, QString>> *sl);
-    // One row of kbmReportInventory: the entry's name, quantity, unit and
-    // unit impacts as texts.
-    void FillInventoryReportTable(const TLCAEntry &entry);
+    // One row of kbmReportInventory: the entry's name, the quantity given,
+    // its unit and unit impacts as texts.
+    void FillInventoryReportTable(const TLCAEntry &entry, double quantity);
     // A unit impact: "0.###" from 0.01 up, a two-decimal mantissa and a power
     // of ten below (0 included); the user's decimal separator.
     static QString FormatInventoryValue(double x);

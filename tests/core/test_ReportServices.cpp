@@ -311,12 +311,16 @@ TEST_F(ReportServicesTest, LCAReportEdgeCases)
     EXPECT_TRUE(host.Dialogs.isEmpty());
 }
 
-TEST_F(ReportServicesTest, AFailingEngineGivesFalseInsteadOfRaising)
+TEST_F(ReportServicesTest, AFailingEngineShowsItsErrorAndGivesFalse)
 {
     dm->NewProject(0);
     engine.Chosen = {TReportCheck::RepBase};
     engine.ThrowOnShow = true;
     EXPECT_FALSE(rs->ShowPirdReport());
+    // The user reads why the report did not come.
+    ASSERT_EQ(host.Dialogs.size(), 1);
+    EXPECT_EQ(host.Dialogs[0].DlgType, mtError);
+    EXPECT_EQ(host.Dialogs[0].Text, QStringLiteral("Le rapport n'a pas pu être produit.\r\nprinter on fire"));
 }
 
 TEST_F(ReportServicesTest, WithoutEngineNothingIsSelectedOrShown)

@@ -39,11 +39,12 @@ TLCAImpacts impacts(double a, double b, double c, double d)
 
 } // namespace
 
-// Position 1 has 2 digits, position 2 none, position 3 three.
+// Position 1 has 2 digits, position 2 none, position 3 three, position 4
+// one.
 class LCAFormatTest : public ::testing::Test
 {
   protected:
-    FakeIndicatorSource source{{{{"GWP", 2}, {"UBP", 0}, {"NRE", 3}, {"Ienv", 2}}}};
+    FakeIndicatorSource source{{{{"GWP", 2}, {"UBP", 0}, {"NRE", 3}, {"Ienv", 1}}}};
 };
 
 TEST_F(LCAFormatTest, IndicatorValuesInTheFourLanguages)
@@ -72,11 +73,26 @@ TEST_F(LCAFormatTest, IndicatorValuesInTheFourLanguages)
         {1, -1234.567, "-1234,57", "-1234,57", "-1234.57", "-1234,57"},
         {1, -0.004, "0", "0", "0", "0"},
         {1, -0.006, "-0,01", "-0,01", "-0.01", "-0,01"},
-        // No decimals at all: no decimal separator either.
+        // No decimals at all: no decimal separator either, but the
+        // scientific form keeps two decimals in its mantissa.
         {2, 12.5, "13", "13", "13", "13"},
+        {2, 999999.0, "999999", "999999", "999999", "999999"},
+        {2, 1653600.0, "1,65E+06", "1,65E+06", "1.65E+06", "1,65E+06"},
+        {2, 6569920.0, "6,57E+06", "6,57E+06", "6.57E+06", "6,57E+06"},
+        {2, 400713000.0, "4,01E+08", "4,01E+08", "4.01E+08", "4,01E+08"},
+        {2, 2e6, "2E+06", "2E+06", "2E+06", "2E+06"},
         {2, 0.5, "5E-01", "5E-01", "5E-01", "5E-01"},
+        {2, 0.123, "1,23E-01", "1,23E-01", "1.23E-01", "1,23E-01"},
+        {2, -1653600.0, "-1653600", "-1653600", "-1653600", "-1653600"},
+        // One digit: two in the mantissa all the same.
+        {4, 1653600.0, "1,65E+06", "1,65E+06", "1.65E+06", "1,65E+06"},
+        {4, 0.05, "5E-02", "5E-02", "5E-02", "5E-02"},
+        {4, 0.0456, "4,56E-02", "4,56E-02", "4.56E-02", "4,56E-02"},
+        {4, 1234.56, "1234,6", "1234,6", "1234.6", "1234,6"},
+        // Three digits keep their three.
         {3, 0.0009996, "9,996E-04", "9,996E-04", "9.996E-04", "9,996E-04"},
         {3, 1.0005, "1,001", "1,001", "1.001", "1,001"},
+        {3, 400713000.0, "4,007E+08", "4,007E+08", "4.007E+08", "4,007E+08"},
     };
     for (const Row &r : rows) {
         EXPECT_EQ(indicatorText(r.pos, r.value, fr), QString::fromUtf8(r.fr)) << r.value;
@@ -91,7 +107,7 @@ TEST_F(LCAFormatTest, IndicatorValuesInTheFourLanguages)
 
 // The form made once writes its fixed texts straight from the digits: the
 // same texts as the pattern, over values of every size and sign, for
-// indicators of 0, 2 and 3 digits and a comma or a dot.
+// indicators of 0, 1, 2 and 3 digits and a comma or a dot.
 TEST_F(LCAFormatTest, TableFormWritesWhatThePatternWrites)
 {
     std::mt19937_64 random(1214);
@@ -102,7 +118,7 @@ TEST_F(LCAFormatTest, TableFormWritesWhatThePatternWrites)
     for (int i = 0; i < 3000; ++i)
         values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
     for (const QLocale &locale : {fr, en})
-        for (TIndPos pos = 1; pos <= 3; ++pos)
+        for (TIndPos pos = 1; pos <= 4; ++pos)
             for (const double v : values)
                 indicatorText(pos, v, locale);
 }

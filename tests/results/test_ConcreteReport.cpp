@@ -153,7 +153,7 @@ TEST_F(ConcreteReportTest, InventoryRowsListOneLevelOfSubEntries)
     EXPECT_EQ(sand.AsString(QStringLiteral("gwp")), QStringLiteral("2.46E-3"));
     EXPECT_EQ(sand.AsString(QStringLiteral("cbio")), QStringLiteral("1.23E-2"));
     const TMemRecordRef lorry = t.RecordAt(1);
-    EXPECT_DOUBLE_EQ(lorry.AsFloat(QStringLiteral("quantity")), 20);
+    EXPECT_DOUBLE_EQ(lorry.AsFloat(QStringLiteral("quantity")), 14); // 700 kg over 20 km
     EXPECT_EQ(lorry.AsString(QStringLiteral("unit")), QStringLiteral("tkm"));
     EXPECT_EQ(lorry.AsString(QStringLiteral("gwp")), QStringLiteral("0.12"));
     EXPECT_EQ(t.RecordAt(4).AsString(QStringLiteral("cbio")), QStringLiteral("-5.00E+0"));
@@ -168,6 +168,30 @@ TEST_F(ConcreteReportTest, InventoryRowsListOneLevelOfSubEntries)
     Show(one, nullptr);
     EXPECT_EQ(t.RecordCount(), 1);
     EXPECT_EQ(preview.Shown, 2);
+}
+
+// The "tkm" column of a transport prints tonne-kilometres: the mass of
+// its component over its distance, as its impacts count them.
+TEST_F(ConcreteReportTest, TransportRowsPrintTonneKilometres)
+{
+    const struct {
+        double kg, km;
+        const char *printed;
+    } cases[] = {
+        {495, 20, "9.9"}, {1100, 20, "22"}, {300, 150, "45"}, {2.5, 60, "0.15"}, {0, 80, "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.printed);
+        TLCAInventory inv;
+        TLCAEntry component = Entry("Gravier", c.kg, "kg", {});
+        component.subdata << Entry("Transport, camion", c.km, "tkm", {});
+        inv.entries << component;
+        inv.density = 2400;
+        const TReportDocument &doc = Show(inv, nullptr);
+        EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meInvQuantity")),
+                  (QStringList{QString::number(c.kg), QLatin1String(c.printed)}));
+        EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meInvUnit")).value(1), QStringLiteral("tkm"));
+    }
 }
 
 TEST_F(ConcreteReportTest, ImpactFiguresAreRoundedNumbersInTheUsersFormat)
@@ -283,7 +307,7 @@ TEST_F(ConcreteReportTest, PdfOfASmallRecipe)
     // Recipe rows (water without transports) and inventory rows, as lines.
     for (const char *line :
          {"Sable +640 +20 +50", "Eau +170 +0 +0", "Sable +700 kg +2.46E-3 +0.01 +0.012 +12.346",
-          "Transport, camion +20 tkm +0.12 +0.8 +0.85 +150",
+          "Transport, camion +14 tkm +0.12 +0.8 +0.85 +150",
           "Fabrication, par m³ +300.13 +1000 +1234.6 +987655", "Total, par kg +0.1306 +0.442 +0.544 +436.8"})
         EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(line)))) << line << "\n"
                                                                                 << text.toStdString();

@@ -80,6 +80,7 @@ TEST_F(MatModelsLCATest, RootAndLayerAttributesOfTheElementDocument)
     models.Next();
     EXPECT_EQ(Field(models, QStringLiteral("LCA_renovation")), QStringLiteral("1"));
     models.Next();
-    // An internal element has no situation in its document.
-    EXPECT_EQ(Field(models, QStringLiteral("LCA_against")), QStringLiteral("undefined"));
+    // An internal element has no situation in its document: it stands
+    // against the interior, and the report never prints "undefined".
+    EXPECT_EQ(Field(models, QStringLiteral("LCA_against")), QStringLiteral("Intérieur"));
 }

@@ -10,6 +10,7 @@
 #include "common/Clock.h"
 #include "common/FileUtils.h"
 #include "common/MemTable.h"
+#include "support/ReportLayoutCheck.h"
 #include "support/TestSupport.h"
 
 #include <QFontInfo>
@@ -22,6 +23,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -121,6 +123,24 @@ TEST(ReportTemplate, BracesLeaveBracketsAndHtmlEscapesValues)
         return TReportValue::FromMarkup(QStringLiteral("CO<sub>2</sub>"));
     };
     EXPECT_EQ(FillReportTemplate(QStringLiteral("[x]"), html, ctx), S("CO<sub>2</sub>"));
+}
+
+// A field that is markup is escaped once, by whoever wrote it: a rich memo
+// shows its tags, a plain memo its text.
+TEST(ReportTemplate, MarkupFieldsEnterHtmlAsTheyStand)
+{
+    TReportTemplateContext ctx;
+    ctx.Field = [](const QString &, const QString &f) -> std::optional<QVariant> {
+        if (f == QLatin1String("info"))
+            return QVariant::fromValue(TReportMarkup{S("<b>Dupont &amp; Fils</b>\r\nk1 : 49,5")});
+        return QVariant(S("Dupont & Fils <SA>"));
+    };
+    TReportTemplateOptions html;
+    html.Html = true;
+    EXPECT_EQ(FillReportTemplate(S("[ds.\"info\"]"), html, ctx), S("<b>Dupont &amp; Fils</b><br>k1 : 49,5"));
+    EXPECT_EQ(FillReportTemplate(S("[ds.\"plain\"]"), html, ctx), S("Dupont &amp; Fils &lt;SA&gt;"));
+    EXPECT_EQ(FillReportTemplate(S("[ds.\"info\"]"), TReportTemplateOptions(), ctx),
+              S("Dupont & Fils\nk1 : 49,5"));
 }
 
 // -- layout ---------------------------------------------------------------
@@ -268,6 +288,131 @@ TEST_F(ReportLayout, StretchingMemoPushesTheFollowingBands)
     EXPECT_GT(stretched->Rect.height(), 10);
     // The first layer of that section starts under the whole memo.
     EXPECT_GE(Find(doc, QStringLiteral("L000")).Rect.top(), stretched->Rect.bottom() - 1e-9);
+}
+
+// A table row whose first cell wraps: the row grows to that cell, the
+// other cells of the row stay at its top, what stands under the cell moves
+// down as much and the next bands follow the grown row.
+TEST_F(ReportLayout, AGrowingCellMovesWhatStandsUnderItAndTheRowFollowsIt)
+{
+    Detail->Stretch = true;
+    Detail->Views.front()->Rect = QRectF(5, 0, 20, 5);
+    Detail->Views.front()->Text = QStringLiteral("[dfSections.\"name\"] Zone non chauffée contre terrain");
+    Detail->AddMemo(QStringLiteral("mmValue"), QRectF(26, 0, 19, 5), QStringLiteral("12,5"));
+    Detail->AddMemo(QStringLiteral("mmUnder"), QRectF(5, 5, 40, 4), QStringLiteral("sous la cellule"));
+    Detail->AddView(TReportViewKind::Line, QStringLiteral("lnUnder"), QRectF(5, 9, 40, 0));
+    // Beside the cell and under nothing that grows: it keeps its place.
+    Detail->AddMemo(QStringLiteral("mmAside"), QRectF(50, 4, 40, 4), QStringLiteral("à côté"));
+    Detail->Height = 9;
+    const TReportDocument doc = PrepareReport(R);
+    const auto first = [&doc](const char *view) {
+        for (const TReportPrimitive &p : doc.Pages[0].Items)
+            if (p.ViewName == QLatin1String(view))
+                return p;
+        return TReportPrimitive();
+    };
+    const TReportPrimitive cell = first("mmSection");
+    ASSERT_GT(cell.Lines.size(), 1u);
+    const double growth = cell.Rect.height() - 5;
+    ASSERT_GT(growth, 1);
+    EXPECT_DOUBLE_EQ(first("mmValue").Rect.top(), cell.Rect.top());
+    EXPECT_DOUBLE_EQ(first("mmUnder").Rect.top(), cell.Rect.top() + 5 + growth);
+    EXPECT_DOUBLE_EQ(first("lnUnder").Rect.top(), cell.Rect.top() + 9 + growth);
+    EXPECT_DOUBLE_EQ(first("mmAside").Rect.top(), cell.Rect.top() + 4);
+    EXPECT_DOUBLE_EQ(Find(doc, QStringLiteral("L000")).Rect.top(), cell.Rect.top() + 9 + growth);
+    EXPECT_TRUE(ReportLayoutFaults(doc).isEmpty()) << ReportLayoutFaults(doc).join('\n').toStdString();
+}
+
+// A memo that does not grow keeps its box: the lines that fit print, the
+// rest is cut, and the check says so.
+TEST_F(ReportLayout, AMemoThatDoesNotGrowIsCutToItsBox)
+{
+    TReportView &memo = *Detail->Views.front();
+    memo.Rect = QRectF(5, 0, 30, 5);
+    memo.Text = QString(QStringLiteral("mot ")).repeated(30);
+    TReportView &bottom = Detail->AddMemo(QStringLiteral("mmBottom"), QRectF(40, 0, 30, 5), memo.Text);
+    bottom.Alignment = Qt::AlignLeft | Qt::AlignBottom;
+    TReportView &line = Detail->AddMemo(QStringLiteral("mmLine"), QRectF(75, 0, 10, 5), memo.Text);
+    line.WordWrap = false;
+    const TReportDocument doc = PrepareReport(R);
+    for (const char *view : {"mmSection", "mmBottom", "mmLine"}) {
+        const TReportPrimitive &p =
+            *std::find_if(doc.Pages[0].Items.begin(), doc.Pages[0].Items.end(),
+                          [view](const TReportPrimitive &i) { return i.ViewName == QLatin1String(view); });
+        EXPECT_TRUE(p.Clipped) << view;
+        EXPECT_DOUBLE_EQ(p.Rect.height(), 5) << view;
+        EXPECT_EQ(p.Lines.size(), 1u) << view;
+    }
+    // Nothing moved: the band kept its height.
+    EXPECT_EQ(Find(doc, QStringLiteral("L000")).Rect, QRectF(30, 48, 160, 5));
+    const QStringList faults = ReportLayoutFaults(doc);
+    EXPECT_EQ(faults.filter(QStringLiteral("cut to its box")).size(), 9) << faults.join('\n').toStdString();
+    // Cut texts never print past their box.
+    for (const TPrintedLine &l : PrintedLines(doc, 0))
+        if (l.ViewName != QLatin1String("mmLine"))
+            EXPECT_TRUE(l.View.adjusted(-0.1, -0.1, 0.1, 0.1).contains(l.Box)) << l.ViewName.toStdString();
+}
+
+// A text longer than a page goes on over the next pages, line by line;
+// what stood under it follows it.
+TEST_F(ReportLayout, ATextLongerThanAPageGoesOnOverTheNextPages)
+{
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QStringLiteral("ligne %1").arg(i);
+    TReportView &memo = *Master->Views.front();
+    memo.Text = lines.join(QLatin1Char('\n'));
+    memo.Stretch = true;
+    Master->AddMemo(QStringLiteral("mmAfter"), QRectF(0, 5, 170, 5), QStringLiteral("après"));
+    Master->Details.clear();
+    const TReportDocument doc = PrepareReport(R);
+    ASSERT_GE(doc.PageCount(), 3);
+    QStringList printed;
+    for (int p = 0; p < doc.PageCount(); ++p)
+        for (const TReportPrimitive &item : doc.Pages[size_t(p)].Items)
+            if (item.ViewName == QLatin1String("mmModel"))
+                printed << PrimitiveText(item, p + 1, doc.PageCount()).split(QLatin1Char('\n'));
+    // The three models, each line once and in order.
+    EXPECT_EQ(printed.mid(0, 150), lines);
+    EXPECT_EQ(printed.size(), 3 * 150);
+    const Placed after = Find(doc, QStringLiteral("après"));
+    EXPECT_GT(after.Page, 0);
+    const QStringList faults = ReportLayoutFaults(doc);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The check itself: lines printed on each other, on a picture, touching, a
+// line outside its view.
+TEST(ReportLayoutCheck, FindsTextsOnEachOtherAndOutsideTheirView)
+{
+    TReport r;
+    TReportBand &b = r.AddBand(TReportBandKind::ReportTitle, QStringLiteral("t"), 30);
+    b.AddMemo(QStringLiteral("a"), QRectF(0, 0, 50, 5), QStringLiteral("Caractéristiques"));
+    b.AddMemo(QStringLiteral("b"), QRectF(10, 2, 50, 5), QStringLiteral("thermiques"));
+    b.AddMemo(QStringLiteral("c"), QRectF(0, 10, 50, 5), QStringLiteral("Bas"));
+    // A drawing whose caption stands on it.
+    QImage drawing(200, 100, QImage::Format_RGB32);
+    drawing.fill(Qt::gray);
+    b.AddView(TReportViewKind::Picture, QStringLiteral("DisplayPicture"), QRectF(0, 16, 60, 30)).Picture =
+        drawing;
+    b.AddMemo(QStringLiteral("meBottom"), QRectF(0, 40, 30, 5), QStringLiteral("Intérieur"));
+    // A number flush against the name beside it: "25 %Bois-métal".
+    b.AddMemo(QStringLiteral("pct"), QRectF(0, 50, 15, 5), QStringLiteral("25 %")).Alignment =
+        Qt::AlignRight | Qt::AlignTop;
+    b.AddMemo(QStringLiteral("gui"), QRectF(15, 50, 40, 5), QStringLiteral("Bois-métal"));
+    TReportDocument doc = PrepareReport(r);
+    QStringList faults = ReportLayoutFaults(doc);
+    ASSERT_EQ(faults.size(), 3) << faults.join('\n').toStdString();
+    EXPECT_EQ(faults.filter(S("pct \"25 %\"")).filter(S("touches gui \"Bois-métal\"")).size(), 1);
+    EXPECT_EQ(faults.filter(S("a \"Caractéristiques\" at (10.0, 10.0) over b \"thermiques\"")).size(), 1);
+    EXPECT_EQ(faults.filter(S("meBottom \"Intérieur\"")).filter(S("over the picture DisplayPicture")).size(),
+              1);
+    // A primitive whose lines stand past its box, as a layout that does not
+    // move what stands under a grown text leaves it.
+    doc.Pages[0].Items[2].Rect.setHeight(1);
+    faults = ReportLayoutFaults(doc);
+    ASSERT_EQ(faults.filter(QStringLiteral("outside its view")).size(), 1) << faults.join('\n').toStdString();
+    EXPECT_TRUE(faults.filter(QStringLiteral("outside its view"))[0].contains(QStringLiteral("\"Bas\" at")));
 }
 
 TEST_F(ReportLayout, PagesBreakKeepTogetherHeadersAndChildren)

@@ -282,10 +282,10 @@ TEST_F(ReportModelsModuleTest, DynamicValuesJoinTheInfosOnlyWhenAskedFor)
     IReportDataSource *walls = module->frModels().DataSource("dfModelsWall");
     module->FillReportVariables({TReportCheck::RepHum});
     walls->First();
-    const QString without = walls->Value("OtherInfos").toString();
+    const QString without = walls->Value("OtherInfos").value<TReportMarkup>().Html;
     module->FillReportVariables({TReportCheck::RepModUDyn});
     walls->First();
-    const QString with = walls->Value("OtherInfos").toString();
+    const QString with = walls->Value("OtherInfos").value<TReportMarkup>().Html;
     EXPECT_GT(with.size(), without.size());
     EXPECT_TRUE(with.startsWith(without.left(20)));
 }
@@ -526,8 +526,10 @@ TEST_F(ReportModelsModuleTest, LongHeaderOnceWithoutCoverAndLegendOnlyWithAConst
     QStringList views = PrintedViews(Fill(kPhysics));
     EXPECT_EQ(views.count(QStringLiteral("meApplicationTitle")), 1);
     EXPECT_EQ(views.count(QStringLiteral("me__Legend_Title__0")), 1);
-    // No window: no window list.
+    // No window: no window list, and no page for it.
     EXPECT_EQ(views.count(QStringLiteral("me__WindowsList__0")), 0);
+    const TReportDocument doc = PrepareReport(Fill(kPhysics));
+    EXPECT_TRUE(PageTexts(doc, doc.PageCount() - 1).contains(QStringLiteral("Légende des constructions")));
 
     TReportChecks withCover = kPhysics;
     withCover.insert(TReportCheck::RepPIRDFirst);
@@ -550,7 +552,8 @@ TEST_F(ReportModelsModuleTest, TheLCAColumnNamesTheProgramOnceAfterTwoReports)
 
 TEST_F(ReportModelsModuleTest, MaterialsLegendPrintsLayersOnOneEndlessPage)
 {
-    Add({Section({{plaster, 0.02}, {concrete, 0.2}})}, options);
+    // 7 cm of screed is 7.000000000000001 cm in binary.
+    Add({Section({{plaster, 0.02}, {concrete, 0.2}, {plaster, 0.07}})}, options);
     module->getMaterialReport2(TMatReportOption::matrptO_AllExceptFirstAndCommentsAndLCA, false);
     const TReportDocument doc = PrepareReport(module->frMaterialsLegend());
     ASSERT_EQ(doc.PageCount(), 1);
@@ -559,6 +562,11 @@ TEST_F(ReportModelsModuleTest, MaterialsLegendPrintsLayersOnOneEndlessPage)
     // The layers' densities.
     EXPECT_TRUE(texts.contains(QStringLiteral("2400")));
     EXPECT_TRUE(texts.contains(QStringLiteral("1400")));
+    // Thicknesses print rounded, as their neighbours do.
+    EXPECT_TRUE(texts.contains(QStringLiteral("2")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("20")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("7")));
+    EXPECT_FALSE(texts.join('|').contains(QStringLiteral("7.000")));
     EXPECT_TRUE(module->frMaterialsLegend().UnknownReferences().isEmpty())
         << module->frMaterialsLegend().UnknownReferences().join(", ").toStdString();
 }

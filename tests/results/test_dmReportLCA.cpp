@@ -2,6 +2,7 @@
 // the variables and table rows of the fill, the rules of the layout, the
 // element report, and what showing a report leaves behind.
 
+#include "ReportTestTexts.h"
 #include "ReportXmlFixture.h"
 
 #include "common/Errors.h"
@@ -224,12 +225,14 @@ TEST_F(ReportLCATest, OneIndicatorWhenBothPositionsAreEqual)
     EXPECT_TRUE(Var("indname").endsWith(QStringLiteral("(GWP)")));
     EXPECT_FALSE(Has("limit1_ind2"));
     EXPECT_EQ(Var("showLimits2"), QStringLiteral("0"));
-    // The second indicator's columns hide, the first takes both widths.
+    // The second indicator's columns hide, the first takes both widths (its
+    // gutter on the left kept).
     const TReportView *v1 = module->frLCAMinergieECO().FindView(QStringLiteral("baEnvs_v1"));
     const TReportView *v2 = module->frLCAMinergieECO().FindView(QStringLiteral("baEnvs_v2"));
     ASSERT_TRUE(v1 && v2);
     EXPECT_FALSE(v2->Visible);
-    EXPECT_DOUBLE_EQ(v1->Rect.width(), 50);
+    EXPECT_DOUBLE_EQ(v1->Rect.width(), 49);
+    EXPECT_DOUBLE_EQ(v1->Rect.right(), v2->Rect.right());
     EXPECT_EQ(v1->Text, QStringLiteral("[dfLCAEnvs.\"imp3\"]"));
 }
 
@@ -413,6 +416,9 @@ TEST_F(ReportLCATest, ASecondReportStartsFromEmptyTablesAndAMalformedNumberEndsT
                             .replace(QStringLiteral("69.9"), QStringLiteral("abc")));
         EXPECT_THROW(module->ShowReport(b, true, 1, 3, 0, true, true, TLCANorm::cnFreeCh, o), EAppError)
             << bad;
+        // Nothing of the failed report stays.
+        EXPECT_EQ(module->kbmEnvs().RecordCount(), 0) << bad;
+        EXPECT_EQ(module->frComposite().PageCount(), 0) << bad;
     }
     EXPECT_EQ(preview.Shown, 2);
 }
@@ -555,6 +561,79 @@ TEST_F(ReportLCATest, LayoutRulesFollowTheVariables)
     EXPECT_FALSE(BandShows("baGrandTotal"));
 }
 
+// The unit of the evaluation table names the unit its results and limits
+// are in, whatever unit the report was asked in.
+TEST_F(ReportLCATest, TheEvaluationTableNamesTheUnitOfItsValues)
+{
+    ConnectSample();
+    const QString doc =
+        Edit(ReadText("results/lcareport_sample_full.xml"), QStringLiteral("<calcNorm>1</calcNorm>"),
+             QStringLiteral("<calcNorm>2</calcNorm>"));
+    const struct {
+        int unitType;
+        const char *nre, *gwp;
+    } cases[] = {{0, "[kWh/m²an]", "[kg CO2-eq/m²an]"},
+                 {1, "[kWh/a]", "[kg CO2-eq/a]"},
+                 {2, "[kWh/m²]", "[kg CO2-eq/m²]"},
+                 {3, "[kWh]", "[kg CO2-eq]"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unitType);
+        Prepare(doc, 1, 3, TLCANorm::cn2000W, TLCACalcVersion::verMECO2023, c.unitType);
+        const TReportDocument &printed = module->Prepared();
+        ASSERT_TRUE(BandShows("baLimits2"));
+        EXPECT_EQ(PrimitiveText(Printed(printed, QStringLiteral("meUnitLimit"))[0], 1, 1),
+                  QString::fromUtf8(c.nre));
+        EXPECT_EQ(PrimitiveText(Printed(printed, QStringLiteral("meUnitLimit_ind2"))[0], 1, 1),
+                  QString::fromUtf8(c.gwp));
+    }
+}
+
+// What a reader of the sample's report noticed: the technical name takes
+// the room of a hidden R column, the energy page heads its columns
+// "Résultat", hidden lines leave no blank rows, the window fraction keeps
+// its distance to the material, and the total of the global results is
+// grouped as its rows are.
+TEST_F(ReportLCATest, SmallThingsAReaderSees)
+{
+    ConnectSample();
+    module->frLCAMinergieECO().Locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    const QString full = ReadText("results/lcareport_sample_full.xml");
+    const auto first = [this](const char *view) {
+        const auto items = Printed(module->Prepared(), QLatin1String(view));
+        return items.empty() ? TReportPrimitive() : items.front();
+    };
+
+    Prepare(Edit(full, QStringLiteral("<UBP>41741</UBP>"), QStringLiteral("<UBP>6.57E+06</UBP>")), 1, 3);
+    EXPECT_DOUBLE_EQ(first("baTechnical_name").Rect.width(), 62 + 14);
+    EXPECT_DOUBLE_EQ(first("baTechnical_factor").Rect.left(), 10 + 62 + 14);
+    EXPECT_DOUBLE_EQ(first("me__LCArep_Factor__baTechnical").Rect.left(), 10 + 62 + 14);
+    EXPECT_EQ(PrintedTexts(module->Prepared(), QStringLiteral("me__LCArep_Result__E1")),
+              QStringList{QStringLiteral("Résultat")});
+    EXPECT_EQ(PrintedTexts(module->Prepared(), QStringLiteral("me__LCArep_Result__E2")),
+              QStringList{QStringLiteral("Résultat")});
+    EXPECT_EQ(PrimitiveText(first("meGlobTot4"), 1, 1), QStringLiteral("6,570,000.0"));
+    const TReportPrimitive pct = first("baModWindowFrame_pct");
+    ASSERT_FALSE(PrimitiveText(pct, 1, 1).isEmpty());
+    EXPECT_LE(pct.Rect.right() + 1, first("baModWindowFrame_gui").Rect.left());
+
+    Prepare(ReadText("results/lcareport_renovation.xml"), 1, 3);
+    EXPECT_DOUBLE_EQ(first("baTechnical_name").Rect.width(), 62);
+    EXPECT_DOUBLE_EQ(first("baTechnical_factor").Rect.left(), 10 + 62);
+
+    // A quick renovation with recent data: the lines on exhaust air and on
+    // the earth-air heat exchanger are hidden, the others close up.
+    Prepare(Edit(ReadText("results/lcareport_quick.xml"), QStringLiteral("<workType>0</workType>"),
+                 QStringLiteral("<workType>1</workType>")),
+            1, 3, TLCANorm::cnMinergieEco);
+    ASSERT_TRUE(BandShows("baQuickRenovInst"));
+    EXPECT_TRUE(PrintedTexts(module->Prepared(), QStringLiteral("me__LCArep_RenEvac")).isEmpty());
+    EXPECT_TRUE(PrintedTexts(module->Prepared(), QStringLiteral("me__LCArep_RenCanad")).isEmpty());
+    const char *const shown[] = {"me__LCArep_RenElec", "me__LCArep_RenHeat", "me__LCArep_RenDist",
+                                 "me__LCArep_RenSan",  "me__LCArep_RenVent", "me__LCArep_RenDiff"};
+    for (std::size_t i = 1; i < std::size(shown); ++i)
+        EXPECT_DOUBLE_EQ(first(shown[i]).Rect.top(), first(shown[i - 1]).Rect.top() + 5) << shown[i];
+}
+
 TEST_F(ReportLCATest, MaterialRowColours)
 {
     ConnectSample();
@@ -591,13 +670,20 @@ TEST_F(ReportLCATest, ElementReport)
     const TScopedHost<IReportPreview> installed(preview);
     module->ShowPirdReport(ReadText("results/lcareportelement_wall.xml"));
     EXPECT_EQ(preview.Shown, 1);
+    // The lifespan carries its unit once; the values are per m² and year,
+    // in the units of the data (kWh here, not MJ).
+    EXPECT_TRUE(preview.Texts.contains(QStringLiteral("60 ans"))) << preview.Texts.join('|').toStdString();
+    EXPECT_EQ(preview.Texts.count(QStringLiteral("[kWh/m²a]")), 2) << preview.Texts.join('|').toStdString();
+    EXPECT_TRUE(preview.Texts.contains(QStringLiteral("NRE\n[kWh/m²a]")));
+    EXPECT_FALSE(preview.Texts.join('|').contains(QStringLiteral("MJ")));
     const TReportVariables &vars = module->frLCAPird().Variables;
     for (const char *name :
          {"renovation", "projectType", "bls", "name", "typ", "slope", "against", "lifespan", "nre_kbob",
           "ced_kbob", "gwp_kbob", "ubp_kbob", "nre_manuf", "ced_manuf", "gwp_manuf", "ubp_manuf"})
         EXPECT_TRUE(vars.Contains(QLatin1String(name))) << name;
-    EXPECT_EQ(vars.Get(QStringLiteral("lifespan")).AsText(), QStringLiteral("undefined"));
-    EXPECT_NE(vars.Get(QStringLiteral("nre_kbob")).AsText(), QStringLiteral("undefined"));
+    // A report never prints "undefined": a missing value is empty.
+    EXPECT_EQ(vars.Get(QStringLiteral("lifespan")).AsText(), QString());
+    EXPECT_FALSE(vars.Get(QStringLiteral("nre_kbob")).AsText().isEmpty());
     EXPECT_EQ(vars.Get(QStringLiteral("renovation")).AsText(), QStringLiteral("0"));
     EXPECT_FALSE(preview.Texts.contains(QStringLiteral("R")));
     // The layer row shows the reference name under the program's name.
@@ -607,12 +693,14 @@ TEST_F(ReportLCATest, ElementReport)
     EXPECT_EQ(vars.Get(QStringLiteral("renovation")).AsText(), QStringLiteral("1"));
     EXPECT_TRUE(preview.Texts.contains(QStringLiteral("R")));
 
-    // A document without attributes: "undefined" everywhere.
+    // A document without attributes: nothing printed for them, and an
+    // element without a situation stands against the interior.
     module->ShowPirdReport(QStringLiteral("<LCAreportElement/>"));
-    EXPECT_EQ(vars.Get(QStringLiteral("name")).AsText(), QStringLiteral("undefined"));
-    EXPECT_EQ(vars.Get(QStringLiteral("renovation")).AsText(), QStringLiteral("undefined"));
+    EXPECT_EQ(vars.Get(QStringLiteral("name")).AsText(), QString());
+    EXPECT_EQ(vars.Get(QStringLiteral("renovation")).AsText(), QString());
+    EXPECT_EQ(vars.Get(QStringLiteral("against")).AsText(), QStringLiteral("Intérieur"));
     EXPECT_FALSE(preview.Texts.contains(QStringLiteral("R")));
-    EXPECT_TRUE(preview.Texts.contains(QStringLiteral("undefined")));
+    EXPECT_FALSE(preview.Texts.join('\n').contains(QStringLiteral("undefined")));
 }
 
 TEST(ReportLCAStatics, UseTwoIndicatorsAndCoffrageNames)

@@ -28,21 +28,6 @@ TMaterialsDBKindUsages KindUsagesOf(unsigned char flags)
     return u;
 }
 
-// One model for the element; false when its entry is not found.
-bool AddElementModel(TdmReportModels &module, TPirdItem &item)
-{
-    if (!item.LoadMatDB(true))
-        return false;
-    QString country, entryName;
-    int variation = 0;
-    TBasicMaterialDB *entry = item.getMatDBInfos(country, entryName, variation);
-    if (!entry)
-        return false;
-    module.MatModels().AddMatDB(entry, country, variation, item.Getcalcoptions(), item.caption(),
-                                item.GlaserWantedMonth, item.GlaserDrawOpt);
-    return true;
-}
-
 } // namespace
 
 void TResultsPages::CreateReportPreview(IPageHost &host)
@@ -72,7 +57,7 @@ void TResultsPages::PrepareReportModels(IPageHost &host)
     for (TPirdElem *e : project->ElementsList()) {
         if (auto *item = dynamic_cast<TPirdItem *>(e)) {
             if (item->PresentInReport && (!item->IsInternal || lcaMode))
-                AddElementModel(module, *item);
+                module.AddElementModel(*item);
         } else if (auto *win = dynamic_cast<TPirdWindow *>(e)) {
             if (win->PresentInReport)
                 module.AddWindowsModel(*win);
@@ -95,7 +80,7 @@ void TResultsPages::PrintElement(IPageHost &, TPirdItem *item)
     if (!item)
         return;
     TdmReportModels &module = ::PrepareReportModels(true);
-    AddElementModel(module, *item);
+    module.AddElementModel(*item);
     module.ShowMaterialReport(TMatReportOption::matrptO_dialog, true);
 }
 

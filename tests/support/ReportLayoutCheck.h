@@ -1,0 +1,73 @@
+#pragma once
+
+// The check of a laid-out report as a reader looks at it: on every page no
+// two printed lines stand on each other nor on a picture (beyond a
+// hairline) nor touch side by side, no line stands outside the view that
+// printed it or off the paper, and no text was cut to its box. For test programs that link the
+// report engine.
+
+#include "results/ReportEngine.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+
+// What a reader would not accept, one line per fault with the page, the
+// views and the texts; empty when the layout is sound.
+inline QStringList ReportLayoutFaults(const TReportDocument &document, double hairlineMm = 0.1)
+{
+    QStringList faults;
+    const auto describe = [](const TPrintedLine &l) {
+        return QStringLiteral("%1 \"%2\" at (%3, %4)")
+            .arg(l.ViewName, l.Text)
+            .arg(l.Box.left(), 0, 'f', 1)
+            .arg(l.Box.top(), 0, 'f', 1);
+    };
+    for (int page = 0; page < document.PageCount(); ++page) {
+        const QString where = QStringLiteral("page %1: ").arg(page + 1);
+        for (const TReportPrimitive &p : document.Pages[size_t(page)].Items)
+            if (p.Clipped)
+                faults << where + QStringLiteral("%1 cut to its box: \"%2\"")
+                                      .arg(p.ViewName, PrimitiveText(p, page + 1, document.PageCount()));
+        // Where pictures and charts are painted.
+        std::vector<std::pair<QString, QRectF>> pictures;
+        for (const TReportPrimitive &p : document.Pages[size_t(page)].Items) {
+            if (p.Kind == TReportPrimitive::TKind::Chart && p.Chart)
+                pictures.push_back({p.ViewName, p.Rect});
+            if (p.Kind == TReportPrimitive::TKind::Image && !p.Image.isNull())
+                pictures.push_back({p.ViewName, PaintedImageRect(p)});
+        }
+        const QRectF paper(QPointF(0, 0), document.Pages[size_t(page)].SizeMm);
+        const std::vector<TPrintedLine> lines = PrintedLines(document, page);
+        for (const TPrintedLine &l : lines) {
+            const QRectF view = l.View.adjusted(-hairlineMm, -hairlineMm, hairlineMm, hairlineMm);
+            if (!view.contains(l.Box))
+                faults << where + describe(l) + QStringLiteral(" outside its view");
+            if (!paper.contains(l.Box))
+                faults << where + describe(l) + QStringLiteral(" off the paper");
+            for (const auto &[name, rect] : pictures) {
+                const QRectF both = l.Box.intersected(rect);
+                if (both.width() > hairlineMm && both.height() > hairlineMm)
+                    faults << where + describe(l) + QStringLiteral(" over the picture ") + name;
+            }
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            for (std::size_t j = i + 1; j < lines.size(); ++j) {
+                if (lines[i].Item == lines[j].Item)
+                    continue;
+                const QRectF &a = lines[i].Box, &b = lines[j].Box;
+                const QRectF both = a.intersected(b);
+                if (both.width() > hairlineMm && both.height() > hairlineMm) {
+                    faults << where + describe(lines[i]) + QStringLiteral(" over ") + describe(lines[j]);
+                    continue;
+                }
+                // Two texts of one line that touch read as one word.
+                const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+                const double gap = a.left() < b.left() ? b.left() - a.right() : a.left() - b.right();
+                if (shared > 0.5 * std::min(a.height(), b.height()) && gap > -hairlineMm && gap < 0.4)
+                    faults << where + describe(lines[i]) + QStringLiteral(" touches ") + describe(lines[j]);
+            }
+    }
+    return faults;
+}
