@@ -603,7 +603,7 @@ TEST_F(ReportLCATest, SmallThingsAReaderSees)
         return items.empty() ? TReportPrimitive() : items.front();
     };
 
-    Prepare(Edit(full, QStringLiteral("<UBP>41741</UBP>"), QStringLiteral("<UBP>6.57E+06</UBP>")), 1, 3);
+    Prepare(Edit(full, QStringLiteral("<UBP>41523</UBP>"), QStringLiteral("<UBP>6.57E+06</UBP>")), 1, 3);
     EXPECT_DOUBLE_EQ(first("baTechnical_name").Rect.width(), 62 + 14);
     EXPECT_DOUBLE_EQ(first("baTechnical_factor").Rect.left(), 10 + 62 + 14);
     EXPECT_DOUBLE_EQ(first("me__LCArep_Factor__baTechnical").Rect.left(), 10 + 62 + 14);
