@@ -59,7 +59,7 @@ TEST(ProjectPage, BuiltAroundTheWindowsSwitchesAndFilledWithTheProject)
 
     // Focusing the project node applies the page's rules.
     form.SelectTreeNode(p, pnkElement);
-    EXPECT_EQ(form.pcInfo->currentWidget(), form.tsProject);
+    EXPECT_EQ(form.ActiveInfoSheet(), form.tsProject);
     const int lcaTab = pages.pcProject->indexOf(pages.LCATab);
     EXPECT_TRUE(pages.pcProject->isTabVisible(lcaTab));
     p->Mode = TPirdMode::modPHB;

@@ -36,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -45,10 +46,10 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextBrowser>
-#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -104,7 +105,9 @@ TfmMain::TfmMain(QWidget *parent)
 {
     fmMain = this;
     setObjectName(QStringLiteral("fmMain"));
-    setMinimumSize(1090, 550);
+    // A small laptop's screen (1024 pixels wide, less the window's frame)
+    // takes the whole window: the pages scroll where they need more.
+    setMinimumSize(800, 550);
     setFont(QFont(QStringLiteral("Trebuchet MS"), font().pointSize()));
 
     FAppStorage = std::make_unique<TAppStorage>(TdmTormeli::GetAppStorageUserFilename());
@@ -117,7 +120,7 @@ TfmMain::TfmMain(QWidget *parent)
     QCoreApplication::setApplicationName(QStringLiteral("Varnok"));
     qCDebug(lcStartup) << "main window created";
     FDialogFolder = TdmTormeli::GetProjectsFolder(false);
-    pcInfo->setCurrentWidget(tsEmpty);
+    ShowInfoSheet(tsEmpty);
 
     if (const QScreen *scr = screen())
         setGeometry(PlacementOnWorkArea(scr->availableGeometry()));
@@ -380,7 +383,7 @@ void TfmMain::CreateActions()
         Guarded(this, [this] { FServices.Results->RefreshProjectLCA(*this, true); });
         if (vtProject)
             vtProject->setCurrentIndex(QModelIndex());
-        pcInfo->setCurrentWidget(tsProjectLCA);
+        ShowInfoSheet(tsProjectLCA);
     });
 }
 
@@ -520,30 +523,37 @@ void TfmMain::CreateLayout()
 
     paLeft = new QWidget(SplitterLeft);
     paLeft->setObjectName(QStringLiteral("paLeft"));
-    auto *left = new QHBoxLayout(paLeft);
-    left->setContentsMargins(0, 0, 0, 0);
-    tbAll = new QToolBar(paLeft);
+    auto *column = new QVBoxLayout(paLeft);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The commands sit above the tree, two to a row in their groups, so
+    // that the tree and the pages keep the window's width.
+    tbAll = new QWidget(paLeft);
     tbAll->setObjectName(QStringLiteral("tbAll"));
-    tbAll->setOrientation(Qt::Vertical);
-    tbAll->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tbAll->addAction(ac__FileNew);
-    tbAll->addAction(ac__FileSave);
-    tbAll->addAction(ac__FileOpen);
+    auto *tools = new QGridLayout(tbAll);
+    tools->setContentsMargins(0, 0, 0, 0);
+    tools->setSpacing(0);
     tbOpenNews = new QToolButton(tbAll);
     tbOpenNews->setObjectName(QStringLiteral("tbOpenNews"));
     tbOpenNews->setDefaultAction(acHelp__OpenNewsVarnok);
-    tbAll->addWidget(tbOpenNews);
     SetNewsImage(15);
-    tbAll->addSeparator();
-    tbAll->addAction(ac__PirdOptionsPHB);
-    tbAll->addAction(ac__PirdOptionsLCA);
-    tbAll->addSeparator();
-    tbAll->addAction(ac__FilePrint);
-    tbAll->addAction(ac__PirdProjectLCA);
-    left->addWidget(tbAll);
+    const std::pair<QAction *, QToolButton *> commands[] = {
+        {ac__FileNew, nullptr},        {ac__FileSave, nullptr},        {ac__FileOpen, nullptr},
+        {nullptr, tbOpenNews},         {ac__PirdOptionsPHB, nullptr},  {ac__PirdOptionsLCA, nullptr},
+        {ac__FilePrint, nullptr},      {ac__PirdProjectLCA, nullptr},
+    };
+    int place = 0;
+    for (const auto &[action, given] : commands) {
+        QToolButton *b = given ? given : new QToolButton(tbAll);
+        if (action)
+            b->setDefaultAction(action);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setAutoRaise(true);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        tools->addWidget(b, place / 2, place % 2);
+        ++place;
+    }
+    column->addWidget(tbAll);
 
-    auto *column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
     FTreeSlot = new QVBoxLayout;
     FTreeSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(FTreeSlot, 1);
@@ -559,14 +569,21 @@ void TfmMain::CreateLayout()
             [this] { Guarded(this, [this] { ck__AutoSortClick(); }); });
     column->addWidget(ck__AutoSort);
     CreateProjectTree(*this, FTreeSlot);
-    left->addLayout(column, 1);
 
     pcInfo = new QStackedWidget(SplitterLeft);
     pcInfo->setObjectName(QStringLiteral("pcInfo"));
+    // Each sheet scrolls on its own where the window is smaller than its
+    // page needs: the pages below a small screen's window keep the room
+    // their controls need, and no page widens the window for the others.
     auto page = [this](const char *name) {
-        auto *w = new QWidget(pcInfo);
+        auto *scroll = new QScrollArea(pcInfo);
+        scroll->setObjectName(QString::fromLatin1(name) + QStringLiteral("Scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        auto *w = new QWidget(scroll);
         w->setObjectName(QString::fromLatin1(name));
-        pcInfo->addWidget(w);
+        scroll->setWidget(w);
+        pcInfo->addWidget(scroll);
         return w;
     };
     tsProject = page("tsProject");
@@ -610,8 +627,13 @@ void TfmMain::CreateLayout()
 
     SplitterLeft->addWidget(paLeft);
     SplitterLeft->addWidget(pcInfo);
+    // The tree keeps its width when the window is resized: room for the
+    // names and U values of a usual project.
+    SplitterLeft->setStretchFactor(0, 0);
     SplitterLeft->setStretchFactor(1, 1);
-    SplitterLeft->setSizes({560, 720});
+    SplitterLeft->setCollapsible(0, false);
+    SplitterLeft->setCollapsible(1, false);
+    SplitterLeft->setSizes({340, 940});
 }
 
 // ---- settings store --------------------------------------------------------------
@@ -950,7 +972,7 @@ void TfmMain::EnableActions()
     }
     ac__ConcreteCalculator->setEnabled(concrete);
     if (!P)
-        pcInfo->setCurrentWidget(tsNone);
+        ShowInfoSheet(tsNone);
     FServices.Results->RefreshFocusedPageState(*this);
 }
 
@@ -1291,7 +1313,18 @@ TPirdProject *TfmMain::CurrentProject()
 
 QWidget *TfmMain::InfoSheet(const QString &name)
 {
-    return pcInfo ? pcInfo->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly) : nullptr;
+    for (int i = 0; pcInfo && i < pcInfo->count(); ++i)
+        if (auto *scroll = qobject_cast<QScrollArea *>(pcInfo->widget(i)))
+            if (scroll->widget() && scroll->widget()->objectName() == name)
+                return scroll->widget();
+    return nullptr;
+}
+
+void TfmMain::ShowInfoSheet(QWidget *sheet)
+{
+    for (int i = 0; sheet && pcInfo && i < pcInfo->count(); ++i)
+        if (auto *scroll = qobject_cast<QScrollArea *>(pcInfo->widget(i)); scroll && scroll->widget() == sheet)
+            pcInfo->setCurrentIndex(i);
 }
 
 void TfmMain::AddTechnical(int kind)
@@ -1302,7 +1335,8 @@ void TfmMain::AddTechnical(int kind)
 
 QWidget *TfmMain::ActiveInfoSheet()
 {
-    return pcInfo ? pcInfo->currentWidget() : nullptr;
+    auto *scroll = pcInfo ? qobject_cast<QScrollArea *>(pcInfo->currentWidget()) : nullptr;
+    return scroll ? scroll->widget() : nullptr;
 }
 
 QAction *TfmMain::WindowAction(const QString &name)

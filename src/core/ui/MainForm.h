@@ -32,7 +32,6 @@ class QRadioButton;
 class QSplitter;
 class QStackedWidget;
 class QTextBrowser;
-class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -153,6 +152,8 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     IResultsPages &Results() override { return *FServices.Results; }
     QWidget *InfoSheet(const QString &name) override;
     QWidget *ActiveInfoSheet() override;
+    // Shows the sheet of pcInfo (one of the ts* pages below).
+    void ShowInfoSheet(QWidget *sheet);
     QAction *WindowAction(const QString &name) override;
     TElementCommands *GetElementCommands() override { return ElementCommands; }
     void AddTechnical(int kind) override;
@@ -184,7 +185,7 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
         *meOptions__FormLangs, *me__ApplicationFolders, *meHelp, *meDevonly;
     QMenu *popupModes, *popupNorms;
     QAction *me__PHB, *me__ecobilan, *me__PHBEcobilan;
-    QToolBar *tbAll;
+    QWidget *tbAll;
     QToolButton *tbOpenNews;
     // The news button's image: 14 news are waiting, 15 none.
     void SetNewsImage(int Index);
@@ -195,7 +196,8 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     QTextBrowser *htmlError;
     QCheckBox *ck__AutoSort;
 
-    // Right side: one page per kind of tree node.
+    // Right side: one sheet per kind of tree node, each in a scroll area of
+    // its own (the pages of pcInfo); ShowInfoSheet brings one to the front.
     QStackedWidget *pcInfo;
     QWidget *tsProject, *tsGroup, *tsItem, *tsTechnical, *tsEnergy, *tsEmpty, *tsWindow, *tsProjectLCA,
         *tsNone, *tsTechnicalFolder, *tsElementsFolder;

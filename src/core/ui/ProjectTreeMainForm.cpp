@@ -188,8 +188,7 @@ class TMainFormTreeHost : public IProjectTreeHost, public IElementCommandsHost
     }
     void Show(QWidget *page)
     {
-        if (page && FForm.pcInfo)
-            FForm.pcInfo->setCurrentWidget(page);
+        FForm.ShowInfoSheet(page);
     }
 
     TfmMain &FForm;

@@ -5,6 +5,7 @@
 #include "results/ui/SelectionGrid.h"
 
 #include "common/widgets/GridExportWidgets.h"
+#include "common/widgets/ScrollAreas.h"
 #include "meImpacts/LCAPrefs.h"
 
 #include <QCheckBox>

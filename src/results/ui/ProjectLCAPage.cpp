@@ -6,6 +6,7 @@
 #include "common/AppTexts.h"
 #include "common/widgets/GridExportWidgets.h"
 #include "common/widgets/SimplePageControl.h"
+#include "common/widgets/ScrollAreas.h"
 #include "meImpacts/LCAPrefs.h"
 
 #include <QCheckBox>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -225,17 +225,14 @@ QWidget *TProjectLCAPage::CreateChartsTab()
     auto *tab = Named(new QWidget, "tsProjLCACharts");
     auto *layout = new QHBoxLayout(tab);
 
-    auto *scroll = new QScrollArea(tab);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The legend scrolls up and down beside the charts, as wide as its
+    // longest caption.
+    auto *scroll = new TVerticalScrollArea(tab);
     auto *left = new QWidget(scroll);
     left->setObjectName(QStringLiteral("paProjPhasesLegend"));
     auto *legend = new QVBoxLayout(left);
     legend->setContentsMargins(0, 0, 0, 0);
     scroll->setWidget(left);
-    scroll->setMinimumWidth(230);
-    scroll->setMaximumWidth(300);
 
     const auto group = [&](const char *name, const QString &title, bool checkable) {
         auto *box = Named(new QGroupBox(title, left), name);

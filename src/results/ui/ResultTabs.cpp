@@ -3,9 +3,7 @@
 #include "common/AppTexts.h"
 #include "common/Translater.h"
 
-#include <QScrollArea>
 #include <QTabWidget>
-#include <QVBoxLayout>
 #include <QVariant>
 
 namespace
@@ -17,21 +15,6 @@ void AddResultTab(QTabWidget *tabs, QWidget *page, const QString &french)
 {
     page->setProperty(FrenchCaption, french);
     tabs->addTab(page, french);
-}
-
-QWidget *ScrollingContent(QWidget *page)
-{
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(page);
-    scroll->setObjectName(page->objectName() + QStringLiteral("Scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
-    content->setObjectName(page->objectName() + QStringLiteral("Content"));
-    scroll->setWidget(content);
-    layout->addWidget(scroll);
-    return content;
 }
 
 void TranslateResultTabs(QWidget *root)

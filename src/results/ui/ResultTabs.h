@@ -11,10 +11,6 @@ class QTabWidget;
 class QWidget;
 
 void AddResultTab(QTabWidget *tabs, QWidget *page, const QString &french);
-// The page's content scrolls when the page is smaller than the content
-// needs (its charts keep a height that can be read): the widget inside the
-// page's scroll area, into which its controls go.
-QWidget *ScrollingContent(QWidget *page);
 // Every tab under root (root included) whose page has an ident and a French
 // caption takes the translation of that ident (looked up as it stands).
 void TranslateResultTabs(QWidget *root);

@@ -7,6 +7,7 @@
 #include "core/ui/PageHost.h"
 
 #include "common/widgets/Guarded.h"
+#include "common/widgets/ScrollAreas.h"
 #include "project/PirdProject.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@ const QString CommentBlockName = QStringLiteral("CommentBlock");
 TAddressTab::TAddressTab(TEditingPages &pages, QWidget *parent) : QWidget(parent), FPages(pages)
 {
     setObjectName(QStringLiteral("ts__AddressPage"));
-    auto *v = new QVBoxLayout(this);
+    auto *v = new QVBoxLayout(ScrollingContent(this));
     const auto group = [this, v](const char *name) {
         auto *g = new QGroupBox(this);
         g->setObjectName(QString::fromLatin1(name));
@@ -204,7 +205,7 @@ void TAddressTab::ac__DefaultAddrSaveExecute()
 TCommentTab::TCommentTab(TEditingPages &pages, QWidget *parent) : QWidget(parent), FPages(pages)
 {
     setObjectName(QStringLiteral("ts__CommentRapp"));
-    auto *v = new QVBoxLayout(this);
+    auto *v = new QVBoxLayout(ScrollingContent(this));
     v->addWidget(MakeLabel(this, QStringLiteral("la__CommentInReport"),
                            QStringLiteral("Commentaire qui peu apparaître dans le rapport!")));
     const auto titleRow = [this, v](const QString &label, const QString &caption, const QString &name) {

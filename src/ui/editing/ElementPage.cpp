@@ -134,7 +134,8 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
 
     // ---- element type
     rgItem__ElemType = Named(new QGroupBox(QStringLiteral("Type d'élément"), this), "rgItem__ElemType");
-    auto *types = new QHBoxLayout(rgItem__ElemType);
+    // Three to a row: the page keeps a small screen's width.
+    auto *types = new QGridLayout(rgItem__ElemType);
     FTypeButtons = new QButtonGroup(this);
     const struct {
         const char *name, *text;
@@ -154,11 +155,11 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
         button->setToolTip(QString::fromUtf8(b.text));
         button->setCheckable(true);
         button->setAutoRaise(true);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        types->addWidget(button, (tag - 1) / 3, (tag - 1) % 3);
         FTypeButtons->addButton(button, tag++);
-        types->addWidget(button);
         *b.target = button;
     }
-    types->addStretch(1);
     connect(FTypeButtons, &QButtonGroup::idClicked, this,
             [this](int id) { Guarded(this, [this, id] { sbEnvClick(id); }); });
 
@@ -191,7 +192,9 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
     left->addWidget(ckItem__PresentInReport);
     upper->addLayout(left, 3);
 
-    // ---- construction commands and advert
+    // ---- building-physics summary and advert beside the fields; the
+    // construction commands in one row below them, the print right of the
+    // construction's edit.
     auto *right = new QVBoxLayout;
     bb__EditLinkedConstruction = Button(this, "bb__EditLinkedConstruction",
                                         QStringLiteral("Modifier la construction associée à cet élément"));
@@ -200,16 +203,15 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
     bbDownloadImage = Button(this, "bbDownloadImage", QStringLiteral("Images"));
     bbZel = Button(this, "bbZel", QStringLiteral("ZEL"));
     bbRibuild = Button(this, "bbRibuild", QStringLiteral("Ribuild"));
-    right->addWidget(bb__EditLinkedConstruction);
-    auto *row = new QHBoxLayout;
-    for (QPushButton *b : {bbItemChange, bbItemPrint, bbDownloadImage, bbZel, bbRibuild})
-        row->addWidget(b);
-    row->addStretch(1);
-    right->addLayout(row);
+    auto *commandRow = new QHBoxLayout;
+    for (QPushButton *b : {bb__EditLinkedConstruction, bbItemPrint, bbItemChange, bbDownloadImage, bbZel, bbRibuild})
+        commandRow->addWidget(b);
+    commandRow->addStretch(1);
     gb__Advert = Named(new QGroupBox(QStringLiteral("Publicité"), this), "gb__Advert");
     auto *ad = new QGridLayout(gb__Advert);
     laAdvertName = Named(new QLabel(gb__Advert), "laAdvertName");
     laAdvertName->setFont(bold);
+    laAdvertName->setWordWrap(true);
     laAdvertDesc = Named(new QLabel(gb__Advert), "laAdvertDesc");
     laAdvertDesc->setWordWrap(true);
     la__AdvertLink = Named(new QLabel(QStringLiteral("Plus d'informations"), gb__Advert), "la__AdvertLink");
@@ -227,6 +229,7 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
     right->addStretch(1);
     upper->addLayout(right, 2);
     v->addLayout(upper);
+    v->addLayout(commandRow);
 
     // ---- the tabs; the result pages' controls are taken in by name. The
     // report preview brings the tab control with the summary and physics

@@ -8,7 +8,9 @@
 #include "core/ui/PageHost.h"
 #include "core/ui/ProjectTree.h"
 
+#include "common/widgets/AdaptivePair.h"
 #include "common/widgets/Guarded.h"
+#include "common/widgets/ScrollAreas.h"
 #include "project/PirdEnergy.h"
 #include "project/PirdProject.h"
 #include "project/PirdTechnical.h"
@@ -123,7 +125,7 @@ THomeTab::THomeTab(TEditingPages &pages, QWidget *sheet, QWidget *parent)
     : QWidget(parent), FPages(pages), FSheet(sheet)
 {
     setObjectName(QStringLiteral("ts__Project"));
-    auto *v = new QVBoxLayout(this);
+    auto *v = new QVBoxLayout(ScrollingContent(this));
 
     // The switches are the window's (its mode and norm menus hang on them).
     imMode = new QLabel(this);
@@ -155,11 +157,9 @@ THomeTab::THomeTab(TEditingPages &pages, QWidget *sheet, QWidget *parent)
     v->addLayout(top);
     v->addWidget(laWarningZones);
 
-    auto *body = new QHBoxLayout;
     htmlMode = new QTextBrowser(this);
     htmlMode->setObjectName(QStringLiteral("htmlMode"));
     htmlMode->setMinimumWidth(300);
-    body->addWidget(htmlMode, 3);
 
     auto *content = new QGroupBox(QStringLiteral("Contenu du projet"), this);
     content->setObjectName(QStringLiteral("gb__ProjectContent"));
@@ -195,8 +195,11 @@ THomeTab::THomeTab(TEditingPages &pages, QWidget *sheet, QWidget *parent)
         ++n;
     }
     grid->setRowStretch(grid->rowCount(), 1);
-    body->addWidget(content, 4);
-    v->addLayout(body, 1);
+    // The project's content beside the mode's description where the page
+    // is wide enough, below it on a small screen.
+    auto *body = new TAdaptivePair(htmlMode, 1, content, 0, this);
+    body->setObjectName(QStringLiteral("paProjectHome"));
+    v->addWidget(body, 1);
 
     // The envelope, internal and unheated-zone tiles lead to the elements;
     // their add buttons add an element of their family.

@@ -123,7 +123,6 @@ TLCAOptionsTab::TLCAOptionsTab(TEditingPages &pages, QWidget *parent) : QWidget(
     pcOptionsLCA->addWidget(tsLCAStd);
     pcOptionsLCA->addWidget(tsLCAQuick);
     pcOptionsLCA->addWidget(BuildLenoz(pcOptionsLCA));
-    pcOptionsLCA->setMinimumHeight(300);
     v->addWidget(pcOptionsLCA, 1);
     // A list is as wide as its longest entry unless told otherwise; the
     // entries stay whole in the open list.

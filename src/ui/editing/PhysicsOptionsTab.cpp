@@ -7,6 +7,7 @@
 #include "core/ui/PageHost.h"
 
 #include "common/widgets/Guarded.h"
+#include "common/widgets/ScrollAreas.h"
 #include "common/widgets/NumericEdit.h"
 #include "materials/CalcOptions.h"
 #include "materials/UValue.h"
@@ -109,7 +110,7 @@ QStringList StationListNames(const QString &country, const QList<TMeteo *> &stat
 TPhysicsOptionsTab::TPhysicsOptionsTab(TEditingPages &pages, QWidget *parent) : QWidget(parent), FPages(pages)
 {
     setObjectName(QStringLiteral("ts__PirdOptionsPHB"));
-    auto *v = new QVBoxLayout(this);
+    auto *v = new QVBoxLayout(ScrollingContent(this));
 
     auto *global = new QGroupBox(QStringLiteral("Paramètres globaux"), this);
     global->setObjectName(QStringLiteral("gb__GlobalPArams"));

@@ -10,6 +10,7 @@
 
 #include "common/BitmapUtils.h"
 #include "common/StrUtils.h"
+#include "common/widgets/AdaptivePair.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
 #include "materials/Glazings.h"
@@ -266,7 +267,6 @@ TWindowPage::TWindowPage(TEditingPages &pages, QWidget *sheet) : QWidget(sheet),
     head->addStretch(1);
     v->addLayout(head);
 
-    auto *upper = new QHBoxLayout;
     paWinTop = Named(new QWidget(this), "paWinTop");
     auto *topLayout = new QVBoxLayout(paWinTop);
     topLayout->setContentsMargins(0, 0, 0, 0);
@@ -278,10 +278,10 @@ TWindowPage::TWindowPage(TEditingPages &pages, QWidget *sheet) : QWidget(sheet),
     pcWinType->addWidget(tsWinProducer);
     BuildStd();
     BuildProducer();
-    upper->addWidget(paWinTop, 3);
     BuildLCA();
-    upper->addWidget(gbWinParamsLCA, 2, Qt::AlignTop);
-    v->addLayout(upper);
+    // The LCA inputs beside the window's where the page is wide enough,
+    // below them on a small screen.
+    v->addWidget(Named(new TAdaptivePair(paWinTop, 3, gbWinParamsLCA, 2, this, Qt::AlignTop), "paWinUpper"));
 
     pcWin = Named(new QTabWidget(this), "pcWin");
     tsWin__PHB = AddTab(pcWin, QStringLiteral("tsWin__PHB"), QStringLiteral("Physique du bâtiment"));
@@ -681,6 +681,8 @@ void TWindowPage::BuildLCA()
             if (auto *unit =
                     FSheet->findChild<QLabel *>(QStringLiteral("laUserLCAIndicator") + QString::number(k))) {
                 g->addWidget(unit, 4, k);
+                // A long unit takes two lines over its narrow column.
+                unit->setWordWrap(true);
                 unit->setVisible(true);
             }
     const int rows[] = {6, 5, 7};
@@ -911,9 +913,6 @@ void TWindowPage::UpdateWindowPageState(TPirdWindow *win)
     enWinLifespan->setVisible(!win->LifespanAuto);
     laWinLifespanDefault->setVisible(win->LifespanAuto);
     laWinLifespanDefault->setText(QStringLiteral("30"));
-    const int height = win->IsWinDBProduct ? 340 : 250;
-    pcWinType->setFixedHeight(height);
-    paWinTop->setFixedHeight(height);
     if (win->IsWinDBProduct) {
         pcWinType->setCurrentWidget(tsWinProducer);
         ShowWinDBShapeState(win);
@@ -948,6 +947,12 @@ void TWindowPage::UpdateWindowPageState(TPirdWindow *win)
         ckIsLCAGlazing->setVisible(lca && kbob);
         bbShowframeCalculator->setEnabled(win->DimType == 1);
     }
+    // The sheet's height by the kind of window, or more where the controls
+    // of the mode need it.
+    const int height =
+        std::max(win->IsWinDBProduct ? 340 : 250, pcWinType->currentWidget()->minimumSizeHint().height());
+    pcWinType->setFixedHeight(height);
+    paWinTop->setFixedHeight(height);
     SetTabVisible(tsWin__PHB, phb);
     SetTabVisible(tsWin__Ecobilan, lca);
     enNbObjects->setVisible(lca && s.bld);

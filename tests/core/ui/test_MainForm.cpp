@@ -336,7 +336,7 @@ TEST_F(MainFormTest, EnablingRules)
     EXPECT_FALSE(form->ac__FileSaveAs->isEnabled());
     EXPECT_FALSE(form->ac__FileClose->isEnabled());
     EXPECT_TRUE(form->ac__FileNew->isEnabled());
-    EXPECT_EQ(form->pcInfo->currentWidget(), form->tsNone);
+    EXPECT_EQ(form->ActiveInfoSheet(), form->tsNone);
     EXPECT_FALSE(form->ac__Import->isVisible());
     EXPECT_FALSE(form->ac__OptionsLangEdit->isVisible());
 
@@ -514,11 +514,11 @@ TEST_F(MainFormTest, PagesAndResultsGetTheWindowAsTheirHost)
 
     // Selecting a node shows its page and makes it the focused one.
     EXPECT_TRUE(host.SelectTreeNode(nullptr, pnkElementsFolder));
-    EXPECT_EQ(form->pcInfo->currentWidget(), form->tsElementsFolder);
+    EXPECT_EQ(form->ActiveInfoSheet(), form->tsElementsFolder);
     EXPECT_EQ(host.GetFocusedNodeKind(), int(pnkElementsFolder));
     EXPECT_EQ(host.GetFocusedElement(false), nullptr);
     EXPECT_TRUE(host.SelectTreeNode(prj, pnkElement));
-    EXPECT_EQ(form->pcInfo->currentWidget(), form->tsProject);
+    EXPECT_EQ(form->ActiveInfoSheet(), form->tsProject);
     EXPECT_EQ(host.GetFocusedNodeKind(), int(pnkElement));
     EXPECT_EQ(host.GetFocusedElement(false), prj);
     // While the element page is refreshed the tree keeps its focus.
@@ -580,7 +580,7 @@ TEST_F(MainFormTest, CommandErrorsAreShownByTheWindowAndAbortsAreNot)
     EXPECT_EQ(form->Dialogs.size(), 1);
 
     // A page inside the window shows its errors the same way.
-    QWidget *page = form->pcInfo->currentWidget();
+    QWidget *page = form->ActiveInfoSheet();
     ASSERT_NE(page, nullptr);
     Guarded(page, [] { throw EConvertError(QStringLiteral("'x' is not a valid floating point value")); });
     Guarded(page, [] { throw EAbort(); });

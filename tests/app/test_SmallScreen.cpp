@@ -1,0 +1,513 @@
+// The program on a small laptop screen: the main window takes 1024 x 700,
+// and every page of the sample project (each node of the tree, each tab of
+// its page) and every form of the program keeps its controls readable and
+// reachable there, as at the default size. A control is cut when it lies
+// outside what its parent shows (a scroll area's content is reachable by
+// scrolling), squeezed when it got less room than it needs, and a text is
+// clipped when its label or button is narrower than the text. Each fault
+// names the page and the control.
+
+#include "ProgramEnvironment.h"
+
+#include "core/dmTormeli.h"
+#include "core/ui/ProjectTree.h"
+#include "project/PirdProject.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QToolButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QStyleOptionViewItem>
+#include <QWidgetItem>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const QSize SmallScreen(1024, 700);
+const QSize DefaultSize(1504, 940);
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A control as a reader of the fault finds it: its name, else its class
+// and text, and the named containers above it.
+QString Describe(const QWidget *w, const QWidget *root)
+{
+    QString name = w->objectName();
+    if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) {
+        name = QString::fromLatin1(w->metaObject()->className());
+        QString text;
+        if (auto *l = qobject_cast<const QLabel *>(w))
+            text = l->text();
+        else if (auto *b = qobject_cast<const QAbstractButton *>(w))
+            text = b->text();
+        if (!text.isEmpty())
+            name += QStringLiteral(" \"%1\"").arg(text.left(40));
+    }
+    QStringList path;
+    for (const QWidget *p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_")))
+            path.prepend(p->objectName());
+    return path.isEmpty() ? name : path.join(QLatin1Char('/')) + QLatin1Char('/') + name;
+}
+
+QString SizeText(const QSize &s)
+{
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+
+QString RectText(const QRect &r)
+{
+    return QStringLiteral("(%1,%2 %3)").arg(r.x()).arg(r.y()).arg(SizeText(r.size()));
+}
+
+// Widgets drawn and laid out by themselves: their insides are not controls
+// of the page.
+bool IsComposite(const QWidget *w)
+{
+    if (qobject_cast<const QScrollArea *>(w))
+        return false;
+    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QLineEdit *>(w) ||
+           qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLabel *>(w) ||
+           qobject_cast<const QTabBar *>(w) || qobject_cast<const QToolBar *>(w) ||
+           qobject_cast<const QMenuBar *>(w) || qobject_cast<const QStatusBar *>(w) ||
+           qobject_cast<const QAbstractSlider *>(w) || qobject_cast<const QProgressBar *>(w) ||
+           qobject_cast<const QSplitterHandle *>(w);
+}
+
+// The text of a button as it is drawn (without its mnemonic marks).
+QString DrawnText(QString text)
+{
+    text.replace(QLatin1String("&&"), QString(QChar(1)));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(1), QLatin1Char('&'));
+    return text;
+}
+
+class TLayoutCheck
+{
+  public:
+    QStringList Faults;
+
+    // Checks every visible control below root; where names the page.
+    void Check(QWidget *root, const QString &where)
+    {
+        FRoot = root->window();
+        FWhere = where;
+        CheckChildren(root);
+    }
+
+  private:
+    void Add(const QWidget *w, const QString &what)
+    {
+        const QString fault = FWhere + QStringLiteral(": ") + Describe(w, FRoot) + QLatin1Char(' ') + what;
+        if (!FSeen.contains(fault)) {
+            FSeen.insert(fault);
+            Faults << fault;
+        }
+    }
+
+    void CheckChildren(QWidget *container)
+    {
+        if (IsComposite(container))
+            return;
+        if (auto *scroll = qobject_cast<QScrollArea *>(container)) {
+            if (QWidget *content = scroll->widget(); content && content->isVisible())
+                CheckScrolled(scroll, content);
+            return;
+        }
+        QList<QWidget *> shown;
+        for (QObject *o : container->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (!w || w->isWindow() || !w->isVisible())
+                continue;
+            if (qobject_cast<QSplitterHandle *>(w))
+                continue;
+            shown << w;
+        }
+        for (QWidget *w : shown) {
+            if (!container->rect().contains(w->geometry()))
+                Add(w, QStringLiteral("is cut: %1 outside its parent's %2")
+                           .arg(RectText(w->geometry()), SizeText(container->size())));
+            // A tab bar narrower than its tabs scrolls them.
+            if (!qobject_cast<QTabBar *>(w))
+                CheckSize(w);
+            CheckText(w);
+        }
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j)
+                if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                    Add(shown[i], QStringLiteral("overlaps %1: %2 and %3")
+                                      .arg(Describe(shown[j], FRoot), RectText(shown[i]->geometry()),
+                                           RectText(shown[j]->geometry())));
+        for (QWidget *w : shown)
+            CheckChildren(w);
+    }
+
+    // The content of a scroll area is reachable where its scroll bar is.
+    void CheckScrolled(QScrollArea *scroll, QWidget *content)
+    {
+        const QSize view = scroll->viewport()->size();
+        if (content->width() > view.width() && scroll->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            Add(content, QStringLiteral("is cut: %1 wide in a view of %2 without a scroll bar")
+                             .arg(content->width())
+                             .arg(view.width()));
+        if (content->height() > view.height() && scroll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            Add(content, QStringLiteral("is cut: %1 high in a view of %2 without a scroll bar")
+                             .arg(content->height())
+                             .arg(view.height()));
+        CheckSize(content);
+        CheckChildren(content);
+    }
+
+    // A control never gets less than the room its layout would give it.
+    void CheckSize(QWidget *w)
+    {
+        QWidgetItem item(w);
+        const QSize min = item.minimumSize();
+        // A control whose height follows its width needs that height.
+        const int minHeight = item.hasHeightForWidth() ? item.heightForWidth(w->width()) : min.height();
+        if (w->width() < min.width() || w->height() < minHeight)
+            Add(w, QStringLiteral("is squeezed: %1 where it needs %2")
+                       .arg(SizeText(w->size()), SizeText(QSize(min.width(), minHeight))));
+    }
+
+    // A label or a button shows its whole text.
+    void CheckText(QWidget *w)
+    {
+        QSize need;
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (l->text().isEmpty() || (l->pixmap().isNull() == false))
+                return;
+            if (l->wordWrap())
+                need = QSize(0, l->heightForWidth(l->width()));
+            else
+                need = l->minimumSizeHint();
+        } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+            if (static_cast<QAbstractButton *>(w)->text().isEmpty())
+                return;
+            need = w->sizeHint();
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            const QString text = DrawnText(b->text());
+            if (text.isEmpty())
+                return;
+            if (auto *tb = qobject_cast<QToolButton *>(b); tb && tb->toolButtonStyle() == Qt::ToolButtonIconOnly)
+                return;
+            int width = b->fontMetrics().horizontalAdvance(text) + 6;
+            if (!b->icon().isNull())
+                width += b->iconSize().width() + 4;
+            need = QSize(width, b->fontMetrics().height());
+        } else {
+            return;
+        }
+        if (w->width() < need.width() || w->height() < need.height())
+            Add(w, QStringLiteral("clips its text: %1 where the text needs %2")
+                       .arg(SizeText(w->size()), SizeText(need)));
+    }
+
+    QWidget *FRoot = nullptr;
+    QString FWhere;
+    QSet<QString> FSeen;
+};
+
+// The page below root on each tab the user can choose, nested tabs too.
+void WalkTabs(QWidget *root, const QString &where, TLayoutCheck &check)
+{
+    check.Check(root, where);
+    const QList<QTabWidget *> all = root->findChildren<QTabWidget *>();
+    for (QTabWidget *tabs : all) {
+        bool nested = false;
+        for (QWidget *p = tabs->parentWidget(); p && p != root; p = p->parentWidget())
+            if (qobject_cast<QTabWidget *>(p))
+                nested = true;
+        if (nested || !tabs->isVisible())
+            continue;
+        const int keep = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == keep || !tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            Settle();
+            WalkTabs(tabs->widget(i), where + QStringLiteral(" > ") + DrawnText(tabs->tabText(i)), check);
+        }
+        tabs->setCurrentIndex(keep);
+        Settle();
+    }
+}
+
+// Every node of the project tree, in display order.
+QList<QModelIndex> TreeNodes(const TProjectTree &tree)
+{
+    QList<QModelIndex> nodes;
+    QList<QModelIndex> todo{QModelIndex()};
+    while (!todo.isEmpty()) {
+        const QModelIndex parent = todo.takeFirst();
+        for (int r = 0; r < tree.model()->rowCount(parent); ++r) {
+            const QModelIndex node = tree.model()->index(r, 0, parent);
+            nodes << node;
+            todo << node;
+        }
+    }
+    return nodes;
+}
+
+// The width a cell's icon and text take, as the view's style draws them.
+class TCellWidth : public QStyledItemDelegate
+{
+  public:
+    int Of(QStyleOptionViewItem option, const QModelIndex &index) const
+    {
+        initStyleOption(&option, index);
+        const QWidget *view = option.widget;
+        return view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view).width();
+    }
+};
+
+// The tree shows every name whole, beside the U values.
+void CheckTreeNames(TProjectTree &tree, const QString &where, QStringList &faults)
+{
+    tree.expandAll();
+    Settle();
+    QStyleOptionViewItem option;
+    option.initFrom(&tree);
+    option.widget = &tree;
+    option.font = tree.font();
+    option.decorationSize = tree.iconSize().isValid() ? tree.iconSize()
+                                                      : QSize(tree.style()->pixelMetric(QStyle::PM_SmallIconSize),
+                                                              tree.style()->pixelMetric(QStyle::PM_SmallIconSize));
+    const int uValues = tree.header()->sectionSize(1);
+    for (const QModelIndex &node : TreeNodes(tree)) {
+        const QRect cell = tree.visualRect(node);
+        const int need = cell.left() + tree.horizontalScrollBar()->value() +
+                         TCellWidth().Of(option, node) + uValues;
+        if (tree.viewport()->width() < need)
+            faults << QStringLiteral("%1: the project tree is %2 wide where \"%3\" and its U value need %4")
+                          .arg(where)
+                          .arg(tree.viewport()->width())
+                          .arg(node.data().toString())
+                          .arg(need);
+    }
+}
+
+// A page fits the window's width: it scrolls up and down where it must,
+// never sideways.
+void CheckWidth(TScriptedMainForm &form, const QString &where, QStringList &faults)
+{
+    auto *scroll = qobject_cast<QScrollArea *>(form.pcInfo->currentWidget());
+    if (!scroll || !scroll->widget())
+        return;
+    const int need = scroll->widget()->width();
+    const int room = scroll->viewport()->width();
+    if (need > room)
+        faults << QStringLiteral("%1: the page needs %2 pixels of width where the window gives %3")
+                      .arg(where)
+                      .arg(need)
+                      .arg(room);
+}
+
+// The main window at one size over every page of the sample project.
+QStringList WalkMainWindow(TProgramEnvironment &env, const QSize &size, const QString &mode)
+{
+    TScriptedMainForm &form = env.Form();
+    TLayoutCheck check;
+    QStringList faults;
+    form.resize(size);
+    Settle();
+    if (form.size() != size)
+        faults << QStringLiteral("the window asked for %1 is %2").arg(SizeText(size), SizeText(form.size()));
+    const QString at = SizeText(size) + mode;
+
+    TProjectTree &tree = *form.vtProject;
+    CheckTreeNames(tree, at, faults);
+    for (const QModelIndex &node : TreeNodes(tree)) {
+        tree.FocusNode(node);
+        form.Results().RefreshFocusedResults(form);
+        Settle();
+        const QString where = at + QStringLiteral(" ") + node.data().toString();
+        check.Check(form.paLeft, where);
+        WalkTabs(form.pcInfo->currentWidget(), where, check);
+        CheckWidth(form, where, faults);
+    }
+    form.EnableActions();
+    form.ac__PirdProjectLCA->trigger();
+    Settle();
+    WalkTabs(form.pcInfo->currentWidget(), at + QStringLiteral(" building LCA"), check);
+    CheckWidth(form, at + QStringLiteral(" building LCA"), faults);
+    return faults + check.Faults;
+}
+
+// The sample as it stands (an LCA of the whole building), then in the mode
+// that shows building physics and LCA together, at one size.
+QStringList WalkBothModes(const QSize &size)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    const QSize keep = form.size();
+    QStringList faults = WalkMainWindow(env, size, QString());
+    dmTormeli->project()->Mode = TPirdMode::modPHBECO;
+    form.UpdateFormData();
+    faults += WalkMainWindow(env, size, QStringLiteral(" PHB+LCA"));
+    env.OpenSample();
+    form.resize(keep);
+    Settle();
+    return faults;
+}
+
+TEST(SmallScreen, EveryPageOfTheMainWindowFitsASmallLaptop)
+{
+    const QStringList faults = WalkBothModes(SmallScreen);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(SmallScreen, EveryPageOfTheMainWindowFitsTheDefaultSize)
+{
+    const QStringList faults = WalkBothModes(DefaultSize);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every form at most as large as the small screen: larger ones are shrunk
+// to it, and what they show must still be readable.
+TEST(SmallScreen, EveryFormFitsASmallLaptop)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    env.Form().Messages.clear();
+    TLayoutCheck check;
+    QStringList faults;
+    for (const TFormCase &c : RegisteredForms()) {
+        std::unique_ptr<QWidget> form = c.Create(env);
+        form->show();
+        Settle();
+        form->resize(form->size().boundedTo(SmallScreen));
+        Settle();
+        if (form->width() > SmallScreen.width() || form->height() > SmallScreen.height())
+            faults << QStringLiteral("%1 is %2, larger than the screen").arg(c.Name, SizeText(form->size()));
+        WalkTabs(form.get(), c.Name, check);
+        form->close();
+        Settle();
+    }
+    faults += check.Faults;
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// ---- the main pages drawn at the small screen's size ------------------------------------------
+
+// The main window at 1024 x 700 on the first node whose text starts with
+// node (the tree's own texts), on the tab of that caption when given.
+QImage SmallShot(TProgramEnvironment &env, const QString &node, const QString &tab = QString(),
+                 const QString &subTab = QString())
+{
+    TScriptedMainForm &form = env.Form();
+    const QSize keep = form.size();
+    form.resize(SmallScreen);
+    Settle();
+    if (node == QLatin1String("building LCA")) {
+        form.EnableActions();
+        form.ac__PirdProjectLCA->trigger();
+    } else {
+        for (const QModelIndex &n : TreeNodes(*form.vtProject))
+            if (n.data().toString().startsWith(node)) {
+                form.vtProject->FocusNode(n);
+                form.Results().RefreshFocusedResults(form);
+                break;
+            }
+    }
+    Settle();
+    for (const QString &caption : {tab, subTab}) {
+        if (caption.isEmpty())
+            continue;
+        for (QTabWidget *tabs : form.pcInfo->currentWidget()->findChildren<QTabWidget *>()) {
+            if (!tabs->isVisible())
+                continue;
+            for (int i = 0; i < tabs->count(); ++i)
+                if (DrawnText(tabs->tabText(i)) == caption)
+                    tabs->setCurrentIndex(i);
+        }
+        Settle();
+    }
+    QImage shot = form.grab().toImage();
+    form.resize(keep);
+    Settle();
+    return shot;
+}
+
+const TRegisterScreenshot smallHome("Small_ProjectHome", [](TProgramEnvironment &env) {
+    return SmallShot(env, QStringLiteral("Projet"));
+});
+const TRegisterScreenshot smallLCAOptions("Small_ProjectLCAOptions", [](TProgramEnvironment &env) {
+    return SmallShot(env, QStringLiteral("Projet"), QStringLiteral("Options LCA"));
+});
+const TRegisterScreenshot smallAddress("Small_ProjectAddress", [](TProgramEnvironment &env) {
+    return SmallShot(env, QStringLiteral("Projet"), QStringLiteral("Adresse"));
+});
+const TRegisterScreenshot smallElement("Small_Element", [](TProgramEnvironment &env) {
+    return SmallShot(env, QStringLiteral("Façades"));
+});
+const TRegisterScreenshot smallElementLCA("Small_ElementLCA", [](TProgramEnvironment &env) {
+    return SmallShot(env, QStringLiteral("Façades"), QStringLiteral("Ecobilan"));
+});
+const TRegisterScreenshot smallElementMaterials("Small_ElementLCAMaterials", [](TProgramEnvironment &env) {
+    return SmallShot(env, QStringLiteral("Façades"), QStringLiteral("Ecobilan"), QStringLiteral("Matériaux"));
+});
+const TRegisterScreenshot smallWindow("Small_Window", [](TProgramEnvironment &env) {
+    return SmallShot(env, QStringLiteral("Fenêtres des chambres"));
+});
+const TRegisterScreenshot smallWindowLCA("Small_WindowLCA", [](TProgramEnvironment &env) {
+    return SmallShot(env, QStringLiteral("Fenêtres des chambres"), QStringLiteral("Ecobilan"));
+});
+const TRegisterScreenshot smallTechnical("Small_Technical", [](TProgramEnvironment &env) {
+    return SmallShot(env, QStringLiteral("Production de chaleur"));
+});
+const TRegisterScreenshot smallTechnicalFolder("Small_TechnicalFolder", [](TProgramEnvironment &env) {
+    return SmallShot(env, QStringLiteral("Installations techniques"));
+});
+const TRegisterScreenshot smallEnergy("Small_Energy", [](TProgramEnvironment &env) {
+    return SmallShot(env, QStringLiteral("Energie"));
+});
+const TRegisterScreenshot smallElementsFolder("Small_ElementsFolder", [](TProgramEnvironment &env) {
+    return SmallShot(env, QStringLiteral("Eléments de construction"));
+});
+const TRegisterScreenshot smallBuildingLCA("Small_BuildingLCA", [](TProgramEnvironment &env) {
+    return SmallShot(env, QStringLiteral("building LCA"));
+});
+const TRegisterScreenshot smallBuildingLCACharts("Small_BuildingLCACharts", [](TProgramEnvironment &env) {
+    return SmallShot(env, QStringLiteral("building LCA"), QStringLiteral("Graphiques"));
+});
+
+} // namespace
