@@ -12,6 +12,7 @@
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
 #include "project/PirdProject.h"
+#include "results/ui/ElementReportPreview.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -37,6 +38,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -165,6 +167,7 @@ class TLayoutCheck
             if (!qobject_cast<QTabBar *>(w))
                 CheckSize(w);
             CheckText(w);
+            CheckRows(w);
         }
         for (qsizetype i = 0; i < shown.size(); ++i)
             for (qsizetype j = i + 1; j < shown.size(); ++j)
@@ -202,6 +205,22 @@ class TLayoutCheck
         if (w->width() < min.width() || w->height() < minHeight)
             Add(w, QStringLiteral("is squeezed: %1 where it needs %2")
                        .arg(SizeText(w->size()), SizeText(QSize(min.width(), minHeight))));
+    }
+
+    // A list or a table shows a few of its rows, not a slit.
+    void CheckRows(QWidget *w)
+    {
+        auto *view = qobject_cast<QAbstractItemView *>(w);
+        if (!view || !view->model() || view->model()->rowCount() == 0)
+            return;
+        const int drawn = view->visualRect(view->model()->index(0, 0, view->rootIndex())).height();
+        const int rowHeight = std::max(1, drawn > 0 ? drawn : view->sizeHintForRow(0));
+        const int need = std::min(view->model()->rowCount(), 3);
+        if (view->viewport()->height() / rowHeight < need)
+            Add(w, QStringLiteral("shows less than %1 rows: %2 pixels high where a row takes %3")
+                       .arg(need)
+                       .arg(view->viewport()->height())
+                       .arg(rowHeight));
     }
 
     // A label or a button shows its whole text.
@@ -426,6 +445,48 @@ TEST(SmallScreen, EveryFormFitsASmallLaptop)
                                   << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+// The element page keeps its report preview on a small screen: in sight
+// beside the construction's drawing, wide and high enough to read a page,
+// inside the page that scrolls to it.
+TEST(SmallScreen, TheElementPageKeepsItsReportPreviewOnASmallLaptop)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    const QSize keep = form.size();
+    form.resize(SmallScreen);
+    Settle();
+    for (const QModelIndex &n : TreeNodes(*form.vtProject))
+        if (n.data().toString() == QStringLiteral("Façades"))
+            form.vtProject->FocusNode(n);
+    auto *preview = form.findChild<TElementReportPreview *>(QStringLiteral("pnItemReport"));
+    ASSERT_NE(preview, nullptr);
+    preview->pcItem->setCurrentWidget(preview->tsItem__Summary);
+    QTest::qWait(600);
+    Settle();
+
+    QWidget *sheet = form.ActiveInfoSheet();
+    ASSERT_EQ(sheet, form.tsItem);
+    TReportPagesView *view = preview->frxPreviewItem;
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_GT(view->PageCount(), 0);
+    EXPECT_GE(view->width(), 300);
+    EXPECT_GE(view->height(), 300);
+    const QRect onSheet(view->mapTo(sheet, QPoint(0, 0)), view->size());
+    EXPECT_TRUE(sheet->rect().contains(onSheet)) << RectText(onSheet).toStdString();
+    auto *scroll = qobject_cast<QScrollArea *>(form.pcInfo->currentWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_LE(sheet->width(), scroll->viewport()->width());
+    // The page scrolls to the preview's lower edge.
+    scroll->ensureWidgetVisible(view, 0, 0);
+    Settle();
+    const QRect inView(view->mapTo(scroll->viewport(), QPoint(0, 0)), view->size());
+    EXPECT_GE(inView.top(), 0);
+    EXPECT_LE(inView.bottom(), scroll->viewport()->height());
+    form.resize(keep);
+    Settle();
+}
+
 // ---- the main pages drawn at the small screen's size ------------------------------------------
 
 // The main window at 1024 x 700 on the first node whose text starts with
@@ -477,7 +538,7 @@ const TRegisterScreenshot smallAddress("Small_ProjectAddress", [](TProgramEnviro
     return SmallShot(env, QStringLiteral("Projet"), QStringLiteral("Adresse"));
 });
 const TRegisterScreenshot smallElement("Small_Element", [](TProgramEnvironment &env) {
-    return SmallShot(env, QStringLiteral("Façades"));
+    return SmallShot(env, QStringLiteral("Façades"), QStringLiteral("Résumé"));
 });
 const TRegisterScreenshot smallElementLCA("Small_ElementLCA", [](TProgramEnvironment &env) {
     return SmallShot(env, QStringLiteral("Façades"), QStringLiteral("Ecobilan"));

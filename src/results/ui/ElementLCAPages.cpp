@@ -278,6 +278,10 @@ TElementLCAPage::TElementLCAPage(QWidget *parent) : QWidget(parent)
     dgItemMaterials->verticalHeader()->hide();
     dgItemMaterials->horizontalHeader()->setSectionsClickable(true);
     dgItemMaterials->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    // A few layers stay in sight when the page is short.
+    dgItemMaterials->setMinimumHeight(dgItemMaterials->horizontalHeader()->sizeHint().height() +
+                                      5 * dgItemMaterials->verticalHeader()->defaultSectionSize() +
+                                      2 * dgItemMaterials->frameWidth());
     ml->addWidget(dgItemMaterials, 1);
     laItemMatsFooter = Named(new QLabel(matTab), QStringLiteral("grdFooterItemMatsCalculate"));
     laItemMatsFooter->setAlignment(Qt::AlignRight);

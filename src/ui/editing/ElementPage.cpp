@@ -266,10 +266,12 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
         if (QWidget *physics = sheet->findChild<QWidget *>(QStringLiteral("gbItem__Physics")))
             resumeU->addWidget(physics);
         if (QWidget *caption = sheet->findChild<QWidget *>(QStringLiteral("la__ItemImpactsByM2Year")))
-            resumeLCA->addWidget(caption, 0, 0, 1, 4);
+            resumeLCA->addWidget(caption, 0, 0, 1, 2);
+        // Two by two under the drawing's width: the report preview beside
+        // them keeps the rest of a small screen's page.
         for (int k = 1; k <= 4; ++k)
             if (QWidget *l = sheet->findChild<QWidget *>(QStringLiteral("laItem") + QString::number(k)))
-                resumeLCA->addWidget(l, 1, k - 1);
+                resumeLCA->addWidget(l, 1 + (k - 1) / 2, (k - 1) % 2);
         if (QWidget *lca = sheet->findChild<QWidget *>(QStringLiteral("paItemLCA")))
             eco->addWidget(lca);
         cbGlaserWantedMonth = sheet->findChild<QComboBox *>(QStringLiteral("cbGlaserWantedMonth"));
