@@ -537,9 +537,9 @@ void TfmMain::CreateLayout()
     tbOpenNews->setDefaultAction(acHelp__OpenNewsVarnok);
     SetNewsImage(15);
     const std::pair<QAction *, QToolButton *> commands[] = {
-        {ac__FileNew, nullptr},        {ac__FileSave, nullptr},        {ac__FileOpen, nullptr},
-        {nullptr, tbOpenNews},         {ac__PirdOptionsPHB, nullptr},  {ac__PirdOptionsLCA, nullptr},
-        {ac__FilePrint, nullptr},      {ac__PirdProjectLCA, nullptr},
+        {ac__FileNew, nullptr},   {ac__FileSave, nullptr},       {ac__FileOpen, nullptr},
+        {nullptr, tbOpenNews},    {ac__PirdOptionsPHB, nullptr}, {ac__PirdOptionsLCA, nullptr},
+        {ac__FilePrint, nullptr}, {ac__PirdProjectLCA, nullptr},
     };
     int place = 0;
     for (const auto &[action, given] : commands) {
@@ -1323,7 +1323,8 @@ QWidget *TfmMain::InfoSheet(const QString &name)
 void TfmMain::ShowInfoSheet(QWidget *sheet)
 {
     for (int i = 0; sheet && pcInfo && i < pcInfo->count(); ++i)
-        if (auto *scroll = qobject_cast<QScrollArea *>(pcInfo->widget(i)); scroll && scroll->widget() == sheet)
+        if (auto *scroll = qobject_cast<QScrollArea *>(pcInfo->widget(i));
+            scroll && scroll->widget() == sheet)
             pcInfo->setCurrentIndex(i);
 }
 

@@ -186,10 +186,7 @@ class TMainFormTreeHost : public IProjectTreeHost, public IElementCommandsHost
         ed->setText(text);
         Guarded(&FForm, [ed, text] { emit ed->textEdited(text); });
     }
-    void Show(QWidget *page)
-    {
-        FForm.ShowInfoSheet(page);
-    }
+    void Show(QWidget *page) { FForm.ShowInfoSheet(page); }
 
     TfmMain &FForm;
 };

@@ -65,6 +65,8 @@ TRatingPanelsWidget::TRatingPanelsWidget(const QString &name, QWidget *parent)
         label->setFrameShape(QFrame::Box);
         FPanels.append(label);
     }
+    // The panels are placed when a value is rated: none stands before.
+    hide();
 }
 
 TRatingContainer TRatingPanelsWidget::Description() const

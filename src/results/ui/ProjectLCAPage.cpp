@@ -5,8 +5,8 @@
 
 #include "common/AppTexts.h"
 #include "common/widgets/GridExportWidgets.h"
-#include "common/widgets/SimplePageControl.h"
 #include "common/widgets/ScrollAreas.h"
+#include "common/widgets/SimplePageControl.h"
 #include "meImpacts/LCAPrefs.h"
 
 #include <QCheckBox>

@@ -204,7 +204,8 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
     bbZel = Button(this, "bbZel", QStringLiteral("ZEL"));
     bbRibuild = Button(this, "bbRibuild", QStringLiteral("Ribuild"));
     auto *commandRow = new QHBoxLayout;
-    for (QPushButton *b : {bb__EditLinkedConstruction, bbItemPrint, bbItemChange, bbDownloadImage, bbZel, bbRibuild})
+    for (QPushButton *b :
+         {bb__EditLinkedConstruction, bbItemPrint, bbItemChange, bbDownloadImage, bbZel, bbRibuild})
         commandRow->addWidget(b);
     commandRow->addStretch(1);
     gb__Advert = Named(new QGroupBox(QStringLiteral("Publicité"), this), "gb__Advert");

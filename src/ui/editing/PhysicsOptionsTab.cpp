@@ -7,8 +7,8 @@
 #include "core/ui/PageHost.h"
 
 #include "common/widgets/Guarded.h"
-#include "common/widgets/ScrollAreas.h"
 #include "common/widgets/NumericEdit.h"
+#include "common/widgets/ScrollAreas.h"
 #include "materials/CalcOptions.h"
 #include "materials/UValue.h"
 #include "project/Meteos.h"

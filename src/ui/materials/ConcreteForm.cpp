@@ -203,9 +203,17 @@ void TfmConcrete::BuildUi()
     auto *comp = new QGroupBox(T("ConcreteComposition", "Composition"), this);
     comp->setObjectName(QStringLiteral("gb__ConcreteComposition"));
     auto *cg = new QGridLayout(comp);
-    cg->addWidget(new QLabel(T("QuantityPerM3", "Quantité par m³"), comp), 0, 2);
-    cg->addWidget(new QLabel(T("TransportLorry", "Transport en camion [km]"), comp), 0, 3);
-    cg->addWidget(new QLabel(T("TransportTrain", "Transport en train [km]"), comp), 0, 4);
+    // The headings take two lines over their narrow fields: the form keeps
+    // a small screen's width.
+    const auto heading = [comp, cg](const QString &text, int column) {
+        auto *l = new QLabel(text, comp);
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        cg->addWidget(l, 0, column);
+    };
+    heading(T("QuantityPerM3", "Quantité par m³"), 2);
+    heading(T("TransportLorry", "Transport en camion [km]"), 3);
+    heading(T("TransportTrain", "Transport en train [km]"), 4);
     const auto makeEdit = [this, comp](const QString &name) {
         auto *e = new QLineEdit(comp);
         e->setObjectName(name);
@@ -344,6 +352,9 @@ void TfmConcrete::BuildUi()
     buttons->addWidget(bb__Close, 1, 1);
     buttons->addWidget(bb__OK, 1, 0);
     buttons->addWidget(bb__Cancel, 1, 1);
+    // Choosing a concrete shows its own buttons in place of these.
+    bb__OK->hide();
+    bb__Cancel->hide();
     right->addLayout(buttons);
     main->addLayout(right, 3);
 

@@ -332,7 +332,8 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
     TranslateMaterialsForm(this);
     rb__FastCalc->setChecked(true);
     ShowFastenerSheet();
-    resize(560, 380);
+    // As large as the widest sheet needs: the texts of its choices stay whole.
+    resize(QSize(560, 380).expandedTo(minimumSizeHint()));
 }
 
 void TfmEditConstructionLayerOptions::Fill(const TMatLayer &layer, TParentEnveloppeType envType)
