@@ -431,9 +431,9 @@ TEST(SmallScreen, EveryFormFitsASmallLaptop)
     TLayoutCheck check;
     QStringList faults;
     for (const TFormCase &c : RegisteredForms()) {
-        // Still too high for a small screen: the construction editor's
-        // tallest sheet (the condensation drawing) and its section panel
-        // need about 760 pixels at its least width.
+        // Still too large for a small screen: the construction editor's
+        // command row needs about 1,070 pixels, its tallest sheet (the
+        // condensation drawing) and its section panel about 700 in height.
         if (c.Name == QLatin1String("fmEditMaterials"))
             continue;
         std::unique_ptr<QWidget> form = c.Create(env);

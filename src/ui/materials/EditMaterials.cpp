@@ -379,14 +379,9 @@ QWidget *TfmEditMaterials::CreateToolStrip()
 {
     paToolTop = new QWidget(this);
     paToolTop->setObjectName(QStringLiteral("paToolTop"));
-    // The commands in one row, the construction's name in a second: the
-    // form keeps a small screen's width.
-    auto *rows = new QVBoxLayout(paToolTop);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(2);
-    auto *row = new QHBoxLayout;
+    auto *row = new QHBoxLayout(paToolTop);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    rows->addLayout(row);
     const auto group = [&](const char *name, const QString &caption) {
         auto *l = MakeLabel(paToolTop, name, caption);
         l->setStyleSheet(QStringLiteral("color: rgb(80, 80, 80);"));
@@ -418,10 +413,6 @@ QWidget *TfmEditMaterials::CreateToolStrip()
     tb__LayerMoveExter = MakeToolButton(paToolTop, "tb__LayerMoveExter", acLayer__MoveExter, tpExter);
     row->addWidget(tb__LayerMoveInter);
     row->addWidget(tb__LayerMoveExter);
-    row->addStretch(1);
-    row = new QHBoxLayout;
-    row->setSpacing(2);
-    rows->addLayout(row);
     group("la__ConstructionName", QStringLiteral("Nom de la construction"));
     edConstructionName = new QLineEdit(paToolTop);
     edConstructionName->setObjectName(QStringLiteral("edConstructionName"));

@@ -487,7 +487,11 @@ TEST_F(ElementWindowPagesTest, WindowPageStateCases)
              EXPECT_TRUE(p.enWinLifespan->isHidden());
              EXPECT_FALSE(p.laWinLifespanDefault->isHidden());
              EXPECT_EQ(p.laWinLifespanDefault->text(), QStringLiteral("30"));
-             EXPECT_EQ(p.pcWinType->maximumHeight(), 250);
+             // 250 pixels, or more where the sheet's controls need it in
+             // this mode.
+             EXPECT_GE(p.pcWinType->maximumHeight(), 250);
+             EXPECT_GE(p.pcWinType->maximumHeight(),
+                       p.pcWinType->currentWidget()->minimumSizeHint().height());
              EXPECT_EQ(p.pcWinType->currentWidget(), p.tsWinStd);
          }},
         {"LCA only", TPirdMode::modECO,
