@@ -127,11 +127,11 @@ QString CurrentHint(const QObject *obj)
 {
     const QString tip = obj->property("toolTip").toString();
     if (const auto *action = qobject_cast<const QAction *>(obj)) {
+        // Qt's stand-in drops every "&" and every "...".
         QString text = action->text();
         text.remove(QLatin1Char('&'));
-        if (text.endsWith(QLatin1String("...")))
-            text.chop(3);
-        if (tip == text)
+        text.remove(QLatin1String("..."));
+        if (tip == text.trimmed())
             return QString();
     }
     return tip;
@@ -158,6 +158,10 @@ bool IsFrame(const QObject *obj)
 
 QString ExtractTranslateIdent(const QString &Name)
 {
+    // Qt names the parts it builds itself (a wizard's buttons) "__qt__...":
+    // they carry Qt's own texts, not the program's.
+    if (Name.startsWith(QLatin1String("__qt__")))
+        return QString();
     const qsizetype p = Name.indexOf(QLatin1String("__"));
     if (p < 0)
         return QString();

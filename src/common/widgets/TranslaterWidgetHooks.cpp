@@ -77,7 +77,9 @@ void TTranslaterQtWidgetHooks::SetStatusTexts(QObject *obj, const QString &simpl
 
 bool TTranslaterQtWidgetHooks::IsForm(QObject *obj)
 {
-    return obj->isWidgetType() && static_cast<QWidget *>(obj)->isWindow();
+    // A menu pops up as a window of its own but belongs to the form that
+    // holds it: its title and entries are the form's texts.
+    return obj->isWidgetType() && static_cast<QWidget *>(obj)->isWindow() && !obj->inherits("QMenu");
 }
 
 QList<QObject *> TTranslaterQtWidgetHooks::OpenForms()

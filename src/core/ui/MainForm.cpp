@@ -388,7 +388,7 @@ void TfmMain::CreateMenus()
 {
     QMenuBar *mb = menuBar();
     meFile = mb->addMenu(QStringLiteral("&Fichier"));
-    meFile->setObjectName(QStringLiteral("meFile"));
+    meFile->setObjectName(QStringLiteral("me__MenuFile"));
     meFile->addAction(ac__FileNew);
     meFile->addAction(ac__FileOpen);
     meFile->addAction(ac__Import);
@@ -408,7 +408,7 @@ void TfmMain::CreateMenus()
     meFile->addAction(ac__FileQuit);
 
     meTools = mb->addMenu(QStringLiteral("&Outils"));
-    meTools->setObjectName(QStringLiteral("meTools"));
+    meTools->setObjectName(QStringLiteral("me__MenuTools"));
     meTools->addAction(ac__EditMaterials);
     meTools->addAction(ac__EditConstructions);
     meTools->addAction(ac__EditGlazings);
@@ -421,7 +421,7 @@ void TfmMain::CreateMenus()
     meTools->addAction(ac__BuildingsCompare);
 
     meLCAOptions = mb->addMenu(QStringLiteral("Options &LCA"));
-    meLCAOptions->setObjectName(QStringLiteral("meLCAOptions"));
+    meLCAOptions->setObjectName(QStringLiteral("me__MenuLCAOptions"));
     meLCAOptions->addAction(me__UseLoss);
     QMenu *useTransport = meLCAOptions->addMenu(QStringLiteral("Prendre en compte les &transports"));
     useTransport->setObjectName(QStringLiteral("me__UseTransport"));
@@ -432,7 +432,7 @@ void TfmMain::CreateMenus()
     meLCAOptions->menuAction()->setVisible(false);
 
     meOptions = mb->addMenu(QStringLiteral("O&ptions"));
-    meOptions->setObjectName(QStringLiteral("meOptions"));
+    meOptions->setObjectName(QStringLiteral("me__MenuOptions"));
     meOptions__FormLangs = meOptions->addMenu(QStringLiteral("&Traductions"));
     meOptions__FormLangs->setObjectName(QStringLiteral("meOptions__FormLangs"));
     meOptions__FormLangs->addAction(meOptionsLangDe);
@@ -458,7 +458,7 @@ void TfmMain::CreateMenus()
     meOptions->addAction(me__LCADisplayOptions);
 
     meHelp = mb->addMenu(QStringLiteral("&?"));
-    meHelp->setObjectName(QStringLiteral("meHelp"));
+    meHelp->setObjectName(QStringLiteral("me__MenuHelp"));
     meHelp->addAction(ac__HelpIndex);
     meHelp->addAction(acHelpFlash);
     meHelp->addSeparator();

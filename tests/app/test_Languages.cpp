@@ -1,0 +1,566 @@
+// The program speaks the user's language everywhere: in each of the four
+// languages, switched as the user switches them, every registered form,
+// every menu of the main window, the side panel, the pages of every node of
+// the sample project, the messages of its calculation and the texts of its
+// reports show words, never an identifier: no "ident[en]" fallback, no raw
+// ident (errMsg..., RPT_..., manual_...), no French leftover in another
+// language, no caption left empty, no data "&" turned into a mnemonic.
+// Every text these look up has its row in the dictionaries. A failure lists
+// the idents that lack a text with their French defaults: the work list of
+// the translators.
+
+#include "ProgramEnvironment.h"
+
+#include "common/DicoFiles.h"
+#include "common/MemTable.h"
+#include "common/Translater.h"
+#include "core/ui/ProjectTree.h"
+#include "core/ReportServices.h"
+#include "core/dmTormeli.h"
+#include "meImpacts/dmLCA.h"
+#include "project/PirdProject.h"
+#include "results/LCAReportXml.h"
+#include "results/ReportEngine.h"
+#include "results/ReportModelsModule.h"
+#include "results/dmReportLCA.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabBar>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QTextDocumentFragment>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+
+const char *const kLangCodes[] = {"fr", "de", "en", "it"};
+
+QSet<QString> IdentsOf(const TMemTable &dico)
+{
+    QSet<QString> idents;
+    for (int r = 0; r < dico.TotalRecordCount(); ++r)
+        idents.insert(dico.PhysicalRecord(r).AsString(QStringLiteral("ident")).toLower());
+    return idents;
+}
+
+// The rows a running translator added since it was loaded: idents that the
+// program looked up and the dictionary file does not have.
+QList<QPair<QString, QString>> AddedRows(const TMemTable &dico, const QSet<QString> &shipped)
+{
+    QList<QPair<QString, QString>> rows;
+    for (int r = 0; r < dico.TotalRecordCount(); ++r) {
+        const TMemRecordRef row = dico.PhysicalRecord(r);
+        const QString ident = row.AsString(QStringLiteral("ident"));
+        if (!shipped.contains(ident.toLower()))
+            rows.append({ident, row.AsString(QStringLiteral("txt0"))});
+    }
+    return rows;
+}
+
+// Back to the rows of the file, so that what earlier tests looked up does
+// not count here.
+void DropAddedRows(TMemTable &dico, const QSet<QString> &shipped)
+{
+    dico.First();
+    while (!dico.Eof()) {
+        if (shipped.contains(dico.FieldByName(QStringLiteral("ident"))->AsString().toLower()))
+            dico.Next();
+        else
+            dico.Delete();
+    }
+}
+
+QString Plain(const QString &text)
+{
+    return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+}
+
+// The idents that a text shows instead of words.
+QStringList IdentsShown(const QString &text)
+{
+    static const QRegularExpression fallback(
+        QStringLiteral("([A-Za-z_][A-Za-z0-9_.]*)(\\[(?:fr|de|en|it|ger|eng)\\]|\"(?:fr|de|en|it)\")"));
+    static const QRegularExpression raw(QStringLiteral("\\b((?:errMsg|RPT_|manual_)[A-Za-z0-9_]*)"));
+    QStringList idents;
+    for (auto it = fallback.globalMatch(text); it.hasNext();)
+        idents << it.next().captured(1);
+    for (auto it = raw.globalMatch(text); it.hasNext();) {
+        const QString ident = it.next().captured(1);
+        if (!idents.contains(ident))
+            idents << ident;
+    }
+    return idents;
+}
+
+// Whether a text holds a word of a language: three letters or more, not
+// all capitals (those are abbreviations and norm names: "SIA", "IFC").
+bool HasWord(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("\\p{L}{3,}"));
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QString w = it.next().captured();
+        if (w != w.toUpper())
+            return true;
+    }
+    return false;
+}
+
+// What the user reads of a caption whose "&" marks a mnemonic.
+bool DataAmpersandAsMnemonic(const QString &caption)
+{
+    static const QRegularExpression lone(QStringLiteral("(?:^|[^&])(?:&&)*&(?=\\s|$)"));
+    return lone.match(caption).hasMatch();
+}
+
+struct TShown {
+    QString Text;
+    bool Caption = false;  // a caption the user expects to read
+    bool Mnemonic = false; // "&" marks a mnemonic
+    bool Data = false;     // may hold the user's or the libraries' data
+};
+
+// The texts of one language, by the place where they are shown.
+using TShownTexts = std::map<QString, TShown>;
+
+class TTextCollector
+{
+  public:
+    explicit TTextCollector(TShownTexts &out) : FOut(out) {}
+
+    void Add(const QString &where, const QString &text, bool caption = false, bool mnemonic = false)
+    {
+        FOut[where] = {text, caption, mnemonic, false};
+    }
+    void AddData(const QString &where, const QString &text) { FOut[where] = {text, false, false, true}; }
+
+    // Qt answers a caption as the tool tip while none is set.
+    void AddHint(const QString &where, const QString &hint, QString caption)
+    {
+        caption.remove(QLatin1Char('&'));
+        if (caption.endsWith(QLatin1String("...")))
+            caption.chop(3);
+        if (!hint.isEmpty() && hint != caption)
+            Add(where + QStringLiteral(".hint"), hint);
+    }
+
+    void Action(QAction *a, const QString &where)
+    {
+        if (a->isSeparator() || !a->isVisible())
+            return;
+        QObject *named = a->menu() ? static_cast<QObject *>(a->menu()) : a;
+        const QString name = where + QLatin1Char('/') + NameOf(named, a->text());
+        // Entries the program adds by the dozen (recent files, norms) are
+        // data of their menu.
+        if (named->objectName().isEmpty())
+            AddData(name, a->text());
+        else
+            Add(name, a->text(), true, true);
+        AddHint(name, a->toolTip(), a->text());
+        if (QMenu *m = a->menu())
+            Menu(m, name);
+    }
+
+    void Menu(QMenu *menu, const QString &where)
+    {
+        if (!FMenus.contains(menu)) {
+            FMenus.insert(menu);
+            // A menu fills some entries when it opens (the recent lists).
+            emit menu->aboutToShow();
+        }
+        for (QAction *a : menu->actions())
+            Action(a, where);
+    }
+
+    void Widget(QWidget *root, const QString &where)
+    {
+        if (root->objectName() == QLatin1String("fmMain"))
+            AddData(where + QStringLiteral(".title"), root->windowTitle());
+        else
+            Add(where + QStringLiteral(".title"), root->windowTitle(), root->isWindow());
+        if (auto *window = qobject_cast<QMainWindow *>(root))
+            for (QAction *a : window->menuBar()->actions())
+                Action(a, where + QStringLiteral("/menu"));
+        for (QWidget *w : root->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(root) || w->isWindow())
+                continue;
+            const QString name = where + QLatin1Char('/') + PathOf(w, root);
+            if (kNames.contains(w->objectName()))
+                AddData(name, Caption(w));
+            else
+                One(w, name);
+        }
+    }
+
+  private:
+    // Labels that show names, the same in every language: the program's,
+    // its maker's, files, databases and a climate station's reference.
+    inline static const QSet<QString> kNames{
+        QStringLiteral("laCredits"),      QStringLiteral("laPrgVer"),    QStringLiteral("laProduct"),
+        QStringLiteral("laOriginalFile"), QStringLiteral("laReference"), QStringLiteral("gbDatabase1"),
+        QStringLiteral("gbDatabase2"),    QStringLiteral("gbDatabase3")};
+
+    static QString Caption(QWidget *w)
+    {
+        if (auto *label = qobject_cast<QLabel *>(w))
+            return label->text();
+        if (auto *group = qobject_cast<QGroupBox *>(w))
+            return group->title();
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            return button->text();
+        return QString();
+    }
+
+    static QString NameOf(QObject *o, const QString &fallback)
+    {
+        return o->objectName().isEmpty() ? QLatin1Char('"') + fallback + QLatin1Char('"') : o->objectName();
+    }
+
+    static QString PathOf(QWidget *w, QWidget *root)
+    {
+        QStringList parts;
+        for (QObject *o = w; o && o != root; o = o->parent())
+            if (!o->objectName().isEmpty() && !o->objectName().startsWith(QLatin1String("qt_")))
+                parts.prepend(o->objectName());
+        if (parts.isEmpty() || parts.last() != w->objectName())
+            parts << QStringLiteral("%1@%2").arg(QString::fromLatin1(w->metaObject()->className()))
+                         .arg(quintptr(w), 0, 16);
+        return parts.join(QLatin1Char('/'));
+    }
+
+    void One(QWidget *w, const QString &name)
+    {
+        const auto *button = qobject_cast<QAbstractButton *>(w);
+        AddHint(name, w->toolTip(), button ? button->text() : QString());
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (label->pixmap().isNull() && !label->text().isEmpty())
+                Add(name, label->text());
+        } else if (auto *tool = qobject_cast<QToolButton *>(w)) {
+            if (QAction *a = tool->defaultAction())
+                Action(a, name);
+            else if (tool->icon().isNull() || !tool->text().isEmpty())
+                Add(name, tool->text(), tool->icon().isNull(), true);
+            if (tool->menu())
+                Menu(tool->menu(), name + QStringLiteral("/menu"));
+        } else if (button) {
+            Add(name, button->text(), button->icon().isNull(), true);
+            if (auto *push = qobject_cast<QPushButton *>(w); push && push->menu())
+                Menu(push->menu(), name + QStringLiteral("/menu"));
+        } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
+            if (!group->title().isEmpty())
+                Add(name, group->title(), false, true);
+        } else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i)) {
+                    Add(name + QStringLiteral("[%1]").arg(i), tabs->tabText(i), true, true);
+                    if (!tabs->tabToolTip(i).isEmpty())
+                        Add(name + QStringLiteral("[%1].hint").arg(i), tabs->tabToolTip(i));
+                }
+        } else if (auto *bar = qobject_cast<QTabBar *>(w)) {
+            if (!qobject_cast<QTabWidget *>(bar->parent()))
+                for (int i = 0; i < bar->count(); ++i)
+                    Add(name + QStringLiteral("[%1]").arg(i), bar->tabText(i), true, true);
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            if (!combo->isEditable())
+                for (int i = 0; i < combo->count(); ++i)
+                    AddData(name + QStringLiteral("[%1]").arg(i), combo->itemText(i));
+        } else if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+            View(view, name);
+        } else if (auto *browser = qobject_cast<QTextBrowser *>(w)) {
+            AddData(name, browser->toPlainText());
+        } else if (auto *toolbar = qobject_cast<QToolBar *>(w)) {
+            for (QAction *a : toolbar->actions())
+                if (!qobject_cast<QToolButton *>(toolbar->widgetForAction(a)) ||
+                    !static_cast<QToolButton *>(toolbar->widgetForAction(a))->defaultAction())
+                    Action(a, name);
+        }
+    }
+
+    void View(QAbstractItemView *view, const QString &name)
+    {
+        QAbstractItemModel *model = view->model();
+        if (!model)
+            return;
+        auto *table = qobject_cast<QTableView *>(view);
+        auto *tree = qobject_cast<QTreeView *>(view);
+        QHeaderView *header = table ? table->horizontalHeader() : tree ? tree->header() : nullptr;
+        if (header && !header->isHidden())
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (!header->isSectionHidden(c))
+                    Add(name + QStringLiteral(".col%1").arg(c),
+                        model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        // The cells: the program's fixed texts sit among the user's data.
+        const int rows = qMin(model->rowCount(), 200);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                AddData(name + QStringLiteral("(%1,%2)").arg(r).arg(c),
+                        model->index(r, c).data(Qt::DisplayRole).toString());
+    }
+
+    TShownTexts &FOut;
+    QSet<QMenu *> FMenus;
+};
+
+// The forms that a developer maintains the dictionary with keep their own
+// fixed texts (they are not translated).
+bool Translated(const QString &form)
+{
+    return form != QLatin1String("fmTranslate") && form != QLatin1String("fmTransEditText");
+}
+
+// The developer's windows speak English whatever the language.
+bool ForUsers(const QString &form)
+{
+    return form != QLatin1String("fmTest") && form != QLatin1String("fmPrepareUpgrade");
+}
+
+class TLanguageWalk
+{
+  public:
+    TLanguageWalk()
+    {
+        EXPECT_TRUE(LoadDicoKbm(FShippedDico, AppDataPath(QStringLiteral("dico.kbm"))));
+        EXPECT_TRUE(LoadMeDico(FShippedLCA, AppDataPath(QStringLiteral("LCA/meDico.dat")), {}));
+        FShipped = IdentsOf(FShippedDico);
+        FShippedLCAIdents = IdentsOf(FShippedLCA);
+        for (int lang = 0; lang < 4; ++lang)
+            for (const TMemTable *dico : {&FShippedDico, &FShippedLCA})
+                for (int r = 0; r < dico->TotalRecordCount(); ++r) {
+                    QString text = dico->PhysicalRecord(r).AsString(QStringLiteral("txt%1").arg(lang));
+                    FTexts[lang].insert(text.remove(QLatin1Char('&')).trimmed());
+                }
+    }
+
+    TMemTable &Dico() { return *dmTormeli->dico()->Dico(); }
+    TMemTable &LCADico() { return *dmLCA->dico()->Dico(); }
+
+    void Start()
+    {
+        DropAddedRows(Dico(), FShipped);
+        DropAddedRows(LCADico(), FShippedLCAIdents);
+    }
+
+    // Every text looked up so far that has no row.
+    void CollectAddedRows()
+    {
+        for (const auto &[ident, french] : AddedRows(Dico(), FShipped))
+            FMissing.insert(ident, french);
+        for (const auto &[ident, french] : AddedRows(LCADico(), FShippedLCAIdents))
+            FMissing.insert(QStringLiteral("meDico.dat: ") + ident, french);
+    }
+
+    void Check(int lang, const TShownTexts &texts, const TShownTexts &french)
+    {
+        for (const auto &[where, shown] : texts) {
+            const QString plain = Plain(shown.Text);
+            for (const QString &ident : IdentsShown(plain))
+                Offend(lang, where, shown.Text, ident);
+            if (shown.Mnemonic && DataAmpersandAsMnemonic(shown.Text))
+                Offend(lang, where, shown.Text, QStringLiteral("a \"&\" of data shown as a mnemonic"));
+            const auto inFrench = french.find(where);
+            if (lang == 0 || inFrench == french.end())
+                continue;
+            if (shown.Caption && shown.Text.isEmpty() && !inFrench->second.Text.isEmpty())
+                Offend(lang, where, shown.Text, QStringLiteral("empty caption, French: ") + inFrench->second.Text);
+            // A French text left in another language: a text of the program
+            // that reads as in French and that the dictionary does not give
+            // for this language.
+            QString words = plain;
+            words = words.remove(QLatin1Char('&')).trimmed();
+            if (!shown.Data && plain == Plain(inFrench->second.Text) && HasWord(words) &&
+                !FTexts[lang].contains(words))
+                Offend(lang, where, shown.Text,
+                       FTexts[0].contains(words) ? QStringLiteral("French text") : QStringLiteral("not translated"));
+        }
+    }
+
+    void Offend(int lang, const QString &where, const QString &text, const QString &what)
+    {
+        FOffences << QStringLiteral("[%1] %2: \"%3\" (%4)")
+                         .arg(QLatin1String(kLangCodes[lang]), where, text.left(120), what);
+    }
+
+    QString Report()
+    {
+        QStringList lines;
+        if (!FMissing.isEmpty()) {
+            lines << QStringLiteral("Texts without their row (ident: French default):");
+            for (auto it = FMissing.cbegin(); it != FMissing.cend(); ++it)
+                lines << QStringLiteral("  %1: %2").arg(it.key(), it.value());
+        }
+        if (!FOffences.isEmpty()) {
+            FOffences.removeDuplicates();
+            lines << QStringLiteral("Texts shown instead of words:");
+            for (const QString &o : FOffences)
+                lines << QStringLiteral("  ") + o;
+        }
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    bool Clean() const { return FMissing.isEmpty() && FOffences.isEmpty(); }
+
+  private:
+    TMemTable FShippedDico;
+    TMemTable FShippedLCA;
+    QSet<QString> FShipped;
+    QSet<QString> FShippedLCAIdents;
+    QSet<QString> FTexts[4];
+    QMap<QString, QString> FMissing;
+    QStringList FOffences;
+};
+
+void SwitchLanguage(TScriptedMainForm &form, int lang)
+{
+    form.meOptionsLangAnyClick(lang);
+    QApplication::processEvents();
+}
+
+// The main window over every node of the project tree: menus, side panel and
+// the page of each node, and the messages of the readiness viewer.
+void MainWindowTexts(TScriptedMainForm &form, TShownTexts &out)
+{
+    TTextCollector collect(out);
+    collect.Widget(&form, QStringLiteral("fmMain"));
+    for (QMenu *popup : {form.popupModes, form.popupNorms})
+        collect.Menu(popup, popup->objectName());
+    QAbstractItemModel *model = form.vtProject->model();
+    std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            const QModelIndex index = model->index(r, 0, parent);
+            form.vtProject->setCurrentIndex(index);
+            QApplication::processEvents();
+            const QString node = QStringLiteral("node ") + index.data().toString();
+            TTextCollector page(out);
+            page.Widget(form.pcInfo->currentWidget(), node);
+            page.AddData(node + QStringLiteral("/htmlError"), form.htmlError->toPlainText());
+            walk(index);
+        }
+    };
+    walk(QModelIndex());
+    form.ac__PirdProjectLCA->trigger();
+    QApplication::processEvents();
+    TTextCollector(out).Widget(form.pcInfo->currentWidget(), QStringLiteral("project LCA"));
+}
+
+void FormTexts(TProgramEnvironment &env, TShownTexts &out)
+{
+    for (const TFormCase &c : RegisteredForms()) {
+        if (!Translated(c.Name))
+            continue;
+        std::unique_ptr<QWidget> form = c.Create(env);
+        if (!form)
+            continue;
+        form->show();
+        QApplication::processEvents();
+        TShownTexts texts;
+        TTextCollector(texts).Widget(form.get(), c.Name);
+        for (auto &[where, shown] : texts) {
+            shown.Data = shown.Data || !ForUsers(c.Name);
+            out[where] = shown;
+        }
+        form->close();
+        form.reset();
+        QApplication::processEvents();
+    }
+}
+
+class TDocumentRecorder : public IReportPreview
+{
+  public:
+    void ShowPreview(const TReportDocument &document) override { Documents.push_back(document); }
+    std::vector<TReportDocument> Documents;
+};
+
+void DocumentTexts(const TReportDocument &doc, const QString &name, TShownTexts &out)
+{
+    for (int p = 0; p < doc.PageCount(); ++p) {
+        int n = 0;
+        for (const TReportPrimitive &item : doc.Pages[size_t(p)].Items) {
+            const QString text = item.Kind == TReportPrimitive::TKind::Html
+                                     ? item.Html
+                                     : PrimitiveText(item, p + 1, doc.PageCount());
+            out[QStringLiteral("%1 p%2 %3#%4").arg(name).arg(p + 1).arg(item.ViewName).arg(n++)] = {
+                text, false, false, true};
+        }
+    }
+}
+
+// The print command's two reports of the sample project.
+void ReportTexts(TScriptedMainForm &form, TShownTexts &out)
+{
+    TPirdProject *project = dmTormeli->project();
+    ASSERT_TRUE(project->CalcLCA(-1));
+    const TReportOpts opts = dmTormeli->ReportServices().GetReportOpts();
+    const TLCANorm norm = dmTormeli->LCAGetCalcNorm();
+    const TLCACalcOptions options = dmTormeli->LCAGetCalcOptions();
+    const QString xml = LCABuildingToReportXML(project->LCABuilding, norm, options, opts.indicator1,
+                                               dmTormeli->ActiveLang(), true, opts.unitType);
+    dmReportLCA->PrepareReport(xml, true, 1, 3, opts.unitType, true, true, norm, options);
+    DocumentTexts(dmReportLCA->Prepared(), QStringLiteral("LCA report"), out);
+
+    TDocumentRecorder preview;
+    const TScopedHost<IReportPreview> installed(preview);
+    form.Results().PrepareReportModels(form);
+    TReportChecks all;
+    for (TReportCheck c : {TReportCheck::RepConstr, TReportCheck::RepHum, TReportCheck::RepModUDyn,
+                           TReportCheck::RepModDeph, TReportCheck::RepModLCA, TReportCheck::RepPIRDFirst,
+                           TReportCheck::RepPIRDComments, TReportCheck::RepModOri})
+        all.insert(c);
+    ReportModelsModule()->ShowPirdMaterialReport(all);
+    for (const TReportDocument &doc : preview.Documents)
+        DocumentTexts(doc, QStringLiteral("construction report"), out);
+}
+
+} // namespace
+
+TEST(Languages, EveryTextOfTheProgramInEachLanguage)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    TLanguageWalk walk;
+    walk.Start();
+    TShownTexts french;
+    for (int lang = 0; lang < 4; ++lang) {
+        SCOPED_TRACE(kLangCodes[lang]);
+        SwitchLanguage(form, lang);
+        env.OpenSample();
+        form.Messages.clear();
+        TShownTexts texts;
+        MainWindowTexts(form, texts);
+        FormTexts(env, texts);
+        ReportTexts(form, texts);
+        for (int i = 0; i < form.Messages.size(); ++i)
+            texts[QStringLiteral("message %1").arg(i)] = {form.Messages[i], false, false, true};
+        if (lang == 0)
+            french = texts;
+        walk.Check(lang, texts, french);
+        walk.CollectAddedRows();
+    }
+    SwitchLanguage(form, 0);
+    EXPECT_TRUE(walk.Clean()) << walk.Report().toStdString();
+}
