@@ -149,6 +149,24 @@ void CallHook(QObject *obj, const char *method, int lang)
     }
 }
 
+// Buttons, menus, group boxes and tabs take a lone "&" for a mnemonic; one
+// that stands before a blank or at the end ("Matériaux & énergie") is the
+// word "and", so it is doubled to be shown as written.
+QString ShownAsWritten(QString caption)
+{
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&'))
+            continue;
+        if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        if (i + 1 == caption.size() || caption[i + 1].isSpace())
+            caption.insert(i++, QLatin1Char('&'));
+    }
+    return caption;
+}
+
 bool IsFrame(const QObject *obj)
 {
     return obj->property("translaterFrame").toBool();
@@ -503,10 +521,20 @@ void TTranslater::TranslateHint(QObject *obj, const QString &ident)
 void TTranslater::TranslateCaption(QObject *obj, const QString &ident)
 {
     const char *prop = CaptionProperty(obj);
-    if (!prop)
+    if (!prop) {
+        TTranslaterWidgetHooks &hooks = TranslaterWidgetHooks();
+        QString caption;
+        if (hooks.GetTabCaption(obj, caption)) {
+            bool rtf = false;
+            hooks.SetTabCaption(obj, ShownAsWritten(GetTranslation(ident, caption, FTranslatingInfo, rtf)));
+        }
         return;
+    }
     bool rtf = false;
-    obj->setProperty(prop, GetTranslation(ident, obj->property(prop).toString(), FTranslatingInfo, rtf));
+    QString text = GetTranslation(ident, obj->property(prop).toString(), FTranslatingInfo, rtf);
+    if (!obj->inherits("QLabel"))
+        text = ShownAsWritten(text);
+    obj->setProperty(prop, text);
 }
 
 void TTranslater::TranslateItems(QObject *obj, const QString &ident)

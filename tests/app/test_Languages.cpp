@@ -117,6 +117,16 @@ QStringList IdentsShown(const QString &text)
     return idents;
 }
 
+// The words of a text (three letters or more), in lower case.
+QStringList Words(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("\\p{L}{3,}"));
+    QStringList words;
+    for (auto it = word.globalMatch(text); it.hasNext();)
+        words << it.next().captured().toLower();
+    return words;
+}
+
 // Whether a text holds a word of a language: three letters or more, not
 // all capitals (those are abbreviations and norm names: "SIA", "IFC").
 bool HasWord(const QString &text)
@@ -176,7 +186,7 @@ class TTextCollector
         const QString name = where + QLatin1Char('/') + NameOf(named, a->text());
         // Entries the program adds by the dozen (recent files, norms) are
         // data of their menu.
-        if (named->objectName().isEmpty())
+        if (named->objectName().isEmpty() || kNames.contains(named->objectName()))
             AddData(name, a->text());
         else
             Add(name, a->text(), true, true);
@@ -198,13 +208,18 @@ class TTextCollector
 
     void Widget(QWidget *root, const QString &where)
     {
-        if (root->objectName() == QLatin1String("fmMain"))
+        // The window's file, the name a caller gives a report.
+        if (root->objectName() == QLatin1String("fmMain") || root->objectName() == QLatin1String("fmReportPreview"))
             AddData(where + QStringLiteral(".title"), root->windowTitle());
         else
             Add(where + QStringLiteral(".title"), root->windowTitle(), root->isWindow());
         if (auto *window = qobject_cast<QMainWindow *>(root))
             for (QAction *a : window->menuBar()->actions())
                 Action(a, where + QStringLiteral("/menu"));
+        // The context menus of the form.
+        for (QMenu *menu : root->findChildren<QMenu *>())
+            if (!menu->objectName().isEmpty() && menu->menuAction()->isVisible())
+                Menu(menu, where + QLatin1Char('/') + menu->objectName());
         for (QWidget *w : root->findChildren<QWidget *>()) {
             if (!w->isVisibleTo(root) || w->isWindow())
                 continue;
@@ -221,8 +236,9 @@ class TTextCollector
     // its maker's, files, databases and a climate station's reference.
     inline static const QSet<QString> kNames{
         QStringLiteral("laCredits"),      QStringLiteral("laPrgVer"),    QStringLiteral("laProduct"),
-        QStringLiteral("laOriginalFile"), QStringLiteral("laReference"), QStringLiteral("gbDatabase1"),
-        QStringLiteral("gbDatabase2"),    QStringLiteral("gbDatabase3")};
+        QStringLiteral("laOriginalFile"), QStringLiteral("laReference"), QStringLiteral("gbDatabase1"), QStringLiteral("laWinName"), QStringLiteral("laTitle"), QStringLiteral("laValue"),
+        QStringLiteral("gbDatabase2"),    QStringLiteral("gbDatabase3"), QStringLiteral("meOptionsLangFr"),
+        QStringLiteral("meOptionsLangDe"),  QStringLiteral("meOptionsLangEn"), QStringLiteral("meOptionsLangIt")};
 
     static QString Caption(QWidget *w)
     {
@@ -332,6 +348,12 @@ bool Translated(const QString &form)
     return form != QLatin1String("fmTranslate") && form != QLatin1String("fmTransEditText");
 }
 
+// Pages that the program shows inside its main window, translated with it.
+bool Embedded(const QString &form)
+{
+    return form == QLatin1String("paProjectLCA") || form == QLatin1String("pnItemReport");
+}
+
 // The developer's windows speak English whatever the language.
 bool ForUsers(const QString &form)
 {
@@ -351,7 +373,10 @@ class TLanguageWalk
             for (const TMemTable *dico : {&FShippedDico, &FShippedLCA})
                 for (int r = 0; r < dico->TotalRecordCount(); ++r) {
                     QString text = dico->PhysicalRecord(r).AsString(QStringLiteral("txt%1").arg(lang));
-                    FTexts[lang].insert(text.remove(QLatin1Char('&')).trimmed());
+                    text.remove(QLatin1Char('&'));
+                    FTexts[lang].insert(text.trimmed());
+                    for (const QString &w : Words(text))
+                        FWords[lang].insert(w);
                 }
     }
 
@@ -392,7 +417,7 @@ class TLanguageWalk
             QString words = plain;
             words = words.remove(QLatin1Char('&')).trimmed();
             if (!shown.Data && plain == Plain(inFrench->second.Text) && HasWord(words) &&
-                !FTexts[lang].contains(words))
+                !FTexts[lang].contains(words) && !KnownWords(lang, words))
                 Offend(lang, where, shown.Text,
                        FTexts[0].contains(words) ? QStringLiteral("French text") : QStringLiteral("not translated"));
         }
@@ -423,12 +448,23 @@ class TLanguageWalk
 
     bool Clean() const { return FMissing.isEmpty() && FOffences.isEmpty(); }
 
+    // A text put together from words this language's texts use ("Section"
+    // reads the same in French and English).
+    bool KnownWords(int lang, const QString &text) const
+    {
+        for (const QString &w : Words(text))
+            if (!FWords[lang].contains(w))
+                return false;
+        return true;
+    }
+
   private:
     TMemTable FShippedDico;
     TMemTable FShippedLCA;
     QSet<QString> FShipped;
     QSet<QString> FShippedLCAIdents;
     QSet<QString> FTexts[4];
+    QSet<QString> FWords[4];
     QMap<QString, QString> FMissing;
     QStringList FOffences;
 };
@@ -448,19 +484,21 @@ void MainWindowTexts(TScriptedMainForm &form, TShownTexts &out)
     for (QMenu *popup : {form.popupModes, form.popupNorms})
         collect.Menu(popup, popup->objectName());
     QAbstractItemModel *model = form.vtProject->model();
-    std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+    // Nodes are named by their place: their captions change with the language.
+    std::function<void(const QModelIndex &, const QString &)> walk = [&](const QModelIndex &parent,
+                                                                         const QString &place) {
         for (int r = 0; r < model->rowCount(parent); ++r) {
             const QModelIndex index = model->index(r, 0, parent);
             form.vtProject->setCurrentIndex(index);
             QApplication::processEvents();
-            const QString node = QStringLiteral("node ") + index.data().toString();
+            const QString node = place + QString::number(r + 1);
             TTextCollector page(out);
             page.Widget(form.pcInfo->currentWidget(), node);
             page.AddData(node + QStringLiteral("/htmlError"), form.htmlError->toPlainText());
-            walk(index);
+            walk(index, node + QLatin1Char('.'));
         }
     };
-    walk(QModelIndex());
+    walk(QModelIndex(), QStringLiteral("node "));
     form.ac__PirdProjectLCA->trigger();
     QApplication::processEvents();
     TTextCollector(out).Widget(form.pcInfo->currentWidget(), QStringLiteral("project LCA"));
@@ -474,6 +512,8 @@ void FormTexts(TProgramEnvironment &env, TShownTexts &out)
         std::unique_ptr<QWidget> form = c.Create(env);
         if (!form)
             continue;
+        if (Embedded(c.Name))
+            dmTormeli->dico()->TranslateForm(form.get());
         form->show();
         QApplication::processEvents();
         TShownTexts texts;
@@ -497,6 +537,8 @@ class TDocumentRecorder : public IReportPreview
 
 void DocumentTexts(const TReportDocument &doc, const QString &name, TShownTexts &out)
 {
+    // The preview's title bar and the PDF show the document's name.
+    out[name + QStringLiteral(".name")] = {doc.Name, true, false, false};
     for (int p = 0; p < doc.PageCount(); ++p) {
         int n = 0;
         for (const TReportPrimitive &item : doc.Pages[size_t(p)].Items) {

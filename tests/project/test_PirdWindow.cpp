@@ -393,7 +393,7 @@ TEST(PirdWindowLCA, DirectLCAGlazingNeedsADatasetOfTheReferenceData)
     w.Area = 0;
     EXPECT_FALSE(w.IsReadyForCalculus(msg));
     EXPECT_TRUE(msg.startsWith(QStringLiteral("KBOB glazing not valid{"))) << qPrintable(msg);
-    EXPECT_TRUE(msg.contains(QStringLiteral("errMsgVarnok_Area"))) << qPrintable(msg);
+    EXPECT_TRUE(msg.contains(QStringLiteral("La surface doit être supérieure à 0"))) << qPrintable(msg);
 
     // Without LCA the dataset is not asked for.
     w.Area = 1;

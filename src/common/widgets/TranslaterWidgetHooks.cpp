@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QWidget>
 
 bool TTranslaterQtWidgetHooks::GetItems(QObject *obj, QStringList &items)
@@ -73,6 +74,39 @@ void TTranslaterQtWidgetHooks::SetStatusTexts(QObject *obj, const QString &simpl
     const QList<QLabel *> labels = StatusLabels(bar);
     for (int i = 0; i < labels.size() && i < panels.size(); ++i)
         labels[i]->setText(panels[i]);
+}
+
+namespace
+{
+
+// The tab control that shows a page (the page sits in its own stack), with
+// the page's index.
+QTabWidget *TabsOf(QObject *page, int &index)
+{
+    auto *w = qobject_cast<QWidget *>(page);
+    QWidget *stack = w ? w->parentWidget() : nullptr;
+    auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+    index = tabs ? tabs->indexOf(w) : -1;
+    return index >= 0 ? tabs : nullptr;
+}
+
+} // namespace
+
+bool TTranslaterQtWidgetHooks::GetTabCaption(QObject *page, QString &caption)
+{
+    int index = -1;
+    QTabWidget *tabs = TabsOf(page, index);
+    if (!tabs)
+        return false;
+    caption = tabs->tabText(index);
+    return true;
+}
+
+void TTranslaterQtWidgetHooks::SetTabCaption(QObject *page, const QString &caption)
+{
+    int index = -1;
+    if (QTabWidget *tabs = TabsOf(page, index))
+        tabs->setTabText(index, caption);
 }
 
 bool TTranslaterQtWidgetHooks::IsForm(QObject *obj)

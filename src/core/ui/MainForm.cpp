@@ -8,6 +8,7 @@
 #include "core/ui/LongWork.h"
 #include "core/ui/ProjectTree.h"
 #include "core/ui/ProjectTreeMainForm.h"
+#include "core/ui/QtTranslations.h"
 
 #include "core/MatAdverts.h"
 #include "core/OptionsFiles.h"
@@ -801,6 +802,7 @@ void TfmMain::WMAppStartup()
         AfterTranslate(dmTormeli->dico() ? dmTormeli->dico()->ActiveLang() : 0);
         if (dmTormeli->dico())
             dmTormeli->dico()->SetActiveLang(dmTormeli->defaultLangId());
+        ApplyQtTranslations(dmTormeli->dico() ? dmTormeli->dico()->ActiveLang() : 0);
         if (noParams)
             Showabout(true);
         const qint64 startTick = Ticks();
@@ -972,6 +974,9 @@ void TfmMain::AfterTranslate(int /*ActiveLang*/)
     const QString aboutCaption = Tr(QStringLiteral("ac__HelpAbout"), QStringLiteral("&A propos de..."));
     ac__HelpAbout->setText(aboutCaption + QLatin1Char(' ') + TdmTormeli::ApplicationName() +
                            QStringLiteral("..."));
+    // Its name is stored with its state, so it carries no ident of its own.
+    meOptionsLayersThicknessMM->setText(
+        Tr(QStringLiteral("OptionsLayersThicknessMM"), QStringLiteral("Epaisseur des couches en [mm]")));
 
     popupNorms->clear();
     for (int n = 0; n < EnumCount<TLCANorm>(); ++n) {
@@ -1195,6 +1200,7 @@ void TfmMain::meOptionsLangAnyClick(int Lang)
         return;
     TTranslater *dico = dmTormeli->dico();
     dico->SetActiveLang(Lang);
+    ApplyQtTranslations(Lang);
     WriteOptionString(optLocation_user, QStringLiteral("info"), QStringLiteral("lang"), false,
                       dico->ActiveLangName());
     CheckLanguageAction(Lang);
