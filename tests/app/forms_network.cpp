@@ -49,7 +49,8 @@ void TrustTestAuthority()
 const TRegisterForm proxyParams("fmProxyParams", [](TProgramEnvironment &) {
     // As the constructions browser opens it: with the program's texts.
     auto dialog = std::make_unique<TfmProxyParams>();
-    dialog->SetTranslate([](const QString &ident, const QString &def) { return AppTexts().Translate(ident, def); });
+    dialog->SetTranslate(
+        [](const QString &ident, const QString &def) { return AppTexts().Translate(ident, def); });
     return std::unique_ptr<QWidget>(dialog.release());
 });
 const TRegisterForm news("fmNews",

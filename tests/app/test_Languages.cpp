@@ -11,14 +11,20 @@
 
 #include "ProgramEnvironment.h"
 
+#include "core/ui/AboutBox.h"
+#include "core/ui/ProjectTree.h"
+#include "results/ui/BuildingsCompare.h"
+#include "results/ui/PrefsLCA.h"
+#include "results/ui/SelectReportPird.h"
+
 #include "common/DicoFiles.h"
 #include "common/MemTable.h"
 #include "common/Translater.h"
-#include "core/ui/ProjectTree.h"
 #include "core/ReportServices.h"
 #include "core/dmTormeli.h"
 #include "meImpacts/dmLCA.h"
 #include "project/PirdProject.h"
+#include "project/PirdWindow.h"
 #include "results/LCAReportXml.h"
 #include "results/ReportEngine.h"
 #include "results/ReportModelsModule.h"
@@ -29,6 +35,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -38,15 +45,15 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTabBar>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -209,7 +216,8 @@ class TTextCollector
     void Widget(QWidget *root, const QString &where)
     {
         // The window's file, the name a caller gives a report.
-        if (root->objectName() == QLatin1String("fmMain") || root->objectName() == QLatin1String("fmReportPreview"))
+        if (root->objectName() == QLatin1String("fmMain") ||
+            root->objectName() == QLatin1String("fmReportPreview"))
             AddData(where + QStringLiteral(".title"), root->windowTitle());
         else
             Add(where + QStringLiteral(".title"), root->windowTitle(), root->isWindow());
@@ -235,10 +243,14 @@ class TTextCollector
     // Labels that show names, the same in every language: the program's,
     // its maker's, files, databases and a climate station's reference.
     inline static const QSet<QString> kNames{
-        QStringLiteral("laCredits"),      QStringLiteral("laPrgVer"),    QStringLiteral("laProduct"),
-        QStringLiteral("laOriginalFile"), QStringLiteral("laReference"), QStringLiteral("gbDatabase1"), QStringLiteral("laWinName"), QStringLiteral("laTitle"), QStringLiteral("laValue"),
-        QStringLiteral("gbDatabase2"),    QStringLiteral("gbDatabase3"), QStringLiteral("meOptionsLangFr"),
-        QStringLiteral("meOptionsLangDe"),  QStringLiteral("meOptionsLangEn"), QStringLiteral("meOptionsLangIt")};
+        QStringLiteral("laCredits"),       QStringLiteral("laPrgVer"),
+        QStringLiteral("laProduct"),       QStringLiteral("laOriginalFile"),
+        QStringLiteral("laReference"),     QStringLiteral("gbDatabase1"),
+        QStringLiteral("laWinName"),       QStringLiteral("laTitle"),
+        QStringLiteral("laValue"),         QStringLiteral("gbDatabase2"),
+        QStringLiteral("gbDatabase3"),     QStringLiteral("meOptionsLangFr"),
+        QStringLiteral("meOptionsLangDe"), QStringLiteral("meOptionsLangEn"),
+        QStringLiteral("meOptionsLangIt")};
 
     static QString Caption(QWidget *w)
     {
@@ -263,7 +275,8 @@ class TTextCollector
             if (!o->objectName().isEmpty() && !o->objectName().startsWith(QLatin1String("qt_")))
                 parts.prepend(o->objectName());
         if (parts.isEmpty() || parts.last() != w->objectName())
-            parts << QStringLiteral("%1@%2").arg(QString::fromLatin1(w->metaObject()->className()))
+            parts << QStringLiteral("%1@%2")
+                         .arg(QString::fromLatin1(w->metaObject()->className()))
                          .arg(quintptr(w), 0, 16);
         return parts.join(QLatin1Char('/'));
     }
@@ -410,7 +423,8 @@ class TLanguageWalk
             if (lang == 0 || inFrench == french.end())
                 continue;
             if (shown.Caption && shown.Text.isEmpty() && !inFrench->second.Text.isEmpty())
-                Offend(lang, where, shown.Text, QStringLiteral("empty caption, French: ") + inFrench->second.Text);
+                Offend(lang, where, shown.Text,
+                       QStringLiteral("empty caption, French: ") + inFrench->second.Text);
             // A French text left in another language: a text of the program
             // that reads as in French and that the dictionary does not give
             // for this language.
@@ -419,7 +433,8 @@ class TLanguageWalk
             if (!shown.Data && plain == Plain(inFrench->second.Text) && HasWord(words) &&
                 !FTexts[lang].contains(words) && !KnownWords(lang, words))
                 Offend(lang, where, shown.Text,
-                       FTexts[0].contains(words) ? QStringLiteral("French text") : QStringLiteral("not translated"));
+                       FTexts[0].contains(words) ? QStringLiteral("French text")
+                                                 : QStringLiteral("not translated"));
         }
     }
 
@@ -605,4 +620,185 @@ TEST(Languages, EveryTextOfTheProgramInEachLanguage)
     }
     SwitchLanguage(form, 0);
     EXPECT_TRUE(walk.Clean()) << walk.Report().toStdString();
+}
+
+namespace
+{
+
+// The four languages as the user picks them, with what each must read.
+struct TLanguageCase {
+    int Lang;
+    const char *Yes;       // Qt's standard button
+    const char *NoHelp;    // start of the help message
+    const char *NoGlazing; // readiness message of a window without glazing
+};
+const TLanguageCase kLanguages[] = {
+    {0, "&Oui", "Aucune aide n'est disponible", "Aucun vitrage n'est choisi"},
+    {1, "&Ja", "Keine Hilfe verfügbar", "Keine Verglasung gewählt"},
+    {2, "&Yes", "No help is available", "No glazing is chosen"},
+    {3, "&Sì", "Nessuna guida disponibile", "Nessuna vetrata scelta"},
+};
+
+TPirdWindow *FirstWindow()
+{
+    for (TPirdElem *e : dmTormeli->project()->ElementsList())
+        if (auto *w = dynamic_cast<TPirdWindow *>(e))
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+// Qt's own dialogs (message boxes, file dialogs) speak the language the user
+// chose in the Options menu.
+TEST(Languages, QtStandardButtonsFollowTheLanguage)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    for (const TLanguageCase &c : kLanguages) {
+        SCOPED_TRACE(c.Lang);
+        SwitchLanguage(env.Form(), c.Lang);
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QString::fromUtf8(c.Yes));
+    }
+    SwitchLanguage(env.Form(), 0);
+}
+
+// Help > Index: no help file is shipped, and the user is told so in the
+// language of the moment, with the file's name.
+TEST(Languages, HelpIndexSaysWhenNoHelpCanBeOpened)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    for (const TLanguageCase &c : kLanguages) {
+        SCOPED_TRACE(c.Lang);
+        SwitchLanguage(form, c.Lang);
+        form.Messages.clear();
+        form.ac__HelpIndex->trigger();
+        ASSERT_EQ(form.Messages.size(), 1);
+        const QString message = form.Messages.first();
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.NoHelp))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral(".chm"))) << message.toStdString();
+        EXPECT_TRUE(IdentsShown(message).isEmpty()) << message.toStdString();
+    }
+    SwitchLanguage(form, 0);
+    form.Messages.clear();
+}
+
+// The message panel beside the tree says in words what keeps an element from
+// being calculated.
+TEST(Languages, ReadinessMessagesAreWords)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    TPirdWindow *window = FirstWindow();
+    ASSERT_NE(window, nullptr);
+    window->WinGlazing = nullptr;
+    window->WinGlazingCheck = false;
+    const QModelIndex node = form.vtProject->FindTreeNode(window, pnkElement);
+    ASSERT_TRUE(node.isValid());
+    for (const TLanguageCase &c : kLanguages) {
+        SCOPED_TRACE(c.Lang);
+        SwitchLanguage(form, c.Lang);
+        form.vtProject->vtProjectHotChange(node);
+        const QString shown = form.htmlError->toPlainText();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.NoGlazing))) << shown.toStdString();
+        EXPECT_TRUE(IdentsShown(shown).isEmpty()) << shown.toStdString();
+    }
+    SwitchLanguage(form, 0);
+    env.OpenSample();
+}
+
+// The LCA report takes one or two indicators: with none or more than two
+// ticked, "Ok" is off and the dialog says why.
+TEST(Languages, PrintSelectionSaysTheReportTakesOneOrTwoIndicators)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TfmSelectReportPird form;
+    TReportOpts opts;
+    opts.indicator1 = 1;
+    opts.indicator2 = 3;
+    form.Prepare({TReportCheck::RepLCAReport}, opts, true, 1);
+    form.show();
+    ASSERT_EQ(form.ReportType(), 1);
+    QListWidget *list = form.lbIndicators;
+    ASSERT_EQ(list->count(), 4);
+    const int ticks[][4] = {{1, 0, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 1, 0, 0}};
+    for (const auto &t : ticks) {
+        int count = 0;
+        for (int i = 0; i < 4; ++i) {
+            list->item(i)->setCheckState(t[i] ? Qt::Checked : Qt::Unchecked);
+            count += t[i];
+        }
+        SCOPED_TRACE(count);
+        const bool takes = count == 1 || count == 2;
+        EXPECT_EQ(form.bb__ok->isEnabled(), takes);
+        EXPECT_EQ(form.la__IndicatorsOneOrTwo->isVisibleTo(&form), !takes);
+    }
+    EXPECT_EQ(form.la__IndicatorsOneOrTwo->text(),
+              QStringLiteral("Le rapport présente un ou deux indicateurs : cochez-en un ou deux."));
+    // The building-physics report takes no indicator.
+    form.rgReportType__ReportType_items_0->click();
+    EXPECT_TRUE(form.bb__ok->isEnabled());
+    EXPECT_FALSE(form.la__IndicatorsOneOrTwo->isVisibleTo(&form));
+}
+
+// A category name holding "&" reads as written on a check box, not as a
+// mnemonic ("Distrib. _diffusion").
+TEST(Languages, DataCaptionsShowTheirAmpersand)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    SwitchLanguage(form, 0);
+    auto *legend = form.findChild<QCheckBox *>(QStringLiteral("ckTecDistrib"));
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->text(), QStringLiteral("Distrib. && diffusion"));
+    TfmBuildingsCompare compare(&form);
+    EXPECT_EQ(compare.rb__MaterialsAndEnergy->text(), QStringLiteral("Matériaux && énergie"));
+}
+
+// The French interface shows French words where English ones stood: the
+// Part's English defaults keep their idents, the dictionary gives the French.
+TEST(Languages, TheFrenchInterfaceHasFrenchWords)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    SwitchLanguage(form, 0);
+
+    TfmSelectReportPird select;
+    EXPECT_EQ(select.la__Indicators->text(), QStringLiteral("Indicateurs"));
+    EXPECT_EQ(form.vtProject->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Valeur U"));
+    const std::pair<const char *, const char *> pages[] = {
+        {"radProjElems__FreeSelection", "Sélection libre"},
+        {"radProjElems__Highest25", "Sélectionner les 25 impacts les plus élevés"}};
+    for (const auto &[name, french] : pages) {
+        auto *b = form.findChild<QAbstractButton *>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->text(), QString::fromUtf8(french));
+    }
+
+    Tfm__PrefsLCA prefs;
+    const std::pair<const char *, const char *> labels[] = {{"la__Sanitary", "Sanitaire"},
+                                                            {"la__Electrical", "Electrique"},
+                                                            {"la__STC", "Solaire thermique"},
+                                                            {"la__PV", "Photovoltaïque"}};
+    for (const auto &[name, french] : labels) {
+        auto *l = prefs.findChild<QLabel *>(QLatin1String(name));
+        ASSERT_NE(l, nullptr) << name;
+        EXPECT_EQ(l->text(), QString::fromUtf8(french));
+    }
+    // Colours by their names; one the user mixed by name and web colour.
+    TColorBox box;
+    EXPECT_EQ(box.itemText(0), QStringLiteral("Noir"));
+    box.SetSelected(0x45CCBC);
+    EXPECT_EQ(box.currentText(), QStringLiteral("Personnalisée (#BCCC45)"));
+
+    TfmAbout about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("A propos"));
 }

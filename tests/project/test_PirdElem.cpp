@@ -301,7 +301,8 @@ TEST(PirdElemBase, EveryReadinessTextIsInTheDictionary)
     ASSERT_TRUE(LoadDicoKbm(dico, AppDataPath(QStringLiteral("dico.kbm"))));
     for (const auto &[name, french] : CalcErrorTexts()) {
         SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(dico.Locate(QStringLiteral("ident"), QStringLiteral("errMsgVarnok_") + name, loCaseInsensitive));
+        ASSERT_TRUE(
+            dico.Locate(QStringLiteral("ident"), QStringLiteral("errMsgVarnok_") + name, loCaseInsensitive));
         EXPECT_EQ(dico.FieldByName(QStringLiteral("txt0"))->AsString(), french);
         for (int lang = 1; lang <= 3; ++lang)
             EXPECT_FALSE(dico.FieldByName(QStringLiteral("txt%1").arg(lang))->AsString().isEmpty()) << lang;

@@ -25,8 +25,8 @@ QPointer<TfmAbout> gAbout;
 
 // The program ships no help file; where one is dropped in the program
 // folder under the translated name, it opens.
-const QString kHelpNotAvailable =
-    QStringLiteral("Aucune aide n'est disponible : le fichier d'aide %s n'est pas installé avec le programme.");
+const QString kHelpNotAvailable = QStringLiteral(
+    "Aucune aide n'est disponible : le fichier d'aide %s n'est pas installé avec le programme.");
 
 TUpperServices Services()
 {

@@ -48,11 +48,11 @@ struct TStandardColour {
     const char *french;
 };
 constexpr TStandardColour StandardColours[] = {
-    {0x000000, "Black", "Noir"},      {0x000080, "Maroon", "Bordeaux"},  {0x008000, "Green", "Vert"},
-    {0x008080, "Olive", "Olive"},     {0x800000, "Navy", "Bleu marine"}, {0x800080, "Purple", "Violet"},
+    {0x000000, "Black", "Noir"},       {0x000080, "Maroon", "Bordeaux"},  {0x008000, "Green", "Vert"},
+    {0x008080, "Olive", "Olive"},      {0x800000, "Navy", "Bleu marine"}, {0x800080, "Purple", "Violet"},
     {0x808000, "Teal", "Bleu canard"}, {0x808080, "Gray", "Gris"},        {0xC0C0C0, "Silver", "Argent"},
-    {0x0000FF, "Red", "Rouge"},       {0x00FF00, "Lime", "Vert clair"},  {0x00FFFF, "Yellow", "Jaune"},
-    {0xFF0000, "Blue", "Bleu"},       {0xFF00FF, "Fuchsia", "Fuchsia"},  {0xFFFF00, "Aqua", "Cyan"},
+    {0x0000FF, "Red", "Rouge"},        {0x00FF00, "Lime", "Vert clair"},  {0x00FFFF, "Yellow", "Jaune"},
+    {0xFF0000, "Blue", "Bleu"},        {0xFF00FF, "Fuchsia", "Fuchsia"},  {0xFFFF00, "Aqua", "Cyan"},
     {0xFFFFFF, "White", "Blanc"},
 };
 
@@ -72,7 +72,8 @@ TColorBox::TColorBox(QWidget *parent) : QComboBox(parent)
 {
     for (const TStandardColour &c : StandardColours)
         AddColour(c.value,
-                  AppTexts().Translate(QStringLiteral("colour") + QLatin1String(c.name), QString::fromUtf8(c.french)),
+                  AppTexts().Translate(QStringLiteral("colour") + QLatin1String(c.name),
+                                       QString::fromUtf8(c.french)),
                   count());
     addItem(QStringLiteral("..."));
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {

@@ -3,10 +3,10 @@
 #include "results/ui/ChartRenderer.h"
 #include "results/ui/ElementLCAPages.h"
 #include "results/ui/ElementReportPreview.h"
-#include "results/ui/ResultTabs.h"
 #include "results/ui/ElementsFolderPage.h"
 #include "results/ui/GaugeWidgets.h"
 #include "results/ui/ProjectLCAPage.h"
+#include "results/ui/ResultTabs.h"
 #include "results/ui/SelectionGrid.h"
 #include "results/ui/ServicesPages.h"
 

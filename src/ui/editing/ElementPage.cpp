@@ -495,8 +495,8 @@ void TElementPage::UpdateElementPageState(TPirdItem *item)
 void TElementPage::AfterTranslate()
 {
     // The texts that no component ident carries follow the language here.
-    laOriginalName->setToolTip(
-        Tr(QStringLiteral("RestoreOriginalName"), QStringLiteral("Double cliquez pour restaurer le nom original")));
+    laOriginalName->setToolTip(Tr(QStringLiteral("RestoreOriginalName"),
+                                  QStringLiteral("Double cliquez pour restaurer le nom original")));
     bbEditGroup->setToolTip(Tr(QStringLiteral("EditSituation"), QStringLiteral("Modifier la situation")));
     bbAddGroup->setToolTip(Tr(QStringLiteral("AddSituation"), QStringLiteral("Ajouter une situation")));
     const std::pair<QToolButton *, QString> types[] = {
@@ -510,7 +510,8 @@ void TElementPage::AfterTranslate()
         button->setText(text);
         button->setToolTip(text);
     }
-    bbItemChange->setText(Tr(QStringLiteral("ReplaceConstruction"), QStringLiteral("Remplacer la construction")));
+    bbItemChange->setText(
+        Tr(QStringLiteral("ReplaceConstruction"), QStringLiteral("Remplacer la construction")));
     bbItemPrint->setText(TrNM(QStringLiteral("Print"), QStringLiteral("Imprimer")));
     bbDownloadImage->setText(Tr(QStringLiteral("ItemImages"), QStringLiteral("Images")));
 

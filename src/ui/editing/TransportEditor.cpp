@@ -166,7 +166,8 @@ void Tfm__TransportEditor::TranslateFixedTexts()
     tbOpen->setText(Tr(QStringLiteral("DlgOuvrir"), QStringLiteral("Ouvrir")));
     tbSave->setText(Tr(QStringLiteral("TransportsSave"), QStringLiteral("Sauvegarder")));
     // The grids' titles are the labels of the tables' fields.
-    gdMaterials->horizontalHeaderItem(0)->setText(TranslateNM(QStringLiteral("fld_name"), QStringLiteral("Matériau")));
+    gdMaterials->horizontalHeaderItem(0)->setText(
+        TranslateNM(QStringLiteral("fld_name"), QStringLiteral("Matériau")));
     const std::pair<const char *, const char *> legs[] = {
         {"fld_id_vehicle", "Véhicule"}, {"fld_Distance", "Distance [km]"}, {"fld_Loss", "Perte"}};
     for (int c = 0; c < 3; ++c)

@@ -655,7 +655,8 @@ void TWindowPage::BuildLCA()
     auto *life = new QHBoxLayout;
     life->addWidget(enWinLifespan);
     life->addWidget(laWinLifespanDefault);
-    life->addWidget(MakeLabel(gbWinParamsLCA, QStringLiteral("laWinLifespan__YearsUnit"), QStringLiteral("[ans]")));
+    life->addWidget(
+        MakeLabel(gbWinParamsLCA, QStringLiteral("laWinLifespan__YearsUnit"), QStringLiteral("[ans]")));
     life->addWidget(ckWinLifeSpanAuto);
     life->addStretch(1);
     g->addLayout(life, 0, 1, 1, 4);
