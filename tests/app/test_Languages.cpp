@@ -12,7 +12,9 @@
 #include "ProgramEnvironment.h"
 
 #include "core/ui/AboutBox.h"
+#include "core/ui/ElementCommands.h"
 #include "core/ui/ProjectTree.h"
+#include "core/ui/UpgradeWizard.h"
 #include "results/ui/BuildingsCompare.h"
 #include "results/ui/PrefsLCA.h"
 #include "results/ui/SelectReportPird.h"
@@ -20,9 +22,13 @@
 #include "common/DicoFiles.h"
 #include "common/MemTable.h"
 #include "common/Translater.h"
+#include "core/NetworkSettings.h"
+#include "core/OptionsFiles.h"
 #include "core/ReportServices.h"
 #include "core/dmTormeli.h"
+#include "materials/MaterialList.h"
 #include "meImpacts/dmLCA.h"
+#include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
 #include "results/LCAReportXml.h"
@@ -54,6 +60,7 @@
 #include <QTableView>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -628,15 +635,20 @@ namespace
 // The four languages as the user picks them, with what each must read.
 struct TLanguageCase {
     int Lang;
-    const char *Yes;       // Qt's standard button
-    const char *NoHelp;    // start of the help message
-    const char *NoGlazing; // readiness message of a window without glazing
+    const char *Yes;         // Qt's standard button
+    const char *NoHelp;      // start of the help message
+    const char *NoGlazing;   // readiness message of a window without glazing
+    const char *NotYourCons; // start of the question before editing a library construction
 };
 const TLanguageCase kLanguages[] = {
-    {0, "&Oui", "Aucune aide n'est disponible", "Aucun vitrage n'est choisi"},
-    {1, "&Ja", "Keine Hilfe verfügbar", "Keine Verglasung gewählt"},
-    {2, "&Yes", "No help is available", "No glazing is chosen"},
-    {3, "&Sì", "Nessuna guida disponibile", "Nessuna vetrata scelta"},
+    {0, "&Oui", "Aucune aide n'est disponible", "Aucun vitrage n'est choisi",
+     "Vous n'êtes pas à l'origine de cette construction!"},
+    {1, "&Ja", "Keine Hilfe verfügbar", "Keine Verglasung gewählt",
+     "Sie haben diese Konstruktion nicht erstellt!"},
+    {2, "&Yes", "No help is available", "No glazing is chosen",
+     "You are not the author of this construction!"},
+    {3, "&Sì", "Nessuna guida disponibile", "Nessuna vetrata scelta",
+     "Non è l'autore di questa costruzione!"},
 };
 
 TPirdWindow *FirstWindow()
@@ -644,6 +656,16 @@ TPirdWindow *FirstWindow()
     for (TPirdElem *e : dmTormeli->project()->ElementsList())
         if (auto *w = dynamic_cast<TPirdWindow *>(e))
             return w;
+    return nullptr;
+}
+
+// An element of the sample whose construction is a read-only entry of the
+// libraries.
+TPirdItem *ElementOfLibraryConstruction()
+{
+    for (TPirdElem *e : dmTormeli->project()->ElementsList())
+        if (auto *i = dynamic_cast<TPirdItem *>(e); i && i->LoadMatDB(true) && i->GetMatDB()->readonly)
+            return i;
     return nullptr;
 }
 
@@ -801,4 +823,46 @@ TEST(Languages, TheFrenchInterfaceHasFrenchWords)
 
     TfmAbout about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("A propos"));
+}
+
+// Texts met on the way rather than on a form: the question before editing a
+// construction of the libraries, and the upgrade wizard's link to the news
+// (the page the dictionary names on the site the user set).
+TEST(Languages, QuestionsAndLinksOnTheWaySpeakTheLanguage)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    TPirdItem *item = ElementOfLibraryConstruction();
+    ASSERT_NE(item, nullptr);
+    const QString site = ReadOptionString(NetworkSection, NetworkKeyWebSite, QString(), optMaskAll);
+    ASSERT_TRUE(WriteOptionString(optLocation_user, NetworkSection, NetworkKeyWebSite, false,
+                                  QStringLiteral("www.varnok.example")));
+    for (const TLanguageCase &c : kLanguages) {
+        SCOPED_TRACE(c.Lang);
+        SwitchLanguage(form, c.Lang);
+        form.vtProject->SelectElementNode(item, true);
+        form.Messages.clear();
+        form.Answers = {mrNo};
+        form.ElementCommands->acPird__ItemEditExecute();
+        ASSERT_EQ(form.Messages.size(), 1);
+        EXPECT_TRUE(form.Messages.first().startsWith(QString::fromUtf8(c.NotYourCons)))
+            << form.Messages.first().toStdString();
+
+        QString news;
+        QTimer::singleShot(0, [&news] {
+            auto *wizard = qobject_cast<TfmUpgrade *>(QApplication::activeModalWidget());
+            ASSERT_NE(wizard, nullptr);
+            news = wizard->laNews->text();
+            wizard->bbCancel->click();
+        });
+        form.ac__HelpUpgrade->trigger();
+        EXPECT_TRUE(news.contains(QStringLiteral(">https://www.varnok.example/nouveautes.htm<")))
+            << news.toStdString();
+        EXPECT_TRUE(IdentsShown(news).isEmpty()) << news.toStdString();
+    }
+    WriteOptionString(optLocation_user, NetworkSection, NetworkKeyWebSite, false, site);
+    SwitchLanguage(form, 0);
+    form.Answers.clear();
+    form.Messages.clear();
 }
