@@ -16,8 +16,11 @@
 #include "core/ui/ProjectTree.h"
 #include "core/ui/UpgradeWizard.h"
 #include "results/ui/BuildingsCompare.h"
+#include "results/ui/ElementLCAPages.h"
 #include "results/ui/PrefsLCA.h"
+#include "results/ui/ResultsPages.h"
 #include "results/ui/SelectReportPird.h"
+#include "results/ui/ServicesPages.h"
 
 #include "common/DicoFiles.h"
 #include "common/MemTable.h"
@@ -26,6 +29,8 @@
 #include "core/OptionsFiles.h"
 #include "core/ReportServices.h"
 #include "core/dmTormeli.h"
+#include "materials/Construction.h"
+#include "materials/Glaser.h"
 #include "materials/MaterialList.h"
 #include "meImpacts/dmLCA.h"
 #include "project/PirdItem.h"
@@ -55,6 +60,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -159,6 +165,34 @@ bool DataAmpersandAsMnemonic(const QString &caption)
 {
     static const QRegularExpression lone(QStringLiteral("(?:^|[^&])(?:&&)*&(?=\\s|$)"));
     return lone.match(caption).hasMatch();
+}
+
+// English texts that stood in the French program: defaults of idents whose
+// French comes from the dictionary, captions and names of objects. ("PV"
+// and "STC" also name energy vectors of the LCA data.)
+bool EnglishInFrench(QString text)
+{
+    static const QSet<QString> english{QStringLiteral("Free Selection"),
+                                       QStringLiteral("Select 25 highest impacts"),
+                                       QStringLiteral("Select 25 lowest impacts"),
+                                       QStringLiteral("Indicators"),
+                                       QStringLiteral("UValue"),
+                                       QStringLiteral("never"),
+                                       QStringLiteral("Shutter"),
+                                       QStringLiteral("Heating"),
+                                       QStringLiteral("DHW"),
+                                       QStringLiteral("Sanitary"),
+                                       QStringLiteral("Electrical"),
+                                       QStringLiteral("Area"),
+                                       QStringLiteral("Unity"),
+                                       QStringLiteral("About"),
+                                       QStringLiteral("frModels"),
+                                       QStringLiteral("Secure"),
+                                       QStringLiteral("Black"),
+                                       QStringLiteral("Gray")};
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return english.contains(text.trimmed()) || text.trimmed().startsWith(QLatin1Char('$'));
 }
 
 struct TShown {
@@ -426,6 +460,8 @@ class TLanguageWalk
                 Offend(lang, where, shown.Text, ident);
             if (shown.Mnemonic && DataAmpersandAsMnemonic(shown.Text))
                 Offend(lang, where, shown.Text, QStringLiteral("a \"&\" of data shown as a mnemonic"));
+            if (lang == 0 && EnglishInFrench(plain))
+                Offend(lang, where, shown.Text, QStringLiteral("English text"));
             const auto inFrench = french.find(where);
             if (lang == 0 || inFrench == french.end())
                 continue;
@@ -823,6 +859,28 @@ TEST(Languages, TheFrenchInterfaceHasFrenchWords)
 
     TfmAbout about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("A propos"));
+
+    // The energy table names its uses; an element without condensation
+    // says so.
+    auto &results = dynamic_cast<TResultsPages &>(form.Results());
+    const QStandardItemModel &energy = *results.EnergyPage().gdImpactsEnergyModel;
+    EXPECT_EQ(energy.index(1, 0).data().toString(), QStringLiteral("Chauffage"));
+    EXPECT_EQ(energy.index(2, 0).data().toString(), QStringLiteral("Eau chaude sanitaire"));
+    bool never = false;
+    for (TPirdElem *e : dmTormeli->project()->ElementsList()) {
+        auto *item = dynamic_cast<TPirdItem *>(e);
+        std::unique_ptr<TConstruction> construction = item ? item->GetConstruction() : nullptr;
+        TGlaserProblems problems;
+        if (!construction ||
+            construction->CalcGlaser(item->Getcalcoptions(), problems) != TGlaserRisk::glarisk_never)
+            continue;
+        form.vtProject->SelectElementNode(item, true);
+        form.Results().RefreshElementPage(form, item);
+        EXPECT_EQ(results.ElementPage().laGlaserEval->text(), QStringLiteral("jamais"));
+        never = true;
+        break;
+    }
+    EXPECT_TRUE(never);
 }
 
 // Texts met on the way rather than on a form: the question before editing a
