@@ -705,6 +705,17 @@ TPirdItem *ElementOfLibraryConstruction()
     return nullptr;
 }
 
+// The texts of named controls of a window.
+template <class W>
+void ExpectTexts(QObject &window, std::initializer_list<std::pair<const char *, const char *>> texts)
+{
+    for (const auto &[name, text] : texts) {
+        auto *w = window.findChild<W *>(QLatin1String(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(w->text(), QString::fromUtf8(text));
+    }
+}
+
 } // namespace
 
 // Qt's own dialogs (message boxes, file dialogs) speak the language the user
@@ -832,25 +843,15 @@ TEST(Languages, TheFrenchInterfaceHasFrenchWords)
     TfmSelectReportPird select;
     EXPECT_EQ(select.la__Indicators->text(), QStringLiteral("Indicateurs"));
     EXPECT_EQ(form.vtProject->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Valeur U"));
-    const std::pair<const char *, const char *> pages[] = {
-        {"radProjElems__FreeSelection", "Sélection libre"},
-        {"radProjElems__Highest25", "Sélectionner les 25 impacts les plus élevés"}};
-    for (const auto &[name, french] : pages) {
-        auto *b = form.findChild<QAbstractButton *>(QLatin1String(name));
-        ASSERT_NE(b, nullptr) << name;
-        EXPECT_EQ(b->text(), QString::fromUtf8(french));
-    }
+    ExpectTexts<QAbstractButton>(
+        form, {{"radProjElems__FreeSelection", "Sélection libre"},
+               {"radProjElems__Highest25", "Sélectionner les 25 impacts les plus élevés"}});
 
     Tfm__PrefsLCA prefs;
-    const std::pair<const char *, const char *> labels[] = {{"la__Sanitary", "Sanitaire"},
-                                                            {"la__Electrical", "Electrique"},
-                                                            {"la__STC", "Solaire thermique"},
-                                                            {"la__PV", "Photovoltaïque"}};
-    for (const auto &[name, french] : labels) {
-        auto *l = prefs.findChild<QLabel *>(QLatin1String(name));
-        ASSERT_NE(l, nullptr) << name;
-        EXPECT_EQ(l->text(), QString::fromUtf8(french));
-    }
+    ExpectTexts<QLabel>(prefs, {{"la__Sanitary", "Sanitaire"},
+                                {"la__Electrical", "Electrique"},
+                                {"la__STC", "Solaire thermique"},
+                                {"la__PV", "Photovoltaïque"}});
     // Colours by their names; one the user mixed by name and web colour.
     TColorBox box;
     EXPECT_EQ(box.itemText(0), QStringLiteral("Noir"));
