@@ -127,11 +127,11 @@ QString CurrentHint(const QObject *obj)
 {
     const QString tip = obj->property("toolTip").toString();
     if (const auto *action = qobject_cast<const QAction *>(obj)) {
+        // Qt's stand-in drops every "&" and every "...".
         QString text = action->text();
         text.remove(QLatin1Char('&'));
-        if (text.endsWith(QLatin1String("...")))
-            text.chop(3);
-        if (tip == text)
+        text.remove(QLatin1String("..."));
+        if (tip == text.trimmed())
             return QString();
     }
     return tip;
@@ -149,6 +149,24 @@ void CallHook(QObject *obj, const char *method, int lang)
     }
 }
 
+// Buttons, menus, group boxes and tabs take a lone "&" for a mnemonic; one
+// that stands before a blank or at the end ("Matériaux & énergie") is the
+// word "and", so it is doubled to be shown as written.
+QString ShownAsWritten(QString caption)
+{
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&'))
+            continue;
+        if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        if (i + 1 == caption.size() || caption[i + 1].isSpace())
+            caption.insert(i++, QLatin1Char('&'));
+    }
+    return caption;
+}
+
 bool IsFrame(const QObject *obj)
 {
     return obj->property("translaterFrame").toBool();
@@ -158,6 +176,10 @@ bool IsFrame(const QObject *obj)
 
 QString ExtractTranslateIdent(const QString &Name)
 {
+    // Qt names the parts it builds itself (a wizard's buttons) "__qt__...":
+    // they carry Qt's own texts, not the program's.
+    if (Name.startsWith(QLatin1String("__qt__")))
+        return QString();
     const qsizetype p = Name.indexOf(QLatin1String("__"));
     if (p < 0)
         return QString();
@@ -499,10 +521,20 @@ void TTranslater::TranslateHint(QObject *obj, const QString &ident)
 void TTranslater::TranslateCaption(QObject *obj, const QString &ident)
 {
     const char *prop = CaptionProperty(obj);
-    if (!prop)
+    if (!prop) {
+        TTranslaterWidgetHooks &hooks = TranslaterWidgetHooks();
+        QString caption;
+        if (hooks.GetTabCaption(obj, caption)) {
+            bool rtf = false;
+            hooks.SetTabCaption(obj, ShownAsWritten(GetTranslation(ident, caption, FTranslatingInfo, rtf)));
+        }
         return;
+    }
     bool rtf = false;
-    obj->setProperty(prop, GetTranslation(ident, obj->property(prop).toString(), FTranslatingInfo, rtf));
+    QString text = GetTranslation(ident, obj->property(prop).toString(), FTranslatingInfo, rtf);
+    if (!obj->inherits("QLabel"))
+        text = ShownAsWritten(text);
+    obj->setProperty(prop, text);
 }
 
 void TTranslater::TranslateItems(QObject *obj, const QString &ident)

@@ -58,6 +58,10 @@ class TTranslaterWidgetHooks
     // Simple text and panel texts of a status bar; false for anything else.
     virtual bool GetStatusTexts(QObject *obj, QString &simpleText, QStringList &panels) = 0;
     virtual void SetStatusTexts(QObject *obj, const QString &simpleText, const QStringList &panels) = 0;
+    // The caption of a page of a tab control, shown on its tab; false for
+    // anything else.
+    virtual bool GetTabCaption(QObject * /*page*/, QString & /*caption*/) { return false; }
+    virtual void SetTabCaption(QObject * /*page*/, const QString & /*caption*/) {}
     // Whether the object is a window of its own (not walked as part of the
     // form that happens to be its parent).
     virtual bool IsForm(QObject *obj) = 0;
@@ -148,6 +152,10 @@ class TTranslater
     // The clock that stamps new rows; the system clock by default.
     void SetClock(std::function<QDateTime()> clock) { FClock = std::move(clock); }
 
+    // The display labels of a table's fields ("fld_" + field name), for a
+    // table that a form shows and no data module owns.
+    void TranslateFields(TMemTable *dataset);
+
     TMemField *Identfield() const;
     TMemField *majfield() const;
     TMemField *CreateInfofield() const;
@@ -175,7 +183,6 @@ class TTranslater
         std::vector<int> Txt;
     };
     const TFieldCache &Fields() const;
-    void TranslateFields(TMemTable *dataset);
     void TranslateComponent(QObject *obj, const QString &pathPrefix);
     void TranslateFrame(QObject *frame);
     void TranslateByClass(QObject *obj, const QString &ident);

@@ -477,14 +477,52 @@ void TPirdElem::ResetModified(bool doUpdateMenu)
         ProjectHost().EnableActions();
 }
 
+const QList<QPair<QString, QString>> &CalcErrorTexts()
+{
+    static const QList<QPair<QString, QString>> texts = {
+        {QStringLiteral("Area"), QStringLiteral("La surface doit être supérieure à 0")},
+        {QStringLiteral("SelectedGroup"), QStringLiteral("Aucune situation n'est choisie")},
+        {QStringLiteral("WinGlazing"), QStringLiteral("Aucun vitrage n'est choisi")},
+        {QStringLiteral("WinDBProducer"), QStringLiteral("Aucun fabricant n'est choisi")},
+        {QStringLiteral("WinDBWinSpaceBar"), QStringLiteral("Aucun intercalaire n'est choisi")},
+        {QStringLiteral("WinDBFrame"), QStringLiteral("Aucun cadre n'est choisi")},
+        {QStringLiteral("Shd_WinHeight"),
+         QStringLiteral("La hauteur de la fenêtre doit être supérieure à 0")},
+        {QStringLiteral("Shd_WinWidth"), QStringLiteral("La largeur de la fenêtre doit être supérieure à 0")},
+        {QStringLiteral("SysNb"), QStringLiteral("Aucun système n'est défini")},
+        {QStringLiteral("TecArea"),
+         QStringLiteral(
+             "Les systèmes desservent plus de surface que le projet n'en compte dans une catégorie")},
+        {QStringLiteral("Factor"), QStringLiteral("Le facteur doit être supérieur à 0")},
+        {QStringLiteral("Lifespan"), QStringLiteral("La durée de vie doit être d'au moins un an")},
+        {QStringLiteral("Consumption"), QStringLiteral("La consommation doit être supérieure à 0")},
+        {QStringLiteral("Vectors"), QStringLiteral("Aucun vecteur énergétique n'est défini")},
+        {QStringLiteral("Efficacité"),
+         QStringLiteral("L'efficacité d'un vecteur énergétique doit être supérieure à 0")},
+        {QStringLiteral("Power"), QStringLiteral("La puissance doit être supérieure à 0")},
+        {QStringLiteral("PAC"),
+         QStringLiteral("Le nombre ou la masse des pompes à chaleur doit être supérieur à 0")},
+        {QStringLiteral("ProbeLen"), QStringLiteral("La longueur des sondes doit être supérieure à 0")},
+        {QStringLiteral("CaptorType"),
+         QStringLiteral("Les capteurs à tubes ne servent qu'à l'eau chaude sanitaire avec le chauffage")},
+    };
+    return texts;
+}
+
 bool AddCalcErrorText(bool ok, const QString &name, QString &message)
 {
     if (ok)
         return true;
     const QString ident = QStringLiteral("errMsgVarnok_") + name;
+    // The ident was its own French default: the user read "errMsgVarnok_..."
+    // wherever the dictionary had no row.
+    QString french = ident;
+    for (const auto &[known, text] : CalcErrorTexts())
+        if (known.compare(name, Qt::CaseInsensitive) == 0)
+            french = text;
     if (!message.isEmpty())
         message += QStringLiteral("<br>");
-    message += TranslateNM(ident, ident);
+    message += TranslateNM(ident, french);
     return false;
 }
 

@@ -283,9 +283,12 @@ class TPirdElem
 };
 
 // Readiness messages: when ok is false, appends the translation of
-// "errMsgVarnok_" + name (the ident itself is the French default), after
-// "<br>" when message is not empty, and answers false.
+// "errMsgVarnok_" + name, after "<br>" when message is not empty, and
+// answers false.
 bool AddCalcErrorText(bool ok, const QString &name, QString &message);
+// The names the readiness tests use, each with its French text (idents are
+// looked up without regard to case: "Area" and "area" are one text).
+const QList<QPair<QString, QString>> &CalcErrorTexts();
 
 // Automatic order: external non-door elements (wall, floor, roof, none),
 // internal ones in the same order, doors, windows; captions ascending

@@ -336,6 +336,9 @@ void TdmReportModels::FillReportVariables(TReportChecks checks)
 {
     TReportVariables &v = FfrModels->Variables;
     const TPirdProject *project = Project();
+    // What the preview's title bar and the PDF call the report.
+    FfrModels->ReportName =
+        AppTexts().Translate(QStringLiteral("ModelsReportName"), QStringLiteral("Rapport des constructions"));
     auto flag = [&v](const char *name, bool on) {
         v.Set(QString::fromLatin1(name), TReportValue::FromFlag(on));
     };

@@ -6,6 +6,8 @@
 
 #include "ProgramEnvironment.h"
 
+#include "common/AppTexts.h"
+
 #include "support/LoopbackServers.h"
 #include "support/TestSupport.h"
 
@@ -45,7 +47,11 @@ void TrustTestAuthority()
 }
 
 const TRegisterForm proxyParams("fmProxyParams", [](TProgramEnvironment &) {
-    return std::unique_ptr<QWidget>(new TfmProxyParams);
+    // As the constructions browser opens it: with the program's texts.
+    auto dialog = std::make_unique<TfmProxyParams>();
+    dialog->SetTranslate(
+        [](const QString &ident, const QString &def) { return AppTexts().Translate(ident, def); });
+    return std::unique_ptr<QWidget>(dialog.release());
 });
 const TRegisterForm news("fmNews",
                          [](TProgramEnvironment &) { return std::unique_ptr<QWidget>(new TfmNews); });

@@ -1,6 +1,9 @@
 #include "PirdTestElems.h"
 #include "support/FakeProjectHost.h"
+#include "support/TestSupport.h"
 
+#include "common/DicoFiles.h"
+#include "common/MemTable.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
 #include "project/PirdElem.h"
@@ -285,8 +288,25 @@ TEST(PirdElemBase, AddCalcErrorText)
     EXPECT_TRUE(message.isEmpty());
     EXPECT_FALSE(AddCalcErrorText(false, QStringLiteral("Factor"), message));
     EXPECT_EQ(message, QStringLiteral("Facteur manquant"));
-    EXPECT_FALSE(AddCalcErrorText(false, QStringLiteral("Unknown"), message));
-    EXPECT_EQ(message, QStringLiteral("Facteur manquant<br>errMsgVarnok_Unknown"));
+    // Without a row the French text stands, never the ident.
+    EXPECT_FALSE(AddCalcErrorText(false, QStringLiteral("area"), message));
+    EXPECT_EQ(message, QStringLiteral("Facteur manquant<br>La surface doit être supérieure à 0"));
+}
+
+// Every readiness text has its row in the shipped dictionary, in the four
+// languages, whose French is the program's own.
+TEST(PirdElemBase, EveryReadinessTextIsInTheDictionary)
+{
+    TMemTable dico;
+    ASSERT_TRUE(LoadDicoKbm(dico, AppDataPath(QStringLiteral("dico.kbm"))));
+    for (const auto &[name, french] : CalcErrorTexts()) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(
+            dico.Locate(QStringLiteral("ident"), QStringLiteral("errMsgVarnok_") + name, loCaseInsensitive));
+        EXPECT_EQ(dico.FieldByName(QStringLiteral("txt0"))->AsString(), french);
+        for (int lang = 1; lang <= 3; ++lang)
+            EXPECT_FALSE(dico.FieldByName(QStringLiteral("txt%1").arg(lang))->AsString().isEmpty()) << lang;
+    }
 }
 
 TEST(PirdElemBase, SumTecAreas)

@@ -75,12 +75,16 @@ TEST(PirdEnergyStatus, MessagesAndOverallStatus)
     energy.input.equipment = use(10, {vector(0)});
     EXPECT_EQ(energy.status(), TPirdStatus::staKO);
     EXPECT_FALSE(energy.IsReadyForCalculus(message));
-    EXPECT_EQ(message, QStringLiteral("<b>Chauffage</b><br>errMsgVarnok_Vectors"
-                                      "<br><b>Équipements</b><br>errMsgVarnok_Efficacité"));
+    EXPECT_EQ(
+        message,
+        QStringLiteral(
+            "<b>Chauffage</b><br>Aucun vecteur énergétique n'est défini"
+            "<br><b>Équipements</b><br>L'efficacité d'un vecteur énergétique doit être supérieure à 0"));
 
     energy.input.heating = use(0, {vector(1)});
     energy.IsReadyForCalculus(message);
-    EXPECT_TRUE(message.startsWith(QStringLiteral("<b>Chauffage</b><br>errMsgVarnok_Consumption<br>")));
+    EXPECT_TRUE(message.startsWith(
+        QStringLiteral("<b>Chauffage</b><br>La consommation doit être supérieure à 0<br>")));
 
     energy.input.heating = use(1000, {vector(1)});
     energy.input.equipment = use(0);

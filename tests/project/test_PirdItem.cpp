@@ -96,11 +96,11 @@ TEST(PirdItem, Readiness)
     project.Mode = TPirdMode::modECO;
     item.area = 0;
     EXPECT_FALSE(item.IsReadyForCalculus(msg));
-    EXPECT_EQ(msg, QStringLiteral("errMsgVarnok_Area"));
+    EXPECT_EQ(msg, QStringLiteral("La surface doit être supérieure à 0"));
 
     project.Mode = TPirdMode::modPHB;
     EXPECT_FALSE(item.IsReadyForCalculus(msg));
-    EXPECT_EQ(msg, QStringLiteral("errMsgVarnok_SelectedGroup"));
+    EXPECT_EQ(msg, QStringLiteral("Aucune situation n'est choisie"));
     item.IsInternal = true;
     EXPECT_TRUE(item.IsReadyForCalculus(msg));
     item.IsInternal = false;

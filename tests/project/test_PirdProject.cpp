@@ -282,5 +282,5 @@ TEST_F(PirdProjectTest, ReadinessAsksEveryNode)
     p.energy()->input.heating.consumption = 100; // no vector
     EXPECT_FALSE(p.IsReadyForCalculus(message));
     // Every node that is not ready gives its line, the energy's included.
-    EXPECT_TRUE(message.contains(QStringLiteral("errMsgVarnok_Vectors")));
+    EXPECT_TRUE(message.contains(QStringLiteral("Aucun vecteur énergétique n'est défini")));
 }

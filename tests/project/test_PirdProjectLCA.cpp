@@ -342,7 +342,7 @@ TEST_F(PirdProjectLCATest, ReadinessListsEveryNodeNotReady)
     // One element not ready, a ready energy: not ready.
     wall->area = 0;
     EXPECT_FALSE(p.IsReadyForCalculus(message));
-    EXPECT_EQ(message, QStringLiteral("Mur nord: errMsgVarnok_Area"));
+    EXPECT_EQ(message, QStringLiteral("Mur nord: La surface doit être supérieure à 0"));
 
     // Each node that is not ready gives its own line, in the order asked.
     p.energy()->input.heating.consumption = 100; // no vector
@@ -350,10 +350,11 @@ TEST_F(PirdProjectLCATest, ReadinessListsEveryNodeNotReady)
     EXPECT_FALSE(p.IsReadyForCalculus(message));
     const QStringList lines = message.split(QStringLiteral("<br>"));
     ASSERT_GE(lines.size(), 3) << qPrintable(message);
-    EXPECT_EQ(lines.first(), QStringLiteral("Mur nord: errMsgVarnok_Area"));
+    EXPECT_EQ(lines.first(), QStringLiteral("Mur nord: La surface doit être supérieure à 0"));
     EXPECT_TRUE(message.contains(QStringLiteral("Consommation d'énergie: ")));
-    EXPECT_TRUE(message.contains(QStringLiteral("errMsgVarnok_Vectors")));
-    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("errMsgVarnok_SysNb"))) << qPrintable(lines.last());
+    EXPECT_TRUE(message.contains(QStringLiteral("Aucun vecteur énergétique n'est défini")));
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("Aucun système n'est défini")))
+        << qPrintable(lines.last());
 }
 
 TEST_F(PirdProjectLCATest, ElementFamilyStatus)

@@ -105,13 +105,13 @@ TEST(PirdWindow, ZeroAreaGivesZeroUAndIsNotReady)
     EXPECT_DOUBLE_EQ(w.uValueCalc(), 0);
     QString msg;
     EXPECT_FALSE(w.IsReadyForCalculus(msg));
-    EXPECT_TRUE(msg.endsWith(QLatin1String("Area")));
+    EXPECT_TRUE(msg.endsWith(QStringLiteral("La surface doit être supérieure à 0")));
 
     w.Area = 1;
     EXPECT_TRUE(w.IsReadyForCalculus(msg));
     w.WinGlazingCheck = false; // no glazing library installed: no glazing
     EXPECT_FALSE(w.IsReadyForCalculus(msg));
-    EXPECT_TRUE(msg.endsWith(QLatin1String("WinGlazing")));
+    EXPECT_TRUE(msg.endsWith(QStringLiteral("Aucun vitrage n'est choisi")));
 }
 
 TEST(PirdWindow, WinDBProductReadinessStopsAtFirstFailure)
@@ -121,14 +121,14 @@ TEST(PirdWindow, WinDBProductReadinessStopsAtFirstFailure)
     w.IsWinDBProduct = true;
     QString msg;
     EXPECT_FALSE(w.IsReadyForCalculus(msg));
-    EXPECT_TRUE(msg.endsWith(QLatin1String("WinDBProducer")));
-    EXPECT_FALSE(msg.contains(QLatin1String("WinDBFrame")));
+    EXPECT_TRUE(msg.endsWith(QStringLiteral("Aucun fabricant n'est choisi")));
+    EXPECT_FALSE(msg.contains(QStringLiteral("Aucun cadre n'est choisi")));
     w.WinDBProducer = QStringLiteral("p");
     w.WinDBWinSpaceBar = QStringLiteral("s");
     w.WinDBFrame = QStringLiteral("f");
     w.Shd_WinHeight = 1.5;
     EXPECT_FALSE(w.IsReadyForCalculus(msg));
-    EXPECT_TRUE(msg.endsWith(QLatin1String("Shd_WinWidth")));
+    EXPECT_TRUE(msg.endsWith(QStringLiteral("La largeur de la fenêtre doit être supérieure à 0")));
     w.Shd_WinWidth = 1.2;
     EXPECT_TRUE(w.IsReadyForCalculus(msg));
 }
@@ -393,7 +393,7 @@ TEST(PirdWindowLCA, DirectLCAGlazingNeedsADatasetOfTheReferenceData)
     w.Area = 0;
     EXPECT_FALSE(w.IsReadyForCalculus(msg));
     EXPECT_TRUE(msg.startsWith(QStringLiteral("KBOB glazing not valid{"))) << qPrintable(msg);
-    EXPECT_TRUE(msg.contains(QStringLiteral("errMsgVarnok_Area"))) << qPrintable(msg);
+    EXPECT_TRUE(msg.contains(QStringLiteral("La surface doit être supérieure à 0"))) << qPrintable(msg);
 
     // Without LCA the dataset is not asked for.
     w.Area = 1;

@@ -122,7 +122,7 @@ TEST_F(TechInstall, KindReadiness)
     prod.setIsValid(true);
     QString msg;
     EXPECT_FALSE(prod.IsReadyForCalculus(msg));
-    EXPECT_EQ(msg, QStringLiteral("errMsgVarnok_SysNb"));
+    EXPECT_EQ(msg, QStringLiteral("Aucun système n'est défini"));
     EXPECT_EQ(prod.status(), TPirdStatus::staKO);
 
     // detailed sanitary input without items: not ready, no message
@@ -137,7 +137,8 @@ TEST_F(TechInstall, KindReadiness)
     item->factor = 0;
     item->lifespan = 0;
     EXPECT_FALSE(san.IsReadyForCalculus(msg));
-    EXPECT_EQ(msg, QStringLiteral("errMsgVarnok_Factor<br>errMsgVarnok_Lifespan"));
+    EXPECT_EQ(msg, QStringLiteral(
+                       "Le facteur doit être supérieur à 0<br>La durée de vie doit être d'au moins un an"));
 
     // the detailed flag only shows for sanitary and electrical, but still counts
     prod.setIsDetails(true);
@@ -170,7 +171,9 @@ TEST_F(TechInstall, ServedAreaBeyondTheProject)
     EXPECT_DOUBLE_EQ(TecArea(v.remAreas(), 1), -100);
     QString msg;
     EXPECT_FALSE(v.IsReadyForCalculus(msg));
-    EXPECT_EQ(msg, QStringLiteral("errMsgVarnok_TecArea"));
+    EXPECT_EQ(msg,
+              QStringLiteral(
+                  "Les systèmes desservent plus de surface que le projet n'en compte dans une catégorie"));
 
     TPirdTechnical &pv = Kind(TPirdTecType::itPV);
     pv.setIsValid(true);
@@ -192,19 +195,19 @@ TEST_F(TechInstall, SystemReadinessByKind)
     EXPECT_EQ(prod->LS(), 20);
     EXPECT_EQ(prod->EffectiveLifespanBHE(), 40);
     EXPECT_FALSE(prod->IsReadyForCalculus(msg));
-    EXPECT_EQ(msg, QStringLiteral("errMsgVarnok_Power"));
+    EXPECT_EQ(msg, QStringLiteral("La puissance doit être supérieure à 0"));
     prod->ProdType = TProdType::prodPAC;
     prod->IsMass = true;
     EXPECT_FALSE(prod->IsReadyForCalculus(msg));
-    EXPECT_EQ(msg, QStringLiteral("errMsgVarnok_PAC"));
+    EXPECT_EQ(msg, QStringLiteral("Le nombre ou la masse des pompes à chaleur doit être supérieur à 0"));
     prod->nb = 1;
     EXPECT_TRUE(prod->IsReadyForCalculus(msg));
     prod->ProdType = TProdType::prodBHE;
     EXPECT_FALSE(prod->IsReadyForCalculus(msg));
-    EXPECT_EQ(msg, QStringLiteral("errMsgVarnok_ProbeLen"));
+    EXPECT_EQ(msg, QStringLiteral("La longueur des sondes doit être supérieure à 0"));
     host.dataVersion = TLCADataVersion::datKBOB2012; // old data asks for the power
     EXPECT_FALSE(prod->IsReadyForCalculus(msg));
-    EXPECT_EQ(msg, QStringLiteral("errMsgVarnok_Power"));
+    EXPECT_EQ(msg, QStringLiteral("La puissance doit être supérieure à 0"));
 
     auto *dist =
         static_cast<TPirdSysDistrib *>(Kind(TPirdTecType::itDistrib).AddSys(TPirdTecType::itDistrib));
@@ -217,18 +220,20 @@ TEST_F(TechInstall, SystemReadinessByKind)
     stc->area = 4;
     stc->techno = TSTCTechno::stcTechnoTube;
     EXPECT_FALSE(stc->IsReadyForCalculus(msg));
-    EXPECT_EQ(msg, QStringLiteral("errMsgVarnok_CaptorType"));
+    EXPECT_EQ(
+        msg, QStringLiteral("Les capteurs à tubes ne servent qu'à l'eau chaude sanitaire avec le chauffage"));
     stc->usage = TSTCUsage::stcEcsHeat;
     EXPECT_TRUE(stc->IsReadyForCalculus(msg));
 
     auto *pv = static_cast<TPirdSysPV *>(Kind(TPirdTecType::itPV).AddSys(TPirdTecType::itPV));
     EXPECT_FALSE(pv->IsReadyForCalculus(msg));
-    EXPECT_EQ(msg, QStringLiteral("errMsgVarnok_power"));
+    EXPECT_EQ(msg, QStringLiteral("La puissance doit être supérieure à 0"));
     pv->powerAuto = true;
     pv->setLifespanAuto(false);
     pv->setLifespan(0);
     EXPECT_FALSE(pv->IsReadyForCalculus(msg));
-    EXPECT_EQ(msg, QStringLiteral("errMsgVarnok_area<br>errMsgVarnok_Lifespan"));
+    EXPECT_EQ(msg, QStringLiteral(
+                       "La surface doit être supérieure à 0<br>La durée de vie doit être d'au moins un an"));
 
     for (TPirdTecType k : {TPirdTecType::itSanitary, TPirdTecType::itElectrical, TPirdTecType::itVentil}) {
         TPirdSys *s = Kind(k).AddSys(k);
@@ -237,7 +242,7 @@ TEST_F(TechInstall, SystemReadinessByKind)
         s->setLifespan(0);
         host.norm = TLCANorm::cnMinergieEco;
         EXPECT_FALSE(s->IsReadyForCalculus(msg));
-        EXPECT_EQ(msg, QStringLiteral("errMsgVarnok_Lifespan"));
+        EXPECT_EQ(msg, QStringLiteral("La durée de vie doit être d'au moins un an"));
         host.norm = TLCANorm::cnLux; // no user lifespans for technical systems
         EXPECT_TRUE(s->IsReadyForCalculus(msg));
     }

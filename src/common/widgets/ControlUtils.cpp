@@ -70,6 +70,11 @@ void TTabableHintWindow::paintEvent(QPaintEvent *)
 // ---------------------------------------------------------------------------
 // Combo boxes and groups of controls
 
+QString DataCaption(QString Text)
+{
+    return Text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 void FitComboDropDownWidth(QComboBox *Combo)
 {
     if (!Combo)

@@ -36,6 +36,10 @@ class TTabableHintWindow : public QWidget
     QString FHint;
 };
 
+// A caption that shows data (a category or chart name) as it stands: a
+// button, tab or menu would take its "&" for a mnemonic.
+QString DataCaption(QString Text);
+
 // Widens the drop-down list of a combo box to its widest item text plus 30
 // pixels, never narrower than the box itself.
 void FitComboDropDownWidth(QComboBox *Combo);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QWidget>
 
 bool TTranslaterQtWidgetHooks::GetItems(QObject *obj, QStringList &items)
@@ -75,9 +76,44 @@ void TTranslaterQtWidgetHooks::SetStatusTexts(QObject *obj, const QString &simpl
         labels[i]->setText(panels[i]);
 }
 
+namespace
+{
+
+// The tab control that shows a page (the page sits in its own stack), with
+// the page's index.
+QTabWidget *TabsOf(QObject *page, int &index)
+{
+    auto *w = qobject_cast<QWidget *>(page);
+    QWidget *stack = w ? w->parentWidget() : nullptr;
+    auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+    index = tabs ? tabs->indexOf(w) : -1;
+    return index >= 0 ? tabs : nullptr;
+}
+
+} // namespace
+
+bool TTranslaterQtWidgetHooks::GetTabCaption(QObject *page, QString &caption)
+{
+    int index = -1;
+    QTabWidget *tabs = TabsOf(page, index);
+    if (!tabs)
+        return false;
+    caption = tabs->tabText(index);
+    return true;
+}
+
+void TTranslaterQtWidgetHooks::SetTabCaption(QObject *page, const QString &caption)
+{
+    int index = -1;
+    if (QTabWidget *tabs = TabsOf(page, index))
+        tabs->setTabText(index, caption);
+}
+
 bool TTranslaterQtWidgetHooks::IsForm(QObject *obj)
 {
-    return obj->isWidgetType() && static_cast<QWidget *>(obj)->isWindow();
+    // A menu pops up as a window of its own but belongs to the form that
+    // holds it: its title and entries are the form's texts.
+    return obj->isWidgetType() && static_cast<QWidget *>(obj)->isWindow() && !obj->inherits("QMenu");
 }
 
 QList<QObject *> TTranslaterQtWidgetHooks::OpenForms()

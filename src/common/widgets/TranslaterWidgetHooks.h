@@ -15,6 +15,8 @@ class TTranslaterQtWidgetHooks : public TTranslaterWidgetHooks
     void SetItems(QObject *obj, const QStringList &items) override;
     bool GetStatusTexts(QObject *obj, QString &simpleText, QStringList &panels) override;
     void SetStatusTexts(QObject *obj, const QString &simpleText, const QStringList &panels) override;
+    bool GetTabCaption(QObject *page, QString &caption) override;
+    void SetTabCaption(QObject *page, const QString &caption) override;
     bool IsForm(QObject *obj) override;
     QList<QObject *> OpenForms() override;
     QList<QObject *> DataModules() override;

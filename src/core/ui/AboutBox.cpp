@@ -1,5 +1,6 @@
 #include "core/ui/AboutBox.h"
 
+#include "common/Translater.h"
 #include "core/dmTormeli.h"
 
 #include <QApplication>
@@ -45,6 +46,8 @@ TfmAbout::TfmAbout(QWidget *parent) : QDialog(parent)
     connect(tmCloseDelayed, &QTimer::timeout, this, &TfmAbout::CloseAbout);
     // The designed caption is the prefix of the version text.
     FPrgVer = laPrgVer->text();
+    if (dmTormeli && dmTormeli->dico())
+        dmTormeli->dico()->TranslateForm(this);
 }
 
 TfmAbout::~TfmAbout()

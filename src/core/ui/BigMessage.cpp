@@ -1,5 +1,8 @@
 #include "core/ui/BigMessage.h"
 
+#include "common/Translater.h"
+#include "core/dmTormeli.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -86,6 +89,8 @@ TfmBigMessage::TfmBigMessage(QWidget *parent) : QDialog(parent)
         if (!sel.isEmpty())
             QApplication::clipboard()->setText(sel);
     });
+    if (dmTormeli && dmTormeli->dico())
+        dmTormeli->dico()->TranslateForm(this);
 }
 
 void TfmBigMessage::Prepare(const QString &aCaption, const QString &aMessage, const QStringList &aButtonsList,

@@ -9,9 +9,11 @@
 #include "core/dmTormeli.h"
 
 #include "common/Translater.h"
+#include "common/UserPrompts.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -20,6 +22,11 @@
 namespace
 {
 QPointer<TfmAbout> gAbout;
+
+// The program ships no help file; where one is dropped in the program
+// folder under the translated name, it opens.
+const QString kHelpNotAvailable = QStringLiteral(
+    "Aucune aide n'est disponible : le fichier d'aide %s n'est pas installé avec le programme.");
 
 TUpperServices Services()
 {
@@ -138,12 +145,25 @@ QString GetHelpFileName()
 
 bool doCallHelp(int /*Command*/)
 {
-    return gOpener(GetHelpFileName());
+    const QString file = GetHelpFileName();
+    bool opened = false;
+    try {
+        opened = QFileInfo(file).isFile() && gOpener(file);
+    } catch (const std::exception &) {
+        // An opener that fails opens nothing: the message below says so.
+        opened = false;
+    }
+    if (!opened) {
+        QString text = dmTormeli ? dmTormeli->Translate(QStringLiteral("HelpNotAvailable"), kHelpNotAvailable)
+                                 : kHelpNotAvailable;
+        ShowUserError(text.replace(QStringLiteral("%s"), QFileInfo(file).fileName()));
+    }
+    return opened;
 }
 
 void doOpenHelpCHM()
 {
-    gOpener(GetHelpFileName());
+    doCallHelp(0);
 }
 
 QString IntroPirdFileName(int Lang)

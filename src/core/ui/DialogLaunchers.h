@@ -34,7 +34,8 @@ void HideWaitingForm();
 // ---- help ---------------------------------------------------------------------------------
 // The program folder + the translated help file name.
 QString GetHelpFileName();
-// Opens the help file; false when nothing could open it.
+// Opens the help file; when it is missing or nothing could open it, tells
+// the user so and answers false.
 bool doCallHelp(int Command);
 void doOpenHelpCHM();
 // The introduction document of a language (above 3: French), in the

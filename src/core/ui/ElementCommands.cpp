@@ -34,6 +34,9 @@
 
 namespace
 {
+// The command whose caption an entry of the tree's menu shows.
+constexpr const char *kCaptionOf = "captionOf";
+
 QAction *MakeAction(QWidget *parent, const char *name, const QString &caption, const QString &hint = {})
 {
     auto *a = new QAction(caption, parent);
@@ -145,6 +148,7 @@ void TElementCommands::CreatePopup(QWidget *parent)
     auto item = [this](const char *name, QAction *action) {
         QAction *m = pmvtProject->addAction(action->text());
         m->setObjectName(QString::fromLatin1(name));
+        m->setProperty(kCaptionOf, QVariant::fromValue<QObject *>(action));
         connect(m, &QAction::triggered, action, &QAction::trigger);
         return m;
     };
@@ -181,6 +185,7 @@ void TElementCommands::CreatePopup(QWidget *parent)
     auto projectItem = [this](const char *name, QAction *TElementCommands::*target, const QString &caption) {
         QAction *m = pmvtProject->addAction(caption);
         m->setObjectName(QString::fromLatin1(name));
+        m->setProperty(kCaptionOf, QVariant::fromValue<QObject *>(this->*target));
         connect(m, &QAction::triggered, this, [this, target] {
             if (QAction *a = this->*target)
                 a->trigger();
@@ -194,6 +199,13 @@ void TElementCommands::CreatePopup(QWidget *parent)
         projectItem("mePirdOptionsLCA", &TElementCommands::FOptionsLCA, QStringLiteral("Options ACV"));
     mePirdProjectLCA =
         projectItem("mePirdProjectLCA", &TElementCommands::FProjectLCA, QStringLiteral("Ecobilan"));
+
+    // An entry reads as its command does, in the language of the moment.
+    connect(pmvtProject, &QMenu::aboutToShow, this, [this] {
+        for (QAction *m : pmvtProject->actions())
+            if (const auto *command = qobject_cast<QAction *>(m->property(kCaptionOf).value<QObject *>()))
+                m->setText(command->text());
+    });
 
     FTree.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -211,12 +223,13 @@ void TElementCommands::SetProjectActions(QAction *optionsPHB, QAction *optionsLC
     FOptionsPHB = optionsPHB;
     FOptionsLCA = optionsLCA;
     FProjectLCA = projectLCA;
-    if (optionsPHB)
-        mePirdOptionsPHB->setText(optionsPHB->text());
-    if (optionsLCA)
-        mePirdOptionsLCA->setText(optionsLCA->text());
-    if (projectLCA)
-        mePirdProjectLCA->setText(projectLCA->text());
+    const std::pair<QAction *, QAction *> entries[] = {
+        {mePirdOptionsPHB, optionsPHB}, {mePirdOptionsLCA, optionsLCA}, {mePirdProjectLCA, projectLCA}};
+    for (const auto &[entry, command] : entries)
+        if (command) {
+            entry->setText(command->text());
+            entry->setProperty(kCaptionOf, QVariant::fromValue<QObject *>(command));
+        }
 }
 
 // ---- popup ------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "core/ui/LongWork.h"
 #include "core/ui/ProjectTree.h"
 #include "core/ui/ProjectTreeMainForm.h"
+#include "core/ui/QtTranslations.h"
 
 #include "core/MatAdverts.h"
 #include "core/OptionsFiles.h"
@@ -391,7 +392,7 @@ void TfmMain::CreateMenus()
 {
     QMenuBar *mb = menuBar();
     meFile = mb->addMenu(QStringLiteral("&Fichier"));
-    meFile->setObjectName(QStringLiteral("meFile"));
+    meFile->setObjectName(QStringLiteral("me__MenuFile"));
     meFile->addAction(ac__FileNew);
     meFile->addAction(ac__FileOpen);
     meFile->addAction(ac__Import);
@@ -411,7 +412,7 @@ void TfmMain::CreateMenus()
     meFile->addAction(ac__FileQuit);
 
     meTools = mb->addMenu(QStringLiteral("&Outils"));
-    meTools->setObjectName(QStringLiteral("meTools"));
+    meTools->setObjectName(QStringLiteral("me__MenuTools"));
     meTools->addAction(ac__EditMaterials);
     meTools->addAction(ac__EditConstructions);
     meTools->addAction(ac__EditGlazings);
@@ -424,7 +425,7 @@ void TfmMain::CreateMenus()
     meTools->addAction(ac__BuildingsCompare);
 
     meLCAOptions = mb->addMenu(QStringLiteral("Options &LCA"));
-    meLCAOptions->setObjectName(QStringLiteral("meLCAOptions"));
+    meLCAOptions->setObjectName(QStringLiteral("me__MenuLCAOptions"));
     meLCAOptions->addAction(me__UseLoss);
     QMenu *useTransport = meLCAOptions->addMenu(QStringLiteral("Prendre en compte les &transports"));
     useTransport->setObjectName(QStringLiteral("me__UseTransport"));
@@ -435,7 +436,7 @@ void TfmMain::CreateMenus()
     meLCAOptions->menuAction()->setVisible(false);
 
     meOptions = mb->addMenu(QStringLiteral("O&ptions"));
-    meOptions->setObjectName(QStringLiteral("meOptions"));
+    meOptions->setObjectName(QStringLiteral("me__MenuOptions"));
     meOptions__FormLangs = meOptions->addMenu(QStringLiteral("&Traductions"));
     meOptions__FormLangs->setObjectName(QStringLiteral("meOptions__FormLangs"));
     meOptions__FormLangs->addAction(meOptionsLangDe);
@@ -461,7 +462,7 @@ void TfmMain::CreateMenus()
     meOptions->addAction(me__LCADisplayOptions);
 
     meHelp = mb->addMenu(QStringLiteral("&?"));
-    meHelp->setObjectName(QStringLiteral("meHelp"));
+    meHelp->setObjectName(QStringLiteral("me__MenuHelp"));
     meHelp->addAction(ac__HelpIndex);
     meHelp->addAction(acHelpFlash);
     meHelp->addSeparator();
@@ -823,6 +824,7 @@ void TfmMain::WMAppStartup()
         AfterTranslate(dmTormeli->dico() ? dmTormeli->dico()->ActiveLang() : 0);
         if (dmTormeli->dico())
             dmTormeli->dico()->SetActiveLang(dmTormeli->defaultLangId());
+        ApplyQtTranslations(dmTormeli->dico() ? dmTormeli->dico()->ActiveLang() : 0);
         if (noParams)
             Showabout(true);
         const qint64 startTick = Ticks();
@@ -994,6 +996,9 @@ void TfmMain::AfterTranslate(int /*ActiveLang*/)
     const QString aboutCaption = Tr(QStringLiteral("ac__HelpAbout"), QStringLiteral("&A propos de..."));
     ac__HelpAbout->setText(aboutCaption + QLatin1Char(' ') + TdmTormeli::ApplicationName() +
                            QStringLiteral("..."));
+    // Its name is stored with its state, so it carries no ident of its own.
+    meOptionsLayersThicknessMM->setText(
+        Tr(QStringLiteral("OptionsLayersThicknessMM"), QStringLiteral("Epaisseur des couches en [mm]")));
 
     popupNorms->clear();
     for (int n = 0; n < EnumCount<TLCANorm>(); ++n) {
@@ -1217,6 +1222,7 @@ void TfmMain::meOptionsLangAnyClick(int Lang)
         return;
     TTranslater *dico = dmTormeli->dico();
     dico->SetActiveLang(Lang);
+    ApplyQtTranslations(Lang);
     WriteOptionString(optLocation_user, QStringLiteral("info"), QStringLiteral("lang"), false,
                       dico->ActiveLangName());
     CheckLanguageAction(Lang);

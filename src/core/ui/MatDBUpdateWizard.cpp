@@ -322,7 +322,7 @@ void TfmMatDBUpdate::ShowPageTexts()
     laTitle->setText(tr_(name + QStringLiteral("_Htitle"), texts[page].title));
     laSubtitle->setText(page == 0 ? site : tr_(name + QStringLiteral("_Hsubtitle"), texts[page].subtitle));
     laSubtitle->setVisible(!laSubtitle->text().isEmpty());
-    QString route = tr_(QStringLiteral("PageNOfN"), QStringLiteral("Etape %d sur %d"));
+    QString route = tr_(QStringLiteral("PageNOfN"), QStringLiteral("Page %d sur %d"));
     for (const int n : {page + 1, 3}) {
         const qsizetype at = route.indexOf(QStringLiteral("%d"));
         if (at >= 0)

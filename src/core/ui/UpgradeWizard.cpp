@@ -618,6 +618,11 @@ void SetUpProgramUpgrade(TfmUpgrade &wizard)
         s.UpgradeURL = address;
     if (ServerAddress(NetworkKeyDownloadHost, QStringLiteral("files/"), address))
         s.BinaryUpgradeURL = address;
-    if (ServerAddress(NetworkKeyWebSite, QStringLiteral("nouveautes.htm"), address))
-        wizard.URLwebnews = AppTexts().Translate(QStringLiteral("VarnokWebNews"), address);
+    // The dictionary names the news page of each language; the site stays
+    // the user's setting (a whole address there would override it, and a
+    // language without a row would link to the ident).
+    if (ServerAddress(NetworkKeyWebSite,
+                      AppTexts().Translate(QStringLiteral("VarnokWebNews"), QStringLiteral("nouveautes.htm")),
+                      address))
+        wizard.URLwebnews = address;
 }

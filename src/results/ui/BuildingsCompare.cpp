@@ -212,6 +212,8 @@ TfmBuildingsCompare::TfmBuildingsCompare(QWidget *parent) : QDialog(parent)
         FData.Norm = ProjectHost().LCAGetCalcNorm();
         FData.Start(project->LCABuilding, CurrentProjectName());
     }
+    if (dmTormeli && dmTormeli->dico())
+        dmTormeli->dico()->TranslateForm(this);
     AfterTranslate();
     RefreshComparison();
 }
@@ -220,9 +222,6 @@ TfmBuildingsCompare::~TfmBuildingsCompare() = default;
 
 void TfmBuildingsCompare::ShowCompare()
 {
-    if (dmTormeli && dmTormeli->dico())
-        dmTormeli->dico()->TranslateForm(this);
-    AfterTranslate();
     ExecWindow();
 }
 

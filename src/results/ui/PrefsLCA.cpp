@@ -40,17 +40,29 @@ QIcon ColourIcon(int colour)
     return QIcon(pix);
 }
 
-// The standard colours of the lists, as 0x00BBGGRR values.
+// The standard colours of the lists, as 0x00BBGGRR values, with their
+// names (ident "colour" + English name, French default).
 struct TStandardColour {
     int value;
     const char *name;
+    const char *french;
 };
 constexpr TStandardColour StandardColours[] = {
-    {0x000000, "Black"},  {0x000080, "Maroon"},  {0x008000, "Green"}, {0x008080, "Olive"},
-    {0x800000, "Navy"},   {0x800080, "Purple"},  {0x808000, "Teal"},  {0x808080, "Gray"},
-    {0xC0C0C0, "Silver"}, {0x0000FF, "Red"},     {0x00FF00, "Lime"},  {0x00FFFF, "Yellow"},
-    {0xFF0000, "Blue"},   {0xFF00FF, "Fuchsia"}, {0xFFFF00, "Aqua"},  {0xFFFFFF, "White"},
+    {0x000000, "Black", "Noir"},       {0x000080, "Maroon", "Bordeaux"},  {0x008000, "Green", "Vert"},
+    {0x008080, "Olive", "Olive"},      {0x800000, "Navy", "Bleu marine"}, {0x800080, "Purple", "Violet"},
+    {0x808000, "Teal", "Bleu canard"}, {0x808080, "Gray", "Gris"},        {0xC0C0C0, "Silver", "Argent"},
+    {0x0000FF, "Red", "Rouge"},        {0x00FF00, "Lime", "Vert clair"},  {0x00FFFF, "Yellow", "Jaune"},
+    {0xFF0000, "Blue", "Bleu"},        {0xFF00FF, "Fuchsia", "Fuchsia"},  {0xFFFF00, "Aqua", "Cyan"},
+    {0xFFFFFF, "White", "Blanc"},
 };
+
+// A colour the user mixed: a name and the colour as a web colour, not as
+// the stored number.
+QString CustomColourName(int colour)
+{
+    return AppTexts().Translate(QStringLiteral("colourCustom"), QStringLiteral("Personnalisée")) +
+           QStringLiteral(" (") + ToQColor(colour).name().toUpper() + QLatin1Char(')');
+}
 
 constexpr int CustomRole = Qt::UserRole + 1;
 
@@ -59,7 +71,10 @@ constexpr int CustomRole = Qt::UserRole + 1;
 TColorBox::TColorBox(QWidget *parent) : QComboBox(parent)
 {
     for (const TStandardColour &c : StandardColours)
-        AddColour(c.value, QString::fromLatin1(c.name), count());
+        AddColour(c.value,
+                  AppTexts().Translate(QStringLiteral("colour") + QLatin1String(c.name),
+                                       QString::fromUtf8(c.french)),
+                  count());
     addItem(QStringLiteral("..."));
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (index == count() - 1) {
@@ -98,7 +113,7 @@ void TColorBox::SetSelected(int colour)
     int index = IndexOf(colour);
     if (index < 0) {
         index = count() - 1;
-        AddColour(colour, QStringLiteral("$%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper(), index);
+        AddColour(colour, CustomColourName(colour), index);
         setItemData(index, true, CustomRole);
     }
     setCurrentIndex(index);
@@ -219,6 +234,8 @@ Tfm__PrefsLCA::Tfm__PrefsLCA(QWidget *parent) : QDialog(parent), Fprefs(LCAPrefs
         FChangesValidated = false;
         reject();
     });
+    if (dmTormeli && dmTormeli->dico())
+        dmTormeli->dico()->TranslateForm(this);
     AfterTranslate();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QTabWidget;
 class QWidget;
 
@@ -14,3 +15,12 @@ void AddResultTab(QTabWidget *tabs, QWidget *page, const QString &french);
 // Every tab under root (root included) whose page has an ident and a French
 // caption takes the translation of that ident (looked up as it stands).
 void TranslateResultTabs(QWidget *root);
+// Gives a tab's page another name, keeping the ident its caption is looked
+// up with.
+void RenameResultTab(QWidget *page, const QString &name);
+
+// A button whose name carries no ident keeps the manual ident and French
+// text of its caption, so that every language change looks it up again.
+void SetRetranslatedCaption(QAbstractButton &button, const QString &ident, const QString &french);
+// Every such button under root takes its caption in the active language.
+void RetranslateCaptions(QWidget *root);

@@ -6,6 +6,7 @@
 #include "results/ui/ElementsFolderPage.h"
 #include "results/ui/GaugeWidgets.h"
 #include "results/ui/ProjectLCAPage.h"
+#include "results/ui/ResultTabs.h"
 #include "results/ui/SelectionGrid.h"
 #include "results/ui/ServicesPages.h"
 
@@ -602,6 +603,12 @@ void TResultsPages::AfterTranslate(IPageHost &)
     UpdateProjectIndicatorLabels(*FHost);
     AfterTranslateElementPages();
     AfterTranslateFolderAndServices();
+    // Result controls live in the window's sheets, some taken into editing
+    // pages: the whole window is searched.
+    if (QWidget *window = FSheet ? FSheet->window() : nullptr) {
+        TranslateResultTabs(window);
+        RetranslateCaptions(window);
+    }
 }
 
 void TResultsPages::LoadStoredSwitches(TAppStorage &storage, const QString &path)

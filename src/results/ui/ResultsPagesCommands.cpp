@@ -10,6 +10,7 @@
 #include "results/ui/EvolutionWindow.h"
 #include "results/ui/PrefsLCA.h"
 #include "results/ui/ProjectLCAPage.h"
+#include "results/ui/ResultTabs.h"
 #include "results/ui/SelectionGrid.h"
 #include "results/ui/ServicesPages.h"
 
@@ -83,16 +84,21 @@ template <class W> W *AddTo(QWidget *row, W *widget, const char *name)
 // The captions of the buttons whose names carry no dictionary ident.
 QPushButton *Button(QWidget *row, const char *name, const char *caption)
 {
-    QString text;
+    const char *ident = nullptr;
     if (QString::fromLatin1(name).contains(QLatin1String("__")))
-        text = QString::fromUtf8(caption);
+        ident = nullptr;
     else if (qstrcmp(caption, "Trier") == 0)
-        text = Tr("OrderByIndicator", "Trier");
+        ident = "OrderByIndicator";
     else if (qstrcmp(caption, "Exporter") == 0)
-        text = Tr("ExportGrid", "Exporter");
+        ident = "ExportGrid";
     else
-        text = Tr("PrintCharts", "&Imprimer");
-    return AddTo(row, new QPushButton(text, row), name);
+        ident = "PrintCharts";
+    auto *button = new QPushButton(ident ? Tr(ident, caption) : QString::fromUtf8(caption), row);
+    // A name without ident: the caption follows the language through the
+    // results' retranslation.
+    if (ident)
+        SetRetranslatedCaption(*button, QString::fromLatin1(ident), QString::fromUtf8(caption));
+    return AddTo(row, button, name);
 }
 
 // The typed floor area of a zone: "." or "," as decimal separator, 0 for
@@ -339,7 +345,7 @@ void TResultsPages::CreateResultCommands()
         // The selection box holds the order and print buttons.
         auto *selection = qobject_cast<QGroupBox *>(c->highest25->parentWidget());
         QWidget *chartTab = c->selectGrid->parentWidget();
-        chartTab->setObjectName(QString::fromLatin1(cmp.chartsTab));
+        RenameResultTab(chartTab, QString::fromLatin1(cmp.chartsTab));
         QWidget *row = new QWidget(selection);
         row->setObjectName(QStringLiteral("pa") + QString::fromLatin1(cmp.prefix) +
                            QStringLiteral("Commands"));
@@ -600,8 +606,5 @@ bool TResultsPages::EditPrefs()
     if (!dmTormeli)
         return false;
     Tfm__PrefsLCA dialog(FSheet ? FSheet->window() : nullptr);
-    if (dmTormeli->dico())
-        dmTormeli->dico()->TranslateForm(&dialog);
-    dialog.AfterTranslate();
     return dialog.EditPrefs(dmTormeli->LCAprefs());
 }

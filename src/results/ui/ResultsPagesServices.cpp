@@ -20,6 +20,7 @@
 #include "core/dmTormeli.h"
 
 #include "common/AppTexts.h"
+#include "common/widgets/ControlUtils.h"
 #include "common/widgets/GridExportWidgets.h"
 #include "common/widgets/Guarded.h"
 #include "meImpacts/LCAFixedLifespans.h"
@@ -185,16 +186,21 @@ void TResultsPages::AfterTranslateFolderAndServices()
         Titles(*f.grouped.numModel, {{"GridMaterial", "Matériau"}, {"mass", "Masse[kg]"}});
         TranslateResultTabs(FFolderPage);
     }
-    if (FTecFolderPage)
-        ColumnTexts(*FTecFolderPage->gdImpactsTecFolderModel, {{"technical", "Installation"},
-                                                               {"tecProduction", "Production"},
-                                                               {"tecDistribDiff", "Distrib. & diffusion"},
-                                                               {"tecSanitary", "Install.santaires"},
-                                                               {"tecElectrical", "Install.électriques"},
-                                                               {"tecVentilation", "Ventilation"},
-                                                               {"tecPV", "Solaire PV"},
-                                                               {"tecSTC", "Solaire thermique"},
-                                                               {"RPT_total", "Total"}});
+    if (FTecFolderPage) {
+        QStandardItemModel &grid = *FTecFolderPage->gdImpactsTecFolderModel;
+        ColumnTexts(grid, {{"technical", "Installation"},
+                           {"tecProduction", "Production"},
+                           {"tecDistribDiff", "Distrib. & diffusion"},
+                           {"tecSanitary", "Install.santaires"},
+                           {"tecElectrical", "Install.électriques"},
+                           {"tecVentilation", "Ventilation"},
+                           {"tecPV", "Solaire PV"},
+                           {"tecSTC", "Solaire thermique"},
+                           {"RPT_total", "Total"}});
+        // The legend names the installations as the grid's rows do.
+        for (std::size_t i = 0; i < FTecFolderPage->legend.size(); ++i)
+            FTecFolderPage->legend[i]->setText(DataCaption(grid.index(int(i) + 1, 0).data().toString()));
+    }
     if (FTecPage) {
         ColumnTexts(*FTecPage->gdImpactsSysAffectModel, {{"affectation", "Affectation"}});
         TranslateResultTabs(FTecPage);

@@ -98,6 +98,14 @@ TfmSelectReportPird::TfmSelectReportPird(QWidget *parent) : QDialog(parent)
     lbIndicators->setObjectName(QStringLiteral("lbIndicators"));
     lbIndicators->setMaximumHeight(90);
     lLay->addWidget(lbIndicators);
+    la__IndicatorsOneOrTwo =
+        new QLabel(QString::fromUtf8("Le rapport présente un ou deux indicateurs : cochez-en un ou deux."),
+                   tsOptionsLCA);
+    la__IndicatorsOneOrTwo->setObjectName(QStringLiteral("la__IndicatorsOneOrTwo"));
+    la__IndicatorsOneOrTwo->setWordWrap(true);
+    la__IndicatorsOneOrTwo->setStyleSheet(QStringLiteral("color: #c00000"));
+    la__IndicatorsOneOrTwo->setVisible(false);
+    lLay->addWidget(la__IndicatorsOneOrTwo);
     rg__ImpactsUnit = new QGroupBox(QString::fromUtf8("Unité"), tsOptionsLCA);
     rg__ImpactsUnit->setObjectName(QStringLiteral("rg__ImpactsUnit"));
     auto *unitLay = new QVBoxLayout(rg__ImpactsUnit);
@@ -191,7 +199,9 @@ void TfmSelectReportPird::UpdateOkButton()
     for (int i = 0; i < lbIndicators->count(); ++i)
         if (lbIndicators->item(i)->checkState() == Qt::Checked)
             ++ticked;
-    bb__ok->setEnabled(ReportType() == 0 || ticked == 1 || ticked == 2);
+    const bool countOk = ticked == 1 || ticked == 2;
+    bb__ok->setEnabled(ReportType() == 0 || countOk);
+    la__IndicatorsOneOrTwo->setVisible(ReportType() != 0 && !countOk);
 }
 
 void TfmSelectReportPird::Prepare(const TReportChecks &checks, const TReportOpts &opts, bool showType,

@@ -54,6 +54,8 @@ class TfmSelectReportPird : public QDialog
     QCheckBox *ck__JustDeph;
     QLabel *la__Indicators;
     QListWidget *lbIndicators;
+    // Says why "Ok" is off while the ticks are not one or two.
+    QLabel *la__IndicatorsOneOrTwo;
     QGroupBox *rg__ImpactsUnit;
     QRadioButton *rgImpactsUnit[4];
     QLabel *laWarningZones;

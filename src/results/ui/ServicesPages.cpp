@@ -75,6 +75,7 @@ TTechnicalFolderPage::TTechnicalFolderPage(QWidget *parent) : QWidget(parent)
     ckTecFolder__ImpactsByYear = Box(this, "ckTecFolder__ImpactsByYear", "Par année", true);
     ckTecFolder__ShowValues = Box(this, "ckTecFolder__ShowValues", "Valeurs numériques", false);
     bbAddTec = Named(new QPushButton(QStringLiteral("Ajouter"), this), QStringLiteral("bbAddTec"));
+    SetRetranslatedCaption(*bbAddTec, QStringLiteral("AddInstallation"), QStringLiteral("Ajouter"));
     pmAddTec = Named(new QMenu(this), QStringLiteral("pmAddTec"));
     const char *entries[] = {"me__tecProduction", "me__tecDistribDiff", "me__tecSanitary",
                              "me__tecElectrical", "me__TecVentilation", "me__TecPV",

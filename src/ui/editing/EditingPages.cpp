@@ -339,6 +339,8 @@ void TEditingPages::AfterTranslate(IPageHost &)
     WindowPage->AfterTranslate();
     // The component list shows the names of the active language.
     TechnicalPage->FillAllTecsList();
+    TechnicalPage->AfterTranslate();
+    EnergyPage->AfterTranslate();
 }
 
 bool TEditingPages::EditPirdCalcOptions(TPirdCalcOptions &options, const QString &title, QString &name)

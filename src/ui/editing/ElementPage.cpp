@@ -500,6 +500,27 @@ void TElementPage::UpdateElementPageState(TPirdItem *item)
 
 void TElementPage::AfterTranslate()
 {
+    // The texts that no component ident carries follow the language here.
+    laOriginalName->setToolTip(Tr(QStringLiteral("RestoreOriginalName"),
+                                  QStringLiteral("Double cliquez pour restaurer le nom original")));
+    bbEditGroup->setToolTip(Tr(QStringLiteral("EditSituation"), QStringLiteral("Modifier la situation")));
+    bbAddGroup->setToolTip(Tr(QStringLiteral("AddSituation"), QStringLiteral("Ajouter une situation")));
+    const std::pair<QToolButton *, QString> types[] = {
+        {sbEnvWall, Tr(QStringLiteral("Wall"), QStringLiteral("Mur"))},
+        {sbEnvRoofSlanted, Tr(QStringLiteral("RoofSlanted"), QStringLiteral("Toit incliné"))},
+        {sbEnvRoofFlat, Tr(QStringLiteral("RoofFlat"), QStringLiteral("Toit plat"))},
+        {sbEnvFloor, TrNM(QStringLiteral("envfloor"), QStringLiteral("Sol"))},
+        {sbIntWall, Tr(QStringLiteral("Wall_Int"), QStringLiteral("Mur intérieur"))},
+        {sbIntFloor, Tr(QStringLiteral("Floor_int"), QStringLiteral("Plancher intérieur"))}};
+    for (const auto &[button, text] : types) {
+        button->setText(text);
+        button->setToolTip(text);
+    }
+    bbItemChange->setText(
+        Tr(QStringLiteral("ReplaceConstruction"), QStringLiteral("Remplacer la construction")));
+    bbItemPrint->setText(TrNM(QStringLiteral("Print"), QStringLiteral("Imprimer")));
+    bbDownloadImage->setText(Tr(QStringLiteral("ItemImages"), QStringLiteral("Images")));
+
     FillZoneCategoryCombo(cbParentZoneCateg);
     const QSignalBlocker block(cb__LCASituation);
     const int index = cb__LCASituation->currentIndex();

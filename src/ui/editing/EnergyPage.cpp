@@ -148,6 +148,12 @@ void TEnergyEditPage::cbHeating__ConsoUnitChange(int tag)
     energy->SetModified();
 }
 
+void TEnergyEditPage::AfterTranslate()
+{
+    for (QPushButton *b : cmdAddVector)
+        b->setText(Tr(QStringLiteral("EnergyVectorsButton"), QStringLiteral("Vecteurs...")));
+}
+
 void TEnergyEditPage::cmdAddVectorHeatingClick(int tag)
 {
     TPirdProject *project = FHost.CurrentProject();

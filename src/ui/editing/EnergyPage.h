@@ -33,6 +33,8 @@ class TEnergyEditPage : public QWidget
 
     void edConsoHeatingChange(int tag);
     void cbHeating__ConsoUnitChange(int tag);
+    // The captions whose names carry no ident.
+    void AfterTranslate();
     void cmdAddVectorHeatingClick(int tag);
     void cd__PredimClick();
 

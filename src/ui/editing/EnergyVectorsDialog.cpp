@@ -169,6 +169,14 @@ void TfmEnergyVectors::Prepare(TLCAEnergy &en, TLCAConsumer consumer, TLCANorm n
     setWindowTitle(Tr(QString::fromLatin1(caption.ident), QString::fromUtf8(caption.french)));
     dgVectors->horizontalHeaderItem(1)->setText(
         Tr(QStringLiteral("EnergyVector"), QStringLiteral("Vecteur énergétique")));
+    // The other titles are the labels of the vector table's fields.
+    const std::pair<int, std::pair<const char *, const char *>> fields[] = {
+        {0, {"fld_categ", "Catégorie"}},
+        {2, {"fld_cover", "Couverture [%]"}},
+        {3, {"fld_efficiency", "Efficacité [%]"}}};
+    for (const auto &[column, field] : fields)
+        dgVectors->horizontalHeaderItem(column)->setText(
+            TranslateNM(QString::fromLatin1(field.first), QString::fromUtf8(field.second)));
     FillGrid();
 }
 

@@ -4,6 +4,8 @@
 
 #include "core/dmTormeli.h"
 
+#include "common/Translater.h"
+
 #include "common/widgets/NumericEdit.h"
 #include "materials/Mathematique.h"
 
@@ -131,6 +133,8 @@ TfmFrameCalculator::TfmFrameCalculator(QWidget *parent) : QDialog(parent)
     buttons->addWidget(bb__Ok);
     buttons->addWidget(bb__Cancel);
     v->addLayout(buttons);
+    if (dmTormeli && dmTormeli->dico())
+        dmTormeli->dico()->TranslateForm(this);
 }
 
 void TfmFrameCalculator::SetDimensions(const TFrameDimensions &d)

@@ -99,8 +99,12 @@ TfmGlazings::TfmGlazings(QWidget *parent, TAppStorage *storage) : QDialog(parent
     }
     BuildForm();
     LoadPlacement();
-    if (dmTormeli && dmTormeli->dico())
+    if (dmTormeli && dmTormeli->dico()) {
         dmTormeli->dico()->TranslateForm(this);
+        // The grid's titles are the labels of the central glazings table.
+        if (FTable)
+            dmTormeli->dico()->TranslateFields(FTable);
+    }
 
     // One row per interface language: its code, then the glazing's name.
     const QStringList codes = FList ? FList->LangCodes() : QStringList();

@@ -652,6 +652,32 @@ void TTechnicalEditPage::BuildForms()
     }
 }
 
+void TTechnicalEditPage::AfterTranslate()
+{
+    const QString name = Tr(QStringLiteral("name"), QStringLiteral("Nom"));
+    const QString years = TrNM(QStringLiteral("YearsUnit"), QStringLiteral("[ans]"));
+    for (std::size_t k = 0; k < sysForms.size(); ++k) {
+        const QString suffix = QString::number(k);
+        if (auto *l = sysForms[k]->findChild<QLabel *>(QStringLiteral("laSysName") + suffix))
+            l->setText(name);
+        if (auto *l = sysForms[k]->findChild<QLabel *>(QStringLiteral("laSysLifespanUnit") + suffix))
+            l->setText(years);
+    }
+    if (auto *l = Find<QLabel>(TPirdTecType::itProd, "laProdBHELifespanUnit"))
+        l->setText(years);
+    if (auto *l = Find<QLabel>(TPirdTecType::itPV, "laPVPowerUnit"))
+        l->setText(Tr(QStringLiteral("PowerPeakUnit"), QStringLiteral("[kWc]")));
+    dgImpactsSysInstall->horizontalHeaderItem(1)->setText(
+        Tr(QStringLiteral("tecInstallation"), QStringLiteral("Installation")));
+    const std::pair<const char *, const char *> areas[] = {{"affectation", "Affectation"},
+                                                           {"SysAreaTotal", "Surf.totale [m²]"},
+                                                           {"SysAreaLeft", "Surf.restante [m²]"},
+                                                           {"SysArea", "Surface [m²]"}};
+    for (int c = 0; c < 4; ++c)
+        dgSysAreas->horizontalHeaderItem(c)->setText(
+            Tr(QString::fromLatin1(areas[c].first), QString::fromUtf8(areas[c].second)));
+}
+
 template <class W> W *TTechnicalEditPage::Find(TPirdTecType kind, const char *name) const
 {
     return Form(kind)->findChild<W *>(QString::fromLatin1(name));

@@ -137,6 +137,8 @@ class TTechnicalEditPage : public QWidget
     // The list of all components of the installation's kind, names in the
     // active language.
     void FillAllTecsList();
+    // The captions whose names carry no ident (names, units, grid titles).
+    void AfterTranslate();
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -157,7 +157,22 @@ void Tfm__TransportEditor::Prepare()
     AfterTranslate();
     if (dmTormeli && dmTormeli->dico())
         dmTormeli->dico()->TranslateForm(this);
+    TranslateFixedTexts();
     ChooseCategory(0);
+}
+
+void Tfm__TransportEditor::TranslateFixedTexts()
+{
+    tbOpen->setText(Tr(QStringLiteral("DlgOuvrir"), QStringLiteral("Ouvrir")));
+    tbSave->setText(Tr(QStringLiteral("TransportsSave"), QStringLiteral("Sauvegarder")));
+    // The grids' titles are the labels of the tables' fields.
+    gdMaterials->horizontalHeaderItem(0)->setText(
+        TranslateNM(QStringLiteral("fld_name"), QStringLiteral("Matériau")));
+    const std::pair<const char *, const char *> legs[] = {
+        {"fld_id_vehicle", "Véhicule"}, {"fld_Distance", "Distance [km]"}, {"fld_Loss", "Perte"}};
+    for (int c = 0; c < 3; ++c)
+        gdTransports->horizontalHeaderItem(c)->setText(
+            TranslateNM(QString::fromLatin1(legs[c].first), QString::fromUtf8(legs[c].second)));
 }
 
 void Tfm__TransportEditor::ShowEditor()

@@ -31,7 +31,8 @@ class Tfm__TransportEditor : public QDialog
     // The preparation of ShowEditor without showing it.
     void Prepare();
     void AfterTranslate();
-
+    // The texts that are no component captions: tool buttons, grid titles.
+    void TranslateFixedTexts();
     // The category of that index in the category list chosen.
     void ChooseCategory(int index);
     // The material of that row (0-based) of the materials grid chosen.

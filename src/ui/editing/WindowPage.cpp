@@ -655,7 +655,8 @@ void TWindowPage::BuildLCA()
     auto *life = new QHBoxLayout;
     life->addWidget(enWinLifespan);
     life->addWidget(laWinLifespanDefault);
-    life->addWidget(new QLabel(QStringLiteral("[ans]"), gbWinParamsLCA));
+    life->addWidget(
+        MakeLabel(gbWinParamsLCA, QStringLiteral("laWinLifespan__YearsUnit"), QStringLiteral("[ans]")));
     life->addWidget(ckWinLifeSpanAuto);
     life->addStretch(1);
     g->addLayout(life, 0, 1, 1, 4);
@@ -969,6 +970,13 @@ void TWindowPage::UpdateWindowPageState(TPirdWindow *win)
 
 void TWindowPage::AfterTranslate()
 {
+    // The texts that no component ident carries follow the language here.
+    bbShowframeCalculator->setToolTip(
+        Tr(QStringLiteral("fmFrameCalculator"), QStringLiteral("Calculateur de de surface de cadre")));
+    const std::pair<const char *, const char *> parts[] = {
+        {"WinGlaz", "Vitrage"}, {"WinFrame", "Cadre"}, {"WinShutter", "Store"}};
+    for (std::size_t i = 0; i < 3; ++i)
+        ckWinUserLCA[i]->setText(Tr(QString::fromLatin1(parts[i].first), QString::fromUtf8(parts[i].second)));
     FillZoneCategoryCombo(cbWinParentZoneCateg);
     const QSignalBlocker block(cb__TypeMenuiserie);
     const int index = cb__TypeMenuiserie->currentIndex();

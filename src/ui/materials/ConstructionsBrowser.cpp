@@ -358,7 +358,7 @@ void TfmMaterialsDBSearch::BuildForm()
     bb__AddNewConstruction = button("bb__AddNewConstruction", QStringLiteral("Nouvelle construction"));
     bb__EditConstruction = button("bb__EditConstruction", QStringLiteral("&Modifier construction"));
     bb__DeleteConstruction = button("bb__DeleteConstruction", QStringLiteral("&Supprimer construction"));
-    bbPrint = button("bbPrint", QStringLiteral("Imprimer"));
+    bbPrint = button("bbPrint__Print", QStringLiteral("Imprimer"));
     bb__Cancel = button("bb__Cancel", QStringLiteral("&Annuler"));
     bb__Ok = button("bb__Ok", QStringLiteral("&Ok"));
     bb__close = button("bb__close", QStringLiteral("&Fermer"));
@@ -416,10 +416,11 @@ void TfmMaterialsDBSearch::BuildMenus(QMenuBar *bar)
     mm__Constructions->addAction(ac__ConstructionDelete);
     QMenu *delCons = mm__Constructions->addMenu(QStringLiteral("Supprimer les constructions..."));
     delCons->setObjectName(QStringLiteral("me__DeleteConstructions"));
+    // The libraries' names, in the user's language.
     meDelConsProject = delCons->addAction(QStringLiteral("Project"));
-    meDelConsProject->setObjectName(QStringLiteral("meDelConsProject"));
+    meDelConsProject->setObjectName(QStringLiteral("meDelConsProject__LibraryProjects"));
     meDelConsCustom = delCons->addAction(QStringLiteral("Cutom"));
-    meDelConsCustom->setObjectName(QStringLiteral("meDelConsCustom"));
+    meDelConsCustom->setObjectName(QStringLiteral("meDelConsCustom__LibraryCustom"));
     meDelConsgbXML = delCons->addAction(QStringLiteral("BIM/BEM"));
     meDelConsgbXML->setObjectName(QStringLiteral("meDelConsgbXML"));
     mm__Constructions->addSeparator();

@@ -128,8 +128,9 @@ QString ProducerLinkTarget(const QString &link)
 TfmWinDBRessellers::TfmWinDBRessellers(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmWinDBRessellers"));
-    // The caption stays the design one.
-    setWindowTitle(QStringLiteral("fmWinDBRessellers"));
+    // The design caption was the form's own name: the user reads words.
+    setWindowTitle(
+        TranslateNM(QStringLiteral("fmWinDBRessellers_caption"), QStringLiteral("Fabricant et revendeurs")));
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(0);

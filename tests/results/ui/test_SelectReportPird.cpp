@@ -235,7 +235,8 @@ TEST_F(SelectReportPirdTest, TranslatedCaptionsKeepTheirObjectNames)
     TfmSelectReportPird form;
     EXPECT_EQ(form.objectName(), QStringLiteral("fmSelectReportPird"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Selection des rapports"));
-    EXPECT_EQ(form.la__Indicators->text(), QStringLiteral("Indicators"));
+    // The Part's English default; the dictionary gives the French.
+    EXPECT_EQ(form.la__Indicators->text(), QStringLiteral("Indicateurs"));
     EXPECT_EQ(form.rgReportType__ReportType_items_1->text(), QStringLiteral("Ecobilan"));
     EXPECT_FALSE(form.bb__ok->isEnabled());
 }
