@@ -98,7 +98,8 @@ QTabWidget *Comparison(TMemTable &table, const QString &prefix, const QString &t
     auto *right = new QVBoxLayout;
     auto *options = new QGroupBox(QStringLiteral("Options d'affichage"), chartTab);
     options->setObjectName(QStringLiteral("gb") + prefix + QStringLiteral("__DisplayOptions"));
-    // Two rows: the charts keep the width of a small screen's page.
+    // Two to a row: beside the selection's long captions, the charts keep
+    // the width of a small screen's page in every language.
     auto *o = new QGridLayout(options);
     c.charts.showValues = Named(new QCheckBox(QStringLiteral("Valeurs numériques"), options),
                                 QStringLiteral("ck") + prefix + QStringLiteral("__ShowValues"));
@@ -115,8 +116,8 @@ QTabWidget *Comparison(TMemTable &table, const QString &prefix, const QString &t
     o->addWidget(c.charts.d3, 0, 1);
     o->addWidget(c.charts.separated, 1, 0);
     o->addWidget(c.charts.stacked, 1, 1);
-    o->addWidget(c.charts.pie, 1, 2);
-    o->setColumnStretch(3, 1);
+    o->addWidget(c.charts.pie, 2, 0);
+    o->setColumnStretch(2, 1);
     right->addWidget(options);
     if (extra)
         right->addWidget(extra);
@@ -189,13 +190,13 @@ TElementsFolderPage::TElementsFolderPage(TComparisonTables &tables, QWidget *par
 
     auto *phases =
         Named(new QGroupBox(QStringLiteral("Cycle de vie"), this), QStringLiteral("gbElemsFolder__Phases"));
-    // Three to a row, as the display options above them.
+    // Two to a row, as the display options above them.
     auto *pl = new QGridLayout(phases);
     auto box = [phases, pl](const char *name, const char *caption) {
         auto *b = Named(new QCheckBox(QString::fromUtf8(caption), phases), QString::fromLatin1(name));
         b->setChecked(true);
         const int n = pl->count();
-        pl->addWidget(b, n / 3, n % 3);
+        pl->addWidget(b, n / 2, n % 2);
         return b;
     };
     ckElemsFolder__Manufacturing = box("ckElemsFolder__Manufacturing", "Fabrication");
@@ -203,7 +204,7 @@ TElementsFolderPage::TElementsFolderPage(TComparisonTables &tables, QWidget *par
     ckElemsFolder__Elimination = box("ckElemsFolder__Elimination", "Elimination");
     ckElemsFolder__Transport = box("ckElemsFolder__Transport", "Transport");
     ckElemsFolder__Total2 = box("ckElemsFolder__Total2", "Total");
-    pl->setColumnStretch(3, 1);
+    pl->setColumnStretch(2, 1);
     // Total mode at start: the phases wait until the total is unticked.
     for (QCheckBox *b : {ckElemsFolder__Manufacturing, ckElemsFolder__Replacement, ckElemsFolder__Elimination,
                          ckElemsFolder__Transport})
