@@ -431,11 +431,6 @@ TEST(SmallScreen, EveryFormFitsASmallLaptop)
     TLayoutCheck check;
     QStringList faults;
     for (const TFormCase &c : RegisteredForms()) {
-        // Still too large for a small screen: the construction editor's
-        // command row needs about 1,070 pixels, its tallest sheet (the
-        // condensation drawing) and its section panel about 700 in height.
-        if (c.Name == QLatin1String("fmEditMaterials"))
-            continue;
         std::unique_ptr<QWidget> form = c.Create(env);
         form->show();
         Settle();

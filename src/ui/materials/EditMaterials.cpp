@@ -38,6 +38,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -192,6 +194,7 @@ TfmEditMaterials::TfmEditMaterials(const TConstructionEditorServices &services)
     setMinimumSize(850, 650);
     InitLCAElement(FLCAElement);
     CreateComponents();
+    OpenAtNeededSize();
     ConnectHandlers();
     FormCreate();
 }
@@ -218,15 +221,30 @@ void TfmEditMaterials::CreateComponents()
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     lay->setMenuBar(MainMenu);
     CreateMenus();
-    lay->addWidget(CreateToolStrip());
 
-    auto *split = new QSplitter(Qt::Vertical, this);
+    // The commands and sheets need more than the dialog's least size (and
+    // than a small laptop's screen is high): they scroll there instead of
+    // being squeezed; Ok and Cancel stay in sight below them.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sbEditBody"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    paEditBody = new QWidget(scroll);
+    paEditBody->setObjectName(QStringLiteral("paEditBody"));
+    auto *body = new QVBoxLayout(paEditBody);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(CreateToolStrip());
+
+    auto *split = new QSplitter(Qt::Vertical, paEditBody);
     split->setObjectName(QStringLiteral("spTopPages"));
     split->addWidget(CreateTopPanel());
     split->addWidget(CreatePages());
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
-    lay->addWidget(split, 1);
+    split->setChildrenCollapsible(false);
+    body->addWidget(split, 1);
+    scroll->setWidget(paEditBody);
+    lay->addWidget(scroll, 1);
     lay->addWidget(CreateBottomPanel());
 
     tmBlinkColor = new QTimer(this);
@@ -234,6 +252,31 @@ void TfmEditMaterials::CreateComponents()
     tmBlinkColor->setInterval(70);
     balInvalidSectionProportion = new TBalloonHint(this, QStringLiteral("balInvalidSectionProportion"));
     balInvalidConstruction = new TBalloonHint(this, QStringLiteral("balInvalidConstruction"));
+}
+
+void TfmEditMaterials::KeepTopPanelHeight()
+{
+    // The splitter above the sheets would give the top panel less than its
+    // controls ask for (its narrow column's texts wrap): it keeps that height.
+    paTop->setMinimumHeight(0);
+    paTop->setMinimumHeight(paTop->sizeHint().height());
+}
+
+void TfmEditMaterials::OpenAtNeededSize()
+{
+    // Sizes are those of the style and fonts the dialog is shown with.
+    ensurePolished();
+    KeepTopPanelHeight();
+    // As large as the controls ask, within the screen: a large screen never
+    // shows the editor squeezed to its least size.
+    QSize want = paEditBody->sizeHint().expandedTo(paEditBody->minimumSizeHint());
+    want.rheight() += MainMenu->sizeHint().height() + paButtonBottom->sizeHint().height();
+    const QMargins m = layout()->contentsMargins();
+    want += QSize(m.left() + m.right(), m.top() + m.bottom() + 2 * layout()->spacing());
+    want = want.expandedTo(minimumSize());
+    if (const QScreen *s = screen())
+        want = want.boundedTo(s->availableGeometry().size());
+    resize(want);
 }
 
 void TfmEditMaterials::CreateActions()
@@ -416,7 +459,8 @@ QWidget *TfmEditMaterials::CreateToolStrip()
     group("la__ConstructionName", QStringLiteral("Nom de la construction"));
     edConstructionName = new QLineEdit(paToolTop);
     edConstructionName->setObjectName(QStringLiteral("edConstructionName"));
-    edConstructionName->setMinimumWidth(180);
+    // It takes the room the strip leaves: the strip fits a small screen.
+    edConstructionName->setMinimumWidth(100);
     row->addWidget(edConstructionName, 1);
     paGreyEnergy = new QWidget(paToolTop);
     paGreyEnergy->setObjectName(QStringLiteral("paGreyEnergy"));
@@ -890,7 +934,10 @@ void TfmEditMaterials::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!FShownOnce) {
         FShownOnce = true;
-        Guarded(this, [this] { FormShow(); });
+        Guarded(this, [this] {
+            FormShow();
+            KeepTopPanelHeight();
+        });
     }
 }
 
@@ -1084,6 +1131,7 @@ void TfmEditMaterials::ShowCalcOptionsInfo()
     QString against;
     AgainstToText(FPirdCalcOpts.OwnerEnvAgainst, against, -1);
     laCalcOpts->setText(type + QLatin1Char('\n') + against);
+    KeepTopPanelHeight();
     ckAutoResistances->setText(FPirdCalcOpts.NormForCalc == TPirdNorm::pirdnorm_SIA
                                    ? QStringLiteral("SIA 180")
                                    : QStringLiteral("EN ISO 6946"));

@@ -312,6 +312,8 @@ class TfmEditMaterials : public QDialog
         *me__MuMax, *me__ThermalCapacity, *me__Resistance;
     QAction *meDisplayGraphicsDetails, *meDisplayCalcDetails;
 
+    // The strip and the sheets, scrolling where the dialog is smaller.
+    QWidget *paEditBody = nullptr;
     QWidget *paToolTop;
     QToolButton *tb__SectionAdd, *tb__SectionDelete, *tb__LayerAdd, *tb__LayerInsert, *tb__LayerEdit,
         *tb__LayerDelete, *tb__LayerProperties, *tb__LayerMoveInter, *tb__LayerMoveExter;
@@ -385,6 +387,8 @@ class TfmEditMaterials : public QDialog
   private:
     friend class TSectionsTreeModel;
     void CreateComponents();
+    void OpenAtNeededSize();
+    void KeepTopPanelHeight();
     void CreateActions();
     void CreateMenus();
     QWidget *CreateToolStrip();
