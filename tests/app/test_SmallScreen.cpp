@@ -574,3 +574,24 @@ const TRegisterScreenshot smallBuildingLCACharts("Small_BuildingLCACharts", [](T
 });
 
 } // namespace
+
+// The other languages' captions are longer or shorter than the French ones:
+// the pages fit the small screen in each of them.
+TEST(SmallScreen, EveryPageFitsASmallLaptopInEachLanguage)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    const QSize keep = form.size();
+    QStringList faults;
+    for (const auto &[lang, name] : {std::pair{1, "de"}, std::pair{2, "en"}, std::pair{3, "it"}}) {
+        form.meOptionsLangAnyClick(lang);
+        Settle();
+        faults += WalkMainWindow(env, SmallScreen, QStringLiteral(" ") + QLatin1String(name));
+    }
+    form.meOptionsLangAnyClick(0);
+    form.resize(keep);
+    Settle();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString();
+}

@@ -226,18 +226,21 @@ TCommentTab::TCommentTab(TEditingPages &pages, QWidget *parent) : QWidget(parent
     edCommentTitle0 = titleRow(QStringLiteral("la__CommentTitle1"), QStringLiteral("Titre 1:"),
                                QStringLiteral("edCommentTitle0"));
     meCommentContain0 = memo(QStringLiteral("meCommentContain0"));
-    auto *buttons = new QHBoxLayout;
+    // Two to a row: in one row their French captions are wider than a
+    // small screen's page.
+    auto *buttons = new QGridLayout;
     const auto button = [this, buttons](const char *name, const QString &caption) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(caption);
-        buttons->addWidget(b);
+        const int n = buttons->count();
+        buttons->addWidget(b, n / 2, n % 2);
         return b;
     };
     bb__loadComm = button("bb__loadComm", QStringLiteral("Retrouver le commentaire par défaut"));
     bb__clearComm = button("bb__clearComm", QStringLiteral("Effacer le commentaire"));
     bb__saveComm = button("bb__saveComm", QStringLiteral("Sauvegarder comme commentaire par défaut"));
-    buttons->addStretch(1);
+    buttons->setColumnStretch(2, 1);
     v->addLayout(buttons);
     edCommentTitle1 = titleRow(QStringLiteral("la__CommentTitle2"), QStringLiteral("Titre 2: "),
                                QStringLiteral("edCommentTitle1"));
