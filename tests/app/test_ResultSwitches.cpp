@@ -28,11 +28,11 @@
 #include "project/PirdProject.h"
 #include "project/PirdTechnical.h"
 #include "project/PirdWindow.h"
+#include "support/OpenedUrls.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -50,15 +50,6 @@
 
 namespace
 {
-
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-  public:
-    QStringList urls;
-  public slots:
-    void open(const QUrl &url) { urls << url.toString(); }
-};
 
 TResultsPages &Results(TScriptedMainForm &form)
 {
@@ -734,10 +725,7 @@ TEST_F(ResultSwitchesInProgram, TheAdvertLinkOpensTheShownAdvertsWebOrMailPageOn
     auto *link = form.findChild<QLabel *>(QStringLiteral("la__AdvertLink"));
     ASSERT_NE(link, nullptr);
     ASSERT_TRUE(link->isVisible());
-    UrlRecorder recorder;
-    const char *schemes[] = {"http", "https", "mailto", "file"};
-    for (const char *scheme : schemes)
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), &recorder, "open");
+    auto recorder = std::make_unique<TOpenedUrls>(QStringList{"http", "https", "mailto", "file"});
     TMemTable &ads = dmTormeli->MatAdverts().taMatAdverts();
     const QString field = QStringLiteral("link_fr");
     const QString shown = ads.FieldByName(field)->AsString();
@@ -756,15 +744,12 @@ TEST_F(ResultSwitchesInProgram, TheAdvertLinkOpensTheShownAdvertsWebOrMailPageOn
         ads.Edit();
         ads.FieldByName(field)->SetAsString(c.link);
         ads.Post();
-        recorder.urls.clear();
+        recorder->urls.clear();
         QTest::mouseClick(link, Qt::LeftButton);
-        EXPECT_EQ(recorder.urls, c.opened);
+        EXPECT_EQ(recorder->urls, c.opened);
     }
-    for (const char *scheme : schemes)
-        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    recorder.reset();
     ads.Edit();
     ads.FieldByName(field)->SetAsString(shown);
     ads.Post();
 }
-
-#include "test_ResultSwitches.moc"

@@ -97,8 +97,7 @@ TfmEnergyVectors::TfmEnergyVectors(QWidget *parent) : QDialog(parent)
         // (a heat pump) but is never negative.
         const double upper = item->column() == 2 ? 100.0 : 100000.0;
         double v = 0;
-        if (!TNumericEdit::TryStrToFloatAnySep(item->text().trimmed(), v) || !std::isfinite(v) || v < 0 ||
-            v > upper) {
+        if (!ReadTypedNumber(item->text(), TFieldRange{0, upper}, v)) {
             // The stored value comes back once the table has finished its
             // edit; the item must not be replaced under its own signal.
             const QString message = TNumericEdit::RefusalMessage(item->text(), 0, upper, false);

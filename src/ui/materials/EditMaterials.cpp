@@ -934,10 +934,7 @@ void TfmEditMaterials::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!FShownOnce) {
         FShownOnce = true;
-        Guarded(this, [this] {
-            FormShow();
-            KeepTopPanelHeight();
-        });
+        Guarded(this, [this] { FormShow(); });
     }
 }
 

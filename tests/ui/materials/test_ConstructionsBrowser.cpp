@@ -10,10 +10,10 @@
 
 #include "materials/MatDBEntries.h"
 #include "materials/MaterialsDB.h"
+#include "support/OpenedUrls.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -102,16 +102,6 @@ TMatSections OneLayer(TMaterialList &list, double thickness)
 }
 
 } // namespace
-
-// Takes the addresses the desktop would open.
-class TUrlReceiver : public QObject
-{
-    Q_OBJECT
-  public:
-    QList<QUrl> *urls = nullptr;
-  public slots:
-    void open(const QUrl &u) { urls->append(u); }
-};
 
 class ConstructionsBrowserTest : public ConsBrowserFixture
 {
@@ -503,25 +493,19 @@ TEST_F(ConstructionsBrowserTest, CatalogueLinksAndWhichOpen)
     EXPECT_EQ(text->toPlainText(), "Fiche technique");
     EXPECT_FALSE(text->isHidden());
 
-    QList<QUrl> opened;
-    TUrlReceiver receiver;
-    receiver.urls = &opened;
-    for (const char *scheme : {"http", "https", "mailto", "ftp", "file"})
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), &receiver, "open");
+    TOpenedUrls opened({"http", "https", "mailto", "ftp", "file"});
     struct Case {
         int row;
         bool opens;
     };
     const Case cases[] = {{0, true}, {1, true}, {3, false}, {4, true}, {5, false}};
     for (const Case &c : cases) {
-        opened.clear();
+        opened.urls.clear();
         links->clearSelection();
         links->topLevelItem(c.row)->setSelected(true);
         form->LinkDoubleClicked();
-        EXPECT_EQ(opened.size(), c.opens ? 1 : 0) << links->topLevelItem(c.row)->text(2).toStdString();
+        EXPECT_EQ(opened.urls.size(), c.opens ? 1 : 0) << links->topLevelItem(c.row)->text(2).toStdString();
     }
-    for (const char *scheme : {"http", "https", "mailto", "ftp", "file"})
-        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
 }
 
 TEST_F(ConstructionsBrowserTest, FailedDownloadKeepsThePicture)
@@ -589,5 +573,3 @@ TEST_F(ConstructionsBrowserTest, ExchangeCommandsWriteTheFocusedConstructionAndR
     EXPECT_TRUE(prompts.Texts(mtError).isEmpty());
     EXPECT_GE(Row(*form, WallA), 0);
 }
-
-#include "test_ConstructionsBrowser.moc"

@@ -3,11 +3,11 @@
 #include "ui/materials/WinDBRessellers.h"
 
 #include "support/MaterialFakes.h"
+#include "support/OpenedUrls.h"
 #include "support/TestSupport.h"
 
 #include "materials/WindowsDB.h"
 
-#include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -18,16 +18,6 @@
 
 namespace
 {
-
-// Receives the links the desktop would open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-  public:
-    QStringList urls;
-  public slots:
-    void open(const QUrl &url) { urls << url.toString(); }
-};
 
 class WinDBRessellers : public ::testing::Test
 {
@@ -74,9 +64,7 @@ TEST_F(WinDBRessellers, PageText)
 
 TEST_F(WinDBRessellers, LinksOpenOnlyWebAndMail)
 {
-    UrlRecorder recorder;
-    for (const char *scheme : {"http", "https", "mailto", "file", "ftp"})
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), &recorder, "open");
+    TOpenedUrls recorder({"http", "https", "mailto", "file", "ftp"});
     struct Case {
         const char *link;
         const char *opened; // empty: nothing
@@ -96,8 +84,6 @@ TEST_F(WinDBRessellers, LinksOpenOnlyWebAndMail)
         form.laHTMLGlobalHotSpotClick(QLatin1String(c.link));
         EXPECT_EQ(recorder.urls, *c.opened ? QStringList{QLatin1String(c.opened)} : QStringList()) << c.link;
     }
-    for (const char *scheme : {"http", "https", "mailto", "file", "ftp"})
-        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     EXPECT_FALSE(form.View()->openLinks());
 }
 
@@ -124,5 +110,3 @@ TEST_F(WinDBRessellers, LogoFollowsThePicture)
     // No producer: nothing is shown (no modal window waits here).
     ShowProducerResellers(nullptr, QStringLiteral("fr"), nullptr);
 }
-
-#include "test_WinDBRessellers.moc"
