@@ -155,9 +155,10 @@ TLCAImpact TLCAEntry::Calc()
 
 void TLCAEntry::MultQuantity(double factor)
 {
+    // Sub-entries count per 1000 units of this entry (a transport's km on a
+    // mass in kg gives tkm): they follow the entry's quantity by themselves.
+    // Scaling them too would count the factor twice.
     quantity *= factor;
-    for (TLCAEntry &s : subdata)
-        s.MultQuantity(factor);
 }
 
 // ---------------------------------------------------------------------------

@@ -55,6 +55,8 @@ struct TLCAEntry {
     // connected reference data module when it holds the item; otherwise
     // they keep their values.
     TLCAImpact Calc();
+    // Scales the entry's quantity; its sub-entries, counted per 1000 units
+    // of it, keep theirs and so follow the entry.
     void MultQuantity(double factor);
     bool operator==(const TLCAEntry &) const = default;
 };

@@ -86,9 +86,14 @@ TEST_F(InventoryFixture, ConcreteExample)
     EXPECT_EQ(inv.entries[0].subdata[0].impact.GWP, 5.0);
     EXPECT_EQ(inv.entries[1].impact, TLCAImpact()) << "unknown id, fresh entry";
 
+    // The lorry's km count per tonne of cement: twice the cement is twice
+    // its tkm through the same distance, and twice every impact.
     inv.MultQuantity(2);
     EXPECT_DOUBLE_EQ(inv.entries[0].quantity, 4);
-    EXPECT_DOUBLE_EQ(inv.entries[0].subdata[0].quantity, 100);
+    EXPECT_DOUBLE_EQ(inv.entries[0].subdata[0].quantity, 50);
+    const TLCAImpact doubled = inv.Calc();
+    EXPECT_DOUBLE_EQ(doubled.GWP, 2 * 1.61);
+    EXPECT_DOUBLE_EQ(doubled.CEDtot, 2 * 16.1);
 }
 
 TEST_F(InventoryFixture, UnknownIdKeepsPreviousUnitData)

@@ -43,6 +43,22 @@ QTableWidget *Grid(QWidget *parent, const char *name, const QStringList &titles)
     g->horizontalHeader()->setStretchLastSection(true);
     return g;
 }
+
+// A leg's distance that is refused: the typed text, and that legs count in
+// whole kilometres within the range.
+QString RefusedDistanceMessage(const QString &typed, const TFieldRange &range)
+{
+    return AppTexts()
+               .Translate(QStringLiteral("NumEditRefused"), QStringLiteral("La valeur « %1 » est refusée."))
+               .arg(typed.trimmed()) +
+           QLatin1Char('\n') +
+           AppTexts()
+               .Translate(
+                   QStringLiteral("msgTransportWholeKm"),
+                   QStringLiteral("Un trajet se compte en kilomètres entiers : entrez un nombre entier "
+                                  "de %1 à %2 km."))
+               .arg(QString::number(range.Lower, 'f', 0), QString::number(range.Upper, 'f', 0));
+}
 } // namespace
 
 Tfm__TransportEditor::Tfm__TransportEditor(QWidget *parent) : QDialog(parent)
@@ -400,9 +416,11 @@ void Tfm__TransportEditor::LegCellEdited(int row, int column)
     const QString typed = item->text();
     double number = 0;
     const bool read = TNumericEdit::TryStrToFloatAnySep(typed, number) && std::isfinite(number);
-    // Legs keep whole kilometres and per cents.
-    const int value = read ? RoundHalfEven(std::clamp(number, range.Lower, range.Upper + 1)) : 0;
-    const bool accepted = read && number >= range.Lower && value <= range.Upper;
+    // Legs keep whole kilometres and per cents: a decimal is refused rather
+    // than rounded behind the user's back.
+    const bool accepted =
+        read && number >= range.Lower && number <= range.Upper && number == std::floor(number);
+    const int value = accepted ? int(number) : 0;
     if (accepted) {
         if (distance)
             SetLegDistance(row, value);
@@ -414,7 +432,8 @@ void Tfm__TransportEditor::LegCellEdited(int row, int column)
     item->setText(mt__Utr.RecordAt(row).AsString(field));
     FFilling = false;
     if (!accepted)
-        ShowUserError(TNumericEdit::RefusalMessage(typed, range.Lower, range.Upper, false));
+        ShowUserError(distance ? RefusedDistanceMessage(typed, range)
+                               : TNumericEdit::RefusalMessage(typed, range.Lower, range.Upper, true));
 }
 
 void Tfm__TransportEditor::SetLegVehicle(int row, const QString &vehicle)

@@ -45,8 +45,9 @@ class Tfm__TransportEditor : public QDialog
     void SetLegDistance(int row, int km);
     void SetLegLoss(int row, int loss);
     // A distance (column 1) or loss (column 2) typed in the legs grid:
-    // stored rounded to the whole number the leg keeps and shown so, or
-    // refused with a message and the stored value shown again.
+    // stored when it is a whole number within its range, else refused with
+    // a message (a distance's says whole kilometres) and the stored value
+    // shown again.
     void LegCellEdited(int row, int column);
 
     void tbSaveClick();

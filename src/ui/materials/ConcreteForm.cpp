@@ -13,6 +13,7 @@
 #include "common/StrUtils.h"
 #include "common/UserPrompts.h"
 #include "common/widgets/Guarded.h"
+#include "common/widgets/WindowSize.h"
 #include "materials/MaterialListUser.h"
 #include "meImpacts/dmLCA.h"
 
@@ -138,7 +139,13 @@ TfmConcrete::TfmConcrete(QWidget *parent, const TConcreteEnvironment &env) : QDi
     LoadTables();
 }
 
-TfmConcrete::~TfmConcrete() = default;
+TfmConcrete::~TfmConcrete()
+{
+    // The boxes lose their focus while the window is taken apart: nothing
+    // is taken from them any more.
+    for (const auto &input : std::as_const(FInputs))
+        input.first->removeEventFilter(this);
+}
 
 void TfmConcrete::BuildUi()
 {
@@ -401,7 +408,7 @@ void TfmConcrete::BuildUi()
             }
         });
     }
-    resize(1180, 640);
+    ResizeWithinScreen(this, QSize(1180, 640));
 }
 
 void TfmConcrete::LoadTables()
@@ -536,14 +543,18 @@ void TfmConcrete::ShowInputMessage()
     laInputMessage->setVisible(!text.isEmpty());
 }
 
-// The controls' values into the current user recipe, posted.
+bool TfmConcrete::RecipeEditable() const
+{
+    return !FLoading && !FGeneric && !kbmRecipes.IsEmpty() &&
+           !kbmRecipes.FieldByName(QStringLiteral("readonly"))->AsBoolean();
+}
+
+// The name and the lists into the current user recipe, posted.
 void TfmConcrete::PostControls()
 {
-    if (FLoading || FGeneric || kbmRecipes.IsEmpty())
+    if (!RecipeEditable())
         return;
     TMemTable &t = kbmRecipes;
-    if (t.FieldByName(QStringLiteral("readonly"))->AsBoolean())
-        return;
     t.Edit();
     t.FieldByName(Concrete::NameFieldOfLang(FEnv.lang))->SetAsString(edName->text());
     if (cb__ConcreteUse->currentIndex() >= 0)
@@ -552,63 +563,93 @@ void TfmConcrete::PostControls()
         t.FieldByName(QStringLiteral("npk"))->SetAsString(cbNpk->currentData().toString());
     if (cbCementType->currentIndex() >= 0)
         t.FieldByName(QStringLiteral("cementType"))->SetAsString(cbCementType->currentData().toString());
-    // A refused text keeps the recipe's value and says why; the box gets
-    // the value back when the user leaves it.
-    FRefusal.clear();
-    for (const auto &[edit, field] : std::as_const(FInputs)) {
-        TMemField *f = t.FieldByName(field);
-        const double maximum = Concrete::InputMaximum(field);
-        if (const std::optional<double> v = Concrete::ReadInput(edit->text(), maximum)) {
-            f->SetAsFloat(*v);
-            continue;
-        }
-        if (!FRefusal.isEmpty())
-            continue;
-        const QString kept = ShowNumber(f->IsNull() ? 0 : f->AsFloat());
-        FRefusal = (std::isfinite(maximum)
-                        ? T("ConcreteInputOutOfRange",
-                            "%field% : « %text% » n'est pas un nombre entre 0 et %max%. La valeur %old% est "
-                            "gardée.")
-                              .replace(QLatin1String("%max%"), ShowNumber(maximum))
-                        : T("ConcreteInputNotPositive",
-                            "%field% : « %text% » n'est pas un nombre positif ou nul. La valeur %old% est "
-                            "gardée."))
-                       .replace(QLatin1String("%field%"), FieldCaption(field))
-                       .replace(QLatin1String("%text%"), edit->text().trimmed())
-                       .replace(QLatin1String("%old%"), kept);
-    }
     t.Post();
-    ShowInputMessage();
     if (QListWidgetItem *item = lbUser->currentItem())
         item->setText(edName->text());
 }
 
+bool TfmConcrete::CommitInput(QLineEdit *edit, const QString &field)
+{
+    if (!RecipeEditable())
+        return true;
+    TMemTable &t = kbmRecipes;
+    const TMemField *stored = t.FieldByName(field);
+    const double before = stored->IsNull() ? 0 : stored->AsFloat();
+    const QString typed = edit->text();
+    if (typed == ShowNumber(before))
+        return true;
+    const double maximum = Concrete::InputMaximum(field);
+    const QString unit = Concrete::InputUnit(field);
+    const std::optional<double> value = Concrete::ReadInput(typed, maximum);
+    // The box shows what the recipe keeps: the value taken, or the one from
+    // before the edit.
+    edit->setText(ShowNumber(value ? *value : before));
+    if (!value) {
+        FRefusal = T("ConcreteInputOutOfRange",
+                     "%field% : « %text% » n'est pas un nombre entre 0 et %max%. La valeur %old% est gardée.")
+                       .replace(QLatin1String("%field%"), FieldCaption(field))
+                       .replace(QLatin1String("%text%"), typed.trimmed())
+                       .replace(QLatin1String("%max%"),
+                                ShowNumber(maximum) +
+                                    (unit == QLatin1String("%") ? QString() : QStringLiteral(" ")) + unit)
+                       .replace(QLatin1String("%old%"), ShowNumber(before));
+        ShowInputMessage();
+        return false;
+    }
+    if (stored->IsNull() || *value != before) {
+        t.Edit();
+        t.FieldByName(field)->SetAsFloat(*value);
+        t.Post();
+    }
+    FRefusal.clear();
+    ShowInputMessage();
+    return true;
+}
+
+bool TfmConcrete::CommitInputs()
+{
+    // The first refusal is the one said, whatever the boxes after it take.
+    QString refusal;
+    for (const auto &[edit, field] : std::as_const(FInputs))
+        if (!CommitInput(edit, field) && refusal.isEmpty())
+            refusal = FRefusal;
+    if (refusal.isEmpty())
+        return true;
+    FRefusal = refusal;
+    ShowInputMessage();
+    return false;
+}
+
 bool TfmConcrete::eventFilter(QObject *watched, QEvent *event)
 {
-    // Leaving a box with a refused text shows the recipe's values again.
-    if (event->type() == QEvent::FocusOut && !FLoading && !FRefusal.isEmpty() &&
-        qobject_cast<QLineEdit *>(watched) != nullptr)
-        Guarded(this, [this] { ShowRecord(); });
-    if (event->type() == QEvent::KeyRelease && !FLoading) {
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (edit != nullptr &&
-            Concrete::KeyPostsEdit(key->key(), key->modifiers().testFlag(Qt::KeypadModifier),
-                                   edit->cursorPosition() == edit->text().size()))
-            Guarded(this, [this] {
-                PostControls();
-                UpdateConcreteControls();
-                UpdateConcreteResults();
-            });
+    // A number is taken when its box is left (or Enter is pressed), never
+    // key by key: typing 99999 passes through 9999, which a limit of 7850
+    // would refuse and leave 999 behind.
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    bool leaves = event->type() == QEvent::FocusOut;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        leaves = key == Qt::Key_Return || key == Qt::Key_Enter;
     }
+    if (edit != nullptr && leaves && !FLoading)
+        for (const auto &[box, field] : std::as_const(FInputs))
+            if (box == edit) {
+                const QString name = field;
+                Guarded(this, [this, edit, name] {
+                    CommitInput(edit, name);
+                    UpdateConcreteControls();
+                    UpdateConcreteResults();
+                });
+                break;
+            }
     return QDialog::eventFilter(watched, event);
 }
 
 void TfmConcrete::SetSteelUnit(int unit)
 {
-    if (!FGeneric && !kbmRecipes.IsEmpty() &&
-        !kbmRecipes.FieldByName(QStringLiteral("readonly"))->AsBoolean()) {
+    if (RecipeEditable()) {
         PostControls();
+        CommitInputs();
         kbmRecipes.Edit();
         kbmRecipes.FieldByName(QStringLiteral("steelunit"))->SetAsInteger(unit);
         kbmRecipes.Post();
@@ -788,9 +829,16 @@ void TfmConcrete::DeleteRecipe()
 
 void TfmConcrete::AddMaterial()
 {
-    // A material never carries a refused value.
+    // A material never carries a refused value: a box still being edited is
+    // taken first, and a refusal is said once before anything is made (the
+    // boxes then show what the recipe kept).
+    CommitInputs();
     if (!FRefusal.isEmpty()) {
-        ShowUserError(FRefusal);
+        const QString refusal = FRefusal;
+        FRefusal.clear();
+        ShowInputMessage();
+        UpdateConcreteResults();
+        ShowUserError(refusal);
         return;
     }
     if (!Concrete::FirstRefusedField(Current()).isEmpty()) {
@@ -800,11 +848,17 @@ void TfmConcrete::AddMaterial()
     TLCAInventory inv = BuildConcreteInventory();
     inv.Calc();
     const TLCAEntry elim = Concrete::CalcEliminationEntry(1);
+    const QStringList values = Concrete::ManufValuesForMaterial(inv, elim.impact);
+    if (!std::isfinite(inv.density) || (values.isEmpty() && inv.density > 0)) {
+        ShowUserError(T("ConcreteNotFinite", "Les impacts de ce béton ne sont pas des nombres finis : aucun "
+                                             "matériau n'en est créé."));
+        return;
+    }
     TSimpleMatEditRec rec;
     rec.Density = std::round(inv.density);
     const QString name = edName->text();
     rec.display = QStringList{name, name, name, name};
-    rec.LCAManufData = Concrete::ManufValuesForMaterial(inv, elim.impact);
+    rec.LCAManufData = values;
     if (EditMaterial)
         EditMaterial(rec);
     else
@@ -813,6 +867,7 @@ void TfmConcrete::AddMaterial()
 
 void TfmConcrete::Report()
 {
+    CommitInputs();
     TLCAInventory inv = BuildConcreteInventory();
     inv.Calc();
     const TLCAEntry elim = Concrete::CalcEliminationEntry(1);
@@ -823,6 +878,7 @@ void TfmConcrete::Report()
 
 void TfmConcrete::SaveOnClose()
 {
+    CommitInputs();
     if (kbmRecipes.State() == TDataSetState::dsEdit || kbmRecipes.State() == TDataSetState::dsInsert)
         kbmRecipes.Post();
     Concrete::SaveRecipes(kbmRecipes, Concrete::UserRecipesFile(FEnv.userFolder));

@@ -95,7 +95,17 @@ class TfmConcrete : public QDialog
     void BuildUi();
     void LoadTables();
     void ShowRecord();
+    // Whether the controls may change the current recipe: an own recipe,
+    // not read-only, outside loading.
+    bool RecipeEditable() const;
+    // The name and the lists into the current own recipe, posted.
     void PostControls();
+    // The number a box holds into its recipe field, posted; a refused text
+    // gives the box back the value from before the edit and says why
+    // (false). A box whose text is the recipe's value changes nothing.
+    bool CommitInput(QLineEdit *edit, const QString &field);
+    // Every number box; false when one was refused.
+    bool CommitInputs();
     // The message under the composition: the refused input, else what the
     // recipe holds that the calculator refuses.
     void ShowInputMessage();

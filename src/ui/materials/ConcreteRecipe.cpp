@@ -10,7 +10,6 @@
 #include <QLocale>
 
 #include <cmath>
-#include <limits>
 #include <qnamespace.h>
 
 namespace Concrete
@@ -263,13 +262,25 @@ QStringList ManufValuesForMaterial(const TLCAInventory &calculated, const TLCAIm
     if (!(d > 0) || !std::isfinite(d))
         return {};
     const TLCAImpact &i = calculated.impact;
-    return {
-        QStringLiteral("NRE=") + InvariantRounded((i.CEDnre / d + e.CEDnre) * 3.6, 2),
-        QStringLiteral("CED=") + InvariantRounded((i.CEDtot / d + e.CEDtot) * 3.6, 2),
-        QStringLiteral("GWP=") + InvariantRounded(i.GWP / d + e.GWP, 3),
-        QStringLiteral("UBP=") + InvariantRounded(i.UBP / d + e.UBP, 0),
-        QStringLiteral("CBIO=") + InvariantRounded(i.Cbio / d + e.Cbio, 3),
+    const struct {
+        const char *abr;
+        double value;
+        int digits;
+    } values[] = {
+        {"NRE=", (i.CEDnre / d + e.CEDnre) * 3.6, 2},
+        {"CED=", (i.CEDtot / d + e.CEDtot) * 3.6, 2},
+        {"GWP=", i.GWP / d + e.GWP, 3},
+        {"UBP=", i.UBP / d + e.UBP, 0},
+        {"CBIO=", i.Cbio / d + e.Cbio, 3},
     };
+    QStringList lines;
+    for (const auto &v : values) {
+        // A material never carries an infinite or undefined value.
+        if (!std::isfinite(v.value))
+            return {};
+        lines << QString::fromLatin1(v.abr) + InvariantRounded(v.value, v.digits);
+    }
+    return lines;
 }
 
 int InventoryPosition(const TLCAEntry &entry)
@@ -384,13 +395,31 @@ std::optional<double> ReadInput(const QString &text, double maximum)
     return v;
 }
 
+namespace
+{
+
+bool IsDistance(const QString &field)
+{
+    return field.startsWith(QLatin1String("lorry_"), Qt::CaseInsensitive) ||
+           field.startsWith(QLatin1String("train_"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 double InputMaximum(const QString &field)
 {
     if (field.compare(QLatin1String("steelKgM3"), Qt::CaseInsensitive) == 0)
         return kSteelDensity;
     if (field.compare(QLatin1String("steelPercentVol"), Qt::CaseInsensitive) == 0)
         return 100;
-    return std::numeric_limits<double>::infinity();
+    return IsDistance(field) ? kMaxDistance : kMaxQuantity;
+}
+
+QString InputUnit(const QString &field)
+{
+    if (field.compare(QLatin1String("steelPercentVol"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("%");
+    return IsDistance(field) ? QStringLiteral("km") : QStringLiteral("kg/m³");
 }
 
 QStringList InputFields()
@@ -416,17 +445,6 @@ QString FirstRefusedField(const TMemTable &recipes)
             return field;
     }
     return {};
-}
-
-bool KeyPostsEdit(int key, bool keypad, bool caretAtEnd)
-{
-    if (!caretAtEnd)
-        return true;
-    if (key == Qt::Key_Comma)
-        return false;
-    if (keypad && (key == Qt::Key_Period || key == Qt::Key_0 || key == Qt::Key_Comma))
-        return false;
-    return true;
 }
 
 } // namespace Concrete

@@ -84,7 +84,7 @@ TLCAEntry CalcEliminationEntry(double quantityKg);
 std::optional<TLCAImpact> PerKgForCodesEditor(const TLCAInventory &calculated);
 // "Créer matériau": manufacture plus the elimination of 1 kg (e), rounded;
 // "NRE=", "CED=", "GWP=", "UBP=", "CBIO=" lines with invariant numbers.
-// Empty at density 0.
+// Empty at density 0, and when a value would not be a finite number.
 QStringList ManufValuesForMaterial(const TLCAInventory &calculated, const TLCAImpact &elimPerKg);
 
 // --- Pie slices (plain data the chart layer draws).
@@ -119,19 +119,20 @@ QList<QPair<QString, QString>> ReportVariables(const TMemTable &recipes, const Q
 // empty box reads 0. Refused (no value): a text that is not a finite
 // number, a number below 0 or above the maximum.
 std::optional<double> ReadInput(const QString &text, double maximum);
-// The highest value a recipe field takes: reinforcing steel fills at most
-// the whole volume (7850 kg/m³, 100 %); quantities and distances have no
-// upper limit.
+// The highest value a recipe field takes, far beyond any real concrete:
+// reinforcing steel fills at most the whole volume (7850 kg/m³, 100 %); a
+// component weighs at most kMaxQuantity kg in 1 m³ (the heaviest concretes
+// weigh some 6000 kg/m³), and travels at most kMaxDistance km by lorry or
+// by train (half the Earth's circumference).
+inline constexpr double kMaxQuantity = 10000;
+inline constexpr double kMaxDistance = 20000;
 double InputMaximum(const QString &field);
+// The unit of a recipe field: "kg/m³", "km" or "%".
+QString InputUnit(const QString &field);
 // The quantity, distance and steel fields of a recipe, in the window's order.
 QStringList InputFields();
 // The first of those fields whose value in the current recipe is refused
 // (a recipe file may hold anything); empty when every value is taken.
 QString FirstRefusedField(const TMemTable &recipes);
-
-// Whether a key released in a quantity edit posts the value now: not while
-// the user is typing the decimal part at the end of the text (comma key,
-// the numeric pad's decimal key or its 0).
-bool KeyPostsEdit(int key, bool keypad, bool caretAtEnd);
 
 } // namespace Concrete

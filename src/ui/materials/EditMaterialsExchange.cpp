@@ -268,11 +268,12 @@ void TfmEditMaterials::ac__ImportConstructionExecute()
         ClearSections(imported);
         return;
     }
-    // One question for the whole replacement: No leaves the editor as it was.
+    // Every section goes: the one question is about the whole construction,
+    // and No leaves the editor as it was.
     if (!FSections.isEmpty() &&
-        AskUser(AppTexts().Translate(QStringLiteral("deleteSection"),
-                                     QStringLiteral("Voulez-vous vraiment effacer la section n°")) +
-                    QString::number(1),
+        AskUser(AppTexts().Translate(QStringLiteral("msgReplaceConstruction"),
+                                     QStringLiteral("Voulez-vous vraiment remplacer toute la construction "
+                                                    "(toutes ses sections) par la construction importée ?")),
                 mtConfirmation, mbYesNo) != mrYes) {
         ClearSections(imported);
         return;

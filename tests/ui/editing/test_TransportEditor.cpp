@@ -68,32 +68,38 @@ TEST_F(TransportEditorTest, ANewLegTakesThirtyKilometresALossOfOneAndTheCurrentV
     EXPECT_FALSE(Editor->Saved());
 }
 
-// The legs keep whole kilometres and per cents: what the cell takes is
-// stored rounded (halves to even, as the program reads transport files)
-// and shown so; what it cannot store is refused with the range and the
-// cell shows the stored value again.
+// The legs keep whole kilometres and per cents: a whole number within the
+// range is stored and shown; anything else, a decimal included, is refused
+// with a message (whole kilometres for a distance) and the cell shows the
+// stored value again.
 TEST_F(TransportEditorTest, TypedDistancesAndLossesAreStoredAsShown)
 {
     ASSERT_TRUE(CategoryWith(1));
     Editor->ChooseMaterial(0);
     Editor->AddLeg();
     const int row = Editor->LegCount() - 1;
+    const char *km = "\nUn trajet se compte en kilomètres entiers : entrez un nombre entier de 0 à 40000 km.";
     const struct {
         int column;
         const char *typed;
         int stored;
-        const char *message;
+        QString message;
     } cases[] = {
-        {1, "12.5", 12, nullptr},
-        {1, "12,5", 12, nullptr},
-        {1, "12.6", 13, nullptr},
-        {1, "abc", 13, "La valeur « abc » est refusée.\nEntrez un nombre de 0 à 40000."},
-        {1, "-3", 13, "La valeur « -3 » est refusée.\nEntrez un nombre de 0 à 40000."},
-        {1, " 250 ", 250, nullptr},
-        {2, "2,4", 2, nullptr},
-        {2, "100", 2, "La valeur « 100 » est refusée.\nEntrez un nombre de 0 à 99."},
-        {2, "-3", 2, "La valeur « -3 » est refusée.\nEntrez un nombre de 0 à 99."},
-        {2, "0", 0, nullptr},
+        {1, "12,5", 30, QString::fromUtf8("La valeur « 12,5 » est refusée.") + QString::fromUtf8(km)},
+        {1, "12.5", 30, QString::fromUtf8("La valeur « 12.5 » est refusée.") + QString::fromUtf8(km)},
+        {1, "12", 12, {}},
+        {1, "13,0", 13, {}},
+        {1, "abc", 13, QString::fromUtf8("La valeur « abc » est refusée.") + QString::fromUtf8(km)},
+        {1, "-3", 13, QString::fromUtf8("La valeur « -3 » est refusée.") + QString::fromUtf8(km)},
+        {1, "40001", 13, QString::fromUtf8("La valeur « 40001 » est refusée.") + QString::fromUtf8(km)},
+        {1, " 250 ", 250, {}},
+        {2, "2,4", 1,
+         QString::fromUtf8("La valeur « 2,4 » est refusée.\nEntrez un nombre entier de 0 à 99.")},
+        {2, "2", 2, {}},
+        {2, "100", 2,
+         QString::fromUtf8("La valeur « 100 » est refusée.\nEntrez un nombre entier de 0 à 99.")},
+        {2, "-3", 2, QString::fromUtf8("La valeur « -3 » est refusée.\nEntrez un nombre entier de 0 à 99.")},
+        {2, "0", 0, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.column << " " << c.typed);
@@ -102,9 +108,9 @@ TEST_F(TransportEditorTest, TypedDistancesAndLossesAreStoredAsShown)
         const QString field = c.column == 1 ? QStringLiteral("Distance") : QStringLiteral("Loss");
         EXPECT_EQ(Editor->mt__Utr.RecordAt(row).AsInteger(field), c.stored);
         EXPECT_EQ(Editor->gdTransports->item(row, c.column)->text(), QString::number(c.stored));
-        if (c.message) {
+        if (!c.message.isEmpty()) {
             ASSERT_EQ(Prompts->Prompts.size(), 1);
-            EXPECT_EQ(Prompts->Prompts[0].Text, QString::fromUtf8(c.message));
+            EXPECT_EQ(Prompts->Prompts[0].Text, c.message);
             EXPECT_EQ(Prompts->Prompts[0].DlgType, mtError);
         } else {
             EXPECT_TRUE(Prompts->Prompts.isEmpty());

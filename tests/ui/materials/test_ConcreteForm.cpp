@@ -1,5 +1,5 @@
 // The concrete calculator's window over the packed sample folder: generic
-// recipes read-only, own recipes made, edited key by key, deleted and kept
+// recipes read-only, own recipes made, edited box by box, deleted and kept
 // in the user file, the results with and without elimination, the colours,
 // "Créer matériau" and the report's hand-over.
 
@@ -111,7 +111,7 @@ TEST_F(ConcreteFormTest, GenericRecipesAreReadOnlyAndEliminationLeavesThePie)
     EXPECT_EQ(results.Title, QStringLiteral("NRE [kWh/m³]"));
 }
 
-TEST_F(ConcreteFormTest, OwnRecipesKeyPostingDeleteAndUserFile)
+TEST_F(ConcreteFormTest, OwnRecipesPostedOnLeavingDeleteAndUserFile)
 {
     {
         TfmConcrete form(nullptr, env);
@@ -124,34 +124,22 @@ TEST_F(ConcreteFormTest, OwnRecipesKeyPostingDeleteAndUserFile)
                          form.Generic().FieldByName("cement")->AsFloat());
         QLineEdit *gravel = form.QuantityEdit(0);
         ASSERT_TRUE(gravel->isEnabled());
+        // What is typed is taken when the box is left, in one post.
         int posts = 0;
         form.User().SetAfterPost([&](TMemTable &) { ++posts; });
-        gravel->setFocus();
-        gravel->clear();
-        QTest::keyClick(gravel, Qt::Key_2);
+        gravel->selectAll();
+        QTest::keyClicks(gravel, "2,5");
+        EXPECT_EQ(posts, 0);
+        EXPECT_DOUBLE_EQ(form.User().FieldByName("gravelRound")->AsFloat(),
+                         form.Generic().FieldByName("gravelRound")->AsFloat());
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(gravel, &out);
         EXPECT_EQ(posts, 1);
-        EXPECT_DOUBLE_EQ(form.User().FieldByName("gravelRound")->AsFloat(), 2);
-        const struct {
-            Qt::Key key;
-            Qt::KeyboardModifiers mods;
-            bool posts;
-        } keys[] = {
-            {Qt::Key_Comma, Qt::NoModifier, false},    // "2," waits
-            {Qt::Key_5, Qt::NoModifier, true},         // "2,5"
-            {Qt::Key_Backspace, Qt::NoModifier, true}, // "2,"
-            {Qt::Key_Backspace, Qt::NoModifier, true}, // "2"
-            {Qt::Key_Period, Qt::KeypadModifier, false}, {Qt::Key_Backspace, Qt::NoModifier, true},
-            {Qt::Key_Period, Qt::NoModifier, true}, // the main period posts at once
-        };
-        for (const auto &k : keys) {
-            const int before = posts;
-            QTest::keyClick(gravel, k.key, k.mods);
-            EXPECT_EQ(posts > before, k.posts) << gravel->text().toStdString();
-        }
-        EXPECT_DOUBLE_EQ(form.User().FieldByName("gravelRound")->AsFloat(), 2);
-        gravel->setText("2,5");
-        QTest::keyClick(gravel, Qt::Key_Shift);
         EXPECT_DOUBLE_EQ(form.User().FieldByName("gravelRound")->AsFloat(), 2.5);
+        EXPECT_EQ(gravel->text(), QStringLiteral("2.5"));
+        // Leaving it again without a change posts nothing.
+        QApplication::sendEvent(gravel, &out);
+        EXPECT_EQ(posts, 1);
 
         // A second recipe, deleted after confirming; the first refused.
         form.NewRecipe();
@@ -226,12 +214,12 @@ TEST_F(ConcreteFormTest, TypedValuesOutsideTheirRangeAreRefusedWithAMessage)
         {"edQ_cement", "cement", "310.5", 310.5, ""},
         {"edQ_cement", "cement", "320,5", 320.5, ""},
         {"edQ_cement", "cement", "", 0, ""},
-        {"edQ_cement", "cement", "abc", -1, "n'est pas un nombre positif ou nul"},
+        {"edQ_cement", "cement", "abc", -1, "n'est pas un nombre entre 0 et 10000 kg/m³"},
         {"edQ_cement", "cement", "-500", -1, "« -500 »"},
         {"edQ_cement", "cement", "1e400", -1, "n'est pas un nombre"},
         {"ed_lorry_cement", "lorry_cement", "-20", -1, "Transport en camion"},
         {"ed_lorry_cement", "lorry_cement", "20", 20, ""},
-        {"edSteelKgM3", "steelKgM3", "8000", -1, "entre 0 et 7850"},
+        {"edSteelKgM3", "steelKgM3", "8000", -1, "entre 0 et 7850 kg/m³"},
         {"edSteelKgM3", "steelKgM3", "120", 120, ""},
     };
     for (const auto &c : cases) {
@@ -241,22 +229,21 @@ TEST_F(ConcreteFormTest, TypedValuesOutsideTheirRangeAreRefusedWithAMessage)
         ASSERT_TRUE(edit->isEnabled()) << c.box;
         const double before = form.User().FieldByName(c.field)->AsFloat();
         edit->setText(QString::fromUtf8(c.typed));
-        QTest::keyClick(edit, Qt::Key_Shift);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(edit, &out);
         EXPECT_DOUBLE_EQ(form.User().FieldByName(c.field)->AsFloat(), c.stored < 0 ? before : c.stored);
         const bool refused = *c.message != 0;
         EXPECT_EQ(!form.InputMessage()->isHidden(), refused);
         if (refused) {
-            EXPECT_TRUE(form.InputMessage()->text().contains(QString::fromUtf8(c.message)))
-                << form.InputMessage()->text().toStdString();
-            // "Créer matériau" does not take what is shown.
+            const QString said = form.InputMessage()->text();
+            EXPECT_TRUE(said.contains(QString::fromUtf8(c.message))) << said.toStdString();
+            // The box shows the value from before the edit again.
+            EXPECT_DOUBLE_EQ(edit->text().toDouble(), before);
+            // "Créer matériau" says the refusal once and makes nothing.
             form.AddMaterial();
             EXPECT_EQ(made, 0);
             ASSERT_FALSE(prompts.Texts(mtError).isEmpty());
-            EXPECT_EQ(prompts.Texts(mtError).last(), form.InputMessage()->text());
-            // Leaving the box shows the kept value again.
-            QFocusEvent out(QEvent::FocusOut);
-            QApplication::sendEvent(edit, &out);
-            EXPECT_DOUBLE_EQ(edit->text().toDouble(), before);
+            EXPECT_EQ(prompts.Texts(mtError).last(), said);
             EXPECT_TRUE(form.InputMessage()->isHidden());
         }
     }

@@ -1,6 +1,6 @@
 // Concrete recipes without a window: recipe to inventory on the shipped
 // reference rows, the values per kg handed on, the recipe files, the pie's
-// slices and the keys that post a quantity.
+// slices.
 
 #include "support/LCATestTables.h"
 #include "support/TestSupport.h"
@@ -121,10 +121,11 @@ TEST_F(ConcreteRecipeTest, RecipeToInventoryTable)
             EXPECT_EQ(inv.entries[i].name, QString::fromLatin1(kComponents[i].field));
         EXPECT_EQ(inv.entries[5].id, "{173BE879-BA05-BEB5-19DF-D3FDF5328E7C}");
         EXPECT_DOUBLE_EQ(inv.entries[0].quantity, 1000 * k);
-        // Transports: the gravel's lorry only (distance scaled too), none at 0 km.
+        // Transports: the gravel's lorry only, none at 0 km. The distance
+        // stays: the tkm follow the (scaled) gravel.
         ASSERT_EQ(inv.entries[0].subdata.size(), 1);
         EXPECT_EQ(inv.entries[0].subdata[0].id, kTransportLorry);
-        EXPECT_DOUBLE_EQ(inv.entries[0].subdata[0].quantity, 20 * k);
+        EXPECT_DOUBLE_EQ(inv.entries[0].subdata[0].quantity, 20);
         EXPECT_TRUE(inv.entries[2].subdata.isEmpty());
         EXPECT_EQ(inv.entries[10].id, QString::fromLatin1(r.base));
         EXPECT_DOUBLE_EQ(inv.entries[10].quantity, k);
@@ -302,22 +303,4 @@ TEST_F(ConcreteRecipeTest, RecipeFileRoundTripAndMissingFiles)
     ASSERT_TRUE(LoadRecipes(back, file));
     EXPECT_FALSE(LoadRecipes(back, tmp.filePath("folder.dat")));
     EXPECT_TRUE(back.IsEmpty());
-}
-
-TEST(ConcreteKeys, DecimalKeysAtTheEndDoNotPost)
-{
-    const struct {
-        int key;
-        bool keypad;
-        bool atEnd;
-        bool posts;
-    } rows[] = {
-        {Qt::Key_Comma, false, true, false}, {Qt::Key_Period, true, true, false},
-        {Qt::Key_0, true, true, false},      {Qt::Key_Period, false, true, true},
-        {Qt::Key_0, false, true, true},      {Qt::Key_2, false, true, true},
-        {Qt::Key_Comma, false, false, true}, {Qt::Key_Period, true, false, true},
-    };
-    for (const auto &r : rows)
-        EXPECT_EQ(KeyPostsEdit(r.key, r.keypad, r.atEnd), r.posts)
-            << r.key << " " << r.keypad << " " << r.atEnd;
 }

@@ -752,7 +752,9 @@ TEST_F(EditorPagesTest, ImportAsksOnceAndNoLeavesTheEditorAsItWas)
     prompts.Answers = {mrNo};
     f->ac__ImportConstruction->trigger();
     EXPECT_EQ(prompts.Prompts.size(), 1);
-    EXPECT_EQ(prompts.Prompts[0].Text, QString::fromUtf8("Voulez-vous vraiment effacer la section n°1"));
+    EXPECT_EQ(prompts.Prompts[0].Text,
+              QString::fromUtf8("Voulez-vous vraiment remplacer toute la construction (toutes ses sections) "
+                                "par la construction importée ?"));
     EXPECT_EQ(ConstructionToStr(f->Sections()), before);
 
     choices.Constructions = {chosen};
