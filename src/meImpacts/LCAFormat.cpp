@@ -389,6 +389,16 @@ int indicatorDigits(TIndPos position)
     return LCADefaultIndicatorDigits;
 }
 
+} // namespace
+
+int IndicatorDigits(TIndPos position)
+{
+    return indicatorDigits(position);
+}
+
+namespace
+{
+
 QChar localeDecimal(const QLocale &locale)
 {
     const QString s = locale.decimalPoint();

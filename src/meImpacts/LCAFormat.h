@@ -60,6 +60,9 @@ class TFloatPattern
     std::vector<TSection> FSections; // one to three
 };
 
+// The decimals the indicator at `position` (1..4) is shown with.
+int IndicatorDigits(TIndPos position);
+
 // The value of the indicator at `position` (1..4) with at most its digits of
 // decimals and no trailing zeros, never with a thousands separator: positive
 // values below 10^-digits and values above 999999 in scientific form, whose

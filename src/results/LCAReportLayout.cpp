@@ -7,6 +7,8 @@
 
 #include "results/ReportChart.h"
 
+#include "meImpacts/LCAFormat.h"
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -19,6 +21,15 @@ constexpr double kWidth = 190; // A4 less the margins
 QString Var(const TReport &r, const char *name)
 {
     return r.Variables.Get(QLatin1String(name)).AsText();
+}
+
+// A figure of the indicator at that position: grouped, with at most the
+// indicator's digits.
+QString FigureFormat(TIndPos position)
+{
+    const int digits = IndicatorDigits(position);
+    return digits > 0 ? QStringLiteral("#,##0.") + QString(digits, QLatin1Char('#'))
+                      : QStringLiteral("#,##0");
 }
 
 bool Is1(const TReport &r, const char *name)
@@ -94,6 +105,14 @@ struct TLayoutState {
     std::vector<TIndColumns> indColumns;
     std::vector<TFieldColumn> fieldColumns;
     std::vector<TReportView *> unitHeadings1, unitHeadings2;
+    // The indicator figures: of the first or second indicator shown
+    // (`which` 1 or 2), or of the indicator at `position` (`which` 0).
+    struct TFigure {
+        TReportView *view = nullptr;
+        int which = 0;
+        TIndPos position = 0;
+    };
+    std::vector<TFigure> figures;
     std::vector<TRenoColumn> renoColumns;
     std::vector<TReportView *> matGuiHeadings;
     std::vector<TReportView *> manufWarnings;
@@ -112,6 +131,8 @@ void IndValues(TLayoutState &st, TReportBand &band, const QString &prefix, const
                          QStringLiteral("#,##0.###"));
     TReportView &b = Num(band, prefix + QStringLiteral("_v2"), x + w + kGutter, y, w - kGutter, h, QString(),
                          QStringLiteral("#,##0.###"));
+    st.figures.push_back({&a, 1, 0});
+    st.figures.push_back({&b, 2, 0});
     st.fieldColumns.push_back({&a, source, 1});
     st.fieldColumns.push_back({&b, source, 2});
     st.indColumns.push_back({&a, &b, w - kGutter, w, models});
@@ -126,6 +147,8 @@ void IndTotals(TLayoutState &st, TReportBand &band, const QString &prefix, const
     TReportView &b = Num(band, prefix + QStringLiteral("_t2"), x + w + kGutter, y, w - kGutter, h,
                          QStringLiteral("[%1]").arg(var2));
     a.Font.Bold = b.Font.Bold = true;
+    st.figures.push_back({&a, 1, 0});
+    st.figures.push_back({&b, 2, 0});
     st.indColumns.push_back({&a, &b, w - kGutter, w, false});
 }
 
@@ -300,8 +323,10 @@ void TdmReportLCA::BuildLCAMinergieECO()
         double ry = 6;
         for (const auto &row : rows) {
             Memo(b, QLatin1String(row[0]) + captionSuffix, 0, ry, 80, 5, QString::fromUtf8(row[1]));
-            Num(b, QStringLiteral("meLimV_%1%2").arg(QLatin1String(row[2]), suffix), 80, ry, 30, 5,
-                QStringLiteral("[%1%2]").arg(QLatin1String(row[2]), suffix), QString());
+            st->figures.push_back(
+                {&Num(b, QStringLiteral("meLimV_%1%2").arg(QLatin1String(row[2]), suffix), 80, ry, 30, 5,
+                      QStringLiteral("[%1%2]").arg(QLatin1String(row[2]), suffix), QString()),
+                 suffix.isEmpty() ? 1 : 2, 0});
             for (int k = 1; k <= 2; ++k)
                 Num(b, QStringLiteral("meLim_%1%2%3").arg(QLatin1String(row[3])).arg(k).arg(suffix),
                     80 + 30 * k, ry, 30, 5,
@@ -503,15 +528,18 @@ void TdmReportLCA::BuildLCAMinergieECO()
         Memo(g, QStringLiteral("meGlobName"), 0, 0, 60, 5, Field(src, "name"));
         Num(g, QStringLiteral("meGlobArea"), 60, 0, 20, 5, Field(src, "area"), QString());
         for (int i = 1; i <= 4; ++i)
-            Num(g, QStringLiteral("meGlobImp%1").arg(i), 80 + 27.5 * (i - 1), 0, 27.5, 5,
-                QStringLiteral("[%1.\"imp%2\"]").arg(src).arg(i), QStringLiteral("#,##0.#"));
+            st->figures.push_back({&Num(g, QStringLiteral("meGlobImp%1").arg(i), 80 + 27.5 * (i - 1), 0, 27.5,
+                                        5, QStringLiteral("[%1.\"imp%2\"]").arg(src).arg(i)),
+                                   0, TIndPos(i)});
         TReportBand &gf = g.AddFooter(QStringLiteral("baGlobalResultsFooter"), 6);
         Memo(gf, QStringLiteral("me__LCArep_Total__G"), 0, 0, 60, 5, QStringLiteral("Total"), 8, true);
-        for (int i = 1; i <= 4; ++i)
+        for (int i = 1; i <= 4; ++i) {
             // Grouped as the rows above it are.
-            Num(gf, QStringLiteral("meGlobTot%1").arg(i), 80 + 27.5 * (i - 1), 0, 27.5, 5,
-                QStringLiteral("[imptotal_%1]").arg(i), QStringLiteral("%2.1n"))
-                .Font.Bold = true;
+            TReportView &total = Num(gf, QStringLiteral("meGlobTot%1").arg(i), 80 + 27.5 * (i - 1), 0, 27.5,
+                                     5, QStringLiteral("[imptotal_%1]").arg(i));
+            total.Font.Bold = true;
+            st->figures.push_back({&total, 0, TIndPos(i)});
+        }
     }
     TReportBand &detHead = r.AddData(QStringLiteral("baDetailedHeading"), 8, QString());
     Memo(detHead, QStringLiteral("me__LCArep_DetailedRes"), 0, 1, kWidth, 6,
@@ -835,6 +863,13 @@ void TdmReportLCA::BuildLCAMinergieECO()
         for (const auto &c : st->fieldColumns)
             c.view->Text = QStringLiteral("[%1.\"%2\"]")
                                .arg(c.source, Var(rep, c.which == 1 ? "INDfield1" : "INDfield2"));
+        // Every figure at the digits of its indicator, so that the rows of
+        // a table add up to its total as far as they are printed.
+        for (const auto &f : st->figures) {
+            const TIndPos pos =
+                f.which == 0 ? f.position : Var(rep, f.which == 1 ? "INDfield1" : "INDfield2").mid(3).toInt();
+            f.view->DisplayFormat = FigureFormat(pos);
+        }
         // 6
         SetBand(rep, "baLimits", (lim1 || lim2) && !isMECOSNBS);
         SetBand(rep, "baLimits1", lim1);

@@ -45,9 +45,11 @@ QString Num(qint64 value)
     return QString::number(value);
 }
 
+// A catalogue product has no layers: the work brings it whole.
 bool InRenovationZoneWithoutWork(const TLCAElement &element, bool renovation)
 {
-    return renovation && element.input.isRenoZone && !ElementHasRenovatedLayer(element);
+    return renovation && element.input.isRenoZone && element.input.typ != TLCAElementType::LCABTK &&
+           !ElementHasRenovatedLayer(element);
 }
 
 } // namespace
@@ -187,11 +189,22 @@ QString TLCAReportXmlWriter::TrNM(const QString &ident, const QString &french) c
     return dmLCA->TranslateNM(ident, french);
 }
 
+QString TLCAReportXmlWriter::FigureText(TIndPos pos, double value, double divisor) const
+{
+    if (divisor == 0)
+        return Dash();
+    if (!FContext.printedFigures) {
+        QString text;
+        FormatIndicatorValueDot(pos, text, value / divisor);
+        return text;
+    }
+    return FormatFloatPattern(QStringLiteral("0.") + QString(IndicatorDigits(pos), QLatin1Char('#')),
+                              value / divisor, QLatin1Char('.'), QChar(0));
+}
+
 QString TLCAReportXmlWriter::ImpactText(const TLCAImpacts &impacts, TIndPos pos) const
 {
-    QString text;
-    FormatImpactDot(impacts, pos, text, FState->divisor);
-    return text;
+    return FigureText(pos, impacts[pos], FState->divisor);
 }
 
 void TLCAReportXmlWriter::SetImpactAttrs(XmlElement &e, const TLCAImpacts &impacts, bool all) const
@@ -409,9 +422,7 @@ void TLCAReportXmlWriter::WriteResults(XmlElement &root)
         const auto limit = [&](double stored) {
             if (stored == 0)
                 return Dash();
-            QString text;
-            FormatIndicatorValueDot(p, text, stored * s.limitFactor);
-            return text;
+            return FigureText(p, stored * s.limitFactor);
         };
         const QString &ind = s.Ind(p);
         AddText(results, QStringLiteral("limit1_") + ind, limit(l.mat.L1 + l.expl.L1));
@@ -440,11 +451,13 @@ void TLCAReportXmlWriter::WriteElements(XmlElement &root)
         int internal;  // windows and doors: 0 not internal, 1 internal, -1 either
         bool zoneless; // zone category 0 instead of any other
     };
+    // A catalogue product is listed where the totals count it: with the
+    // walls of the envelope, or outside any zone.
     static const TGroup groups[] = {
-        {"envelopes", {T::LCAWall, T::LCARoof, T::LCAFloor, T::LCAWindow, T::LCADoor}, 0, false},
+        {"envelopes", {T::LCAWall, T::LCARoof, T::LCAFloor, T::LCAWindow, T::LCADoor, T::LCABTK}, 0, false},
         {"internalWalls", {T::LCAWindow, T::LCADoor, T::LCAIntWall}, 1, false},
         {"internalFloors", {T::LCAIntFloor}, -1, false},
-        {"nhElements", TLCAElementTypes::All() - TLCAElementTypes{T::LCABTK}, -1, true},
+        {"nhElements", TLCAElementTypes::All(), -1, true},
     };
     const int groupCount = s.quick ? 1 : 4;
     for (int g = 0; g < groupCount; ++g) {
@@ -475,7 +488,13 @@ void TLCAReportXmlWriter::WriteElements(XmlElement &root)
 
 void TLCAReportXmlWriter::WriteElementRow(XmlElement &row, int index, const TLCAElement &element)
 {
-    row.addAttribute(QStringLiteral("name"), element.input.name);
+    // An element whose figures are missing says so beside its name, so
+    // that its zeros are not read as its impacts.
+    row.addAttribute(QStringLiteral("name"), element.input.noImpactData
+                                                 ? element.input.name + QStringLiteral(" – ") +
+                                                       Tr(QStringLiteral("LCAElemNotComputed"),
+                                                          QStringLiteral("non calculé (pas de données LCA)"))
+                                                 : element.input.name);
     row.addAttribute(QStringLiteral("area"), FloatToStrInv(element.input.nb * element.input.area));
     row.addAttribute(QStringLiteral("idModel"), FState->ids.value(index));
     SetImpactAttrs(row, element.output.impTotal, FFull);
@@ -735,11 +754,8 @@ void TLCAReportXmlWriter::WriteModel(XmlElement &group, const QString &id, const
             mat.addAttribute(QStringLiteral("isMaterialsDB"), Flag(li.isMatDBManuf || li.isMatDBUser));
             if (FFull) {
                 const TLCAImpacts perElement = DivideImpacts(layer.output.impTotal, in.nb * in.area);
-                for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
-                    QString text;
-                    FormatImpactDot(perElement, p, text, layerDivisor);
-                    mat.addAttribute(s.Ind(p), text);
-                }
+                for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+                    mat.addAttribute(s.Ind(p), FigureText(p, perElement[p], layerDivisor));
             }
         }
     }

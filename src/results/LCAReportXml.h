@@ -32,6 +32,12 @@ struct TLCAReportXmlContext {
     // Shows "problem in bld parameters" and "problem in element " + n; the
     // program's error prompt when empty.
     std::function<void(const QString &)> showMessage;
+    // The document the printed report is filled from: every indicator
+    // figure is the engine's value rounded to its indicator's digits, in
+    // fixed form. Otherwise (the document as kept and exchanged) figures
+    // above 999999 and below the indicator's last digit take the short
+    // exponent form, three significant digits.
+    bool printedFigures = false;
 };
 
 // The document as XML text. `unitType` is the report unit: 0 per m² and
@@ -93,6 +99,8 @@ class TLCAReportXmlWriter
     // the report divisor.
     void SetImpactAttrs(XmlElement &e, const TLCAImpacts &impacts, bool all) const;
     QString ImpactText(const TLCAImpacts &impacts, TIndPos pos) const;
+    // One indicator figure in the document's form; "-" for a divisor of 0.
+    QString FigureText(TIndPos pos, double value, double divisor = 1) const;
     QString Tr(const QString &ident, const QString &french = QString()) const;
     QString TrNM(const QString &ident, const QString &french = QString()) const;
 

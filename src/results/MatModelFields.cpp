@@ -206,14 +206,21 @@ QString TMatModels::MeteoText(const TPirdCalcOptions &o) const
         return QString();
     double altitude = o.StationAltitude;
     double difference = 0;
-    if (o.Humref.compare(QStringLiteral("RT2005"), Qt::CaseInsensitive) == 0)
+    bool building = false;
+    if (o.Humref.compare(QStringLiteral("RT2005"), Qt::CaseInsensitive) == 0) {
         altitude = o.BldAltitude;
-    else if (o.CorrectMeteoWithAlt && !o.DefaultAltitude) {
+        building = true;
+    } else if (o.CorrectMeteoWithAlt && !o.DefaultAltitude) {
         altitude = o.BldAltitude;
         difference = o.BldAltitude - o.StationAltitude;
+        building = true;
     }
-    QString text = PirdClimate().DisplayNameWithCountry(o.meteo) + QStringLiteral(", ") +
-                   AppTexts().TranslateNM(QStringLiteral("Altitude"), QStringLiteral("Altitude")) +
+    // The label names the altitude printed: the building's or the station's.
+    const QString label =
+        building ? AppTexts().TranslateNM(QStringLiteral("Altitude"), QStringLiteral("Altitude de l'ouvrage"))
+                 : AppTexts().Translate(QStringLiteral("StationAltitude"),
+                                        QStringLiteral("Altitude de la station"));
+    QString text = PirdClimate().DisplayNameWithCountry(o.meteo) + QStringLiteral(", ") + label.trimmed() +
                    QStringLiteral(": ") + TdmTormeli::RoundedFloatToStr(altitude, 3) + QStringLiteral(" m");
     if (difference != 0)
         text += QStringLiteral(" (") + (difference > 0 ? QStringLiteral("+") : QString()) +

@@ -310,16 +310,17 @@ bool TdmReportLCA::UseTwoIndicators(TLCANorm norm, TLCACalcVersion calcVersion, 
 
 void TdmReportLCA::ShowReport(const QString &xmlString, bool full, TIndPos indpos1, TIndPos indpos2,
                               int unitType, bool showAllTotals, bool showLimits, TLCANorm norm,
-                              const TLCACalcOptions &opts)
+                              const TLCACalcOptions &opts, const QString &printedXml)
 {
     EmptyReportTables();
     FComposite.Clear();
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(xmlString);
+    const QString &printed = printedXml.isEmpty() ? xmlString : printedXml;
     try {
-        FDatasets.Load(xmlString);
-        FillLCAReport(*FLCAMinergieECO, xmlString, full, indpos1, indpos2, unitType, showAllTotals,
-                      showLimits, norm, opts);
+        FDatasets.Load(printed);
+        FillLCAReport(*FLCAMinergieECO, printed, full, indpos1, indpos2, unitType, showAllTotals, showLimits,
+                      norm, opts);
         AddToCompositeReport(FComposite, *FLCAMinergieECO, false);
         FComposite.Name = FLCAMinergieECO->ReportName;
         ::ShowReport(FComposite);

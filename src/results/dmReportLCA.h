@@ -50,9 +50,14 @@ class TdmReportLCA : public QObject
     explicit TdmReportLCA(QObject *parent = nullptr);
     ~TdmReportLCA() override;
 
-    // Fills the project report and previews it from the composite.
+    // Fills the project report and previews it from the composite; the
+    // document goes to the clipboard. The pages are filled from
+    // `printedXml`, the same document written with its printed figures
+    // (TLCAReportXmlContext::printedFigures), or from the document itself
+    // when that is empty.
     void ShowReport(const QString &xmlString, bool full, TIndPos indpos1, TIndPos indpos2, int unitType,
-                    bool showAllTotals, bool showLimits, TLCANorm norm, const TLCACalcOptions &opts);
+                    bool showAllTotals, bool showLimits, TLCANorm norm, const TLCACalcOptions &opts,
+                    const QString &printedXml = QString());
     // Fills and prepares frLCAMinergieECO into Prepared() without showing it.
     void PrepareReport(const QString &xmlString, bool full, TIndPos indpos1, TIndPos indpos2, int unitType,
                        bool showAllTotals, bool showLimits, TLCANorm norm, const TLCACalcOptions &opts);

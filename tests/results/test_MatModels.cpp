@@ -396,7 +396,7 @@ TEST_F(MatModelsTest, FieldsByName)
         {&model, "Display", "Façade"},
         {&model, "id", 1},
         {&model, "NoSuchField", ""},
-        {&model, "Meteo", "Genève (CH), Altitude: 420 m"},
+        {&model, "Meteo", "Genève (CH), Altitude de la station: 420 m"},
         {&model, "ori16", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
         {&model, "showCondensationAnal", 1},
         {&model, "isDoor", 0},
@@ -469,10 +469,11 @@ TEST_F(MatModelsTest, MeteoAndSurfaceWarnings)
         QString expected;
     };
     const Case cases[] = {
-        {"RT2005", true, false, "Genève (CH), Altitude: 800 m"},
-        {"SIA", true, false, "Genève (CH), Altitude: 800 m (+380 m)"},
-        {"SIA", true, true, "Genève (CH), Altitude: 420 m"},
-        {"SIA", false, false, "Genève (CH), Altitude: 420 m"},
+        // The label names the altitude printed: the building's or the station's.
+        {"RT2005", true, false, "Genève (CH), Altitude de l'ouvrage: 800 m"},
+        {"SIA", true, false, "Genève (CH), Altitude de l'ouvrage: 800 m (+380 m)"},
+        {"SIA", true, true, "Genève (CH), Altitude de la station: 420 m"},
+        {"SIA", false, false, "Genève (CH), Altitude de la station: 420 m"},
     };
     for (const Case &c : cases) {
         TPirdCalcOptions o = wall;

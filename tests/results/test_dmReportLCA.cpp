@@ -611,7 +611,8 @@ TEST_F(ReportLCATest, SmallThingsAReaderSees)
               QStringList{QStringLiteral("Résultat")});
     EXPECT_EQ(PrintedTexts(module->Prepared(), QStringLiteral("me__LCArep_Result__E2")),
               QStringList{QStringLiteral("Résultat")});
-    EXPECT_EQ(PrimitiveText(first("meGlobTot4"), 1, 1), QStringLiteral("6,570,000.0"));
+    // UBP has no decimals: nor has its total.
+    EXPECT_EQ(PrimitiveText(first("meGlobTot4"), 1, 1), QStringLiteral("6,570,000"));
     const TReportPrimitive pct = first("baModWindowFrame_pct");
     ASSERT_FALSE(PrimitiveText(pct, 1, 1).isEmpty());
     EXPECT_LE(pct.Rect.right() + 1, first("baModWindowFrame_gui").Rect.left());

@@ -14,7 +14,15 @@ QString TProgramReportEngine::LCABuildingToReportXML(const TLCABuilding &buildin
                                                      const TLCACalcOptions &options, int unitType, int flag,
                                                      int language, int indicator)
 {
-    return ::LCABuildingToReportXML(building, norm, options, indicator, language, flag != 0, unitType);
+    FDocument = ::LCABuildingToReportXML(building, norm, options, indicator, language, flag != 0, unitType);
+    // Above 999999 the kept document has three significant digits: a
+    // report printed from it shows totals its rows do not add up to.
+    TLCAReportXmlContext printed;
+    printed.printedFigures = true;
+    printed.showMessage = [](const QString &) {}; // told once, by the first writing
+    FPrintedDocument =
+        ::LCABuildingToReportXML(building, norm, options, indicator, language, flag != 0, unitType, printed);
+    return FDocument;
 }
 
 void TProgramReportEngine::ShowBitmapReport(const TBitmapReportRow &row)
@@ -43,7 +51,11 @@ void TProgramReportEngine::ShowLCAReport(const QString &xml, bool full, int indp
 {
     if (!dmReportLCA)
         throw EReportError(QStringLiteral("The LCA report module is not there."));
-    dmReportLCA->ShowReport(xml, full, indpos1, indpos2, unitType, showAllTotals, showLimits, norm, options);
+    const QString printed = xml == FDocument ? FPrintedDocument : QString();
+    FDocument.clear();
+    FPrintedDocument.clear();
+    dmReportLCA->ShowReport(xml, full, indpos1, indpos2, unitType, showAllTotals, showLimits, norm, options,
+                            printed);
 }
 
 void TProgramReportEngine::ShowLCAElementReport(const QString &xml)

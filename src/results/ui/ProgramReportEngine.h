@@ -14,6 +14,9 @@
 class TProgramReportEngine : public IReportEngine
 {
   public:
+    // The document as it is kept and exchanged (on the clipboard); the
+    // report of that document is printed from the same document written
+    // with the engine's figures at their indicator's digits.
     QString LCABuildingToReportXML(const TLCABuilding &building, TLCANorm norm,
                                    const TLCACalcOptions &options, int unitType, int flag, int language,
                                    int indicator) override;
@@ -27,6 +30,10 @@ class TProgramReportEngine : public IReportEngine
                        bool showAllTotals, bool showLimits, TLCANorm norm,
                        const TLCACalcOptions &options) override;
     void ShowLCAElementReport(const QString &xml) override;
+
+  private:
+    // The last document written and its printed form.
+    QString FDocument, FPrintedDocument;
 };
 
 // The program's LCA report module (dmReportLCA) for its lifetime, known to
