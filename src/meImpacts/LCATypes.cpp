@@ -244,6 +244,7 @@ void InitLCAElement(TLCAElement &el)
     in.slope = 0;
     in.against = TLCAAgainst::LCAagExt;
     InitLCAPhasesOutput(in.impactsBTK);
+    in.noImpactData = false;
     in.parentZoneCateg = 0;
     // isRenoZone and internal are kept.
     InitIEl(el.info);

@@ -777,6 +777,9 @@ struct TLCAElementInput {
     bool isRenoZone = false;
     int parentZoneCateg = 0; // zone category of the element; 0 when none
     bool internal = false;
+    // An LCABTK element whose product declares no impacts: it counts as
+    // nothing, and what shows it says that it is not computed.
+    bool noImpactData = false;
     bool operator==(const TLCAElementInput &) const = default;
 };
 

@@ -1,11 +1,13 @@
 #include "project/PirdItem.h"
 
+#include "common/AppTexts.h"
 #include "common/StrUtils.h"
 #include "materials/Construction.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MatDBShared.h"
 #include "materials/MaterialList.h"
 #include "meImpacts/LCACalc.h"
+#include "meImpacts/LCAResults.h"
 #include "project/ElementXml.h"
 #include "project/PirdGroup.h"
 #include "project/PirdProject.h"
@@ -473,8 +475,17 @@ bool TPirdItem::IsReadyForCalculus(QString &message)
 {
     message.clear();
     bool ok = true;
-    if (ProjectHost().IsLCA())
+    if (ProjectHost().IsLCA()) {
         ok = AddCalcErrorText(area > 0, QStringLiteral("Area"), message) && ok;
+        // The building's totals would leave such an element out.
+        if (ProductLacksLCAData()) {
+            if (!message.isEmpty())
+                message += QStringLiteral("<br>");
+            message += AppTexts().Translate(QStringLiteral("LCAWallSineBTKData"),
+                                            QStringLiteral("La construction ne contient pas de données LCA"));
+            ok = false;
+        }
+    }
     if (ProjectHost().IsPHB())
         ok = AddCalcErrorText(IsInternal || IsDoor || FSelectedGroup, QStringLiteral("SelectedGroup"),
                               message) &&
@@ -596,13 +607,17 @@ void RegisterPirdItemFactory()
 void TPirdItem::FillLCA(TLCAElement &element)
 {
     const std::unique_ptr<TConstruction> construction = GetConstruction();
-    if (construction)
+    if (construction) {
         FillLCA(element, *construction);
-    else
+    } else if (GetVariation()) {
+        QString errors; // the element's readiness says what is missing
+        FillProductLCA(element, errors);
+    } else {
         InitLCAElement(element);
+    }
 }
 
-void TPirdItem::FillLCA(TLCAElement &element, TConstruction &construction)
+void TPirdItem::FillLCAHead(TLCAElement &element) const
 {
     InitLCAElement(element);
     TPirdProject *project = Project();
@@ -616,8 +631,42 @@ void TPirdItem::FillLCA(TLCAElement &element, TConstruction &construction)
     element.input.typ = LCAElementType();
     // With building physics on, GetAgainst already answers from the situation.
     element.input.against = GetAgainst();
+}
+
+void TPirdItem::FillLCA(TLCAElement &element, TConstruction &construction)
+{
+    FillLCAHead(element);
     QString errors; // the building calculation reports missing materials itself
     construction.FillLCA(element, Getcalcoptions(), ProjectHost().LCAGetCalcVersion(), errors);
+}
+
+bool TPirdItem::FillProductLCA(TLCAElement &element, QString &errors)
+{
+    FillLCAHead(element);
+    auto *product = dynamic_cast<TBTKMaterialDB *>(GetMatDB());
+    const TMaterialList *list = ProjectHost().MaterialList();
+    if (!product || !list)
+        return false;
+    if (!list->FillLCAFromElem(element, 2, errors, ProjectHost().LCAGetCalcVersion(), Getcalcoptions(),
+                               product->id, FConsOrVariationId)) {
+        element.input.typ = TLCAElementType::LCABTK;
+        element.input.noImpactData = true;
+        return false;
+    }
+    // The manufacturer declares per m² of element; the record carries the
+    // whole element's, as the calculation and the pages read it.
+    const double factor = element.input.nb * element.input.area;
+    TLCAPhasesOutput &given = element.input.impactsBTK;
+    for (TLCAImpacts *phase : {&given.impManufacturing, &given.impTransport, &given.impReplacement,
+                               &given.impElimination, &given.impTotal})
+        *phase = ScaleImpacts(*phase, factor);
+    return true;
+}
+
+bool TPirdItem::ProductLacksLCAData()
+{
+    const TOMatdb_variation *variation = GetVariation();
+    return variation && !variation->GetLCIAInfo();
 }
 
 bool TPirdItem::CalcLCA(TLCAElement &element)
@@ -627,10 +676,23 @@ bool TPirdItem::CalcLCA(TLCAElement &element)
         TPirdProject *project = Project();
         if (!project)
             return false;
-        const TLCAWorkType work =
-            project->ProjectType == TPirdProjectType::prjRenov ? TLCAWorkType::wtRenov : TLCAWorkType::wtNew;
-        CalcElementLCA(element, project->bls(), work, element.output, project->LCACalcOpts,
-                       project->LCACalcNorm);
+        if (element.input.typ == TLCAElementType::LCABTK && element.sections.isEmpty()) {
+            // A product's declared impacts stand as they are, as in the
+            // building's calculation.
+            const TLCAPhasesOutput &given = element.input.impactsBTK;
+            element.output = TLCAMatOutput();
+            element.output.impManufacturing = given.impManufacturing;
+            element.output.impTransport = given.impTransport;
+            element.output.impReplacement = given.impReplacement;
+            element.output.impElimination = given.impElimination;
+            element.output.impTotal = given.impTotal;
+        } else {
+            const TLCAWorkType work = project->ProjectType == TPirdProjectType::prjRenov
+                                          ? TLCAWorkType::wtRenov
+                                          : TLCAWorkType::wtNew;
+            CalcElementLCA(element, project->bls(), work, element.output, project->LCACalcOpts,
+                           project->LCACalcNorm);
+        }
         Impacts = element.output;
         return true;
     } catch (const std::exception &) {

@@ -160,12 +160,21 @@ class TPirdItem : public TPirdElem
     }
 
     // The element as an LCA record: the head from the element, sections and
-    // layers from its construction. Without a construction entry (none, or
-    // a catalogue entry) the record stays as initialised.
+    // layers from its construction, or the impacts its catalogue product
+    // declares (FillProductLCA). Without an entry the record stays as
+    // initialised.
     void FillLCA(TLCAElement &element);
     // The same from the entry's construction built by the caller, who needs
     // it too: building one parses the whole construction text.
     void FillLCA(TLCAElement &element, TConstruction &construction);
+    // An element bound to a catalogue product: an LCABTK record whose
+    // impacts are the manufacturer's per m² times the area. A product
+    // without manufacturer data gives a record marked noImpactData and a
+    // line naming the element in errors; the result is then false.
+    bool FillProductLCA(TLCAElement &element, QString &errors);
+    // True when the element is bound to a catalogue variation that declares
+    // no impacts: it cannot be computed.
+    bool ProductLacksLCAData();
     // FillLCA, then the record alone; the result goes to Impacts. False
     // (Impacts unchanged) when that raised or without a project.
     bool CalcLCA(TLCAElement &element);
@@ -191,6 +200,8 @@ class TPirdItem : public TPirdElem
 
   private:
     void Apply(const QStringList &list);
+    // InitLCAElement, then the record's head from the element.
+    void FillLCAHead(TLCAElement &element) const;
 
     QString FConsOrVariationId;
     TLCAAgainst FAgainst = TLCAAgainst::LCAagExt;

@@ -201,7 +201,8 @@ class TPirdProject : public TPirdElem
     // ---- LCA of the whole project (PirdProjectLCA.cpp) ----
     // Fills a building record from the model; without argument LCABuilding.
     // Preparatory-work entries whose factor is no number are left out and
-    // named in LCAFillErrors.
+    // named in LCAFillErrors, as are the catalogue products that declare no
+    // impacts (they stay in the record, marked noImpactData).
     void FillLCA(TLCABuilding &building);
     void FillLCA() { FillLCA(LCABuilding); }
     // Empties the list and appends one record per calculable element.
@@ -222,7 +223,8 @@ class TPirdProject : public TPirdElem
     TPirdStatus StatusElemsEnv() const;
     TPirdStatus StatusElemsZNH() const;
     TPirdStatus StatusElemsInt() const;
-    // One line per preparatory-work entry the last FillLCA left out.
+    // One line per preparatory-work entry the last FillLCA left out and per
+    // element it could not compute.
     QString LCAFillErrors;
 
     // The engine that computes a filled building record; tests put a

@@ -4,6 +4,7 @@
 
 #include "project/PirdProject.h"
 
+#include "common/AppTexts.h"
 #include "common/StrUtils.h"
 #include "materials/Construction.h"
 #include "meImpacts/LCACalc.h"
@@ -72,13 +73,22 @@ void TPirdProject::FillLCAElems(TLCAElements &elements, bool renovationMode)
             auto *item = dynamic_cast<TPirdItem *>(e);
             if (!item)
                 break;
-            // Catalogue products and constructions left as they are in a
-            // renovation have no layers to count.
-            const std::unique_ptr<TConstruction> construction = item->GetConstruction();
-            if (!construction || TPirdItem::GetNbRenovatedLayers(*construction) == 0)
-                break;
             TLCAElement element;
-            item->FillLCA(element, *construction);
+            if (const std::unique_ptr<TConstruction> construction = item->GetConstruction()) {
+                // A construction left as it is in a renovation has no layer
+                // to count.
+                if (TPirdItem::GetNbRenovatedLayers(*construction) == 0)
+                    break;
+                item->FillLCA(element, *construction);
+            } else if (item->GetVariation()) {
+                // A catalogue product counts with the impacts its maker
+                // declares; one without them stays in the record, marked,
+                // so that the results say it is not computed.
+                QString errors;
+                item->FillProductLCA(element, errors);
+            } else {
+                break;
+            }
             elements.append(element);
             break;
         }
@@ -149,9 +159,16 @@ void TPirdProject::FillLCA(TLCABuilding &building)
     AddPrepWorks(PrepWorkShoring, in.prepworks, errors);
     AddPrepWorks(PrepWorkPiles, in.prepworks, errors);
     AddPrepWorks(PrepWorkWaterPumping, in.prepworks, errors);
-    LCAFillErrors = errors.join(QStringLiteral("\r\n"));
 
     FillLCAElems(building.elements, renov);
+    for (const TLCAElement &element : std::as_const(building.elements))
+        if (element.input.noImpactData)
+            errors << (element.input.name.isEmpty() ? QStringLiteral("construction") : element.input.name) +
+                          QStringLiteral(": ") +
+                          AppTexts().Translate(
+                              QStringLiteral("LCAWallSineBTKData"),
+                              QStringLiteral("La construction ne contient pas de données LCA"));
+    LCAFillErrors = errors.join(QStringLiteral("\r\n"));
 
     if (host.IsBLD()) {
         const TLCANorm norm = host.LCAGetCalcNorm();

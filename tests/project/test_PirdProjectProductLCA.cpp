@@ -1,0 +1,192 @@
+// Elements bound to a catalogue product in the building's LCA: the impacts
+// the manufacturer declares count per m² of the element; a product without
+// them stays in the building record, marked, and the project says why it
+// is not ready.
+
+#include "support/FakeProjectHost.h"
+#include "support/TestSupport.h"
+
+#include "materials/MaterialList.h"
+#include "meImpacts/LCAIndicatorSource.h"
+#include "project/PirdItem.h"
+#include "project/PirdProject.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace
+{
+
+const QString kWallEntry = QStringLiteral("3A000000-0000-0000-0000-000000000001");
+const QString kDeclaredVariation = QStringLiteral("3B100000-0000-0000-0000-000000000001.CH");
+const QString kUndeclaredVariation = QStringLiteral("3B100000-0000-0000-0000-000000000002.CH");
+const QString kNoData = QStringLiteral("La construction ne contient pas de données LCA");
+
+// The manufacturer's values of the fixture product, per m², at positions 1..4.
+constexpr std::array<double, 4> kDeclared = {5000, 120, 8, 150};
+
+class Indicators : public ILCAIndicatorSource
+{
+  public:
+    TLCAIndicator ind[4];
+    Indicators()
+    {
+        const char *abr[] = {"UBP", "NRE", "GWP", "CED"};
+        for (int i = 0; i < 4; ++i)
+            ind[i].abr = QString::fromLatin1(abr[i]);
+    }
+    const TLCAIndicator *indicatorAtPos(TIndPos pos) const override { return &ind[pos - 1]; }
+};
+
+TLCABuilding g_handed;
+
+bool KeepingEngine(TLCABuilding &building, TLCANorm, TLCACalcOptions, QString &errorText)
+{
+    g_handed = building;
+    errorText.clear();
+    return true;
+}
+
+class PirdProjectProductLCATest : public ::testing::Test
+{
+  protected:
+    PirdProjectProductLCATest()
+    {
+        TPirdProject::SetBuildingLCAEngine(&KeepingEngine);
+        materials = std::make_unique<TMaterialList>(
+            tmp.path(), [](const QString &, const QString &text) { return text; }, tmp.path());
+        QStringList messages;
+        for (const char *file : {"pirdlca/walls.cel", "pirdlca/products.cel"})
+            materials->AddMaterialsDB(TestDataPath(file), TMaterialsOrigin::matorgApplication, false, true,
+                                      &messages);
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+        host.materialList = materials.get();
+        project = std::make_unique<TPirdProject>();
+        host.project = project.get();
+        project->Mode = TPirdMode::modECO;
+        project->Content = TPirdContent::contBuilding;
+        project->LCACalcNorm = TLCANorm::cnFreeCh;
+        project->LCACalcOpts.calcVersion = TLCACalcVersion::verMECO2023;
+        project->LCACalcOpts.dataVersion = TLCADataVersion::datKBOB2022v62;
+    }
+    ~PirdProjectProductLCATest() override
+    {
+        host.project = nullptr;
+        project.reset();
+        TPirdProject::SetBuildingLCAEngine(nullptr);
+    }
+
+    TPirdItem *AddItem(const QString &name, const QString &entry, double area, int zone = 1)
+    {
+        auto *item = new TPirdItem(project.get());
+        project->AddElem(item, false);
+        item->Name = name;
+        item->area = area;
+        item->ParentZone = zone;
+        item->SetInfos(entry, false, false);
+        return item;
+    }
+
+    QTemporaryDir tmp;
+    FakeProjectHost host;
+    Indicators indicators;
+    TScopedHost<ILCAIndicatorSource> indicatorHost{indicators};
+    std::unique_ptr<TMaterialList> materials;
+    std::unique_ptr<TPirdProject> project;
+};
+
+} // namespace
+
+TEST_F(PirdProjectProductLCATest, ProductsStayInTheBuildingRecord)
+{
+    AddItem(QStringLiteral("Mur sud"), kWallEntry, 10);
+    AddItem(QStringLiteral("Façade déclarée"), kDeclaredVariation, 20);
+    AddItem(QStringLiteral("Façade sans données"), kUndeclaredVariation, 30, 0);
+
+    TLCAElements elements;
+    project->FillLCAElems(elements, false);
+    ASSERT_EQ(elements.size(), 3);
+    EXPECT_EQ(elements[0].input.typ, TLCAElementType::LCAWall);
+    EXPECT_FALSE(elements[0].input.noImpactData);
+
+    // The declared values per m², times the area, as manufacturing and
+    // total; nothing in the other phases.
+    const TLCAElement &declared = elements[1];
+    EXPECT_EQ(declared.input.name, QStringLiteral("Façade déclarée"));
+    EXPECT_EQ(declared.input.typ, TLCAElementType::LCABTK);
+    EXPECT_DOUBLE_EQ(declared.input.area, 20);
+    EXPECT_EQ(declared.input.parentZoneCateg, 1);
+    EXPECT_FALSE(declared.input.noImpactData);
+    EXPECT_TRUE(declared.sections.isEmpty());
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_DOUBLE_EQ(declared.input.impactsBTK.impTotal[p], 20 * kDeclared[std::size_t(p - 1)]);
+        EXPECT_DOUBLE_EQ(declared.input.impactsBTK.impManufacturing[p], 20 * kDeclared[std::size_t(p - 1)]);
+        EXPECT_DOUBLE_EQ(declared.input.impactsBTK.impReplacement[p], 0);
+    }
+
+    // Without data: in the record with its area and zone, marked, no impacts.
+    const TLCAElement &undeclared = elements[2];
+    EXPECT_EQ(undeclared.input.name, QStringLiteral("Façade sans données"));
+    EXPECT_EQ(undeclared.input.typ, TLCAElementType::LCABTK);
+    EXPECT_DOUBLE_EQ(undeclared.input.area, 30);
+    EXPECT_EQ(undeclared.input.parentZoneCateg, 0);
+    EXPECT_TRUE(undeclared.input.noImpactData);
+    EXPECT_EQ(undeclared.input.impactsBTK, TLCAPhasesOutput());
+
+    // The calculation gets the same record and names the element it cannot
+    // compute in its fill errors.
+    ASSERT_TRUE(project->CalcLCA(-1));
+    ASSERT_EQ(g_handed.elements.size(), 3);
+    EXPECT_EQ(g_handed.elements[1].input.impactsBTK, declared.input.impactsBTK);
+    EXPECT_TRUE(g_handed.elements[2].input.noImpactData);
+    EXPECT_EQ(project->LCAFillErrors, QStringLiteral("Façade sans données: ") + kNoData);
+    EXPECT_EQ(project->LCABuilding.output.lcaError, project->LCAFillErrors);
+}
+
+TEST_F(PirdProjectProductLCATest, ElementAloneCountsWhatTheProductDeclares)
+{
+    TPirdItem *declared = AddItem(QStringLiteral("Façade déclarée"), kDeclaredVariation, 185);
+    TPirdItem *undeclared = AddItem(QStringLiteral("Façade sans données"), kUndeclaredVariation, 185);
+
+    TLCAElement element;
+    ASSERT_TRUE(declared->CalcLCA(element));
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+        EXPECT_DOUBLE_EQ(declared->Impacts.impTotal[p], 185 * kDeclared[std::size_t(p - 1)]) << p;
+    EXPECT_EQ(declared->Impacts.impManufacturing, declared->Impacts.impTotal);
+    EXPECT_EQ(declared->Impacts.returnCode, TLCAReturn::lca_ok);
+
+    ASSERT_TRUE(undeclared->CalcLCA(element));
+    EXPECT_TRUE(element.input.noImpactData);
+    EXPECT_EQ(undeclared->Impacts.impTotal, TLCAImpacts());
+}
+
+TEST_F(PirdProjectProductLCATest, ProductWithoutDataIsNotReady)
+{
+    TPirdItem *declared = AddItem(QStringLiteral("Façade déclarée"), kDeclaredVariation, 20);
+    TPirdItem *undeclared = AddItem(QStringLiteral("Façade sans données"), kUndeclaredVariation, 30);
+
+    QString message;
+    EXPECT_TRUE(declared->IsReadyForCalculus(message)) << qPrintable(message);
+    EXPECT_FALSE(undeclared->IsReadyForCalculus(message));
+    EXPECT_EQ(message, kNoData);
+    // Each reason on its own line.
+    undeclared->area = 0;
+    EXPECT_FALSE(undeclared->IsReadyForCalculus(message));
+    EXPECT_EQ(message, QStringLiteral("La surface doit être supérieure à 0<br>") + kNoData);
+    undeclared->area = 30;
+
+    EXPECT_FALSE(project->IsReadyForCalculus(message));
+    EXPECT_EQ(message, QStringLiteral("Façade sans données: ") + kNoData);
+    EXPECT_EQ(project->StatusElemsEnv(), TPirdStatus::staKO);
+
+    // Outside the LCA the product's data do not matter.
+    project->Mode = TPirdMode::modPHB;
+    undeclared->SetSelectedGroup(nullptr);
+    undeclared->IsInternal = true; // no situation needed
+    EXPECT_TRUE(undeclared->IsReadyForCalculus(message)) << qPrintable(message);
+}
