@@ -112,6 +112,10 @@ class TTormeliMeteoHost final : public IMeteoHost
         return FDm->GetConfString(QStringLiteral("MetCipherText"), QString(), QStringLiteral("Meteo"));
     }
     TMeteo *GetDefaultMeteo() override { return FDm->GetDefaultMeteo(); }
+    bool MeteoInUse(const TMeteo *Station) const override
+    {
+        return FDm->project() && FDm->project()->UsesMeteo(Station);
+    }
 
   private:
     TdmTormeli *FDm;

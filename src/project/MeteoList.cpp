@@ -304,7 +304,7 @@ void TMeteoList::Delete(int Index)
 
 bool TMeteoList::DeleteMeteo(TMeteo *Meteo)
 {
-    if (!Meteo)
+    if (!Meteo || MeteoHost().MeteoInUse(Meteo))
         return false;
     auto it =
         std::find_if(FList.begin(), FList.end(), [&](const TEntry &e) { return e.Meteo.get() == Meteo; });

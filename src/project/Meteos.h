@@ -277,6 +277,9 @@ class IMeteoHost
     virtual QString MetCipherText() const = 0;
     // Nullptr when there is none.
     virtual TMeteo *GetDefaultMeteo() = 0;
+    // Whether the open project uses the station: its options and
+    // situations hold it by pointer, so the list keeps it.
+    virtual bool MeteoInUse(const TMeteo * /*Station*/) const { return false; }
 };
 
 // The installed host, else the neutral one. Never null.
@@ -327,6 +330,8 @@ class TMeteoList
     bool AddMeteo(TMeteo *Meteo);
     bool UpdateMeteo(TMeteo *Meteo);
     void Delete(int Index);
+    // Takes the station out of its file and the list and frees it; false
+    // (and nothing done) for a station the open project uses.
     bool DeleteMeteo(TMeteo *Meteo);
     void clear();
     void sort();

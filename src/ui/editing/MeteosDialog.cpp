@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -371,6 +372,12 @@ void TfmMeteos::showEvent(QShowEvent *event)
     }
 }
 
+void TfmMeteos::done(int result)
+{
+    QDialog::done(result);
+    emit StationsNotifier().StationsDialogClosed();
+}
+
 void TfmMeteos::closeEvent(QCloseEvent *event)
 {
     if (!bb__Cancel->isEnabled()) {
@@ -616,6 +623,14 @@ void TfmMeteos::bb__editClick()
 void TfmMeteos::bb__OkClick()
 {
     FMeteo = SelectedStation();
+}
+
+TStationsNotifier &StationsNotifier()
+{
+    static QPointer<TStationsNotifier> notifier;
+    if (!notifier)
+        notifier = new TStationsNotifier(QCoreApplication::instance());
+    return *notifier;
 }
 
 void ShowMeteosDialog(QWidget *parent)

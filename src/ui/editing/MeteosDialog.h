@@ -85,6 +85,9 @@ class TfmMeteos : public QDialog
     QStatusBar *StatusBar;
     QLabel *laCount;
 
+    // Closing tells the other lists of stations to fill themselves again.
+    void done(int result) override;
+
   protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -105,3 +108,16 @@ class TfmMeteos : public QDialog
 
 // Shows the stations dialog modally with its Close button.
 void ShowMeteosDialog(QWidget *parent = nullptr);
+
+// Tells the lists of stations shown elsewhere that the stations dialog has
+// closed: stations may have been added, edited or deleted there.
+class TStationsNotifier : public QObject
+{
+    Q_OBJECT
+  public:
+    using QObject::QObject;
+  signals:
+    void StationsDialogClosed();
+};
+// The one notifier, owned by the application object.
+TStationsNotifier &StationsNotifier();

@@ -1,6 +1,7 @@
 #include "ui/editing/PhysicsOptionsTab.h"
 
 #include "ui/editing/EditingPages.h"
+#include "ui/editing/MeteosDialog.h"
 #include "ui/editing/PageUtils.h"
 
 #include "core/dmTormeli.h"
@@ -211,6 +212,8 @@ TPhysicsOptionsTab::TPhysicsOptionsTab(TEditingPages &pages, QWidget *parent) : 
             [this] { Guarded(this, [this] { bbSitu__EditClick(); }); });
     connect(dgGroups, &QTableWidget::cellDoubleClicked, this,
             [this] { Guarded(this, [this] { bbSitu__EditClick(); }); });
+    connect(&StationsNotifier(), &TStationsNotifier::StationsDialogClosed, this,
+            [this] { Guarded(this, [this] { StationsChanged(); }); });
     connect(bbSitu__Delete, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { bbSitu__DeleteClick(); }); });
     connect(dgGroups, &QTableWidget::cellChanged, this, [this](int row, int column) {
@@ -245,8 +248,32 @@ void TPhysicsOptionsTab::FillStations(const QString &country)
     QList<TMeteo *> stations;
     dmTormeli->FillMeteoStationsOf(country, names, stations);
     names = StationListNames(country, stations);
+    // The items keep the station's id, never the station: the stations
+    // dialog may delete a station while the list shows it.
     for (int i = 0; i < stations.size(); ++i)
-        cbStation->addItem(names[i], QVariant::fromValue(static_cast<void *>(stations[i])));
+        cbStation->addItem(names[i], stations[i]->MeteoId());
+}
+
+TMeteo *TPhysicsOptionsTab::StationAt(int index) const
+{
+    const TMeteoList *list = dmTormeli ? dmTormeli->MeteoList() : nullptr;
+    if (!list || index < 0 || index >= cbStation->count())
+        return nullptr;
+    return list->GetMeteoById(cbStation->itemData(index).toString());
+}
+
+void TPhysicsOptionsTab::StationsChanged()
+{
+    TPirdProject *p = FPages.Host().CurrentProject();
+    if (!p)
+        return;
+    {
+        TUpdatingScope guard(FPages.Host());
+        ShowClimate(*p);
+    }
+    // An edited station may show another name, altitude or reference.
+    ShowGroupOptions();
+    FPages.UpdateProjectPage(FPages.Host());
 }
 
 void TPhysicsOptionsTab::ShowClimate(const TPirdProject &project)
@@ -268,8 +295,7 @@ void TPhysicsOptionsTab::ShowClimate(const TPirdProject &project)
             cbMeteoCountry->setCurrentIndex(c);
     }
     FillStations(cbMeteoCountry->currentText());
-    cbStation->setCurrentIndex(
-        station ? ComboIndexOfData(cbStation, QVariant::fromValue(static_cast<void *>(station))) : -1);
+    cbStation->setCurrentIndex(station ? ComboIndexOfData(cbStation, station->MeteoId()) : -1);
     ck__ChangeMeteoFromAltitude->setChecked(o.CorrectMeteoWithAlt);
     enAltitude->SetValue(o.BldAltitude);
 }
@@ -331,10 +357,10 @@ void TPhysicsOptionsTab::cbMeteoCountryChange()
     if (!p)
         return;
     FillStations(cbMeteoCountry->currentText());
-    if (cbStation->count() > 0) {
+    if (TMeteo *first = StationAt(0)) {
         cbStation->setCurrentIndex(0);
         TPirdCalcOptions o = p->calcoptions();
-        static_cast<TMeteo *>(cbStation->itemData(0).value<void *>())->FillPirdOptions(o);
+        first->FillPirdOptions(o);
         p->setCalcoptions(o);
     }
     // A country without station keeps the project's station, still marked.
@@ -346,9 +372,7 @@ void TPhysicsOptionsTab::cbStationChange()
     TPirdProject *p = FPages.EditTarget();
     if (!p)
         return;
-    auto *station = cbStation->currentIndex() >= 0
-                        ? static_cast<TMeteo *>(cbStation->currentData().value<void *>())
-                        : nullptr;
+    TMeteo *station = StationAt(cbStation->currentIndex());
     TPirdCalcOptions o = p->calcoptions();
     if (station)
         station->FillPirdOptions(o);

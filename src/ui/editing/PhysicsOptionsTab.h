@@ -52,6 +52,13 @@ class TPhysicsOptionsTab : public QWidget
     // The column titles of the situations in the active language.
     void AfterTranslate();
 
+    // After the stations dialog closed: the lists of countries and
+    // stations again from the station list, the project's station chosen.
+    void StationsChanged();
+    // The station of an item of cbStation; nullptr when none or when the
+    // station list no longer holds it.
+    TMeteo *StationAt(int index) const;
+
     // The situations table, one row per situation in project order.
     void FillGroupsTable();
     // The summary of the current row's situation.

@@ -8,6 +8,7 @@
 #include "common/Translater.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
+#include "common/widgets/WindowSize.h"
 #include "materials/Mathematique.h"
 #include "project/Meteos.h"
 
@@ -241,14 +242,16 @@ TfmPirdOptions::TfmPirdOptions(QWidget *parent) : QDialog(parent)
             if (cbStation->count() == 0)
                 return;
             cbStation->setCurrentIndex(0);
-            static_cast<TMeteo *>(cbStation->itemData(0).value<void *>())->FillPirdOptions(Foptions);
+            if (TMeteo *first = StationAt(0))
+                first->FillPirdOptions(Foptions);
         });
     });
     connect(cbStation, &QComboBox::activated, this, [this] {
         Change([this] {
-            if (cbStation->currentIndex() < 0)
+            TMeteo *station = StationAt(cbStation->currentIndex());
+            if (!station)
                 return;
-            static_cast<TMeteo *>(cbStation->currentData().value<void *>())->FillPirdOptions(Foptions);
+            station->FillPirdOptions(Foptions);
             if (Foptions.DefaultAltitude) {
                 FUpdatingFromData = true;
                 enAltitude->SetValue(Foptions.BldAltitude);
@@ -289,7 +292,7 @@ TfmPirdOptions::TfmPirdOptions(QWidget *parent) : QDialog(parent)
     cbMeteoCountry->setCurrentIndex(cbMeteoCountry->count() > 0 ? 0 : -1);
     if (dmTormeli && dmTormeli->dico())
         dmTormeli->dico()->TranslateForm(this);
-    resize(980, 640);
+    ResizeWithinScreen(this, QSize(980, 640));
 }
 
 QGroupBox *TfmPirdOptions::MakeClimateGroup(QWidget *parent, bool interior)
@@ -464,8 +467,17 @@ void TfmPirdOptions::FillStations(const QString &country)
     QStringList names;
     QList<TMeteo *> stations;
     dmTormeli->FillMeteoStationsOf(country, names, stations);
+    // By id: the item must not outlive its station.
     for (int i = 0; i < stations.size(); ++i)
-        cbStation->addItem(names[i], QVariant::fromValue(static_cast<void *>(stations[i])));
+        cbStation->addItem(names[i], stations[i]->MeteoId());
+}
+
+TMeteo *TfmPirdOptions::StationAt(int index) const
+{
+    const TMeteoList *list = Meteos();
+    if (!list || index < 0 || index >= cbStation->count())
+        return nullptr;
+    return list->GetMeteoById(cbStation->itemData(index).toString());
 }
 
 void TfmPirdOptions::SetOptions(const TPirdCalcOptions &options)
@@ -497,7 +509,7 @@ void TfmPirdOptions::SetOptions(const TPirdCalcOptions &options)
         if (c >= 0)
             cbMeteoCountry->setCurrentIndex(c);
         FillStations(cbMeteoCountry->currentText());
-        SelectComboData(cbStation, QVariant::fromValue(static_cast<void *>(station)));
+        SelectComboData(cbStation, station->MeteoId());
     }
     ck__ChangeMeteoFromAltitude->setChecked(o.CorrectMeteoWithAlt);
     enAltitude->SetValue(o.BldAltitude);

@@ -23,6 +23,7 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QWidget;
+class TMeteo;
 class TNumericEdit;
 class TRadioGroup;
 
@@ -87,6 +88,8 @@ class TfmPirdOptions : public QDialog
   private:
     QGroupBox *MakeClimateGroup(QWidget *parent, bool interior);
     void FillStations(const QString &country);
+    // The station of an item of cbStation; nullptr when none.
+    TMeteo *StationAt(int index) const;
     void FillTables();
     void RefreshCalculated();
     void MonthEdited(bool interior, int row, int column);

@@ -137,7 +137,7 @@ TEST_F(PhysicsOptionsTest, CountryAndStationChanges)
     QComboBox *stations = Tab().cbStation;
     stations->setCurrentIndex(1);
     emit stations->activated(1);
-    EXPECT_EQ(p.calcoptions().meteo, stations->itemData(1).value<void *>());
+    EXPECT_EQ(p.calcoptions().meteo, Tab().StationAt(1));
 
     // A station that places the building at its altitude shows it.
     TPirdCalcOptions o = p.calcoptions();
@@ -145,7 +145,8 @@ TEST_F(PhysicsOptionsTest, CountryAndStationChanges)
     p.setCalcoptions(o);
     stations->setCurrentIndex(2);
     emit stations->activated(2);
-    auto *m = static_cast<TMeteo *>(stations->itemData(2).value<void *>());
+    TMeteo *m = Tab().StationAt(2);
+    ASSERT_NE(m, nullptr);
     EXPECT_EQ(p.calcoptions().BldAltitude, m->Altitude());
     EXPECT_DOUBLE_EQ(Tab().enAltitude->Value(), m->Altitude());
     EXPECT_TRUE(p.calcoptions().DefaultAltitude) << "written under the guard";

@@ -423,7 +423,7 @@ TEST_F(PirdOptionsDialogTest, StationAltitudeAndCountry)
     none.meteo = nullptr;
     TfmPirdOptions f;
     f.SetOptions(none);
-    EXPECT_EQ(f.cbStation->currentData().value<void *>(), static_cast<void *>(dm->MeteoList()->GetMeteo(0)));
+    EXPECT_EQ(f.cbStation->currentData().toString(), dm->MeteoList()->GetMeteo(0)->MeteoId());
     EXPECT_EQ(f.Options().meteo, nullptr);
 
     // ISO before 2014 with a station outside RT2005: no building altitude.

@@ -154,7 +154,7 @@ TEST_F(ProjectPageFillTest, AProjectWithoutStationShowsTheFirstOneWithoutStoring
     TMeteo *first = dm->MeteoList()->GetMeteo(0);
     TPhysicsOptionsTab &phb = *Pages->PhysicsTab;
     EXPECT_EQ(phb.cbMeteoCountry->currentText(), first->Country());
-    EXPECT_EQ(phb.cbStation->currentData().value<void *>(), static_cast<void *>(first));
+    EXPECT_EQ(phb.StationAt(phb.cbStation->currentIndex()), first);
     EXPECT_EQ(p.calcoptions().meteo, nullptr);
     // Swiss stations carry their humidity reference.
     EXPECT_EQ(phb.cbStation->currentText(), first->station() + QStringLiteral(" (Varnok sample)"));
