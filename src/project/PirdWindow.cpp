@@ -323,8 +323,16 @@ void TPirdWindow::UpdSizes()
     UpdSizesFromConstruction(ExtractConstruction());
 }
 
+bool TPirdWindow::WinDBProductChosen() const
+{
+    return !WinDBProducer.isEmpty() && !WinDBWinSpaceBar.isEmpty() && !WinDBFrame.isEmpty() &&
+           Shd_WinHeight > 0 && Shd_WinWidth > 0;
+}
+
 void TPirdWindow::UpdateFromWinDB()
 {
+    if (!WinDBProductChosen())
+        return;
     Area = Shd_WinWidth * Shd_WinHeight;
     double frameU = UFrame, share = RatioFrame, edge = InterLength, psi = InterPSI;
     CalcWinDBWindowFrame(frameU, share, edge, psi, Shd_WinWidth, Shd_WinHeight, WinDBProducer,

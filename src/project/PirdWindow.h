@@ -115,7 +115,12 @@ class TPirdWindow : public TPirdElem
     // FillLCA, then the record alone; False when that raised.
     bool CalcLCA(TLCAElement &element);
 
-    // Frame values of a windows-database product.
+    // Whether a product of the windows database is chosen completely:
+    // producer, glazing with spacer and frame, and both outer sizes.
+    bool WinDBProductChosen() const;
+    // Frame values of a windows-database product. Until the product is
+    // chosen the window keeps every value it holds, so that a window entered
+    // by hand comes back unchanged when the producer switch is undone.
     void UpdateFromWinDB();
 
     // -- tree node

@@ -138,6 +138,9 @@ TEST(PirdWindow, CatalogueWindowTakesItsAreaFromItsSizes)
     TPirdWindow w(nullptr);
     w.IsWinDBProduct = true;
     w.Area = 5;
+    w.WinDBProducer = QStringLiteral("p");
+    w.WinDBWinSpaceBar = QStringLiteral("s");
+    w.WinDBFrame = QStringLiteral("f");
     w.Shd_WinWidth = 1.2;
     w.Shd_WinHeight = 1.5;
     w.DimType = 1;
