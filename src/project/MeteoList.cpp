@@ -297,7 +297,7 @@ bool TMeteoList::UpdateMeteo(TMeteo *Meteo)
 
 void TMeteoList::Delete(int Index)
 {
-    if (Index < 0 || Index >= count())
+    if (Index < 0 || Index >= count() || MeteoHost().MeteoInUse(GetMeteo(Index)))
         return;
     FList.erase(FList.begin() + Index);
 }

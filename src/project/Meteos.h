@@ -329,6 +329,7 @@ class TMeteoList
     // unless the station was already in this list.
     bool AddMeteo(TMeteo *Meteo);
     bool UpdateMeteo(TMeteo *Meteo);
+    // Frees the station at Index, unless the open project uses it.
     void Delete(int Index);
     // Takes the station out of its file and the list and frees it; false
     // (and nothing done) for a station the open project uses.

@@ -69,6 +69,14 @@ TEST_F(StationInUseTest, TheListKeepsTheStationsTheOpenProjectUses)
         EXPECT_TRUE(Listed(used));
         EXPECT_TRUE(UserFile().contains(used->station().toUtf8()));
     }
+    const int sionAt = [&] {
+        for (int i = 0; i < List().count(); ++i)
+            if (List().GetMeteo(i) == sion)
+                return i;
+        return -1;
+    }();
+    List().Delete(sionAt);
+    EXPECT_TRUE(Listed(sion)) << "nor by its place in the list";
     EXPECT_TRUE(List().DeleteMeteo(bern)) << "a station nothing uses goes";
     EXPECT_FALSE(Listed(bern));
     EXPECT_FALSE(UserFile().contains("Bern"));
