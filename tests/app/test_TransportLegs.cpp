@@ -1,0 +1,108 @@
+// The transport editor as the Tools menu opens it over the sample project:
+// a leg's distance typed with decimals into its cell is refused with a
+// message that legs count in whole kilometres, and the leg keeps its
+// distance; a whole number is taken.
+
+#include "ProgramEnvironment.h"
+
+#include "ui/editing/TransportEditor.h"
+
+#include "core/dmTormeli.h"
+#include "core/ui/ProjectTree.h"
+#include "meImpacts/LCANorms.h"
+#include "project/PirdProject.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct TTyped {
+    QString Shown;
+    qint64 Stored = -1;
+};
+
+// Types text into the distance cell of a leg as a user does: the cell's
+// editor opened, the keys typed, Enter pressed.
+TTyped TypeDistance(Tfm__TransportEditor &editor, int row, const QString &text)
+{
+    QTableWidget *grid = editor.gdTransports;
+    QTableWidgetItem *cell = grid->item(row, 1);
+    if (!cell)
+        return {};
+    grid->setCurrentItem(cell);
+    grid->editItem(cell);
+    QLineEdit *box = nullptr;
+    if (!QTest::qWaitFor(
+            [&box, grid] {
+                box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                return box != nullptr && box->parentWidget() == grid->viewport();
+            },
+            10000))
+        return {};
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+    (void)QTest::qWaitFor([box] { return !box->isVisible(); }, 10000);
+    return {grid->item(row, 1)->text(), editor.mt__Utr.RecordAt(row).AsInteger(QStringLiteral("Distance"))};
+}
+
+} // namespace
+
+TEST(TransportLegs, ADecimalDistanceIsRefusedInWholeKilometres)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    // The norm that lets the user choose transports.
+    if (dmTormeli->project()->LCACalcNorm != TLCANorm::cnFreeCh)
+        form.me__NormChangeClick(int(TLCANorm::cnFreeCh));
+    form.SelectTreeNode(dmTormeli->project(), pnkElement);
+    ASSERT_TRUE(form.ac__TransportEditor->isEnabled());
+    form.Messages.clear();
+
+    bool seen = false;
+    TTyped decimal, whole;
+    QTimer::singleShot(0, [&] {
+        auto *editor = qobject_cast<Tfm__TransportEditor *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        seen = true;
+        QApplication::setActiveWindow(editor);
+        (void)QTest::qWaitForWindowActive(editor);
+        for (int i = 0; i < editor->cbCategs->count() && editor->Materials().isEmpty(); ++i)
+            editor->ChooseCategory(i);
+        editor->bbAddLeg->click();
+        const int row = editor->gdTransports->rowCount() - 1;
+        decimal = TypeDistance(*editor, row, QStringLiteral("12,5"));
+        whole = TypeDistance(*editor, row, QStringLiteral("12"));
+        // Cancel, and yes, close without keeping the legs.
+        form.Answers = {mrYes};
+        editor->bb__Cancel->click();
+        if (editor->isVisible())
+            editor->done(QDialog::Rejected);
+    });
+    form.ac__TransportEditor->trigger();
+    form.Answers.clear();
+    ASSERT_TRUE(seen);
+
+    // The new leg's 30 km stay, and the user is told why.
+    EXPECT_EQ(decimal.Stored, 30);
+    EXPECT_EQ(decimal.Shown, QStringLiteral("30"));
+    ASSERT_FALSE(form.Messages.isEmpty());
+    EXPECT_EQ(form.Messages[0],
+              QStringLiteral("La valeur « 12,5 » est refusée.\nUn trajet se compte en kilomètres "
+                             "entiers : entrez un nombre entier de 0 à 40000 km."));
+    EXPECT_EQ(whole.Stored, 12);
+    EXPECT_EQ(whole.Shown, QStringLiteral("12"));
+}
