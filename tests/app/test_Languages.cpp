@@ -48,6 +48,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -193,6 +194,35 @@ bool EnglishInFrench(QString text)
     text.remove(QLatin1Char('&'));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return english.contains(text.trimmed()) || text.trimmed().startsWith(QLatin1Char('$'));
+}
+
+// French texts the program puts into its lists and unit labels, where the
+// walk otherwise takes what a list shows for data: in another language each
+// reads as that language's text, never as the French one.
+const QSet<QString> &FrenchListTexts()
+{
+    static const QSet<QString> french{
+        // technical installations: heat production, distribution, sanitary
+        // complexity, photovoltaic peak power per m²
+        QStringLiteral("Chaudière à combustion"), QStringLiteral("PAC air-eau"),
+        QStringLiteral("PAC saumure-eau"), QStringLiteral("Radiateurs"),
+        QStringLiteral("Planchers chauffants"), QStringLiteral("Plafond chauffant ou refroidissant"),
+        QStringLiteral("Chauffage à air chaud"), QStringLiteral("Simple"), QStringLiteral("Complexe"),
+        QStringLiteral("[Wc/m²]"),
+        // excavation machines and lorries
+        QStringLiteral("Moyenne"), QStringLiteral("Avec filtre à particuleFAP"),
+        QStringLiteral("Sans filtre à particule"), QStringLiteral("Camion 3.5-7.5t"),
+        QStringLiteral("Camion 7.5-16t"), QStringLiteral("Camion 16-32t"), QStringLiteral("Camion 32-40t"),
+        // pre-dimensioning norm bases
+        QStringLiteral("SIA 380/1 et 380/4"), QStringLiteral("Minergie et 380/4"),
+        QStringLiteral("Minergie-P et 380/4")};
+    return french;
+}
+
+bool FrenchOfTheProgram(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    return FrenchListTexts().contains(text.trimmed());
 }
 
 struct TShown {
@@ -460,8 +490,13 @@ class TLanguageWalk
                 Offend(lang, where, shown.Text, ident);
             if (shown.Mnemonic && DataAmpersandAsMnemonic(shown.Text))
                 Offend(lang, where, shown.Text, QStringLiteral("a \"&\" of data shown as a mnemonic"));
+            if (lang == 0 && FrenchOfTheProgram(plain))
+                FFrenchMet.insert(QString(plain).remove(QLatin1Char('&')).trimmed());
             if (lang == 0 && EnglishInFrench(plain))
                 Offend(lang, where, shown.Text, QStringLiteral("English text"));
+            if (lang != 0 && FrenchOfTheProgram(plain) &&
+                !FTexts[lang].contains(QString(plain).remove(QLatin1Char('&')).trimmed()))
+                Offend(lang, where, shown.Text, QStringLiteral("French text of a list"));
             const auto inFrench = french.find(where);
             if (lang == 0 || inFrench == french.end())
                 continue;
@@ -506,6 +541,17 @@ class TLanguageWalk
 
     bool Clean() const { return FMissing.isEmpty() && FOffences.isEmpty(); }
 
+    // The French list texts the walk did not meet in the French program:
+    // in the other languages it could not have seen them either.
+    QStringList FrenchListTextsNotMet() const
+    {
+        QStringList missed;
+        for (const QString &text : FrenchListTexts())
+            if (!FFrenchMet.contains(text))
+                missed << text;
+        return missed;
+    }
+
     // A text put together from words this language's texts use ("Section"
     // reads the same in French and English).
     bool KnownWords(int lang, const QString &text) const
@@ -525,6 +571,7 @@ class TLanguageWalk
     QSet<QString> FWords[4];
     QMap<QString, QString> FMissing;
     QStringList FOffences;
+    QSet<QString> FFrenchMet;
 };
 
 void SwitchLanguage(TScriptedMainForm &form, int lang)
@@ -557,6 +604,10 @@ void MainWindowTexts(TScriptedMainForm &form, TShownTexts &out)
         }
     };
     walk(QModelIndex(), QStringLiteral("node "));
+    // The excavation and preparatory works of the project's LCA options,
+    // whichever of the project page's tabs is shown.
+    if (QWidget *excavation = form.findChild<QWidget *>(QStringLiteral("tsLCAStd")))
+        TTextCollector(out).Widget(excavation, QStringLiteral("LCA options"));
     form.ac__PirdProjectLCA->trigger();
     QApplication::processEvents();
     TTextCollector(out).Widget(form.pcInfo->currentWidget(), QStringLiteral("project LCA"));
@@ -663,6 +714,7 @@ TEST(Languages, EveryTextOfTheProgramInEachLanguage)
     }
     SwitchLanguage(form, 0);
     EXPECT_TRUE(walk.Clean()) << walk.Report().toStdString();
+    EXPECT_EQ(walk.FrenchListTextsNotMet(), QStringList());
 }
 
 namespace
@@ -671,20 +723,25 @@ namespace
 // The four languages as the user picks them, with what each must read.
 struct TLanguageCase {
     int Lang;
-    const char *Yes;         // Qt's standard button
-    const char *NoHelp;      // start of the help message
-    const char *NoGlazing;   // readiness message of a window without glazing
-    const char *NotYourCons; // start of the question before editing a library construction
+    const char *Yes;          // Qt's standard button
+    const char *NoHelp;       // start of the help message
+    const char *NoGlazing;    // readiness message of a window without glazing
+    const char *NotYourCons;  // start of the question before editing a library construction
+    const char *Download;     // the help menu's download of new constructions
+    const char *ProjectFiles; // the file type of the buildings to compare
 };
 const TLanguageCase kLanguages[] = {
     {0, "&Oui", "Aucune aide n'est disponible", "Aucun vitrage n'est choisi",
-     "Vous n'êtes pas à l'origine de cette construction!"},
+     "Vous n'êtes pas à l'origine de cette construction!", "&Téléchargement des nouvelles constructions...",
+     "Fichiers Varnok (*.pird)"},
     {1, "&Ja", "Keine Hilfe verfügbar", "Keine Verglasung gewählt",
-     "Sie haben diese Konstruktion nicht erstellt!"},
+     "Sie haben diese Konstruktion nicht erstellt!", "&Neue Konstruktionen herunterladen...",
+     "Varnok-Dateien (*.pird)"},
     {2, "&Yes", "No help is available", "No glazing is chosen",
-     "You are not the author of this construction!"},
-    {3, "&Sì", "Nessuna guida disponibile", "Nessuna vetrata scelta",
-     "Non è l'autore di questa costruzione!"},
+     "You are not the author of this construction!", "&Download new constructions...",
+     "Varnok files (*.pird)"},
+    {3, "&Sì", "Nessuna guida disponibile", "Nessuna vetrata scelta", "Non è l'autore di questa costruzione!",
+     "&Scarica nuove costruzioni...", "File Varnok (*.pird)"},
 };
 
 TPirdWindow *FirstWindow()
@@ -754,6 +811,37 @@ TEST(Languages, HelpIndexSaysWhenNoHelpCanBeOpened)
     }
     SwitchLanguage(form, 0);
     form.Messages.clear();
+}
+
+// The help menu names its download of new constructions in the language of
+// the moment (not by the materials editor's hidden "update MaterialsDB"),
+// and the buildings comparison asks for project files by their name in it.
+TEST(Languages, HelpMenuAndFileTypesSpeakTheLanguage)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    for (const TLanguageCase &c : kLanguages) {
+        SCOPED_TRACE(c.Lang);
+        SwitchLanguage(form, c.Lang);
+        EXPECT_EQ(form.ac__UpdateConstructions->text(), QString::fromUtf8(c.Download));
+
+        TfmBuildingsCompare compare(&form);
+        QStringList filters;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&filters] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                filters = dialog->nameFilters();
+                dialog->reject();
+            }
+        });
+        poll.start();
+        compare.bb__Add->click();
+        poll.stop();
+        EXPECT_EQ(filters, QStringList{QString::fromUtf8(c.ProjectFiles)});
+    }
+    SwitchLanguage(form, 0);
 }
 
 // The message panel beside the tree says in words what keeps an element from

@@ -244,8 +244,11 @@ void TfmBuildingsCompare::showEvent(QShowEvent *event)
 
 QStringList TfmBuildingsCompare::ChooseFiles()
 {
-    return QFileDialog::getOpenFileNames(this, QString(), QString(),
-                                         FilterToNameFilters(QStringLiteral("Varnok files|*.pird")));
+    return QFileDialog::getOpenFileNames(
+        this, QString(), QString(),
+        FilterToNameFilters(
+            AppTexts().Translate(QStringLiteral("VarnokFiles"), QStringLiteral("Varnok files")) +
+            QStringLiteral("|*.pird")));
 }
 
 void TfmBuildingsCompare::AddFiles(const QStringList &files)

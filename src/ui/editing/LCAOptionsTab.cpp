@@ -614,6 +614,7 @@ void TLCAOptionsTab::AfterTranslate()
                                  {"small500", "max. 500 m² SRE habitat"}});
     for (TPrepWorkGrid *g : {tsLCAStd->grShoring, tsLCAStd->grPiles, tsLCAStd->grWaterPumping})
         g->TranslateTitles();
+    tsLCAStd->TranslateExcavationLists();
     TranslateTabCaptions(tsLCAQuick->pcEcoQuick);
 }
 

@@ -40,6 +40,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace
 {
@@ -559,6 +561,12 @@ void Tfm__Predim::AfterTranslate(int ActiveLang)
     cdSwitchResults->setText(AppTexts().Translate(QStringLiteral("Rooms"), QStringLiteral("Locaux")));
     grdTotals->item(0, rcName)->setText(
         AppTexts().Translate(QStringLiteral("PredimTotal"), QStringLiteral("Total")));
+    const std::pair<const char *, const char *> norms[] = {{"PredimNormSIA", "SIA 380/1 et 380/4"},
+                                                           {"PredimNormMinergie", "Minergie et 380/4"},
+                                                           {"PredimNormMinergieP", "Minergie-P et 380/4"}};
+    for (int i = 0; i < cmbNorm->count() && i < int(std::size(norms)); ++i)
+        cmbNorm->setItemText(
+            i, AppTexts().Translate(QString::fromLatin1(norms[i].first), QString::fromUtf8(norms[i].second)));
     // The unit keeps its place in the translated list.
     if (cb__ConsoUnit->currentIndex() < 0)
         cb__ConsoUnit->setCurrentIndex(0);

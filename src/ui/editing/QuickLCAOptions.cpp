@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <type_traits>
 
 QList<QPair<QString, TLCAIntFloorThickness>> IntFloorThicknesses(TLCAIntFloorType type)
@@ -65,6 +66,27 @@ constexpr int ColType = 0;
 constexpr int ColQuantity = 1;
 constexpr int IdRole = Qt::UserRole;
 constexpr int QuantityRole = Qt::UserRole;
+
+// The machines and lorries of the excavation in the interface language; the
+// idents are the kinds' names.
+QString ExcavMachineText(int kind)
+{
+    static const char *const idents[] = {"lcaExcavMachineAvg", "lcaExcavMachineFAP", "lcaExcavMachinenoFAP"};
+    static_assert(int(std::size(idents)) == EnumCount<TLCAExcavMachine>());
+    if (kind < 0 || kind >= EnumCount<TLCAExcavMachine>())
+        return QString();
+    return TrNM(QString::fromLatin1(idents[kind]), LCAExcavMachineNames[TLCAExcavMachine(kind)]);
+}
+
+QString ExcavVehicleText(int kind)
+{
+    static const char *const idents[] = {"lcaExcavVehicle75", "lcaExcavVehicle160", "lcaExcavVehicle320",
+                                         "lcaExcavVehicle400"};
+    static_assert(int(std::size(idents)) == EnumCount<TLCAExcavVehicle>());
+    if (kind < 0 || kind >= EnumCount<TLCAExcavVehicle>())
+        return QString();
+    return TrNM(QString::fromLatin1(idents[kind]), LCAExcavVehicleNames[TLCAExcavVehicle(kind)]);
+}
 
 // The type cell is chosen from the type list; the cell keeps the id.
 class TTypeDelegate : public QStyledItemDelegate
@@ -456,6 +478,14 @@ void TLCAStdSheet::PrepWorkPosted(TPrepWorkGrid *grid, QString TPirdProject::*fi
     p->SetModified();
 }
 
+void TLCAStdSheet::TranslateExcavationLists()
+{
+    for (int i = 0; i < cbLCAexcavMachine->count(); ++i)
+        cbLCAexcavMachine->setItemText(i, ExcavMachineText(cbLCAexcavMachine->itemData(i).toInt()));
+    for (int i = 0; i < cbLCAexcavVehicle->count(); ++i)
+        cbLCAexcavVehicle->setItemText(i, ExcavVehicleText(cbLCAexcavVehicle->itemData(i).toInt()));
+}
+
 void TLCAStdSheet::ShowExcavation(const TPirdProject &p, QStringList &errors)
 {
     enLCAexcavLength->SetValue(p.ExcavLength);
@@ -463,7 +493,7 @@ void TLCAStdSheet::ShowExcavation(const TPirdProject &p, QStringList &errors)
     enLCAexcavHeight->SetValue(p.ExcavHeight);
     cbLCAexcavMachine->clear();
     for (int i = 0; i < EnumCount<TLCAExcavMachine>(); ++i)
-        cbLCAexcavMachine->addItem(LCAExcavMachineNames[TLCAExcavMachine(i)], i);
+        cbLCAexcavMachine->addItem(ExcavMachineText(i), i);
     SelectComboData(cbLCAexcavMachine, int(p.ExcavMachine()));
     rb__LCAExcavIntep->setChecked(p.ExcavMode() == 0);
     rb__LCAExcavSpec->setChecked(p.ExcavMode() == 1);
@@ -473,7 +503,7 @@ void TLCAStdSheet::ShowExcavation(const TPirdProject &p, QStringList &errors)
     enLCAexcavDensity->SetValue(p.ExcavDensity);
     cbLCAexcavVehicle->clear();
     for (int i = 0; i < EnumCount<TLCAExcavVehicle>(); ++i)
-        cbLCAexcavVehicle->addItem(LCAExcavVehicleNames[TLCAExcavVehicle(i)], i);
+        cbLCAexcavVehicle->addItem(ExcavVehicleText(i), i);
     SelectComboData(cbLCAexcavVehicle, int(p.ExcavVehicle));
     // A quantity that is no number leaves its entry out; the project keeps
     // its text until the table is posted.

@@ -94,6 +94,8 @@ class TLCAStdSheet : public QWidget
     // caller holds the guard); entries whose quantity is no number are left
     // out and named in errors.
     void ShowExcavation(const TPirdProject &project, QStringList &errors);
+    // The machine and lorry lists in the interface language.
+    void TranslateExcavationLists();
     void ApplyState(const TProjectState &s);
 
     QGroupBox *gbProj__Excavations;

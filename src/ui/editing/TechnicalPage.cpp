@@ -519,7 +519,7 @@ void TTechnicalEditPage::BuildForms()
         switch (TPirdTecType(k)) {
         case TPirdTecType::itProd:
             combo("prodType", QStringLiteral("la__ProdType"), QStringLiteral("Type"),
-                  QStringLiteral("cbSysProdType"),
+                  QStringLiteral("cb__SysProdType"),
                   {Fr("Chaudière à combustion"), Fr("PAC air-eau"), Fr("PAC saumure-eau")});
             edit("power", QStringLiteral("la__ProdPower"), QStringLiteral("Puissance"),
                  QStringLiteral("ebProdPower"), QStringLiteral("laProdPowerUnit"), QStringLiteral("[W/m²]"));
@@ -540,7 +540,7 @@ void TTechnicalEditPage::BuildForms()
             break;
         case TPirdTecType::itDistrib:
             combo("distrib", QStringLiteral("la__SysDistrib"), QStringLiteral("Type"),
-                  QStringLiteral("cbSysDistrib"),
+                  QStringLiteral("cb__SysDistribType"),
                   {Fr("Radiateurs"), Fr("Planchers chauffants"), Fr("Plafond chauffant ou refroidissant"),
                    Fr("Chauffage à air chaud")});
             edit("power", QStringLiteral("la2__ProdPower"), QStringLiteral("Puissance"),
@@ -573,7 +573,7 @@ void TTechnicalEditPage::BuildForms()
                                    Fr("Autres affectations")),
                          row++, 0, 1, 3);
             combo("sanitaryDegree", QStringLiteral("la__SanitaryDegree"),
-                  QStringLiteral("Degré de complexité"), QStringLiteral("cbSysSanitaryDegree"),
+                  QStringLiteral("Degré de complexité"), QStringLiteral("cb__SysSanitaryDegree"),
                   {Fr("Simple"), Fr("Complexe")});
             check("sanitaryAuto", QStringLiteral("ckSysSanitary__SanitaryAuto"),
                   Fr("Choix automatique des données KBOB"));
@@ -667,6 +667,8 @@ void TTechnicalEditPage::AfterTranslate()
         l->setText(years);
     if (auto *l = Find<QLabel>(TPirdTecType::itPV, "laPVPowerUnit"))
         l->setText(Tr(QStringLiteral("PowerPeakUnit"), QStringLiteral("[kWc]")));
+    if (auto *l = Find<QLabel>(TPirdTecType::itPV, "laPVWpM2Unit"))
+        l->setText(Tr(QStringLiteral("PowerPeakPerM2Unit"), QStringLiteral("[Wc/m²]")));
     dgImpactsSysInstall->horizontalHeaderItem(1)->setText(
         Tr(QStringLiteral("tecInstallation"), QStringLiteral("Installation")));
     const std::pair<const char *, const char *> areas[] = {{"affectation", "Affectation"},

@@ -133,7 +133,7 @@ TEST_F(TechnicalPageTest, TheDistributionListShowsAndStoresTheKindItNames)
     auto *sys = static_cast<TPirdSysDistrib *>(tec->GetPirdSys(0));
     sys->Distrib = TDistribType::distribAir;
     Show(tec);
-    auto *combo = Find<QComboBox>("cbSysDistrib");
+    auto *combo = Find<QComboBox>("cb__SysDistribType");
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->currentText(), QStringLiteral("Chauffage à air chaud"));
     const std::pair<int, TDistribType> choices[] = {
