@@ -45,14 +45,14 @@ TEditingPages &Pages(TScriptedMainForm &form)
 bool WithStationsDialog(TScriptedMainForm &form, const std::function<void(TfmMeteos &)> &script)
 {
     bool ran = false;
-    QElapsedTimer clock;
-    clock.start();
+    QElapsedTimer waited;
+    waited.start();
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *dlg = qobject_cast<TfmMeteos *>(QApplication::activeModalWidget());
         if (!dlg || !dlg->isVisible()) {
-            if (clock.elapsed() > 30000)
+            if (waited.elapsed() > 30000)
                 poll.stop();
             return;
         }
