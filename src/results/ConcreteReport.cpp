@@ -5,11 +5,10 @@
 
 #include "results/dmReportLCA.h"
 
+#include "common/LanguageLocale.h"
 #include "common/StrUtils.h"
 #include "core/ReportServices.h"
 #include "core/dmTormeli.h"
-
-#include <QLocale>
 
 #include <cmath>
 
@@ -46,9 +45,10 @@ QString ExponentText(int exponent)
            QString::number(std::abs(exponent));
 }
 
+// The decimal separator of the report's numbers: the interface language's.
 QString LocalPoint(QString text)
 {
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text.replace(QLatin1Char('.'), ProgramNumberSeparators().Decimal);
 }
 
 } // namespace
@@ -177,8 +177,7 @@ void TdmReportLCA::ShowConcreteReport(const TLCAInventory &inv, const TLCAImpact
         for (const auto &line : *sl)
             vars.SetText(line.first, line.second);
 
-    // 6: numbers print as the user writes them.
-    FConcrete->Locale = QLocale();
+    // 6
     FConcrete->ReportName = inv.name;
     FComposite.Clear();
     AddToCompositeReport(FComposite, *FConcrete, true);

@@ -6,6 +6,7 @@
 #include "results/dmReportLCA.h"
 
 #include "common/AppTexts.h"
+#include "common/LanguageLocale.h"
 #include "common/StrUtils.h"
 #include "core/ReportServices.h"
 #include "core/dmTormeli.h"
@@ -438,7 +439,8 @@ void TdmReportLCA::ShowLenozReport(const TLuxEcoResult &res, double An, double s
     const TPirdProject *project = LenozProject ? LenozProject() : nullptr;
     QString date, dateValid;
     if (project && project->LenozDate.isValid()) {
-        const QLocale locale;
+        // Dates in the forms of the interface language, as the report's own.
+        const QLocale locale = ProgramLocale();
         const QDate d = project->LenozDate.date();
         date = locale.toString(d, QLocale::ShortFormat);
         dateValid = locale.toString(d.addYears(10).addDays(-2), QLocale::ShortFormat);

@@ -99,6 +99,28 @@ TReportBand &TReportBand::AddChildBand(const QString &name, double heightMm)
     return b;
 }
 
+QLocale TReportLocale::Dates() const
+{
+    return FLocale ? *FLocale : ProgramLocale();
+}
+
+std::optional<TNumberSeparators> TReportLocale::Separators() const
+{
+    if (FLocale)
+        return std::nullopt;
+    return ProgramNumberSeparators();
+}
+
+QString TReportLocale::decimalPoint() const
+{
+    return FLocale ? FLocale->decimalPoint() : QString(ProgramNumberSeparators().Decimal);
+}
+
+QString TReportLocale::groupSeparator() const
+{
+    return FLocale ? FLocale->groupSeparator() : QString(ProgramNumberSeparators().Thousands);
+}
+
 TReport::TReport(QObject *parent) : QObject(parent) {}
 
 TReport::~TReport() = default;

@@ -12,6 +12,7 @@
 // it stands whatever characters it holds. Rules are C++ callbacks.
 
 #include "common/Errors.h"
+#include "common/LanguageLocale.h"
 #include "common/TranslatableReport.h"
 
 #include <QColor>
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IReportDataSource;
@@ -222,6 +224,28 @@ struct TReportPageDef {
     bool EndlessHeight = false;
 };
 
+// The forms a report prints its dates, times and numbers in: those of a
+// locale given to it, else those of the interface language it is prepared
+// in (common/LanguageLocale.h), never the machine's.
+class TReportLocale
+{
+  public:
+    TReportLocale() = default;
+    // Giving a locale fixes the forms to its own.
+    TReportLocale(const QLocale &locale) : FLocale(locale) {} // NOLINT(google-explicit-constructor)
+
+    // The locale of the dates and times.
+    QLocale Dates() const;
+    // The separators of the numbers; none where the given locale's apply.
+    std::optional<TNumberSeparators> Separators() const;
+    // The separators the numbers are printed with.
+    QString decimalPoint() const;
+    QString groupSeparator() const;
+
+  private:
+    std::optional<QLocale> FLocale;
+};
+
 // A report definition. It is a QObject child of its data module, so the
 // translator meets it and translates its memos ("RPT_" idents).
 class TReport : public QObject, public ITranslatableReport
@@ -237,9 +261,9 @@ class TReport : public QObject, public ITranslatableReport
     QString ReportName;
     TReportVariables Variables;
     // [DATE] and [TIME]: the preparation time from this clock (the
-    // program's clock when null), in the short forms of this locale.
+    // program's clock when null).
     const IClock *DateClock = nullptr;
-    QLocale Locale = QLocale::system();
+    TReportLocale Locale;
 
     TReportBand &AddBand(TReportBandKind kind, const QString &name, double heightMm);
     // A data band on a source at the top level (a master).

@@ -346,7 +346,8 @@ class TRunner
   public:
     TRunner(TReport &report, TReportDocument &document) : R(report), Doc(document)
     {
-        Ctx.Locale = report.Locale;
+        Ctx.Locale = report.Locale.Dates();
+        Ctx.Separators = report.Locale.Separators();
         Ctx.Now = report.DateClock ? report.DateClock->Now() : Clock().Now();
         Ctx.Variable = [this](const QString &name) -> std::optional<TReportValue> {
             if (!R.Variables.Contains(name))

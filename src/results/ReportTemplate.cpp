@@ -178,7 +178,8 @@ class TFiller
     {
         if (Opt.HideZeros && d == 0)
             return {};
-        return FormatReportNumber(d, format, Ctx.Locale);
+        return Ctx.Separators ? FormatReportNumber(d, format, *Ctx.Separators)
+                              : FormatReportNumber(d, format, Ctx.Locale);
     }
 
     QString Markup(const QString &html) const { return Opt.Html ? MarkupHtml(html) : MarkupText(html); }
@@ -276,5 +277,18 @@ QString FormatReportNumber(double value, const QString &format, const QLocale &l
     }
     if (s == QLatin1String("-0"))
         s = QStringLiteral("0");
+    return s;
+}
+
+QString FormatReportNumber(double value, const QString &format, const TNumberSeparators &separators)
+{
+    // The C locale writes "." before the decimals and "," between the
+    // thousands, and nothing else of the kind.
+    QString s = FormatReportNumber(value, format, QLocale::c());
+    for (QChar &c : s)
+        if (c == QLatin1Char('.'))
+            c = separators.Decimal;
+        else if (c == QLatin1Char(','))
+            c = separators.Thousands;
     return s;
 }

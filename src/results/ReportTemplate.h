@@ -13,6 +13,8 @@
 
 #include "results/ReportDefinition.h"
 
+#include "common/LanguageLocale.h"
+
 #include <QLocale>
 #include <QString>
 #include <QVariant>
@@ -31,7 +33,10 @@ struct TReportTemplateContext {
     std::function<std::optional<QVariant>(const QString &source, const QString &field)> Field;
     std::function<void(const QString &reference)> Unknown;
     QDateTime Now;
-    QLocale Locale = QLocale::system();
+    // [DATE] and [TIME] in the short forms of this locale, numbers with its
+    // separators unless Separators are given.
+    QLocale Locale = QLocale::c();
+    std::optional<TNumberSeparators> Separators;
 };
 
 struct TReportTemplateOptions {
@@ -47,3 +52,5 @@ QString FillReportTemplate(const QString &text, const TReportTemplateOptions &op
 // A number in a display format, in the locale; empty format: the shortest
 // form without grouping.
 QString FormatReportNumber(double value, const QString &format, const QLocale &locale);
+// The same with these separators, whatever a locale's.
+QString FormatReportNumber(double value, const QString &format, const TNumberSeparators &separators);

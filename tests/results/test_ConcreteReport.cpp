@@ -106,32 +106,31 @@ TEST_F(ConcreteReportTest, UnitImpactTexts)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         double x;
-        const char *english, *german, *cbio;
+        const char *text, *cbio;
     } cases[] = {
-        {0, "0E+0", "0E+0", "0.00E+0"},
-        {-0.0, "0E+0", "0E+0", "0.00E+0"},
-        {0.00123, "1.23E-3", "1,23E-3", "1.23E-3"},
-        {0.0005, "5E-4", "5E-4", "5.00E-4"},
-        {-0.005, "-5E-3", "-5E-3", "-5.00E-3"},
-        {0.0099999, "1E-2", "1E-2", "1.00E-2"}, // the mantissa rounds up to the next power
-        {0.01, "0.01", "0,01", "1.00E-2"},
-        {12.34567, "12.346", "12,346", "1.23E+1"},
-        {-12.5, "-12.5", "-12,5", "-1.25E+1"},
-        {2, "2", "2", "2.00E+0"},
-        {123456.78, "123456.78", "123456,78", "1.23E+5"}, // never grouped
-        {nan, "NAN", "NAN", "NAN"},
+        {0, "0E+0", "0.00E+0"},
+        {-0.0, "0E+0", "0.00E+0"},
+        {0.00123, "1.23E-3", "1.23E-3"},
+        {0.0005, "5E-4", "5.00E-4"},
+        {-0.005, "-5E-3", "-5.00E-3"},
+        {0.0099999, "1E-2", "1.00E-2"}, // the mantissa rounds up to the next power
+        {0.01, "0.01", "1.00E-2"},
+        {12.34567, "12.346", "1.23E+1"},
+        {-12.5, "-12.5", "-1.25E+1"},
+        {2, "2", "2.00E+0"},
+        {123456.78, "123456.78", "1.23E+5"}, // never grouped
+        {nan, "NAN", "NAN"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.english);
-        EXPECT_EQ(TdmReportLCA::FormatInventoryValue(c.x), QLatin1String(c.english));
-        EXPECT_EQ(TdmReportLCA::FormatCbioValue(c.x), QLatin1String(c.cbio));
+    // The report's numbers take the forms of the interface language, not
+    // the machine's: a German machine changes nothing.
+    for (const QLocale &l : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(l);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.text);
+            EXPECT_EQ(TdmReportLCA::FormatInventoryValue(c.x), QLatin1String(c.text));
+            EXPECT_EQ(TdmReportLCA::FormatCbioValue(c.x), QLatin1String(c.cbio));
+        }
     }
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.german);
-        EXPECT_EQ(TdmReportLCA::FormatInventoryValue(c.x), QLatin1String(c.german));
-    }
-    EXPECT_EQ(TdmReportLCA::FormatCbioValue(0.0123), QStringLiteral("1,23E-2"));
 }
 
 TEST_F(ConcreteReportTest, InventoryRowsListOneLevelOfSubEntries)
@@ -194,7 +193,7 @@ TEST_F(ConcreteReportTest, TransportRowsPrintTonneKilometres)
     }
 }
 
-TEST_F(ConcreteReportTest, ImpactFiguresAreRoundedNumbersInTheUsersFormat)
+TEST_F(ConcreteReportTest, ImpactFiguresAreRoundedNumbersInTheLanguagesFormat)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const auto recipe = Recipe(QStringLiteral("12,5"));
@@ -218,10 +217,11 @@ TEST_F(ConcreteReportTest, ImpactFiguresAreRoundedNumbersInTheUsersFormat)
         EXPECT_EQ(v.Kind, TReportValue::TKind::Number);
         EXPECT_NEAR(v.Number, n.value, 1e-9);
     }
-    // Printed with the decimal comma and without grouping.
+    // Printed without grouping, with the decimal point of the interface
+    // language, not the German machine's comma.
     EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meImp_UBP_manuf_m3")), QStringList{QStringLiteral("987655")});
-    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meImp_GWP_manuf_m3")), QStringList{QStringLiteral("300,13")});
-    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meImp_GWP_tot_KG")), QStringList{QStringLiteral("0,1306")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meImp_GWP_manuf_m3")), QStringList{QStringLiteral("300.13")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meImp_GWP_tot_KG")), QStringList{QStringLiteral("0.1306")});
     EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meDensity")), QStringList{QStringLiteral("2400")});
 
     // The recipe as handed over, a decimal comma included; a name the

@@ -245,11 +245,11 @@ TEST_F(LuxEcoReportTest, RatingDatesAndExpertOfTheProject)
 
     project->LenozDate = QDateTime(QDate(2024, 3, 1), QTime(10, 0));
     const TReportDocument &doc = Show(false);
-    const QLocale locale;
-    EXPECT_EQ(Var("LenozDate"), locale.toString(QDate(2024, 3, 1), QLocale::ShortFormat));
-    EXPECT_EQ(Var("LenozDateValid"), locale.toString(QDate(2034, 2, 27), QLocale::ShortFormat));
-    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meLenozDateValid")),
-              QStringList{QStringLiteral("27/02/2034")});
+    // In the forms of the interface language (French), not the machine's
+    // (British).
+    EXPECT_EQ(Var("LenozDate"), QStringLiteral("01.03.24"));
+    EXPECT_EQ(Var("LenozDateValid"), QStringLiteral("27.02.34"));
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meLenozDateValid")), QStringList{QStringLiteral("27.02.34")});
 }
 
 TEST_F(LuxEcoReportTest, NormSheetVariablesAreEmptied)

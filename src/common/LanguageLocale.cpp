@@ -1,0 +1,32 @@
+#include "common/LanguageLocale.h"
+
+#include "common/AppTexts.h"
+
+QLocale LanguageLocale(int lang)
+{
+    switch (lang) {
+    case 1:
+        return QLocale(QLocale::German, QLocale::Switzerland);
+    case 2:
+        return QLocale(QLocale::English, QLocale::Switzerland);
+    case 3:
+        return QLocale(QLocale::Italian, QLocale::Switzerland);
+    default:
+        return QLocale(QLocale::French, QLocale::Switzerland);
+    }
+}
+
+TNumberSeparators LanguageNumberSeparators(int lang)
+{
+    return {QLatin1Char('.'), lang == 2 ? QLatin1Char(',') : QLatin1Char('\'')};
+}
+
+QLocale ProgramLocale()
+{
+    return LanguageLocale(AppTexts().ActiveLang());
+}
+
+TNumberSeparators ProgramNumberSeparators()
+{
+    return LanguageNumberSeparators(AppTexts().ActiveLang());
+}

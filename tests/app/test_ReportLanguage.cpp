@@ -1,0 +1,152 @@
+// A report prints its date and its numbers in the forms of the language the
+// user prints it in, as they are written in Switzerland, whatever the
+// machine's locale: a German report on an American machine reads
+// "gedruckt am: 15.12.26", a French one groups its thousands "41'568.0".
+
+#include "ProgramEnvironment.h"
+
+#include "results/ReportEngine.h"
+
+#include "common/Clock.h"
+#include "common/HostSlot.h"
+#include "core/dmTormeli.h"
+#include "project/PirdProject.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+
+class TRecordingPreview : public IReportPreview
+{
+  public:
+    void ShowPreview(const TReportDocument &document) override { Documents.push_back(document); }
+    std::vector<TReportDocument> Documents;
+};
+
+// The machine's locale for the time of a test.
+class TScopedMachineLocale
+{
+  public:
+    explicit TScopedMachineLocale(const QLocale &locale) : FSaved(QLocale()) { QLocale::setDefault(locale); }
+    ~TScopedMachineLocale() { QLocale::setDefault(FSaved); }
+    TScopedMachineLocale(const TScopedMachineLocale &) = delete;
+    TScopedMachineLocale &operator=(const TScopedMachineLocale &) = delete;
+
+  private:
+    QLocale FSaved;
+};
+
+// Prints through the menu, choosing the report type in the dialog.
+void PrintChoosing(TProgramEnvironment &env, const char *reportType)
+{
+    bool chosen = false;
+    QTimer::singleShot(0, [&chosen, reportType] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != QLatin1String("fmSelectReportPird"))
+            return;
+        if (auto *type = dialog->findChild<QRadioButton *>(QLatin1String(reportType)))
+            type->click();
+        if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("bb__ok"))) {
+            chosen = true;
+            ok->click();
+        }
+    });
+    env.Form().ac__FilePrint->trigger();
+    ASSERT_TRUE(chosen) << "the selection dialog did not come";
+}
+
+QStringList Texts(const TReportDocument &doc)
+{
+    QStringList texts;
+    for (int p = 0; p < doc.PageCount(); ++p)
+        for (const TReportPrimitive &item : doc.Pages[size_t(p)].Items)
+            texts << (item.Kind == TReportPrimitive::TKind::Html
+                          ? item.Html
+                          : PrimitiveText(item, p + 1, doc.PageCount()));
+    return texts;
+}
+
+QString TextOf(const TReportDocument &doc, const QString &view)
+{
+    for (int p = 0; p < doc.PageCount(); ++p)
+        for (const TReportPrimitive &item : doc.Pages[size_t(p)].Items)
+            if (item.ViewName == view)
+                return PrimitiveText(item, p + 1, doc.PageCount());
+    return QString();
+}
+
+struct TReportCase {
+    int Lang;
+    const char *Printed;    // the header's words before the date
+    const char *DateFormat; // the short date of the language in Switzerland
+    const char *Grouped;    // a number of thousands with one decimal
+};
+const TReportCase kReports[] = {
+    {0, "imprimé le: ", "dd.MM.yy", "\\d'\\d{3}\\.\\d\\b"},
+    {1, "gedruckt am: ", "dd.MM.yy", "\\d'\\d{3}\\.\\d\\b"},
+    {2, "printed on: ", "dd/MM/yyyy", "\\d,\\d{3}\\.\\d\\b"},
+    {3, "stampato il: ", "dd.MM.yy", "\\d'\\d{3}\\.\\d\\b"},
+};
+
+} // namespace
+
+// The project LCA report and the construction report, printed in each
+// language on a machine set to American English.
+TEST(ReportLanguage, DatesAndNumbersFollowThePrintingLanguageNotTheMachine)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    const TScopedMachineLocale american(QLocale(QLocale::English, QLocale::UnitedStates));
+    TRecordingPreview preview;
+    const TScopedHost<IReportPreview> installed(preview);
+    const QRegularExpression americanGrouping(QStringLiteral("\\d,\\d{3}\\.\\d\\b"));
+    for (const TReportCase &c : kReports) {
+        SCOPED_TRACE(c.Lang);
+        form.meOptionsLangAnyClick(c.Lang);
+        env.OpenSample();
+        // Both reports are offered: building physics and LCA.
+        dmTormeli->project()->Mode = TPirdMode::modPHBECO;
+        const struct {
+            const char *type, *header;
+        } reports[] = {{"rgReportType__ReportType_items_1", "me__LCArep_PrintedOn"},
+                       {"rgReportType__ReportType_items_0", "Me__Report_Printedthe__0"}};
+        for (const auto &report : reports) {
+            SCOPED_TRACE(report.header);
+            preview.Documents.clear();
+            const QDate before = Clock().Now().date();
+            PrintChoosing(env, report.type);
+            const QDate after = Clock().Now().date();
+            ASSERT_FALSE(preview.Documents.empty());
+            const TReportDocument &doc = preview.Documents.back();
+            const QString header = TextOf(doc, QLatin1String(report.header));
+            const QString format = QLatin1String(c.DateFormat);
+            EXPECT_TRUE(header.startsWith(QString::fromUtf8(c.Printed) + before.toString(format)) ||
+                        header.startsWith(QString::fromUtf8(c.Printed) + after.toString(format)))
+                << header.toStdString();
+            const QString machineDate = QLocale().toString(before, QLocale::ShortFormat);
+            EXPECT_FALSE(header.contains(machineDate)) << header.toStdString();
+        }
+        // The LCA report's totals are grouped as the language writes them.
+        preview.Documents.clear();
+        PrintChoosing(env, "rgReportType__ReportType_items_1");
+        ASSERT_FALSE(preview.Documents.empty());
+        const QString all = Texts(preview.Documents.back()).join(QLatin1Char('\n'));
+        EXPECT_TRUE(all.contains(QRegularExpression(QString::fromLatin1(c.Grouped)))) << all.toStdString();
+        if (c.Lang != 2) {
+            EXPECT_FALSE(all.contains(americanGrouping)) << all.toStdString();
+        }
+    }
+    form.meOptionsLangAnyClick(0);
+    env.OpenSample();
+}
