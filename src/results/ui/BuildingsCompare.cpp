@@ -17,6 +17,7 @@
 #include "common/widgets/Guarded.h"
 #include "meImpacts/LCAPrefs.h"
 #include "meImpacts/LCATableViews.h"
+#include "project/PirdElem.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
@@ -51,6 +52,17 @@ using TKind = TSelectionGridModel::TColumnKind;
 QString CurrentProjectName()
 {
     return AppTexts().Translate(QStringLiteral("CurrentProject"), QStringLiteral("Projet courant"));
+}
+
+// Only what was read of a cut file is compared: its impacts are too low.
+QString IncompleteFileText(const QString &file)
+{
+    QString text = AppTexts().Translate(
+        QStringLiteral("CompareFileIncomplete"),
+        QStringLiteral("Le fichier \"%1\" est incomplet : il s'arrête avant la fin de ses données. Seul ce "
+                       "qui a pu être lu est comparé ; ses impacts sont incomplets."));
+    text.replace(QLatin1String("%1"), file);
+    return text;
 }
 
 } // namespace
@@ -254,18 +266,38 @@ QStringList TfmBuildingsCompare::ChooseFiles()
 void TfmBuildingsCompare::AddFiles(const QStringList &files)
 {
     for (const QString &file : files) {
+        // What Fichier › Ouvrir says of the same file: a file that is no
+        // project is refused by name, one cut short is compared with a
+        // warning that names it, a newer file the user declined says nothing.
+        QString refusal;
+        bool declined = false, incomplete = false;
         const bool added = FData.AddFile(
-            file, [](const QString &name, TLCABuilding &building, const std::function<void()> &afterRead) {
+            file, [&refusal, &declined, &incomplete](const QString &name, TLCABuilding &building,
+                                                     const std::function<void()> &afterRead) {
                 RegisterPirdItemFactory();
                 RegisterPirdWindowFactory();
                 TPirdProject project;
-                project.LoadProject(name);
+                try {
+                    TPirdProject::RefuseNonProjectFile(name);
+                    project.LoadProject(name);
+                } catch (const ENotProjectFile &e) {
+                    refusal = ExceptionText(e);
+                    throw;
+                } catch (const EAbort &) {
+                    declined = true;
+                    throw;
+                }
+                incomplete = project.FileIncomplete;
                 afterRead();
                 project.CalcLCA(-1);
                 building = project.LCABuilding;
             });
-        if (!added)
-            ShowUserError(QStringLiteral("error"));
+        if (added) {
+            if (incomplete)
+                WarnUser(IncompleteFileText(file));
+        } else if (!declined) {
+            ShowUserError(refusal.isEmpty() ? QStringLiteral("error") : refusal);
+        }
     }
     RefreshComparison();
 }
