@@ -186,6 +186,7 @@ void TMatAdverts::LoadAdverts()
     FTable->SetFilter({});
     FTable->Open();
     FTable->EmptyTable();
+    FShownID = -1;
     if (QFileInfo(FAdvertFile).isFile()) {
         TMemTableCsvFormat format = TMemTableCsvFormat::ReferenceFormat();
         format.LoadDefinitions = false;
@@ -328,13 +329,37 @@ bool TMatAdverts::ShowAdvert(const TPirdItem *anElem, const QString &defFilter, 
     texts.name = FTable->FieldByName(QStringLiteral("name_") + suffix)->AsString();
     texts.desc = FTable->FieldByName(QStringLiteral("desc_") + suffix)->AsString();
     texts.link = FTable->FieldByName(QStringLiteral("link_") + suffix)->AsString();
+    FShownID = id;
     return true;
+}
+
+bool TMatAdverts::AdvertTexts(int id, int lang, TAdvertTexts &texts) const
+{
+    if (id < 0 || !FTable->Active())
+        return false;
+    // Whatever the filter of the last check: the advert shown may not pass it.
+    const QString suffix = LangSuffix(lang);
+    for (int r = 0; r < FTable->TotalRecordCount(); ++r) {
+        const TMemRecordRef row = FTable->PhysicalRecord(r);
+        if (row.AsInteger(QStringLiteral("id")) != id)
+            continue;
+        texts.id = id;
+        texts.name = row.AsString(QStringLiteral("name_") + suffix);
+        texts.desc = row.AsString(QStringLiteral("desc_") + suffix);
+        texts.link = row.AsString(QStringLiteral("link_") + suffix);
+        return true;
+    }
+    return false;
 }
 
 QString TMatAdverts::AdvertLink(const QString &defLink, int lang) const
 {
     if (!defLink.isEmpty())
         return defLink;
+    // The table's current row follows the filter of every check, also of the
+    // elements that show no advert: the advert on display is the one asked.
+    if (TAdvertTexts shown; AdvertTexts(FShownID, lang, shown))
+        return shown.link;
     if (!FTable->Active() || FTable->IsEmpty())
         return {};
     return FTable->FieldByName(QStringLiteral("link_") + LangSuffix(lang))->AsString();

@@ -83,11 +83,18 @@ class TMatAdverts
     int GetNextAdvertID(const QString &aFilter);
 
     // The next advert for the element in language lang (0 fr, 1 de, 2 en,
-    // 3 it), made the table's current row; false when there is none.
+    // 3 it), made the table's current row and the advert shown; false when
+    // there is none.
     bool ShowAdvert(const TPirdItem *anElem, const QString &defFilter, int lang, TAdvertTexts &texts);
+    // The advert ShowAdvert gave last (-1 before the first).
+    int ShownAdvertID() const { return FShownID; }
+    // The texts of advert id in language lang, whatever the table's filter;
+    // false when the table has no such advert.
+    bool AdvertTexts(int id, int lang, TAdvertTexts &texts) const;
 
-    // defLink when given, else the link of the table's current row in
-    // language lang; empty when the table is closed or empty.
+    // defLink when given, else the link of the advert shown in language
+    // lang; before any was shown, the link of the table's current row; empty
+    // when the table is closed or empty.
     QString AdvertLink(const QString &defLink, int lang) const;
     // Opens AdvertLink in the desktop's browser or mail program. Only http,
     // https and mailto links are opened: the advert table comes with
@@ -102,6 +109,7 @@ class TMatAdverts
     QString FCounterFile;
     TRandomFunc FRandom;
     std::unique_ptr<TMemTable> FTable;
+    int FShownID = -1;
 };
 
 // The advert file in use: the user's downloaded copy (user data folder +

@@ -39,6 +39,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -329,11 +330,12 @@ void TfmMain::CreateActions()
     });
     connect(ac__BuildingsCompare, &QAction::triggered, this,
             [this] { Guarded(this, [this] { FServices.Results->ShowCompare(); }); });
-    connect(ac__OptionsLangEdit, &QAction::triggered, this, [] {
+    connect(ac__OptionsLangEdit, &QAction::triggered, this, [this] {
         if (!dmTormeli || !dmTormeli->ShowAndSaveDico() || !dmTormeli->dico())
             return;
         dmTormeli->dico()->EditTranslations();
         dmTormeli->dico()->TranslateAllForms();
+        RefreshShownPage();
         dmTormeli->SaveDico();
     });
     connect(acOptions__ImportCustBMP, &QAction::triggered, this, [this] {
@@ -372,7 +374,10 @@ void TfmMain::CreateActions()
             return;
         vtProject->SelectElementNode(dmTormeli->project(), true);
         Guarded(this, [this, &tab] { FServices.Pages->ShowProjectTab(*this, tab); });
-        vtProject->setCurrentIndex(QModelIndex());
+        // The tree lets the focus go but keeps the project row selected: the
+        // page on display stays the project's, on the tab just asked for
+        // (clearing the selection too would bring the elements folder's page).
+        vtProject->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     };
     connect(ac__PirdOptionsLCA, &QAction::triggered, this,
             [showProjectOptions] { showProjectOptions(QStringLiteral("ts__PirdOptionsLCA")); });
@@ -1227,6 +1232,25 @@ void TfmMain::meOptionsLangAnyClick(int Lang)
                       dico->ActiveLangName());
     CheckLanguageAction(Lang);
     dico->TranslateAllForms();
+    RefreshShownPage();
+}
+
+void TfmMain::RefreshShownPage()
+{
+    if (!vtProject || !dmTormeli || !dmTormeli->project() || FFocusChanging || FUpdatingItem)
+        return;
+    vtProject->RefreshReadinessMessage();
+    QWidget *shown = ActiveInfoSheet();
+    if (!shown || shown == tsNone || shown == tsEmpty)
+        return;
+    // The building's results have no tree node of their own.
+    if (shown == tsProjectLCA) {
+        Guarded(this, [this] { FServices.Results->RefreshProjectLCA(*this, false); });
+        return;
+    }
+    // The other pages are filled from the focused node (else the selected
+    // one) as when it is picked: texts, lists, charts, drawing and advert.
+    vtProject->vtProjectFocusChanged(vtProject->selectionModel()->currentIndex());
 }
 
 void TfmMain::CheckLanguageAction(int Lang)

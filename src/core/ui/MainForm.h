@@ -128,7 +128,12 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     QString DialogFolder() const { return FDialogFolder; }
 
     // ---- language -------------------------------------------------------------
+    // Translates every window, then fills the page on display again.
     void meOptionsLangAnyClick(int Lang);
+    // Fills the page on display again from the model, as when its node is
+    // picked: the texts that the pages compose themselves follow the
+    // language at once.
+    void RefreshShownPage();
 
     // ---- home-tab switches ----------------------------------------------------
     // The element order of the tree by the sorting switch; the project is

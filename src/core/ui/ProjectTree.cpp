@@ -783,8 +783,10 @@ void TProjectTree::vtProjectHotChange(const QModelIndex &node)
     QString message;
     if (d.Element->IsReadyForCalculus(message)) {
         FErrorViewer->setVisible(false);
+        FErrorNode = QPersistentModelIndex();
         return;
     }
+    FErrorNode = node;
     // Captions are the user's text: shown as text, never as markup.
     QString html;
     if (d.Element->elemtype() == TPirdElemType::eltPirdEnergy)
@@ -794,6 +796,12 @@ void TProjectTree::vtProjectHotChange(const QModelIndex &node)
                message;
     FErrorViewer->setVisible(true);
     FErrorViewer->setHtml(html);
+}
+
+void TProjectTree::RefreshReadinessMessage()
+{
+    if (FErrorViewer && !FErrorViewer->isHidden() && FErrorNode.isValid())
+        vtProjectHotChange(FErrorNode);
 }
 
 bool TProjectTree::vtProjectEditing(const QModelIndex &node) const

@@ -184,6 +184,9 @@ class TProjectTree : public QTreeView
     // The viewer below the tree that tells why a hovered node is not ready
     // (htmlError); not owned, may be nullptr.
     void SetErrorViewer(QTextBrowser *viewer) { FErrorViewer = viewer; }
+    // The viewer's message written again for its node (after a language
+    // switch); nothing while the viewer is hidden.
+    void RefreshReadinessMessage();
 
     // Rebuilds the tree from the current project and focuses the project
     // node (which shows its page).
@@ -245,5 +248,7 @@ class TProjectTree : public QTreeView
     // rebuild of the drop).
     TPirdElem *FDragSrc = nullptr;
     QPersistentModelIndex FHot;
+    // The node whose readiness message the viewer shows.
+    QPersistentModelIndex FErrorNode;
     bool FSettingFocus = false;
 };

@@ -25,6 +25,7 @@
 #include "common/AppTexts.h"
 #include "common/StrUtils.h"
 #include "common/Translater.h"
+#include "common/UserPrompts.h"
 #include "common/widgets/GridExportWidgets.h"
 #include "common/widgets/Guarded.h"
 #include "materials/CalcOptions.h"
@@ -550,13 +551,24 @@ void TResultsPages::AttachEditingControls(QWidget *root)
             });
         });
     }
-    // A click on the label opens the link of the advert shown, which is the
-    // advert table's current row.
+    // A click on the label opens the link of the advert shown; one that
+    // cannot be opened (none, not a web or mail address, no program of the
+    // desktop takes it) says so.
     if (auto *link = root->findChild<QLabel *>(QStringLiteral("la__AdvertLink")))
         new TClickFilter(link, [window] {
             Guarded(window, [] {
-                if (dmTormeli)
-                    dmTormeli->MatAdverts().OpenAdvertLink(QString(), AppTexts().ActiveLang());
+                if (!dmTormeli)
+                    return;
+                TMatAdverts &ads = dmTormeli->MatAdverts();
+                const int lang = AppTexts().ActiveLang();
+                if (ads.OpenAdvertLink(QString(), lang))
+                    return;
+                const QString address = ads.AdvertLink(QString(), lang).trimmed();
+                ShowUserError(
+                    AppTexts()
+                        .Translate(QStringLiteral("AdvertLinkNotOpened"),
+                                   QStringLiteral("Le lien de la publicité n'a pas pu être ouvert : %s"))
+                        .replace(QStringLiteral("%s"), address.isEmpty() ? QStringLiteral("-") : address));
             });
         });
 }

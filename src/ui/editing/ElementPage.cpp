@@ -532,6 +532,14 @@ void TElementPage::AfterTranslate()
             i, TrNM(QString::fromLatin1(items[i].first), QString::fromUtf8(items[i].second)));
     cb__LCASituation->setCurrentIndex(index);
     TranslateTabCaptions(pcItem);
+    // The advert on display in the new language (picking another would
+    // count it as shown once more).
+    TAdvertTexts advert;
+    if (dmTormeli && dmTormeli->MatAdverts().AdvertTexts(dmTormeli->MatAdverts().ShownAdvertID(),
+                                                         dmTormeli->ActiveLang(), advert)) {
+        laAdvertName->setText(advert.name);
+        laAdvertDesc->setText(advert.desc);
+    }
 }
 
 void TElementPage::ReturnResultControls()

@@ -406,7 +406,7 @@ void TfmMaterialsDBSearch::BuildMenus(QMenuBar *bar)
     ac__CalcOptions = action("ac__CalcOptions", QStringLiteral("Options de calculs..."));
     ac__ProxyParams = action("ac__ProxyParams", QStringLiteral("Paramètres proxy..."));
     acFile__print = action("acFile__print", QStringLiteral("&Imprimer"));
-    ac__FileQuit = action("ac__FileQuit", QStringLiteral("&Fermer"));
+    ac__BrowserClose = action("ac__BrowserClose", QStringLiteral("&Fermer"));
     ac__ConstructionExport->setEnabled(false);
 
     mm__Constructions = bar->addMenu(QStringLiteral("&Constructions"));
@@ -429,7 +429,7 @@ void TfmMaterialsDBSearch::BuildMenus(QMenuBar *bar)
     mm__Constructions->addAction(me__ImportLignumConstruction);
     mm__Constructions->addSeparator();
     mm__Constructions->addAction(acFile__print);
-    mm__Constructions->addAction(ac__FileQuit);
+    mm__Constructions->addAction(ac__BrowserClose);
 
     mm__Materials = bar->addMenu(QStringLiteral("&Matériaux"));
     mm__Materials->setObjectName(QStringLiteral("mm__Materials"));
@@ -504,7 +504,7 @@ void TfmMaterialsDBSearch::ConnectControls()
     connect(bb__Ok, &QPushButton::clicked, this, guarded([this] { OkClick(); }));
     connect(bb__Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bb__close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ac__FileQuit, &QAction::triggered, this, &QDialog::accept);
+    connect(ac__BrowserClose, &QAction::triggered, this, &QDialog::accept);
     connect(bb__AddNewConstruction, &QPushButton::clicked, ac__ConstructionAdd, &QAction::trigger);
     connect(bb__EditConstruction, &QPushButton::clicked, ac__ConstructionEdit, &QAction::trigger);
     connect(bb__DeleteConstruction, &QPushButton::clicked, ac__ConstructionDelete, &QAction::trigger);
@@ -612,7 +612,7 @@ void TfmMaterialsDBSearch::FormShow()
     bb__Ok->setVisible(!edit);
     bb__Cancel->setVisible(!edit);
     bb__close->setVisible(edit);
-    ac__FileQuit->setVisible(edit);
+    ac__BrowserClose->setVisible(edit);
     ac__UpdateMaterials->setVisible(edit);
     mm__Constructions->menuAction()->setVisible(!consOnly);
     mm__Materials->menuAction()->setVisible(!consOnly);

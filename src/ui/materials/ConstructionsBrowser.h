@@ -259,7 +259,7 @@ class TfmMaterialsDBSearch : public QDialog
     QAction *ac__CalcOptions = nullptr;
     QAction *ac__ProxyParams = nullptr;
     QAction *acFile__print = nullptr;
-    QAction *ac__FileQuit = nullptr;
+    QAction *ac__BrowserClose = nullptr;
     QAction *me__DeleteAllMatGbXML = nullptr;
     QAction *me__DeleteAllMatProject = nullptr;
     QAction *me__DeleteAllMatCustom = nullptr;

@@ -1,0 +1,305 @@
+// A language switch changes the page on display at once: every page of the
+// sample's tree (and the building's results) reads, right after the switch,
+// what it reads when its node is picked afresh in that language: headings,
+// lists, grids, charts, the element's drawing and report preview, its advert
+// and the readiness message below the tree.
+
+#include "ProgramEnvironment.h"
+
+#include "results/ReportEngine.h"
+#include "results/ui/ChartRenderer.h"
+#include "results/ui/ElementReportPreview.h"
+#include "results/ui/GaugeWidgets.h"
+#include "results/ui/ResultsPages.h"
+
+#include "core/MatAdverts.h"
+#include "core/dmTormeli.h"
+#include "core/ui/ProjectTree.h"
+
+#include "common/AppTexts.h"
+#include "project/PirdEnergy.h"
+#include "project/PirdItem.h"
+#include "project/PirdProject.h"
+#include "project/PirdWindow.h"
+#include "support/LoopbackServers.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMap>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+
+using TTexts = QMap<QString, QString>;
+
+QString PathOf(const QObject *o, const QObject *root)
+{
+    QStringList parts;
+    for (; o && o != root; o = o->parent())
+        parts.prepend(o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
+                                                : o->objectName());
+    return parts.join(QLatin1Char('/'));
+}
+
+QString ChartTexts(const TChartSpec &spec)
+{
+    QStringList t{spec.title, spec.bottom.title, spec.left.title};
+    for (const TChartAxis *axis : {&spec.bottom, &spec.left})
+        for (const TAxisItem &item : axis->items)
+            t << item.text;
+    for (const TChartSeries &s : spec.series) {
+        t << s.title;
+        for (const TChartPoint &p : s.points)
+            t << p.label;
+    }
+    return t.join(QLatin1Char('|'));
+}
+
+// What a page shows as text (its hidden parts included: they show again
+// with a switch of the page), keyed by the place of each control.
+TTexts TextsOf(QWidget *root)
+{
+    TTexts out;
+    QMap<QString, int> seen;
+    const auto add = [&](const QObject *o, const QString &suffix, const QString &text) {
+        QString key = PathOf(o, root) + suffix;
+        // Unnamed siblings of a kind are told apart by their order.
+        const int n = seen[key]++;
+        if (n > 0)
+            key += QStringLiteral("#%1").arg(n);
+        out[key] = text;
+    };
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (!label->pixmap().isNull()) {
+                const QImage image = label->pixmap().toImage();
+                add(w, QStringLiteral(".picture"),
+                    QString::number(qHashBits(image.constBits(), size_t(image.sizeInBytes()))));
+            } else
+                add(w, QString(), label->text());
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            add(w, QString(), button->text());
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            add(w, QString(), group->title());
+        else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            QStringList items;
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            add(w, QString(), items.join(QLatin1Char('|')));
+        } else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            QStringList items;
+            for (int i = 0; i < tabs->count(); ++i)
+                items << tabs->tabText(i);
+            add(w, QStringLiteral(".tabs"), items.join(QLatin1Char('|')));
+        } else if (auto *view = qobject_cast<QAbstractItemView *>(w); view && view->model()) {
+            QAbstractItemModel *m = view->model();
+            QStringList cells;
+            for (int c = 0; c < m->columnCount(); ++c)
+                cells << m->headerData(c, Qt::Horizontal).toString();
+            for (int r = 0; r < qMin(m->rowCount(), 200); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    cells << m->index(r, c).data().toString();
+            add(w, QString(), cells.join(QLatin1Char('|')));
+        } else if (auto *chart = qobject_cast<TLCAChartWidget *>(w))
+            add(w, QString(), ChartTexts(chart->Spec()));
+        else if (auto *gauge = qobject_cast<TGaugeChartWidget *>(w))
+            add(w, QString(), ChartTexts(gauge->Spec()));
+        else if (auto *preview = qobject_cast<TReportPagesView *>(w)) {
+            QStringList texts;
+            for (int p = 0; p < preview->PageCount(); ++p)
+                texts << PageTexts(preview->Document(), p);
+            add(w, QString(), texts.join(QLatin1Char('|')));
+        } else if (auto *browser = qobject_cast<QTextBrowser *>(w))
+            add(w, QString(), browser->toPlainText());
+    }
+    return out;
+}
+
+// The differences of two readings, for the failure message.
+QString Differences(const TTexts &got, const TTexts &want)
+{
+    QStringList lines;
+    for (auto it = want.begin(); it != want.end(); ++it)
+        if (got.value(it.key()) != it.value())
+            lines << it.key() + QStringLiteral(":\n  shown:    ") + got.value(it.key()) +
+                         QStringLiteral("\n  expected: ") + it.value();
+    for (auto it = got.begin(); it != got.end(); ++it)
+        if (!want.contains(it.key()))
+            lines << it.key() + QStringLiteral(": not expected");
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The key of the control of that name (the last part of the key).
+QString KeyOf(const TTexts &texts, const QString &name)
+{
+    for (auto it = texts.begin(); it != texts.end(); ++it)
+        if (it.key() == name || it.key().endsWith(QLatin1Char('/') + name))
+            return it.key();
+    return {};
+}
+
+// A page of the window as the user reaches it, and another node to leave
+// it for.
+struct TPageCase {
+    QString name;
+    std::function<void()> show;
+};
+
+class LanguageSwitchPages : public ::testing::Test
+{
+  protected:
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    TPirdWindow *notReady = nullptr;
+
+    void SetUp() override
+    {
+        env.OpenSample();
+        form.show();
+        // A window without glazing: the readiness message below the tree.
+        for (TPirdElem *e : dmTormeli->project()->ElementsList())
+            if (auto *w = dynamic_cast<TPirdWindow *>(e); w && !notReady)
+                notReady = w;
+        ASSERT_NE(notReady, nullptr);
+        notReady->WinGlazing = nullptr;
+        notReady->WinGlazingCheck = false;
+    }
+    void TearDown() override
+    {
+        form.meOptionsLangFr->trigger();
+        env.OpenSample();
+    }
+
+    TElementReportPreviewer &Previewer()
+    {
+        return dynamic_cast<TResultsPages &>(form.Results()).ElementReportPreviewer();
+    }
+
+    // The mouse rests on the window without glazing.
+    void HoverNotReady()
+    {
+        const QModelIndex node = form.vtProject->FindTreeNode(notReady, pnkElement);
+        ASSERT_TRUE(node.isValid());
+        form.vtProject->vtProjectHotChange(node);
+        ASSERT_FALSE(form.htmlError->isHidden());
+    }
+
+    // The page on display with the readiness message, once the delayed
+    // drawing of the element's preview is done.
+    TTexts Settled()
+    {
+        EXPECT_TRUE(WaitUntil([this] { return !Previewer().Timer().isActive(); }, 15000));
+        QApplication::processEvents();
+        TTexts texts = TextsOf(form.ActiveInfoSheet());
+        texts[QStringLiteral("htmlError")] = form.htmlError->toPlainText();
+        return texts;
+    }
+
+    // The page read after switching to lang while it is on display equals
+    // the page shown afresh in lang; French before, to be sure the texts
+    // change.
+    void Check(const TPageCase &page, QAction *lang, const QStringList &mustChange)
+    {
+        SCOPED_TRACE(page.name.toStdString());
+        lang->trigger();
+        page.show();
+        HoverNotReady();
+        const TTexts fresh = Settled();
+
+        form.meOptionsLangFr->trigger();
+        page.show();
+        HoverNotReady();
+        const TTexts french = Settled();
+        for (const QString &name : mustChange) {
+            const QString key = KeyOf(fresh, name);
+            ASSERT_FALSE(key.isEmpty()) << name.toStdString();
+            EXPECT_NE(french.value(key), fresh.value(key)) << key.toStdString();
+        }
+
+        // The switch while the page is on display.
+        lang->trigger();
+        TTexts shown;
+        const bool same = WaitUntil(
+            [&] {
+                shown = Settled();
+                return shown == fresh;
+            },
+            15000);
+        EXPECT_TRUE(same) << Differences(shown, fresh).toStdString();
+    }
+};
+
+// Picks a node: leaves the page for the elements folder first, so that
+// the page is filled afresh.
+std::function<void()> Pick(TScriptedMainForm &form, TPirdElem *elem, int kind = pnkElement)
+{
+    return [&form, elem, kind] {
+        form.SelectTreeNode(nullptr, kind == pnkElementsFolder ? pnkTechnicalFolder : pnkElementsFolder);
+        form.SelectTreeNode(dmTormeli->project(), pnkElement);
+        ASSERT_TRUE(form.SelectTreeNode(elem, kind));
+    };
+}
+
+TPirdItem *ElementWithAdvert()
+{
+    for (TPirdElem *e : dmTormeli->project()->ElementsList())
+        if (auto *item = dynamic_cast<TPirdItem *>(e);
+            item && dmTormeli->MatAdverts().IsAdvert(item, QString()))
+            return item;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(LanguageSwitchPages, TheElementPageFollowsAtOnce)
+{
+    TPirdItem *item = ElementWithAdvert();
+    ASSERT_NE(item, nullptr);
+    Check({QStringLiteral("element"), Pick(form, item)}, form.meOptionsLangDe,
+          {QStringLiteral("laElement"), QStringLiteral("htmlError")});
+    // The texts the element page composes itself, named.
+    const struct {
+        const char *name;
+        const char *ident;
+        const char *french;
+    } composed[] = {{"laElement", "ConstrElement", "Element de construction"}};
+    for (const auto &c : composed) {
+        auto *label = form.ActiveInfoSheet()->findChild<QLabel *>(QLatin1String(c.name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), AppTexts().Translate(QLatin1String(c.ident), QString::fromUtf8(c.french)));
+    }
+    TAdvertTexts advert;
+    ASSERT_TRUE(dmTormeli->MatAdverts().AdvertTexts(dmTormeli->MatAdverts().ShownAdvertID(), 1, advert));
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("laAdvertName"))->text(), advert.name);
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("laAdvertDesc"))->text(), advert.desc);
+}
+
+TEST_F(LanguageSwitchPages, EveryOtherPageFollowsAtOnce)
+{
+    TPirdProject *prj = dmTormeli->project();
+    const QList<TPageCase> pages = {
+        {QStringLiteral("project"), Pick(form, prj)},
+        {QStringLiteral("energy"), Pick(form, prj->energy())},
+        {QStringLiteral("window"), Pick(form, notReady)},
+        {QStringLiteral("elements folder"), Pick(form, nullptr, pnkElementsFolder)},
+        {QStringLiteral("technical folder"), Pick(form, nullptr, pnkTechnicalFolder)},
+        {QStringLiteral("building results"), [this] { form.ac__PirdProjectLCA->trigger(); }},
+    };
+    QAction *const languages[] = {form.meOptionsLangEn, form.meOptionsLangIt};
+    for (int i = 0; i < pages.size(); ++i)
+        Check(pages[i], languages[i % 2], {QStringLiteral("htmlError")});
+}
