@@ -396,6 +396,13 @@ int IndicatorDigits(TIndPos position)
     return indicatorDigits(position);
 }
 
+QString IndicatorReportFormat(TIndPos position)
+{
+    const int digits = indicatorDigits(position);
+    return digits > 0 ? QStringLiteral("#,##0.") + QString(digits, QLatin1Char('#'))
+                      : QStringLiteral("#,##0");
+}
+
 namespace
 {
 

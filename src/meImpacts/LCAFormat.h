@@ -62,6 +62,9 @@ class TFloatPattern
 
 // The decimals the indicator at `position` (1..4) is shown with.
 int IndicatorDigits(TIndPos position);
+// The picture of a printed report's figure of that indicator: grouped, with
+// at most its digits ("#,##0.#"; "#,##0" without decimals).
+QString IndicatorReportFormat(TIndPos position);
 
 // The value of the indicator at `position` (1..4) with at most its digits of
 // decimals and no trailing zeros, never with a thousands separator: positive

@@ -23,15 +23,6 @@ QString Var(const TReport &r, const char *name)
     return r.Variables.Get(QLatin1String(name)).AsText();
 }
 
-// A figure of the indicator at that position: grouped, with at most the
-// indicator's digits.
-QString FigureFormat(TIndPos position)
-{
-    const int digits = IndicatorDigits(position);
-    return digits > 0 ? QStringLiteral("#,##0.") + QString(digits, QLatin1Char('#'))
-                      : QStringLiteral("#,##0");
-}
-
 bool Is1(const TReport &r, const char *name)
 {
     return Var(r, name) == QLatin1String("1");
@@ -868,7 +859,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
         for (const auto &f : st->figures) {
             const TIndPos pos =
                 f.which == 0 ? f.position : Var(rep, f.which == 1 ? "INDfield1" : "INDfield2").mid(3).toInt();
-            f.view->DisplayFormat = FigureFormat(pos);
+            f.view->DisplayFormat = IndicatorReportFormat(pos);
         }
         // 6
         SetBand(rep, "baLimits", (lim1 || lim2) && !isMECOSNBS);

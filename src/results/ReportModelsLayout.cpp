@@ -15,6 +15,7 @@
 #include "results/ReportIcons.h"
 
 #include "common/AppTexts.h"
+#include "meImpacts/LCAFormat.h"
 
 #include <memory>
 
@@ -155,6 +156,11 @@ void AddPageHeader(TLayoutBuilder &b, TdmReportModels &module)
         const bool lca = VarIs1(rep, "showLCA");
         for (const char *name : {"baHeaderLCA", "baSectionLCA", "baLayerLCA"})
             show(name, lca);
+        // The LCA figures at the digits of their indicator.
+        for (int k = 1; k <= 4; ++k)
+            for (const char *view : {"meLCAkbob", "meLCAmanuf", "meLCAlayManuf", "meLCAlayKBOB"})
+                if (TReportView *v = rep.FindView(QLatin1String(view) + QString::number(k)))
+                    v->DisplayFormat = IndicatorReportFormat(k);
         // The LCA material column names the program, once whatever the
         // number of reports.
         if (TReportView *v = rep.FindView(QStringLiteral("me__LCArep_MaterialGUIKBob"))) {

@@ -373,6 +373,10 @@ void TdmReportLCA::FillPirdReport(const QString &xmlString)
         FLCAPird->Variables.SetText(QStringLiteral("unit_") + key,
                                     known ? dmLCA->GetIndicatorUnit(pos, true, true, false, true)
                                           : QString());
+        // The figures at the digits of their indicator.
+        for (const char *suffix : {"_kbob", "_manuf", "_k", "_m"})
+            if (TReportView *v = FLCAPird->FindView(QStringLiteral("me_") + key + QLatin1String(suffix)))
+                v->DisplayFormat = known ? IndicatorReportFormat(pos) : QString();
     }
 }
 

@@ -2,11 +2,13 @@
 // over the whole life (totals above a million) and per year, with NRE and
 // UBP: every table's rows add up to its printed total as far as they are
 // printed, and no figure shows a decimal its indicator does not have. The
-// document on the clipboard keeps its short form.
+// document on the clipboard keeps its short form. The LCA figures of the
+// construction report keep to their indicator's digits too.
 
 #include "ProgramEnvironment.h"
 
 #include "results/ReportEngine.h"
+#include "results/ReportModelsModule.h"
 #include "results/dmReportLCA.h"
 
 #include "common/HostSlot.h"
@@ -105,6 +107,12 @@ TEST(PrintedLCAFigures, TotalsAreTheSumsOfTheirRowsAndNoFigureShowsDecimalsItHas
     DocumentsShown shown;
     const TScopedHost<IReportPreview> installed(shown);
     const TIndPos nre = 1, ubp = 4;
+    // The options are the user's: the next tests find them as they were.
+    const TReportOpts kept = dmTormeli->ReportServices().GetReportOpts();
+    struct TRestore {
+        TReportOpts opts;
+        ~TRestore() { dmTormeli->ReportServices().SetReportOpts(opts); }
+    } restore{kept};
 
     for (const int unitType : {3, 1}) {
         SCOPED_TRACE(unitType == 3 ? "whole life" : "per year");
@@ -178,4 +186,33 @@ TEST(PrintedLCAFigures, TotalsAreTheSumsOfTheirRowsAndNoFigureShowsDecimalsItHas
             EXPECT_TRUE(kept.captured(1).contains(QLatin1String("E+"))) << qPrintable(kept.captured(1));
         }
     }
+}
+
+TEST(PrintedLCAFigures, TheConstructionReportsLCAFiguresHaveTheirIndicatorsDigits)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    DocumentsShown shown;
+    const TScopedHost<IReportPreview> installed(shown);
+    env.Form().Results().PrepareReportModels(env.Form());
+    ReportModelsModule()->ShowPirdMaterialReport({TReportCheck::RepConstr, TReportCheck::RepModLCA});
+    ASSERT_FALSE(shown.Documents.empty());
+    const TReportDocument &doc = shown.Documents.back();
+    const QString point = ReportModelsModule()->frModels().Locale.decimalPoint();
+    static const QRegularExpression lca(QStringLiteral("^meLCA(kbob|manuf|layManuf|layKBOB)([1-4])$"));
+    int figures = 0;
+    for (const TReportPage &page : doc.Pages)
+        for (const TReportPrimitive &item : page.Items) {
+            const QRegularExpressionMatch m = lca.match(item.ViewName);
+            const QString text = PrimitiveText(item, 1, doc.PageCount()).trimmed();
+            if (!m.hasMatch() || text.isEmpty() || text == QLatin1String("-"))
+                continue;
+            ++figures;
+            EXPECT_FALSE(text.contains(QLatin1Char('E')))
+                << qPrintable(item.ViewName) << " prints " << qPrintable(text);
+            const Figure f = Read(text, point.isEmpty() ? QLatin1Char('.') : point[0]);
+            EXPECT_LE(f.decimals, IndicatorDigits(m.captured(2).toInt()))
+                << qPrintable(item.ViewName) << " prints " << qPrintable(text);
+        }
+    EXPECT_GT(figures, 8) << "the sample's constructions and their layers";
 }

@@ -1,12 +1,18 @@
 // The LCA report document of the sample written for the printed report:
 // the same document as the one kept and exchanged, but each indicator figure
 // is the engine's value at its indicator's digits, where the kept document
-// shortens figures above a million to three significant digits.
+// shortens figures above a million to three significant digits. The element
+// report prints its figures at their digits too.
 
 #include "ReportXmlFixture.h"
 
+#include "common/HostSlot.h"
 #include "common/StrUtils.h"
 #include "meImpacts/LCAFormat.h"
+#include "results/ReportEngine.h"
+#include "results/dmReportLCA.h"
+
+#include <QFile>
 
 #include <cmath>
 #include <functional>
@@ -80,4 +86,63 @@ TEST_F(LCAReportPrintedFiguresTest, ThePrintedDocumentDiffersOnlyInThePrecisionO
         }
         EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
     }
+}
+
+namespace
+{
+
+class DocumentShown : public IReportPreview
+{
+  public:
+    void ShowPreview(const TReportDocument &document) override { Document = document; }
+    TReportDocument Document;
+};
+
+QStringList Texts(const TReportDocument &doc, const QString &view)
+{
+    QStringList out;
+    for (const TReportPage &page : doc.Pages)
+        for (const TReportPrimitive &item : page.Items)
+            if (item.ViewName == view)
+                out << PrimitiveText(item, 1, doc.PageCount());
+    return out;
+}
+
+QString ReadData(const QString &rel)
+{
+    QFile f(TestDataPath(rel));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+// The element report prints its figures at their indicator's digits too: a
+// value its document writes in the short exponent form is no exception.
+TEST_F(LCAReportPrintedFiguresTest, TheElementReportPrintsItsFiguresAtTheirDigits)
+{
+    TLCACalcOptions o;
+    o.calcVersion = TLCACalcVersion::verMECO2023;
+    o.dataVersion = TLCADataVersion::datKBOB2022v62;
+    Connect(TLCANorm::cnFreeCh, o);
+    QString xml = ReadData(QStringLiteral("results/lcareportelement_wall.xml"));
+    for (const auto &[from, to] : {std::pair{"GWP_kbob=\"0.06\"", "GWP_kbob=\"4.5E-03\""},
+                                   std::pair{"UBP_kbob=\"379\"", "UBP_kbob=\"379.4\""},
+                                   std::pair{"GWP_kbob=\"0.97\"", "GWP_kbob=\"9.66E-01\""}}) {
+        ASSERT_TRUE(xml.contains(QLatin1String(from))) << from;
+        xml.replace(QLatin1String(from), QLatin1String(to));
+    }
+    DocumentShown shown;
+    const TScopedHost<IReportPreview> installed(shown);
+    TdmReportLCA module;
+    module.frLCAPird().Locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    module.ShowPirdReport(xml);
+    const TReportDocument &doc = shown.Document;
+    EXPECT_EQ(Texts(doc, QStringLiteral("me_gwp_kbob")), QStringList{QStringLiteral("0.97")});
+    EXPECT_EQ(Texts(doc, QStringLiteral("me_nre_kbob")), QStringList{QStringLiteral("4.3")});
+    const QStringList gwp = Texts(doc, QStringLiteral("me_gwp_k"));
+    const QStringList ubp = Texts(doc, QStringLiteral("me_ubp_k"));
+    ASSERT_GE(gwp.size(), 2);
+    ASSERT_GE(ubp.size(), 2);
+    EXPECT_EQ(gwp[0], QStringLiteral("0")) << "4.5E-03 at two decimals";
+    EXPECT_EQ(ubp[1], QStringLiteral("379"));
 }
