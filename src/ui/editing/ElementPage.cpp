@@ -130,6 +130,14 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
     cbParentZoneCateg = Named(new QComboBox(this), "cbParentZoneCateg");
     FillZoneCategoryCombo(cbParentZoneCateg);
     top->addWidget(cbParentZoneCateg, 3, 3);
+    // What keeps the element out of the calculation, as the project tree
+    // says it.
+    laItemCalcMessage = Named(new QLabel(this), "laItemCalcMessage");
+    laItemCalcMessage->setWordWrap(true);
+    laItemCalcMessage->setTextFormat(Qt::RichText);
+    laItemCalcMessage->setStyleSheet(QStringLiteral("color: #c00000;"));
+    laItemCalcMessage->setVisible(false);
+    top->addWidget(laItemCalcMessage, 4, 0, 1, 4);
     top->setColumnStretch(3, 1);
 
     // ---- element type
@@ -456,7 +464,9 @@ void TElementPage::UpdateElementPageState(TPirdItem *item)
     const bool lca = dmTormeli && dmTormeli->IsLCA();
     const bool phb = dmTormeli && dmTormeli->IsPHB();
     const bool bld = dmTormeli && dmTormeli->IsBLD();
-    const bool constr = lca && dynamic_cast<TConstructionMaterialDB *>(item->GetMatDB()) != nullptr;
+    // A catalogue product takes part in the LCA as a construction does.
+    const bool constr =
+        lca && (dynamic_cast<TConstructionMaterialDB *>(item->GetMatDB()) != nullptr || item->GetVariation());
     const bool dev = dmTormeli && dmTormeli->devVersion();
     bbZel->setVisible(dev);
     bbRibuild->setVisible(dev);
@@ -485,6 +495,10 @@ void TElementPage::UpdateElementPageState(TPirdItem *item)
     if (QWidget *w = Find(QStringLiteral("ckItemMats__showvalues")))
         w->setEnabled(!checked("rbItemMats__Stacked"));
     bbEditGroup->setEnabled(item->GetSelectedGroup() != nullptr);
+    QString calcMessage;
+    const bool ready = item->IsReadyForCalculus(calcMessage);
+    laItemCalcMessage->setText(ready ? QString() : calcMessage);
+    laItemCalcMessage->setVisible(!ready && !calcMessage.isEmpty());
     QString filter;
     const bool advert = dmTormeli && dmTormeli->MatAdverts().IsAdvertAndGetFilter(item, filter, QString());
     gb__Advert->setVisible(advert);

@@ -62,6 +62,8 @@ class TElementPage : public QWidget
     void bbAddGroupClick();
 
     QLabel *laElement, *laOriginalName, *la__ItemArea, *laItemAreaUnit;
+    // The element's calculation message; hidden while it is ready.
+    QLabel *laItemCalcMessage;
     QLineEdit *edItemName;
     TNumericEdit *edItemArea;
     QComboBox *cbParentZoneCateg, *cbItemGroup, *cb__LCASituation;
