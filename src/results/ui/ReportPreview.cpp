@@ -3,6 +3,7 @@
 #include "common/AppTexts.h"
 #include "common/UserPrompts.h"
 #include "common/widgets/Guarded.h"
+#include "common/widgets/WindowSize.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -113,7 +114,7 @@ TfmReportPreview::TfmReportPreview(const TReportDocument &document, QWidget *par
     connect(next, &QToolButton::clicked, this, [this, go] { go(FPreview->currentPage() + 1); });
     connect(last, &QToolButton::clicked, this, [this, go] { go(FPreview->pageCount()); });
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
-    resize(900, 1000);
+    ResizeWithinScreen(this, QSize(900, 1000));
 }
 
 TfmReportPreview::~TfmReportPreview() = default;

@@ -12,6 +12,7 @@
 #include "common/Translater.h"
 #include "common/UserPrompts.h"
 #include "common/widgets/Guarded.h"
+#include "common/widgets/WindowSize.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -172,7 +173,7 @@ TfmMeteos::TfmMeteos(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmMeteos"));
     setWindowTitle(QStringLiteral("Climats"));
-    resize(1040, 680);
+    ResizeWithinScreen(this, QSize(1040, 680));
     FModel = new TStationsModel(this);
     FMonthly = new TMeteoMonthlyModel(false, this);
     FHourly = new TMeteoHourlyModel(this);

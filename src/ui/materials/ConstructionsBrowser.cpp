@@ -5,6 +5,7 @@
 
 #include "common/AppTexts.h"
 #include "common/widgets/Guarded.h"
+#include "common/widgets/WindowSize.h"
 #include "materials/CalcOptions.h"
 #include "materials/Construction.h"
 #include "materials/MatDBEntries.h"
@@ -39,6 +40,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -158,7 +160,7 @@ TfmMaterialsDBSearch::TfmMaterialsDBSearch(QWidget *parent) : QDialog(parent)
     MaterialBrowserHost().TranslateForm(this);
     ConnectControls();
     AfterTranslate();
-    resize(1180, 760);
+    ResizeWithinScreen(this, QSize(1180, 760));
     if (OnCreated())
         OnCreated()(*this);
 }
@@ -586,16 +588,13 @@ void TfmMaterialsDBSearch::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (FShown)
         return;
-    // Within the screen's work area.
+    // Within the screen's work area, its frame included.
     if (const QScreen *screen = this->screen()) {
+        resize(SizeWithinScreen(this, size()));
         const QRect area = screen->availableGeometry();
-        QRect g = frameGeometry();
-        if (g.left() < area.left() || g.top() < area.top())
-            move(std::max(g.left(), area.left()), std::max(g.top(), area.top()));
-        g = geometry();
-        if (g.bottom() > area.bottom() || g.right() > area.right())
-            resize(std::min(g.width(), area.right() - g.left()),
-                   std::min(g.height(), area.bottom() - g.top()));
+        const QRect g = frameGeometry();
+        move(std::clamp(g.left(), area.left(), std::max(area.left(), area.right() + 1 - g.width())),
+             std::clamp(g.top(), area.top(), std::max(area.top(), area.bottom() + 1 - g.height())));
     }
     Guarded(this, [&] { FormShow(); });
 }

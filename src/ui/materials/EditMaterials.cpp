@@ -15,6 +15,7 @@
 #include "common/UserPrompts.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
+#include "common/widgets/WindowSize.h"
 #include "materials/CalcOptions.h"
 #include "materials/ConsString.h"
 #include "materials/Construction.h"
@@ -274,9 +275,7 @@ void TfmEditMaterials::OpenAtNeededSize()
     const QMargins m = layout()->contentsMargins();
     want += QSize(m.left() + m.right(), m.top() + m.bottom() + 2 * layout()->spacing());
     want = want.expandedTo(minimumSize());
-    if (const QScreen *s = screen())
-        want = want.boundedTo(s->availableGeometry().size());
-    resize(want);
+    ResizeWithinScreen(this, want);
 }
 
 void TfmEditMaterials::CreateActions()

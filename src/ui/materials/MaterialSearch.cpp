@@ -12,6 +12,7 @@
 #include "common/widgets/ControlUtils.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
+#include "common/widgets/WindowSize.h"
 #include "materials/MatDBEntries.h"
 #include "materials/Material.h"
 #include "materials/MaterialGroupSwatch.h"
@@ -620,7 +621,7 @@ void TfmMaterialSearch::BuildForm()
     sbStatus->addWidget(laStatusCount);
     sbStatus->addWidget(laStatusLink, 1);
     main->addWidget(sbStatus);
-    resize(1100, 720);
+    ResizeWithinScreen(this, QSize(1100, 720));
 
     // ---- events ----
     auto filterChanged = [this] {
