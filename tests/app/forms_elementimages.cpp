@@ -68,10 +68,13 @@ TEST(ElementImagesButton, FetchesTheProductsPicturesIntoTheCacheAndThenHides)
     item->SetInfos(variation, false, false);
     env.Form().updateInspector();
     env.Form().SelectTreeNode(item, pnkElement);
-    QTest::qWait(600);
+    // The preview follows the focus after a delay, and offers the images.
+    const auto imageButtons = [&] {
+        return env.Form().findChildren<QPushButton *>(QStringLiteral("bbDownloadImage"));
+    };
+    WaitUntil([&] { return imageButtons().size() == 1 && !imageButtons().first()->isHidden(); }, 5000);
 
-    const QList<QPushButton *> buttons =
-        env.Form().findChildren<QPushButton *>(QStringLiteral("bbDownloadImage"));
+    const QList<QPushButton *> buttons = imageButtons();
     ASSERT_EQ(buttons.size(), 1);
     QPushButton *images = buttons.first();
     EXPECT_EQ(images->text(), QStringLiteral("Images"));

@@ -8,6 +8,7 @@
 #include "results/ReportEngine.h"
 #include "results/ReportModelsModule.h"
 #include "results/ui/ElementReportPreview.h"
+#include "results/ui/ResultsPages.h"
 
 #include "common/HostSlot.h"
 #include "core/Folders.h"
@@ -21,6 +22,7 @@
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
+#include "support/LoopbackServers.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -32,7 +34,6 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -58,16 +59,25 @@ TElementReportPreview *ReportPage(TProgramEnvironment &env)
     return env.Form().findChild<TElementReportPreview *>(QStringLiteral("pnItemReport"));
 }
 
-// Focuses the element and waits past the preview's delay.
+// How many documents the page's two previews have shown.
+int Shown(TElementReportPreview *page)
+{
+    return page ? page->frxPreviewItem->ShownCount() + page->frxPrevItem->ShownCount() : 0;
+}
+
+// Focuses the element and waits until the preview, which follows the focus
+// after a delay, shows it.
 TElementReportPreview *PreviewOf(TProgramEnvironment &env, TPirdElem *elem, int tab)
 {
     TScriptedMainForm &form = env.Form();
     if (TElementReportPreview *page = ReportPage(env))
         page->pcItem->setCurrentIndex(tab);
+    const int shown = Shown(ReportPage(env));
     if (elem)
         form.SelectTreeNode(elem, pnkElement);
-    QTest::qWait(600);
-    QApplication::processEvents();
+    TElementReportPreviewer &previewer =
+        dynamic_cast<TResultsPages &>(form.Results()).ElementReportPreviewer();
+    WaitUntil([&] { return Shown(ReportPage(env)) > shown && !previewer.Timer().isActive(); }, 5000);
     return ReportPage(env);
 }
 
@@ -114,7 +124,7 @@ TEST(ElementReportPreview, TheFacadeShowsItsDrawingAndBothReports)
     EXPECT_GT(page->frxPreviewItem->PageCount(), 0);
     EXPECT_FALSE(page->laOriginalName->text().isEmpty());
     page->pcItem->setCurrentIndex(1);
-    QApplication::processEvents();
+    WaitUntil([&] { return page->frxPrevItem->PageCount() > 0; }, 5000);
     EXPECT_GT(page->frxPrevItem->PageCount(), 0);
     page->pcItem->setCurrentIndex(0);
     EXPECT_FALSE(env.Form().ElementCommands->ac__DownloadImage->isVisible());

@@ -19,6 +19,9 @@
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
+#include "results/ui/ElementReportPreview.h"
+#include "results/ui/ResultsPages.h"
+#include "support/LoopbackServers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,13 +67,28 @@ TPirdItem *Facade(TPirdProject &project)
     return FirstOf<TPirdItem>(project);
 }
 
+// How many documents the element page's report previews have shown.
+int PreviewsShown(TScriptedMainForm &form)
+{
+    auto *page = form.findChild<TElementReportPreview *>(QStringLiteral("pnItemReport"));
+    return page ? page->frxPreviewItem->ShownCount() + page->frxPrevItem->ShownCount() : 0;
+}
+
+// Whether a report preview asked for is still to come.
+bool PreviewPending(TScriptedMainForm &form)
+{
+    return dynamic_cast<TResultsPages &>(form.Results()).ElementReportPreviewer().Timer().isActive();
+}
+
 // Focuses the element (the elements folder without one) and waits past the
-// report preview's delay.
+// report preview's delay: an opaque element's page is ready once its
+// preview, which follows the focus after a delay, shows it.
 void Focus(TScriptedMainForm &form, TPirdElem *elem)
 {
+    const int shown = PreviewsShown(form);
     form.SelectTreeNode(elem, elem ? pnkElement : pnkElementsFolder);
-    QTest::qWait(500);
-    QApplication::processEvents();
+    const bool opaque = dynamic_cast<TPirdItem *>(elem) != nullptr;
+    WaitUntil([&] { return (!opaque || PreviewsShown(form) > shown) && !PreviewPending(form); }, 5000);
 }
 
 // Types the text over what the field shows and presses Enter.

@@ -25,6 +25,7 @@
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
+#include "support/LoopbackServers.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -258,16 +259,20 @@ TEST(ElementPagesInProgram, ANameTypedInTheTreeReachesTheElement)
         ASSERT_TRUE(node.isValid());
         // Typed into the tree's own editor and committed with Enter.
         form.vtProject->edit(node);
-        QApplication::processEvents();
         QLineEdit *editor = nullptr;
-        for (QLineEdit *ed : form.vtProject->viewport()->findChildren<QLineEdit *>())
-            if (ed->isVisible())
-                editor = ed;
+        WaitUntil(
+            [&] {
+                for (QLineEdit *ed : form.vtProject->viewport()->findChildren<QLineEdit *>())
+                    if (ed->isVisible())
+                        editor = ed;
+                return editor != nullptr;
+            },
+            5000);
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         editor->insert(c.name);
         QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
+        WaitUntil([&] { return c.elem->caption() == c.name; }, 5000);
 
         EXPECT_EQ(c.elem->caption(), c.name);
         EXPECT_TRUE(c.elem->GetModified());

@@ -6,8 +6,11 @@
 #include "core/ui/AboutBox.h"
 #include "core/ui/BigMessage.h"
 
+#include "support/LoopbackServers.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -33,10 +36,9 @@ TEST(ProgramForms, EveryFormOpensOffscreenAndCloses)
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->objectName(), c.Name);
         form->show();
-        QApplication::processEvents();
+        WaitUntil([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }, 5000);
         EXPECT_TRUE(form->isVisible());
         form->close();
-        QApplication::processEvents();
     }
     EXPECT_TRUE(env.Form().Messages.isEmpty()) << env.Form().Messages.join(QLatin1Char('\n')).toStdString();
 }

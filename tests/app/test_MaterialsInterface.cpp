@@ -30,6 +30,7 @@
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
+#include "support/LoopbackServers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -149,7 +151,7 @@ class MaterialsInterface : public ::testing::Test
         editor->Prepare(QStringLiteral("Edit construction"), item->calcoptions(), EditInfoOf(*item));
         editor->resize(1000, 700);
         editor->show();
-        QApplication::processEvents();
+        WaitUntil([&] { return editor->windowHandle() && editor->windowHandle()->isExposed(); }, 5000);
         return editor;
     }
     TPirdItem *FocusLibraryElement()
@@ -265,7 +267,12 @@ TEST_F(MaterialsInterface, TheEditorsCommandsFollowTheRowJustClicked)
         const QRect rect = editor.vtSections->visualRect(index);
         ASSERT_TRUE(rect.isValid());
         QTest::mouseClick(editor.vtSections->viewport(), Qt::LeftButton, {}, rect.center());
-        QApplication::processEvents();
+        WaitUntil(
+            [&] {
+                return editor.SelectedPlace().Section == place.Section &&
+                       editor.SelectedPlace().Layer == place.Layer;
+            },
+            5000);
     };
     struct Step {
         TLayerPlace place;
@@ -358,7 +365,7 @@ TEST_F(MaterialsInterface, AShippedMaterialCannotBeModifiedAndItsButtonSaysSo)
     TfmMaterialSearch form(&env.Form());
     form.PrepareShowMaterialsDatabase();
     form.show();
-    QApplication::processEvents();
+    WaitUntil([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, 5000);
     TMaterial *shipped = nullptr;
     for (int i = 0; i < Materials().mctCount() && !shipped; ++i)
         if (Materials().GetMct(i)->Locked())
@@ -435,7 +442,16 @@ TEST_F(MaterialsInterface, TheEditorsLCAChartsKeepAReadableSizeAtTheDefaultSize)
                 f.findChild<QTabWidget *>(QLatin1String(p.subPages))->setCurrentIndex(1);
                 auto *scroll = f.findChild<QScrollArea *>(prefix + QStringLiteral("Scroll"));
                 ASSERT_NE(scroll, nullptr);
-                QApplication::processEvents();
+                WaitUntil(
+                    [&] {
+                        for (int k = 1; k <= 4; ++k) {
+                            auto *chart = f.findChild<QWidget *>(prefix + QString::number(k));
+                            if (!chart || chart->width() < 300 || chart->height() < 210)
+                                return false;
+                        }
+                        return scroll->isVisible();
+                    },
+                    5000);
                 ASSERT_TRUE(scroll->isVisible());
                 for (int k = 1; k <= 4; ++k) {
                     auto *chart = f.findChild<QWidget *>(prefix + QString::number(k));
@@ -444,9 +460,11 @@ TEST_F(MaterialsInterface, TheEditorsLCAChartsKeepAReadableSizeAtTheDefaultSize)
                     EXPECT_GE(chart->height(), 210) << k;
                     // Each chart can be brought whole into view.
                     scroll->ensureWidgetVisible(chart, 0, 0);
-                    QApplication::processEvents();
-                    const QRect shown(chart->mapTo(scroll->viewport(), QPoint()), chart->size());
-                    EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << k;
+                    const auto shown = [&] {
+                        return QRect(chart->mapTo(scroll->viewport(), QPoint()), chart->size());
+                    };
+                    WaitUntil([&] { return scroll->viewport()->rect().contains(shown()); }, 5000);
+                    EXPECT_TRUE(scroll->viewport()->rect().contains(shown())) << k;
                 }
             }
             f.reject();

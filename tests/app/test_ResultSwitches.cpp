@@ -28,6 +28,7 @@
 #include "project/PirdProject.h"
 #include "project/PirdTechnical.h"
 #include "project/PirdWindow.h"
+#include "support/LoopbackServers.h"
 #include "support/OpenedUrls.h"
 
 #include <QAction>
@@ -46,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -274,11 +276,11 @@ TEST_F(ResultSwitchesInProgram, BuildingPageDivisorsHeadingsNumbersAndCharts)
     TProjectLCAPage &page = Results(form).ProjectLCAPage();
     form.findChild<QAction *>(QStringLiteral("ac__PirdProjectLCA"))->trigger();
     page.pcProjLifeCycle->setCurrentWidget(page.tsProjLCANum);
-    QApplication::processEvents();
     const std::array<TLCAChartWidget *, 4> charts{page.tcBatPhases1, page.tcBatPhases2, page.tcBatPhases3,
                                                   page.tcBatPhases4};
     const std::array<TLCAImpacts, 22> engine = ProjectLCAGridImpacts(prj->LCABuilding);
     QStandardItemModel &grid = *page.gdProjLCANumModel;
+    WaitUntil([&] { return page.tsProjLCANum->isVisible() && grid.rowCount() > int(engine.size()); }, 5000);
 
     // The table and the charts in each of the four units, reached by
     // clicking the page's own two boxes.
@@ -304,7 +306,9 @@ TEST_F(ResultSwitchesInProgram, BuildingPageDivisorsHeadingsNumbersAndCharts)
 
     // Every display option and legend box redraws the four charts once.
     page.pcProjLifeCycle->setCurrentWidget(page.tsProjLCACharts);
-    QApplication::processEvents();
+    WaitUntil(
+        [&] { return std::all_of(charts.begin(), charts.end(), [](auto *c) { return c->isVisible(); }); },
+        5000);
     for (QAbstractButton *b : {static_cast<QAbstractButton *>(page.rbProjPhases__Stacked),
                                static_cast<QAbstractButton *>(page.rbProjPhases__Pie),
                                static_cast<QAbstractButton *>(page.rbProjPhases__Separated),
@@ -390,8 +394,8 @@ TEST_F(ResultSwitchesInProgram, ElementPageDivisorsExcludeEachOtherAndHeadTheirN
     ASSERT_NE(item, nullptr);
     form.SelectTreeNode(item, pnkElement);
     form.Results().RefreshFocusedResults(form);
-    QApplication::processEvents();
     TElementLCAPage &page = Results(form).ElementPage();
+    WaitUntil([&] { return page.gdItemLCANumModel->rowCount() > 5; }, 5000);
     TLCAElement engine;
     item->CalcLCA(engine);
     const TLCAImpacts *phases[] = {&engine.output.impManufacturing, &engine.output.impTransport,
@@ -470,8 +474,8 @@ TEST_F(ResultSwitchesInProgram, WindowPageDivisorsHeadTheirNumbers)
     ASSERT_NE(win, nullptr);
     form.SelectTreeNode(win, pnkElement);
     form.Results().RefreshFocusedResults(form);
-    QApplication::processEvents();
     TWindowLCAPage &page = Results(form).WindowPage();
+    WaitUntil([&] { return page.gdWinLCANumModel->rowCount() > 5; }, 5000);
     TLCAElement engine;
     win->CalcLCA(engine);
     const TLCAImpacts *phases[] = {&engine.output.impManufacturing, &engine.output.impTransport,
@@ -533,11 +537,11 @@ TEST_F(ResultSwitchesInProgram, InstallationPageGridsFollowTheDivisors)
     ASSERT_GT(tec->sysCount(), 0);
     form.SelectTreeNode(tec, pnkElement);
     form.Results().RefreshFocusedResults(form);
-    QApplication::processEvents();
     TTechnicalPage &page = Results(form).TechnicalPage();
     auto *systems = form.findChild<QTableWidget *>(QStringLiteral("dgImpactsSysInstall"));
     auto *components = form.findChild<QTableWidget *>(QStringLiteral("dgImpactsTecComponent"));
     ASSERT_NE(systems, nullptr);
+    WaitUntil([&] { return systems->rowCount() == tec->sysCount(); }, 5000);
     ASSERT_NE(components, nullptr);
 
     const auto check = [&](const char *what) {
@@ -571,10 +575,10 @@ TEST_F(ResultSwitchesInProgram, ElementsFolderDivisorsAndOptions)
 {
     form.SelectTreeNode(nullptr, pnkElementsFolder);
     form.Results().RefreshFocusedResults(form);
-    QApplication::processEvents();
     TElementsFolderPage &page = Results(form).ElementsFolderPage();
     TMemTable &rows = Results(form).Comparison().kbmElements;
     TSelectionGridModel &grid = *page.elements.numModel;
+    WaitUntil([&] { return page.isVisible() && grid.rowCount() > 0; }, 5000);
     const auto check = [&](const char *what) {
         SCOPED_TRACE(what);
         const THeadingUnit unit = CommonUnit(ColumnHeadings(grid, grid.columnCount() - 4));
@@ -700,7 +704,14 @@ TEST_F(ResultSwitchesInProgram, ChartsAreTallEnoughToReadAtTheDefaultSize)
             eco && p.elem && dynamic_cast<TPirdWindow *>(p.elem))
             if (auto *tabs = qobject_cast<QTabWidget *>(eco->parentWidget()->parentWidget()))
                 tabs->setCurrentWidget(eco);
-        QApplication::processEvents();
+        WaitUntil(
+            [&] {
+                for (TLCAChartWidget *c : p.charts())
+                    if (!c->isVisible() || c->height() < 150)
+                        return false;
+                return true;
+            },
+            5000);
         for (TLCAChartWidget *c : p.charts()) {
             SCOPED_TRACE(c->objectName().toStdString());
             EXPECT_TRUE(c->isVisible());
@@ -721,9 +732,9 @@ TEST_F(ResultSwitchesInProgram, TheAdvertLinkOpensTheShownAdvertsWebOrMailPageOn
     }
     ASSERT_NE(facade, nullptr);
     form.SelectTreeNode(facade, pnkElement);
-    QApplication::processEvents();
     auto *link = form.findChild<QLabel *>(QStringLiteral("la__AdvertLink"));
     ASSERT_NE(link, nullptr);
+    WaitUntil([&] { return link->isVisible(); }, 5000);
     ASSERT_TRUE(link->isVisible());
     auto recorder = std::make_unique<TOpenedUrls>(QStringList{"http", "https", "mailto", "file"});
     TMemTable &ads = dmTormeli->MatAdverts().taMatAdverts();

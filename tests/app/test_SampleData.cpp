@@ -5,6 +5,7 @@
 
 #include "ProgramEnvironment.h"
 
+#include "support/LoopbackServers.h"
 #include "support/TestSupport.h"
 
 #include "core/dmTormeli.h"
@@ -106,8 +107,8 @@ TEST(SampleDataInProgram, TheElectricityVectorsOfferTheSampleElectricity)
     TPirdProject *prj = dmTormeli->project();
     ASSERT_NE(prj, nullptr);
     form.SelectTreeNode(prj->energy(), pnkElement);
-    QApplication::processEvents();
     auto *button = form.findChild<QPushButton *>(QStringLiteral("cmdAddVectorElectricity"));
+    WaitUntil([&] { return button && button->isVisible(); }, 5000);
     ASSERT_NE(button, nullptr);
 
     const QString pv = QStringLiteral("{DD603993-2843-0D0F-B94B-79DCAC62A628}");
@@ -135,7 +136,7 @@ TEST(SampleDataInProgram, TheElectricityVectorsOfferTheSampleElectricity)
         dialog->bb__Ok->click();
     });
     button->click();
-    QApplication::processEvents();
+    WaitUntil([&] { return !offered.isEmpty() && QApplication::activeModalWidget() == nullptr; }, 5000);
 
     EXPECT_EQ(offered, (QStringList{QStringLiteral("Électricité CH"), QStringLiteral("PV")}));
     const TLCAEnergies &uses = prj->energy()->input;
@@ -193,7 +194,7 @@ TEST(SampleDataInProgram, TheSampleHasSituationsOnItsClimateStation)
     auto *mode = form.findChild<QAction *>(QStringLiteral("me__PHBEcobilan"));
     ASSERT_NE(mode, nullptr);
     mode->trigger();
-    QApplication::processEvents();
+    WaitUntil([&] { return prj->Mode == TPirdMode::modPHBECO; }, 5000);
     ASSERT_EQ(prj->Mode, TPirdMode::modPHBECO);
 
     const TPirdCalcOptions station = prj->calcoptions();

@@ -6,6 +6,14 @@
 // scrolling), squeezed when it got less room than it needs, and a text is
 // clipped when its label or button is narrower than the text. Each fault
 // names the page and the control.
+//
+// A page is checked once it has settled: on a busy machine a layout or a
+// report preview may still be pending when the page is first looked at, so
+// the check is repeated until the page shows no fault or a deadline passes.
+//
+// The forms open as the program opens them on a screen of 1024 x 700: the
+// test runs again in a program of its own whose offscreen screen has that
+// size when the screen it was started on has not.
 
 #include "ProgramEnvironment.h"
 
@@ -13,6 +21,9 @@
 #include "core/ui/ProjectTree.h"
 #include "project/PirdProject.h"
 #include "results/ui/ElementReportPreview.h"
+#include "results/ui/ResultsPages.h"
+
+#include "support/LoopbackServers.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -23,13 +34,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -41,13 +56,16 @@
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTest>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetItem>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -55,12 +73,36 @@ namespace
 const QSize SmallScreen(1024, 700);
 const QSize DefaultSize(1504, 940);
 
-void Settle()
+// How long a page may take to settle on a busy machine.
+const int SettleMs = 5000;
+
+// The faults check finds once the page has settled: none, or those it
+// still shows when the deadline passes.
+QStringList SettledFaults(const std::function<QStringList()> &check)
 {
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList faults;
+    WaitUntil(
+        [&] {
+            faults = check();
+            return faults.isEmpty();
+        },
+        SettleMs);
+    return faults;
 }
+
+// Faults gathered over a walk, each once.
+struct TFaultList {
+    QStringList List;
+    QSet<QString> Seen;
+    void Add(const QStringList &faults)
+    {
+        for (const QString &f : faults)
+            if (!Seen.contains(f)) {
+                Seen.insert(f);
+                List << f;
+            }
+    }
+};
 
 // A control as a reader of the fault finds it: its name, else its class
 // and text, and the named containers above it.
@@ -262,10 +304,20 @@ class TLayoutCheck
     QSet<QString> FSeen;
 };
 
-// The page below root on each tab the user can choose, nested tabs too.
-void WalkTabs(QWidget *root, const QString &where, TLayoutCheck &check)
+// The faults of the controls below root once the page has settled.
+QStringList PageFaults(QWidget *root, const QString &where)
 {
-    check.Check(root, where);
+    return SettledFaults([&] {
+        TLayoutCheck check;
+        check.Check(root, where);
+        return check.Faults;
+    });
+}
+
+// The page below root on each tab the user can choose, nested tabs too.
+void WalkTabs(QWidget *root, const QString &where, TFaultList &faults)
+{
+    faults.Add(PageFaults(root, where));
     const QList<QTabWidget *> all = root->findChildren<QTabWidget *>();
     for (QTabWidget *tabs : all) {
         bool nested = false;
@@ -279,11 +331,9 @@ void WalkTabs(QWidget *root, const QString &where, TLayoutCheck &check)
             if (i == keep || !tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
                 continue;
             tabs->setCurrentIndex(i);
-            Settle();
-            WalkTabs(tabs->widget(i), where + QStringLiteral(" > ") + DrawnText(tabs->tabText(i)), check);
+            WalkTabs(tabs->widget(i), where + QStringLiteral(" > ") + DrawnText(tabs->tabText(i)), faults);
         }
         tabs->setCurrentIndex(keep);
-        Settle();
     }
 }
 
@@ -316,10 +366,9 @@ class TCellWidth : public QStyledItemDelegate
 };
 
 // The tree shows every name whole, beside the U values.
-void CheckTreeNames(TProjectTree &tree, const QString &where, QStringList &faults)
+QStringList TreeNameFaults(TProjectTree &tree, const QString &where)
 {
-    tree.expandAll();
-    Settle();
+    QStringList faults;
     QStyleOptionViewItem option;
     option.initFrom(&tree);
     option.widget = &tree;
@@ -340,53 +389,78 @@ void CheckTreeNames(TProjectTree &tree, const QString &where, QStringList &fault
                           .arg(node.data().toString())
                           .arg(need);
     }
+    return faults;
 }
 
 // A page fits the window's width: it scrolls up and down where it must,
 // never sideways.
-void CheckWidth(TScriptedMainForm &form, const QString &where, QStringList &faults)
+QStringList WidthFaults(TScriptedMainForm &form, const QString &where)
 {
     auto *scroll = qobject_cast<QScrollArea *>(form.pcInfo->currentWidget());
     if (!scroll || !scroll->widget())
-        return;
+        return {};
     const int need = scroll->widget()->width();
     const int room = scroll->viewport()->width();
     if (need > room)
-        faults << QStringLiteral("%1: the page needs %2 pixels of width where the window gives %3")
-                      .arg(where)
-                      .arg(need)
-                      .arg(room);
+        return {QStringLiteral("%1: the page needs %2 pixels of width where the window gives %3")
+                    .arg(where)
+                    .arg(need)
+                    .arg(room)};
+    return {};
+}
+
+// How many report documents the element page's previews have shown.
+int PreviewsShown(TScriptedMainForm &form)
+{
+    auto *preview = form.findChild<TElementReportPreview *>(QStringLiteral("pnItemReport"));
+    return preview ? preview->frxPreviewItem->ShownCount() + preview->frxPrevItem->ShownCount() : 0;
+}
+
+// Whether a report preview asked for is still to come.
+bool PreviewPending(TScriptedMainForm &form)
+{
+    return dynamic_cast<TResultsPages &>(form.Results()).ElementReportPreviewer().Timer().isActive();
+}
+
+// The window at the size asked for.
+bool ResizedTo(QWidget &window, const QSize &size)
+{
+    window.resize(size);
+    return WaitUntil([&] { return window.size() == size; }, SettleMs);
 }
 
 // The main window at one size over every page of the sample project.
 QStringList WalkMainWindow(TProgramEnvironment &env, const QSize &size, const QString &mode)
 {
     TScriptedMainForm &form = env.Form();
-    TLayoutCheck check;
-    QStringList faults;
-    form.resize(size);
-    Settle();
-    if (form.size() != size)
-        faults << QStringLiteral("the window asked for %1 is %2").arg(SizeText(size), SizeText(form.size()));
+    TFaultList faults;
+    if (!ResizedTo(form, size))
+        faults.Add(
+            {QStringLiteral("the window asked for %1 is %2").arg(SizeText(size), SizeText(form.size()))});
     const QString at = SizeText(size) + mode;
 
     TProjectTree &tree = *form.vtProject;
-    CheckTreeNames(tree, at, faults);
+    tree.expandAll();
+    faults.Add(SettledFaults([&] { return TreeNameFaults(tree, at); }));
     for (const QModelIndex &node : TreeNodes(tree)) {
+        const int shown = PreviewsShown(form);
         tree.FocusNode(node);
         form.Results().RefreshFocusedResults(form);
-        Settle();
+        // An element's page is looked at once its report preview shows
+        // the element: the preview follows the focus after a delay.
+        const bool element = form.ActiveInfoSheet() == form.tsItem;
+        WaitUntil([&] { return (!element || PreviewsShown(form) > shown) && !PreviewPending(form); },
+                  SettleMs);
         const QString where = at + QStringLiteral(" ") + node.data().toString();
-        check.Check(form.paLeft, where);
-        WalkTabs(form.pcInfo->currentWidget(), where, check);
-        CheckWidth(form, where, faults);
+        faults.Add(PageFaults(form.paLeft, where));
+        WalkTabs(form.pcInfo->currentWidget(), where, faults);
+        faults.Add(SettledFaults([&] { return WidthFaults(form, where); }));
     }
     form.EnableActions();
     form.ac__PirdProjectLCA->trigger();
-    Settle();
-    WalkTabs(form.pcInfo->currentWidget(), at + QStringLiteral(" building LCA"), check);
-    CheckWidth(form, at + QStringLiteral(" building LCA"), faults);
-    return faults + check.Faults;
+    WalkTabs(form.pcInfo->currentWidget(), at + QStringLiteral(" building LCA"), faults);
+    faults.Add(SettledFaults([&] { return WidthFaults(form, at + QStringLiteral(" building LCA")); }));
+    return faults.List;
 }
 
 // The sample as it stands (an LCA of the whole building), then in the mode
@@ -402,8 +476,7 @@ QStringList WalkBothModes(const QSize &size)
     form.UpdateFormData();
     faults += WalkMainWindow(env, size, QStringLiteral(" PHB+LCA"));
     env.OpenSample();
-    form.resize(keep);
-    Settle();
+    ResizedTo(form, keep);
     return faults;
 }
 
@@ -421,30 +494,116 @@ TEST(SmallScreen, EveryPageOfTheMainWindowFitsTheDefaultSize)
                                   << faults.join(QLatin1Char('\n')).toStdString();
 }
 
-// Every form at most as large as the small screen: larger ones are shrunk
-// to it, and what they show must still be readable.
-TEST(SmallScreen, EveryFormFitsASmallLaptop)
+// Set in the test program that runs on the small screen.
+const char *const SmallScreenRun = "VARNOK_SMALL_SCREEN_RUN";
+
+bool OnSmallScreen()
 {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen && screen->geometry().size() == SmallScreen;
+}
+
+// Runs the test of that name in a new test program whose offscreen screen
+// is 1024 x 700, and fails with its output when it fails.
+void RunOnSmallScreen(const char *test)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        QStringLiteral(R"({"screens": [{"name": "SmallLaptop", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                       R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+            .arg(SmallScreen.width())
+            .arg(SmallScreen.height())
+            .toUtf8());
+    file.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    environment.insert(QString::fromLatin1(SmallScreenRun), QStringLiteral("1"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=SmallScreen.") + QLatin1String(test)});
+    ASSERT_TRUE(run.waitForStarted(60000)) << run.errorString().toStdString();
+    const bool finished = run.waitForFinished(20 * 60 * 1000);
+    const QByteArray output = run.readAll();
+    ASSERT_TRUE(finished) << "the run on the small screen did not end:\n" << output.toStdString();
+    EXPECT_TRUE(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0)
+        << "on a screen of " << SizeText(SmallScreen).toStdString() << ":\n"
+        << output.toStdString();
+}
+
+// The buttons of the form that close it or carry out its command, as far
+// as the form shows them itself (a scroll area's content scrolls to them).
+QList<QPushButton *> CommandButtons(QWidget *form)
+{
+    QList<QPushButton *> buttons;
+    for (QPushButton *b : form->findChildren<QPushButton *>()) {
+        if (!b->isVisible())
+            continue;
+        bool scrolled = false;
+        for (QWidget *p = b->parentWidget(); p && p != form; p = p->parentWidget())
+            if (qobject_cast<QAbstractScrollArea *>(p))
+                scrolled = true;
+        if (!scrolled)
+            buttons << b;
+    }
+    return buttons;
+}
+
+// Where a shown form lies beyond the screen's work area: its frame, then
+// each of its command buttons.
+QStringList ScreenFaults(QWidget *form, const QString &name)
+{
+    QStringList faults;
+    const QRect area = form->screen()->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    if (!area.contains(frame))
+        faults << QStringLiteral("%1 opens at %2 with its frame, beyond the screen's work area %3")
+                      .arg(name, RectText(frame), RectText(area));
+    for (QPushButton *b : CommandButtons(form)) {
+        const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
+        if (!area.contains(onScreen))
+            faults << QStringLiteral("%1: the button %2 lies at %3, beyond the screen's work area %4")
+                          .arg(name, Describe(b, form), RectText(onScreen), RectText(area));
+    }
+    return faults;
+}
+
+// Every form opens as the program opens it on a small laptop's screen:
+// within the screen's work area, its frame included, with its buttons in
+// reach, and what it shows readable at the size it opens at.
+TEST(SmallScreen, EveryFormOpensWithinASmallLaptopScreen)
+{
+    if (!OnSmallScreen()) {
+        if (qEnvironmentVariableIsSet(SmallScreenRun))
+            FAIL() << "the platform gave a screen of "
+                   << SizeText(QGuiApplication::primaryScreen()->geometry().size()).toStdString();
+        RunOnSmallScreen("EveryFormOpensWithinASmallLaptopScreen");
+        return;
+    }
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     env.Form().Messages.clear();
-    TLayoutCheck check;
-    QStringList faults;
+    // The main window where the program places it on this screen: the forms
+    // it owns open over it.
+    env.Form().setGeometry(TfmMain::PlacementOnWorkArea(env.Form().screen()->availableGeometry()));
+    TFaultList faults;
+    faults.Add(SettledFaults([&] { return ScreenFaults(&env.Form(), env.Form().objectName()); }));
     for (const TFormCase &c : RegisteredForms()) {
         std::unique_ptr<QWidget> form = c.Create(env);
         form->show();
-        Settle();
-        form->resize(form->size().boundedTo(SmallScreen));
-        Settle();
-        if (form->width() > SmallScreen.width() || form->height() > SmallScreen.height())
-            faults << QStringLiteral("%1 is %2, larger than the screen").arg(c.Name, SizeText(form->size()));
-        WalkTabs(form.get(), c.Name, check);
+        if (!WaitUntil([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }, SettleMs))
+            faults.Add({c.Name + QStringLiteral(" is not shown")});
+        faults.Add(SettledFaults([&] { return ScreenFaults(form.get(), c.Name); }));
+        WalkTabs(form.get(), c.Name, faults);
         form->close();
-        Settle();
     }
-    faults += check.Faults;
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
-                                  << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults.List.isEmpty()) << faults.List.size() << " faults:\n"
+                                       << faults.List.join(QLatin1Char('\n')).toStdString();
 }
 
 // The element page keeps its report preview on a small screen: in sight
@@ -456,37 +615,43 @@ TEST(SmallScreen, TheElementPageKeepsItsReportPreviewOnASmallLaptop)
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
     const QSize keep = form.size();
-    form.resize(SmallScreen);
-    Settle();
+    ASSERT_TRUE(ResizedTo(form, SmallScreen));
+    const int shown = PreviewsShown(form);
     for (const QModelIndex &n : TreeNodes(*form.vtProject))
         if (n.data().toString() == QStringLiteral("Façades"))
             form.vtProject->FocusNode(n);
     auto *preview = form.findChild<TElementReportPreview *>(QStringLiteral("pnItemReport"));
     ASSERT_NE(preview, nullptr);
     preview->pcItem->setCurrentWidget(preview->tsItem__Summary);
-    QTest::qWait(600);
-    Settle();
-
     QWidget *sheet = form.ActiveInfoSheet();
     ASSERT_EQ(sheet, form.tsItem);
     TReportPagesView *view = preview->frxPreviewItem;
+    auto *scroll = qobject_cast<QScrollArea *>(form.pcInfo->currentWidget());
+    ASSERT_NE(scroll, nullptr);
+    const auto onSheet = [&] { return QRect(view->mapTo(sheet, QPoint(0, 0)), view->size()); };
+    // The preview follows the focus after a delay, then the page lays it out.
+    WaitUntil(
+        [&] {
+            return PreviewsShown(form) > shown && view->isVisible() && view->PageCount() > 0 &&
+                   view->width() >= 300 && view->height() >= 300 && sheet->rect().contains(onSheet()) &&
+                   sheet->width() <= scroll->viewport()->width();
+        },
+        SettleMs);
+
     EXPECT_TRUE(view->isVisible());
     EXPECT_GT(view->PageCount(), 0);
     EXPECT_GE(view->width(), 300);
     EXPECT_GE(view->height(), 300);
-    const QRect onSheet(view->mapTo(sheet, QPoint(0, 0)), view->size());
-    EXPECT_TRUE(sheet->rect().contains(onSheet)) << RectText(onSheet).toStdString();
-    auto *scroll = qobject_cast<QScrollArea *>(form.pcInfo->currentWidget());
-    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(sheet->rect().contains(onSheet())) << RectText(onSheet()).toStdString();
     EXPECT_LE(sheet->width(), scroll->viewport()->width());
     // The page scrolls to the preview's lower edge.
     scroll->ensureWidgetVisible(view, 0, 0);
-    Settle();
-    const QRect inView(view->mapTo(scroll->viewport(), QPoint(0, 0)), view->size());
-    EXPECT_GE(inView.top(), 0);
-    EXPECT_LE(inView.bottom(), scroll->viewport()->height());
-    form.resize(keep);
-    Settle();
+    const auto inView = [&] { return QRect(view->mapTo(scroll->viewport(), QPoint(0, 0)), view->size()); };
+    WaitUntil([&] { return inView().top() >= 0 && inView().bottom() <= scroll->viewport()->height(); },
+              SettleMs);
+    EXPECT_GE(inView().top(), 0);
+    EXPECT_LE(inView().bottom(), scroll->viewport()->height());
+    ResizedTo(form, keep);
 }
 
 // ---- the main pages drawn at the small screen's size ------------------------------------------
@@ -498,8 +663,7 @@ QImage SmallShot(TProgramEnvironment &env, const QString &node, const QString &t
 {
     TScriptedMainForm &form = env.Form();
     const QSize keep = form.size();
-    form.resize(SmallScreen);
-    Settle();
+    ResizedTo(form, SmallScreen);
     if (node == QLatin1String("building LCA")) {
         form.EnableActions();
         form.ac__PirdProjectLCA->trigger();
@@ -511,7 +675,6 @@ QImage SmallShot(TProgramEnvironment &env, const QString &node, const QString &t
                 break;
             }
     }
-    Settle();
     for (const QString &caption : {tab, subTab}) {
         if (caption.isEmpty())
             continue;
@@ -522,11 +685,11 @@ QImage SmallShot(TProgramEnvironment &env, const QString &node, const QString &t
                 if (DrawnText(tabs->tabText(i)) == caption)
                     tabs->setCurrentIndex(i);
         }
-        Settle();
     }
+    // Drawn once the page has settled.
+    PageFaults(form.pcInfo->currentWidget(), QString());
     QImage shot = form.grab().toImage();
-    form.resize(keep);
-    Settle();
+    ResizedTo(form, keep);
     return shot;
 }
 
@@ -586,12 +749,10 @@ TEST(SmallScreen, EveryPageFitsASmallLaptopInEachLanguage)
     QStringList faults;
     for (const auto &[lang, name] : {std::pair{1, "de"}, std::pair{2, "en"}, std::pair{3, "it"}}) {
         form.meOptionsLangAnyClick(lang);
-        Settle();
         faults += WalkMainWindow(env, SmallScreen, QStringLiteral(" ") + QLatin1String(name));
     }
     form.meOptionsLangAnyClick(0);
-    form.resize(keep);
-    Settle();
+    ResizedTo(form, keep);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -48,10 +48,9 @@ TEST(AboutBox, AClickOnTheBoxClosesIt)
 {
     TfmAbout about;
     about.show();
-    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&about));
     QTest::mouseClick(about.laProduct, Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_FALSE(about.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !about.isVisible(); }, 5000));
     // A click elsewhere leaves a shown box alone.
     QWidget other;
     other.show();
@@ -93,7 +92,7 @@ TEST(DialogLaunchers, BlinkEndsInTheWindowColour)
     BlinkControl(&w, 0);
     // Count 0 means one tick: it paints the window colour and stops.
     EXPECT_EQ(BlinkCountLeft(), 1);
-    QTest::qWait(150);
+    EXPECT_TRUE(QTest::qWaitFor([] { return BlinkCountLeft() == 0; }, 5000));
     EXPECT_EQ(BlinkCountLeft(), 0);
     EXPECT_EQ(w.palette().color(QPalette::Base), base);
 

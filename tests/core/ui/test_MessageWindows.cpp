@@ -23,7 +23,7 @@ TEST(BigMessage, ButtonsRunRightToLeftInListOrder)
     dlg.Prepare(QStringLiteral("Titre"), QStringLiteral("texte"),
                 {QStringLiteral("Oui"), QStringLiteral("Non"), QStringLiteral("Annuler")}, 0, 2);
     dlg.show();
-    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     const auto &b = dlg.Buttons();
     ASSERT_EQ(b.size(), 3);
     EXPECT_EQ(b[0]->text(), QStringLiteral("Oui"));

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -43,7 +44,7 @@ TEST(ChartRenderer, ARedrawnChartShowsNothingOfTheFormerDrawing)
     layout->addWidget(chart);
     window.resize(420, 320);
     window.show();
-    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     struct Step {
         const char *name;
@@ -60,10 +61,14 @@ TEST(ChartRenderer, ARedrawnChartShowsNothingOfTheFormerDrawing)
         chart->Spec() = Bars(s.values);
         chart->Render();
         // The chart lays itself out again, then paints.
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        const QImage shown = OnScreen(window);
-        const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage shown, fresh;
+        QTest::qWaitFor(
+            [&] {
+                shown = OnScreen(window);
+                fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                return shown == fresh;
+            },
+            5000);
         ASSERT_EQ(shown.size(), fresh.size());
         EXPECT_TRUE(shown == fresh);
     }

@@ -26,8 +26,11 @@ class ElementReportPreviewTest : public ::testing::Test
     ~ElementReportPreviewTest() override { ReleaseReportModels(); }
 
     int Previews() const { return page.frxPreviewItem->ShownCount() + page.frxPrevItem->ShownCount(); }
-    // Waits past the 350 ms of the timer.
-    static void WaitForTick() { QTest::qWait(500); }
+    // Waits until the timer has run out and its tick is handled.
+    void WaitForTick()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !previewer.Timer().isActive(); }, 5000));
+    }
 
     FakeProjectHost projectHost;
     FakePageHost host;
@@ -54,10 +57,9 @@ TEST_F(ElementReportPreviewTest, RequestsWithinTheDelayGiveOnePreviewOfTheFocuse
     TPirdItem item(nullptr), other(nullptr);
     host.Updating = false;
     host.Focused = &item;
-    for (int i = 0; i < 5; ++i) {
+    // Each request within the delay starts it again.
+    for (int i = 0; i < 5; ++i)
         previewer.DelayReportUpdate(&item);
-        QTest::qWait(40);
-    }
     EXPECT_EQ(Previews(), 0);
     WaitForTick();
     EXPECT_EQ(Previews(), 1);

@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -301,9 +302,8 @@ TEST_F(ResultsPagesTest, SNBSRatingPanelsFollowTheGaugesSizeWhileThePageIsShown)
     ASSERT_EQ(page.parentWidget(), &host.Sheet);
     host.Sheet.resize(900, 600);
     host.Sheet.show();
-    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&host.Sheet));
     results.RefreshProjectLCA(host, true);
-    QApplication::processEvents();
 
     const auto panelSum = [&] {
         int sum = 0;
@@ -311,13 +311,20 @@ TEST_F(ResultsPagesTest, SNBSRatingPanelsFollowTheGaugesSizeWhileThePageIsShown)
             sum += p.width;
         return sum;
     };
+    QTest::qWaitFor([&] { return page.paSNBS_NRE->isVisible() && panelSum() == page.paSNBS_NRE->width(); },
+                    5000);
     EXPECT_TRUE(page.paSNBS_NRE->isVisible());
     EXPECT_FALSE(page.imThumbsNRE->isVisible());
     EXPECT_EQ(panelSum(), page.paSNBS_NRE->width());
 
     // The window grows: panels sized again from the new layout.
     host.Sheet.resize(1300, 600);
-    QApplication::processEvents();
+    QTest::qWaitFor(
+        [&] {
+            return panelSum() == page.paSNBS_NRE->width() &&
+                   page.tcMECO->Spec().width == page.tcMECO->width();
+        },
+        5000);
     EXPECT_EQ(panelSum(), page.paSNBS_NRE->width());
     EXPECT_EQ(page.tcMECO->Spec().width, page.tcMECO->width());
 
