@@ -139,7 +139,7 @@ class EditMaterialsTest : public ::testing::Test
         f->Prepare(QStringLiteral("Edit construction"), opts, info);
         f->resize(1000, 720);
         f->show();
-        QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
         return f;
     }
     static QString Cell(TfmEditMaterials &f, TLayerPlace place, int column)
@@ -1003,11 +1003,21 @@ TEST_F(EditMaterialsTest, TheResistanceCellsFollowTheLayerOptions)
                 out << e.SectionsModel->CellText({s, l}, colResistance);
         return out;
     };
+    // The cell as the screen shows it, once the screen shows what the view
+    // paints now.
     const auto painted = [&f](TLayerPlace place) {
-        QApplication::processEvents();
         const QRect r = f->vtSections->visualRect(f->SectionsModel->IndexOf(place, colResistance));
         const QPoint p = f->vtSections->viewport()->mapTo(f.get(), r.topLeft());
-        return f->screen()->grabWindow(f->winId(), p.x(), p.y(), r.width(), r.height()).toImage();
+        QImage shown;
+        QTest::qWaitFor(
+            [&] {
+                shown = f->screen()->grabWindow(f->winId(), p.x(), p.y(), r.width(), r.height()).toImage();
+                const QImage now = f->vtSections->viewport()->grab(r).toImage();
+                return shown.convertToFormat(QImage::Format_RGB32) ==
+                       now.convertToFormat(QImage::Format_RGB32);
+            },
+            5000);
+        return shown;
     };
     const std::function<void(TMatLayer &)> changes[] = {
         [](TMatLayer &l) { l.OtherOptions.include(Opt::layOptNotInUValue); },
@@ -1050,7 +1060,7 @@ TEST_F(EditMaterialsLCAModeTest, TheLayersLCAIsOfferedInAnLCAModeForALayerThatIs
                                   EditorMaterials::Layer(m.board, 0.02)})};
     f.Prepare(QStringLiteral("Edit construction"), WallOptions(), info);
     f.show();
-    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
     const struct {
         TPirdMode mode;
         TLayerPlace place;

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -121,7 +122,7 @@ class MaterialBrowserEntriesTest : public BrowserFixture
         info.Sections = sections;
         editor->Prepare(QStringLiteral("Edit construction"), TPirdCalcOptions(), info);
         editor->show();
-        QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
         return editor;
     }
 
@@ -214,7 +215,7 @@ TEST_F(MaterialBrowserEntriesTest, DeletingALayerSoldInTwoCountriesAndDeletingAl
     TfmMaterialSearch form;
     form.PrepareShowMaterialsDatabase();
     form.show();
-    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     ExpectConsistentRow(form, nullptr);
 
     // One layer of an entry sold in two countries: its two rows go, the list

@@ -85,7 +85,7 @@ class MaterialSearchTest : public BrowserFixture
         auto form = std::make_unique<TfmMaterialSearch>();
         form->PrepareShowMaterialsDatabase();
         form->show();
-        QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return form;
     }
     void WithProjectLibrary()
@@ -214,7 +214,7 @@ TEST_F(MaterialSearchTest, ThicknessBoxHiddenOnRequestAndMillimetresByOption)
     TfmMaterialSearch form;
     form.PrepareSelectLayerMaterial(Mat(Wool), 0.1, true, {});
     form.show();
-    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_FALSE(Child<TNumericEdit>(form, "seThickness")->isVisible());
     EXPECT_EQ(Child<QComboBox>(form, "cbThicknessUnit")->currentText(), QStringLiteral("[mm]"));
     EXPECT_DOUBLE_EQ(Child<TNumericEdit>(form, "seThickness")->Value(), 100);
@@ -722,7 +722,7 @@ TEST_F(MaterialSearchTest, MaterialsTheCallerHoldsCannotBeDeleted)
     TfmMaterialSearch form;
     form.PrepareSelectLayerMaterial(Mat(PrjDouble1), 0.1, false, {Mat(PrjSingle)});
     form.show();
-    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     for (const QString &layer : {PrjSingle, PrjDouble1}) {
         form.FocusMaterial(Mat(layer));
         form.DeleteMaterial();
