@@ -69,6 +69,11 @@ class AdvertLinkInProgram : public ::testing::Test
         form.meOptionsLangFr->trigger();
         QFile::remove(ads.CounterFile());
         ads.LoadAdverts();
+        // The page shows a shipped advert again, as the tests after this
+        // one find it.
+        if (withAdvert && form.SelectTreeNode(withAdvert, pnkElement))
+            if (auto *next = form.findChild<QPushButton *>(QStringLiteral("bbNextAdvert")))
+                next->click();
         form.Messages.clear();
         env.OpenSample();
     }
@@ -166,8 +171,9 @@ TEST_F(AdvertLinkInProgram, ALinkThatCannotBeOpenedSaysSo)
         ASSERT_EQ(form.Messages.size(), 1);
         EXPECT_TRUE(form.Messages.first().startsWith(QString::fromUtf8(c.says)))
             << form.Messages.first().toStdString();
-        if (*c.link)
+        if (*c.link) {
             EXPECT_TRUE(form.Messages.first().contains(QString::fromUtf8(c.link)))
                 << form.Messages.first().toStdString();
+        }
     }
 }

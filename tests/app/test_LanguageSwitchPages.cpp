@@ -16,7 +16,6 @@
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
 
-#include "common/AppTexts.h"
 #include "project/PirdEnergy.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
@@ -269,19 +268,18 @@ TEST_F(LanguageSwitchPages, TheElementPageFollowsAtOnce)
 {
     TPirdItem *item = ElementWithAdvert();
     ASSERT_NE(item, nullptr);
+    // One of the shipped adverts on display.
+    ASSERT_TRUE(form.SelectTreeNode(item, pnkElement));
+    form.findChild<QAbstractButton *>(QStringLiteral("bbNextAdvert"))->click();
+    // Named: what the element page composes itself; they must read German.
     Check({QStringLiteral("element"), Pick(form, item)}, form.meOptionsLangDe,
-          {QStringLiteral("laElement"), QStringLiteral("htmlError")});
-    // The texts the element page composes itself, named.
-    const struct {
-        const char *name;
-        const char *ident;
-        const char *french;
-    } composed[] = {{"laElement", "ConstrElement", "Element de construction"}};
-    for (const auto &c : composed) {
-        auto *label = form.ActiveInfoSheet()->findChild<QLabel *>(QLatin1String(c.name));
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text(), AppTexts().Translate(QLatin1String(c.ident), QString::fromUtf8(c.french)));
-    }
+          {QStringLiteral("laElement"), QStringLiteral("laGlaserEval"), QStringLiteral("cbItemGroup"),
+           QStringLiteral("cb__LCASituation"), QStringLiteral("laItem1"), QStringLiteral("laConsTopLeft"),
+           QStringLiteral("frxPreviewItem"), QStringLiteral("laAdvertName"), QStringLiteral("htmlError")});
+    // In German words: the heading, the condensation verdict, the advert.
+    QWidget *page = form.ActiveInfoSheet();
+    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("laElement"))->text(), QStringLiteral("Bauteil"));
+    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("laGlaserEval"))->text(), QStringLiteral("nie"));
     TAdvertTexts advert;
     ASSERT_TRUE(dmTormeli->MatAdverts().AdvertTexts(dmTormeli->MatAdverts().ShownAdvertID(), 1, advert));
     EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("laAdvertName"))->text(), advert.name);
