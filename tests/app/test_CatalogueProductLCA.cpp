@@ -242,6 +242,12 @@ TEST(CatalogueProductLCA, AProductCountsWhatItDeclaresAndOneWithoutDataSaysSo)
         EXPECT_TRUE(page.pcItem->isTabVisible(page.pcItem->indexOf(page.tsItem__Ecobilan)));
         EXPECT_TRUE(page.laItemCalcMessage->isVisible());
         EXPECT_EQ(page.laItemCalcMessage->text(), kNoData);
+        // A text of the program: it follows the language.
+        form.meOptionsLangAnyClick(1);
+        QTRY_COMPARE_WITH_TIMEOUT(page.laItemCalcMessage->text(),
+                                  QStringLiteral("Die Konstruktion enthält keine Ökobilanzdaten"), 5000);
+        form.meOptionsLangAnyClick(0);
+        QTRY_COMPARE_WITH_TIMEOUT(page.laItemCalcMessage->text(), kNoData, 5000);
 
         // The tree marks it and its readiness panel gives the message.
         TProjectTreeModel &tree = *form.vtProject->Model();
