@@ -21,6 +21,16 @@ TNumberSeparators LanguageNumberSeparators(int lang)
     return {QLatin1Char('.'), lang == 2 ? QLatin1Char(',') : QLatin1Char('\'')};
 }
 
+QString WithNumberSeparators(QString cLocaleText, const TNumberSeparators &separators)
+{
+    for (QChar &c : cLocaleText)
+        if (c == QLatin1Char('.'))
+            c = separators.Decimal;
+        else if (c == QLatin1Char(','))
+            c = separators.Thousands;
+    return cLocaleText;
+}
+
 QLocale ProgramLocale()
 {
     return LanguageLocale(AppTexts().ActiveLang());

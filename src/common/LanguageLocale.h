@@ -9,6 +9,7 @@
 
 #include <QChar>
 #include <QLocale>
+#include <QString>
 
 struct TNumberSeparators {
     QChar Decimal;
@@ -19,6 +20,11 @@ struct TNumberSeparators {
 // 3 Italian; any other number reads as French, the source language.
 QLocale LanguageLocale(int lang);
 TNumberSeparators LanguageNumberSeparators(int lang);
+
+// A number as the C locale writes it ("." before the decimals, "," between
+// the thousands) with these separators in their places: how text formatted
+// before it reaches a report takes the report's forms.
+QString WithNumberSeparators(QString cLocaleText, const TNumberSeparators &separators);
 
 // The same for the active interface language (AppTexts().ActiveLang()).
 QLocale ProgramLocale();

@@ -1,5 +1,7 @@
 #include "common/StrUtils.h"
 
+#include "common/LanguageLocale.h"
+
 #include <algorithm>
 #include <charconv>
 #include <clocale>
@@ -430,6 +432,19 @@ QString RoundDigitsToStrZeroText(const QString &ZeroText, double Value, double D
     return RoundDigitsToStr(Value, Digits);
 }
 
+QString RoundDigitsToStr(double Value, double Digits, const TNumberSeparators &Separators)
+{
+    return generalFloatText(RoundDigits(Value, Digits), QStringView(&Separators.Decimal, 1));
+}
+
+QString RoundDigitsToStrZeroText(const QString &ZeroText, double Value, double Digits,
+                                 const TNumberSeparators &Separators)
+{
+    if (std::fabs(Value) < 1e-12)
+        return ZeroText;
+    return RoundDigitsToStr(Value, Digits, Separators);
+}
+
 double RoundToSignificant(int N, double X)
 {
     if (X == 0 || !std::isfinite(X))
@@ -458,6 +473,14 @@ QString FormatFloatG(int N, const QString &ZeroText, double X)
     if (v == 0)
         return ZeroText;
     return generalFloatText(v, QLocale().decimalPoint());
+}
+
+QString FormatFloatG(int N, const QString &ZeroText, double X, const TNumberSeparators &Separators)
+{
+    const double v = RoundToSignificant(N, X);
+    if (v == 0)
+        return ZeroText;
+    return generalFloatText(v, QStringView(&Separators.Decimal, 1));
 }
 
 // ---------------------------------------------------------------------------

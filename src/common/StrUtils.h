@@ -27,6 +27,8 @@
 #include <span>
 #include <stdexcept>
 
+struct TNumberSeparators;
+
 // ---------------------------------------------------------------------------
 // Exceptions
 
@@ -133,6 +135,13 @@ double RoundToSignificant(int N, double X);
 // RoundToSignificant, then the general float text in the user's locale;
 // ZeroText when the rounded value is 0.
 QString FormatFloatG(int N, const QString &ZeroText, double X);
+// The same three with the decimal separator of `Separators` instead of the
+// user's locale: what a report prints takes its language's forms
+// (common/LanguageLocale.h). None of them groups the thousands.
+QString RoundDigitsToStr(double Value, double Digits, const TNumberSeparators &Separators);
+QString RoundDigitsToStrZeroText(const QString &ZeroText, double Value, double Digits,
+                                 const TNumberSeparators &Separators);
+QString FormatFloatG(int N, const QString &ZeroText, double X, const TNumberSeparators &Separators);
 
 // ---------------------------------------------------------------------------
 // Trimming

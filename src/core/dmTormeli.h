@@ -24,6 +24,7 @@
 #include <stdexcept>
 
 class TMemTable;
+struct TNumberSeparators;
 struct TMemTableCsvFormat;
 class TTranslater;
 class TMeteo;
@@ -284,6 +285,9 @@ class TdmTormeli
     // locale.
     static double RoundDecimals(double Value, int Digits);
     static QString RoundedFloatToStr(double Value, int Digits);
+    // The same with the decimal separator of a report's language
+    // (common/LanguageLocale.h) instead of the user's locale.
+    static QString RoundedFloatToStr(double Value, int Digits, const TNumberSeparators &Separators);
 
     // -- the services the lower libraries ask of the core (dmTormeliHosts.cpp)
     // Installed when the module is created, removed when it is destroyed.

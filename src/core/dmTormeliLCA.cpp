@@ -5,6 +5,7 @@
 #include "core/dmTormeli.h"
 #include "core/dmTormeliServices.h"
 
+#include "common/LanguageLocale.h"
 #include "common/MemTable.h"
 #include "common/Translater.h"
 #include "meImpacts/LCADataVersions.h"
@@ -349,4 +350,11 @@ QString TdmTormeli::RoundedFloatToStr(double Value, int Digits)
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(RoundDecimals(Value, Digits), 'g', 15);
+}
+
+QString TdmTormeli::RoundedFloatToStr(double Value, int Digits, const TNumberSeparators &Separators)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator);
+    return WithNumberSeparators(c.toString(RoundDecimals(Value, Digits), 'g', 15), Separators);
 }

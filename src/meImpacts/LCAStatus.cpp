@@ -72,7 +72,8 @@ QColor ColorFromHex(const QString &text)
 }
 
 TTargetLimitChartData BuildTargetLimitChartData(TLCAThreshold threshold, int digits, double limit,
-                                                double target, double value)
+                                                double target, double value,
+                                                const TNumberSeparators &separators)
 {
     TTargetLimitChartData d;
     if (target == 0 && limit == 0)
@@ -87,15 +88,15 @@ TTargetLimitChartData BuildTargetLimitChartData(TLCAThreshold threshold, int dig
     }
     const int labelDigits = std::max(digits - 1, 0);
     d.value = value;
-    d.valueLabel = RoundDigitsToStr(value, labelDigits);
+    d.valueLabel = RoundDigitsToStr(value, labelDigits, separators);
     d.hasTarget = target > 0;
     d.target = target;
     if (d.hasTarget)
-        d.targetLabel = RoundDigitsToStr(target, labelDigits);
+        d.targetLabel = RoundDigitsToStr(target, labelDigits, separators);
     d.hasLimit = limit > 0;
     d.limit = limit;
     if (d.hasLimit)
-        d.limitLabel = RoundDigitsToStr(limit, labelDigits);
+        d.limitLabel = RoundDigitsToStr(limit, labelDigits, separators);
     return d;
 }
 

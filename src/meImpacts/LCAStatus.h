@@ -7,6 +7,8 @@
 
 #include "meImpacts/LCATypes.h"
 
+#include "common/LanguageLocale.h"
+
 #include <QColor>
 #include <QString>
 
@@ -41,8 +43,11 @@ struct TTargetLimitChartData {
     QColor limitColor = QColor(255, 128, 0);
 };
 
-// `digits` are the indicator's digits: labels show one fewer (at least 0).
+// `digits` are the indicator's digits: labels show one fewer (at least 0),
+// with the decimal separator of `separators` (the printing language's,
+// common/LanguageLocale.h).
 TTargetLimitChartData BuildTargetLimitChartData(TLCAThreshold threshold, int digits, double limit,
-                                                double target, double value);
+                                                double target, double value,
+                                                const TNumberSeparators &separators);
 // Arrow length of the value's mark on a chart `chartWidth` pixels wide.
 int TargetLimitMarkArrowLength(const TTargetLimitChartData &data, int chartWidth);

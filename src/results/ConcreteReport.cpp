@@ -112,7 +112,9 @@ void TdmReportLCA::ShowConcreteReport(const TLCAInventory &inv, const TLCAImpact
     const auto set = [&vars](const char *name, const QString &value) {
         vars.SetText(QLatin1String(name), value);
     };
-    const auto d = [](double value, int decimals) { return TdmTormeli::RoundedFloatToStr(value, decimals); };
+    const auto d = [](double value, int decimals) {
+        return TdmTormeli::RoundedFloatToStr(value, decimals, ProgramNumberSeparators());
+    };
 
     // 1
     if (dmTormeli) {

@@ -3,6 +3,7 @@
 #include "results/ChartUnits.h"
 #include "results/LCACharts.h"
 
+#include "common/LanguageLocale.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCAIndicatorSource.h"
 #include "meImpacts/LCAStatus.h"
@@ -217,7 +218,9 @@ void DrawTargetLimitChart(TChartSpec *chart, TIndPos position, const QColor &bar
         return;
     const TLCAIndicator *ind = LCAIndicatorSource().indicatorAtPos(position);
     const int digits = ind ? ind->digits : LCADefaultIndicatorDigits;
-    const TTargetLimitChartData data = BuildTargetLimitChartData(threshold, digits, limit, target, value);
+    // The labels print in the language the report is printed in.
+    const TTargetLimitChartData data =
+        BuildTargetLimitChartData(threshold, digits, limit, target, value, ProgramNumberSeparators());
     if (!data.visible)
         return;
     chart->bottom.automatic = false;

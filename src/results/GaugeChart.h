@@ -78,7 +78,8 @@ void DrawGaugeChart(TChartSpec *chart, const QString &title, double value, doubl
 // The gauge of the reports: nothing when the chart is missing or target and
 // limit are both 0; else titled with the indicator's abbreviation and unit,
 // the value's bar labelled with one digit fewer than the indicator has, and
-// the target and limit lines with their labels. Values in the order limit,
+// the target and limit lines with their labels, in the number forms of the
+// interface language the report prints in. Values in the order limit,
 // target, value, as BuildTargetLimitChartData takes them.
 void DrawTargetLimitChart(TChartSpec *chart, TIndPos position, const QColor &barColor, bool perM2,
                           bool perYear, TLCAThreshold threshold, bool view3D, bool marksVisible,

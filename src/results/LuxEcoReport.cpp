@@ -40,14 +40,17 @@ constexpr TDotFactors kElementRow{1.25, 0.75};
 constexpr TDotFactors kBuildingTotal{1.15, 0.65};
 constexpr TDotFactors kPrimaryParts{1.25, 0.75};
 
+// The numbers print in the forms of the language the report prints in.
 QString D(double value, int decimals)
 {
-    return RoundDigitsToStr(value, decimals);
+    return RoundDigitsToStr(value, decimals, ProgramNumberSeparators());
 }
 
 QString Ratio(double value)
 {
-    return QLocale().toString(value, 'f', 2);
+    QLocale grouped = QLocale::c();
+    grouped.setNumberOptions({});
+    return WithNumberSeparators(grouped.toString(value, 'f', 2), ProgramNumberSeparators());
 }
 
 QString Flag(bool value)

@@ -1,11 +1,13 @@
 // The cursors, field values and pictures the report engine reads from the
-// construction report models.
+// construction report models. The numbers given as text are written in the
+// forms of the language the report prints in, not the machine's.
 
 #include "results/MatModels.h"
 
 #include "results/ReportDefinition.h"
 
 #include "common/AppTexts.h"
+#include "common/LanguageLocale.h"
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
 #include "core/dmTormeli.h"
@@ -221,10 +223,13 @@ QString TMatModels::MeteoText(const TPirdCalcOptions &o) const
                  : AppTexts().Translate(QStringLiteral("StationAltitude"),
                                         QStringLiteral("Altitude de la station"));
     QString text = PirdClimate().DisplayNameWithCountry(o.meteo) + QStringLiteral(", ") + label.trimmed() +
-                   QStringLiteral(": ") + TdmTormeli::RoundedFloatToStr(altitude, 3) + QStringLiteral(" m");
+                   QStringLiteral(": ") +
+                   TdmTormeli::RoundedFloatToStr(altitude, 3, ProgramNumberSeparators()) +
+                   QStringLiteral(" m");
     if (difference != 0)
         text += QStringLiteral(" (") + (difference > 0 ? QStringLiteral("+") : QString()) +
-                TdmTormeli::RoundedFloatToStr(difference, 3) + QStringLiteral(" m)");
+                TdmTormeli::RoundedFloatToStr(difference, 3, ProgramNumberSeparators()) +
+                QStringLiteral(" m)");
     return text;
 }
 
@@ -365,13 +370,13 @@ void TMatModels::Sections_GetFieldValue(const QString &name, QVariant &value) co
         value = s->Rse;
         break;
     case 5:
-        value = RoundDigitsToStr(s->RTCor, 3);
+        value = RoundDigitsToStr(s->RTCor, 3, ProgramNumberSeparators());
         break;
     case 6:
-        value = FormatFloatG(3, QStringLiteral("0"), s->dUmechFastner);
+        value = FormatFloatG(3, QStringLiteral("0"), s->dUmechFastner, ProgramNumberSeparators());
         break;
     case 7:
-        value = FormatFloatG(3, QStringLiteral("0"), s->dUAirVoids);
+        value = FormatFloatG(3, QStringLiteral("0"), s->dUAirVoids, ProgramNumberSeparators());
         break;
     case 8:
         value = s->U;
@@ -545,19 +550,19 @@ void TMatModels::Layers_GetFieldValue(const QString &name, QVariant &value) cons
         value = D(l->Thickness, 3);
         break;
     case 4:
-        value = RoundDigitsToStr(l->lambda, 3);
+        value = RoundDigitsToStr(l->lambda, 3, ProgramNumberSeparators());
         break;
     case 5:
-        value = RoundDigitsToStr(l->lambda0, 3);
+        value = RoundDigitsToStr(l->lambda0, 3, ProgramNumberSeparators());
         break;
     case 6:
-        value = RoundDigitsToStr(l->muMean13788, 0);
+        value = RoundDigitsToStr(l->muMean13788, 0, ProgramNumberSeparators());
         break;
     case 7:
-        value = RoundDigitsToStr(l->Sd, 2);
+        value = RoundDigitsToStr(l->Sd, 2, ProgramNumberSeparators());
         break;
     case 8:
-        value = RoundDigitsToStr(l->R, 3);
+        value = RoundDigitsToStr(l->R, 3, ProgramNumberSeparators());
         break;
     case 9:
         value = l->Rho;
@@ -614,7 +619,8 @@ void TMatModels::Glaser_GetFieldValue(const QString &name, QVariant &value) cons
     if (name.compare(QStringLiteral("SecureFactor"), Qt::CaseInsensitive) == 0) {
         value = (g->TotalGcP == 0 || g->TotalGcN == 0)
                     ? QStringLiteral("-")
-                    : RoundDigitsToStrZeroText(QStringLiteral("-"), g->TotalGcN / g->TotalGcP, 3);
+                    : RoundDigitsToStrZeroText(QStringLiteral("-"), g->TotalGcN / g->TotalGcP, 3,
+                                               ProgramNumberSeparators());
         return;
     }
     if (name.compare(QStringLiteral("display"), Qt::CaseInsensitive) == 0) {

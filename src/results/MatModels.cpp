@@ -4,6 +4,7 @@
 
 #include "common/AppTexts.h"
 #include "common/Errors.h"
+#include "common/LanguageLocale.h"
 #include "common/StrUtils.h"
 #include "common/Translater.h"
 #include "core/Folders.h"
@@ -38,17 +39,19 @@ QString TrNM(const char *ident, const char *french)
     return AppTexts().TranslateNM(QString::fromUtf8(ident), QString::fromUtf8(french));
 }
 
+// The numbers of the report's texts take the forms of the language it is
+// printed in, not the machine's.
 QString G3(double v)
 {
-    return FormatFloatG(3, QStringLiteral("0"), v);
+    return FormatFloatG(3, QStringLiteral("0"), v, ProgramNumberSeparators());
 }
 
-// A number in the user's locale, as many digits as it needs.
-QString LocaleFloat(double v)
+// A number with as many digits as it needs.
+QString PrintedFloat(double v)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(v, 'g', 15);
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator);
+    return WithNumberSeparators(c.toString(v, 'g', 15), ProgramNumberSeparators());
 }
 
 QString Esc(const QString &text)
@@ -423,11 +426,13 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
         if (n > 1) {
             T.SectionArea = S.relativeProportion / LC.TotalArea;
             name += QStringLiteral(" (") + FstSectionProportion + QLatin1Char(' ') +
-                    RoundDigitsToStrZeroText(QStringLiteral("---"), T.SectionArea * 100, 1) +
+                    RoundDigitsToStrZeroText(QStringLiteral("---"), T.SectionArea * 100, 1,
+                                             ProgramNumberSeparators()) +
                     QLatin1Char('%');
             if (std::abs(S.offset) > 1e-12)
                 name += QStringLiteral(", ") + FstOffset + QLatin1Char(' ') +
-                        FormatFloatG(2, QStringLiteral("0"), S.offset * 100) + QStringLiteral("cm");
+                        FormatFloatG(2, QStringLiteral("0"), S.offset * 100, ProgramNumberSeparators()) +
+                        QStringLiteral("cm");
             name += QLatin1Char(')');
         } else
             T.SectionArea = 1;
@@ -472,7 +477,7 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
         if (T.k1 != 0)
             sumK1 += T.k1 * A;
         T.SectionName = name;
-        T.sRT = RoundDigitsToStrZeroText(QStringLiteral("---"), T.RT, 3);
+        T.sRT = RoundDigitsToStrZeroText(QStringLiteral("---"), T.RT, 3, ProgramNumberSeparators());
 
         QStringList notes;
         for (int j = 0; j < S.layers.size(); ++j) {
@@ -566,12 +571,12 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
                     : QString();
     m.otherInfoCMs.clear();
     if (m.cm1 > 0)
-        m.otherInfoCMs = QStringLiteral("Cm ") + LocaleFloat(10) + QStringLiteral("cm (24h):  ") + G3(m.cm1);
+        m.otherInfoCMs = QStringLiteral("Cm ") + PrintedFloat(10) + QStringLiteral("cm (24h):  ") + G3(m.cm1);
     if (m.cm2 > 0) {
         if (!m.otherInfoCMs.isEmpty())
             m.otherInfoCMs += CRLF;
         m.otherInfoCMs +=
-            QStringLiteral("Cm ") + LocaleFloat(3) + QStringLiteral("cm (2h):      ") + G3(m.cm2);
+            QStringLiteral("Cm ") + PrintedFloat(3) + QStringLiteral("cm (2h):      ") + G3(m.cm2);
     }
 
     m.otherInfos2.clear();
@@ -637,13 +642,13 @@ QString TMatModels::DescribeLayerOptions(QStringList &notes, const TMatLayer &la
             break;
         }
         const Qt::CaseSensitivity ci = Qt::CaseInsensitive;
-        text.replace(QStringLiteral("%n%"), LocaleFloat(f.MeFaNumPerM2), ci);
-        text.replace(QStringLiteral("%a%"), LocaleFloat(f.MeFaArea * 1000000) + QStringLiteral(" mm²"), ci);
-        text.replace(QStringLiteral("%l%"), LocaleFloat(f.MeFaLambda) + QStringLiteral(" W/(m·K)"), ci);
-        text.replace(QStringLiteral("%d%"), LocaleFloat(f.MeFad1 * 100) + QStringLiteral(" cm"), ci);
-        text.replace(QStringLiteral("%c%"), LocaleFloat(f.MeFaChi) + QStringLiteral(" W/K"), ci);
-        text.replace(QStringLiteral("%p%"), LocaleFloat(f.MeFaPsi) + QStringLiteral(" W/m·K"), ci);
-        text.replace(QStringLiteral("%o%"), LocaleFloat(f.meFaPsiLength) + QStringLiteral(" m"), ci);
+        text.replace(QStringLiteral("%n%"), PrintedFloat(f.MeFaNumPerM2), ci);
+        text.replace(QStringLiteral("%a%"), PrintedFloat(f.MeFaArea * 1000000) + QStringLiteral(" mm²"), ci);
+        text.replace(QStringLiteral("%l%"), PrintedFloat(f.MeFaLambda) + QStringLiteral(" W/(m·K)"), ci);
+        text.replace(QStringLiteral("%d%"), PrintedFloat(f.MeFad1 * 100) + QStringLiteral(" cm"), ci);
+        text.replace(QStringLiteral("%c%"), PrintedFloat(f.MeFaChi) + QStringLiteral(" W/K"), ci);
+        text.replace(QStringLiteral("%p%"), PrintedFloat(f.MeFaPsi) + QStringLiteral(" W/m·K"), ci);
+        text.replace(QStringLiteral("%o%"), PrintedFloat(f.meFaPsiLength) + QStringLiteral(" m"), ci);
         text.replace(QStringLiteral("%t%"), f.MeFaProduct, ci);
         refer(text);
     }
@@ -731,8 +736,10 @@ bool TMatModels::BuildGlaserResultText(TMatModel &m, int s) const
             const TGlaserLayerResult &r = gl.months[std::size_t(i)];
             const double gc = row.interface ? r.InterGc : r.LayerGc;
             const double ma = row.interface ? r.InterMa : r.LayerMa;
-            g.subInfo1.Months[std::size_t(i - 1)] = RoundDigitsToStrZeroText(QString(), gc * 1000, 0);
-            g.subInfo2.Months[std::size_t(i - 1)] = RoundDigitsToStrZeroText(QString(), ma * 1000, 0);
+            g.subInfo1.Months[std::size_t(i - 1)] =
+                RoundDigitsToStrZeroText(QString(), gc * 1000, 0, ProgramNumberSeparators());
+            g.subInfo2.Months[std::size_t(i - 1)] =
+                RoundDigitsToStrZeroText(QString(), ma * 1000, 0, ProgramNumberSeparators());
             if (gc > 0 || std::isnan(gc))
                 g.TotalGcP += gc;
             else
@@ -917,9 +924,9 @@ void TMatModels::BuildProductInfo(TMatModel &m) const
     if (m.cm1 > 0 || m.cm2 > 0)
         lines += CRLF + QStringLiteral("[kJ/m²K]");
     if (m.cm1 > 0)
-        lines += CRLF + QStringLiteral("Cm ") + LocaleFloat(10) + QStringLiteral("cm: ") + G3(m.cm1);
+        lines += CRLF + QStringLiteral("Cm ") + PrintedFloat(10) + QStringLiteral("cm: ") + G3(m.cm1);
     if (m.cm2 > 0)
-        lines += CRLF + QStringLiteral("Cm ") + LocaleFloat(3) + QStringLiteral("cm: ") + G3(m.cm2);
+        lines += CRLF + QStringLiteral("Cm ") + PrintedFloat(3) + QStringLiteral("cm: ") + G3(m.cm2);
     if (const double v = number("thermal.U24"); v > 0)
         lines += line(FstBTK_U24, G3(v));
     if (const double v = number("thermal.ETA1"); v > 0)
@@ -951,9 +958,9 @@ void TMatModels::BuildProductInfo(TMatModel &m) const
     if (!code.isEmpty())
         lines += line(FstBTK_ProductCode, Esc(code));
     if (const double v = number("other.Rademissivity"); v > 0)
-        lines += line(FstBTK_Rademissivity, RoundDigitsToStr(v, 2));
+        lines += line(FstBTK_Rademissivity, RoundDigitsToStr(v, 2, ProgramNumberSeparators()));
     if (const double v = number("other.Radabsorp"); v > 0)
-        lines += line(FstBTK_Radabsorp, RoundDigitsToStr(v, 2));
+        lines += line(FstBTK_Radabsorp, RoundDigitsToStr(v, 2, ProgramNumberSeparators()));
     m.OtherInfos += block(FstBTK_Other, lines);
     m.OtherInfos.remove(0, 2);
 }

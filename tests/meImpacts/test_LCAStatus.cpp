@@ -97,13 +97,15 @@ TEST(LCAStatus, ColorFromHex)
 
 TEST(LCAStatus, TargetLimitChartData)
 {
-    EXPECT_FALSE(BuildTargetLimitChartData(TLCAThreshold::limMinergieEco, 2, 0, 0, 5).visible);
+    const TNumberSeparators english = LanguageNumberSeparators(2);
+    EXPECT_FALSE(BuildTargetLimitChartData(TLCAThreshold::limMinergieEco, 2, 0, 0, 5, english).visible);
 
-    TTargetLimitChartData d = BuildTargetLimitChartData(TLCAThreshold::limMinergieEco, 2, 15, 9, 12.34);
+    TTargetLimitChartData d =
+        BuildTargetLimitChartData(TLCAThreshold::limMinergieEco, 2, 15, 9, 12.34, english);
     EXPECT_TRUE(d.visible);
     EXPECT_DOUBLE_EQ(d.axisMin, 0);
     EXPECT_DOUBLE_EQ(d.axisMax, 21); // 15 + 9 x 2/3 is above the value
-    EXPECT_EQ(d.valueLabel, RoundDigitsToStr(12.34, 1));
+    EXPECT_EQ(d.valueLabel, QStringLiteral("12.3"));
     EXPECT_TRUE(d.hasTarget);
     EXPECT_TRUE(d.hasLimit);
     EXPECT_EQ(d.targetColor, QColor(0, 128, 0));
@@ -111,11 +113,11 @@ TEST(LCAStatus, TargetLimitChartData)
     EXPECT_EQ(d.lineWidth, 3);
     EXPECT_EQ(TargetLimitMarkArrowLength(d, 400), int(std::lround(-(12.34 / 21) * 400 + 100)));
 
-    d = BuildTargetLimitChartData(TLCAThreshold::limMinergieEco, 0, 15, 0, 40);
+    d = BuildTargetLimitChartData(TLCAThreshold::limMinergieEco, 0, 15, 0, 40, english);
     EXPECT_DOUBLE_EQ(d.axisMax, 40); // the value is beyond the limit
     EXPECT_FALSE(d.hasTarget);
 
-    d = BuildTargetLimitChartData(TLCAThreshold::limSNBS, 2, 14, 10, 12);
+    d = BuildTargetLimitChartData(TLCAThreshold::limSNBS, 2, 14, 10, 12, english);
     EXPECT_DOUBLE_EQ(d.axisMin, 10 - 4 * 1.5);
     EXPECT_DOUBLE_EQ(d.axisMax, 1.8 * 14);
 }

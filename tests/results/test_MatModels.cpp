@@ -7,6 +7,7 @@
 
 #include "common/AppTexts.h"
 #include "common/HostSlot.h"
+#include "common/LanguageLocale.h"
 #include "common/StrUtils.h"
 #include "core/Folders.h"
 #include "materials/ConsString.h"
@@ -70,6 +71,8 @@ class MatModelsTest : public ::testing::Test
   protected:
     void SetUp() override
     {
+        // A German machine: the report's texts keep the forms of the
+        // interface language (French: "." before the decimals).
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         concrete = list.add(QStringLiteral("concrete"), 2.0, 2400, 1000.0 / 3600.0);
         plaster = list.add(QStringLiteral("plaster"), 0.7, 1400, 0.28, TMaterialsDBGroupKind::mdbGrpOthers, 0,
@@ -153,8 +156,8 @@ TEST_F(MatModelsTest, OneSectionWallUnderEachNorm)
         double rsi = 0, rse = 0;
         GetSurfaceResistances(o.OwnerEnvAgainst, o.OwnerEnvType, false, o.NormForCalc,
                               o.NormVersion == TPirdNormVersion::unVer2014, 0, rsi, rse, false, 0, 0);
-        EXPECT_EQ(m.Rsi, FormatFloatG(3, "0", rsi));
-        EXPECT_EQ(m.Rse, FormatFloatG(3, "0", rse));
+        EXPECT_EQ(m.Rsi, FormatFloatG(3, "0", rsi, ProgramNumberSeparators()));
+        EXPECT_EQ(m.Rse, FormatFloatG(3, "0", rse, ProgramNumberSeparators()));
         ASSERT_EQ(m.sections.size(), 1);
         EXPECT_EQ(m.sections[0].SectionName, QStringLiteral("section 1"));
         EXPECT_EQ(m.sections[0].SectionArea, 1);
@@ -173,7 +176,7 @@ TEST_F(MatModelsTest, SectionNamesShowProportionAndOffsetInTheLocale)
     // No caption, no offset: the proportion only.
     // (The proportion and offset captions have no French default.)
     EXPECT_EQ(m.sections[0].SectionName, QStringLiteral("section 1 ( 40%)"));
-    EXPECT_EQ(m.sections[1].SectionName, QStringLiteral("section 2: beam ( 60%,  2,5cm)"));
+    EXPECT_EQ(m.sections[1].SectionName, QStringLiteral("section 2: beam ( 60%,  2.5cm)"));
     EXPECT_DOUBLE_EQ(m.sections[0].SectionArea, 0.4);
 }
 
@@ -238,7 +241,7 @@ TEST_F(MatModelsTest, LayerNotesAreNumberedPerSection)
         s0.LayersOptions,
         QStringLiteral("[1] : Vides d'air reliant les côtés chaud et froid de l'isolation avec circulation "
                        "d'air.") +
-            CRLF + QStringLiteral("[2] : Fixations mécaniques de type \"Dübel\" (nombre=4, chi=0,002 W/K)"));
+            CRLF + QStringLiteral("[2] : Fixations mécaniques de type \"Dübel\" (nombre=4, chi=0.002 W/K)"));
     // Numbering restarts with the next section.
     EXPECT_EQ(m.sections[1].layers[0].LayerOptionRef, QString());
     EXPECT_EQ(m.sections[1].layers[1].LayerOptionRef, QStringLiteral(" [1]"));
@@ -257,7 +260,7 @@ TEST_F(MatModelsTest, NotesThatDifferOnlyInCaseShareANumber)
     EXPECT_EQ(models.DescribeLayerOptions(notes, a), QStringLiteral(" [1]"));
     EXPECT_EQ(models.DescribeLayerOptions(notes, b), QStringLiteral(" [1]"));
     ASSERT_EQ(notes.size(), 1);
-    EXPECT_EQ(notes[0], QStringLiteral("Fixations mécaniques de type \"rail\" (psi = 0,01 W/m·K, 2 m par m² "
+    EXPECT_EQ(notes[0], QStringLiteral("Fixations mécaniques de type \"rail\" (psi = 0.01 W/m·K, 2 m par m² "
                                        "d'élément)"));
     // A partial fastener writes its length in cm and its area in mm².
     TMatLayer c;
@@ -280,7 +283,7 @@ TEST_F(MatModelsTest, DynamicValuesOfAConcreteWall)
     EXPECT_NEAR(m.dUDynAvg, -5.475, 5e-3);
     EXPECT_NEAR(m.dUDynAvg24, 5.475, 5e-3);
     EXPECT_NEAR(m.k1Avg, 86.42, 5e-3);
-    EXPECT_EQ(m.otherInfoUDyn, QStringLiteral("k1¹ :                     <b>86,4</b>"));
+    EXPECT_EQ(m.otherInfoUDyn, QStringLiteral("k1¹ :                     <b>86.4</b>"));
 }
 
 TEST_F(MatModelsTest, CondensationTable)
@@ -326,7 +329,8 @@ TEST_F(MatModelsTest, CondensationTable)
     QVariant factor;
     models.Glaser_GetFieldValue(QStringLiteral("SecureFactor"), factor);
     if (row.TotalGcP != 0 && row.TotalGcN != 0)
-        EXPECT_EQ(factor.toString(), RoundDigitsToStrZeroText("-", row.TotalGcN / row.TotalGcP, 3));
+        EXPECT_EQ(factor.toString(),
+                  RoundDigitsToStrZeroText("-", row.TotalGcN / row.TotalGcP, 3, ProgramNumberSeparators()));
     else
         EXPECT_EQ(factor.toString(), QStringLiteral("-"));
     QVariant warning;
@@ -406,7 +410,7 @@ TEST_F(MatModelsTest, FieldsByName)
         {&section, "GlaserGraphTitle", "Graphique en épaisseur d'air equivalent pour: "},
         {&section, "NoSuchField", ""},
         {&layer, "LayerId", 1},
-        {&layer, "sSd", "0,15"},
+        {&layer, "sSd", "0.15"},
         {&layer, "LCAonly", "0"},
         {&layer, "LCA_nameKBOB", ""},
         {&layer, "NoSuchField", ""},

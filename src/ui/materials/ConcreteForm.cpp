@@ -10,6 +10,7 @@
 #include "core/ui/UpperServices.h"
 
 #include "common/AppTexts.h"
+#include "common/LanguageLocale.h"
 #include "common/StrUtils.h"
 #include "common/UserPrompts.h"
 #include "common/widgets/Guarded.h"
@@ -871,7 +872,11 @@ void TfmConcrete::Report()
     TLCAInventory inv = BuildConcreteInventory();
     inv.Calc();
     const TLCAEntry elim = Concrete::CalcEliminationEntry(1);
-    const auto vars = Concrete::ReportVariables(Current(), cbCementType->currentText(), Rounded);
+    // The report prints its numbers in the forms of the interface language.
+    const auto vars =
+        Concrete::ReportVariables(Current(), cbCementType->currentText(), [](double v, int digits) {
+            return TdmTormeli::RoundedFloatToStr(v, digits, ProgramNumberSeparators());
+        });
     if (FEnv.results != nullptr)
         FEnv.results->ShowConcreteReport(inv, elim.impact, vars);
 }

@@ -110,7 +110,7 @@ QString PieTitle(const QString &indicator);
 
 // --- Report variables of the current recipe, in the report's order.
 // cementText is the cement list's text; round(value, digits) writes a
-// rounded number as the user sees it.
+// rounded number as the report prints it.
 QList<QPair<QString, QString>> ReportVariables(const TMemTable &recipes, const QString &cementText,
                                                const std::function<QString(double, int)> &round);
 
