@@ -17,6 +17,7 @@
 #include "core/ui/UpgradeWizard.h"
 #include "results/ui/BuildingsCompare.h"
 #include "results/ui/ElementLCAPages.h"
+#include "results/ui/ElementReportPreview.h"
 #include "results/ui/PrefsLCA.h"
 #include "results/ui/ResultsPages.h"
 #include "results/ui/SelectReportPird.h"
@@ -40,6 +41,7 @@
 #include "results/ReportEngine.h"
 #include "results/ReportModelsModule.h"
 #include "results/dmReportLCA.h"
+#include "support/LoopbackServers.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -71,6 +73,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -312,7 +315,8 @@ class TTextCollector
 
   private:
     // Labels that show names, the same in every language: the program's,
-    // its maker's, files, databases and a climate station's reference.
+    // its maker's, files, databases, the library construction an element
+    // was made from and a climate station's reference.
     inline static const QSet<QString> kNames{
         QStringLiteral("laCredits"),       QStringLiteral("laPrgVer"),
         QStringLiteral("laProduct"),       QStringLiteral("laOriginalFile"),
@@ -321,7 +325,7 @@ class TTextCollector
         QStringLiteral("laValue"),         QStringLiteral("gbDatabase2"),
         QStringLiteral("gbDatabase3"),     QStringLiteral("meOptionsLangFr"),
         QStringLiteral("meOptionsLangDe"), QStringLiteral("meOptionsLangEn"),
-        QStringLiteral("meOptionsLangIt")};
+        QStringLiteral("meOptionsLangIt"), QStringLiteral("laOriginalName")};
 
     static QString Caption(QWidget *w)
     {
@@ -574,10 +578,16 @@ class TLanguageWalk
     QSet<QString> FFrenchMet;
 };
 
+// Whether a report preview asked for is still to come.
+bool PreviewPending(TScriptedMainForm &form)
+{
+    return dynamic_cast<TResultsPages &>(form.Results()).ElementReportPreviewer().Timer().isActive();
+}
+
 void SwitchLanguage(TScriptedMainForm &form, int lang)
 {
     form.meOptionsLangAnyClick(lang);
-    QApplication::processEvents();
+    WaitUntil([&] { return !PreviewPending(form); }, 5000);
 }
 
 // The main window over every node of the project tree: menus, side panel and
@@ -595,7 +605,9 @@ void MainWindowTexts(TScriptedMainForm &form, TShownTexts &out)
         for (int r = 0; r < model->rowCount(parent); ++r) {
             const QModelIndex index = model->index(r, 0, parent);
             form.vtProject->setCurrentIndex(index);
-            QApplication::processEvents();
+            // The page is read once the report preview, which follows the
+            // focus after a delay, has caught up.
+            WaitUntil([&] { return !PreviewPending(form); }, 5000);
             const QString node = place + QString::number(r + 1);
             TTextCollector page(out);
             page.Widget(form.pcInfo->currentWidget(), node);
@@ -609,7 +621,7 @@ void MainWindowTexts(TScriptedMainForm &form, TShownTexts &out)
     if (QWidget *excavation = form.findChild<QWidget *>(QStringLiteral("tsLCAStd")))
         TTextCollector(out).Widget(excavation, QStringLiteral("LCA options"));
     form.ac__PirdProjectLCA->trigger();
-    QApplication::processEvents();
+    WaitUntil([&] { return form.ActiveInfoSheet() != nullptr && !PreviewPending(form); }, 5000);
     TTextCollector(out).Widget(form.pcInfo->currentWidget(), QStringLiteral("project LCA"));
 }
 
@@ -624,7 +636,7 @@ void FormTexts(TProgramEnvironment &env, TShownTexts &out)
         if (Embedded(c.Name))
             dmTormeli->dico()->TranslateForm(form.get());
         form->show();
-        QApplication::processEvents();
+        WaitUntil([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }, 5000);
         TShownTexts texts;
         TTextCollector(texts).Widget(form.get(), c.Name);
         for (auto &[where, shown] : texts) {
@@ -633,7 +645,7 @@ void FormTexts(TProgramEnvironment &env, TShownTexts &out)
         }
         form->close();
         form.reset();
-        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
