@@ -9,7 +9,10 @@
 
 #include "common/widgets/TranslaterWidgetHooks.h"
 #include "core/ui/DialogLaunchers.h"
+#include "results/ui/ElementReportPreview.h"
 #include "results/ui/ProgramReportEngine.h"
+#include "results/ui/ResultsPages.h"
+#include "support/LoopbackServers.h"
 
 #include <QApplication>
 #include <QFile>
@@ -109,7 +112,13 @@ void TProgramEnvironment::OpenSample()
         dmTormeli->CloseProject(false);
         dmTormeli->LoadProject(file, false);
     }
-    QApplication::processEvents();
+    // The pages show the project, and no report preview the former focus
+    // asked for is still to come.
+    TElementReportPreviewer &previewer =
+        dynamic_cast<TResultsPages &>(FForm->Results()).ElementReportPreviewer();
+    WaitUntil(
+        [&] { return dmTormeli->project() && FForm->ActiveInfoSheet() && !previewer.Timer().isActive(); },
+        10000);
 }
 
 std::vector<TFormCase> &RegisteredForms()
