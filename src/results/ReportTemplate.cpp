@@ -284,11 +284,5 @@ QString FormatReportNumber(double value, const QString &format, const TNumberSep
 {
     // The C locale writes "." before the decimals and "," between the
     // thousands, and nothing else of the kind.
-    QString s = FormatReportNumber(value, format, QLocale::c());
-    for (QChar &c : s)
-        if (c == QLatin1Char('.'))
-            c = separators.Decimal;
-        else if (c == QLatin1Char(','))
-            c = separators.Thousands;
-    return s;
+    return WithNumberSeparators(FormatReportNumber(value, format, QLocale::c()), separators);
 }

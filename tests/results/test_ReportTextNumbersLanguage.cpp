@@ -41,7 +41,7 @@ class ReportTextNumbersLanguage : public ::testing::Test
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void TearDown() override { QLocale::setDefault(FSaved); }
 
-    // Declared first: its own locale goes before the German machine's.
+    // Made before SetUp: the C locale it sets gives way to the German one.
     ResultsIndicators indicators;
     LanguageTexts texts;
     TScopedHost<IAppTexts> installed{texts};
