@@ -62,7 +62,7 @@ TEST(ChartRenderer, ARedrawnChartShowsNothingOfTheFormerDrawing)
         chart->Render();
         // The chart lays itself out again, then paints.
         QImage shown, fresh;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 shown = OnScreen(window);
                 fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -311,15 +311,15 @@ TEST_F(ResultsPagesTest, SNBSRatingPanelsFollowTheGaugesSizeWhileThePageIsShown)
             sum += p.width;
         return sum;
     };
-    QTest::qWaitFor([&] { return page.paSNBS_NRE->isVisible() && panelSum() == page.paSNBS_NRE->width(); },
-                    5000);
+    (void)QTest::qWaitFor(
+        [&] { return page.paSNBS_NRE->isVisible() && panelSum() == page.paSNBS_NRE->width(); }, 5000);
     EXPECT_TRUE(page.paSNBS_NRE->isVisible());
     EXPECT_FALSE(page.imThumbsNRE->isVisible());
     EXPECT_EQ(panelSum(), page.paSNBS_NRE->width());
 
     // The window grows: panels sized again from the new layout.
     host.Sheet.resize(1300, 600);
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             return panelSum() == page.paSNBS_NRE->width() &&
                    page.tcMECO->Spec().width == page.tcMECO->width();

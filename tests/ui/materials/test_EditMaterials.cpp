@@ -1009,7 +1009,7 @@ TEST_F(EditMaterialsTest, TheResistanceCellsFollowTheLayerOptions)
         const QRect r = f->vtSections->visualRect(f->SectionsModel->IndexOf(place, colResistance));
         const QPoint p = f->vtSections->viewport()->mapTo(f.get(), r.topLeft());
         QImage shown;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 shown = f->screen()->grabWindow(f->winId(), p.x(), p.y(), r.width(), r.height()).toImage();
                 const QImage now = f->vtSections->viewport()->grab(r).toImage();
