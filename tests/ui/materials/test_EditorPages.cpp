@@ -213,7 +213,7 @@ class EditorPagesTest : public ::testing::Test
         ClearSections(info.Sections);
         f->resize(1000, 720);
         f->show();
-        QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
         return f;
     }
     TMatSection CondensingSection() const
@@ -226,7 +226,7 @@ class EditorPagesTest : public ::testing::Test
     {
         f.pcInfo->setTabVisible(f.pcInfo->indexOf(f.ts__CondensationAnalyse), true);
         f.pcInfo->setCurrentWidget(f.ts__CondensationAnalyse);
-        QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.ts__CondensationAnalyse->isVisible(); }, 5000));
     }
     static QStringList FieldNames(const TMemTable &t)
     {
