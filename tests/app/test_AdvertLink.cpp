@@ -62,6 +62,9 @@ class AdvertLinkInProgram : public ::testing::Test
         }
         ASSERT_NE(withAdvert, nullptr);
         ASSERT_NE(withoutAdvert, nullptr);
+        // What start-up asked (the file association, on a fresh machine) is
+        // not the link's.
+        form.Messages.clear();
     }
 
     void TearDown() override
