@@ -6,6 +6,7 @@
 // lists it with its area as not computed.
 
 #include "ProgramEnvironment.h"
+#include "ReportPrinting.h"
 
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/ElementPage.h"
@@ -33,7 +34,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -122,33 +122,12 @@ void ReplaceByProduct(TScriptedMainForm &form, TPirdItem *item, int variation)
     ASSERT_TRUE(chosen) << "the browser did not offer the product's variation";
 }
 
-class DocumentsShown : public IReportPreview
-{
-  public:
-    void ShowPreview(const TReportDocument &document) override { Documents.push_back(document); }
-    std::vector<TReportDocument> Documents;
-};
-
 // The LCA report through the print command: the selection dialog, its OK.
 TReportDocument PrintLCAReport(TProgramEnvironment &env)
 {
-    DocumentsShown shown;
+    TRecordingPreview shown;
     const TScopedHost<IReportPreview> installed(shown);
-    bool chosen = false;
-    QTimer::singleShot(0, [&chosen] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != QLatin1String("fmSelectReportPird"))
-            return;
-        if (auto *type =
-                dialog->findChild<QRadioButton *>(QStringLiteral("rgReportType__ReportType_items_1")))
-            type->click();
-        if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("bb__ok"))) {
-            chosen = true;
-            ok->click();
-        }
-    });
-    env.Form().ac__FilePrint->trigger();
-    EXPECT_TRUE(chosen) << "the selection dialog did not come";
+    EXPECT_TRUE(PrintChoosing(env, kLCAReportType)) << "the selection dialog did not come";
     EXPECT_EQ(shown.Documents.size(), 1u) << qPrintable(env.Form().Messages.join(QLatin1Char('|')));
     return shown.Documents.empty() ? TReportDocument() : shown.Documents.back();
 }

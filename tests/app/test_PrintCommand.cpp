@@ -3,6 +3,7 @@
 // nothing of the failed report stays behind.
 
 #include "ProgramEnvironment.h"
+#include "ReportPrinting.h"
 
 #include "results/ReportEngine.h"
 #include "results/ReportModelsModule.h"
@@ -11,12 +12,6 @@
 #include "common/HostSlot.h"
 #include "core/dmTormeli.h"
 #include "project/PirdProject.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -35,26 +30,6 @@ class FailingPreview : public IReportPreview
     int Tried = 0;
 };
 
-// Prints through the menu, choosing the report type in the dialog and
-// pressing its OK button.
-void PrintChoosing(TProgramEnvironment &env, const char *reportType)
-{
-    bool chosen = false;
-    QTimer::singleShot(0, [&chosen, reportType] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != QLatin1String("fmSelectReportPird"))
-            return;
-        if (auto *type = dialog->findChild<QRadioButton *>(QLatin1String(reportType)))
-            type->click();
-        if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("bb__ok"))) {
-            chosen = true;
-            ok->click();
-        }
-    });
-    env.Form().ac__FilePrint->trigger();
-    ASSERT_TRUE(chosen) << "the selection dialog did not come";
-}
-
 } // namespace
 
 TEST(PrintCommand, AReportThatFailsAfterTheSelectionShowsItsErrorAndLeavesNothing)
@@ -68,13 +43,12 @@ TEST(PrintCommand, AReportThatFailsAfterTheSelectionShowsItsErrorAndLeavesNothin
     const struct {
         const char *type;
         const char *what;
-    } reports[] = {{"rgReportType__ReportType_items_0", "construction report"},
-                   {"rgReportType__ReportType_items_1", "LCA report"}};
+    } reports[] = {{kConstructionReportType, "construction report"}, {kLCAReportType, "LCA report"}};
     for (const auto &report : reports) {
         SCOPED_TRACE(report.what);
         env.Form().Messages.clear();
         const int tried = preview.Tried;
-        PrintChoosing(env, report.type);
+        ASSERT_TRUE(PrintChoosing(env, report.type)) << "the selection dialog did not come";
         EXPECT_EQ(preview.Tried, tried + 1);
         ASSERT_EQ(env.Form().Messages.size(), 1);
         EXPECT_EQ(env.Form().Messages[0], QStringLiteral("Le rapport n'a pas pu être produit.\r\n"

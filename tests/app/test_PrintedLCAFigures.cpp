@@ -6,24 +6,20 @@
 // construction report keep to their indicator's digits too.
 
 #include "ProgramEnvironment.h"
+#include "ReportPrinting.h"
 
 #include "results/ReportEngine.h"
 #include "results/ReportModelsModule.h"
 #include "results/dmReportLCA.h"
 
 #include "common/HostSlot.h"
-#include "core/ReportServices.h"
 #include "core/dmTormeli.h"
 #include "meImpacts/LCAFormat.h"
 #include "project/PirdProject.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,33 +28,6 @@
 
 namespace
 {
-
-class DocumentsShown : public IReportPreview
-{
-  public:
-    void ShowPreview(const TReportDocument &document) override { Documents.push_back(document); }
-    std::vector<TReportDocument> Documents;
-};
-
-// Prints the LCA report through the menu: the selection dialog, its OK.
-void PrintLCAReport(TProgramEnvironment &env)
-{
-    bool chosen = false;
-    QTimer::singleShot(0, [&chosen] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != QLatin1String("fmSelectReportPird"))
-            return;
-        if (auto *type =
-                dialog->findChild<QRadioButton *>(QStringLiteral("rgReportType__ReportType_items_1")))
-            type->click();
-        if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("bb__ok"))) {
-            chosen = true;
-            ok->click();
-        }
-    });
-    env.Form().ac__FilePrint->trigger();
-    ASSERT_TRUE(chosen) << "the selection dialog did not come";
-}
 
 // A printed figure read back: its value and the decimals it shows.
 struct Figure {
@@ -104,15 +73,10 @@ TEST(PrintedLCAFigures, TotalsAreTheSumsOfTheirRowsAndNoFigureShowsDecimalsItHas
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     dmTormeli->project()->Mode = TPirdMode::modPHBECO;
-    DocumentsShown shown;
+    TRecordingPreview shown;
     const TScopedHost<IReportPreview> installed(shown);
     const TIndPos nre = 1, ubp = 4;
-    // The options are the user's: the next tests find them as they were.
-    const TReportOpts kept = dmTormeli->ReportServices().GetReportOpts();
-    struct TRestore {
-        TReportOpts opts;
-        ~TRestore() { dmTormeli->ReportServices().SetReportOpts(opts); }
-    } restore{kept};
+    const TKeptReportOptions kept;
 
     for (const int unitType : {3, 1}) {
         SCOPED_TRACE(unitType == 3 ? "whole life" : "per year");
@@ -122,7 +86,7 @@ TEST(PrintedLCAFigures, TotalsAreTheSumsOfTheirRowsAndNoFigureShowsDecimalsItHas
         opts.unitType = unitType;
         dmTormeli->ReportServices().SetReportOpts(opts);
         const std::size_t before = shown.Documents.size();
-        PrintLCAReport(env);
+        ASSERT_TRUE(PrintChoosing(env, kLCAReportType)) << "the selection dialog did not come";
         ASSERT_EQ(shown.Documents.size(), before + 1)
             << qPrintable(env.Form().Messages.join(QLatin1Char('|')));
         const QString point = dmReportLCA->frLCAMinergieECO().Locale.decimalPoint();
@@ -192,7 +156,7 @@ TEST(PrintedLCAFigures, TheConstructionReportsLCAFiguresHaveTheirIndicatorsDigit
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
-    DocumentsShown shown;
+    TRecordingPreview shown;
     const TScopedHost<IReportPreview> installed(shown);
     env.Form().Results().PrepareReportModels(env.Form());
     ReportModelsModule()->ShowPirdMaterialReport({TReportCheck::RepConstr, TReportCheck::RepModLCA});

@@ -4,86 +4,20 @@
 // "gedruckt am: 15.12.26", a French one groups its thousands "41'568.0".
 
 #include "ProgramEnvironment.h"
-
-#include "results/ReportEngine.h"
+#include "ReportPrinting.h"
 
 #include "common/Clock.h"
 #include "common/HostSlot.h"
 #include "core/dmTormeli.h"
 #include "project/PirdProject.h"
 
-#include <QApplication>
 #include <QLocale>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace
 {
-
-class TRecordingPreview : public IReportPreview
-{
-  public:
-    void ShowPreview(const TReportDocument &document) override { Documents.push_back(document); }
-    std::vector<TReportDocument> Documents;
-};
-
-// The machine's locale for the time of a test.
-class TScopedMachineLocale
-{
-  public:
-    explicit TScopedMachineLocale(const QLocale &locale) : FSaved(QLocale()) { QLocale::setDefault(locale); }
-    ~TScopedMachineLocale() { QLocale::setDefault(FSaved); }
-    TScopedMachineLocale(const TScopedMachineLocale &) = delete;
-    TScopedMachineLocale &operator=(const TScopedMachineLocale &) = delete;
-
-  private:
-    QLocale FSaved;
-};
-
-// Prints through the menu, choosing the report type in the dialog.
-void PrintChoosing(TProgramEnvironment &env, const char *reportType)
-{
-    bool chosen = false;
-    QTimer::singleShot(0, [&chosen, reportType] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != QLatin1String("fmSelectReportPird"))
-            return;
-        if (auto *type = dialog->findChild<QRadioButton *>(QLatin1String(reportType)))
-            type->click();
-        if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("bb__ok"))) {
-            chosen = true;
-            ok->click();
-        }
-    });
-    env.Form().ac__FilePrint->trigger();
-    ASSERT_TRUE(chosen) << "the selection dialog did not come";
-}
-
-QStringList Texts(const TReportDocument &doc)
-{
-    QStringList texts;
-    for (int p = 0; p < doc.PageCount(); ++p)
-        for (const TReportPrimitive &item : doc.Pages[size_t(p)].Items)
-            texts << (item.Kind == TReportPrimitive::TKind::Html
-                          ? item.Html
-                          : PrimitiveText(item, p + 1, doc.PageCount()));
-    return texts;
-}
-
-QString TextOf(const TReportDocument &doc, const QString &view)
-{
-    for (int p = 0; p < doc.PageCount(); ++p)
-        for (const TReportPrimitive &item : doc.Pages[size_t(p)].Items)
-            if (item.ViewName == view)
-                return PrimitiveText(item, p + 1, doc.PageCount());
-    return QString();
-}
 
 struct TReportCase {
     int Lang;
@@ -119,17 +53,17 @@ TEST(ReportLanguage, DatesAndNumbersFollowThePrintingLanguageNotTheMachine)
         dmTormeli->project()->Mode = TPirdMode::modPHBECO;
         const struct {
             const char *type, *header;
-        } reports[] = {{"rgReportType__ReportType_items_1", "me__LCArep_PrintedOn"},
-                       {"rgReportType__ReportType_items_0", "Me__Report_Printedthe__0"}};
+        } reports[] = {{kLCAReportType, "me__LCArep_PrintedOn"},
+                       {kConstructionReportType, "Me__Report_Printedthe__0"}};
         for (const auto &report : reports) {
             SCOPED_TRACE(report.header);
             preview.Documents.clear();
             const QDate before = Clock().Now().date();
-            PrintChoosing(env, report.type);
+            ASSERT_TRUE(PrintChoosing(env, report.type)) << "the selection dialog did not come";
             const QDate after = Clock().Now().date();
             ASSERT_FALSE(preview.Documents.empty());
             const TReportDocument &doc = preview.Documents.back();
-            const QString header = TextOf(doc, QLatin1String(report.header));
+            const QString header = ViewTexts(doc, QLatin1String(report.header)).value(0);
             const QString format = QLatin1String(c.DateFormat);
             EXPECT_TRUE(header.startsWith(QString::fromUtf8(c.Printed) + before.toString(format)) ||
                         header.startsWith(QString::fromUtf8(c.Printed) + after.toString(format)))
@@ -139,9 +73,9 @@ TEST(ReportLanguage, DatesAndNumbersFollowThePrintingLanguageNotTheMachine)
         }
         // The LCA report's totals are grouped as the language writes them.
         preview.Documents.clear();
-        PrintChoosing(env, "rgReportType__ReportType_items_1");
+        ASSERT_TRUE(PrintChoosing(env, kLCAReportType)) << "the selection dialog did not come";
         ASSERT_FALSE(preview.Documents.empty());
-        const QString all = Texts(preview.Documents.back()).join(QLatin1Char('\n'));
+        const QString all = DocumentTexts(preview.Documents.back()).join(QLatin1Char('\n'));
         EXPECT_TRUE(all.contains(QRegularExpression(QString::fromLatin1(c.Grouped)))) << all.toStdString();
         if (c.Lang != 2) {
             EXPECT_FALSE(all.contains(americanGrouping)) << all.toStdString();

@@ -7,100 +7,34 @@
 // with "." before the decimals and the language's thousands separator.
 
 #include "ProgramEnvironment.h"
+#include "ReportPrinting.h"
 
 #include "results/ReportChart.h"
-#include "results/ReportEngine.h"
 
 #include "common/HostSlot.h"
-#include "core/ReportServices.h"
 #include "core/dmTormeli.h"
 #include "project/PirdProject.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
-#include <QLocale>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 namespace
 {
 
-class TRecordingPreview : public IReportPreview
+// In the dialog, every part of the construction report, and GWP (whose
+// gauges show a decimal) as the LCA report's indicator.
+void ChooseAllPartsAndGWP(QWidget &dialog)
 {
-  public:
-    void ShowPreview(const TReportDocument &document) override { Documents.push_back(document); }
-    std::vector<TReportDocument> Documents;
-};
-
-// The machine's locale for the time of a test.
-class TScopedMachineLocale
-{
-  public:
-    explicit TScopedMachineLocale(const QLocale &locale) : FSaved(QLocale()) { QLocale::setDefault(locale); }
-    ~TScopedMachineLocale() { QLocale::setDefault(FSaved); }
-    TScopedMachineLocale(const TScopedMachineLocale &) = delete;
-    TScopedMachineLocale &operator=(const TScopedMachineLocale &) = delete;
-
-  private:
-    QLocale FSaved;
-};
-
-// The report options are the user's: the next tests find them as they were.
-class TKeptReportOptions
-{
-  public:
-    TKeptReportOptions()
-        : FChecks(dmTormeli->ReportServices().GetReportChecks()),
-          FOpts(dmTormeli->ReportServices().GetReportOpts())
-    {
-    }
-    ~TKeptReportOptions()
-    {
-        dmTormeli->ReportServices().SetReportChecks(FChecks);
-        dmTormeli->ReportServices().SetReportOpts(FOpts);
-    }
-    TKeptReportOptions(const TKeptReportOptions &) = delete;
-    TKeptReportOptions &operator=(const TKeptReportOptions &) = delete;
-
-  private:
-    TReportChecks FChecks;
-    TReportOpts FOpts;
-};
-
-// Prints through the menu: in the dialog, the report type, every part of
-// the construction report, and GWP (whose gauges show a decimal) as the LCA
-// report's indicator.
-void Print(TProgramEnvironment &env, const char *reportType)
-{
-    bool chosen = false;
-    QTimer::singleShot(0, [&chosen, reportType] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != QLatin1String("fmSelectReportPird"))
-            return;
-        if (auto *type = dialog->findChild<QRadioButton *>(QLatin1String(reportType)))
-            type->click();
-        for (const char *part : {"ck__JustHumid", "ck__JustUDyn", "ck__JustLCA", "ck__JustDeph"})
-            if (auto *check = dialog->findChild<QCheckBox *>(QLatin1String(part)))
-                check->setChecked(true);
-        if (auto *indicators = dialog->findChild<QListWidget *>(QStringLiteral("lbIndicators")))
-            for (int i = 0; i < indicators->count(); ++i)
-                indicators->item(i)->setCheckState(
-                    indicators->item(i)->text().endsWith(QLatin1String("(GWP)")) ? Qt::Checked
-                                                                                 : Qt::Unchecked);
-        if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("bb__ok")); ok && ok->isEnabled()) {
-            chosen = true;
-            ok->click();
-        }
-    });
-    env.Form().ac__FilePrint->trigger();
-    ASSERT_TRUE(chosen) << "the selection dialog did not come or refused the choice";
+    for (const char *part : {"ck__JustHumid", "ck__JustUDyn", "ck__JustLCA", "ck__JustDeph"})
+        if (auto *check = dialog.findChild<QCheckBox *>(QLatin1String(part)))
+            check->setChecked(true);
+    if (auto *indicators = dialog.findChild<QListWidget *>(QStringLiteral("lbIndicators")))
+        for (int i = 0; i < indicators->count(); ++i)
+            indicators->item(i)->setCheckState(
+                indicators->item(i)->text().endsWith(QLatin1String("(GWP)")) ? Qt::Checked : Qt::Unchecked);
 }
 
 // The texts of the views whose names match, in print order.
@@ -201,7 +135,8 @@ TEST(ReportNumbersLanguage, NumbersFormattedBeforeTheEngineFollowThePrintingLang
         dmTormeli->project()->Mode = TPirdMode::modPHBECO;
 
         preview.Documents.clear();
-        Print(env, "rgReportType__ReportType_items_0");
+        ASSERT_TRUE(PrintChoosing(env, kConstructionReportType, ChooseAllPartsAndGWP))
+            << "the selection dialog did not come or refused the choice";
         ASSERT_FALSE(preview.Documents.empty()) << qPrintable(form.Messages.join(QLatin1Char('|')));
         const TReportDocument construction = preview.Documents.back();
         const QStringList values = TextsOf(construction, preformatted);
@@ -220,7 +155,8 @@ TEST(ReportNumbersLanguage, NumbersFormattedBeforeTheEngineFollowThePrintingLang
         project->LCACalcOpts.calcVersion = TLCACalcVersion::verMECO2023;
         dmTormeli->ConnectLCALibrary();
         preview.Documents.clear();
-        Print(env, "rgReportType__ReportType_items_1");
+        ASSERT_TRUE(PrintChoosing(env, kLCAReportType, ChooseAllPartsAndGWP))
+            << "the selection dialog did not come or refused the choice";
         ASSERT_FALSE(preview.Documents.empty()) << qPrintable(form.Messages.join(QLatin1Char('|')));
         const TReportDocument report = preview.Documents.back();
         const QStringList gauges = GaugeLabels(report);

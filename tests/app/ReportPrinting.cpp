@@ -1,0 +1,76 @@
+#include "ReportPrinting.h"
+
+#include "ProgramEnvironment.h"
+
+#include "core/dmTormeli.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+TScopedMachineLocale::TScopedMachineLocale(const QLocale &locale) : FSaved(QLocale())
+{
+    QLocale::setDefault(locale);
+}
+
+TScopedMachineLocale::~TScopedMachineLocale()
+{
+    QLocale::setDefault(FSaved);
+}
+
+TKeptReportOptions::TKeptReportOptions()
+    : FChecks(dmTormeli->ReportServices().GetReportChecks()),
+      FOpts(dmTormeli->ReportServices().GetReportOpts())
+{
+}
+
+TKeptReportOptions::~TKeptReportOptions()
+{
+    dmTormeli->ReportServices().SetReportChecks(FChecks);
+    dmTormeli->ReportServices().SetReportOpts(FOpts);
+}
+
+bool PrintChoosing(TProgramEnvironment &env, const char *reportType,
+                   const std::function<void(QWidget &dialog)> &choose)
+{
+    bool chosen = false;
+    QTimer::singleShot(0, [&chosen, reportType, &choose] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != QLatin1String("fmSelectReportPird"))
+            return;
+        if (auto *type = dialog->findChild<QRadioButton *>(QLatin1String(reportType)))
+            type->click();
+        if (choose)
+            choose(*dialog);
+        // A disabled OK takes no click: the dialog refused the choice.
+        if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("bb__ok")); ok && ok->isEnabled()) {
+            chosen = true;
+            ok->click();
+        }
+    });
+    env.Form().ac__FilePrint->trigger();
+    return chosen;
+}
+
+QStringList DocumentTexts(const TReportDocument &doc)
+{
+    QStringList texts;
+    for (int p = 0; p < doc.PageCount(); ++p)
+        for (const TReportPrimitive &item : doc.Pages[size_t(p)].Items)
+            texts << (item.Kind == TReportPrimitive::TKind::Html
+                          ? item.Html
+                          : PrimitiveText(item, p + 1, doc.PageCount()));
+    return texts;
+}
+
+QStringList ViewTexts(const TReportDocument &doc, const QString &view)
+{
+    QStringList texts;
+    for (int p = 0; p < doc.PageCount(); ++p)
+        for (const TReportPrimitive &item : doc.Pages[size_t(p)].Items)
+            if (item.ViewName == view)
+                texts << PrimitiveText(item, p + 1, doc.PageCount());
+    return texts;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// Printing a report as the user does: the print command of the main window,
+// the report selection dialog, and a preview that keeps the documents it is
+// given so that a test reads what was printed.
+
+#include "results/ReportEngine.h"
+
+#include "core/ReportServices.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+class TProgramEnvironment;
+
+// The report types of the selection dialog.
+inline constexpr const char *kConstructionReportType = "rgReportType__ReportType_items_0";
+inline constexpr const char *kLCAReportType = "rgReportType__ReportType_items_1";
+
+// A preview that shows nothing and keeps every document it is given.
+class TRecordingPreview : public IReportPreview
+{
+  public:
+    void ShowPreview(const TReportDocument &document) override { Documents.push_back(document); }
+    std::vector<TReportDocument> Documents;
+};
+
+// The machine's locale for the time of a test.
+class TScopedMachineLocale
+{
+  public:
+    explicit TScopedMachineLocale(const QLocale &locale);
+    ~TScopedMachineLocale();
+    TScopedMachineLocale(const TScopedMachineLocale &) = delete;
+    TScopedMachineLocale &operator=(const TScopedMachineLocale &) = delete;
+
+  private:
+    QLocale FSaved;
+};
+
+// The report options are the user's: the next tests find them as they were.
+class TKeptReportOptions
+{
+  public:
+    TKeptReportOptions();
+    ~TKeptReportOptions();
+    TKeptReportOptions(const TKeptReportOptions &) = delete;
+    TKeptReportOptions &operator=(const TKeptReportOptions &) = delete;
+
+  private:
+    TReportChecks FChecks;
+    TReportOpts FOpts;
+};
+
+// Prints through the menu: in the selection dialog, the report type, then
+// whatever `choose` sets on the dialog, then its OK. False when the dialog
+// did not come or its OK refused the choice.
+bool PrintChoosing(TProgramEnvironment &env, const char *reportType,
+                   const std::function<void(QWidget &dialog)> &choose = {});
+
+// Every text of a document in print order, an HTML view as its HTML.
+QStringList DocumentTexts(const TReportDocument &doc);
+
+// The texts one view printed, in order over the pages.
+QStringList ViewTexts(const TReportDocument &doc, const QString &view);
