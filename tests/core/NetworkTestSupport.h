@@ -7,7 +7,6 @@
 
 #include "core/HttpClient.h"
 
-#include <QElapsedTimer>
 #include <QString>
 
 #include <gtest/gtest.h>

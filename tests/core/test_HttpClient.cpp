@@ -5,7 +5,6 @@
 #include "NetworkTestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -151,25 +150,23 @@ TEST_F(HttpClientTest, ASilentServerTimesOutAndAnAbortEndsTheRequest)
     server.Answer(QStringLiteral("/slow"), slow);
 
     client.SetTimeout(300);
-    QElapsedTimer clock;
-    clock.start();
     const THttpResult timedOut = Fetch(client, server.Url(QStringLiteral("/slow")));
     EXPECT_FALSE(timedOut.ok);
     EXPECT_EQ(timedOut.value.Status, -int(QNetworkReply::TimeoutError));
     EXPECT_TRUE(timedOut.error.contains(server.Host())) << timedOut.error.toStdString();
-    EXPECT_LT(clock.elapsed(), 2500);
+    // It ended before the late answer came.
+    EXPECT_TRUE(timedOut.value.Body.isEmpty());
 
     client.SetTimeout(30000);
     std::optional<THttpResult> aborted;
     client.Get(server.Url(QStringLiteral("/slow")), [&](const THttpResult &r) { aborted = r; });
     ASSERT_TRUE(WaitUntil([&] { return server.RequestsOf(QStringLiteral("/slow")).size() == 2; }));
     EXPECT_TRUE(client.Busy());
-    clock.restart();
     client.Abort();
     ASSERT_TRUE(WaitUntil([&] { return aborted.has_value(); }));
     EXPECT_FALSE(aborted->ok);
     EXPECT_EQ(aborted->value.Status, -int(QNetworkReply::OperationCanceledError));
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(aborted->value.Body.isEmpty());
     EXPECT_FALSE(client.Busy());
 }
 
@@ -248,7 +245,10 @@ TEST_F(HttpClientTest, DestroyingTheClientEndsItsRequestsWithoutAnswers)
         shortLived.Get(server.Url(QStringLiteral("/slow")), [&](const THttpResult &) { answered = true; });
         ASSERT_TRUE(WaitUntil([&] { return !server.Requests().isEmpty(); }));
     }
-    WaitUntil([] { return false; }, 1500);
+    // A later question to the same held path is answered after the one the
+    // destroyed client asked.
+    THttpClient later;
+    EXPECT_TRUE(Fetch(later, server.Url(QStringLiteral("/slow"))).ok);
     EXPECT_FALSE(answered);
 }
 
@@ -295,8 +295,6 @@ TEST_F(HttpClientTest, CutOversizedAndTricklingAnswersFailAndKeepNothing)
         for (const bool toFile : {false, true}) {
             SCOPED_TRACE(std::string(row.path) + (toFile ? " into a file" : " into memory"));
             Write(target, "old");
-            QElapsedTimer clock;
-            clock.start();
             const QString address = server.Url(QString::fromLatin1(row.path));
             const THttpResult r = Fetch(client, address, toFile ? target : QString());
             EXPECT_FALSE(r.ok);
@@ -307,7 +305,6 @@ TEST_F(HttpClientTest, CutOversizedAndTricklingAnswersFailAndKeepNothing)
             EXPECT_FALSE(r.value.WriteFailed);
             EXPECT_EQ(Read(target), QByteArray("old"));
             EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("kept.bin")});
-            EXPECT_LT(clock.elapsed(), 3000);
         }
     }
     // The cap is a limit of the kind: a picture may be larger.

@@ -8,7 +8,7 @@
 #include "core/KeychainSecretStore.h"
 #include "core/SecretStore.h"
 
-#include <QElapsedTimer>
+#include <QObject>
 
 #include <gtest/gtest.h>
 
@@ -47,13 +47,17 @@ TEST(SecretStore, TheDesktopStoreOfASessionWithoutABusIsUnavailableAtOnce)
     // A bus that does not exist: the test never reaches a real store.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/varnok-test-bus");
     TKeychainSecretStore keychain(QStringLiteral("VarnokTest"), 5000);
-    QElapsedTimer clock;
-    clock.start();
+    // A store that waited for an answer would turn the event loop meanwhile
+    // and run this posted call.
+    QObject context;
+    bool waited = false;
+    QMetaObject::invokeMethod(
+        &context, [&waited] { waited = true; }, Qt::QueuedConnection);
     EXPECT_EQ(keychain.Read(SecretKeyProxy).Status, TSecretStatus::Unavailable);
     EXPECT_EQ(keychain.Write(SecretKeyProxy, QStringLiteral("x")).Status, TSecretStatus::Unavailable);
     EXPECT_EQ(keychain.Delete(SecretKeyProxy).Status, TSecretStatus::Unavailable);
     EXPECT_TRUE(keychain.KnownUnavailable());
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_FALSE(waited);
 
     TScopedHost<ISecretStore> installed(keychain);
     ForgetSecretsOfThisRun();

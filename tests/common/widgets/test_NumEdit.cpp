@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -327,6 +328,18 @@ TEST_F(NumericEditTest, ChangeIsReportedOnlyForANewValue)
     EXPECT_EQ(spy.count(), 2);
 }
 
+namespace
+{
+// The delay before a typed change is reported is running.
+bool ChangePending(const TNumericEdit &e)
+{
+    for (const QTimer *t : e.findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
+        if (t->isActive())
+            return true;
+    return false;
+}
+} // namespace
+
 TEST_F(NumericEditTest, DeferredChangeFiresOnceAfterTheDelay)
 {
     TNumericEdit e;
@@ -338,13 +351,13 @@ TEST_F(NumericEditTest, DeferredChangeFiresOnceAfterTheDelay)
     e.setText(QStringLiteral("2"));
     e.setText(QStringLiteral("3"));
     EXPECT_EQ(spy.count(), 0);
-    EXPECT_TRUE(spy.wait(1000));
-    QTest::qWait(150);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() > 0 && !ChangePending(e); }, 10000));
     EXPECT_EQ(spy.count(), 1);
     // Back to the reported value before the delay: nothing to report.
     e.setText(QStringLiteral("4"));
     e.setText(QStringLiteral("3"));
-    QTest::qWait(150);
+    EXPECT_TRUE(ChangePending(e));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ChangePending(e); }, 10000));
     EXPECT_EQ(spy.count(), 1);
 }
 

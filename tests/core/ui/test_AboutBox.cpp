@@ -2,7 +2,7 @@
 #include "core/ui/DialogLaunchers.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QHash>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -22,12 +22,16 @@ TEST(AboutBox, ClosesAtOnceAfterThreeSecondsElseWhenTheyHavePassed)
     EXPECT_TRUE(about.isVisible());
     EXPECT_TRUE(about.tmCloseDelayed->isActive());
     EXPECT_EQ(about.tmCloseDelayed->interval(), 2000);
-    QElapsedTimer t;
-    t.start();
-    while (about.isVisible() && t.elapsed() < 5000)
-        QTest::qWait(20);
-    EXPECT_FALSE(about.isVisible());
-    EXPECT_GE(t.elapsed(), 1900);
+    // The box stays up until its timer has run the two seconds out.
+    bool closedEarly = false;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            closedEarly = closedEarly || (!about.isVisible() && about.tmCloseDelayed->isActive());
+            return !about.isVisible();
+        },
+        30000));
+    EXPECT_FALSE(closedEarly);
+    EXPECT_FALSE(about.tmCloseDelayed->isActive());
 }
 
 TEST(AboutBox, StatesItsWordSizeAndShowsProgress)
@@ -56,7 +60,12 @@ TEST(AboutBox, AClickOnTheBoxClosesIt)
     other.show();
     about.show();
     QTest::mouseClick(&other, Qt::LeftButton);
-    QApplication::processEvents();
+    // The box closes through a posted call: once this later one has come,
+    // a close would have come before it.
+    bool marked = false;
+    QMetaObject::invokeMethod(
+        &about, [&marked] { marked = true; }, Qt::QueuedConnection);
+    EXPECT_TRUE(QTest::qWaitFor([&marked] { return marked; }, 10000));
     EXPECT_TRUE(about.isVisible());
 }
 
@@ -85,6 +94,23 @@ TEST(DialogLaunchers, IntroductionDocumentByLanguage)
             << r.lang;
 }
 
+namespace
+{
+// The colour a blink paints at each count left, as it paints it.
+class TToggleLog : public QObject
+{
+  public:
+    QHash<int, QColor> Colours;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            if (auto *w = qobject_cast<QWidget *>(watched))
+                Colours.insert(BlinkCountLeft(), w->palette().color(QPalette::Base));
+        return false;
+    }
+};
+} // namespace
+
 TEST(DialogLaunchers, BlinkEndsInTheWindowColour)
 {
     QWidget w;
@@ -96,17 +122,15 @@ TEST(DialogLaunchers, BlinkEndsInTheWindowColour)
     EXPECT_EQ(BlinkCountLeft(), 0);
     EXPECT_EQ(w.palette().color(QPalette::Base), base);
 
+    TToggleLog log;
+    w.installEventFilter(&log);
     BlinkControl(&w, 2);
     EXPECT_EQ(BlinkCountLeft(), 5);
-    QElapsedTimer t;
-    t.start();
-    while (BlinkCountLeft() > 3 && t.elapsed() < 3000)
-        QTest::qWait(5);
+    EXPECT_TRUE(QTest::qWaitFor([] { return BlinkCountLeft() == 0; }, 30000));
+    w.removeEventFilter(&log);
     // An odd count left shows the blink colour.
-    EXPECT_EQ(BlinkCountLeft(), 3);
-    EXPECT_EQ(w.palette().color(QPalette::Base), QColor(253, 178, 178));
-    while (BlinkCountLeft() > 0 && t.elapsed() < 3000)
-        QTest::qWait(20);
+    ASSERT_TRUE(log.Colours.contains(3));
+    EXPECT_EQ(log.Colours.value(3), QColor(253, 178, 178));
     EXPECT_EQ(w.palette().color(QPalette::Base), base);
     BlinkControl(nullptr, 3);
     EXPECT_EQ(BlinkCountLeft(), 0);

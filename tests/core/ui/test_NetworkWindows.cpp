@@ -29,7 +29,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -192,11 +191,12 @@ TEST_F(NetworkWindowsTest, TheNewsWindowAnswersWhileTheServerHoldsTheReply)
     ASSERT_TRUE(WaitUntil([&] { return !server.Requests().isEmpty(); }));
     EXPECT_TRUE(window.Loading());
     EXPECT_TRUE(window.WebNews->toPlainText().startsWith(QStringLiteral("Chargement")));
-    QElapsedTimer clock;
-    clock.start();
+    // Closing does not wait for the reply: the window is gone while the
+    // server still holds it.
     QTest::mouseClick(window.bb__close, Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(window.WebNews->toPlainText().startsWith(QStringLiteral("Chargement")))
+        << window.WebNews->toPlainText().toStdString();
 
     // A failed fetch says so in the window.
     TfmNews failing;
@@ -401,18 +401,22 @@ TEST_F(MainFormNewsTest, TheWindowDoesNotWaitForTheSite)
 {
     SetWebSite(server.Host());
     TScriptedAnswer held;
-    held.DelayMs = 1500;
+    held.DelayMs = 2500;
     held.Body = "99999";
     server.Answer(QStringLiteral("/news-varnok-fr.cfm"), held);
     TNetworkServices network;
     form->SetUpperServices({nullptr, nullptr, nullptr, &network});
-    QElapsedTimer clock;
-    clock.start();
+    // The site answers from this thread's event loop: a window that waited
+    // for it would come up with the news already marked, or not at all.
     form->show();
-    QApplication::processEvents();
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(NewsImage(), 15);
-    ASSERT_TRUE(WaitUntil([&] { return NewsImage() == 14; }));
+    // The question reached the site, which holds its answer; the window is
+    // up all the while.
+    ASSERT_TRUE(WaitUntil([&] { return !server.Requests().isEmpty(); }));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(NewsImage(), 15);
+    ASSERT_TRUE(WaitUntil([&] { return NewsImage() == 14; }, 20000));
     EXPECT_EQ(server.Requests().size(), 1);
     form->SetUpperServices(StandInUpperServices());
 }

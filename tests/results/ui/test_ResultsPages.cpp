@@ -331,8 +331,10 @@ TEST_F(ResultsPagesTest, SNBSRatingPanelsFollowTheGaugesSizeWhileThePageIsShown)
     // Hidden page: nothing is drawn again.
     host.Shown = false;
     const int widthBefore = page.paSNBS_NRE->Description().panels[0].width;
+    const int gaugeBefore = page.tcMECO->width();
     host.Sheet.resize(700, 600);
-    QApplication::processEvents();
+    // The gauge took its new size, which is when a shown page redraws.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.tcMECO->width() != gaugeBefore; }, 10000));
     EXPECT_EQ(page.paSNBS_NRE->Description().panels[0].width, widthBefore);
 }
 

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -206,7 +207,11 @@ TEST_F(EnergyVectorsTest, TypedCellsStoreWhatTheyShowOrAreRefused)
         Dialog.SetEfficiency(0, 90);
         const QString before = Dialog.dgVectors->item(0, row.column)->text();
         Dialog.dgVectors->item(0, row.column)->setText(QString::fromLatin1(row.typed));
-        QApplication::processEvents();
+        // A refusal is posted by the edit: it is delivered before this mark.
+        bool marked = false;
+        QMetaObject::invokeMethod(
+            &Dialog, [&marked] { marked = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(QTest::qWaitFor([&marked] { return marked; }, 10000));
         if (row.stored >= 0) {
             EXPECT_TRUE(Prompts->Prompts.isEmpty());
             Prompts->Answers = {mrYes};
