@@ -18,6 +18,7 @@
 #include "common/Errors.h"
 #include "common/StrUtils.h"
 #include "common/Translater.h"
+#include "common/widgets/WindowSize.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/LCAPrefs.h"
@@ -124,8 +125,7 @@ TfmMain::TfmMain(QWidget *parent)
     FDialogFolder = TdmTormeli::GetProjectsFolder(false);
     ShowInfoSheet(tsEmpty);
 
-    if (const QScreen *scr = screen())
-        setGeometry(PlacementOnWorkArea(scr->availableGeometry()));
+    PlaceOnWorkArea();
 
     LoadFormStorage();
     setAcceptDrops(true);
@@ -143,6 +143,13 @@ QRect TfmMain::PlacementOnWorkArea(const QRect &WorkArea)
     const double H = WorkArea.height();
     return QRect(qRound(WorkArea.left() + 0.03 * W), qRound(WorkArea.top() + 0.03 * H), qRound(0.94 * W),
                  qRound(0.94 * H));
+}
+
+void TfmMain::PlaceOnWorkArea()
+{
+    // The placement is that of the window with its title bar and borders.
+    if (const QScreen *scr = screen())
+        SetFrameGeometryWithinScreen(this, PlacementOnWorkArea(scr->availableGeometry()));
 }
 
 void TfmMain::SetUpperServices(const TUpperServices &Services)

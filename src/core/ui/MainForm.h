@@ -79,8 +79,12 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     bool Initialized() const { return FInitialized; }
     // The file that start-up opens: the last existing ".pird" argument.
     static QString ProjectFileFromParams(const QStringList &Params);
-    // The window's rectangle on a work area: 3 % margins, 94 % of its size.
+    // The window's rectangle, its frame included, on a work area: 3 %
+    // margins, 94 % of its size.
     static QRect PlacementOnWorkArea(const QRect &WorkArea);
+    // Places the window, its frame included, at PlacementOnWorkArea of its
+    // screen's work area.
+    void PlaceOnWorkArea();
 
     // ---- IMainFormHost ----------------------------------------------------------
     void UpdateFormData() override;
