@@ -5,12 +5,12 @@
 // gravel's lorry transport as its mass over its distance in tonne-kilometres.
 
 #include "ProgramEnvironment.h"
+#include "ReportPrinting.h"
 
 #include "ui/materials/ConcreteForm.h"
 #include "ui/materials/ConcreteRecipe.h"
 
 #include "core/dmTormeli.h"
-#include "results/ReportEngine.h"
 
 #include "common/HostSlot.h"
 
@@ -30,29 +30,6 @@
 
 namespace
 {
-
-class ReportRecorder : public IReportPreview
-{
-  public:
-    void ShowPreview(const TReportDocument &document) override
-    {
-        ++Shown;
-        Last = document;
-    }
-    int Shown = 0;
-    TReportDocument Last;
-};
-
-// The texts of one view of a document, in order.
-QStringList ViewTexts(const TReportDocument &doc, const QString &view)
-{
-    QStringList out;
-    for (const TReportPage &page : doc.Pages)
-        for (const TReportPrimitive &item : page.Items)
-            if (item.ViewName == view)
-                out << PrimitiveText(item, 1, doc.PageCount());
-    return out;
-}
 
 // A number as the report prints it, whatever the user's separators.
 double PrintedNumber(QString text)
@@ -118,7 +95,7 @@ class ConcreteCalculatorApp : public ::testing::Test
     TProgramEnvironment &env = TProgramEnvironment::Instance();
 };
 
-void TypeAndReport(TfmConcrete &form, ReportRecorder &report, QStringList &steps)
+void TypeAndReport(TfmConcrete &form, TRecordingPreview &report, QStringList &steps)
 {
     form.findChild<QPushButton *>(QStringLiteral("bb__NewConcrete"))->click();
     if (form.User().IsEmpty())
@@ -162,7 +139,7 @@ void TypeAndReport(TfmConcrete &form, ReportRecorder &report, QStringList &steps
     EXPECT_DOUBLE_EQ(form.User().FieldByName("steelKgM3")->AsFloat(), 80);
     EXPECT_TRUE(form.InputMessage()->isHidden());
     form.findChild<QPushButton *>(QStringLiteral("bb__Report"))->click();
-    if (report.Shown == 1)
+    if (report.Documents.size() == 1)
         steps << QStringLiteral("report");
 }
 
@@ -170,16 +147,17 @@ void TypeAndReport(TfmConcrete &form, ReportRecorder &report, QStringList &steps
 
 TEST_F(ConcreteCalculatorApp, TypedValuesAreTakenOnLeavingAndTheReportCountsTheTransportOnce)
 {
-    ReportRecorder report;
+    TRecordingPreview report;
     const TScopedHost<IReportPreview> installed(report);
     QStringList steps;
     ASSERT_TRUE(InCalculator([&](TfmConcrete &form) { TypeAndReport(form, report, steps); }));
     ASSERT_EQ(steps, (QStringList{"new", "refused", "report"}));
+    const TReportDocument &printed = report.Documents.back();
 
     // The inventory's first rows: the gravel, then its lorry in tkm.
-    const QStringList names = ViewTexts(report.Last, QStringLiteral("meInvName"));
-    const QStringList quantities = ViewTexts(report.Last, QStringLiteral("meInvQuantity"));
-    const QStringList units = ViewTexts(report.Last, QStringLiteral("meInvUnit"));
+    const QStringList names = ViewTexts(printed, QStringLiteral("meInvName"));
+    const QStringList quantities = ViewTexts(printed, QStringLiteral("meInvQuantity"));
+    const QStringList units = ViewTexts(printed, QStringLiteral("meInvUnit"));
     ASSERT_GE(quantities.size(), 2) << names.join(" | ").toStdString();
     EXPECT_EQ(units.value(1), QStringLiteral("tkm")) << names.join(" | ").toStdString();
     const double mass = 1100 * (1 - 80 / Concrete::kSteelDensity); // 1088.79 kg
