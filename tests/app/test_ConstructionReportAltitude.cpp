@@ -3,8 +3,8 @@
 // correction, so the line gives the station's altitude and says so.
 
 #include "ProgramEnvironment.h"
+#include "ReportPrinting.h"
 
-#include "results/ReportEngine.h"
 #include "results/ReportModelsModule.h"
 
 #include "common/HostSlot.h"
@@ -18,16 +18,9 @@
 namespace
 {
 
-class DocumentsShown : public IReportPreview
-{
-  public:
-    void ShowPreview(const TReportDocument &document) override { Documents.push_back(document); }
-    std::vector<TReportDocument> Documents;
-};
-
 QStringList MeteoLines(TProgramEnvironment &env)
 {
-    DocumentsShown shown;
+    TRecordingPreview shown;
     const TScopedHost<IReportPreview> installed(shown);
     env.Form().Results().PrepareReportModels(env.Form());
     TReportChecks all;
@@ -35,15 +28,8 @@ QStringList MeteoLines(TProgramEnvironment &env)
                            TReportCheck::RepModDeph, TReportCheck::RepModLCA, TReportCheck::RepPIRDFirst})
         all.insert(c);
     ReportModelsModule()->ShowPirdMaterialReport(all);
-    QStringList lines;
-    if (shown.Documents.empty())
-        return lines;
-    const TReportDocument &doc = shown.Documents.back();
-    for (const TReportPage &page : doc.Pages)
-        for (const TReportPrimitive &item : page.Items)
-            if (item.ViewName == QLatin1String("meMeteo"))
-                lines << PrimitiveText(item, 1, doc.PageCount());
-    return lines;
+    return shown.Documents.empty() ? QStringList()
+                                   : ViewTexts(shown.Documents.back(), QStringLiteral("meMeteo"));
 }
 
 } // namespace
