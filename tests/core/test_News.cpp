@@ -148,7 +148,10 @@ TEST_F(NewsTest, ACheckStillRunningIsDroppedByTheNext)
     check.Start([&](bool) { ++firstAnswers; });
     ASSERT_TRUE(WaitUntil([&] { return !server.Requests().isEmpty(); }));
     EXPECT_EQ(Check(check), true);
-    WaitUntil([] { return false; }, 1000);
+    // The held answer to the first question is sent before the one to a
+    // later check.
+    TNewsCheck later;
+    EXPECT_EQ(Check(later), true);
     EXPECT_EQ(firstAnswers, 0);
 }
 

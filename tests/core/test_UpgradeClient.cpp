@@ -241,11 +241,12 @@ TEST_F(UpgradeClientTest, TheUpdaterGetsItsFourArgumentsAndTheLockIsHeld)
 
     ASSERT_TRUE(client.StartUpdater());
     const QString args = client.Settings.DataFolder + QStringLiteral("args.txt");
+    const QString expected = client.LockFileName() + QLatin1Char('\n') + client.Settings.ProgramFile +
+                             QLatin1Char('\n') + client.Settings.DataFolder + QStringLiteral("\nfr\n");
     ASSERT_TRUE(WaitUntil([&] { return QFileInfo(args).size() > 0; }, 10000));
-    WaitUntil([] { return false; }, 200);
-    EXPECT_EQ(QString::fromUtf8(ReadFile(args)), client.LockFileName() + QLatin1Char('\n') +
-                                                     client.Settings.ProgramFile + QLatin1Char('\n') +
-                                                     client.Settings.DataFolder + QStringLiteral("\nfr\n"));
+    // The updater writes its arguments as it likes: the whole list, waited for.
+    WaitUntil([&] { return QString::fromUtf8(ReadFile(args)) == expected; }, 10000);
+    EXPECT_EQ(QString::fromUtf8(ReadFile(args)), expected);
 
     // Handed over, the lock stays held by its new owner.
     auto lock = client.TakeLock();

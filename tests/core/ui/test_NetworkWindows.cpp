@@ -42,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
 void TrustTestAuthority()
@@ -162,9 +164,15 @@ TEST_F(NetworkWindowsTest, TheNewsPageShowsWithoutFetchingAnythingElse)
     ASSERT_TRUE(WaitUntil([&] { return !window.Loading(); }));
     EXPECT_TRUE(window.WebNews->toPlainText().contains(QStringLiteral("Nouveautés")))
         << window.WebNews->toPlainText().toStdString();
-    WaitUntil([] { return false; }, 300);
-    ASSERT_EQ(server.Requests().size(), 1);
+    // A question asked now reaches the server after any the page asked.
+    server.Answer(QStringLiteral("/later"), 200, "later");
+    THttpClient later;
+    std::optional<THttpResult> laterAnswer;
+    later.Get(server.Url(QStringLiteral("/later")), [&](const THttpResult &r) { laterAnswer = r; });
+    ASSERT_TRUE(WaitUntil([&] { return laterAnswer.has_value(); }));
+    ASSERT_EQ(server.Requests().size(), 2);
     EXPECT_EQ(server.Requests().first().Path, QByteArray("/news-Varnok-fr.cfm"));
+    EXPECT_EQ(server.Requests().last().Path, QByteArray("/later"));
     EXPECT_GT(window.WebNews->RefusedResources(), 0);
 
     // Links leave the window only for the web and mail.
