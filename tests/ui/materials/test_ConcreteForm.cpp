@@ -3,15 +3,11 @@
 // in the user file, the results with and without elimination, the colours,
 // "Créer matériau" and the report's hand-over.
 
-#include "support/FakeUserPrompts.h"
-#include "support/LCATestTables.h"
-#include "support/TestSupport.h"
+#include "ConcreteFixture.h"
 
 #include "core/ui/AppStorage.h"
 #include "core/ui/UpperServices.h"
 #include "materials/MaterialListUser.h"
-#include "meImpacts/dmLCA.h"
-#include "ui/materials/ConcreteForm.h"
 #include "ui/materials/ConcreteRecipe.h"
 
 #include <QApplication>
@@ -19,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -54,33 +49,18 @@ class FakeResults : public IResultsPages
     QList<QPair<QString, QString>> Vars;
 };
 
-class ConcreteFormTest : public ::testing::Test
+class ConcreteFormTest : public ConcreteCalculatorTest
 {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tmp.isValid());
-        LCATest::PackAppFolder(AppDataPath(), tmp.path());
-        dm.Init(tmp.filePath("LCA") + "/", tmp.filePath("predim") + "/");
-        TLCACalcOptions o;
-        o.calcVersion = TLCACalcVersion::verMECO2023;
-        o.dataVersion = TLCADataVersion::datKBOB2022v62;
-        ASSERT_TRUE(dm.Connect(tmp.filePath("LCA"), TLCANorm::cnMinergieEco, o, QString(), 0));
-        dmLCA = &dm;
-        env.programFolder = tmp.path();
-        env.userFolder = tmp.filePath("user");
+        ConcreteCalculatorTest::SetUp();
         env.storage = &storage;
         env.results = &results;
     }
-    void TearDown() override { dmLCA = nullptr; }
 
-    QTemporaryDir tmp;
-    TdmLCA dm;
     TAppStorage storage{QString()};
     FakeResults results;
-    FakeUserPrompts prompts;
-    TScopedHost<IUserPrompts> promptsInstall{prompts};
-    TConcreteEnvironment env;
 };
 
 } // namespace

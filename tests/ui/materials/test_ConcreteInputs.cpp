@@ -5,19 +5,14 @@
 // a component with reinforcing steel: its tonne-kilometres are its mass over
 // its distance, counted once, and its impacts follow.
 
-#include "support/FakeUserPrompts.h"
-#include "support/LCATestTables.h"
-#include "support/TestSupport.h"
+#include "ConcreteFixture.h"
 
 #include "materials/MaterialListUser.h"
-#include "meImpacts/dmLCA.h"
-#include "ui/materials/ConcreteForm.h"
 #include "ui/materials/ConcreteRecipe.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,24 +23,9 @@
 namespace
 {
 
-class ConcreteInputsTest : public ::testing::Test
+class ConcreteInputsTest : public ConcreteCalculatorTest
 {
   protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tmp.isValid());
-        LCATest::PackAppFolder(AppDataPath(), tmp.path());
-        dm.Init(tmp.filePath("LCA") + "/", tmp.filePath("predim") + "/");
-        TLCACalcOptions o;
-        o.calcVersion = TLCACalcVersion::verMECO2023;
-        o.dataVersion = TLCADataVersion::datKBOB2022v62;
-        ASSERT_TRUE(dm.Connect(tmp.filePath("LCA"), TLCANorm::cnMinergieEco, o, QString(), 0));
-        dmLCA = &dm;
-        env.programFolder = tmp.path();
-        env.userFolder = tmp.filePath("user");
-    }
-    void TearDown() override { dmLCA = nullptr; }
-
     // Sets a field of the form's own recipe and shows the recipe again.
     static void Store(TfmConcrete &form, const char *field, double value)
     {
@@ -54,12 +34,6 @@ class ConcreteInputsTest : public ::testing::Test
         form.User().Post();
         form.UseGeneric(false);
     }
-
-    QTemporaryDir tmp;
-    TdmLCA dm;
-    FakeUserPrompts prompts;
-    TScopedHost<IUserPrompts> promptsInstall{prompts};
-    TConcreteEnvironment env;
 };
 
 } // namespace

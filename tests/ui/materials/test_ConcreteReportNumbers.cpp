@@ -2,19 +2,14 @@
 // itself in the forms of the interface language the report prints in, not
 // in the machine's: on a German machine the steel's share reads "1.27".
 
-#include "support/FakeUserPrompts.h"
-#include "support/LCATestTables.h"
-#include "support/TestSupport.h"
+#include "ConcreteFixture.h"
 
 #include "common/AppTexts.h"
 #include "core/ui/AppStorage.h"
 #include "core/ui/UpperServices.h"
-#include "meImpacts/dmLCA.h"
-#include "ui/materials/ConcreteForm.h"
 #include "ui/materials/ConcreteRecipe.h"
 
 #include <QLocale>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -50,27 +45,14 @@ class LanguageTexts : public IAppTexts
 
 } // namespace
 
-TEST(ConcreteReportNumbers, TheRecipesRoundedFiguresTakeThePrintingLanguagesForms)
+using ConcreteReportNumbers = ConcreteCalculatorTest;
+
+TEST_F(ConcreteReportNumbers, TheRecipesRoundedFiguresTakeThePrintingLanguagesForms)
 {
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    LCATest::PackAppFolder(AppDataPath(), tmp.path());
-    TdmLCA dm;
-    dm.Init(tmp.filePath("LCA") + "/", tmp.filePath("predim") + "/");
-    TLCACalcOptions o;
-    o.calcVersion = TLCACalcVersion::verMECO2023;
-    o.dataVersion = TLCADataVersion::datKBOB2022v62;
-    ASSERT_TRUE(dm.Connect(tmp.filePath("LCA"), TLCANorm::cnMinergieEco, o, QString(), 0));
-    dmLCA = &dm;
     TAppStorage storage{QString()};
     ReportVariablesKept results;
-    FakeUserPrompts prompts;
-    TScopedHost<IUserPrompts> promptsInstall{prompts};
     LanguageTexts texts;
     TScopedHost<IAppTexts> textsInstall{texts};
-    TConcreteEnvironment env;
-    env.programFolder = tmp.path();
-    env.userFolder = tmp.filePath("user");
     env.storage = &storage;
     env.results = &results;
     const QLocale saved;
@@ -102,5 +84,4 @@ TEST(ConcreteReportNumbers, TheRecipesRoundedFiguresTakeThePrintingLanguagesForm
             }
     }
     QLocale::setDefault(saved);
-    dmLCA = nullptr;
 }
