@@ -1,7 +1,7 @@
 #include "MatDBTestUtils.h"
 
-#include "meImpacts/LCAIndicatorSource.h"
 #include "meImpacts/LCANorms.h"
+#include "support/FakeLCAIndicators.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +16,6 @@ std::unique_ptr<TOMatdb_layer> layerFrom(const QString &xml, int ver = 4)
     return l;
 }
 
-class FourIndicators : public ILCAIndicatorSource
-{
-  public:
-    FourIndicators()
-    {
-        const char *abr[] = {"UBP", "NRE", "GWP", "CED"};
-        for (int i = 0; i < 4; ++i)
-            m_ind[size_t(i)].abr = QLatin1String(abr[i]);
-    }
-    const TLCAIndicator *indicatorAtPos(TIndPos pos) const override { return &m_ind[size_t(pos - 1)]; }
-
-  private:
-    std::array<TLCAIndicator, 4> m_ind;
-    TScopedHost<ILCAIndicatorSource> m_installed{*this};
-};
 } // namespace
 
 TEST(MatDBLayers, LcaMembersLoadReversedAndWriteInThatOrder)
@@ -155,7 +140,8 @@ TEST(MatDBLayers, LCAEditing)
     EXPECT_TRUE(k->version(1)->code.isEmpty());
     EXPECT_EQ(l.GetLCACodes(), codes);
 
-    FourIndicators ind;
+    FakeLCAIndicators ind;
+    const TScopedHost<ILCAIndicatorSource> indInstalled(ind);
     TLCAImpacts imp;
     imp[1] = 100;
     imp[3] = 2.5;

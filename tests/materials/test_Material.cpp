@@ -2,7 +2,7 @@
 
 #include "materials/MatDBEntries.h"
 #include "materials/UValue.h"
-#include "meImpacts/LCAIndicatorSource.h"
+#include "support/FakeLCAIndicators.h"
 #include "support/MaterialFakes.h"
 
 #include <gtest/gtest.h>
@@ -232,19 +232,6 @@ class FakeLCAReference : public ILCAMaterialReference
     bool ECCCHasLifespan(const QString &ecccbat) const override { return ecccbat == QLatin1String("E1"); }
 };
 
-class FakeIndicators : public ILCAIndicatorSource
-{
-  public:
-    TLCAIndicator ind[4];
-    FakeIndicators()
-    {
-        const char *abr[] = {"UBP", "NRE", "GWP", "CED"};
-        for (int i = 0; i < 4; ++i)
-            ind[i].abr = QString::fromLatin1(abr[i]);
-    }
-    const TLCAIndicator *indicatorAtPos(TIndPos pos) const override { return &ind[pos - 1]; }
-};
-
 class MaterialLCATest : public ::testing::Test
 {
   protected:
@@ -335,7 +322,7 @@ TEST_F(MaterialLCATest, LuxembourgRenovationZoneKeepsOnlyInsulationRenovated)
 
 TEST_F(MaterialLCATest, ManufacturerDataOfTheLibrary)
 {
-    FakeIndicators indicators;
+    FakeLCAIndicators indicators;
     TScopedHost<ILCAIndicatorSource> g3(indicators);
     TSimpleMaterialDB db;
     db.id = QStringLiteral("ENTRY");

@@ -1,3 +1,4 @@
+#include "support/FakeLCAIndicators.h"
 #include "support/MaterialFakes.h"
 
 #include "LibraryFolders.h"
@@ -7,7 +8,6 @@
 #include "materials/ElementLayerXml.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MaterialList.h"
-#include "meImpacts/LCAIndicatorSource.h"
 
 #include <gtest/gtest.h>
 
@@ -20,25 +20,12 @@ const QString BtkEntry = QStringLiteral("20000000-0000-0000-0000-000000000004");
 const QString ConsEntry = QStringLiteral("20000000-0000-0000-0000-000000000005");
 const QString SimpleEntry = QStringLiteral("20000000-0000-0000-0000-000000000001");
 
-class Indicators : public ILCAIndicatorSource
-{
-  public:
-    TLCAIndicator ind[4];
-    Indicators()
-    {
-        const char *abr[] = {"UBP", "NRE", "GWP", "CED"};
-        for (int i = 0; i < 4; ++i)
-            ind[i].abr = QString::fromLatin1(abr[i]);
-    }
-    const TLCAIndicator *indicatorAtPos(TIndPos pos) const override { return &ind[pos - 1]; }
-};
-
 class MaterialListLCATest : public ::testing::Test
 {
   protected:
     LibraryFolders folders;
     FakeMaterialAppCore core;
-    Indicators indicators;
+    FakeLCAIndicators indicators;
     TScopedHost<IMaterialAppCore> g1{core};
     TScopedHost<IAppTexts> g1Texts{core};
     TScopedHost<ILCAIndicatorSource> g2{indicators};

@@ -1,16 +1,11 @@
+#include "PirdLCAFixture.h"
 #include "PirdTestElems.h"
-#include "support/FakeProjectHost.h"
-#include "support/TestSupport.h"
 
-#include "materials/MaterialList.h"
 #include "meImpacts/LCANorms.h"
 #include "project/PirdEnergy.h"
 #include "project/PirdItem.h"
-#include "project/PirdProject.h"
 #include "project/PirdTechnical.h"
 #include "project/PirdWindow.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -43,33 +38,13 @@ bool RecordingEngine(TLCABuilding &building, TLCANorm norm, TLCACalcOptions opti
     return true;
 }
 
-class PirdProjectLCATest : public ::testing::Test
+class PirdProjectLCATest : public PirdLCAProjectTest
 {
   protected:
-    PirdProjectLCATest()
+    PirdProjectLCATest() : PirdLCAProjectTest(&RecordingEngine)
     {
         g_recorded = TRecordedCall();
-        TPirdProject::SetBuildingLCAEngine(&RecordingEngine);
-        materials = std::make_unique<TMaterialList>(
-            tmp.path(), [](const QString &, const QString &text) { return text; }, tmp.path());
-        QStringList messages;
-        materials->AddMaterialsDB(TestDataPath("pirdlca/walls.cel"), TMaterialsOrigin::matorgApplication,
-                                  false, true, &messages);
-        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
-        host.materialList = materials.get();
-        project = std::make_unique<TPirdProject>();
-        host.project = project.get();
-        project->Mode = TPirdMode::modECO;
-        project->Content = TPirdContent::contBuilding;
-        project->LCACalcNorm = TLCANorm::cnFreeCh;
-        project->LCACalcOpts.calcVersion = TLCACalcVersion::verMECO2023;
-        project->LCACalcOpts.dataVersion = TLCADataVersion::datKBOB2022v62;
-    }
-    ~PirdProjectLCATest() override
-    {
-        host.project = nullptr;
-        project.reset();
-        TPirdProject::SetBuildingLCAEngine(nullptr);
+        OpenProject({"pirdlca/walls.cel"});
     }
 
     TPirdItem *AddItem(const QString &name, const QString &entry, int zone = 1, bool internal = false)
@@ -90,11 +65,6 @@ class PirdProjectLCATest : public ::testing::Test
         w->name = name;
         return w;
     }
-
-    QTemporaryDir tmp;
-    FakeProjectHost host;
-    std::unique_ptr<TMaterialList> materials;
-    std::unique_ptr<TPirdProject> project;
 };
 
 TLCAEnergyVector Vector(const char *guid, double cover)

@@ -3,20 +3,14 @@
 // them stays in the building record, marked, and the project says why it
 // is not ready.
 
-#include "support/FakeProjectHost.h"
-#include "support/TestSupport.h"
+#include "PirdLCAFixture.h"
+#include "support/FakeLCAIndicators.h"
 
-#include "materials/MaterialList.h"
-#include "meImpacts/LCAIndicatorSource.h"
 #include "project/PirdItem.h"
-#include "project/PirdProject.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 
 namespace
 {
@@ -29,19 +23,6 @@ const QString kNoData = QStringLiteral("La construction ne contient pas de donnÃ
 // The manufacturer's values of the fixture product, per mÂ², at positions 1..4.
 constexpr std::array<double, 4> kDeclared = {5000, 120, 8, 150};
 
-class Indicators : public ILCAIndicatorSource
-{
-  public:
-    TLCAIndicator ind[4];
-    Indicators()
-    {
-        const char *abr[] = {"UBP", "NRE", "GWP", "CED"};
-        for (int i = 0; i < 4; ++i)
-            ind[i].abr = QString::fromLatin1(abr[i]);
-    }
-    const TLCAIndicator *indicatorAtPos(TIndPos pos) const override { return &ind[pos - 1]; }
-};
-
 TLCABuilding g_handed;
 
 bool KeepingEngine(TLCABuilding &building, TLCANorm, TLCACalcOptions, QString &errorText)
@@ -51,33 +32,12 @@ bool KeepingEngine(TLCABuilding &building, TLCANorm, TLCACalcOptions, QString &e
     return true;
 }
 
-class PirdProjectProductLCATest : public ::testing::Test
+class PirdProjectProductLCATest : public PirdLCAProjectTest
 {
   protected:
-    PirdProjectProductLCATest()
+    PirdProjectProductLCATest() : PirdLCAProjectTest(&KeepingEngine)
     {
-        TPirdProject::SetBuildingLCAEngine(&KeepingEngine);
-        materials = std::make_unique<TMaterialList>(
-            tmp.path(), [](const QString &, const QString &text) { return text; }, tmp.path());
-        QStringList messages;
-        for (const char *file : {"pirdlca/walls.cel", "pirdlca/products.cel"})
-            materials->AddMaterialsDB(TestDataPath(file), TMaterialsOrigin::matorgApplication, false, true,
-                                      &messages);
-        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
-        host.materialList = materials.get();
-        project = std::make_unique<TPirdProject>();
-        host.project = project.get();
-        project->Mode = TPirdMode::modECO;
-        project->Content = TPirdContent::contBuilding;
-        project->LCACalcNorm = TLCANorm::cnFreeCh;
-        project->LCACalcOpts.calcVersion = TLCACalcVersion::verMECO2023;
-        project->LCACalcOpts.dataVersion = TLCADataVersion::datKBOB2022v62;
-    }
-    ~PirdProjectProductLCATest() override
-    {
-        host.project = nullptr;
-        project.reset();
-        TPirdProject::SetBuildingLCAEngine(nullptr);
+        OpenProject({"pirdlca/walls.cel", "pirdlca/products.cel"});
     }
 
     TPirdItem *AddItem(const QString &name, const QString &entry, double area, int zone = 1)
@@ -91,12 +51,8 @@ class PirdProjectProductLCATest : public ::testing::Test
         return item;
     }
 
-    QTemporaryDir tmp;
-    FakeProjectHost host;
-    Indicators indicators;
+    FakeLCAIndicators indicators;
     TScopedHost<ILCAIndicatorSource> indicatorHost{indicators};
-    std::unique_ptr<TMaterialList> materials;
-    std::unique_ptr<TPirdProject> project;
 };
 
 } // namespace
