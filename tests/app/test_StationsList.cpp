@@ -99,21 +99,45 @@ bool Listed(const TMeteo *station)
             return true;
     return false;
 }
+
+// Selects the station's row in the dialog's list; false when it has none.
+bool SelectInDialog(TfmMeteos &dlg, const TMeteo *station)
+{
+    const auto &rows = dlg.ShownStations();
+    const auto row = std::find(rows.begin(), rows.end(), station);
+    if (row == rows.end())
+        return false;
+    dlg.SelectStationNode(int(row - rows.begin()));
+    return true;
+}
+
+// The sample opened, its project's physics options tab shown with the
+// sample's station.
+class StationsList : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        env.OpenSample();
+        p = dmTormeli->project();
+        ASSERT_NE(p, nullptr);
+        sampleStation = p->calcoptions().meteo;
+        ASSERT_NE(sampleStation, nullptr);
+        form.SelectTreeNode(p, pnkElement);
+        Pages(form).pcProject->setCurrentWidget(&tab);
+    }
+
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    TPhysicsOptionsTab &tab = *Pages(form).PhysicsTab;
+    TPirdProject *p = nullptr;
+    TMeteo *sampleStation = nullptr;
+};
 } // namespace
 
-TEST(StationsList, TheProjectPageFollowsTheStationsDialog)
+TEST_F(StationsList, TheProjectPageFollowsTheStationsDialog)
 {
-    TProgramEnvironment &env = TProgramEnvironment::Instance();
-    env.OpenSample();
-    TScriptedMainForm &form = env.Form();
-    TEditingPages &pages = Pages(form);
-    TPhysicsOptionsTab &tab = *pages.PhysicsTab;
-    TPirdProject *p = dmTormeli->project();
-    ASSERT_NE(p, nullptr);
-    TMeteo *used = p->calcoptions().meteo;
-    ASSERT_NE(used, nullptr);
-    form.SelectTreeNode(p, pnkElement);
-    pages.pcProject->setCurrentWidget(&tab);
+    TMeteo *used = sampleStation;
     ASSERT_EQ(tab.cbMeteoCountry->currentText(), used->Country());
     const QStringList before = Items(tab.cbStation);
     const QString name = QStringLiteral("Varnok Testhausen");
@@ -136,10 +160,7 @@ TEST(StationsList, TheProjectPageFollowsTheStationsDialog)
     // Deleted in the dialog while the page lists it.
     form.Messages.clear();
     ASSERT_TRUE(WithStationsDialog(form, [&](TfmMeteos &dlg) {
-        const auto &rows = dlg.ShownStations();
-        const auto row = std::find(rows.begin(), rows.end(), added);
-        ASSERT_NE(row, rows.end());
-        dlg.SelectStationNode(int(row - rows.begin()));
+        ASSERT_TRUE(SelectInDialog(dlg, added)) << "the dialog does not list the station";
         ASSERT_TRUE(dlg.bb__delete->isEnabled());
         form.Answers = {mrYes};
         dlg.bb__delete->click();
@@ -165,22 +186,11 @@ TEST(StationsList, TheProjectPageFollowsTheStationsDialog)
 
 // The user's station the project uses cannot be deleted from the dialog,
 // and the page still lists and shows it afterwards.
-TEST(StationsList, TheProjectsStationStays)
+TEST_F(StationsList, TheProjectsStationStays)
 {
-    TProgramEnvironment &env = TProgramEnvironment::Instance();
-    env.OpenSample();
-    TScriptedMainForm &form = env.Form();
-    TEditingPages &pages = Pages(form);
-    TPhysicsOptionsTab &tab = *pages.PhysicsTab;
-    TPirdProject *p = dmTormeli->project();
-    ASSERT_NE(p, nullptr);
-    TMeteo *sample = p->calcoptions().meteo;
-    ASSERT_NE(sample, nullptr);
-    form.SelectTreeNode(p, pnkElement);
-    pages.pcProject->setCurrentWidget(&tab);
     const QString name = QStringLiteral("Varnok Gebrauchtdorf");
     TMeteo *mine = nullptr;
-    ASSERT_TRUE(WithStationsDialog(form, [&](TfmMeteos &) { mine = AddStationLike(*sample, name); }));
+    ASSERT_TRUE(WithStationsDialog(form, [&](TfmMeteos &) { mine = AddStationLike(*sampleStation, name); }));
     ASSERT_NE(mine, nullptr);
     int item = -1;
     QTRY_VERIFY_WITH_TIMEOUT((item = tab.cbStation->findText(name, Qt::MatchStartsWith)) >= 0, 10000);
@@ -191,10 +201,7 @@ TEST(StationsList, TheProjectsStationStays)
 
     form.Messages.clear();
     ASSERT_TRUE(WithStationsDialog(form, [&](TfmMeteos &dlg) {
-        const auto &rows = dlg.ShownStations();
-        const auto row = std::find(rows.begin(), rows.end(), mine);
-        ASSERT_NE(row, rows.end());
-        dlg.SelectStationNode(int(row - rows.begin()));
+        ASSERT_TRUE(SelectInDialog(dlg, mine)) << "the dialog does not list the station";
         form.Answers = {mrYes};
         dlg.bb__delete->click();
     }));
