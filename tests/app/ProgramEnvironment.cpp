@@ -7,6 +7,7 @@
 #include "core/Folders.h"
 #include "core/dmTormeli.h"
 
+#include "common/Translater.h"
 #include "common/widgets/TranslaterWidgetHooks.h"
 #include "core/ui/DialogLaunchers.h"
 #include "results/ui/ElementReportPreview.h"
@@ -119,6 +120,30 @@ void TProgramEnvironment::OpenSample()
     WaitUntil(
         [&] { return dmTormeli->project() && FForm->ActiveInfoSheet() && !previewer.Timer().isActive(); },
         10000);
+}
+
+bool WaitForLanguage(TScriptedMainForm &form, int lang)
+{
+    // The About entry's caption (then the program's name), which every
+    // language words differently.
+    static const char *const about[] = {"&A propos de...", "Ü&ber...", "&About...", "&Informazioni su..."};
+    if (lang < 0 || lang > 3)
+        return false;
+    const QString caption = QString::fromUtf8(about[lang]) + QLatin1Char(' ');
+    TElementReportPreviewer &previewer =
+        dynamic_cast<TResultsPages &>(form.Results()).ElementReportPreviewer();
+    return WaitUntil(
+        [&] {
+            return dmTormeli->dico() && dmTormeli->dico()->ActiveLang() == lang &&
+                   form.ac__HelpAbout->text().startsWith(caption) && !previewer.Timer().isActive();
+        },
+        15000);
+}
+
+bool SwitchProgramLanguage(TScriptedMainForm &form, int lang)
+{
+    form.meOptionsLangAnyClick(lang);
+    return WaitForLanguage(form, lang);
 }
 
 std::vector<TFormCase> &RegisteredForms()

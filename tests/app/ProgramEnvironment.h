@@ -63,6 +63,13 @@ class TProgramEnvironment
     bool FStarted = false;
 };
 
+// Waits until the main window reads in lang (0 French, 1 German, 2 English,
+// 3 Italian) after a switch of language, and no report preview that the
+// refreshed page asked for is still to come; whether it came to that.
+bool WaitForLanguage(TScriptedMainForm &form, int lang);
+// Switches the language as its menu entry does, then waits as above.
+bool SwitchProgramLanguage(TScriptedMainForm &form, int lang);
+
 // Every form of the program, for the walk that opens each one offscreen.
 // A file of tests/app registers its forms with a static TRegisterForm.
 using TFormFactory = std::function<std::unique_ptr<QWidget>(TProgramEnvironment &)>;

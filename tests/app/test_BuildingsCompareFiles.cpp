@@ -78,8 +78,7 @@ TEST(BuildingsCompareFiles, ARandomFileIsRefusedAndACutProjectIsComparedWithAWar
                                QStringLiteral("The file \""), QStringLiteral("Il file \"")};
     for (const auto &l : languages) {
         SCOPED_TRACE(l.lang);
-        form.meOptionsLangAnyClick(l.lang);
-        QApplication::processEvents();
+        ASSERT_TRUE(SwitchProgramLanguage(form, l.lang));
 
         ScriptedCompare window(&form);
         ASSERT_EQ(window.Data().kbmBuildings.RecordCount(), 1) << "the open project";
@@ -105,6 +104,5 @@ TEST(BuildingsCompareFiles, ARandomFileIsRefusedAndACutProjectIsComparedWithAWar
         EXPECT_GT(cutNre, 0);
         EXPECT_LT(cutNre, wholeNre);
     }
-    form.meOptionsLangAnyClick(0);
-    QApplication::processEvents();
+    EXPECT_TRUE(SwitchProgramLanguage(form, 0));
 }

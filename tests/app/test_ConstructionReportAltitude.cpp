@@ -43,8 +43,7 @@ TEST(ConstructionReportAltitude, TheClimateLineNamesTheStationsAltitude)
     } languages[] = {{0, "Altitude de la station: 556 m"}, {2, "Altitude of the station: 556 m"}};
     for (const auto &l : languages) {
         SCOPED_TRACE(l.lang);
-        env.Form().meOptionsLangAnyClick(l.lang);
-        QApplication::processEvents();
+        ASSERT_TRUE(SwitchProgramLanguage(env.Form(), l.lang));
         env.OpenSample();
         const QStringList lines = MeteoLines(env);
         ASSERT_FALSE(lines.isEmpty()) << "no climate line printed";
@@ -55,6 +54,5 @@ TEST(ConstructionReportAltitude, TheClimateLineNamesTheStationsAltitude)
                 << qPrintable(line);
         }
     }
-    env.Form().meOptionsLangAnyClick(0);
-    QApplication::processEvents();
+    EXPECT_TRUE(SwitchProgramLanguage(env.Form(), 0));
 }

@@ -198,11 +198,12 @@ class LanguageSwitchPages : public ::testing::Test
     }
 
     // The page on display with the readiness message, once the delayed
-    // drawing of the element's preview is done.
+    // drawing of the element's preview is done and the message is written.
     TTexts Settled()
     {
-        EXPECT_TRUE(WaitUntil([this] { return !Previewer().Timer().isActive(); }, 15000));
-        QApplication::processEvents();
+        EXPECT_TRUE(WaitUntil(
+            [this] { return !Previewer().Timer().isActive() && !form.htmlError->toPlainText().isEmpty(); },
+            15000));
         TTexts texts = TextsOf(form.ActiveInfoSheet());
         texts[QStringLiteral("htmlError")] = form.htmlError->toPlainText();
         return texts;

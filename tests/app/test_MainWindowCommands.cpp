@@ -96,16 +96,17 @@ TEST(MainWindowCommands, QuitReadsItsOwnWordInEachLanguage)
     TScriptedMainForm &form = env.Form();
     const struct {
         QAction *language;
+        int lang;
         const char *quit;
         const char *close;
-    } cases[] = {{form.meOptionsLangFr, "Quitter", "Fermer"},
-                 {form.meOptionsLangDe, "Beenden", "Schliessen"},
-                 {form.meOptionsLangEn, "Quit", "Close"},
-                 {form.meOptionsLangIt, "Esci", "Chiudi"}};
+    } cases[] = {{form.meOptionsLangFr, 0, "Quitter", "Fermer"},
+                 {form.meOptionsLangDe, 1, "Beenden", "Schliessen"},
+                 {form.meOptionsLangEn, 2, "Quit", "Close"},
+                 {form.meOptionsLangIt, 3, "Esci", "Chiudi"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.quit);
         c.language->trigger();
-        QApplication::processEvents();
+        ASSERT_TRUE(WaitForLanguage(form, c.lang));
         // The last entry of the File menu.
         QAction *last = nullptr;
         for (QAction *a : form.meFile->actions())
@@ -123,5 +124,5 @@ TEST(MainWindowCommands, QuitReadsItsOwnWordInEachLanguage)
         EXPECT_EQ(Plain(browserClose->text()), QString::fromUtf8(c.close));
     }
     form.meOptionsLangFr->trigger();
-    QApplication::processEvents();
+    EXPECT_TRUE(WaitForLanguage(form, 0));
 }
