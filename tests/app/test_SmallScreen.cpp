@@ -16,6 +16,7 @@
 // size when the screen it was started on has not.
 
 #include "ProgramEnvironment.h"
+#include "SmallScreenRun.h"
 
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
@@ -35,12 +36,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,7 +55,6 @@
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -494,48 +492,6 @@ TEST(SmallScreen, EveryPageOfTheMainWindowFitsTheDefaultSize)
                                   << faults.join(QLatin1Char('\n')).toStdString();
 }
 
-// Set in the test program that runs on the small screen.
-const char *const SmallScreenRun = "VARNOK_SMALL_SCREEN_RUN";
-
-bool OnSmallScreen()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen && screen->geometry().size() == SmallScreen;
-}
-
-// Runs the test of that name in a new test program whose offscreen screen
-// is 1024 x 700, and fails with its output when it fails.
-void RunOnSmallScreen(const char *test)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        QStringLiteral(R"({"screens": [{"name": "SmallLaptop", "x": 0, "y": 0, "width": %1, "height": %2,)"
-                       R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-            .arg(SmallScreen.width())
-            .arg(SmallScreen.height())
-            .toUtf8());
-    file.close();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    environment.insert(QString::fromLatin1(SmallScreenRun), QStringLiteral("1"));
-    QProcess run;
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=SmallScreen.") + QLatin1String(test)});
-    ASSERT_TRUE(run.waitForStarted(60000)) << run.errorString().toStdString();
-    const bool finished = run.waitForFinished(20 * 60 * 1000);
-    const QByteArray output = run.readAll();
-    ASSERT_TRUE(finished) << "the run on the small screen did not end:\n" << output.toStdString();
-    EXPECT_TRUE(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0)
-        << "on a screen of " << SizeText(SmallScreen).toStdString() << ":\n"
-        << output.toStdString();
-}
-
 // The buttons of the form that close it or carry out its command, as far
 // as the form shows them itself (a scroll area's content scrolls to them).
 QList<QPushButton *> CommandButtons(QWidget *form)
@@ -578,11 +534,11 @@ QStringList ScreenFaults(QWidget *form, const QString &name)
 // reach, and what it shows readable at the size it opens at.
 TEST(SmallScreen, EveryFormOpensWithinASmallLaptopScreen)
 {
-    if (!OnSmallScreen()) {
-        if (qEnvironmentVariableIsSet(SmallScreenRun))
+    if (!OnScreenOfSize(SmallScreen)) {
+        if (InScreenRun())
             FAIL() << "the platform gave a screen of "
                    << SizeText(QGuiApplication::primaryScreen()->geometry().size()).toStdString();
-        RunOnSmallScreen("EveryFormOpensWithinASmallLaptopScreen");
+        RunOnScreenOfSize(SmallScreen, "SmallScreen.EveryFormOpensWithinASmallLaptopScreen");
         return;
     }
     TProgramEnvironment &env = TProgramEnvironment::Instance();
@@ -590,7 +546,7 @@ TEST(SmallScreen, EveryFormOpensWithinASmallLaptopScreen)
     env.Form().Messages.clear();
     // The main window where the program places it on this screen: the forms
     // it owns open over it.
-    env.Form().setGeometry(TfmMain::PlacementOnWorkArea(env.Form().screen()->availableGeometry()));
+    env.Form().PlaceOnWorkArea();
     TFaultList faults;
     faults.Add(SettledFaults([&] { return ScreenFaults(&env.Form(), env.Form().objectName()); }));
     for (const TFormCase &c : RegisteredForms()) {
