@@ -4,6 +4,7 @@
 // shortens figures above a million to three significant digits. The element
 // report prints its figures at their digits too.
 
+#include "ReportTestTexts.h"
 #include "ReportXmlFixture.h"
 
 #include "common/HostSlot.h"
@@ -98,16 +99,6 @@ class DocumentShown : public IReportPreview
     TReportDocument Document;
 };
 
-QStringList Texts(const TReportDocument &doc, const QString &view)
-{
-    QStringList out;
-    for (const TReportPage &page : doc.Pages)
-        for (const TReportPrimitive &item : page.Items)
-            if (item.ViewName == view)
-                out << PrimitiveText(item, 1, doc.PageCount());
-    return out;
-}
-
 QString ReadData(const QString &rel)
 {
     QFile f(TestDataPath(rel));
@@ -137,10 +128,10 @@ TEST_F(LCAReportPrintedFiguresTest, TheElementReportPrintsItsFiguresAtTheirDigit
     module.frLCAPird().Locale = QLocale(QLocale::English, QLocale::UnitedStates);
     module.ShowPirdReport(xml);
     const TReportDocument &doc = shown.Document;
-    EXPECT_EQ(Texts(doc, QStringLiteral("me_gwp_kbob")), QStringList{QStringLiteral("0.97")});
-    EXPECT_EQ(Texts(doc, QStringLiteral("me_nre_kbob")), QStringList{QStringLiteral("4.3")});
-    const QStringList gwp = Texts(doc, QStringLiteral("me_gwp_k"));
-    const QStringList ubp = Texts(doc, QStringLiteral("me_ubp_k"));
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("me_gwp_kbob")), QStringList{QStringLiteral("0.97")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("me_nre_kbob")), QStringList{QStringLiteral("4.3")});
+    const QStringList gwp = PrintedTexts(doc, QStringLiteral("me_gwp_k"));
+    const QStringList ubp = PrintedTexts(doc, QStringLiteral("me_ubp_k"));
     ASSERT_GE(gwp.size(), 2);
     ASSERT_GE(ubp.size(), 2);
     EXPECT_EQ(gwp[0], QStringLiteral("0")) << "4.5E-03 at two decimals";

@@ -5,6 +5,7 @@
 
 #include "support/TestSupport.h"
 
+#include "LuxEcoSample.h"
 #include "ReportTestTexts.h"
 #include "common/HostSlot.h"
 #include "common/Translater.h"
@@ -24,19 +25,6 @@
 
 namespace
 {
-
-TLuxElemResult Elem(const char *name, double area, bool window, double ienv, double ienvRef)
-{
-    TLuxElemResult e;
-    e.Id = QString::fromUtf8(name).left(3);
-    e.Name = QString::fromUtf8(name);
-    e.Area = area;
-    e.IsWindow = window;
-    e.IBat = {ienv, ienv, ienv};
-    e.IRef = {ienvRef, ienvRef, ienvRef};
-    e.Ieco12Pts = 2.25;
-    return e;
-}
 
 // One printed row of a block: the element name, its index, whether the
 // "-" of a missing reference shows and the dots as filled/empty marks.
@@ -76,15 +64,8 @@ class LuxEcoReportTest : public ::testing::Test
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         module = std::make_unique<TdmReportLCA>();
         module->LenozProject = [this]() -> const TPirdProject * { return project.get(); };
-        res.IBat_tot = {110, 120, 50};
-        res.IRef_tot = {100, 100, 100};
-        res.IElem_tot = {0, 120, 0};
-        res.IElemRef_tot = {0, 100, 0};
-        res.Qp = 130;
-        res.QpRef = 100;
-        res.IPts = {31.25, 12.5, 18.75};
-        opts.nbFloors = 3;
-        opts.avgFloorHeight = 2.625;
+        res = LuxEcoSampleResult();
+        opts = LuxEcoSampleOptions();
     }
     void TearDown() override
     {
@@ -115,9 +96,9 @@ class LuxEcoReportTest : public ::testing::Test
 
 TEST_F(LuxEcoReportTest, EachRowIsRatedAgainstItsReference)
 {
-    res.elems = {Elem("Fenêtre haute", 10, true, 1.08, 1), Elem("Mur nord", 50, false, 1.08, 1),
-                 Elem("Dalle", 80, false, 3, 0),           Elem("Toit", 100, false, 0.5, 1),
-                 Elem("Fenêtre basse", 10, true, 0.92, 1), Elem("Porte", 2, false, 1.3, 1)};
+    res.elems = {LuxElem("Fenêtre haute", 10, true, 1.08, 1), LuxElem("Mur nord", 50, false, 1.08, 1),
+                 LuxElem("Dalle", 80, false, 3, 0),           LuxElem("Toit", 100, false, 0.5, 1),
+                 LuxElem("Fenêtre basse", 10, true, 0.92, 1), LuxElem("Porte", 2, false, 1.3, 1)};
     const TReportDocument &doc = Show(false);
     ASSERT_EQ(preview.Shown, 1);
     EXPECT_TRUE(module->frLuxEco().UnknownReferences().isEmpty())
@@ -172,7 +153,7 @@ TEST_F(LuxEcoReportTest, EachRowIsRatedAgainstItsReference)
 
 TEST_F(LuxEcoReportTest, RenovationShowsTheIeco12BlockWithItsPoints)
 {
-    res.elems = {Elem("Mur", 100, false, 1.0, 1.0), Elem("Fenêtre", 20, true, 1.08, 1.0)};
+    res.elems = {LuxElem("Mur", 100, false, 1.0, 1.0), LuxElem("Fenêtre", 20, true, 1.08, 1.0)};
     const TReportDocument &doc = Show(true);
     EXPECT_TRUE(PrintedTexts(doc, QStringLiteral("meEnvName")).isEmpty());
     EXPECT_TRUE(PrintedTexts(doc, QStringLiteral("meE__Lux_EnvHeading")).isEmpty());
@@ -201,7 +182,7 @@ TEST_F(LuxEcoReportTest, RenovationShowsTheIeco12BlockWithItsPoints)
 TEST_F(LuxEcoReportTest, ElementTableTakesRoundedNumbersAndCyclingColours)
 {
     for (int i = 0; i < 7; ++i)
-        res.elems << Elem("E", 1, false, 1.125, 2.5);
+        res.elems << LuxElem("E", 1, false, 1.125, 2.5);
     res.elems[2].Ieco12Pts = -2.25;
     Show(false);
     TMemTable &t = module->taLuxElems();
@@ -273,7 +254,8 @@ TEST_F(LuxEcoReportTest, PdfOfASmallResult)
 {
     project = std::make_unique<TPirdProject>();
     project->LenozExpertNr = QStringLiteral("L'expert [7] {a} <b> & c");
-    res.elems = {Elem("Mur 'sud' [A] {B} <C> & D", 40, false, 2, 2.5), Elem("Fenêtre F1", 8, true, 1, 1)};
+    res.elems = {LuxElem("Mur 'sud' [A] {B} <C> & D", 40, false, 2, 2.5),
+                 LuxElem("Fenêtre F1", 8, true, 1, 1)};
     const TReportDocument &doc = Show(false);
     ASSERT_EQ(doc.PageCount(), 1);
     QTemporaryDir dir;

@@ -5,13 +5,14 @@
 // rounded texts of the reports read with "." before the decimals in every
 // language of the program.
 
+#include "LuxEcoSample.h"
 #include "ReportTestTexts.h"
 #include "ResultsFakes.h"
+#include "support/LanguageTexts.h"
 
 #include "results/GaugeChart.h"
 #include "results/dmReportLCA.h"
 
-#include "common/AppTexts.h"
 #include "common/HostSlot.h"
 #include "common/LanguageLocale.h"
 #include "core/dmTormeli.h"
@@ -24,16 +25,6 @@
 
 namespace
 {
-
-// The program's texts as their French defaults, in a chosen language.
-class LanguageTexts : public IAppTexts
-{
-  public:
-    int lang = 0;
-    QString Translate(const QString &, const QString &defaultText) const override { return defaultText; }
-    QString TranslateNM(const QString &, const QString &defaultText) const override { return defaultText; }
-    int ActiveLang() const override { return lang; }
-};
 
 class ReportTextNumbersLanguage : public ::testing::Test
 {
@@ -49,18 +40,6 @@ class ReportTextNumbersLanguage : public ::testing::Test
   private:
     QLocale FSaved = QLocale::c();
 };
-
-TLuxElemResult Element(const char *name, double area, double ienv)
-{
-    TLuxElemResult e;
-    e.Id = QString::fromUtf8(name);
-    e.Name = QString::fromUtf8(name);
-    e.Area = area;
-    e.IBat = {ienv, ienv, ienv};
-    e.IRef = {1, 1, 1};
-    e.Ieco12Pts = 2.25;
-    return e;
-}
 
 } // namespace
 
@@ -87,18 +66,9 @@ TEST_F(ReportTextNumbersLanguage, RatiosAndPointsOfTheLuxembourgReport)
     PreviewCounter preview;
     const TScopedHost<IReportPreview> shown{preview};
     TdmReportLCA module;
-    TLuxEcoResult res;
-    res.IBat_tot = {110, 120, 50};
-    res.IRef_tot = {100, 100, 100};
-    res.IElem_tot = {0, 120, 0};
-    res.IElemRef_tot = {0, 100, 0};
-    res.Qp = 130;
-    res.QpRef = 100;
-    res.IPts = {31.25, 12.5, 18.75};
-    res.elems = {Element("Mur", 100, 1.08), Element("Fenêtre", 20, 0.92)};
-    TLCALuxOpts opts;
-    opts.nbFloors = 3;
-    opts.avgFloorHeight = 2.625;
+    TLuxEcoResult res = LuxEcoSampleResult();
+    res.elems = {LuxElem("Mur", 100, false, 1.08, 1), LuxElem("Fenêtre", 20, false, 0.92, 1)};
+    const TLCALuxOpts opts = LuxEcoSampleOptions();
     for (const int lang : {0, 1, 2, 3}) {
         SCOPED_TRACE(lang);
         texts.lang = lang;

@@ -3,8 +3,8 @@
 // in the machine's: on a German machine the steel's share reads "1.27".
 
 #include "ConcreteFixture.h"
+#include "support/LanguageTexts.h"
 
-#include "common/AppTexts.h"
 #include "core/ui/AppStorage.h"
 #include "core/ui/UpperServices.h"
 #include "ui/materials/ConcreteRecipe.h"
@@ -32,15 +32,6 @@ class ReportVariablesKept : public IResultsPages
         return QStringLiteral("(none)");
     }
     QList<QPair<QString, QString>> Vars;
-};
-
-class LanguageTexts : public IAppTexts
-{
-  public:
-    int lang = 0;
-    QString Translate(const QString &, const QString &defaultText) const override { return defaultText; }
-    QString TranslateNM(const QString &, const QString &defaultText) const override { return defaultText; }
-    int ActiveLang() const override { return lang; }
 };
 
 } // namespace
