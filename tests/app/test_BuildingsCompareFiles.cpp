@@ -4,6 +4,7 @@
 // each of the program's languages.
 
 #include "ProgramEnvironment.h"
+#include "SampleFiles.h"
 
 #include "support/TestSupport.h"
 
@@ -11,7 +12,6 @@
 #include "results/ui/BuildingsCompare.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPushButton>
 #include <QRandomGenerator>
 
@@ -29,20 +29,6 @@ class ScriptedCompare : public TfmBuildingsCompare
   protected:
     QStringList ChooseFiles() override { return Files; }
 };
-
-void WriteFile(const QString &name, const QByteArray &bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray SampleBytes()
-{
-    QFile f(AppDataPath(QStringLiteral("exemples/maison.pird")));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
 
 } // namespace
 

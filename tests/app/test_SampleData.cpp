@@ -4,6 +4,7 @@
 // building physics is switched on.
 
 #include "ProgramEnvironment.h"
+#include "SampleFiles.h"
 
 #include "support/LoopbackServers.h"
 #include "support/TestSupport.h"
@@ -24,7 +25,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -34,20 +34,6 @@
 
 namespace
 {
-
-void WriteFile(const QString &name, const QByteArray &bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray SampleBytes()
-{
-    QFile f(AppDataPath(QStringLiteral("exemples/maison.pird")));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
 
 bool AllZero(const TLCAImpacts &impacts)
 {
