@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,21 @@ bool SwitchProgramLanguage(TScriptedMainForm &form, int lang)
 {
     form.meOptionsLangAnyClick(lang);
     return WaitForLanguage(form, lang);
+}
+
+void WaitUntilDrawn(QWidget &w)
+{
+    if (w.isVisible()) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.window(), 10000));
+    }
+    // What is posted already (layouts, queued calls), then what the event
+    // loop would have deleted by the time the page is seen.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TElementReportPreviewer &previewer =
+        dynamic_cast<TResultsPages &>(TProgramEnvironment::Instance().Form().Results())
+            .ElementReportPreviewer();
+    EXPECT_TRUE(WaitUntil([&] { return !previewer.Timer().isActive(); }, 10000));
 }
 
 std::vector<TFormCase> &RegisteredForms()

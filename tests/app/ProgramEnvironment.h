@@ -70,6 +70,11 @@ bool WaitForLanguage(TScriptedMainForm &form, int lang);
 // Switches the language as its menu entry does, then waits as above.
 bool SwitchProgramLanguage(TScriptedMainForm &form, int lang);
 
+// Returns once w's window is on screen, its layouts are done, what the
+// event loop would have deleted is gone and no report preview the main
+// window asked for is still to come: w is drawn as users see it.
+void WaitUntilDrawn(QWidget &w);
+
 // Every form of the program, for the walk that opens each one offscreen.
 // A file of tests/app registers its forms with a static TRegisterForm.
 using TFormFactory = std::function<std::unique_ptr<QWidget>(TProgramEnvironment &)>;

@@ -30,7 +30,7 @@ std::unique_ptr<TfmLCACodes> SampleEditor(TProgramEnvironment &env)
 QImage Grab(QWidget &form)
 {
     form.show();
-    QApplication::processEvents();
+    WaitUntilDrawn(form);
     const QImage image = form.grab().toImage();
     form.hide();
     return image;

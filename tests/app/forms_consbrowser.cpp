@@ -22,7 +22,7 @@ std::unique_ptr<TfmMaterialsDBSearch> SampleBrowser()
     form->Prepare(TMatDBFormMode::fmEditMode, TPirdCalcOptions());
     form->resize(1280, 800);
     form->show();
-    QApplication::processEvents();
+    WaitUntilDrawn(*form);
     return form;
 }
 
@@ -39,7 +39,7 @@ void FocusFirst(TfmMaterialsDBSearch &form, bool catalogue)
 
 QImage Grab(TfmMaterialsDBSearch &form)
 {
-    QApplication::processEvents();
+    WaitUntilDrawn(form);
     const QImage image = form.grab().toImage();
     form.hide();
     return image;

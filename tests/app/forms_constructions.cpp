@@ -105,10 +105,10 @@ const TRegisterScreenshot editorShot("ConstructionEditor", [](TProgramEnvironmen
     auto editor = MakeEditor(env, &ProgramChoices());
     editor->resize(1180, 780);
     editor->show();
-    QApplication::processEvents();
+    WaitUntilDrawn(*editor);
     editor->SelectPlace({1, 2});
     editor->pcInfo->setCurrentWidget(editor->ts__ConstructionGraph);
-    QApplication::processEvents();
+    WaitUntilDrawn(*editor);
     const QImage image = editor->grab().toImage();
     editor->close();
     return image;

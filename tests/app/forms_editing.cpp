@@ -28,7 +28,7 @@ QImage ProjectTab(TProgramEnvironment &env, const char *tab)
     TScriptedMainForm &form = env.Form();
     form.SelectTreeNode(dmTormeli->project(), pnkElement);
     form.Pages().ShowProjectTab(form, QString::fromLatin1(tab));
-    QApplication::processEvents();
+    WaitUntilDrawn(form);
     return form.grab().toImage();
 }
 
@@ -50,7 +50,7 @@ const TRegisterScreenshot dialog("PirdOptionsDialog", [](TProgramEnvironment &) 
     TfmPirdOptions form;
     form.SetOptions(dmTormeli->project()->calcoptions());
     form.show();
-    QApplication::processEvents();
+    WaitUntilDrawn(form);
     return form.grab().toImage();
 });
 } // namespace

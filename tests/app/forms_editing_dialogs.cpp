@@ -18,6 +18,7 @@
 #include "common/Translater.h"
 #include "core/ui/DialogLaunchers.h"
 #include "materials/Glazings.h"
+#include "support/LoopbackServers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,7 +68,7 @@ const TRegisterForm meteoEdit("fmMeteoEdit", [](TProgramEnvironment &) {
 QImage Shot(std::unique_ptr<QWidget> form)
 {
     form->show();
-    QApplication::processEvents();
+    WaitUntilDrawn(*form);
     const QImage image = form->grab().toImage();
     form->close();
     return image;
@@ -90,7 +91,9 @@ const TRegisterScreenshot meteoNewShot("NewClimateStation", [](TProgramEnvironme
 QString ModalOpenedBy(const std::function<void()> &action)
 {
     QString name;
-    QTimer::singleShot(0, [&name] {
+    bool looked = false;
+    QTimer::singleShot(0, [&name, &looked] {
+        looked = true;
         if (QWidget *modal = QApplication::activeModalWidget()) {
             name = modal->objectName();
             if (auto *dialog = qobject_cast<QDialog *>(modal))
@@ -98,7 +101,8 @@ QString ModalOpenedBy(const std::function<void()> &action)
         }
     });
     action();
-    QApplication::processEvents();
+    // Without a dialog the look comes after the action.
+    EXPECT_TRUE(WaitUntil([&looked] { return looked; }, 10000));
     return name;
 }
 

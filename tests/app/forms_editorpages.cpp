@@ -71,7 +71,7 @@ QImage EditorPage(TProgramEnvironment &env, bool condensation, int subPage)
     auto editor = Editor(env);
     editor->resize(1180, 820);
     editor->show();
-    QApplication::processEvents();
+    WaitUntilDrawn(*editor);
     QWidget *page = condensation ? editor->ts__CondensationAnalyse : editor->ts__Ecobilan;
     editor->pcInfo->setTabVisible(editor->pcInfo->indexOf(page), true);
     editor->pcInfo->setCurrentWidget(page);
@@ -79,7 +79,7 @@ QImage EditorPage(TProgramEnvironment &env, bool condensation, int subPage)
         editor->pcCondensation->setCurrentIndex(subPage);
     else
         editor->RefreshItemLCA();
-    QApplication::processEvents();
+    WaitUntilDrawn(*editor);
     const QImage image = editor->grab().toImage();
     editor->close();
     return image;

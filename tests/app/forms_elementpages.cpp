@@ -38,7 +38,7 @@ QImage Focused(TProgramEnvironment &env, TPirdElem *elem)
     TScriptedMainForm &form = env.Form();
     if (elem)
         form.SelectTreeNode(elem, pnkElement);
-    QApplication::processEvents();
+    WaitUntilDrawn(form);
     return form.grab().toImage();
 }
 

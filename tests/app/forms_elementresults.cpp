@@ -42,8 +42,7 @@ QImage NodeShot(TProgramEnvironment &env, TPirdElem *elem, int kind, const char 
     if (tabs)
         if (auto *t = form.findChild<QTabWidget *>(QString::fromLatin1(tabs)))
             t->setCurrentIndex(tab);
-    QApplication::processEvents();
-    QApplication::processEvents();
+    WaitUntilDrawn(form);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return form.grab().toImage();
 }

@@ -50,8 +50,7 @@ QImage Shot(QWidget &window)
 {
     window.resize(1000, 680);
     window.show();
-    QApplication::processEvents();
-    QApplication::processEvents();
+    WaitUntilDrawn(window);
     QImage image = window.grab().toImage();
     window.hide();
     return image;

@@ -52,7 +52,7 @@ const TRegisterForm selectReport("fmSelectReportPird", [](TProgramEnvironment &)
 const TRegisterScreenshot selectReportShot("SelectReportPird", [](TProgramEnvironment &) {
     auto form = OpenedDialog();
     form->show();
-    QApplication::processEvents();
+    WaitUntilDrawn(*form);
     return form->grab().toImage();
 });
 
@@ -62,7 +62,7 @@ const TRegisterScreenshot lcaReportShot("LCAReportPreview", [](TProgramEnvironme
     form.show();
     form.PreviewWidget()->fitInView();
     form.PreviewWidget()->updatePreview();
-    QApplication::processEvents();
+    WaitUntilDrawn(form);
     return form.grab().toImage();
 });
 

@@ -32,7 +32,7 @@ const TRegisterScreenshot matDBUpdateShot("MatDBUpdate", [](TProgramEnvironment 
         QByteArray());
     wizard.resize(680, 480);
     wizard.show();
-    QApplication::processEvents();
+    WaitUntilDrawn(wizard);
     return wizard.grab().toImage();
 });
 } // namespace

@@ -22,7 +22,7 @@ std::unique_ptr<TfmMaterialSearch> SampleBrowser()
     form->PrepareShowMaterialsDatabase();
     form->resize(1280, 800);
     form->show();
-    QApplication::processEvents();
+    WaitUntilDrawn(*form);
     return form;
 }
 
@@ -39,7 +39,7 @@ void FocusFirstLCAMaterial(TfmMaterialSearch &form)
 
 QImage Grab(TfmMaterialSearch &form)
 {
-    QApplication::processEvents();
+    WaitUntilDrawn(form);
     const QImage image = form.grab().toImage();
     form.hide();
     return image;

@@ -79,7 +79,7 @@ const TRegisterScreenshot matDBExportShot("MatDBExport", [](TProgramEnvironment 
     form->MoveSelected(src);
     form->resize(760, 520);
     form->show();
-    QApplication::processEvents();
+    WaitUntilDrawn(*form);
     const QImage image = form->grab().toImage();
     form->hide();
     return image;
@@ -91,7 +91,7 @@ const TRegisterScreenshot winDBRessellersShot("WinDBRessellers", [](TProgramEnvi
     if (source.producer)
         form.ShowProducer(*source.producer, QStringLiteral("fr"));
     form.show();
-    QApplication::processEvents();
+    WaitUntilDrawn(form);
     const QImage image = form.grab().toImage();
     form.hide();
     return image;

@@ -69,7 +69,7 @@ const TRegisterScreenshot proxyShot("ProxyParams", [](TProgramEnvironment &) {
     p.password = QStringLiteral("secret");
     dialog.SetParams(p);
     dialog.show();
-    QApplication::processEvents();
+    WaitUntilDrawn(dialog);
     return dialog.grab().toImage();
 });
 

@@ -43,7 +43,7 @@ const TRegisterScreenshot previewShot("ReportPreview", [](TProgramEnvironment &e
     form.show();
     form.PreviewWidget()->fitInView();
     form.PreviewWidget()->updatePreview();
-    QApplication::processEvents();
+    WaitUntilDrawn(form);
     return form.grab().toImage();
 });
 

@@ -36,8 +36,7 @@ QImage ProjectLCAShot(TProgramEnvironment &env, TLCANorm norm, TLCAThreshold thr
     form.ac__PirdProjectLCA->trigger();
     if (auto *tabs = form.findChild<QTabWidget *>(QStringLiteral("pcProjLifeCycle")))
         tabs->setCurrentIndex(tab);
-    QApplication::processEvents();
-    QApplication::processEvents();
+    WaitUntilDrawn(form);
     // What the event loop would have deleted by the time the page is seen.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return form.grab().toImage();

@@ -53,7 +53,7 @@ QImage TechnicalPage(TProgramEnvironment &env, TPirdTecType kind)
         form.updateInspector();
     }
     form.SelectTreeNode(tec, pnkElement);
-    QApplication::processEvents();
+    WaitUntilDrawn(form);
     QImage shot = form.grab().toImage();
     env.OpenSample();
     return shot;
@@ -68,13 +68,13 @@ const TRegisterScreenshot photovoltaics("TechnicalPVPage", [](TProgramEnvironmen
 const TRegisterScreenshot energy("EnergyPage", [](TProgramEnvironment &env) {
     TScriptedMainForm &form = env.Form();
     form.SelectTreeNode(dmTormeli->project()->energy(), pnkElement);
-    QApplication::processEvents();
+    WaitUntilDrawn(form);
     return form.grab().toImage();
 });
 const TRegisterScreenshot transportEditor("TransportEditor", [](TProgramEnvironment &) {
     auto form = TransportEditor();
     form->show();
-    QApplication::processEvents();
+    WaitUntilDrawn(*form);
     return form->grab().toImage();
 });
 

@@ -47,7 +47,7 @@ const TRegisterScreenshot choiceShot("UpgradeChoice", [](TProgramEnvironment &) 
     wizard.show();
     wizard.GoNext();
     WaitUntil([&] { return !wizard.Busy(); });
-    QApplication::processEvents();
+    WaitUntilDrawn(wizard);
     return wizard.grab().toImage();
 });
 
