@@ -4,6 +4,7 @@
 // a double click, one row of element tabs, and a vehicle chosen.
 
 #include "ProgramEnvironment.h"
+#include "TransportEditing.h"
 
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/ElementPage.h"
@@ -318,22 +319,14 @@ TEST(EditingInput, TheFrameShareIsTypedInPerCent)
 TEST(EditingInput, AVehicleIsChosenInTheTransportEditor)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
-    env.OpenSample();
+    ASSERT_TRUE(OpenSampleForTransports(env));
     TScriptedMainForm &form = env.Form();
-    // The norm that lets the user choose transports.
-    if (dmTormeli->project()->LCACalcNorm != TLCANorm::cnFreeCh)
-        form.me__NormChangeClick(int(TLCANorm::cnFreeCh));
-    form.SelectTreeNode(dmTormeli->project(), pnkElement);
-    ASSERT_TRUE(form.ac__TransportEditor->isEnabled());
     QString chosen;
     int offered = 0;
     QTimer::singleShot(0, [&chosen, &offered] {
         auto *editor = qobject_cast<Tfm__TransportEditor *>(QApplication::activeModalWidget());
         ASSERT_NE(editor, nullptr);
-        for (int i = 0; i < editor->cbCategs->count() && editor->Materials().isEmpty(); ++i)
-            editor->ChooseCategory(i);
-        editor->bbAddLeg->click();
-        const int row = editor->gdTransports->rowCount() - 1;
+        const int row = AddLeg(*editor);
         auto *vehicles = qobject_cast<QComboBox *>(editor->gdTransports->cellWidget(row, 0));
         if (vehicles) {
             offered = vehicles->count();

@@ -4,17 +4,11 @@
 // distance; a whole number is taken.
 
 #include "ProgramEnvironment.h"
+#include "TransportEditing.h"
 
 #include "ui/editing/TransportEditor.h"
 
-#include "core/dmTormeli.h"
-#include "core/ui/ProjectTree.h"
-#include "meImpacts/LCANorms.h"
-#include "project/PirdProject.h"
-
-#include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -62,13 +56,8 @@ TTyped TypeDistance(Tfm__TransportEditor &editor, int row, const QString &text)
 TEST(TransportLegs, ADecimalDistanceIsRefusedInWholeKilometres)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
-    env.OpenSample();
+    ASSERT_TRUE(OpenSampleForTransports(env));
     TScriptedMainForm &form = env.Form();
-    // The norm that lets the user choose transports.
-    if (dmTormeli->project()->LCACalcNorm != TLCANorm::cnFreeCh)
-        form.me__NormChangeClick(int(TLCANorm::cnFreeCh));
-    form.SelectTreeNode(dmTormeli->project(), pnkElement);
-    ASSERT_TRUE(form.ac__TransportEditor->isEnabled());
     form.Messages.clear();
 
     bool seen = false;
@@ -80,10 +69,7 @@ TEST(TransportLegs, ADecimalDistanceIsRefusedInWholeKilometres)
         seen = true;
         QApplication::setActiveWindow(editor);
         (void)QTest::qWaitForWindowActive(editor);
-        for (int i = 0; i < editor->cbCategs->count() && editor->Materials().isEmpty(); ++i)
-            editor->ChooseCategory(i);
-        editor->bbAddLeg->click();
-        const int row = editor->gdTransports->rowCount() - 1;
+        const int row = AddLeg(*editor);
         decimal = TypeDistance(*editor, row, QStringLiteral("12,5"));
         whole = TypeDistance(*editor, row, QStringLiteral("12"));
         // Cancel, and yes, close without keeping the legs.
