@@ -10,16 +10,6 @@
 #include <QRadioButton>
 #include <QTimer>
 
-TScopedMachineLocale::TScopedMachineLocale(const QLocale &locale) : FSaved(QLocale())
-{
-    QLocale::setDefault(locale);
-}
-
-TScopedMachineLocale::~TScopedMachineLocale()
-{
-    QLocale::setDefault(FSaved);
-}
-
 TKeptReportOptions::TKeptReportOptions()
     : FChecks(dmTormeli->ReportServices().GetReportChecks()),
       FOpts(dmTormeli->ReportServices().GetReportOpts())
@@ -73,4 +63,15 @@ QStringList ViewTexts(const TReportDocument &doc, const QString &view)
             if (item.ViewName == view)
                 texts << PrimitiveText(item, p + 1, doc.PageCount());
     return texts;
+}
+
+QString PlainNumber(const QString &text, QChar decimalPoint)
+{
+    QString plain;
+    for (QChar c : text)
+        if (c.isDigit() || c == QLatin1Char('-'))
+            plain += c;
+        else if (c == decimalPoint)
+            plain += QLatin1Char('.');
+    return plain;
 }

@@ -8,7 +8,6 @@
 
 #include "core/ReportServices.h"
 
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -28,19 +27,6 @@ class TRecordingPreview : public IReportPreview
   public:
     void ShowPreview(const TReportDocument &document) override { Documents.push_back(document); }
     std::vector<TReportDocument> Documents;
-};
-
-// The machine's locale for the time of a test.
-class TScopedMachineLocale
-{
-  public:
-    explicit TScopedMachineLocale(const QLocale &locale);
-    ~TScopedMachineLocale();
-    TScopedMachineLocale(const TScopedMachineLocale &) = delete;
-    TScopedMachineLocale &operator=(const TScopedMachineLocale &) = delete;
-
-  private:
-    QLocale FSaved;
 };
 
 // The report options are the user's: the next tests find them as they were.
@@ -68,3 +54,7 @@ QStringList DocumentTexts(const TReportDocument &doc);
 
 // The texts one view printed, in order over the pages.
 QStringList ViewTexts(const TReportDocument &doc, const QString &view);
+
+// A printed number with its grouping taken out and its decimal point made
+// ".": "41'568,5" printed with "," before the decimals reads "41568.5".
+QString PlainNumber(const QString &text, QChar decimalPoint);

@@ -145,13 +145,7 @@ std::map<QString, QStringList> Texts(const TReportDocument &doc)
 // A printed number read back whatever its separators.
 double Number(const QString &text, QChar decimalPoint)
 {
-    QString plain;
-    for (QChar c : text)
-        if (c.isDigit() || c == QLatin1Char('-'))
-            plain += c;
-        else if (c == decimalPoint)
-            plain += QLatin1Char('.');
-    return plain.toDouble();
+    return PlainNumber(text, decimalPoint).toDouble();
 }
 
 // The printed row of the envelope list with that name: its area, or -1.

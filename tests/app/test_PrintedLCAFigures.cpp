@@ -39,12 +39,7 @@ struct Figure {
 Figure Read(const QString &text, QChar decimalPoint)
 {
     Figure f{text};
-    QString plain;
-    for (QChar c : text)
-        if (c.isDigit() || c == QLatin1Char('-'))
-            plain += c;
-        else if (c == decimalPoint)
-            plain += QLatin1Char('.');
+    const QString plain = PlainNumber(text, decimalPoint);
     const int point = int(plain.indexOf(QLatin1Char('.')));
     f.decimals = point < 0 ? 0 : int(plain.size()) - point - 1;
     f.value = plain.toDouble();

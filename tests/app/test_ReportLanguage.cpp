@@ -6,6 +6,8 @@
 #include "ProgramEnvironment.h"
 #include "ReportPrinting.h"
 
+#include "support/ScopedLocale.h"
+
 #include "common/Clock.h"
 #include "common/HostSlot.h"
 #include "core/dmTormeli.h"
@@ -41,7 +43,7 @@ TEST(ReportLanguage, DatesAndNumbersFollowThePrintingLanguageNotTheMachine)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
-    const TScopedMachineLocale american(QLocale(QLocale::English, QLocale::UnitedStates));
+    const ScopedLocale american(QLocale(QLocale::English, QLocale::UnitedStates));
     TRecordingPreview preview;
     const TScopedHost<IReportPreview> installed(preview);
     const QRegularExpression americanGrouping(QStringLiteral("\\d,\\d{3}\\.\\d\\b"));

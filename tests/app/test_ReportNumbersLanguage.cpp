@@ -9,6 +9,8 @@
 #include "ProgramEnvironment.h"
 #include "ReportPrinting.h"
 
+#include "support/ScopedLocale.h"
+
 #include "results/ReportChart.h"
 
 #include "common/HostSlot.h"
@@ -114,7 +116,7 @@ TEST(ReportNumbersLanguage, NumbersFormattedBeforeTheEngineFollowThePrintingLang
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
-    const TScopedMachineLocale german(QLocale(QLocale::German, QLocale::Germany));
+    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
     const TKeptReportOptions kept;
     TRecordingPreview preview;
     const TScopedHost<IReportPreview> installed(preview);

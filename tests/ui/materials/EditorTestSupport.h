@@ -8,6 +8,7 @@
 #include "ui/materials/ConstructionSectionsOps.h"
 
 #include "support/MaterialFakes.h"
+#include "support/ScopedLocale.h"
 
 #include "materials/MatDBEntries.h"
 #include "materials/Material.h"
@@ -79,23 +80,6 @@ class FakeEditorChoices : public IConstructionEditorChoices
         EditOptions(layer);
         return true;
     }
-};
-
-// The user's locale for the duration: numbers as in the United States.
-class ScopedLocale
-{
-  public:
-    explicit ScopedLocale(const QLocale &locale = QLocale(QLocale::English, QLocale::UnitedStates))
-        : FOld(QLocale())
-    {
-        QLocale::setDefault(locale);
-    }
-    ~ScopedLocale() { QLocale::setDefault(FOld); }
-    ScopedLocale(const ScopedLocale &) = delete;
-    ScopedLocale &operator=(const ScopedLocale &) = delete;
-
-  private:
-    QLocale FOld;
 };
 
 // A material list with the layers of a timber-frame wall, an air gap, a

@@ -4,6 +4,7 @@
 
 #include "ConcreteFixture.h"
 #include "support/LanguageTexts.h"
+#include "support/ScopedLocale.h"
 
 #include "core/ui/AppStorage.h"
 #include "core/ui/UpperServices.h"
@@ -46,8 +47,7 @@ TEST_F(ConcreteReportNumbers, TheRecipesRoundedFiguresTakeThePrintingLanguagesFo
     TScopedHost<IAppTexts> textsInstall{texts};
     env.storage = &storage;
     env.results = &results;
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
     {
         TfmConcrete form(nullptr, env);
         form.NewRecipe();
@@ -74,5 +74,4 @@ TEST_F(ConcreteReportNumbers, TheRecipesRoundedFiguresTakeThePrintingLanguagesFo
                 EXPECT_EQ(results.Var(c.name), QLatin1String(c.printed));
             }
     }
-    QLocale::setDefault(saved);
 }
