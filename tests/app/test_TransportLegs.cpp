@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -47,7 +48,9 @@ TTyped TypeDistance(Tfm__TransportEditor &editor, int row, const QString &text)
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Return);
-    (void)QTest::qWaitFor([box] { return !box->isVisible(); }, 10000);
+    // The view deletes its editor once the value is committed.
+    const QPointer<QLineEdit> editorBox(box);
+    (void)QTest::qWaitFor([editorBox] { return !editorBox || !editorBox->isVisible(); }, 10000);
     return {grid->item(row, 1)->text(), editor.mt__Utr.RecordAt(row).AsInteger(QStringLiteral("Distance"))};
 }
 
