@@ -31,6 +31,14 @@ QString WithNumberSeparators(QString cLocaleText, const TNumberSeparators &separ
     return cLocaleText;
 }
 
+QString NumberText(double value, char format, int precision, const TNumberSeparators &separators,
+                   bool grouped)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(grouped ? QLocale::NumberOptions() : QLocale::OmitGroupSeparator);
+    return WithNumberSeparators(c.toString(value, format, precision), separators);
+}
+
 QLocale ProgramLocale()
 {
     return LanguageLocale(AppTexts().ActiveLang());

@@ -25,6 +25,10 @@ TNumberSeparators LanguageNumberSeparators(int lang);
 // the thousands) with these separators in their places: how text formatted
 // before it reaches a report takes the report's forms.
 QString WithNumberSeparators(QString cLocaleText, const TNumberSeparators &separators);
+// The value as QLocale::toString(value, format, precision) writes it in the C
+// locale, grouped or not, with these separators.
+QString NumberText(double value, char format, int precision, const TNumberSeparators &separators,
+                   bool grouped = false);
 
 // The same for the active interface language (AppTexts().ActiveLang()).
 QLocale ProgramLocale();

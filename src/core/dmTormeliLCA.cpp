@@ -354,7 +354,5 @@ QString TdmTormeli::RoundedFloatToStr(double Value, int Digits)
 
 QString TdmTormeli::RoundedFloatToStr(double Value, int Digits, const TNumberSeparators &Separators)
 {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::OmitGroupSeparator);
-    return WithNumberSeparators(c.toString(RoundDecimals(Value, Digits), 'g', 15), Separators);
+    return NumberText(RoundDecimals(Value, Digits), 'g', 15, Separators);
 }

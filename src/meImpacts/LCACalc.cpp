@@ -423,6 +423,18 @@ void CalcElementCore(TLCAElement &element, int elementIndex, int lifeSpan, TLCAM
     result = element.output;
 }
 
+TLCAMatOutput DeclaredImpactsOutput(const TLCAPhasesOutput &declared)
+{
+    TLCAMatOutput result;
+    result.impManufacturing = declared.impManufacturing;
+    result.impTransport = declared.impTransport;
+    result.impReplacement = declared.impReplacement;
+    result.impElimination = declared.impElimination;
+    result.impTotal = declared.impTotal;
+    result.returnCode = TLCAReturn::lca_ok;
+    return result;
+}
+
 void CalcElementLCA(TLCAElement &element, int lifeSpan, TLCAWorkType workType, TLCAMatOutput &result,
                     const TLCACalcOptions &options, TLCANorm norm)
 {
@@ -480,13 +492,7 @@ bool CalcElementsLCA(TLCABuilding &building, TLCANorm norm, const TLCACalcOption
         TLCAMatOutput result;
         el.info.min_dv = lifeSpan;
         if (el.input.typ == TLCAElementType::LCABTK) {
-            const TLCAPhasesOutput &btk = el.input.impactsBTK;
-            result.impManufacturing = btk.impManufacturing;
-            result.impTransport = btk.impTransport;
-            result.impReplacement = btk.impReplacement;
-            result.impElimination = btk.impElimination;
-            result.impTotal = btk.impTotal;
-            result.returnCode = TLCAReturn::lca_ok;
+            result = DeclaredImpactsOutput(el.input.impactsBTK);
         } else {
             bool usesDB = false;
             CalcElementCore(el, i, lifeSpan, result, lineReturns, usesDB, options, norm,

@@ -25,6 +25,9 @@ bool CalcBuildingLCA(TLCABuilding &building, TLCANorm norm, TLCACalcOptions opti
 // elements; one line return per failed layer.
 bool CalcElementsLCA(TLCABuilding &building, TLCANorm norm, const TLCACalcOptions &options,
                      TLCATabLineReturn &lineReturns);
+// The result of an element whose impacts are declared as they stand (a
+// catalogue product, LCABTK).
+TLCAMatOutput DeclaredImpactsOutput(const TLCAPhasesOutput &declared);
 // One element (or construction) alone.
 void CalcElementLCA(TLCAElement &element, int lifeSpan, TLCAWorkType workType, TLCAMatOutput &result,
                     const TLCACalcOptions &options, TLCANorm norm);

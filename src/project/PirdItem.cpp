@@ -610,8 +610,8 @@ void TPirdItem::FillLCA(TLCAElement &element)
     if (construction) {
         FillLCA(element, *construction);
     } else if (GetVariation()) {
-        QString errors; // the element's readiness says what is missing
-        FillProductLCA(element, errors);
+        // The element's readiness says what is missing.
+        FillProductLCA(element);
     } else {
         InitLCAElement(element);
     }
@@ -640,13 +640,14 @@ void TPirdItem::FillLCA(TLCAElement &element, TConstruction &construction)
     construction.FillLCA(element, Getcalcoptions(), ProjectHost().LCAGetCalcVersion(), errors);
 }
 
-bool TPirdItem::FillProductLCA(TLCAElement &element, QString &errors)
+bool TPirdItem::FillProductLCA(TLCAElement &element)
 {
     FillLCAHead(element);
     auto *product = dynamic_cast<TBTKMaterialDB *>(GetMatDB());
     const TMaterialList *list = ProjectHost().MaterialList();
     if (!product || !list)
         return false;
+    QString errors; // the building fill names the elements not computed
     if (!list->FillLCAFromElem(element, 2, errors, ProjectHost().LCAGetCalcVersion(), Getcalcoptions(),
                                product->id, FConsOrVariationId)) {
         element.input.typ = TLCAElementType::LCABTK;
@@ -679,13 +680,7 @@ bool TPirdItem::CalcLCA(TLCAElement &element)
         if (element.input.typ == TLCAElementType::LCABTK && element.sections.isEmpty()) {
             // A product's declared impacts stand as they are, as in the
             // building's calculation.
-            const TLCAPhasesOutput &given = element.input.impactsBTK;
-            element.output = TLCAMatOutput();
-            element.output.impManufacturing = given.impManufacturing;
-            element.output.impTransport = given.impTransport;
-            element.output.impReplacement = given.impReplacement;
-            element.output.impElimination = given.impElimination;
-            element.output.impTotal = given.impTotal;
+            element.output = DeclaredImpactsOutput(element.input.impactsBTK);
         } else {
             const TLCAWorkType work = project->ProjectType == TPirdProjectType::prjRenov
                                           ? TLCAWorkType::wtRenov

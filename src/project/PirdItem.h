@@ -169,9 +169,9 @@ class TPirdItem : public TPirdElem
     void FillLCA(TLCAElement &element, TConstruction &construction);
     // An element bound to a catalogue product: an LCABTK record whose
     // impacts are the manufacturer's per m² times the area. A product
-    // without manufacturer data gives a record marked noImpactData and a
-    // line naming the element in errors; the result is then false.
-    bool FillProductLCA(TLCAElement &element, QString &errors);
+    // without manufacturer data gives a record marked noImpactData; the
+    // result is then false.
+    bool FillProductLCA(TLCAElement &element);
     // True when the element is bound to a catalogue variation that declares
     // no impacts: it cannot be computed.
     bool ProductLacksLCAData();

@@ -84,8 +84,7 @@ void TPirdProject::FillLCAElems(TLCAElements &elements, bool renovationMode)
                 // A catalogue product counts with the impacts its maker
                 // declares; one without them stays in the record, marked,
                 // so that the results say it is not computed.
-                QString errors;
-                item->FillProductLCA(element, errors);
+                item->FillProductLCA(element);
             } else {
                 break;
             }

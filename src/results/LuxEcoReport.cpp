@@ -48,9 +48,7 @@ QString D(double value, int decimals)
 
 QString Ratio(double value)
 {
-    QLocale grouped = QLocale::c();
-    grouped.setNumberOptions({});
-    return WithNumberSeparators(grouped.toString(value, 'f', 2), ProgramNumberSeparators());
+    return NumberText(value, 'f', 2, ProgramNumberSeparators(), true);
 }
 
 QString Flag(bool value)

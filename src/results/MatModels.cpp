@@ -49,9 +49,7 @@ QString G3(double v)
 // A number with as many digits as it needs.
 QString PrintedFloat(double v)
 {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::OmitGroupSeparator);
-    return WithNumberSeparators(c.toString(v, 'g', 15), ProgramNumberSeparators());
+    return NumberText(v, 'g', 15, ProgramNumberSeparators());
 }
 
 QString Esc(const QString &text)
