@@ -13,6 +13,8 @@
 #include "ui/materials/ConstructionsBrowser.h"
 #include "ui/materials/MaterialsDialogs.h"
 
+#include "common/widgets/WheelGuard.h"
+
 namespace
 {
 
@@ -39,6 +41,9 @@ TProgramServices::TProgramServices(TfmMain &form)
       FMaterialsDialogs(std::make_unique<TMaterialsDialogs>(&form)),
       FNetwork(std::make_unique<TNetworkServices>(&form)), FReports(std::make_unique<TReportUiServices>())
 {
+    // Scrolling a page with the wheel over its lists and number boxes
+    // changes none of them, in every window of the program.
+    InstallWheelGuard();
     FServices.Results = FResults.get();
     // Built after the result pages, whose switches they drive.
     FPages = std::make_unique<TProgramEditingPages>(FForm);

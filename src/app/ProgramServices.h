@@ -1,8 +1,9 @@
 #pragma once
 
 // The program's own pages, dialogs, results and network features: created
-// with the main window and installed on it for its whole life. The program
-// and the whole-program tests build the window the same way through here.
+// with the main window and installed on it for its whole life, with the
+// rules that the controls of every window follow. The program and the
+// whole-program tests build the window the same way through here.
 
 #include "core/ui/UpperServices.h"
 
