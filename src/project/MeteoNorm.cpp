@@ -184,16 +184,16 @@ QByteArray CallMeteonormGenerator(double Latitude, double Longitude, double Alti
     return buffer;
 }
 
+bool MeteonormCoordinatesKnown(double Latitude, double Longitude, double Altitude)
+{
+    return Latitude <= 100000 && Longitude <= 100000 && Altitude <= 100000;
+}
+
 // ---------------------------------------------------------------------------
 // Station operations
 
 namespace
 {
-
-bool coordinatesKnown(double Latitude, double Longitude, double Altitude)
-{
-    return Latitude <= 100000 && Longitude <= 100000 && Altitude <= 100000;
-}
 
 // The error code in the design minimum, 0 when there is none.
 int generatorError(const QByteArray &Buffer)
@@ -215,7 +215,8 @@ bool TMeteo::MeteonormCreate(double aLatitude, double aLongitude, double aAltitu
 {
     errM = 0;
     errH = 0;
-    if (MeteoClass() == TMeteoClass::metClass_SIA2028 || !coordinatesKnown(aLatitude, aLongitude, aAltitude))
+    if (MeteoClass() == TMeteoClass::metClass_SIA2028 ||
+        !MeteonormCoordinatesKnown(aLatitude, aLongitude, aAltitude))
         return false;
     FLatitude = aLatitude;
     FLongitude = aLongitude;
@@ -245,7 +246,7 @@ bool TMeteo::UpdateHumidityWithMeteonorm(THourlyMeteoType aMeteoType, TMeteoSite
                                          float aTimeZone)
 {
     Q_UNUSED(aMeteoType);
-    if (!coordinatesKnown(FLatitude, FLongitude, FAltitude) || !LoadMeteonormDll())
+    if (!MeteonormCoordinatesKnown(FLatitude, FLongitude, FAltitude) || !LoadMeteonormDll())
         return false;
     try {
         const QByteArray buffer =

@@ -61,6 +61,10 @@ TMETReferences GeneratorReference();
 // significant digits; with HumidityOnly only the humidity part.
 TMonthlyCli ConvertGeneratorOutput(const QByteArray &Buffer, bool HumidityOnly, int Digits);
 
+// Whether the generator is given a place: a latitude, longitude or altitude
+// above 100000 is unknown (1e6 stands for that).
+bool MeteonormCoordinatesKnown(double Latitude, double Longitude, double Altitude);
+
 // Calls the generator (which must be loaded) into a fresh buffer.
 QByteArray CallMeteonormGenerator(double Latitude, double Longitude, double Altitude, float TimeZone,
                                   TMeteoSiteDef Site);

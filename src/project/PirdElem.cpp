@@ -7,6 +7,8 @@
 #include "common/Win1252.h"
 #include "project/ProjectHost.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace
@@ -210,6 +212,32 @@ QString NotProjectFileText(const QString &filename)
         TranslateNM(QStringLiteral("NotAProjectFile"),
                     QStringLiteral("Le fichier \"%1\" n'est pas un fichier de projet : il n'a pas été "
                                    "ouvert."));
+    text.replace(QLatin1String("%1"), filename);
+    return text;
+}
+
+QString UnreadableProjectFileText(const QString &filename, const QString &systemReason)
+{
+    const QFileInfo info(filename);
+    QString text;
+    if (info.isDir())
+        text =
+            TranslateNM(QStringLiteral("ProjectFileIsFolder"),
+                        QStringLiteral("\"%1\" est un dossier et non un fichier de projet : il n'a pas été "
+                                       "ouvert."));
+    else if (!info.exists())
+        text =
+            TranslateNM(QStringLiteral("ProjectFileMissing"),
+                        QStringLiteral("Le fichier \"%1\" n'existe pas (ou plus) : il n'a pas été ouvert."));
+    else if (!info.isReadable())
+        text = TranslateNM(QStringLiteral("ProjectFileAccessDenied"),
+                           QStringLiteral("Le fichier \"%1\" ne peut pas être lu : l'accès en lecture est "
+                                          "refusé. Il n'a pas été ouvert."));
+    else
+        text = TranslateNM(QStringLiteral("ProjectFileUnreadable"),
+                           QStringLiteral("Le fichier \"%1\" ne peut pas être lu (%2) : il n'a pas été "
+                                          "ouvert."))
+                   .replace(QLatin1String("%2"), systemReason);
     text.replace(QLatin1String("%1"), filename);
     return text;
 }

@@ -164,6 +164,10 @@ class ENotProjectFile : public EFileError
 };
 // The text of that refusal, naming the file.
 QString NotProjectFileText(const QString &filename);
+// Why a project file could not be opened or read, naming it, in the
+// program's language: gone, a folder, not readable by the user, else the
+// system's reason.
+QString UnreadableProjectFileText(const QString &filename, const QString &systemReason);
 
 // '%'-escaping of key values, and its inverse (also %uXXXX and octal).
 QString EscapeProjectValue(const QString &value);

@@ -444,10 +444,10 @@ void TPirdProject::LoadProject(const QString &filename)
     RedMatCount = 0;
     QFile in(filename);
     if (!in.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(filename, in.errorString()));
+        throw EFileError(UnreadableProjectFileText(filename, in.errorString()));
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
-        throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(filename, in.errorString()));
+        throw EFileError(UnreadableProjectFileText(filename, in.errorString()));
     in.close();
 
     Filename = filename;

@@ -1,5 +1,6 @@
 #include "results/BuildingsComparison.h"
 
+#include "common/AppTexts.h"
 #include "common/Errors.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCAIndicatorSource.h"
@@ -14,7 +15,14 @@ namespace
 
 const QString kName = QStringLiteral("name"), kID = QStringLiteral("ID"),
               kChecked = QStringLiteral("Checked"), kSre = QStringLiteral("sre"),
-              kLifespan = QStringLiteral("lifespan");
+              kLifespan = QStringLiteral("lifespan"), kIncomplete = QStringLiteral("incomplete");
+
+// What an incomplete building's name and column caption carry.
+QString IncompleteMark()
+{
+    return AppTexts().Translate(QStringLiteral("CompareIncompleteMark"),
+                                QStringLiteral("(fichier incomplet)"));
+}
 
 QString Imp(int k)
 {
@@ -39,6 +47,7 @@ TBuildingsComparison::TBuildingsComparison()
         kbmBuildings.AddField(Imp(k), TFieldType::ftFloat);
     for (int k = 1; k <= 4; ++k)
         kbmBuildings.AddField(Val(k), TFieldType::ftFloat);
+    kbmBuildings.AddField(kIncomplete, TFieldType::ftBoolean);
     kbmBuildings.Open();
 }
 
@@ -54,6 +63,7 @@ void TBuildingsComparison::AddBuilding(const QString &name, int id, const TLCABu
     kbmBuildings.FieldByName(kName)->SetAsString(name);
     kbmBuildings.FieldByName(kID)->SetAsInteger(id);
     kbmBuildings.FieldByName(kChecked)->SetAsBoolean(true);
+    kbmBuildings.FieldByName(kIncomplete)->SetAsBoolean(false);
     kbmBuildings.FieldByName(kSre)->SetAsFloat(GetReferenceArea(building, Norm));
     kbmBuildings.FieldByName(kLifespan)->SetAsFloat(building.input.lifeSpan);
     for (int k = 1; k <= 4; ++k)
@@ -80,6 +90,38 @@ bool TBuildingsComparison::AddFile(const QString &fileName, const TLoader &loade
     FProjects.last() = building;
     AddBuilding(fileName, int(FProjects.size()) - 1, building);
     return true;
+}
+
+void TBuildingsComparison::MarkCurrentIncomplete()
+{
+    if (kbmBuildings.RecNo() < 1)
+        return;
+    kbmBuildings.Edit();
+    kbmBuildings.FieldByName(kIncomplete)->SetAsBoolean(true);
+    kbmBuildings.Post();
+}
+
+bool TBuildingsComparison::IsIncomplete(int row) const
+{
+    return row >= 0 && row < kbmBuildings.RecordCount() && kbmBuildings.RecordAt(row).AsBoolean(kIncomplete);
+}
+
+QString TBuildingsComparison::ShownName(int row) const
+{
+    const QString name = kbmBuildings.RecordAt(row).AsString(kName);
+    return IsIncomplete(row) ? name + QLatin1Char(' ') + IncompleteMark() : name;
+}
+
+TTabLabels TBuildingsComparison::ColumnLabels(const QList<bool> &checked) const
+{
+    TTabLabels labels;
+    for (int r = 0; r < kbmBuildings.RecordCount() && r < checked.size(); ++r) {
+        if (!checked[r])
+            continue;
+        const QString n = QString::number(labels.size() + 1);
+        labels << (IsIncomplete(r) ? n + QLatin1Char(' ') + IncompleteMark() : n);
+    }
+    return labels;
 }
 
 void TBuildingsComparison::SwapRows(int a, int b)
@@ -186,7 +228,7 @@ TTabImpactGraphique TBuildingsComparison::TotalsEntries(const QList<bool> &check
             continue;
         const int colour = prefs.colors[std::size_t(r) % prefs.colors.size()];
         AddImpactGraphique(entries, DivideImpacts(building->output.impTotal, Divisor(row)), colour,
-                           row.AsString(kName), 0, false, TBrushStyle::bsSolid);
+                           ShownName(r), 0, false, TBrushStyle::bsSolid);
     }
     return entries;
 }
@@ -211,15 +253,12 @@ TTabTabImpactGraphique TBuildingsComparison::CategoryLayers(const QList<bool> &c
          prefs.colTotalEnergy},
     };
     TTabTabImpactGraphique result(4);
-    labels.clear();
-    int n = 0;
+    labels = ColumnLabels(checked);
     for (int r = 0; r < kbmBuildings.RecordCount() && r < checked.size(); ++r) {
         if (!checked[r])
             continue;
         const TMemRecordRef row = kbmBuildings.RecordAt(r);
         const TLCABuilding *building = BuildingOfRow(row);
-        ++n;
-        labels << QString::number(n);
         for (int l = 0; l < 4; ++l) {
             TImpactGraphique entry;
             if (layers[l].on && building) {
@@ -238,7 +277,7 @@ QStringList TBuildingsComparison::NodeTexts(const QList<bool> &checked) const
     QStringList texts;
     int n = 0;
     for (int r = 0; r < kbmBuildings.RecordCount(); ++r) {
-        const QString name = kbmBuildings.RecordAt(r).AsString(kName);
+        const QString name = ShownName(r);
         if (r < checked.size() && checked[r])
             texts << QString::number(++n) + QStringLiteral(") ") + name;
         else

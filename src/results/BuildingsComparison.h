@@ -26,8 +26,8 @@ class TBuildingsComparison
     // The building records, by the rows' ID; entries are never removed while
     // the comparison lives (a deleted row leaves its entry).
     QList<TLCABuilding> FProjects;
-    // One row per listed building: name, ID, Checked, sre, lifespan, imp1..4
-    // and the shown values val1..4.
+    // One row per listed building: name, ID, Checked, sre, lifespan, imp1..4,
+    // the shown values val1..4, and incomplete (read from a file cut short).
     TMemTable kbmBuildings;
     // The open project's norm, by which every building's reference area is
     // taken.
@@ -47,6 +47,16 @@ class TBuildingsComparison
     using TLoader = std::function<void(const QString &fileName, TLCABuilding &building,
                                        const std::function<void()> &afterRead)>;
     bool AddFile(const QString &fileName, const TLoader &loader);
+    // The current row's building was read from a file cut short: its
+    // figures are only those of what could be read.
+    void MarkCurrentIncomplete();
+    bool IsIncomplete(int row) const;
+    // The row's name as the table and the charts show it: an incomplete
+    // building's carries the mark that says so.
+    QString ShownName(int row) const;
+    // The column captions of the charts, one per checked row: its running
+    // number, with the mark for an incomplete building.
+    TTabLabels ColumnLabels(const QList<bool> &checked) const;
 
     // The current row moved one place up or down (false at the edge).
     bool MoveUp();
@@ -73,7 +83,7 @@ class TBuildingsComparison
     TTabTabImpactGraphique CategoryLayers(const QList<bool> &checked, const TCategories &categories,
                                           const TLCAPrefs &prefs, TTabLabels &labels) const;
     // The texts of the tree's nodes: "n) name" for the n-th checked row, the
-    // plain name otherwise.
+    // name alone otherwise (shown names, with their mark).
     QStringList NodeTexts(const QList<bool> &checked) const;
     // The Checked field of each row in row order.
     QList<bool> CheckedRows() const;

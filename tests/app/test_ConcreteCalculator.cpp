@@ -3,6 +3,7 @@
 // out of its range gives back the one from before with a message naming the
 // range, and the report of a recipe with reinforcing steel prints the
 // gravel's lorry transport as its mass over its distance in tonne-kilometres.
+// Enter in any input takes what was typed and presses no button.
 
 #include "ProgramEnvironment.h"
 #include "ReportPrinting.h"
@@ -10,15 +11,18 @@
 #include "ui/materials/ConcreteForm.h"
 #include "ui/materials/ConcreteRecipe.h"
 
+#include "core/Folders.h"
 #include "core/dmTormeli.h"
 
 #include "common/HostSlot.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -164,4 +168,60 @@ TEST_F(ConcreteCalculatorApp, TypedValuesAreTakenOnLeavingAndTheReportCountsTheT
     EXPECT_NEAR(PrintedNumber(quantities[0]), mass, 0.01) << quantities[0].toStdString();
     // 1088.79 kg over 20 km: 21.776 tkm (21.554 when the steel was taken off twice).
     EXPECT_NEAR(PrintedNumber(quantities[1]), mass * 20 / 1000, 0.001) << quantities[1].toStdString();
+}
+
+// Enter in each input of an own recipe: the number or the name typed is
+// taken, and nothing else happens: no recipe is added (the window has no
+// default button, so Enter on the recipes adds none either), the window
+// stays open. The one recipe is saved with an
+// id of its own.
+TEST_F(ConcreteCalculatorApp, EnterInAnInputTakesWhatWasTypedAndPressesNoButton)
+{
+    QStringList entered;
+    ASSERT_TRUE(InCalculator([&](TfmConcrete &form) {
+        form.findChild<QPushButton *>(QStringLiteral("bb__NewConcrete"))->click();
+        ASSERT_EQ(form.User().RecordCount(), 1);
+        const auto afterEnter = [&](QWidget *input) {
+            QTest::keyClick(input, Qt::Key_Return);
+            EXPECT_EQ(form.User().RecordCount(), 1) << input->objectName().toStdString();
+            EXPECT_TRUE(form.isVisible()) << input->objectName().toStdString();
+            entered << input->objectName();
+        };
+        for (QLineEdit *box : form.findChildren<QLineEdit *>()) {
+            if (!box->isVisible() || !box->isEnabled())
+                continue;
+            const bool name = box->objectName() == QStringLiteral("edName");
+            Type(box, name ? QStringLiteral("Mon beton") : QStringLiteral("12"));
+            afterEnter(box);
+            EXPECT_EQ(box->text(), name ? QStringLiteral("Mon beton") : QStringLiteral("12"));
+        }
+        EXPECT_DOUBLE_EQ(form.User().FieldByName("gravelRound")->AsFloat(), 12);
+        EXPECT_DOUBLE_EQ(form.User().FieldByName("train_FlyAsh")->AsFloat(), 12);
+        EXPECT_DOUBLE_EQ(form.User().FieldByName("steelKgM3")->AsFloat(), 12);
+        EXPECT_EQ(form.User().FieldByName("name_fr")->AsString(), QStringLiteral("Mon beton"));
+        for (QComboBox *list : form.findChildren<QComboBox *>()) {
+            list->setFocus(Qt::TabFocusReason);
+            afterEnter(list);
+        }
+        // Nor does Enter on the list of own recipes make a new one.
+        auto *recipes = form.findChild<QListWidget *>(QStringLiteral("lbUser"));
+        ASSERT_NE(recipes, nullptr);
+        recipes->setFocus(Qt::TabFocusReason);
+        afterEnter(recipes);
+    }));
+    // The quantities and distances, the steel in kg/m³, the name, the four
+    // lists and the recipes.
+    EXPECT_EQ(entered.size(), 28 + 1 + 1 + 4 + 1) << qPrintable(entered.join(QLatin1Char(' ')));
+
+    TMemTable saved;
+    ASSERT_TRUE(Concrete::LoadRecipes(
+        saved, Concrete::UserRecipesFile(TdmTormeli::GetOptionsFolder(optLocation_user, false))));
+    ASSERT_EQ(saved.RecordCount(), 1);
+    EXPECT_EQ(saved.FieldByName("name_fr")->AsString(), QStringLiteral("Mon beton"));
+    TMemTable generic;
+    ASSERT_TRUE(Concrete::LoadRecipes(generic, Concrete::GenericRecipesFile(AppFolder())));
+    const QString id = saved.FieldByName("id")->AsString();
+    EXPECT_FALSE(id.isEmpty());
+    for (int r = 0; r < generic.RecordCount(); ++r)
+        EXPECT_NE(generic.RecordAt(r).AsString(QStringLiteral("id")), id);
 }

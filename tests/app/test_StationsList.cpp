@@ -1,15 +1,18 @@
 // The project page's list of climate stations follows the stations dialog:
 // a station added there shows once the dialog closes, a station deleted
-// there is gone from the list, and every entry left can be picked.
+// there is gone from the list, and every entry left can be picked. Without
+// the climate generator, the new station wizard says it is not installed.
 
 #include "ProgramEnvironment.h"
 
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/MeteosDialog.h"
+#include "ui/editing/NewMeteoWizard.h"
 #include "ui/editing/PhysicsOptionsTab.h"
 
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
+#include "project/MeteoNorm.h"
 #include "project/Meteos.h"
 #include "project/PirdProject.h"
 
@@ -26,6 +29,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -218,4 +222,43 @@ TEST_F(StationsList, TheProjectsStationStays)
     EXPECT_TRUE(Listed(mine));
     env.OpenSample();
     EXPECT_TRUE(dmTormeli->MeteoList()->DeleteMeteo(mine)) << "the sample uses its own station";
+}
+
+// "Ajouter" in the stations dialog without the climate generator (it is not
+// shipped): a city picked, Next stays on the first page and says in words
+// that the generator is not installed, naming the library it looks for.
+TEST_F(StationsList, WithoutTheGeneratorTheWizardSaysItIsNotInstalled)
+{
+    const QString library = MeteonormDefaultLibraryPath();
+    ASSERT_FALSE(QFileInfo::exists(library)) << library.toStdString();
+    const int stations = dmTormeli->MeteoList()->count();
+    QString said;
+    bool stayed = false;
+    ASSERT_TRUE(WithStationsDialog(form, [&](TfmMeteos &dlg) {
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *wizard = qobject_cast<TfmMeteoNew *>(QApplication::activeModalWidget());
+            if (!wizard || !wizard->isVisible())
+                return;
+            poll.stop();
+            const QAbstractItemModel *cities = wizard->vtCities->model();
+            if (cities->rowCount() > 0)
+                wizard->vtCities->setCurrentIndex(cities->index(0, 0));
+            wizard->button(QWizard::NextButton)->click();
+            stayed = wizard->currentPage() == wizard->pa__NewMeteopage;
+            if (!wizard->laErrM->isHidden())
+                said = wizard->laErrM->text();
+            wizard->button(QWizard::CancelButton)->click();
+        });
+        poll.start();
+        dlg.bb__add->click();
+    }));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(said.toStdString(),
+              QStringLiteral("Le générateur de climat n'est pas installé : la bibliothèque \"%1\" est "
+                             "introuvable. Aucun climat ne peut être généré sans elle.")
+                  .arg(library)
+                  .toStdString());
+    EXPECT_EQ(dmTormeli->MeteoList()->count(), stations);
 }

@@ -24,6 +24,7 @@
 #include "project/ProjectHost.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -65,6 +66,19 @@ QString IncompleteFileText(const QString &file)
     return text;
 }
 
+// Why a file is not compared, naming it: the reader's own text names it
+// already (no project, gone, a folder); any other failure is said with it.
+QString FailedFileText(const QString &file, const QString &reason)
+{
+    if (reason.contains(file))
+        return reason;
+    QString text = AppTexts().Translate(QStringLiteral("CompareFileFailed"),
+                                        QStringLiteral("Le fichier \"%1\" n'a pas pu être comparé : %2"));
+    text.replace(QLatin1String("%2"), reason);
+    text.replace(QLatin1String("%1"), file);
+    return text;
+}
+
 } // namespace
 
 TfmBuildingsCompare::TfmBuildingsCompare(QWidget *parent) : QDialog(parent)
@@ -82,6 +96,18 @@ TfmBuildingsCompare::TfmBuildingsCompare(QWidget *parent) : QDialog(parent)
     for (int k = 1; k <= 4; ++k)
         columns << TCol{TKind::Field, QStringLiteral("val") + QString::number(k), QString()};
     gdBuildingsModel = new TSelectionGridModel(&FData.kbmBuildings, columns, this);
+    // A building read from a file cut short is marked on its whole row.
+    gdBuildingsModel->CellRole = [this](int row, int column, int role) -> QVariant {
+        if (!FData.IsIncomplete(row))
+            return {};
+        if (role == Qt::DisplayRole && column == 0)
+            return FData.ShownName(row);
+        if (role == Qt::ForegroundRole)
+            return QColor(0xB0, 0, 0);
+        if (role == Qt::ToolTipRole)
+            return IncompleteFileText(FData.kbmBuildings.RecordAt(row).AsString(QStringLiteral("name")));
+        return {};
+    };
     gdBuildings = Named(new QTableView(tab__Buildings), "gdBuildings");
     gdBuildings->setModel(gdBuildingsModel);
     gdBuildings->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -219,6 +245,10 @@ TfmBuildingsCompare::TfmBuildingsCompare(QWidget *parent) : QDialog(parent)
     for (QCheckBox *b : {ck__ImpactsByM2SRE, ck__ImpactsByYear})
         connect(b, &QCheckBox::clicked, this, [this] { Guarded(this, [this] { RefreshComparison(); }); });
     connect(cmd__Close, &QPushButton::clicked, this, &QDialog::close);
+    // Enter in the table or a list presses no button of the window: a row
+    // is not moved, deleted or added unseen.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
 
     if (TPirdProject *project = ProjectHost().CurrentProject()) {
         FData.Norm = ProjectHost().LCAGetCalcNorm();
@@ -280,23 +310,25 @@ void TfmBuildingsCompare::AddFiles(const QStringList &files)
                 try {
                     TPirdProject::RefuseNonProjectFile(name);
                     project.LoadProject(name);
-                } catch (const ENotProjectFile &e) {
-                    refusal = ExceptionText(e);
-                    throw;
+                    incomplete = project.FileIncomplete;
+                    afterRead();
+                    project.CalcLCA(-1);
                 } catch (const EAbort &) {
                     declined = true;
                     throw;
+                } catch (const EAppError &e) {
+                    refusal = FailedFileText(name, ExceptionText(e));
+                    throw;
                 }
-                incomplete = project.FileIncomplete;
-                afterRead();
-                project.CalcLCA(-1);
                 building = project.LCABuilding;
             });
         if (added) {
-            if (incomplete)
+            if (incomplete) {
+                FData.MarkCurrentIncomplete();
                 WarnUser(IncompleteFileText(file));
+            }
         } else if (!declined) {
-            ShowUserError(refusal.isEmpty() ? QStringLiteral("error") : refusal);
+            ShowUserError(refusal);
         }
     }
     RefreshComparison();
@@ -392,9 +424,18 @@ void TfmBuildingsCompare::DrawComparison()
     const TLCAPrefs &prefs = ResultsDisplayPrefs();
     if (rb__Totals->isChecked()) {
         const TTabImpactGraphique entries = FData.TotalsEntries(checked, prefs);
-        if (!entries.isEmpty())
+        if (!entries.isEmpty()) {
             DrawLCACharts(&Chart0->Spec(), &Chart1->Spec(), &Chart2->Spec(), &Chart3->Spec(),
                           CurrentIndicators(), entries, params);
+            // The bars are captioned with the numbers of the tree, as the
+            // columns of the other view are.
+            const TTabLabels labels = FData.ColumnLabels(checked);
+            for (TLCAChartWidget *chart : {Chart0, Chart1, Chart2, Chart3}) {
+                chart->Spec().bottom.items.clear();
+                for (int i = 0; i < labels.size(); ++i)
+                    chart->Spec().bottom.items.append(TAxisItem{double(i + 1), labels[i]});
+            }
+        }
     } else {
         TBuildingsComparison::TCategories categories;
         categories.elements = ck__ElementsFolder->isChecked();

@@ -34,9 +34,10 @@ class TfmBuildingsCompare : public QDialog
 
     // Translates the window and shows it modally.
     void ShowCompare();
-    // The files read, calculated and listed in order. A file that is no
-    // project is refused by name, one cut short is listed with a warning
-    // that names it; "error" for each other one that fails.
+    // The files read, calculated and listed in order. A file that fails is
+    // named with the reason (no project, gone, a folder, a failed
+    // calculation); one cut short is listed with a warning that names it,
+    // and its row stays marked.
     void AddFiles(const QStringList &files);
     void RefreshComparison();
     void DrawComparison();

@@ -4,6 +4,7 @@
 
 #include "core/dmTormeli.h"
 #include "core/ui/DialogLaunchers.h"
+#include "project/MeteoNorm.h"
 #include "project/Meteos.h"
 
 #include "common/AppTexts.h"
@@ -465,7 +466,7 @@ bool TfmMeteoNew::pa__NewMeteopageNextButtonClick()
         TMeteoSiteDef(std::max(0, cb__CliSiteDefinition->currentIndex())), errM, errH,
         TMeteonormCreate{TMeteonormCreateInfo::MeteoNormM, TMeteonormCreateInfo::MeteoNormH}, -15);
     if (!generated) {
-        laErrM->setText(FErrM + QStringLiteral(" (") + QString::number(errM) + QLatin1Char(')'));
+        laErrM->setText(GenerationFailureText(errM));
         laErrM->show();
         return true;
     }
@@ -474,6 +475,35 @@ bool TfmMeteoNew::pa__NewMeteopageNextButtonClick()
     paDetails->ShowStation(FMeteo.get());
     paResult->setSubTitle(FMeteo->station() + QStringLiteral(" (") + FMeteo->Country() + QLatin1Char(')'));
     return false;
+}
+
+QString TfmMeteoNew::GenerationFailureText(int errM) const
+{
+    // The generator's own failure has only its code to tell.
+    if (errM != 0)
+        return FErrM + QStringLiteral(" (") + QString::number(errM) + QLatin1Char(')');
+    const IAppTexts &texts = AppTexts();
+    if (!MeteonormCoordinatesKnown(enLatitude->Value(), enLongitude->Value(), enAltitude->Value()))
+        return texts.Translate(QStringLiteral("MeteoCoordinatesUnknown"),
+                               QStringLiteral("La latitude, la longitude et l'altitude de la station doivent "
+                                              "être connues (100000 au plus) pour en générer le climat."));
+    // A failed load is tried again, as every generation does.
+    if (!LoadMeteonormDll()) {
+        const QString library = QDir::toNativeSeparators(MeteonormDefaultLibraryPath());
+        QString text =
+            QFileInfo::exists(library)
+                ? texts
+                      .Translate(QStringLiteral("MeteoGeneratorNotLoaded"),
+                                 QStringLiteral("Le générateur de climat \"%1\" n'a pas pu être chargé : %2"))
+                      .replace(QLatin1String("%2"), MeteonormLastError())
+                : texts.Translate(
+                      QStringLiteral("MeteoGeneratorMissing"),
+                      QStringLiteral("Le générateur de climat n'est pas installé : la bibliothèque "
+                                     "\"%1\" est introuvable. Aucun climat ne peut être généré "
+                                     "sans elle."));
+        return text.replace(QLatin1String("%1"), library);
+    }
+    return FErrM;
 }
 
 void TfmMeteoNew::WizardFinishButtonClick()

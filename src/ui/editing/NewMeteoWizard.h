@@ -84,6 +84,9 @@ class TfmMeteoNew : public QWizard
     void BuildFirstPage();
     void BuildResultPage();
     void SortCities(int column, Qt::SortOrder order);
+    // What the label says when no climate was generated: the generator's
+    // error code, else why it could not run, in words.
+    QString GenerationFailureText(int errM) const;
 
     std::unique_ptr<TMeteo> FMeteo;
     TMeteo *FAdded = nullptr;

@@ -144,8 +144,8 @@ TfmConcrete::~TfmConcrete()
 {
     // The boxes lose their focus while the window is taken apart: nothing
     // is taken from them any more.
-    for (const auto &input : std::as_const(FInputs))
-        input.first->removeEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->removeEventFilter(this);
 }
 
 void TfmConcrete::BuildUi()
@@ -409,6 +409,14 @@ void TfmConcrete::BuildUi()
             }
         });
     }
+    // Only OK, when choosing, answers Enter (SelectConcrete); the inputs
+    // keep Enter to themselves.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
+    for (QWidget *w : {static_cast<QWidget *>(edName), static_cast<QWidget *>(cb__ConcreteUse),
+                       static_cast<QWidget *>(cbNpk), static_cast<QWidget *>(cbCementType),
+                       static_cast<QWidget *>(cbIndicator)})
+        w->installEventFilter(this);
     ResizeWithinScreen(this, QSize(1180, 640));
 }
 
@@ -417,6 +425,9 @@ void TfmConcrete::LoadTables()
     FLoading = true;
     Concrete::LoadRecipes(kbmRecipesDef, Concrete::GenericRecipesFile(FEnv.programFolder));
     Concrete::LoadRecipes(kbmRecipes, Concrete::UserRecipesFile(FEnv.userFolder));
+    // Files written before every new recipe got an id of its own may hold
+    // one id several times.
+    Concrete::GiveRecipesOwnIds(kbmRecipes, kbmRecipesDef);
     FGeneric = kbmRecipes.IsEmpty();
     rbDefaultConcrete->setChecked(FGeneric);
     rbUserConcrete->setChecked(!FGeneric);
@@ -529,17 +540,20 @@ QString TfmConcrete::FieldCaption(const QString &field) const
     return field;
 }
 
+QString TfmConcrete::RecipeRefusal() const
+{
+    const QString field = Concrete::FirstRefusedField(FGeneric ? kbmRecipesDef : kbmRecipes);
+    if (field.isEmpty())
+        return {};
+    return T("ConcreteRecipeRefused",
+             "La recette contient une valeur négative ou hors limites (%field%) : aucun matériau "
+             "ne peut en être créé.")
+        .replace(QLatin1String("%field%"), FieldCaption(field));
+}
+
 void TfmConcrete::ShowInputMessage()
 {
-    QString text = FRefusal;
-    if (text.isEmpty()) {
-        const QString field = Concrete::FirstRefusedField(Current());
-        if (!field.isEmpty())
-            text = T("ConcreteRecipeRefused",
-                     "La recette contient une valeur négative ou hors limites (%field%) : aucun matériau "
-                     "ne peut en être créé.")
-                       .replace(QLatin1String("%field%"), FieldCaption(field));
-    }
+    const QString text = FRefusal.isEmpty() ? RecipeRefusal() : FRefusal;
     laInputMessage->setText(text);
     laInputMessage->setVisible(!text.isEmpty());
 }
@@ -628,9 +642,11 @@ bool TfmConcrete::eventFilter(QObject *watched, QEvent *event)
     // would refuse and leave 999 behind.
     auto *edit = qobject_cast<QLineEdit *>(watched);
     bool leaves = event->type() == QEvent::FocusOut;
+    bool enter = false;
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        leaves = key == Qt::Key_Return || key == Qt::Key_Enter;
+        enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        leaves = enter;
     }
     if (edit != nullptr && leaves && !FLoading)
         for (const auto &[box, field] : std::as_const(FInputs))
@@ -643,6 +659,11 @@ bool TfmConcrete::eventFilter(QObject *watched, QEvent *event)
                 });
                 break;
             }
+    // Enter in an input takes what was typed and nothing more: it never
+    // reaches a button of the window (a new recipe, or OK closing the
+    // choice).
+    if (enter)
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -802,9 +823,11 @@ void TfmConcrete::NewRecipe()
     if (!src.IsEmpty())
         for (int f = 0; f < src.FieldCount(); ++f)
             values << src.Field(f)->Value();
+    const QString id = Concrete::NewRecipeId({&kbmRecipesDef, &kbmRecipes});
     kbmRecipes.Append();
     for (int f = 0; f < values.size(); ++f)
         kbmRecipes.Field(f)->SetValue(values[f]);
+    kbmRecipes.FieldByName(QStringLiteral("id"))->SetAsString(id);
     kbmRecipes.FieldByName(QStringLiteral("readonly"))->SetAsBoolean(false);
     kbmRecipes.FieldByName(QStringLiteral("name_fr"))->SetAsString(QStringLiteral("nouveau"));
     kbmRecipes.FieldByName(QStringLiteral("name_de"))->SetAsString(QStringLiteral("neu"));
@@ -833,8 +856,7 @@ void TfmConcrete::AddMaterial()
     // A material never carries a refused value: a box still being edited is
     // taken first, and a refusal is said once before anything is made (the
     // boxes then show what the recipe kept).
-    CommitInputs();
-    if (!FRefusal.isEmpty()) {
+    if (!CommitInputs()) {
         const QString refusal = FRefusal;
         FRefusal.clear();
         ShowInputMessage();
@@ -842,8 +864,8 @@ void TfmConcrete::AddMaterial()
         ShowUserError(refusal);
         return;
     }
-    if (!Concrete::FirstRefusedField(Current()).isEmpty()) {
-        ShowUserError(laInputMessage->text());
+    if (const QString refused = RecipeRefusal(); !refused.isEmpty()) {
+        ShowUserError(refused);
         return;
     }
     TLCAInventory inv = BuildConcreteInventory();

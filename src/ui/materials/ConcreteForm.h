@@ -109,6 +109,9 @@ class TfmConcrete : public QDialog
     // The message under the composition: the refused input, else what the
     // recipe holds that the calculator refuses.
     void ShowInputMessage();
+    // Why no material can be made of the current recipe as it is stored;
+    // empty when every value is taken.
+    QString RecipeRefusal() const;
     QString FieldCaption(const QString &field) const;
     void FillLists();
     void SelectRow(bool generic, int row);

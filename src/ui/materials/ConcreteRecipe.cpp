@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 #include <cmath>
 #include <qnamespace.h>
@@ -179,6 +180,67 @@ QString NameFieldOfLang(int lang)
     default:
         return QStringLiteral("name_fr");
     }
+}
+
+namespace
+{
+
+QSet<QString> RecipeIds(const TMemTable &table)
+{
+    QSet<QString> ids;
+    if (table.Active())
+        for (int r = 0; r < table.RecordCount(); ++r)
+            ids.insert(table.RecordAt(r).AsString(QStringLiteral("id")));
+    return ids;
+}
+
+QString FreeRecipeId(const QSet<QString> &held)
+{
+    for (int n = 1;; ++n) {
+        const QString id = QStringLiteral("user_") + QString::number(n);
+        if (!held.contains(id))
+            return id;
+    }
+}
+
+} // namespace
+
+QString NewRecipeId(const QList<const TMemTable *> &tables)
+{
+    QSet<QString> held;
+    for (const TMemTable *t : tables)
+        held.unite(RecipeIds(*t));
+    return FreeRecipeId(held);
+}
+
+bool GiveRecipesOwnIds(TMemTable &own, const TMemTable &taken)
+{
+    if (!own.Active())
+        return false;
+    const QString field = QStringLiteral("id");
+    QSet<QString> held = RecipeIds(taken);
+    QSet<QString> all = held;
+    all.unite(RecipeIds(own));
+    const int current = own.RecNo();
+    bool changed = false;
+    for (int r = 0; r < own.RecordCount(); ++r) {
+        const QString id = own.RecordAt(r).AsString(field);
+        if (!id.isEmpty() && !held.contains(id)) {
+            held.insert(id);
+            continue;
+        }
+        const QString fresh = FreeRecipeId(all);
+        all.insert(fresh);
+        held.insert(fresh);
+        own.SetRecNo(r + 1);
+        own.Edit();
+        own.FieldByName(field)->SetAsString(fresh);
+        own.Post();
+        changed = true;
+    }
+    if (current > 0)
+        own.SetRecNo(current);
+    return changed;
 }
 
 TLCAInventory BuildConcreteInventory(const TMemTable &recipes, TMemTable *uvek, int lang)

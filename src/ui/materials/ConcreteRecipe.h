@@ -71,6 +71,13 @@ QString GenericRecipesFile(const QString &programFolder);
 QString UserRecipesFile(const QString &userOptionsFolder);
 // "name_fr", "name_de", "name_en", "name_it" for languages 0..3.
 QString NameFieldOfLang(int lang);
+// An id that no recipe of the tables holds: "user_" and the lowest free
+// number. A recipe is known by its id, so a new one never takes another's.
+QString NewRecipeId(const QList<const TMemTable *> &tables);
+// Every recipe of own whose id is empty or already held by a recipe of
+// taken or by an earlier one of own gets a new id; the current row stays.
+// True when an id changed.
+bool GiveRecipesOwnIds(TMemTable &own, const TMemTable &taken);
 
 // --- Inventory of the current recipe of a table, for 1 m³. uvek gives the
 // cement row by cementID (may be null: no cement row).

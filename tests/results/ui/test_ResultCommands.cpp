@@ -279,9 +279,13 @@ TEST_F(ResultCommandsTest, TheComparisonListsTheOpenProjectAndFilesWithoutTouchi
     EXPECT_EQ(window.Data().kbmBuildings.RecordCount(), 1);
     EXPECT_EQ(window.Data().kbmBuildings.RecordAt(0).AsString(QStringLiteral("name")),
               QStringLiteral("Projet courant"));
-    window.Files = {dir.filePath(QStringLiteral("missing.pird"))};
+    const QString missing = dir.filePath(QStringLiteral("missing.pird"));
+    window.Files = {missing};
     window.bb__Add->click();
-    EXPECT_EQ(prompts.Texts(mtError), (QStringList{"error"}));
+    // The file is named, with the reason.
+    EXPECT_EQ(prompts.Texts(mtError),
+              QStringList{QStringLiteral("Le fichier \"%1\" n'existe pas (ou plus) : il n'a pas été ouvert.")
+                              .arg(missing)});
     EXPECT_EQ(window.Data().kbmBuildings.RecordCount(), 1);
     EXPECT_EQ(project.LCABuilding, before);
     EXPECT_FALSE(project.GetModified());

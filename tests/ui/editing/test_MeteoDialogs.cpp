@@ -491,26 +491,66 @@ TEST_F(MeteoDialogsTest, NextNeedsACountryAndAName)
     EXPECT_TRUE(wiz.laErrM->isHidden());
 }
 
-TEST_F(MeteoDialogsTest, WithoutTheGeneratorTheMonthlyErrorShows)
+// When no climate can be generated the page says why in words: the
+// generator is not installed (naming the library looked for), it is there
+// but cannot be loaded, or the place is unknown; the error label never
+// shows a bare code.
+TEST_F(MeteoDialogsTest, WithoutAClimateTheFirstPageSaysWhy)
 {
-    // The stand-in library moved away for this test.
     const QString library = MeteonormDefaultLibraryPath();
     ASSERT_TRUE(QFile::exists(library)) << library.toStdString();
-    ASSERT_TRUE(QFile::rename(library, library + QStringLiteral(".away")));
     struct TPutBack {
         QString file;
-        ~TPutBack() { QFile::rename(file + QStringLiteral(".away"), file); }
+        ~TPutBack()
+        {
+            if (QFile::exists(file + QStringLiteral(".away"))) {
+                QFile::remove(file);
+                QFile::rename(file + QStringLiteral(".away"), file);
+            }
+        }
     } putBack{library};
 
-    TfmMeteoNew wiz;
-    wiz.restart();
-    FillStation(wiz, QStringLiteral("Testville"));
-    wiz.next();
-    EXPECT_EQ(wiz.currentPage(), wiz.pa__NewMeteopage);
-    EXPECT_FALSE(wiz.laErrM->isHidden());
-    EXPECT_EQ(wiz.laErrM->text(), QStringLiteral("Erreur de génération des données mensuelles (0)"));
-    EXPECT_TRUE(wiz.laErrH->isHidden());
-    EXPECT_EQ(wiz.MonthlyRowCount(), 0);
+    enum TLibrary { Installed, Missing, NoLibrary };
+    const struct {
+        const char *name;
+        TLibrary library;
+        double latitude;
+        QString said;
+    } cases[] = {
+        // The library in place first: the others move it away.
+        {"unknown place", Installed, 1e6,
+         QStringLiteral("La latitude, la longitude et l'altitude de la station doivent être connues (100000 "
+                        "au plus) pour en générer le climat.")},
+        {"not installed", Missing, 46.2,
+         QStringLiteral("Le générateur de climat n'est pas installé : la bibliothèque \"%1\" est "
+                        "introuvable. Aucun climat ne peut être généré sans elle.")
+             .arg(library)},
+        {"not a library", NoLibrary, 46.2,
+         QStringLiteral("Le générateur de climat \"%1\" n'a pas pu être chargé : Error while loading module")
+             .arg(library)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeMeteonormDll();
+        if (c.library != Installed) {
+            ASSERT_TRUE(QFile::exists(library + QStringLiteral(".away")) ||
+                        QFile::rename(library, library + QStringLiteral(".away")));
+            QFile::remove(library);
+            if (c.library == NoLibrary)
+                WriteAll(library, QByteArray("not a shared library"));
+        }
+        TfmMeteoNew wiz;
+        wiz.restart();
+        FillStation(wiz, QStringLiteral("Testville"));
+        wiz.enLatitude->SetValue(c.latitude);
+        wiz.next();
+        EXPECT_EQ(wiz.currentPage(), wiz.pa__NewMeteopage);
+        EXPECT_FALSE(wiz.laErrM->isHidden());
+        EXPECT_TRUE(wiz.laErrM->text().startsWith(c.said)) << wiz.laErrM->text().toStdString();
+        EXPECT_FALSE(wiz.laErrM->text().contains(QStringLiteral("(0)")));
+        EXPECT_TRUE(wiz.laErrH->isHidden());
+        EXPECT_EQ(wiz.MonthlyRowCount(), 0);
+    }
 }
 
 TEST_F(MeteoDialogsTest, GenerationThenCancelAddsNothing)

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,53 @@ TEST_F(ConcreteFormTest, OwnRecipesPostedOnLeavingDeleteAndUserFile)
     EXPECT_EQ(again.ComponentColour(11), QColor(Qt::white));
 }
 
+// A recipe is known by its id: a new one never takes the id of the recipe
+// it copies, and a file where several recipes share one (as a file written
+// while they did) is read with an id for each, kept when saved.
+TEST_F(ConcreteFormTest, EveryRecipeHasAnIdOfItsOwn)
+{
+    TMemTable generic;
+    ASSERT_TRUE(Concrete::LoadRecipes(generic, Concrete::GenericRecipesFile(env.programFolder)));
+    const QString genericId = generic.RecordAt(0).AsString(QStringLiteral("id"));
+    TMemTable shared;
+    Concrete::SetupRecipeTable(shared);
+    for (const char *name : {"nouveau", "nouveau", "mon béton"}) {
+        shared.Append();
+        shared.FieldByName("id")->SetAsString(genericId);
+        shared.FieldByName("readonly")->SetAsBoolean(false);
+        shared.FieldByName("name_fr")->SetAsString(QString::fromUtf8(name));
+        shared.Post();
+    }
+    const QString file = Concrete::UserRecipesFile(env.userFolder);
+    Concrete::SaveRecipes(shared, file);
+
+    const auto ids = [](const TMemTable &t) {
+        QStringList list;
+        for (int r = 0; r < t.RecordCount(); ++r)
+            list << t.RecordAt(r).AsString(QStringLiteral("id"));
+        return list;
+    };
+    const auto distinct = [](const QStringList &list) {
+        return QSet<QString>(list.begin(), list.end()).size() == list.size() && !list.contains(QString());
+    };
+    {
+        TfmConcrete form(nullptr, env);
+        form.NewRecipe(); // a copy of an own recipe
+        form.UseGeneric(true);
+        form.NewRecipe(); // a copy of a generic one
+        form.NewRecipe();
+        ASSERT_EQ(form.User().RecordCount(), 6);
+        const QStringList all = ids(form.Generic()) + ids(form.User());
+        EXPECT_TRUE(distinct(all)) << qPrintable(all.join(QLatin1Char(' ')));
+        form.SaveOnClose();
+    }
+    TMemTable saved;
+    ASSERT_TRUE(Concrete::LoadRecipes(saved, file));
+    const QStringList all = ids(generic) + ids(saved);
+    EXPECT_EQ(saved.RecordCount(), 6);
+    EXPECT_TRUE(distinct(all)) << qPrintable(all.join(QLatin1Char(' ')));
+}
+
 TEST_F(ConcreteFormTest, CreateMaterialAndReport)
 {
     TfmConcrete form(nullptr, env);
@@ -219,16 +267,19 @@ TEST_F(ConcreteFormTest, TypedValuesOutsideTheirRangeAreRefusedWithAMessage)
             EXPECT_TRUE(said.contains(QString::fromUtf8(c.message))) << said.toStdString();
             // The box shows the value from before the edit again.
             EXPECT_DOUBLE_EQ(edit->text().toDouble(), before);
-            // "Créer matériau" says the refusal once and makes nothing.
+            // The recipe holds only values it took: "Créer matériau" makes
+            // its material at once, and the refusal said on leaving the box
+            // is not said again.
+            const qsizetype errors = prompts.Texts(mtError).size();
+            const int madeBefore = made;
             form.AddMaterial();
-            EXPECT_EQ(made, 0);
-            ASSERT_FALSE(prompts.Texts(mtError).isEmpty());
-            EXPECT_EQ(prompts.Texts(mtError).last(), said);
-            EXPECT_TRUE(form.InputMessage()->isHidden());
+            EXPECT_EQ(made, madeBefore + 1);
+            EXPECT_EQ(prompts.Texts(mtError).size(), errors);
         }
     }
+    const int madeBefore = made;
     form.AddMaterial();
-    EXPECT_EQ(made, 1);
+    EXPECT_EQ(made, madeBefore + 1);
     EXPECT_EQ(got.display[0], QStringLiteral("nouveau"));
 
     // A recipe file may hold a negative quantity: it is said, and no
@@ -241,7 +292,8 @@ TEST_F(ConcreteFormTest, TypedValuesOutsideTheirRangeAreRefusedWithAMessage)
     EXPECT_TRUE(form.InputMessage()->text().contains(QStringLiteral("Eau")))
         << form.InputMessage()->text().toStdString();
     form.AddMaterial();
-    EXPECT_EQ(made, 1);
+    EXPECT_EQ(made, madeBefore + 1);
+    EXPECT_TRUE(prompts.Texts(mtError).last().contains(QStringLiteral("Eau")));
 }
 
 TEST_F(ConcreteFormTest, ThePieNamesEverySliceAndWhatItLeavesOut)

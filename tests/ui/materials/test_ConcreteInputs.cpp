@@ -11,9 +11,13 @@
 #include "ui/materials/ConcreteRecipe.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +151,48 @@ TEST_F(ConcreteInputsTest, AMaterialIsMadeOnlyOfValuesTakenAndFinite)
     EXPECT_TRUE(Concrete::ManufValuesForMaterial(inv, TLCAImpact()).isEmpty());
     inv.impact.UBP = 1e5;
     EXPECT_EQ(Concrete::ManufValuesForMaterial(inv, TLCAImpact()).size(), 5);
+}
+
+// Choosing a concrete for the LCA codes editor: Enter in an input takes
+// what was typed and does not close the window (OK is its only default
+// button, and the inputs keep Enter to themselves); Enter elsewhere is OK.
+TEST_F(ConcreteInputsTest, WhenChoosingEnterInAnInputDoesNotClose)
+{
+    TfmConcrete form(nullptr, env);
+    form.NewRecipe();
+    QStringList closedBy;
+    bool okAnswersEnter = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *input : form.findChildren<QWidget *>()) {
+            if (!qobject_cast<QLineEdit *>(input) && !qobject_cast<QComboBox *>(input))
+                continue;
+            if (!input->isVisible() || !input->isEnabled())
+                continue;
+            if (auto *box = qobject_cast<QLineEdit *>(input);
+                box && box != form.findChild<QLineEdit *>(QStringLiteral("edName")))
+                box->setText(QStringLiteral("7"));
+            QTest::keyClick(input, Qt::Key_Enter, Qt::KeypadModifier);
+            if (!form.isVisible()) {
+                closedBy << input->objectName();
+                form.show();
+            }
+        }
+        EXPECT_DOUBLE_EQ(form.User().FieldByName("sand")->AsFloat(), 7);
+        EXPECT_EQ(form.User().RecordCount(), 1);
+        // The list of recipes is no input: Enter there chooses.
+        QTest::keyClick(form.findChild<QWidget *>(QStringLiteral("lbUser")), Qt::Key_Return);
+        okAnswersEnter = !form.isVisible();
+        if (form.isVisible())
+            form.findChild<QPushButton *>(QStringLiteral("bb__Cancel"))->click();
+    });
+    TLCAInventory inv;
+    EXPECT_EQ(form.SelectConcrete(inv), QDialog::Accepted);
+    EXPECT_TRUE(closedBy.isEmpty()) << qPrintable(closedBy.join(QLatin1Char(' ')));
+    EXPECT_TRUE(okAnswersEnter);
+    EXPECT_EQ(form.User().RecordCount(), 1);
+    // The sand typed is the choice's (7 kg/m³ of steel take their share).
+    ASSERT_GT(inv.entries.size(), 2);
+    EXPECT_NEAR(inv.entries[2].quantity, 7 * (1 - 7 / Concrete::kSteelDensity), 1e-9);
 }
 
 // Gravel with reinforcing steel: the steel takes f of the volume, the gravel
