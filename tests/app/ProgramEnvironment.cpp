@@ -6,6 +6,7 @@
 #include "core/CoreStartup.h"
 #include "core/Folders.h"
 #include "core/dmTormeli.h"
+#include "project/PirdProject.h"
 
 #include "common/Translater.h"
 #include "common/widgets/TranslaterWidgetHooks.h"
@@ -145,6 +146,28 @@ bool SwitchProgramLanguage(TScriptedMainForm &form, int lang)
 {
     form.meOptionsLangAnyClick(lang);
     return WaitForLanguage(form, lang);
+}
+
+QByteArray SavedProjectBytes(TScriptedMainForm &form)
+{
+    if (!dmTormeli || !dmTormeli->project())
+        return QByteArray();
+    // Saved also when nothing changed: the command is offered then.
+    dmTormeli->project()->SetModified();
+    form.EnableActions();
+    form.ac__FileSave->trigger();
+    if (dmTormeli->project()->GetModified())
+        return QByteArray();
+    QFile file(dmTormeli->GetCurrentFileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray bytes;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (!line.startsWith("WRITEN_DATE="))
+            bytes += line;
+    }
+    return bytes;
 }
 
 void WaitUntilDrawn(QWidget &w)

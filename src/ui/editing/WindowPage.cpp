@@ -1353,9 +1353,12 @@ void TWindowPage::WindowFieldChanged(QWidget *sender)
             return;
         win->LCAGlazing = cbLCAGlazing->currentData().toString();
     } else if (sender == ck__SwisswindowsProducts) {
-        win->IsWinDBProduct = ck__SwisswindowsProducts->isChecked();
+        win->SetWinDBProduct(ck__SwisswindowsProducts->isChecked());
         if (win->IsWinDBProduct)
             ShowWinDBValues(win);
+        else
+            // The values typed by hand are back: the sheet shows them.
+            ShowWindowValues(win);
     } else
         return;
     Changed(win);
@@ -1397,7 +1400,17 @@ void TWindowPage::cbWinDBProducerChange()
     auto *producer = static_cast<TWinProducer *>(cbWinDBProducer->currentData().value<void *>());
     if (!producer)
         return;
-    win->WinDBProducer = producer->idWinProducer;
+    if (producer->idWinProducer.compare(win->WinDBProducer, Qt::CaseInsensitive) != 0) {
+        // The former producer's group, glazing, shape and frame name none of
+        // the new one's products: the choice starts again from its first
+        // group, as the sheet shows it.
+        win->WinDBProducer = producer->idWinProducer;
+        win->WinDBGroupProd =
+            producer->WinGroups.IsEmpty() ? QString() : producer->WinGroups.Objects(0)->idGroup;
+        win->WinDBWinSpaceBar.clear();
+        win->WinDBShape = 0;
+        win->WinDBFrame.clear();
+    }
     win->SetModified();
     FillWinDBGroups();
     FPages.Host().Results().WindowChanged(FPages.Host(), win);
