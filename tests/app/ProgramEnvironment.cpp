@@ -106,6 +106,21 @@ void TProgramEnvironment::OpenSample()
     QFile::remove(file);
     QFile::copy(AppDataPath("exemples/maison.pird"), file);
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    Open(file);
+}
+
+void TProgramEnvironment::OpenProject(const QString &name, const QByteArray &bytes)
+{
+    const QString file = UserFile(name);
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << file.toStdString();
+    out.close();
+    Open(file);
+}
+
+void TProgramEnvironment::Open(const QString &file)
+{
     if (!FStarted) {
         FStarted = true;
         FForm->SetCommandLine({file});

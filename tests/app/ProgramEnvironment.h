@@ -50,10 +50,14 @@ class TProgramEnvironment
     TScriptedMainForm &Form() { return *FForm; }
     // Opens the sample project (a fresh copy) and waits for the pages.
     void OpenSample();
+    // Opens bytes written as the project file name of the user folder, and
+    // waits for the pages as above.
+    void OpenProject(const QString &name, const QByteArray &bytes);
     QString UserFile(const QString &name) const;
 
   private:
     TProgramEnvironment();
+    void Open(const QString &file);
     QTemporaryDir FApp;
     QTemporaryDir FUser;
     std::unique_ptr<TScriptedMainForm> FForm;

@@ -830,6 +830,7 @@ void TWindowPage::ShowWindowPage(TPirdWindow *win)
         stack->setCurrentWidget(FSheet);
     FillFrameTypeCombo();
     const QString *texts[3] = {&win->UserLCAGlazing, &win->UserLCAFrame, &win->UserLCAShutter};
+    FUserLCAOpened = {win, {*texts[0], *texts[1], *texts[2]}};
     for (std::size_t i = 0; i < 3; ++i) {
         std::array<double, 4> values{};
         const bool used = ParseUserLCAText(*texts[i], values);
@@ -1377,9 +1378,29 @@ void TWindowPage::ckWinUserLCAGlazingClick()
             values[k] = enWinUserLCA[i][k]->Value();
             enWinUserLCA[i][k]->setEnabled(used);
         }
-        *texts[i] = UserLCAText(used, values);
+        // A part that shows again what the window held when its page opened
+        // gets that text back: a box ticked and unticked, or another part
+        // changed, rewrites nothing (an empty text reads as values not used,
+        // all 0) and rounds no value to the decimals shown.
+        if (win == FUserLCAOpened.Window && ShowsUserLCAText(i, FUserLCAOpened.Texts[i]))
+            *texts[i] = FUserLCAOpened.Texts[i];
+        else
+            *texts[i] = UserLCAText(used, values);
     }
     Changed(win);
+}
+
+bool TWindowPage::ShowsUserLCAText(std::size_t part, const QString &text) const
+{
+    std::array<double, 4> values{};
+    if (ParseUserLCAText(text, values) != ckWinUserLCA[part]->isChecked())
+        return false;
+    for (std::size_t k = 0; k < 4; ++k) {
+        TNumericEdit *edit = enWinUserLCA[part][k];
+        if (edit->Value() != edit->TextToValue(edit->ValueToText(values[k], true)))
+            return false;
+    }
+    return true;
 }
 
 void TWindowPage::cbWinParentZoneCategChange()
