@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -68,7 +69,7 @@ bool BringIntoSight(QWidget *w)
     return w->isVisible() && w->isEnabled();
 }
 
-// The first line that differs, with its neighbours, for the failure text.
+// The first line that differs, for the failure text.
 std::string FirstDifference(const QByteArray &before, const QByteArray &after)
 {
     const QList<QByteArray> a = before.split('\n'), b = after.split('\n');
@@ -79,8 +80,20 @@ std::string FirstDifference(const QByteArray &before, const QByteArray &after)
     return "no line differs";
 }
 
+// A way of switching a control there and back.
+struct TSwitch {
+    // The control, or the button a radio group is switched to.
+    QString Name;
+    QPointer<QWidget> Control;
+    std::function<void()> There, Back;
+    // The control, or the radio group, that the switch belongs to.
+    const QObject *Owner;
+};
+
 // One page shown: each control switched there and back, the file saved and
-// compared with the one saved before.
+// compared with the one saved before. Where the way there brings more
+// controls into sight (a box that shows its values, a kind that has its own
+// fields), these are switched and back there too.
 class TPageRound
 {
   public:
@@ -93,34 +106,66 @@ class TPageRound
 
     void Run()
     {
-        QList<QPointer<QCheckBox>> boxes;
-        for (QCheckBox *box : FSheet->findChildren<QCheckBox *>())
-            boxes << box;
-        QList<QPointer<QComboBox>> combos;
-        for (QComboBox *combo : FSheet->findChildren<QComboBox *>())
-            combos << combo;
-        for (const QPointer<QCheckBox> &box : boxes)
+        const QList<TSwitch> first = Switches();
+        QSet<const QObject *> inSight;
+        for (const TSwitch &s : first)
+            inSight.insert(s.Owner);
+        for (const TSwitch &s : first) {
+            if (Known(s.Name) || !BringIntoSight(s.Control))
+                continue;
+            s.There();
+            QList<TSwitch> brought;
+            for (const TSwitch &next : Switches())
+                if (!inSight.contains(next.Owner) && !Known(next.Name))
+                    brought << next;
+            if (!brought.isEmpty()) {
+                QByteArray there = SavedProjectBytes(FForm);
+                for (const TSwitch &next : brought)
+                    if (BringIntoSight(next.Control)) {
+                        next.There();
+                        next.Back();
+                        Compare(s.Name + QStringLiteral(" switched, then ") + next.Name, there);
+                    }
+            }
+            s.Back();
+            Compare(s.Name, FSaved);
+        }
+    }
+
+  private:
+    // The switches of every control of the sheet that a user can reach as
+    // the page stands.
+    QList<TSwitch> Switches() const
+    {
+        QList<TSwitch> list;
+        for (QCheckBox *b : FSheet->findChildren<QCheckBox *>()) {
+            const QPointer<QCheckBox> box(b);
+            const auto click = [box] {
+                if (box)
+                    box->click();
+            };
             if (BringIntoSight(box))
-                Check(
-                    box->objectName(), [&box] { box->click(); },
-                    [&box] {
-                        if (box)
-                            box->click();
-                    });
-        for (const QPointer<QComboBox> &combo : combos) {
+                list << TSwitch{box->objectName(), b, click, click, b};
+        }
+        for (QComboBox *c : FSheet->findChildren<QComboBox *>()) {
+            const QPointer<QComboBox> combo(c);
             if (!BringIntoSight(combo) || combo->currentIndex() < 0)
                 continue;
             const int shown = combo->currentIndex();
             for (int other = 0; other < combo->count(); ++other)
-                if (other != shown && BringIntoSight(combo))
-                    Check(
-                        combo->objectName(), [&] { Choose(combo, other); },
-                        [&] {
-                            if (combo)
-                                Choose(combo, shown);
-                        });
+                if (other != shown)
+                    list << TSwitch{combo->objectName(), c,
+                                    [combo, other] {
+                                        if (combo)
+                                            Choose(combo, other);
+                                    },
+                                    [combo, shown] {
+                                        if (combo)
+                                            Choose(combo, shown);
+                                    },
+                                    c};
         }
-        for (const QList<QPointer<QAbstractButton>> &group : RadioGroups()) {
+        for (const auto &[owner, group] : RadioGroups()) {
             QPointer<QAbstractButton> shown;
             for (const QPointer<QAbstractButton> &b : group)
                 if (b && b->isChecked() && BringIntoSight(b))
@@ -129,21 +174,25 @@ class TPageRound
                 continue;
             for (const QPointer<QAbstractButton> &other : group)
                 if (other && other != shown && BringIntoSight(other))
-                    Check(
-                        other->objectName(), [&] { other->click(); },
-                        [&] {
-                            if (shown)
-                                shown->click();
-                        });
+                    list << TSwitch{other->objectName(), other.data(),
+                                    [other] {
+                                        if (other)
+                                            other->click();
+                                    },
+                                    [shown] {
+                                        if (shown)
+                                            shown->click();
+                                    },
+                                    owner};
         }
+        return list;
     }
 
-  private:
     // The buttons of each radio group: those of one button group, or the
     // radio buttons of one parent that exclude each other.
-    QList<QList<QPointer<QAbstractButton>>> RadioGroups() const
+    std::map<const QObject *, QList<QPointer<QAbstractButton>>> RadioGroups() const
     {
-        std::map<QObject *, QList<QPointer<QAbstractButton>>> groups;
+        std::map<const QObject *, QList<QPointer<QAbstractButton>>> groups;
         for (QAbstractButton *b : FSheet->findChildren<QAbstractButton *>()) {
             if (!b->isCheckable() || qobject_cast<QCheckBox *>(b))
                 continue;
@@ -152,28 +201,29 @@ class TPageRound
             else if (qobject_cast<QRadioButton *>(b) && b->autoExclusive())
                 groups[b->parent()] << b;
         }
-        QList<QList<QPointer<QAbstractButton>>> list;
-        for (const auto &[owner, buttons] : groups)
-            if (buttons.size() > 1)
-                list << buttons;
-        return list;
+        std::erase_if(groups, [](const auto &group) { return group.second.size() < 2; });
+        return groups;
     }
 
-    void Check(const QString &control, const std::function<void()> &there, const std::function<void()> &back)
+    bool Known(const QString &control)
     {
         for (const TKnownChange &k : KnownChanges)
             if (FPage == QLatin1String(k.Page) && control.startsWith(QLatin1String(k.Control))) {
                 FKnownMet.insert(std::string(k.Page) + " " + k.Control);
-                return;
+                return true;
             }
-        there();
-        back();
+        return false;
+    }
+
+    // The file saved now against expected; a difference is reported, and the
+    // next switch is compared with what this one left.
+    void Compare(const QString &what, QByteArray &expected)
+    {
         const QByteArray saved = SavedProjectBytes(FForm);
-        if (saved != FSaved) {
-            ADD_FAILURE() << FPage.toStdString() << ", " << control.toStdString()
-                          << " switched and back: " << FirstDifference(FSaved, saved);
-            // The next control is compared with what this one left.
-            FSaved = saved;
+        if (saved != expected) {
+            ADD_FAILURE() << FPage.toStdString() << ", " << what.toStdString()
+                          << " and back: " << FirstDifference(expected, saved);
+            expected = saved;
         }
     }
 

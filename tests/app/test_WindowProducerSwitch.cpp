@@ -56,6 +56,16 @@ TPirdWindow *WindowNamed(const QString &name)
     return nullptr;
 }
 
+// The sample's living-room window, typed by hand (2.4 m²), on its page;
+// nullptr when the page does not show it.
+TPirdWindow *ShowLivingRoomWindow(TScriptedMainForm &form)
+{
+    TPirdWindow *win = WindowNamed(QStringLiteral("Fenêtres du séjour"));
+    if (!win || !form.SelectTreeNode(win, pnkElement) || form.ActiveInfoSheet() != form.tsWindow)
+        return nullptr;
+    return win;
+}
+
 // The window as the calculation sees it.
 struct TWindowValues {
     double Area, UFrame, RatioFrame, InterLength, InterPSI, Kie, U;
@@ -115,15 +125,15 @@ class TSecondProducer
     }
     ~TSecondProducer()
     {
+        // The sample again first: no window of the producer is left on the
+        // page. Then a window shown fills the producer lists without it.
+        TProgramEnvironment &env = TProgramEnvironment::Instance();
+        env.OpenSample();
         TWinDBList *db = dmTormeli->WinDBList();
         for (int i = db->count() - 1; i >= 0; --i)
             if (db->GetWinProducer(i)->idWinProducer == Id)
                 db->Delete(i);
-        // A window shown fills the producer lists from the catalogue again.
-        TProgramEnvironment &env = TProgramEnvironment::Instance();
-        env.OpenSample();
-        if (TPirdWindow *win = WindowNamed(QStringLiteral("Fenêtres du séjour")))
-            env.Form().SelectTreeNode(win, pnkElement);
+        ShowLivingRoomWindow(env.Form());
     }
     TSecondProducer(const TSecondProducer &) = delete;
     TSecondProducer &operator=(const TSecondProducer &) = delete;
@@ -229,10 +239,8 @@ TEST(WindowProducerSwitch, AnotherProducerStartsTheChoiceAgain)
     ASSERT_TRUE(second.Loaded);
     TScriptedMainForm &form = env.Form();
     TWindowPage &page = *Pages(form).WindowPage;
-    TPirdWindow *win = WindowNamed(QStringLiteral("Fenêtres du séjour"));
+    TPirdWindow *win = ShowLivingRoomWindow(form);
     ASSERT_NE(win, nullptr);
-    form.SelectTreeNode(win, pnkElement);
-    ASSERT_EQ(form.ActiveInfoSheet(), form.tsWindow);
     const TWindowValues typed = TWindowValues::Of(*win);
     ASSERT_TRUE(typed.Ready);
     ASSERT_DOUBLE_EQ(typed.Area, 2.4);
@@ -290,10 +298,8 @@ TEST(WindowDimensions, DetailedAndBackKeepsAWindowTypedByHand)
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
     TWindowPage &page = *Pages(form).WindowPage;
-    TPirdWindow *win = WindowNamed(QStringLiteral("Fenêtres du séjour"));
+    TPirdWindow *win = ShowLivingRoomWindow(form);
     ASSERT_NE(win, nullptr);
-    form.SelectTreeNode(win, pnkElement);
-    ASSERT_EQ(form.ActiveInfoSheet(), form.tsWindow);
     ASSERT_TRUE(win->Dims.isEmpty()) << "no frame dimension given";
     const TWindowValues typed = TWindowValues::Of(*win);
     ASSERT_TRUE(typed.Ready);

@@ -8,8 +8,8 @@
 #include "materials/WindowsDB.h"
 #include "support/FakeProjectHost.h"
 #include "support/TestSupport.h"
+#include "support/WinDBUserFolder.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,25 +74,20 @@ class WindowProductChoice : public ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(FUser.isValid());
-        const QString user = FUser.path();
-        SetWinDBUserFolderFunc([user](const QString &sub, bool create) {
-            const QString folder = user + QLatin1Char('/') + sub + QLatin1Char('/');
-            if (create)
-                QDir().mkpath(folder);
-            return folder;
-        });
-        FDB = std::make_unique<TWinDBList>(TestDataPath(QStringLiteral("windb")), user, nullptr);
+        FUserFolder = std::make_unique<TScopedWinDBUserFolder>(FUser.path());
+        FDB = std::make_unique<TWinDBList>(TestDataPath(QStringLiteral("windb")), FUser.path(), nullptr);
         ASSERT_TRUE(FDB->LoadFromWDBFile(TestDataPath(QStringLiteral("windb/testprod.WDB")), nullptr));
         SetAppWinDBList(FDB.get());
     }
     void TearDown() override
     {
         SetAppWinDBList(nullptr);
-        SetWinDBUserFolderFunc(nullptr);
+        FUserFolder.reset();
     }
 
     FakeProjectHost FHost;
     QTemporaryDir FUser;
+    std::unique_ptr<TScopedWinDBUserFolder> FUserFolder;
     std::unique_ptr<TWinDBList> FDB;
 };
 
