@@ -197,6 +197,7 @@ TPirdWindow *TPirdWindow::CreateCopyOf(const TPirdWindow &s)
     w->UserLCAFrame = s.UserLCAFrame;
     w->UserLCAGlazing = s.UserLCAGlazing;
     w->UserLCAShutter = s.UserLCAShutter;
+    w->FHandValues = s.FHandValues;
     return w;
 }
 
@@ -304,6 +305,11 @@ TPirdWindow::TFrameDims TPirdWindow::ExtractConstruction() const
     return d;
 }
 
+bool TPirdWindow::DescribesWindow(const TFrameDims &d)
+{
+    return d.C1 > 0 && d.D1 + d.B1 > 0;
+}
+
 void TPirdWindow::UpdSizesFromConstruction(const TFrameDims &d)
 {
     QStringList parts;
@@ -311,6 +317,10 @@ void TPirdWindow::UpdSizesFromConstruction(const TFrameDims &d)
         parts << FloatToStrInv(x);
     Dims = parts.join(QLatin1Char(';'));
     DimType = 1;
+    // Without an outer size the window keeps the sizes typed: an area of 0
+    // would drop it from every total.
+    if (!DescribesWindow(d))
+        return;
     const TWindowFrameFraction f =
         CalcWindowFrameFraction(int(d.N1), int(d.N2), d.C1, d.D1, d.B1, d.B2, d.B3, d.B4, d.A1, d.A2, d.A3);
     Area = RoundDigits(f.Area / 10000, 2);
@@ -320,13 +330,59 @@ void TPirdWindow::UpdSizesFromConstruction(const TFrameDims &d)
 
 void TPirdWindow::UpdSizes()
 {
-    UpdSizesFromConstruction(ExtractConstruction());
+    // Looking at the detailed mode before any dimension is given changes
+    // nothing stored.
+    const TFrameDims d = ExtractConstruction();
+    if (DescribesWindow(d))
+        UpdSizesFromConstruction(d);
 }
 
 bool TPirdWindow::WinDBProductChosen() const
 {
-    return !WinDBProducer.isEmpty() && !WinDBWinSpaceBar.isEmpty() && !WinDBFrame.isEmpty() &&
-           Shd_WinHeight > 0 && Shd_WinWidth > 0;
+    if (!(Shd_WinHeight > 0 && Shd_WinWidth > 0) || WinDBWinSpaceBar.isEmpty() || WinDBFrame.isEmpty())
+        return false;
+    const TWinDBList *db = AppWinDBList();
+    const TWinProducer *producer =
+        db && !WinDBProducer.isEmpty() ? db->GetWinProducerById(WinDBProducer) : nullptr;
+    if (!producer)
+        return false;
+    // Ids left from another producer, or from a catalogue that changed,
+    // name no product.
+    for (int i = 0; i < producer->WinWindows.Count(); ++i)
+        if (const TWinWindow *product = producer->WinWindows.Objects(i);
+            product && product->idGroup == WinDBGroupProd && product->idSpacebar == WinDBWinSpaceBar &&
+            product->idFrame == WinDBFrame)
+            return true;
+    return false;
+}
+
+void TPirdWindow::SetWinDBProduct(bool product)
+{
+    if (product == IsWinDBProduct)
+        return;
+    IsWinDBProduct = product;
+    if (product) {
+        FHandValues = THandValues{Area,       DimType,          WinFrameCheck, UFrame,   RatioFrameCheck,
+                                  RatioFrame, InterLengthCheck, InterLength,   InterPSI, WinGlazingCheck,
+                                  Menuiserie, WinGlazing};
+        return;
+    }
+    if (!FHandValues)
+        return;
+    const THandValues &v = *FHandValues;
+    Area = v.Area;
+    DimType = v.DimType;
+    WinFrameCheck = v.WinFrameCheck;
+    UFrame = v.UFrame;
+    RatioFrameCheck = v.RatioFrameCheck;
+    RatioFrame = v.RatioFrame;
+    InterLengthCheck = v.InterLengthCheck;
+    InterLength = v.InterLength;
+    InterPSI = v.InterPSI;
+    WinGlazingCheck = v.WinGlazingCheck;
+    Menuiserie = v.Menuiserie;
+    WinGlazing = v.WinGlazing;
+    FHandValues.reset();
 }
 
 void TPirdWindow::UpdateFromWinDB()
@@ -469,6 +525,7 @@ void TPirdWindow::ApplyProjectList(const QStringList &l)
     auto integer = [&](const char *key, int def) { return ProjectListInt(l, QString::fromLatin1(key), def); };
     auto raw = [&](const char *key) { return ProjectListValue(l, QString::fromLatin1(key)); };
 
+    FHandValues.reset();
     name = ProjectListText(l, QStringLiteral("name"));
     ParentZone = integer("parentZone", -1);
     SetIdxList(integer("idxList", 1));

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class TPirdProject;
 
 // Default U value, W/(m²·K), of a standard frame type.
@@ -106,7 +108,14 @@ class TPirdWindow : public TPirdElem
         double N1 = 0, N2 = 0, C1 = 0, D1 = 0, B1 = 0, B2 = 0, B3 = 0, B4 = 0, A1 = 0, A2 = 0, A3 = 0;
     };
     TFrameDims ExtractConstruction() const;
+    // Whether the dimensions describe a window: an outer width and height
+    // above 0. Until they do, they give the window no sizes.
+    static bool DescribesWindow(const TFrameDims &d);
+    // Stores the dimensions (DimType 1) and, when they describe a window,
+    // the area, frame share and glass-edge length they give.
     void UpdSizesFromConstruction(const TFrameDims &d);
+    // The stored dimensions applied again; nothing changes while no
+    // dimensions describing a window are stored.
     void UpdSizes();
 
     // The window as an LCA element record of fixed datasets; the caller
@@ -115,13 +124,20 @@ class TPirdWindow : public TPirdElem
     // FillLCA, then the record alone; False when that raised.
     bool CalcLCA(TLCAElement &element);
 
-    // Whether a product of the windows database is chosen completely:
-    // producer, glazing with spacer and frame, and both outer sizes.
+    // Whether a product of the windows database is chosen completely: a
+    // product of the producer in the database whose group, glazing with
+    // spacer and frame are the window's, and both outer sizes.
     bool WinDBProductChosen() const;
     // Frame values of a windows-database product. Until the product is
     // chosen the window keeps every value it holds, so that a window entered
     // by hand comes back unchanged when the producer switch is undone.
     void UpdateFromWinDB();
+    // Makes the window a windows-database product or one described by hand.
+    // The values typed by hand are kept aside while it is a product and come
+    // back when it is one no more, also after a product gave it its own; they
+    // live as long as the window does (the project file holds the values in
+    // force only).
+    void SetWinDBProduct(bool product);
 
     // -- tree node
     QString Getcaption() const override { return name; }
@@ -133,6 +149,23 @@ class TPirdWindow : public TPirdElem
 
   private:
     void ApplyProjectList(const QStringList &list);
+
+    // What a windows-database product overwrites of a window typed by hand.
+    struct THandValues {
+        double Area;
+        int DimType;
+        bool WinFrameCheck;
+        double UFrame;
+        bool RatioFrameCheck;
+        double RatioFrame;
+        bool InterLengthCheck;
+        double InterLength;
+        double InterPSI;
+        bool WinGlazingCheck;
+        TTypeMenuiserie Menuiserie;
+        TGlazing *WinGlazing;
+    };
+    std::optional<THandValues> FHandValues;
 };
 
 // Lets TPirdProject::AddWindow create windows. Done at start-up; calling it

@@ -6,6 +6,7 @@
 #include "core/CoreStartup.h"
 #include "core/Folders.h"
 #include "core/dmTormeli.h"
+#include "project/PirdProject.h"
 
 #include "common/Translater.h"
 #include "common/widgets/TranslaterWidgetHooks.h"
@@ -105,6 +106,21 @@ void TProgramEnvironment::OpenSample()
     QFile::remove(file);
     QFile::copy(AppDataPath("exemples/maison.pird"), file);
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    Open(file);
+}
+
+void TProgramEnvironment::OpenProject(const QString &name, const QByteArray &bytes)
+{
+    const QString file = UserFile(name);
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << file.toStdString();
+    out.close();
+    Open(file);
+}
+
+void TProgramEnvironment::Open(const QString &file)
+{
     if (!FStarted) {
         FStarted = true;
         FForm->SetCommandLine({file});
@@ -145,6 +161,28 @@ bool SwitchProgramLanguage(TScriptedMainForm &form, int lang)
 {
     form.meOptionsLangAnyClick(lang);
     return WaitForLanguage(form, lang);
+}
+
+QByteArray SavedProjectBytes(TScriptedMainForm &form)
+{
+    if (!dmTormeli || !dmTormeli->project())
+        return QByteArray();
+    // Saved also when nothing changed: the command is offered then.
+    dmTormeli->project()->SetModified();
+    form.EnableActions();
+    form.ac__FileSave->trigger();
+    if (dmTormeli->project()->GetModified())
+        return QByteArray();
+    QFile file(dmTormeli->GetCurrentFileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray bytes;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (!line.startsWith("WRITEN_DATE="))
+            bytes += line;
+    }
+    return bytes;
 }
 
 void WaitUntilDrawn(QWidget &w)

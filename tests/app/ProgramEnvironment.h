@@ -10,6 +10,7 @@
 
 #include "common/HostSlot.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QStringList>
@@ -49,10 +50,14 @@ class TProgramEnvironment
     TScriptedMainForm &Form() { return *FForm; }
     // Opens the sample project (a fresh copy) and waits for the pages.
     void OpenSample();
+    // Opens bytes written as the project file name of the user folder, and
+    // waits for the pages as above.
+    void OpenProject(const QString &name, const QByteArray &bytes);
     QString UserFile(const QString &name) const;
 
   private:
     TProgramEnvironment();
+    void Open(const QString &file);
     QTemporaryDir FApp;
     QTemporaryDir FUser;
     std::unique_ptr<TScriptedMainForm> FForm;
@@ -69,6 +74,11 @@ class TProgramEnvironment
 bool WaitForLanguage(TScriptedMainForm &form, int lang);
 // Switches the language as its menu entry does, then waits as above.
 bool SwitchProgramLanguage(TScriptedMainForm &form, int lang);
+
+// Saves the project as "Fichier › Enregistrer" does and gives the saved
+// file's bytes without the line of the date it was written; empty when the
+// project could not be saved.
+QByteArray SavedProjectBytes(TScriptedMainForm &form);
 
 // Returns once w's window is on screen, its layouts are done, what the
 // event loop would have deleted is gone and no report preview the main

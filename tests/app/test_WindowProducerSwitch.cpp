@@ -1,23 +1,28 @@
-// A window entered by hand keeps everything it holds while the switch to a
-// producer's product is on and no product is chosen: ticking and unticking
-// "Produits de fabricants" gives the window back as it was typed.
+// A window entered by hand stays as it was typed while the user looks at
+// another way of describing it: the switch to a producer's product (ticked
+// and unticked, also after a product gave the window its values, also when
+// another producer was picked on the way) and the detailed dimensions
+// chosen and left before any dimension was given.
 
 #include "ProgramEnvironment.h"
 
 #include "ui/editing/EditingPages.h"
+#include "ui/editing/PageUtils.h"
 #include "ui/editing/WindowPage.h"
 
+#include "common/StrUtils.h"
 #include "common/widgets/NumericEdit.h"
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
 #include "materials/WindowsDB.h"
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
+#include "support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -28,13 +33,13 @@ TEditingPages &Pages(TScriptedMainForm &form)
     return dynamic_cast<TEditingPages &>(form.Pages());
 }
 
-// Everything the window stores, as the project file holds it.
 void Choose(QComboBox *combo, int index)
 {
     combo->setCurrentIndex(index);
     emit combo->activated(index);
 }
 
+// Everything the window stores, as the project file holds it.
 QStringList Stored(TPirdWindow &win)
 {
     TPirdFileWriter out;
@@ -42,6 +47,26 @@ QStringList Stored(TPirdWindow &win)
     return out.Lines();
 }
 
+TPirdWindow *WindowNamed(const QString &name)
+{
+    TPirdProject *p = dmTormeli->project();
+    for (int i = 0; p && i < p->ElementsCount(); ++i)
+        if (auto *win = dynamic_cast<TPirdWindow *>(p->ElementsList().at(i)); win && win->caption() == name)
+            return win;
+    return nullptr;
+}
+
+// The sample's living-room window, typed by hand (2.4 m²), on its page;
+// nullptr when the page does not show it.
+TPirdWindow *ShowLivingRoomWindow(TScriptedMainForm &form)
+{
+    TPirdWindow *win = WindowNamed(QStringLiteral("Fenêtres du séjour"));
+    if (!win || !form.SelectTreeNode(win, pnkElement) || form.ActiveInfoSheet() != form.tsWindow)
+        return nullptr;
+    return win;
+}
+
+// The window as the calculation sees it.
 struct TWindowValues {
     double Area, UFrame, RatioFrame, InterLength, InterPSI, Kie, U;
     bool WinGlazingCheck, WinFrameCheck, RatioFrameCheck, InterLengthCheck;
@@ -75,6 +100,57 @@ void PrintTo(const TWindowValues &v, std::ostream *os)
 {
     *os << "area " << v.Area << ", U " << v.U << ", frame U " << v.UFrame << ", glazing check "
         << v.WinGlazingCheck << ", ready " << v.Ready;
+}
+
+// The first shape the sheet offers for the glazing chosen; 0 when none.
+int OfferedShape(TWindowPage &page)
+{
+    for (int tag = 1; tag <= 6; ++tag)
+        if (page.ckWinDBShape[std::size_t(tag)]->isVisibleTo(&page) &&
+            page.ckWinDBShape[std::size_t(tag)]->isEnabled())
+            return tag;
+    return 0;
+}
+
+// A second producer in the program's catalogue for the time of a test; the
+// window page's lists are built again without it afterwards.
+class TSecondProducer
+{
+  public:
+    static inline const QString Id = QStringLiteral("B0C1D2E3-0000-4000-8000-000000000001");
+    TSecondProducer()
+    {
+        Loaded = dmTormeli->WinDBList()->LoadFromWDBFile(
+            TestDataPath(QStringLiteral("windbswitch/SecondProducer.WDB")), nullptr);
+    }
+    ~TSecondProducer()
+    {
+        // The sample again first: no window of the producer is left on the
+        // page. Then a window shown fills the producer lists without it.
+        TProgramEnvironment &env = TProgramEnvironment::Instance();
+        env.OpenSample();
+        TWinDBList *db = dmTormeli->WinDBList();
+        for (int i = db->count() - 1; i >= 0; --i)
+            if (db->GetWinProducer(i)->idWinProducer == Id)
+                db->Delete(i);
+        ShowLivingRoomWindow(env.Form());
+    }
+    TSecondProducer(const TSecondProducer &) = delete;
+    TSecondProducer &operator=(const TSecondProducer &) = delete;
+    bool Loaded = false;
+};
+
+// A product of the producer shown chosen on the sheet: glazing, the first
+// shape offered and frame.
+void ChooseProductOnSheet(TWindowPage &page)
+{
+    ASSERT_GT(page.cbWinDBSpacebar->count(), 0);
+    Choose(page.cbWinDBSpacebar, 0);
+    const int shape = OfferedShape(page);
+    ASSERT_GT(shape, 0);
+    page.ckWinDBShape[std::size_t(shape)]->click();
+    ASSERT_GT(page.cbWinDBFrame->count(), 0);
+    Choose(page.cbWinDBFrame, 0);
 }
 } // namespace
 
@@ -127,11 +203,7 @@ TEST(WindowProducerSwitch, TickingAndUntickingKeepsAWindowEnteredByHand)
     };
     Choose(page.cbWinDBSpacebar, 0);
     same("glazing and spacer");
-    int shape = 0;
-    for (int tag = 1; tag <= 6 && !shape; ++tag)
-        if (page.ckWinDBShape[std::size_t(tag)]->isVisibleTo(&page) &&
-            page.ckWinDBShape[std::size_t(tag)]->isEnabled())
-            shape = tag;
+    const int shape = OfferedShape(page);
     ASSERT_GT(shape, 0);
     page.ckWinDBShape[std::size_t(shape)]->click();
     same("shape");
@@ -147,5 +219,108 @@ TEST(WindowProducerSwitch, TickingAndUntickingKeepsAWindowEnteredByHand)
     EXPECT_FALSE(win->WinGlazingCheck);
     QString message;
     EXPECT_TRUE(win->IsReadyForCalculus(message)) << message.toStdString();
+
+    // Unticked after the product gave it its values: the window as typed,
+    // and the page shows it so.
+    page.ck__SwisswindowsProducts->click();
+    ASSERT_FALSE(win->IsWinDBProduct);
+    EXPECT_EQ(TWindowValues::Of(*win), typed);
+    EXPECT_EQ(page.enWinArea->Value(), shownArea);
+    EXPECT_EQ(page.ckglz_check->isChecked(), typed.WinGlazingCheck);
+    EXPECT_EQ(page.ckWinFrameTypeCheck->isChecked(), typed.WinFrameCheck);
     env.OpenSample();
+}
+
+TEST(WindowProducerSwitch, AnotherProducerStartsTheChoiceAgain)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TSecondProducer second;
+    ASSERT_TRUE(second.Loaded);
+    TScriptedMainForm &form = env.Form();
+    TWindowPage &page = *Pages(form).WindowPage;
+    TPirdWindow *win = ShowLivingRoomWindow(form);
+    ASSERT_NE(win, nullptr);
+    const TWindowValues typed = TWindowValues::Of(*win);
+    ASSERT_TRUE(typed.Ready);
+    ASSERT_DOUBLE_EQ(typed.Area, 2.4);
+
+    // Producer A's glazing, shape and frame, then producer B.
+    page.ck__SwisswindowsProducts->click();
+    ASSERT_TRUE(win->IsWinDBProduct);
+    const int producerB = page.cbWinDBProducer->findText(QStringLiteral("Fenêtres Deuxième SA"));
+    ASSERT_GE(producerB, 0);
+    ASSERT_NE(page.cbWinDBProducer->currentIndex(), producerB) << "the sample's producer comes first";
+    ChooseProductOnSheet(page);
+    ASSERT_FALSE(win->WinDBFrame.isEmpty());
+    Choose(page.cbWinDBProducer, producerB);
+    ASSERT_EQ(win->WinDBProducer.toStdString(), TSecondProducer::Id.toStdString());
+
+    // Nothing of A's choice is left, on the sheet nor in the window; B's
+    // first group is the one shown.
+    EXPECT_EQ(page.cbWinDBSpacebar->currentIndex(), -1);
+    EXPECT_EQ(page.cbWinDBFrame->currentIndex(), -1);
+    EXPECT_TRUE(win->WinDBWinSpaceBar.isEmpty());
+    EXPECT_EQ(win->WinDBShape, 0);
+    EXPECT_TRUE(win->WinDBFrame.isEmpty());
+    EXPECT_EQ(win->WinDBGroupProd.toStdString(), "B0C1D2E3-0001-4000-8000-000000000001");
+    EXPECT_EQ(page.cbWinDBSpacebar->count(), 1) << "B's glazings are offered";
+
+    // The sizes typed make no product: the window keeps what it holds.
+    page.enSHD_WinWidth->ImmediateSetValue(true, 1.2);
+    page.enShd_WinHeight->ImmediateSetValue(true, 1.5);
+    EXPECT_FALSE(win->WinDBProductChosen());
+    EXPECT_DOUBLE_EQ(win->Area, 2.4);
+    EXPECT_EQ(win->WinGlazingCheck, typed.WinGlazingCheck);
+    QString message;
+    EXPECT_FALSE(win->IsReadyForCalculus(message)) << "no glazing of B is chosen yet";
+
+    // Unticked: the window as typed, calculated again.
+    page.ck__SwisswindowsProducts->click();
+    ASSERT_FALSE(win->IsWinDBProduct);
+    EXPECT_EQ(TWindowValues::Of(*win), typed);
+
+    // B's own product, chosen whole, is a product; unticked once more, the
+    // window is as typed again.
+    page.ck__SwisswindowsProducts->click();
+    ASSERT_EQ(page.cbWinDBProducer->currentIndex(), producerB);
+    ChooseProductOnSheet(page);
+    ASSERT_TRUE(win->WinDBProductChosen());
+    EXPECT_NEAR(win->Area, 1.8, 1e-9);
+    EXPECT_TRUE(win->IsReadyForCalculus(message)) << message.toStdString();
+    page.ck__SwisswindowsProducts->click();
+    EXPECT_EQ(TWindowValues::Of(*win), typed);
+}
+
+TEST(WindowDimensions, DetailedAndBackKeepsAWindowTypedByHand)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    TWindowPage &page = *Pages(form).WindowPage;
+    TPirdWindow *win = ShowLivingRoomWindow(form);
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(win->Dims.isEmpty()) << "no frame dimension given";
+    const TWindowValues typed = TWindowValues::Of(*win);
+    ASSERT_TRUE(typed.Ready);
+    ASSERT_DOUBLE_EQ(typed.Area, 2.4);
+    const QByteArray saved = SavedProjectBytes(form);
+    ASSERT_FALSE(saved.isEmpty());
+
+    // "Détaillées": the window keeps its sizes and stays in the totals; the
+    // page shows its area.
+    page.rg__DimWinNew->Button(1)->click();
+    ASSERT_EQ(win->DimType, 1);
+    EXPECT_DOUBLE_EQ(win->Area, 2.4);
+    EXPECT_DOUBLE_EQ(win->InterLength, typed.InterLength);
+    EXPECT_DOUBLE_EQ(win->RatioFrame, typed.RatioFrame);
+    QString message;
+    EXPECT_TRUE(win->IsReadyForCalculus(message)) << message.toStdString();
+    EXPECT_EQ(StrToFloatDefInv(page.laArea_BItem->text(), 0), 2.4);
+
+    // "Simplifiées": the window as typed, the saved file as before.
+    page.rg__DimWinNew->Button(0)->click();
+    ASSERT_EQ(win->DimType, 0);
+    EXPECT_EQ(TWindowValues::Of(*win), typed);
+    EXPECT_EQ(SavedProjectBytes(form), saved);
 }

@@ -1,5 +1,6 @@
 #include "materials/WindowsDB.h"
 #include "support/TestSupport.h"
+#include "support/WinDBUserFolder.h"
 
 #include "common/Digests.h"
 #include "common/FileUtils.h"
@@ -35,20 +36,15 @@ class WinDBTest : public ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(FUser.isValid());
-        const QString user = FUser.path();
-        SetWinDBUserFolderFunc([user](const QString &sub, bool create) {
-            const QString folder = user + QLatin1Char('/') + sub + QLatin1Char('/');
-            if (create)
-                QDir().mkpath(folder);
-            return folder;
-        });
+        FUserFolder = std::make_unique<TScopedWinDBUserFolder>(FUser.path());
         FList = std::make_unique<TWinDBList>(kWinDir, FUser.path(), nullptr);
     }
-    void TearDown() override { SetWinDBUserFolderFunc(nullptr); }
+    void TearDown() override { FUserFolder.reset(); }
 
     QString LogoFolder() const { return FUser.path() + QStringLiteral("/WinDBPNG/"); }
 
     QTemporaryDir FUser;
+    std::unique_ptr<TScopedWinDBUserFolder> FUserFolder;
     std::unique_ptr<TWinDBList> FList;
 };
 

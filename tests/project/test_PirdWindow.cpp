@@ -133,26 +133,6 @@ TEST(PirdWindow, WinDBProductReadinessStopsAtFirstFailure)
     EXPECT_TRUE(w.IsReadyForCalculus(msg));
 }
 
-TEST(PirdWindow, CatalogueWindowTakesItsAreaFromItsSizes)
-{
-    TPirdWindow w(nullptr);
-    w.IsWinDBProduct = true;
-    w.Area = 5;
-    w.WinDBProducer = QStringLiteral("p");
-    w.WinDBWinSpaceBar = QStringLiteral("s");
-    w.WinDBFrame = QStringLiteral("f");
-    w.Shd_WinWidth = 1.2;
-    w.Shd_WinHeight = 1.5;
-    w.DimType = 1;
-    w.UpdateFromWinDB();
-    EXPECT_NEAR(w.Area, 1.8, 1e-12);
-    EXPECT_EQ(w.DimType, 0);
-    EXPECT_TRUE(w.WinFrameCheck);
-    EXPECT_TRUE(w.RatioFrameCheck);
-    EXPECT_TRUE(w.InterLengthCheck);
-    EXPECT_FALSE(w.WinGlazingCheck);
-}
-
 TEST(PirdWindow, SizesFromFrameCalculator)
 {
     TPirdWindow w(nullptr);
@@ -181,6 +161,45 @@ TEST(PirdWindow, SizesFromFrameCalculator)
     w.Area = 99;
     w.uValueCalc();
     EXPECT_DOUBLE_EQ(w.Area, area);
+}
+
+TEST(PirdWindow, DimensionsThatDescribeNoWindowLeaveTheSizesTyped)
+{
+    // The detailed mode chosen on a window typed by hand, before the frame
+    // calculator gave it an outer size.
+    const char *const dims[] = {
+        "",                            // never opened
+        "0;0;0;0;0;0;0;0;0;0;0",       // closed without a value
+        "0;0;120;0;0;10;0;10;10;0;10", // a width, no height
+        "0;0;0;150;0;10;0;10;10;0;10", // a height, no width
+    };
+    for (const char *text : dims) {
+        SCOPED_TRACE(text);
+        TPirdWindow w(nullptr);
+        w.Area = 2.4;
+        w.RatioFrame = 0.3;
+        w.InterLength = 5.5;
+        w.Dims = QString::fromLatin1(text);
+        w.DimType = 1;
+        ASSERT_FALSE(TPirdWindow::DescribesWindow(w.ExtractConstruction()));
+        double r = 0, l = 0;
+        w.CalcUValue(r, l);
+        EXPECT_DOUBLE_EQ(w.Area, 2.4);
+        EXPECT_DOUBLE_EQ(w.RatioFrame, 0.3);
+        EXPECT_DOUBLE_EQ(w.InterLength, 5.5);
+        EXPECT_EQ(w.Dims, QString::fromLatin1(text));
+        EXPECT_DOUBLE_EQ(r, 0.3);
+        EXPECT_DOUBLE_EQ(l, 5.5);
+        QString message;
+        w.WinGlazingCheck = true;
+        EXPECT_TRUE(w.IsReadyForCalculus(message)) << message.toStdString();
+
+        // The calculator closed on such values keeps them, and the sizes.
+        w.UpdSizesFromConstruction(w.ExtractConstruction());
+        EXPECT_EQ(w.DimType, 1);
+        EXPECT_DOUBLE_EQ(w.Area, 2.4);
+        EXPECT_DOUBLE_EQ(w.InterLength, 5.5);
+    }
 }
 
 TEST(PirdWindow, ProjectBlockRoundTripAndReadingRules)

@@ -830,6 +830,7 @@ void TWindowPage::ShowWindowPage(TPirdWindow *win)
         stack->setCurrentWidget(FSheet);
     FillFrameTypeCombo();
     const QString *texts[3] = {&win->UserLCAGlazing, &win->UserLCAFrame, &win->UserLCAShutter};
+    FUserLCAOpened = {win, {*texts[0], *texts[1], *texts[2]}};
     for (std::size_t i = 0; i < 3; ++i) {
         std::array<double, 4> values{};
         const bool used = ParseUserLCAText(*texts[i], values);
@@ -1353,9 +1354,12 @@ void TWindowPage::WindowFieldChanged(QWidget *sender)
             return;
         win->LCAGlazing = cbLCAGlazing->currentData().toString();
     } else if (sender == ck__SwisswindowsProducts) {
-        win->IsWinDBProduct = ck__SwisswindowsProducts->isChecked();
+        win->SetWinDBProduct(ck__SwisswindowsProducts->isChecked());
         if (win->IsWinDBProduct)
             ShowWinDBValues(win);
+        else
+            // The values typed by hand are back: the sheet shows them.
+            ShowWindowValues(win);
     } else
         return;
     Changed(win);
@@ -1374,9 +1378,29 @@ void TWindowPage::ckWinUserLCAGlazingClick()
             values[k] = enWinUserLCA[i][k]->Value();
             enWinUserLCA[i][k]->setEnabled(used);
         }
-        *texts[i] = UserLCAText(used, values);
+        // A part that shows again what the window held when its page opened
+        // gets that text back: a box ticked and unticked, or another part
+        // changed, rewrites nothing (an empty text reads as values not used,
+        // all 0) and rounds no value to the decimals shown.
+        if (win == FUserLCAOpened.Window && ShowsUserLCAText(i, FUserLCAOpened.Texts[i]))
+            *texts[i] = FUserLCAOpened.Texts[i];
+        else
+            *texts[i] = UserLCAText(used, values);
     }
     Changed(win);
+}
+
+bool TWindowPage::ShowsUserLCAText(std::size_t part, const QString &text) const
+{
+    std::array<double, 4> values{};
+    if (ParseUserLCAText(text, values) != ckWinUserLCA[part]->isChecked())
+        return false;
+    for (std::size_t k = 0; k < 4; ++k) {
+        TNumericEdit *edit = enWinUserLCA[part][k];
+        if (edit->Value() != edit->TextToValue(edit->ValueToText(values[k], true)))
+            return false;
+    }
+    return true;
 }
 
 void TWindowPage::cbWinParentZoneCategChange()
@@ -1397,7 +1421,17 @@ void TWindowPage::cbWinDBProducerChange()
     auto *producer = static_cast<TWinProducer *>(cbWinDBProducer->currentData().value<void *>());
     if (!producer)
         return;
-    win->WinDBProducer = producer->idWinProducer;
+    if (producer->idWinProducer.compare(win->WinDBProducer, Qt::CaseInsensitive) != 0) {
+        // The former producer's group, glazing, shape and frame name none of
+        // the new one's products: the choice starts again from its first
+        // group, as the sheet shows it.
+        win->WinDBProducer = producer->idWinProducer;
+        win->WinDBGroupProd =
+            producer->WinGroups.IsEmpty() ? QString() : producer->WinGroups.Objects(0)->idGroup;
+        win->WinDBWinSpaceBar.clear();
+        win->WinDBShape = 0;
+        win->WinDBFrame.clear();
+    }
     win->SetModified();
     FillWinDBGroups();
     FPages.Host().Results().WindowChanged(FPages.Host(), win);

@@ -174,7 +174,16 @@ class TWindowPage : public QWidget
     // After a window field changed: its values recomputed and shown, then
     // the window marked.
     void Changed(TPirdWindow *win);
+    // Whether the controls of a part of the user LCA values (glazing, frame,
+    // shutter) show what text holds, to the decimals shown.
+    bool ShowsUserLCAText(std::size_t part, const QString &text) const;
 
     TEditingPages &FPages;
     QWidget *FSheet;
+    // The user LCA texts of the window when its page opened, in the order
+    // of the controls.
+    struct {
+        const TPirdWindow *Window = nullptr;
+        std::array<QString, 3> Texts;
+    } FUserLCAOpened;
 };
