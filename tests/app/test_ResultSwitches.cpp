@@ -331,8 +331,9 @@ TEST_F(ResultSwitchesInProgram, BuildingPageDivisorsHeadingsNumbersAndCharts)
         // Its swatch follows it.
         QString swatchName = QStringLiteral("im") + name.mid(4);
         swatchName[2] = swatchName[2].toUpper();
-        if (auto *swatch = page.findChild<QWidget *>(swatchName))
+        if (auto *swatch = page.findChild<QWidget *>(swatchName)) {
             EXPECT_EQ(swatch->isVisibleTo(&page), b->isChecked());
+        }
         EXPECT_TRUE(RedrawnOnceAndChanged(charts, [b] { b->click(); }));
         ++clicked;
     }

@@ -208,11 +208,13 @@ TEST(SampleDataInProgram, TheSampleHasSituationsOnItsClimateStation)
             EXPECT_LT(outdoor[0], outdoor[6]);
             // In the open air, the station's months shifted by the
             // correction of the element's kind (a roof is colder).
-            if (o.OwnerEnvAgainst == TPirdAgainst::pag_ext)
-                for (int month = 1; month <= 12; ++month)
+            if (o.OwnerEnvAgainst == TPirdAgainst::pag_ext) {
+                for (int month = 1; month <= 12; ++month) {
                     EXPECT_NEAR(outdoor[month - 1] - station.TeMetoMth[size_t(month)],
                                 outdoor[0] - station.TeMetoMth[1], 1e-9)
                         << month;
+                }
+            }
         }
     }
     env.OpenSample();

@@ -1033,8 +1033,9 @@ TEST_F(EditMaterialsTest, TheResistanceCellsFollowTheLayerOptions)
         f->ac__LayerAllOptions->trigger();
         auto fresh = Open(f->Sections());
         EXPECT_EQ(cells(*f), cells(*fresh));
-        if (Cell(*f, {0, 1}, colResistance) != text)
+        if (Cell(*f, {0, 1}, colResistance) != text) {
             EXPECT_NE(painted({0, 1}), before) << "the cell is drawn again";
+        }
     }
 }
 
