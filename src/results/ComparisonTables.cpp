@@ -25,8 +25,8 @@ const QString PirdId = QStringLiteral("pird_id");
 
 // The fields a fill writes, looked up once per table layout.
 struct TElementFields {
-    int pird_id, name, lcaName, factor, nb, color, type, checked, valU, udyn, capatherm, typeName, udyn_str,
-        capatherm_str;
+    int pird_id, name, lcaName, notComputed, factor, nb, color, type, checked, valU, udyn, capatherm,
+        typeName, udyn_str, capatherm_str;
     int num_imp[4], imp[4], manuf[4], trans[4], rempl[4], elim[4];
 };
 
@@ -41,6 +41,7 @@ TElementFields ElementFieldsOf(const TMemTable &t)
     f.pird_id = t.FieldIndex(PirdId);
     f.name = t.FieldIndex(QStringLiteral("name"));
     f.lcaName = t.FieldIndex(QStringLiteral("lcaName"));
+    f.notComputed = t.FieldIndex(QStringLiteral("notComputed"));
     f.factor = t.FieldIndex(QStringLiteral("factor"));
     f.nb = t.FieldIndex(QStringLiteral("nb"));
     f.color = t.FieldIndex(QStringLiteral("color"));
@@ -211,6 +212,7 @@ void FillElementRow(TMemTable &t, const TElementFields &f, const TLCAElement &el
     Set(t, f.type, int(element.input.typ));
     const TLCAImpacts total = DivideImpacts(element.output.impTotal, D);
     SetImpacts(t, f.num_imp, total);
+    Set(t, f.notComputed, element.input.noImpactData);
     if (element.input.noImpactData) {
         // Not computed: no figure to show, its name says why.
         for (const int field : f.imp)
@@ -321,6 +323,8 @@ void TComparisonTables::DefineElementsTable(TMemTable &t)
     // The name as the LCA lists show it: with the mark of an element that
     // is not computed.
     t.AddField(QStringLiteral("lcaName"), FT::ftWideString, 255);
+    // Such an element has no figure to chart.
+    t.AddField(QStringLiteral("notComputed"), FT::ftBoolean);
     t.AddField(QStringLiteral("factor"), FT::ftFloat);
     t.AddField(QStringLiteral("nb"), FT::ftInteger);
     t.AddField(QStringLiteral("color"), FT::ftInteger);

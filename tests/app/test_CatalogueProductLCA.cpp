@@ -352,21 +352,28 @@ QStringList ComparisonRow(TScriptedMainForm &form, const QString &name)
     return found ? row : QStringList();
 }
 
-// Every text of the comparison's four charts: series, points, axis items.
-QStringList ComparisonChartTexts(TScriptedMainForm &form)
+// How many elements the comparison's charts show: the bars of each of its
+// four charts (the total of each element, as the page opens).
+QList<int> ComparisonChartBars(TScriptedMainForm &form)
 {
-    QStringList texts;
+    QList<int> bars;
     for (TLCAChartWidget *chart : Results(form).ElementsFolderPage().elements.charts.charts) {
-        const TChartSpec &spec = chart->Spec();
-        for (const TChartSeries &series : spec.series) {
-            texts << series.title;
-            for (const TChartPoint &point : series.points)
-                texts << point.label;
-        }
-        for (const TAxisItem &item : spec.bottom.items + spec.left.items)
-            texts << item.text;
+        int n = 0;
+        for (const TChartSeries &series : chart->Spec().series)
+            n += int(series.points.size());
+        bars << n;
     }
-    return texts;
+    return bars;
+}
+
+// How many rows of the comparison's table give figures.
+int RowsWithFigures(TScriptedMainForm &form)
+{
+    const TSelectionGridModel &model = *Results(form).ElementsFolderPage().elements.numModel;
+    int n = 0;
+    for (int r = 0; r < model.rowCount(); ++r)
+        n += model.data(model.index(r, 3)).toString() != QLatin1String("-");
+    return n;
 }
 
 // The element report of the focused element with its LCA: the page's print
@@ -405,6 +412,8 @@ void Hover(TScriptedMainForm &form, TPirdElem *elem)
     const QModelIndex node = tree.FindTreeNode(elem, pnkElement);
     ASSERT_TRUE(node.isValid());
     tree.scrollTo(node);
+    // From elsewhere: a move to where the mouse already is moves nothing.
+    QTest::mouseMove(&form, QPoint(1, 1));
     QTest::mouseMove(tree.viewport(), tree.visualRect(node).center());
 }
 
@@ -440,7 +449,10 @@ TEST(CatalogueProductLCA, TheComparisonAndTheElementReportShowTheFiguresOrWhyNot
         EXPECT_EQ(row[0], marked);
         EXPECT_EQ(row[1], QStringLiteral("185"));
         EXPECT_EQ(row.mid(3), (QStringList{"-", "-", "-", "-"}));
-        EXPECT_TRUE(ComparisonChartTexts(form).contains(marked));
+        // The charts leave it out rather than draw it as 0.
+        const int withFigures = RowsWithFigures(form);
+        EXPECT_EQ(withFigures, Results(form).ElementsFolderPage().elements.numModel->rowCount() - 1);
+        EXPECT_EQ(ComparisonChartBars(form), QList<int>(4, withFigures));
         // The building's total leaves the façades out, and says so.
         EXPECT_TRUE(footer.text().endsWith(QStringLiteral("\nSans les éléments non calculés : Façades")))
             << qPrintable(footer.text());
@@ -466,6 +478,8 @@ TEST(CatalogueProductLCA, TheComparisonAndTheElementReportShowTheFiguresOrWhyNot
         EXPECT_GT(record->output.impTotal[IndPosFirst], 0);
         EXPECT_NE(row[3], QStringLiteral("-"));
         EXPECT_NE(row[3], QStringLiteral("0"));
+        EXPECT_EQ(ComparisonChartBars(form),
+                  QList<int>(4, Results(form).ElementsFolderPage().elements.numModel->rowCount()));
         EXPECT_FALSE(footer.text().contains(QLatin1Char('\n'))) << qPrintable(footer.text());
 
         form.SelectTreeNode(facade, pnkElement);
@@ -547,7 +561,8 @@ TEST(CatalogueProductLCA, AnElementWhoseLibraryEntryIsMissingSaysSoEverywhere)
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
     TEditingPages &pages = Pages(form);
-    const QString missing = QStringLiteral("0BADC0DE-0000-4000-8000-00000000F00D");
+    // An id of another library, short enough to print unbroken.
+    const QString missing = QStringLiteral("0BADC0DE");
     QByteArray bytes = SampleBytes();
     const QByteArray own = "BTKId              = 5A1EC000-0000-4000-8000-000000000001";
     ASSERT_EQ(bytes.count(own), 1);
@@ -598,6 +613,9 @@ TEST(CatalogueProductLCA, AnElementWhoseLibraryEntryIsMissingSaysSoEverywhere)
     dmTormeli->ReportServices().SetReportOpts(opts);
     const QChar point = dmReportLCA->frLCAMinergieECO().Locale.decimalPoint().at(0);
     const std::map<QString, QStringList> texts = Texts(PrintLCAReport(env));
-    EXPECT_DOUBLE_EQ(EnvelopeRowArea(texts, QStringLiteral("Façades – ") + mark, point), 185);
+    EXPECT_DOUBLE_EQ(EnvelopeRowArea(texts, QStringLiteral("Façades – ") + mark, point), 185)
+        << qPrintable(texts.count(QStringLiteral("baEnvs_name"))
+                          ? texts.at(QStringLiteral("baEnvs_name")).join(QLatin1Char('|'))
+                          : QString());
     env.OpenSample();
 }

@@ -239,7 +239,10 @@ void TResultsPages::DrawElementsComparison(IPageHost &host)
     const int count = table.Active() ? table.RecordCount() : 0;
     for (int r = 0; r < count; ++r) {
         const TMemRecordRef rec = table.RecordAt(r);
-        if (!rec.Value(QStringLiteral("checked")).toBool())
+        // An element that is not computed has no figure, not even 0: its
+        // row says why.
+        if (!rec.Value(QStringLiteral("checked")).toBool() ||
+            rec.Value(QStringLiteral("notComputed")).toBool())
             continue;
         const int colour = rec.Value(QStringLiteral("color")).toInt();
         const int n = int(entries.size()) + 1;
