@@ -492,11 +492,12 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     btkOther.Stretch = true;
 
     // A product's LCA: the figures its manufacturer declares per m² and
-    // year, or why there are none.
+    // year, or why there are none. Its captions are named apart, so that
+    // the construction's LCA head keeps the names of its own.
     TReportBand &btkLCA = btk.AddChildBand(QStringLiteral("ChildBTKLCA"), 30);
     btk.Child = &btkLCA;
-    b.Cap(btkLCA, QStringLiteral("LCA_Title"), QRectF(0, 2, W, 5), QStringLiteral("Ecobilan")).Font.Bold =
-        true;
+    b.Named(btkLCA, QStringLiteral("me__LCA_Title__BTK"), QRectF(0, 2, W, 5), QStringLiteral("Ecobilan"))
+        .Font.Bold = true;
     for (int k = 1; k <= 4; ++k) {
         const double ix = 40 + (k - 1) * 30;
         b.Val(btkLCA, QStringLiteral("meBTKLCAname%1").arg(k), QRectF(ix, 8, 29, 7),
@@ -508,14 +509,15 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
             btkLCA, QStringLiteral("meBTKLCAmanuf%1").arg(k), QRectF(ix, 19, 30, 4),
             QStringLiteral("[dfModelsWall.\"LCA_%1_manuf\"]").arg(QLatin1String(LCAFieldIndicators[k - 1])));
     }
-    b.Cap(btkLCA, QStringLiteral("LCA_DataManuf"), QRectF(0, 19, 40, 4),
-          QStringLiteral("données fabricants"));
+    b.Named(btkLCA, QStringLiteral("me__LCA_DataManuf__BTK"), QRectF(0, 19, 40, 4),
+            QStringLiteral("données fabricants"));
     b.Val(btkLCA, QStringLiteral("meBTKLCANotComputed"), QRectF(40, 19, W - 40, 4),
           Field("dfModelsWall", "LCA_notComputed"))
         .Font.Bold = true;
-    b.Cap(btkLCA, QStringLiteral("LCA_Lifespan"), QRectF(0, 24, 25, 4), QStringLiteral("Durée de vie:"));
+    b.Named(btkLCA, QStringLiteral("me__LCA_Lifespan__BTK"), QRectF(0, 24, 25, 4),
+            QStringLiteral("Durée de vie:"));
     b.Val(btkLCA, QStringLiteral("meBTKLCAbls"), QRectF(25, 24, 15, 4), Field("dfModelsWall", "LCA_bls"));
-    b.Cap(btkLCA, QStringLiteral("LCA_Norm"), QRectF(85, 24, 12, 4), QStringLiteral("Norme:"));
+    b.Named(btkLCA, QStringLiteral("me__LCA_Norm__BTK"), QRectF(85, 24, 12, 4), QStringLiteral("Norme:"));
     b.Val(btkLCA, QStringLiteral("meBTKLCAnorm"), QRectF(97, 24, 73, 4), Field("dfModelsWall", "LCA_Norm"));
     btkLCA.BeforePrint = [&r](TReportBand &band) {
         // Either the declared figures or the mark in their place.
