@@ -412,8 +412,10 @@ void Hover(TScriptedMainForm &form, TPirdElem *elem)
     const QModelIndex node = tree.FindTreeNode(elem, pnkElement);
     ASSERT_TRUE(node.isValid());
     tree.scrollTo(node);
-    // From elsewhere: a move to where the mouse already is moves nothing.
-    QTest::mouseMove(&form, QPoint(1, 1));
+    // Coming from the elements folder, which changes nothing in the panel:
+    // the node is entered anew even when the mouse last rested on it.
+    const QModelIndex folder = tree.FindTreeNode(nullptr, pnkElementsFolder);
+    QTest::mouseMove(tree.viewport(), tree.visualRect(folder).center());
     QTest::mouseMove(tree.viewport(), tree.visualRect(node).center());
 }
 
@@ -528,6 +530,9 @@ TEST(CatalogueProductLCA, TheReadinessPanelFollowsEachChangeOfItsElement)
     EXPECT_FALSE(panel.isHidden());
     EXPECT_EQ(panel.toPlainText(), QStringLiteral("Façades\n") + kNoData);
 
+    // The other way, from the message on screen.
+    Hover(form, facade);
+    ASSERT_FALSE(panel.isHidden());
     ReplaceByProduct(form, facade, 1);
     EXPECT_TRUE(panel.isHidden()) << qPrintable(panel.toPlainText());
     // Nor does it come back on another page.
