@@ -53,6 +53,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace
 {
@@ -421,24 +422,45 @@ void Hover(TScriptedMainForm &form, TPirdElem *elem)
 
 } // namespace
 
+// The sample afresh, its façades and the sample product, whose variation 1
+// declares impacts for the length of a test.
+class CatalogueProductPages : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        env.OpenSample();
+        prj = dmTormeli->project();
+        ASSERT_NE(prj, nullptr);
+        facade = ItemNamed(*prj, QStringLiteral("Façades"));
+        ASSERT_NE(facade, nullptr);
+        int listId = -1;
+        product = dynamic_cast<TBTKMaterialDB *>(
+            dmTormeli->MaterialList()->FindMaterialDB(kProduct, listId, false));
+        ASSERT_NE(product, nullptr);
+        ASSERT_GE(product->VariationCount(), 2);
+        declared.emplace(*product->GetVariation(1));
+    }
+    void TearDown() override
+    {
+        env.OpenSample();
+        declared.reset();
+    }
+
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    TElementPage &page = *Pages(form).ElementPage;
+    TPirdProject *prj = nullptr;
+    TPirdItem *facade = nullptr;
+    TBTKMaterialDB *product = nullptr;
+    std::optional<TDeclaredVariation> declared;
+};
+
 // The elements comparison and the element report show a catalogue product
 // with the figures its maker declares, and one without them with the mark
 // that says why: never as zeros.
-TEST(CatalogueProductLCA, TheComparisonAndTheElementReportShowTheFiguresOrWhyNot)
+TEST_F(CatalogueProductPages, TheComparisonAndTheElementReportShowTheFiguresOrWhyNot)
 {
-    TProgramEnvironment &env = TProgramEnvironment::Instance();
-    env.OpenSample();
-    TScriptedMainForm &form = env.Form();
-    TElementPage &page = *Pages(form).ElementPage;
-    TPirdProject *prj = dmTormeli->project();
-    ASSERT_NE(prj, nullptr);
-    TPirdItem *facade = ItemNamed(*prj, QStringLiteral("Façades"));
-    ASSERT_NE(facade, nullptr);
-    int listId = -1;
-    auto *product =
-        dynamic_cast<TBTKMaterialDB *>(dmTormeli->MaterialList()->FindMaterialDB(kProduct, listId, false));
-    ASSERT_NE(product, nullptr);
-    const TDeclaredVariation declared(*product->GetVariation(1));
     const TOMatdb_lcia &data = *product->GetVariation(1)->GetLCIAInfo();
     const QLabel &footer = *Results(form).ElementsFolderPage().grdFooterElemsCalculate;
 
@@ -499,27 +521,13 @@ TEST(CatalogueProductLCA, TheComparisonAndTheElementReportShowTheFiguresOrWhyNot
         EXPECT_NEAR(PrintedFigure(figures[0]), expected, 0.5 * std::pow(10.0, -ind->digits))
             << qPrintable(figures[0]);
     }
-    env.OpenSample();
 }
 
 // The readiness panel under the tree follows the element it is about at
 // each change: a replacement by a product without data, by one with data,
 // an area taken away and given back.
-TEST(CatalogueProductLCA, TheReadinessPanelFollowsEachChangeOfItsElement)
+TEST_F(CatalogueProductPages, TheReadinessPanelFollowsEachChangeOfItsElement)
 {
-    TProgramEnvironment &env = TProgramEnvironment::Instance();
-    env.OpenSample();
-    TScriptedMainForm &form = env.Form();
-    TElementPage &page = *Pages(form).ElementPage;
-    TPirdProject *prj = dmTormeli->project();
-    ASSERT_NE(prj, nullptr);
-    TPirdItem *facade = ItemNamed(*prj, QStringLiteral("Façades"));
-    ASSERT_NE(facade, nullptr);
-    int listId = -1;
-    auto *product =
-        dynamic_cast<TBTKMaterialDB *>(dmTormeli->MaterialList()->FindMaterialDB(kProduct, listId, false));
-    ASSERT_NE(product, nullptr);
-    const TDeclaredVariation declared(*product->GetVariation(1));
     QTextBrowser &panel = *form.htmlError;
 
     // The user points at the façades, which are ready.
@@ -542,7 +550,7 @@ TEST(CatalogueProductLCA, TheReadinessPanelFollowsEachChangeOfItsElement)
     // Another change of the element: its area.
     form.SelectTreeNode(facade, pnkElement);
     ASSERT_TRUE(WaitUntil([&] { return page.edItemArea->isVisible(); }, 5000));
-    const auto typeArea = [&page](const char *text) {
+    const auto typeArea = [this](const char *text) {
         page.edItemArea->selectAll();
         QTest::keyClicks(page.edItemArea, QString::fromLatin1(text));
         QTest::keyClick(page.edItemArea, Qt::Key_Return);
@@ -553,7 +561,6 @@ TEST(CatalogueProductLCA, TheReadinessPanelFollowsEachChangeOfItsElement)
     EXPECT_EQ(panel.toPlainText(), QStringLiteral("Façades\nLa surface doit être supérieure à 0"));
     typeArea("185");
     EXPECT_TRUE(panel.isHidden()) << qPrintable(panel.toPlainText());
-    env.OpenSample();
 }
 
 // A façade that names a construction found neither in the file nor in the
