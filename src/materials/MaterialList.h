@@ -269,6 +269,12 @@ class TMaterialList : public IMaterialList, public TMaterialsDBOwner
     int FGbxmlDBIdx = -1;
 };
 
+// The impacts a catalogue variation's manufacturer declares per m² of
+// element, put in the manufacturing phase and the total at the positions of
+// the current indicators (MaterialListLCA.cpp); false, impacts untouched,
+// when the variation declares none.
+bool VariationDeclaredImpacts(const TOMatdb_variation &variation, TLCAPhasesOutput &impacts);
+
 // ---- project materials (MaterialListProject.cpp) ----
 // The lines of a project file's MATERIALS block ("BEGIN MATERIALS", one
 // inner block per entry sorted by id without duplicates, "END"); nothing

@@ -58,8 +58,7 @@ bool TMaterialList::FillLCAFromElem(TLCAElement &LCAelement, int calcType, QStri
                             QLatin1Char('"') + shownId + QLatin1Char('"') + QLatin1Char('\n');
                 return false;
             }
-            const TOMatdb_lcia *lcia = variation->GetLCIAInfo();
-            if (!lcia) {
+            if (!VariationDeclaredImpacts(*variation, LCAelement.input.impactsBTK)) {
                 LCAError += name + QStringLiteral(": ") +
                             tr(QStringLiteral("LCAWallSineBTKData"),
                                QStringLiteral("La construction ne contient pas de données LCA")) +
@@ -67,16 +66,6 @@ bool TMaterialList::FillLCAFromElem(TLCAElement &LCAelement, int calcType, QStri
                 return false;
             }
             LCAelement.input.typ = TLCAElementType::LCABTK;
-            LCAelement.input.impactsBTK = TLCAPhasesOutput();
-            const ILCAIndicatorSource &src = LCAIndicatorSource();
-            for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
-                const TLCAIndicator *ind = src.indicatorAtPos(p);
-                if (!ind)
-                    continue;
-                const double v = lcia->GetManufacturerData(ind->abr);
-                LCAelement.input.impactsBTK.impManufacturing[p] = v;
-                LCAelement.input.impactsBTK.impTotal[p] = v;
-            }
             return true;
         }
     }
@@ -89,6 +78,24 @@ bool TMaterialList::FillLCAFromElem(TLCAElement &LCAelement, int calcType, QStri
         tr(QStringLiteral("LCAWallSineData"), QStringLiteral("L'élément ne contient pas de matériaux")) +
         name + QStringLiteral("; ") + QLatin1Char('\n');
     return false;
+}
+
+bool VariationDeclaredImpacts(const TOMatdb_variation &variation, TLCAPhasesOutput &impacts)
+{
+    const TOMatdb_lcia *lcia = variation.GetLCIAInfo();
+    if (!lcia)
+        return false;
+    impacts = TLCAPhasesOutput();
+    const ILCAIndicatorSource &src = LCAIndicatorSource();
+    for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
+        const TLCAIndicator *ind = src.indicatorAtPos(p);
+        if (!ind)
+            continue;
+        const double v = lcia->GetManufacturerData(ind->abr);
+        impacts.impManufacturing[p] = v;
+        impacts.impTotal[p] = v;
+    }
+    return true;
 }
 
 bool TMaterialList::FillDFXML(XmlElement *aParent, const TLCAElement &el, QString &LCAError,

@@ -777,3 +777,21 @@ void SetImpactByAbr(TLCAImpacts &impacts, const QString &abbreviation, double va
         }
     }
 }
+
+QString LCANotComputedMark(const TLCAElementInput &in, const TLCATextLookup &translate)
+{
+    if (!in.noImpactData)
+        return QString();
+    if (in.missingEntry.isEmpty())
+        return translate(QStringLiteral("LCAElemNotComputed"),
+                         QStringLiteral("non calculé (pas de données LCA)"));
+    QString text = translate(QStringLiteral("LCAElemEntryNotFound"),
+                             QStringLiteral("non calculé (donnée de bibliothèque introuvable : %s)"));
+    return text.replace(QLatin1String("%s"), in.missingEntry);
+}
+
+QString LCAListedName(const TLCAElementInput &in, const TLCATextLookup &translate)
+{
+    const QString mark = LCANotComputedMark(in, translate);
+    return mark.isEmpty() ? in.name : in.name + QStringLiteral(" – ") + mark;
+}

@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // Digits used when no indicator source is installed or the position holds
@@ -139,3 +140,13 @@ void GetNormDisplayName(TLCANorm norm, QString &text);
 // Stores the value at the position of the indicator with that abbreviation
 // (letter case ignored); nothing changes when no current indicator has it.
 void SetImpactByAbr(TLCAImpacts &impacts, const QString &abbreviation, double value);
+
+// What stands where the figures of an element that counts as nothing
+// (`noImpactData`) would be: "non calculé" and why, in the words of
+// `translate` (ident, French default): the program's dictionary or the LCA
+// data's, both hold the texts. Empty for an element with figures.
+using TLCATextLookup = std::function<QString(const QString &ident, const QString &french)>;
+QString LCANotComputedMark(const TLCAElementInput &in, const TLCATextLookup &translate);
+// The element's name as the results list it: followed by " – " and its
+// mark when it is not computed.
+QString LCAListedName(const TLCAElementInput &in, const TLCATextLookup &translate);

@@ -245,6 +245,7 @@ void InitLCAElement(TLCAElement &el)
     in.against = TLCAAgainst::LCAagExt;
     InitLCAPhasesOutput(in.impactsBTK);
     in.noImpactData = false;
+    in.missingEntry.clear();
     in.parentZoneCateg = 0;
     // isRenoZone and internal are kept.
     InitIEl(el.info);

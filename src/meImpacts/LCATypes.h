@@ -777,9 +777,13 @@ struct TLCAElementInput {
     bool isRenoZone = false;
     int parentZoneCateg = 0; // zone category of the element; 0 when none
     bool internal = false;
-    // An LCABTK element whose product declares no impacts: it counts as
-    // nothing, and what shows it says that it is not computed.
+    // An LCABTK element without impacts to count: its product declares
+    // none, or the library entry it names cannot be found. It counts as
+    // nothing, and what shows it says that it is not computed, and why.
     bool noImpactData = false;
+    // The library id of the entry not found; empty when the product was
+    // found without data.
+    QString missingEntry;
     bool operator==(const TLCAElementInput &) const = default;
 };
 

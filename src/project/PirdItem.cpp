@@ -97,6 +97,17 @@ TLCAElementType PirdItemLCAElementType(bool isDoor, TParentEnveloppeType envType
     return isInternal ? TLCAElementType::LCAIntWall : TLCAElementType::LCAWall;
 }
 
+QString NotComputedReason(const QString &missingEntry)
+{
+    if (missingEntry.isEmpty())
+        return AppTexts().Translate(QStringLiteral("LCAWallSineBTKData"),
+                                    QStringLiteral("La construction ne contient pas de données LCA"));
+    // As the library fill names an entry it cannot find.
+    return AppTexts().Translate(QStringLiteral("LCAWallMatDBNotFound"),
+                                QStringLiteral("Donnée de bibliothèque introuvable : ")) +
+           QLatin1Char('"') + missingEntry + QLatin1Char('"');
+}
+
 QString LifespansToText(const TPirdLifespans &lifespans)
 {
     QString s;
@@ -475,17 +486,22 @@ bool TPirdItem::IsReadyForCalculus(QString &message)
 {
     message.clear();
     bool ok = true;
-    if (ProjectHost().IsLCA()) {
+    const auto notComputed = [&](const QString &missingEntry) {
+        if (!message.isEmpty())
+            message += QStringLiteral("<br>");
+        // The id comes from the project file: text, never markup.
+        message += NotComputedReason(missingEntry).toHtmlEscaped();
+        ok = false;
+    };
+    if (ProjectHost().IsLCA())
         ok = AddCalcErrorText(area > 0, QStringLiteral("Area"), message) && ok;
-        // The building's totals would leave such an element out.
-        if (ProductLacksLCAData()) {
-            if (!message.isEmpty())
-                message += QStringLiteral("<br>");
-            message += AppTexts().Translate(QStringLiteral("LCAWallSineBTKData"),
-                                            QStringLiteral("La construction ne contient pas de données LCA"));
-            ok = false;
-        }
-    }
+    // The building's totals would leave such an element out, and without
+    // its entry it has no physics either.
+    const QString missing = MissingEntryId();
+    if (!missing.isEmpty())
+        notComputed(missing);
+    else if (ProjectHost().IsLCA() && ProductLacksLCAData())
+        notComputed(QString());
     if (ProjectHost().IsPHB())
         ok = AddCalcErrorText(IsInternal || IsDoor || FSelectedGroup, QStringLiteral("SelectedGroup"),
                               message) &&
@@ -612,7 +628,7 @@ void TPirdItem::FillLCA(TLCAElement &element)
     } else if (GetVariation()) {
         // The element's readiness says what is missing.
         FillProductLCA(element);
-    } else {
+    } else if (!FillMissingEntryLCA(element)) {
         InitLCAElement(element);
     }
 }
@@ -668,6 +684,31 @@ bool TPirdItem::ProductLacksLCAData()
 {
     const TOMatdb_variation *variation = GetVariation();
     return variation && !variation->GetLCIAInfo();
+}
+
+QString TPirdItem::MissingEntryId()
+{
+    // Without libraries nothing can be looked up, so nothing is missing.
+    if (!ProjectHost().MaterialList())
+        return QString();
+    TBasicMaterialDB *entry = GetMatDB();
+    if (entry && !(dynamic_cast<TBTKMaterialDB *>(entry) && !GetVariation()))
+        return QString();
+    return FConsOrVariationId.trimmed();
+}
+
+bool TPirdItem::FillMissingEntryLCA(TLCAElement &element)
+{
+    const QString missing = MissingEntryId();
+    if (missing.isEmpty())
+        return false;
+    FillLCAHead(element);
+    // Counted as a product without data: nothing, and no construction
+    // model of its own in the report.
+    element.input.typ = TLCAElementType::LCABTK;
+    element.input.noImpactData = true;
+    element.input.missingEntry = missing;
+    return true;
 }
 
 bool TPirdItem::CalcLCA(TLCAElement &element)

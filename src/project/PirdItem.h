@@ -43,6 +43,11 @@ void EnvTypeFromUsages(const TMaterialsDBKindUsages &usages, TParentEnveloppeTyp
 // floors and walls).
 TLCAElementType PirdItemLCAElementType(bool isDoor, TParentEnveloppeType envType, bool isInternal);
 
+// Why an element is not computed, as its readiness message and the
+// calculation's errors say it (plain text): the library id not found, or,
+// for an empty id, a catalogue product without LCA data.
+QString NotComputedReason(const QString &missingEntry);
+
 // "60 30 ;40 ;": each layer lifespan followed by a blank, each section
 // closed by ';'.
 QString LifespansToText(const TPirdLifespans &lifespans);
@@ -161,8 +166,9 @@ class TPirdItem : public TPirdElem
 
     // The element as an LCA record: the head from the element, sections and
     // layers from its construction, or the impacts its catalogue product
-    // declares (FillProductLCA). Without an entry the record stays as
-    // initialised.
+    // declares (FillProductLCA). An entry that cannot be found gives a
+    // record marked as not computed (FillMissingEntryLCA); other entries
+    // (a simple material) leave the record as initialised.
     void FillLCA(TLCAElement &element);
     // The same from the entry's construction built by the caller, who needs
     // it too: building one parses the whole construction text.
@@ -175,6 +181,16 @@ class TPirdItem : public TPirdElem
     // True when the element is bound to a catalogue variation that declares
     // no impacts: it cannot be computed.
     bool ProductLacksLCAData();
+    // The library id the element names when no entry answers to it (a file
+    // made with other libraries), or when its catalogue entry has no
+    // variation at the element's index; empty otherwise, and while no
+    // library is loaded.
+    QString MissingEntryId();
+    // An element whose entry cannot be found: an LCABTK record with the
+    // element's head, marked noImpactData with the id, so that the results
+    // say it is not computed and why. False (record untouched) when the
+    // entry is there.
+    bool FillMissingEntryLCA(TLCAElement &element);
     // FillLCA, then the record alone; the result goes to Impacts. False
     // (Impacts unchanged) when that raised or without a project.
     bool CalcLCA(TLCAElement &element);

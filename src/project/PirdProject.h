@@ -202,7 +202,8 @@ class TPirdProject : public TPirdElem
     // Fills a building record from the model; without argument LCABuilding.
     // Preparatory-work entries whose factor is no number are left out and
     // named in LCAFillErrors, as are the catalogue products that declare no
-    // impacts (they stay in the record, marked noImpactData).
+    // impacts and the elements whose library entry cannot be found (they
+    // stay in the record, marked noImpactData).
     void FillLCA(TLCABuilding &building);
     void FillLCA() { FillLCA(LCABuilding); }
     // Empties the list and appends one record per calculable element.

@@ -4,7 +4,6 @@
 
 #include "project/PirdProject.h"
 
-#include "common/AppTexts.h"
 #include "common/StrUtils.h"
 #include "materials/Construction.h"
 #include "meImpacts/LCACalc.h"
@@ -85,7 +84,9 @@ void TPirdProject::FillLCAElems(TLCAElements &elements, bool renovationMode)
                 // declares; one without them stays in the record, marked,
                 // so that the results say it is not computed.
                 item->FillProductLCA(element);
-            } else {
+            } else if (!item->FillMissingEntryLCA(element)) {
+                // An entry of no construction (a simple material) takes no
+                // part; one that cannot be found stays in, marked as above.
                 break;
             }
             elements.append(element);
@@ -163,10 +164,7 @@ void TPirdProject::FillLCA(TLCABuilding &building)
     for (const TLCAElement &element : std::as_const(building.elements))
         if (element.input.noImpactData)
             errors << (element.input.name.isEmpty() ? QStringLiteral("construction") : element.input.name) +
-                          QStringLiteral(": ") +
-                          AppTexts().Translate(
-                              QStringLiteral("LCAWallSineBTKData"),
-                              QStringLiteral("La construction ne contient pas de données LCA"));
+                          QStringLiteral(": ") + NotComputedReason(element.input.missingEntry);
     LCAFillErrors = errors.join(QStringLiteral("\r\n"));
 
     if (host.IsBLD()) {

@@ -25,8 +25,8 @@ const QString PirdId = QStringLiteral("pird_id");
 
 // The fields a fill writes, looked up once per table layout.
 struct TElementFields {
-    int pird_id, name, factor, nb, color, type, checked, valU, udyn, capatherm, typeName, udyn_str,
-        capatherm_str;
+    int pird_id, name, lcaName, notComputed, factor, nb, color, type, checked, valU, udyn, capatherm,
+        typeName, udyn_str, capatherm_str;
     int num_imp[4], imp[4], manuf[4], trans[4], rempl[4], elim[4];
 };
 
@@ -40,6 +40,8 @@ TElementFields ElementFieldsOf(const TMemTable &t)
     TElementFields f{};
     f.pird_id = t.FieldIndex(PirdId);
     f.name = t.FieldIndex(QStringLiteral("name"));
+    f.lcaName = t.FieldIndex(QStringLiteral("lcaName"));
+    f.notComputed = t.FieldIndex(QStringLiteral("notComputed"));
     f.factor = t.FieldIndex(QStringLiteral("factor"));
     f.nb = t.FieldIndex(QStringLiteral("nb"));
     f.color = t.FieldIndex(QStringLiteral("color"));
@@ -200,6 +202,9 @@ void FillElementRow(TMemTable &t, const TElementFields &f, const TLCAElement &el
     const double D = std::max(context.divisor, 1.0);
     Set(t, f.pird_id, element.id);
     Set(t, f.name, element.input.name);
+    Set(t, f.lcaName, LCAListedName(element.input, [](const QString &ident, const QString &french) {
+            return AppTexts().Translate(ident, french);
+        }));
     // Windows are often smaller than 2 m²: the area keeps two decimals.
     Set(t, f.factor, RoundToDigits(2, element.input.area));
     Set(t, f.nb, element.input.nb);
@@ -207,7 +212,14 @@ void FillElementRow(TMemTable &t, const TElementFields &f, const TLCAElement &el
     Set(t, f.type, int(element.input.typ));
     const TLCAImpacts total = DivideImpacts(element.output.impTotal, D);
     SetImpacts(t, f.num_imp, total);
-    SetImpactTexts(t, f.imp, total, texts);
+    Set(t, f.notComputed, element.input.noImpactData);
+    if (element.input.noImpactData) {
+        // Not computed: no figure to show, its name says why.
+        for (const int field : f.imp)
+            Set(t, field, QStringLiteral("-"));
+    } else {
+        SetImpactTexts(t, f.imp, total, texts);
+    }
     SetImpacts(t, f.manuf, DivideImpacts(element.output.impManufacturing, D));
     SetImpacts(t, f.trans, DivideImpacts(element.output.impTransport, D));
     SetImpacts(t, f.rempl, DivideImpacts(element.output.impReplacement, D));
@@ -308,6 +320,11 @@ void TComparisonTables::DefineElementsTable(TMemTable &t)
     using FT = TFieldType;
     t.AddField(PirdId, FT::ftWideString, 100);
     t.AddField(QStringLiteral("name"), FT::ftWideString, 255);
+    // The name as the LCA lists show it: with the mark of an element that
+    // is not computed.
+    t.AddField(QStringLiteral("lcaName"), FT::ftWideString, 255);
+    // Such an element has no figure to chart.
+    t.AddField(QStringLiteral("notComputed"), FT::ftBoolean);
     t.AddField(QStringLiteral("factor"), FT::ftFloat);
     t.AddField(QStringLiteral("nb"), FT::ftInteger);
     t.AddField(QStringLiteral("color"), FT::ftInteger);

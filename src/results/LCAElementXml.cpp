@@ -53,14 +53,18 @@ QString LCAElementToXML(const TLCAElement &element, int bls, TLCAWorkType workTy
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
         w.ind[std::size_t(p - IndPosFirst)] = lca.GetIndicatorName(p);
 
-    const bool usesDB = ElementUsesDBImpacts(element, options);
+    // A catalogue product has no layers for the reference data: its
+    // figures are those its manufacturer declares, else it is not computed.
+    const bool product = element.input.typ == TLCAElementType::LCABTK && element.sections.isEmpty();
+    const bool usesDB = !product && ElementUsesDBImpacts(element, options);
     TLCACalcOptions referenceOptions = options;
     referenceOptions.useDataManuf = false;
     referenceOptions.useDataUser = false;
     TLCAElement reference;
     CopyLCAElement(element, reference);
     TLCAMatOutput result;
-    CalcElementLCA(reference, bls, workType, result, referenceOptions, norm);
+    if (!product)
+        CalcElementLCA(reference, bls, workType, result, referenceOptions, norm);
     TLCAElement manufacturer;
     if (usesDB) {
         CopyLCAElement(element, manufacturer);
@@ -96,11 +100,21 @@ QString LCAElementToXML(const TLCAElement &element, int bls, TLCAWorkType workTy
     root.addAttribute(QStringLiteral("projectType"), projectType);
     if (in.against != TLCAAgainst::LCAagInt)
         root.addAttribute(QStringLiteral("against"), AgainstText(in.against));
-    w.SetValues(root, reference.output.impTotal, QStringLiteral("_kbob"));
+    if (product)
+        w.SetDashes(root, QStringLiteral("_kbob"));
+    else
+        w.SetValues(root, reference.output.impTotal, QStringLiteral("_kbob"));
     if (usesDB)
         w.SetValues(root, manufacturer.output.impTotal, QStringLiteral("_manuf"));
+    else if (product && !element.input.noImpactData)
+        w.SetValues(root, DeclaredImpactsOutput(element.input.impactsBTK).impTotal, QStringLiteral("_manuf"));
     else
         w.SetDashes(root, QStringLiteral("_manuf"));
+    // Where the figures are missing, the report says why.
+    const QString mark = LCANotComputedMark(
+        in, [&lca](const QString &ident, const QString &french) { return lca.Translate(ident, french); });
+    if (!mark.isEmpty())
+        root.addAttribute(QStringLiteral("notComputed"), mark);
     // The element report shows its renovation column and check boxes by this.
     root.addAttribute(QStringLiteral("renovation"), Flag(workType != TLCAWorkType::wtNew));
 

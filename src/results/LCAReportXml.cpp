@@ -488,13 +488,12 @@ void TLCAReportXmlWriter::WriteElements(XmlElement &root)
 
 void TLCAReportXmlWriter::WriteElementRow(XmlElement &row, int index, const TLCAElement &element)
 {
-    // An element whose figures are missing says so beside its name, so
-    // that its zeros are not read as its impacts.
-    row.addAttribute(QStringLiteral("name"), element.input.noImpactData
-                                                 ? element.input.name + QStringLiteral(" – ") +
-                                                       Tr(QStringLiteral("LCAElemNotComputed"),
-                                                          QStringLiteral("non calculé (pas de données LCA)"))
-                                                 : element.input.name);
+    // An element whose figures are missing says so and why beside its
+    // name, so that its zeros are not read as its impacts.
+    row.addAttribute(QStringLiteral("name"),
+                     LCAListedName(element.input, [this](const QString &ident, const QString &french) {
+                         return Tr(ident, french);
+                     }));
     row.addAttribute(QStringLiteral("area"), FloatToStrInv(element.input.nb * element.input.area));
     row.addAttribute(QStringLiteral("idModel"), FState->ids.value(index));
     SetImpactAttrs(row, element.output.impTotal, FFull);

@@ -332,6 +332,10 @@ void TMatModels::GetFieldValue(const QString &name, QVariant &value) const
         value = parts.join(QLatin1Char(','));
         break;
     }
+    case 35:
+        // Why the figures are missing; empty when they are there.
+        value = Printable(ReadXmlRootAttribute(m->LCAxml, QStringLiteral("notComputed")));
+        break;
     default:
         value = UnknownField("model", name);
         break;

@@ -116,7 +116,8 @@ TMatModels::TMatModels(double wDisplay, double hDisplay, double wMat, double hMa
                           "GlaserDrawOpt",
                           "isDoor",
                           "isInternal",
-                          "ori16"};
+                          "ori16",
+                          "LCA_notComputed"};
     FSectionFields = QStringList{"SectionId",
                                  "SectionName",
                                  "sRT",
@@ -293,6 +294,7 @@ void TMatModels::AddMatDB(TBasicMaterialDB *entry, const QString &country, int v
             m.cm1 = value("thermal.CM1");
             m.cm2 = value("thermal.CM2");
             BuildProductInfo(m);
+            BuildLCAXml(m);
         }
     }
     FItems.append(std::move(m));
@@ -339,7 +341,8 @@ void TMatModels::BuildConstructionModel(TMatModel &m, const QString &consString,
 
 void TMatModels::BuildLCAXml(TMatModel &m) const
 {
-    if (!m.cons || !dmLCA)
+    // A construction's layers, or a catalogue variation's declared impacts.
+    if ((!m.cons && !m.variation) || !dmLCA)
         return;
     TMatModelsLCASettings s;
     if (FLCASettings)
@@ -360,8 +363,13 @@ void TMatModels::BuildLCAXml(TMatModel &m) const
     el.input.typ = TdmTormeli::GetLCAElementType(o.OwnerEnvType, m.IsInternal, m.IsDoor);
     el.input.against = TdmTormeli::GetLCAElementAgainst(o.OwnerEnvAgainst, m.IsInternal);
     el.input.isRenoZone = o.isRenoZone;
-    QString ignored;
-    m.cons->FillLCA(el, o, s.calcVersion, ignored);
+    if (m.cons) {
+        QString ignored;
+        m.cons->FillLCA(el, o, s.calcVersion, ignored);
+    } else {
+        el.input.typ = TLCAElementType::LCABTK;
+        el.input.noImpactData = !VariationDeclaredImpacts(*m.variation, el.input.impactsBTK);
+    }
     m.LCAxml = LCAElementToXML(el, s.bls, s.workType, s.norm, s.options, s.lang);
     FreeLCAElement(el);
 }

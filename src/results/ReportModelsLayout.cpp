@@ -24,6 +24,10 @@ namespace
 
 constexpr double W = 170; // printable width of an A4 page with 20 mm margins
 
+// The names the LCA fields of the models give the indicators at positions
+// 1 to 4, whatever the indicators are.
+const char *const LCAFieldIndicators[4] = {"nre", "ced", "gwp", "ubp"};
+
 QString Field(const char *source, const char *field)
 {
     return QStringLiteral("[%1.\"%2\"]").arg(QLatin1String(source), QLatin1String(field));
@@ -154,11 +158,12 @@ void AddPageHeader(TLayoutBuilder &b, TdmReportModels &module)
             show(name, glaser);
         show("baSectionUDyn", VarIs1(rep, "showUDyn") || VarIs1(rep, "showUDeph"));
         const bool lca = VarIs1(rep, "showLCA");
-        for (const char *name : {"baHeaderLCA", "baSectionLCA", "baLayerLCA"})
+        for (const char *name : {"baHeaderLCA", "baSectionLCA", "baLayerLCA", "ChildBTKLCA"})
             show(name, lca);
         // The LCA figures at the digits of their indicator.
         for (int k = 1; k <= 4; ++k)
-            for (const char *view : {"meLCAkbob", "meLCAmanuf", "meLCAlayManuf", "meLCAlayKBOB"})
+            for (const char *view :
+                 {"meLCAkbob", "meLCAmanuf", "meLCAlayManuf", "meLCAlayKBOB", "meBTKLCAmanuf"})
                 if (TReportView *v = rep.FindView(QLatin1String(view) + QString::number(k)))
                     v->DisplayFormat = IndicatorReportFormat(k);
         // The LCA material column names the program, once whatever the
@@ -486,6 +491,45 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     btkOther.Html = true;
     btkOther.Stretch = true;
 
+    // A product's LCA: the figures its manufacturer declares per m² and
+    // year, or why there are none. Its captions are named apart, so that
+    // the construction's LCA head keeps the names of its own.
+    TReportBand &btkLCA = btk.AddChildBand(QStringLiteral("ChildBTKLCA"), 30);
+    btk.Child = &btkLCA;
+    b.Named(btkLCA, QStringLiteral("me__LCA_Title__BTK"), QRectF(0, 2, W, 5), QStringLiteral("Ecobilan"))
+        .Font.Bold = true;
+    for (int k = 1; k <= 4; ++k) {
+        const double ix = 40 + (k - 1) * 30;
+        b.Val(btkLCA, QStringLiteral("meBTKLCAname%1").arg(k), QRectF(ix, 8, 29, 7),
+              QStringLiteral("[LCAname%1]").arg(k));
+        b.Val(btkLCA, QStringLiteral("meBTKLCAunit%1").arg(k), QRectF(ix, 15, 30, 4),
+              QStringLiteral("{LCAunit%1}").arg(k))
+            .Braces = true;
+        b.Val(
+            btkLCA, QStringLiteral("meBTKLCAmanuf%1").arg(k), QRectF(ix, 19, 30, 4),
+            QStringLiteral("[dfModelsWall.\"LCA_%1_manuf\"]").arg(QLatin1String(LCAFieldIndicators[k - 1])));
+    }
+    b.Named(btkLCA, QStringLiteral("me__LCA_DataManuf__BTK"), QRectF(0, 19, 40, 4),
+            QStringLiteral("données fabricants"));
+    b.Val(btkLCA, QStringLiteral("meBTKLCANotComputed"), QRectF(40, 19, W - 40, 4),
+          Field("dfModelsWall", "LCA_notComputed"))
+        .Font.Bold = true;
+    b.Named(btkLCA, QStringLiteral("me__LCA_Lifespan__BTK"), QRectF(0, 24, 25, 4),
+            QStringLiteral("Durée de vie:"));
+    b.Val(btkLCA, QStringLiteral("meBTKLCAbls"), QRectF(25, 24, 15, 4), Field("dfModelsWall", "LCA_bls"));
+    b.Named(btkLCA, QStringLiteral("me__LCA_Norm__BTK"), QRectF(85, 24, 12, 4), QStringLiteral("Norme:"));
+    b.Val(btkLCA, QStringLiteral("meBTKLCAnorm"), QRectF(97, 24, 73, 4), Field("dfModelsWall", "LCA_Norm"));
+    btkLCA.BeforePrint = [&r](TReportBand &band) {
+        // Either the declared figures or the mark in their place.
+        const bool computed = FieldText(r, "dfModelsWall", "LCA_notComputed").isEmpty();
+        for (const auto &v : band.Views) {
+            if (v->Name.startsWith(QLatin1String("meBTKLCAmanuf")))
+                v->Visible = computed;
+            else if (v->Name == QLatin1String("meBTKLCANotComputed"))
+                v->Visible = !computed;
+        }
+    };
+
     mat.BeforePrint = [&r, &ori, &cons, &btk, &meteo](TReportBand &band) {
         const bool bOri = FieldInt(r, "dfModelsWall", "isInternal") == 0 &&
                           FieldInt(r, "dfModelsWall", "envType") == int(TParentEnveloppeType::evtp_wall) &&
@@ -748,7 +792,7 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     b.Cap(lcaHead, QStringLiteral("LCA_DataKBOB"), QRectF(0, 21, 40, 4), QStringLiteral("données KBOB"));
     b.Cap(lcaHead, QStringLiteral("LCA_DataManuf"), QRectF(0, 25, 40, 4),
           QStringLiteral("données fabricants"));
-    static const char *const ind[4] = {"nre", "ced", "gwp", "ubp"};
+    const char *const *ind = LCAFieldIndicators;
     for (int k = 0; k < 4; ++k) {
         const double ix = 40 + k * iw;
         b.Val(lcaHead, QStringLiteral("meLCAkbob%1").arg(k + 1), QRectF(ix, 21, iw, 4),

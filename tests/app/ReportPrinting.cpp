@@ -25,13 +25,20 @@ TKeptReportOptions::~TKeptReportOptions()
 bool PrintChoosing(TProgramEnvironment &env, const char *reportType,
                    const std::function<void(QWidget &dialog)> &choose)
 {
+    return PrintChoosing([&env] { env.Form().ac__FilePrint->trigger(); }, reportType, choose);
+}
+
+bool PrintChoosing(const std::function<void()> &command, const char *reportType,
+                   const std::function<void(QWidget &dialog)> &choose)
+{
     bool chosen = false;
     QTimer::singleShot(0, [&chosen, reportType, &choose] {
         QWidget *dialog = QApplication::activeModalWidget();
         if (!dialog || dialog->objectName() != QLatin1String("fmSelectReportPird"))
             return;
-        if (auto *type = dialog->findChild<QRadioButton *>(QLatin1String(reportType)))
-            type->click();
+        if (reportType)
+            if (auto *type = dialog->findChild<QRadioButton *>(QLatin1String(reportType)))
+                type->click();
         if (choose)
             choose(*dialog);
         // A disabled OK takes no click: the dialog refused the choice.
@@ -40,7 +47,7 @@ bool PrintChoosing(TProgramEnvironment &env, const char *reportType,
             ok->click();
         }
     });
-    env.Form().ac__FilePrint->trigger();
+    command();
     return chosen;
 }
 

@@ -48,6 +48,11 @@ class TKeptReportOptions
 // did not come or its OK refused the choice.
 bool PrintChoosing(TProgramEnvironment &env, const char *reportType,
                    const std::function<void(QWidget &dialog)> &choose = {});
+// The same through another command that opens the selection dialog (the
+// element page's print button); a null reportType leaves the type as the
+// dialog offers it.
+bool PrintChoosing(const std::function<void()> &command, const char *reportType,
+                   const std::function<void(QWidget &dialog)> &choose = {});
 
 // Every text of a document in print order, an HTML view as its HTML.
 QStringList DocumentTexts(const TReportDocument &doc);

@@ -7,12 +7,20 @@
 
 #include "ProgramEnvironment.h"
 #include "ReportPrinting.h"
+#include "SampleFiles.h"
 
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/ElementPage.h"
 #include "ui/editing/HomeTab.h"
 #include "ui/materials/ConstructionRows.h"
 #include "ui/materials/ConstructionsBrowser.h"
+
+#include "results/ChartSpec.h"
+#include "results/ui/ChartRenderer.h"
+#include "results/ui/ElementLCAPages.h"
+#include "results/ui/ElementsFolderPage.h"
+#include "results/ui/ResultsPages.h"
+#include "results/ui/SelectionGrid.h"
 
 #include "common/widgets/NumericEdit.h"
 #include "core/ReportServices.h"
@@ -32,17 +40,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace
 {
@@ -309,5 +320,314 @@ TEST(CatalogueProductLCA, AProductCountsWhatItDeclaresAndOneWithoutDataSaysSo)
         EXPECT_NEAR(Number(texts.at(QStringLiteral("meGlobImp1")).at(walls), point), product185[IndPosFirst],
                     0.5 + 1e-3 * product185[IndPosFirst]);
     }
+    env.OpenSample();
+}
+
+namespace
+{
+
+const QString kNoDataMark = QStringLiteral("non calculé (pas de données LCA)");
+
+TResultsPages &Results(TScriptedMainForm &form)
+{
+    return dynamic_cast<TResultsPages &>(form.Results());
+}
+
+// The elements comparison as the user opens it: the folder node, the
+// numeric table of "Comparaison des éléments". The texts of the row whose
+// element column starts with name (empty when there is none).
+QStringList ComparisonRow(TScriptedMainForm &form, const QString &name)
+{
+    form.SelectTreeNode(nullptr, pnkElementsFolder);
+    const TSelectionGridModel &model = *Results(form).ElementsFolderPage().elements.numModel;
+    QStringList row;
+    const bool found = WaitUntil(
+        [&] {
+            for (int r = 0; r < model.rowCount() && row.isEmpty(); ++r)
+                if (model.data(model.index(r, 0)).toString().startsWith(name))
+                    for (int c = 0; c < model.columnCount(); ++c)
+                        row << model.data(model.index(r, c)).toString();
+            return !row.isEmpty();
+        },
+        5000);
+    return found ? row : QStringList();
+}
+
+// How many elements the comparison's charts show: the bars of each of its
+// four charts (the total of each element, as the page opens).
+QList<int> ComparisonChartBars(TScriptedMainForm &form)
+{
+    QList<int> bars;
+    for (TLCAChartWidget *chart : Results(form).ElementsFolderPage().elements.charts.charts) {
+        int n = 0;
+        for (const TChartSeries &series : chart->Spec().series)
+            n += int(series.points.size());
+        bars << n;
+    }
+    return bars;
+}
+
+// How many rows of the comparison's table give figures.
+int RowsWithFigures(TScriptedMainForm &form)
+{
+    const TSelectionGridModel &model = *Results(form).ElementsFolderPage().elements.numModel;
+    int n = 0;
+    for (int r = 0; r < model.rowCount(); ++r)
+        n += model.data(model.index(r, 3)).toString() != QLatin1String("-");
+    return n;
+}
+
+// The element report of the focused element with its LCA: the page's print
+// button, "Avec LCA" ticked in the selection dialog.
+TReportDocument PrintElementReport(TElementPage &page)
+{
+    const TKeptReportOptions kept;
+    TRecordingPreview shown;
+    const TScopedHost<IReportPreview> installed(shown);
+    EXPECT_TRUE(PrintChoosing([&page] { page.bbItemPrint->click(); }, nullptr,
+                              [](QWidget &dialog) {
+                                  if (auto *lca =
+                                          dialog.findChild<QCheckBox *>(QStringLiteral("ck__JustLCA")))
+                                      lca->setChecked(true);
+                              }))
+        << "the selection dialog did not come";
+    EXPECT_EQ(shown.Documents.size(), 1u);
+    return shown.Documents.empty() ? TReportDocument() : shown.Documents.back();
+}
+
+// A printed figure read back with either decimal separator.
+double PrintedFigure(QString text)
+{
+    text.remove(QLatin1Char('\''));
+    text.remove(QChar(0x2019));
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : std::nan("");
+}
+
+// The mouse over the element's node, as a user points at it.
+void Hover(TScriptedMainForm &form, TPirdElem *elem)
+{
+    TProjectTree &tree = *form.vtProject;
+    const QModelIndex node = tree.FindTreeNode(elem, pnkElement);
+    ASSERT_TRUE(node.isValid());
+    tree.scrollTo(node);
+    // Coming from the elements folder, which changes nothing in the panel:
+    // the node is entered anew even when the mouse last rested on it.
+    const QModelIndex folder = tree.FindTreeNode(nullptr, pnkElementsFolder);
+    QTest::mouseMove(tree.viewport(), tree.visualRect(folder).center());
+    QTest::mouseMove(tree.viewport(), tree.visualRect(node).center());
+}
+
+} // namespace
+
+// The sample afresh, its façades and the sample product, whose variation 1
+// declares impacts for the length of a test.
+class CatalogueProductPages : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        env.OpenSample();
+        prj = dmTormeli->project();
+        ASSERT_NE(prj, nullptr);
+        facade = ItemNamed(*prj, QStringLiteral("Façades"));
+        ASSERT_NE(facade, nullptr);
+        int listId = -1;
+        product = dynamic_cast<TBTKMaterialDB *>(
+            dmTormeli->MaterialList()->FindMaterialDB(kProduct, listId, false));
+        ASSERT_NE(product, nullptr);
+        ASSERT_GE(product->VariationCount(), 2);
+        declared.emplace(*product->GetVariation(1));
+    }
+    void TearDown() override
+    {
+        env.OpenSample();
+        declared.reset();
+    }
+
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    TElementPage &page = *Pages(form).ElementPage;
+    TPirdProject *prj = nullptr;
+    TPirdItem *facade = nullptr;
+    TBTKMaterialDB *product = nullptr;
+    std::optional<TDeclaredVariation> declared;
+};
+
+// The elements comparison and the element report show a catalogue product
+// with the figures its maker declares, and one without them with the mark
+// that says why: never as zeros.
+TEST_F(CatalogueProductPages, TheComparisonAndTheElementReportShowTheFiguresOrWhyNot)
+{
+    const TOMatdb_lcia &data = *product->GetVariation(1)->GetLCIAInfo();
+    const QLabel &footer = *Results(form).ElementsFolderPage().grdFooterElemsCalculate;
+
+    {
+        SCOPED_TRACE("without data");
+        ReplaceByProduct(form, facade, 0);
+        const QString marked = QStringLiteral("Façades – ") + kNoDataMark;
+        const QStringList row = ComparisonRow(form, QStringLiteral("Façades"));
+        ASSERT_EQ(row.size(), 7) << qPrintable(row.join(QLatin1Char('|')));
+        EXPECT_EQ(row[0], marked);
+        EXPECT_EQ(row[1], QStringLiteral("185"));
+        EXPECT_EQ(row.mid(3), (QStringList{"-", "-", "-", "-"}));
+        // The charts leave it out rather than draw it as 0.
+        const int withFigures = RowsWithFigures(form);
+        EXPECT_EQ(withFigures, Results(form).ElementsFolderPage().elements.numModel->rowCount() - 1);
+        EXPECT_EQ(ComparisonChartBars(form), QList<int>(4, withFigures));
+        // The building's total leaves the façades out, and says so.
+        EXPECT_TRUE(footer.text().endsWith(QStringLiteral("\nSans les éléments non calculés : Façades")))
+            << qPrintable(footer.text());
+
+        // Its own page shows no figure either.
+        form.SelectTreeNode(facade, pnkElement);
+        const QLabel &headline = *Results(form).ElementPage().laItem[0];
+        EXPECT_TRUE(WaitUntil([&] { return headline.text().startsWith(QStringLiteral("- ")); }, 5000))
+            << qPrintable(headline.text());
+        const TReportDocument report = PrintElementReport(page);
+        EXPECT_EQ(ViewTexts(report, QStringLiteral("meBTKLCANotComputed")), QStringList{kNoDataMark});
+        EXPECT_TRUE(ViewTexts(report, QStringLiteral("meBTKLCAmanuf1")).isEmpty());
+    }
+    {
+        SCOPED_TRACE("with data");
+        ReplaceByProduct(form, facade, 1);
+        const QStringList row = ComparisonRow(form, QStringLiteral("Façades"));
+        ASSERT_EQ(row.size(), 7) << qPrintable(row.join(QLatin1Char('|')));
+        EXPECT_EQ(row[0], QStringLiteral("Façades"));
+        // The engine's figure of the element, as the folder divides it.
+        const TLCAElement *record = RecordOf(prj->LCABuilding, facade->GUId());
+        ASSERT_NE(record, nullptr);
+        EXPECT_GT(record->output.impTotal[IndPosFirst], 0);
+        EXPECT_NE(row[3], QStringLiteral("-"));
+        EXPECT_NE(row[3], QStringLiteral("0"));
+        EXPECT_EQ(ComparisonChartBars(form),
+                  QList<int>(4, Results(form).ElementsFolderPage().elements.numModel->rowCount()));
+        EXPECT_FALSE(footer.text().contains(QLatin1Char('\n'))) << qPrintable(footer.text());
+
+        form.SelectTreeNode(facade, pnkElement);
+        const QLabel &headline = *Results(form).ElementPage().laItem[0];
+        EXPECT_TRUE(WaitUntil([&] { return !headline.text().startsWith(QStringLiteral("- ")); }, 5000))
+            << qPrintable(headline.text());
+        const TReportDocument report = PrintElementReport(page);
+        EXPECT_TRUE(ViewTexts(report, QStringLiteral("meBTKLCANotComputed")).isEmpty());
+        const QStringList figures = ViewTexts(report, QStringLiteral("meBTKLCAmanuf1"));
+        ASSERT_EQ(figures.size(), 1);
+        // Per m² and year of the building's life.
+        const TLCAIndicator *ind = LCAIndicatorSource().indicatorAtPos(IndPosFirst);
+        ASSERT_NE(ind, nullptr);
+        const double expected = data.GetManufacturerData(ind->abr) / prj->bls();
+        EXPECT_NEAR(PrintedFigure(figures[0]), expected, 0.5 * std::pow(10.0, -ind->digits))
+            << qPrintable(figures[0]);
+    }
+}
+
+// The readiness panel under the tree follows the element it is about at
+// each change: a replacement by a product without data, by one with data,
+// an area taken away and given back.
+TEST_F(CatalogueProductPages, TheReadinessPanelFollowsEachChangeOfItsElement)
+{
+    QTextBrowser &panel = *form.htmlError;
+
+    // The user points at the façades, which are ready.
+    Hover(form, facade);
+    EXPECT_TRUE(panel.isHidden());
+
+    ReplaceByProduct(form, facade, 0);
+    EXPECT_FALSE(panel.isHidden());
+    EXPECT_EQ(panel.toPlainText(), QStringLiteral("Façades\n") + kNoData);
+
+    // The other way, from the message on screen.
+    Hover(form, facade);
+    ASSERT_FALSE(panel.isHidden());
+    ReplaceByProduct(form, facade, 1);
+    EXPECT_TRUE(panel.isHidden()) << qPrintable(panel.toPlainText());
+    // Nor does it come back on another page.
+    form.SelectTreeNode(nullptr, pnkElementsFolder);
+    EXPECT_TRUE(panel.isHidden());
+
+    // Another change of the element: its area.
+    form.SelectTreeNode(facade, pnkElement);
+    ASSERT_TRUE(WaitUntil([&] { return page.edItemArea->isVisible(); }, 5000));
+    const auto typeArea = [this](const char *text) {
+        page.edItemArea->selectAll();
+        QTest::keyClicks(page.edItemArea, QString::fromLatin1(text));
+        QTest::keyClick(page.edItemArea, Qt::Key_Return);
+    };
+    typeArea("0");
+    ASSERT_DOUBLE_EQ(facade->area, 0);
+    EXPECT_FALSE(panel.isHidden());
+    EXPECT_EQ(panel.toPlainText(), QStringLiteral("Façades\nLa surface doit être supérieure à 0"));
+    typeArea("185");
+    EXPECT_TRUE(panel.isHidden()) << qPrintable(panel.toPlainText());
+}
+
+// A façade that names a construction found neither in the file nor in the
+// libraries (a file made with other libraries) is not computed and says
+// which entry is missing: on its page, in the tree, on the envelope's tile,
+// in the readiness panel, in the elements comparison and in the LCA report.
+TEST(CatalogueProductLCA, AnElementWhoseLibraryEntryIsMissingSaysSoEverywhere)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    TEditingPages &pages = Pages(form);
+    // An id of another library, short enough to print unbroken.
+    const QString missing = QStringLiteral("0BADC0DE");
+    QByteArray bytes = SampleBytes();
+    const QByteArray own = "BTKId              = 5A1EC000-0000-4000-8000-000000000001";
+    ASSERT_EQ(bytes.count(own), 1);
+    bytes.replace(own, "BTKId              = " + missing.toLatin1());
+    const QString file = env.UserFile(QStringLiteral("maison-autre-bibliotheque.pird"));
+    WriteFile(file, bytes);
+    form.DragDropDrop({file});
+    ASSERT_TRUE(WaitUntil([&] { return dmTormeli->GetCurrentFileName() == file; }, 5000));
+    TPirdProject *prj = dmTormeli->project();
+    ASSERT_NE(prj, nullptr);
+    TPirdItem *facade = ItemNamed(*prj, QStringLiteral("Façades"));
+    ASSERT_NE(facade, nullptr);
+    const QString reason =
+        QStringLiteral("Donnée de bibliothèque introuvable : \"") + missing + QLatin1Char('"');
+
+    // Its page.
+    form.SelectTreeNode(facade, pnkElement);
+    TElementPage &page = *pages.ElementPage;
+    ASSERT_TRUE(WaitUntil([&] { return page.laItemCalcMessage->isVisible(); }, 5000));
+    QTextDocument shown;
+    shown.setHtml(page.laItemCalcMessage->text());
+    EXPECT_EQ(shown.toPlainText(), reason);
+    // The tree and its readiness panel.
+    const QModelIndex node = form.vtProject->FindTreeNode(facade, pnkElement);
+    EXPECT_EQ(form.vtProject->Model()->data(node, TProjectTreeModel::StateImageIndexRole).toInt(), 1);
+    Hover(form, facade);
+    EXPECT_FALSE(form.htmlError->isHidden());
+    EXPECT_EQ(form.htmlError->toPlainText(), QStringLiteral("Façades\n") + reason);
+    // The envelope's tile.
+    form.SelectTreeNode(prj, pnkElement);
+    EXPECT_EQ(pages.HomeTab->ThermalEnvelope.Panel->palette().color(QPalette::Window),
+              TileColor(TPirdStatus::staKO));
+
+    // The results: not computed, with the entry named, never as zeros.
+    const QString mark =
+        QStringLiteral("non calculé (donnée de bibliothèque introuvable : ") + missing + QLatin1Char(')');
+    const QStringList row = ComparisonRow(form, QStringLiteral("Façades"));
+    ASSERT_EQ(row.size(), 7) << qPrintable(row.join(QLatin1Char('|')));
+    EXPECT_EQ(row[0], QStringLiteral("Façades – ") + mark);
+    EXPECT_EQ(row.mid(3), (QStringList{"-", "-", "-", "-"}));
+    EXPECT_TRUE(prj->LCABuilding.output.lcaError.contains(QStringLiteral("Façades: ") + reason))
+        << qPrintable(prj->LCABuilding.output.lcaError);
+
+    const TKeptReportOptions kept;
+    TReportOpts opts = dmTormeli->ReportServices().GetReportOpts();
+    opts.unitType = 3;
+    opts.indicator1 = IndPosFirst;
+    dmTormeli->ReportServices().SetReportOpts(opts);
+    const QChar point = dmReportLCA->frLCAMinergieECO().Locale.decimalPoint().at(0);
+    const std::map<QString, QStringList> texts = Texts(PrintLCAReport(env));
+    EXPECT_DOUBLE_EQ(EnvelopeRowArea(texts, QStringLiteral("Façades – ") + mark, point), 185)
+        << qPrintable(texts.count(QStringLiteral("baEnvs_name"))
+                          ? texts.at(QStringLiteral("baEnvs_name")).join(QLatin1Char('|'))
+                          : QString());
     env.OpenSample();
 }

@@ -146,3 +146,64 @@ TEST_F(PirdProjectProductLCATest, ProductWithoutDataIsNotReady)
     undeclared->IsInternal = true; // no situation needed
     EXPECT_TRUE(undeclared->IsReadyForCalculus(message)) << qPrintable(message);
 }
+
+// An element whose library entry cannot be found (a file made with other
+// libraries, a product without the variation named) stays in the building
+// record as not computed, names the entry in its message and is not ready,
+// whatever the mode.
+TEST_F(PirdProjectProductLCATest, ElementWhoseEntryCannotBeFoundIsNotComputedAndSaysWhich)
+{
+    const struct {
+        const char *what;
+        QString id;
+    } cases[] = {
+        {"unknown id", QStringLiteral("0BADC0DE-0000-4000-8000-00000000F00D")},
+        {"variation of another library", QStringLiteral("3B100000-0000-0000-0000-0000000000FF.CH")},
+        {"product without variation", QStringLiteral("3B000000-0000-0000-0000-000000000002")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        project = std::make_unique<TPirdProject>();
+        host.project = project.get();
+        project->Mode = TPirdMode::modECO;
+        AddItem(QStringLiteral("Mur sud"), kWallEntry, 10);
+        TPirdItem *lost = AddItem(QStringLiteral("Façades"), c.id, 185);
+        const QString reason =
+            QStringLiteral("Donnée de bibliothèque introuvable : \"") + c.id + QLatin1Char('"');
+
+        TLCAElements elements;
+        project->FillLCAElems(elements, false);
+        ASSERT_EQ(elements.size(), 2) << "the element stays in the building record";
+        const TLCAElement &record = elements[1];
+        EXPECT_EQ(record.id, lost->GUId());
+        EXPECT_EQ(record.input.typ, TLCAElementType::LCABTK);
+        EXPECT_DOUBLE_EQ(record.input.area, 185);
+        EXPECT_EQ(record.input.parentZoneCateg, 1);
+        EXPECT_TRUE(record.input.noImpactData);
+        EXPECT_EQ(record.input.missingEntry, c.id);
+        EXPECT_EQ(record.input.impactsBTK, TLCAPhasesOutput());
+
+        ASSERT_TRUE(project->CalcLCA(-1));
+        EXPECT_EQ(project->LCAFillErrors, QStringLiteral("Façades: ") + reason);
+
+        // The element alone, as its page asks it.
+        TLCAElement alone;
+        ASSERT_TRUE(lost->CalcLCA(alone));
+        EXPECT_EQ(alone.input.missingEntry, c.id);
+        EXPECT_EQ(lost->Impacts.impTotal, TLCAImpacts());
+
+        // The readiness messages are markup: the id is text in them.
+        const QString shown = reason.toHtmlEscaped();
+        QString message;
+        EXPECT_FALSE(lost->IsReadyForCalculus(message));
+        EXPECT_EQ(message, shown);
+        EXPECT_FALSE(project->IsReadyForCalculus(message));
+        EXPECT_EQ(message, QStringLiteral("Façades: ") + shown);
+        EXPECT_EQ(project->StatusElemsEnv(), TPirdStatus::staKO);
+        // Without its entry the element has no physics either.
+        project->Mode = TPirdMode::modPHB;
+        lost->IsInternal = true; // no situation needed
+        EXPECT_FALSE(lost->IsReadyForCalculus(message));
+        EXPECT_EQ(message, shown);
+    }
+}

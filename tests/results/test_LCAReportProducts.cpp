@@ -1,7 +1,7 @@
 // Catalogue products in the LCA report's element lists: listed where the
 // element totals count them, with their area, kept in a renovation zone
-// (the work brings them whole), and said to be not computed when their
-// maker declares no impacts.
+// (the work brings them whole), and said to be not computed, and why, when
+// their maker declares no impacts or their library entry cannot be found.
 
 #include "ReportXmlFixture.h"
 
@@ -60,7 +60,9 @@ TEST_F(LCAReportProductsTest, ListedWhereTheTotalsCountThem)
         b.input.catFloorArea[1] = 100;
         b.elements = {Product(QStringLiteral("Façade"), 185, 1, true),
                       Product(QStringLiteral("Façade sans données"), 40, 1, false),
-                      Product(QStringLiteral("Paroi de la cave"), 25, 0, false)};
+                      Product(QStringLiteral("Paroi de la cave"), 25, 0, false),
+                      Product(QStringLiteral("Mur d'une autre bibliothèque"), 30, 1, false)};
+        b.elements.last().input.missingEntry = QStringLiteral("0BADC0DE-0000-4000-8000-00000000F00D");
         if (renovation) {
             b.input.workType = TLCAWorkType::wtRenov;
             for (TLCAElement &e : b.elements)
@@ -69,9 +71,13 @@ TEST_F(LCAReportProductsTest, ListedWhereTheTotalsCountThem)
         const auto doc = Parse(Write(b, TLCANorm::cnFreeCh, Options()));
         ASSERT_NE(doc, nullptr);
         using Row = QPair<QString, QString>;
-        EXPECT_EQ(Rows(*doc, "envelopes"),
-                  (QList<Row>{{QStringLiteral("Façade"), QStringLiteral("185")},
-                              {QStringLiteral("Façade sans données") + notComputed, QStringLiteral("40")}}));
+        EXPECT_EQ(
+            Rows(*doc, "envelopes"),
+            (QList<Row>{{QStringLiteral("Façade"), QStringLiteral("185")},
+                        {QStringLiteral("Façade sans données") + notComputed, QStringLiteral("40")},
+                        {QStringLiteral("Mur d'une autre bibliothèque – non calculé (donnée de "
+                                        "bibliothèque introuvable : 0BADC0DE-0000-4000-8000-00000000F00D)"),
+                         QStringLiteral("30")}}));
         EXPECT_EQ(Rows(*doc, "nhElements"),
                   (QList<Row>{{QStringLiteral("Paroi de la cave") + notComputed, QStringLiteral("25")}}));
         // A product has no layers: no model of its own.

@@ -624,6 +624,7 @@ void TProjectTree::updateInspector()
 {
     FModel->Rebuild();
     expandAll();
+    RefreshReadinessMessage();
     if (!FHost.CurrentProject())
         return;
     const QModelIndex project = FindTreeNode(FHost.CurrentProject(), pnkElement);
@@ -635,6 +636,7 @@ void TProjectTree::ClearAndRecount()
 {
     FModel->Rebuild();
     expandAll();
+    RefreshReadinessMessage();
 }
 
 void TProjectTree::UpdateInspectorNode(TPirdElem *elem, bool clearChildren)
@@ -648,6 +650,8 @@ void TProjectTree::UpdateInspectorNode(TPirdElem *elem, bool clearChildren)
         FModel->UpdateTopCount();
         expandAll();
     }
+    // Every change of an element may change what the viewer says.
+    RefreshReadinessMessage();
 }
 
 QModelIndex TProjectTree::FindTreeNode(const TPirdElem *elem, int kind) const
@@ -780,28 +784,40 @@ void TProjectTree::vtProjectHotChange(const QModelIndex &node)
     const TProjectNodeData d = FModel->NodeData(node);
     if (d.Kind != pnkElement || !d.Element)
         return;
+    FReadinessElem = d.Element;
+    ShowReadiness(*d.Element);
+}
+
+void TProjectTree::ShowReadiness(TPirdElem &element)
+{
     QString message;
-    if (d.Element->IsReadyForCalculus(message)) {
+    if (element.IsReadyForCalculus(message)) {
         FErrorViewer->setVisible(false);
-        FErrorNode = QPersistentModelIndex();
         return;
     }
-    FErrorNode = node;
     // Captions are the user's text: shown as text, never as markup.
     QString html;
-    if (d.Element->elemtype() == TPirdElemType::eltPirdEnergy)
+    if (element.elemtype() == TPirdElemType::eltPirdEnergy)
         html = message;
     else
-        html = QStringLiteral("<b>") + d.Element->caption().toHtmlEscaped() + QStringLiteral("</b><br>") +
-               message;
+        html =
+            QStringLiteral("<b>") + element.caption().toHtmlEscaped() + QStringLiteral("</b><br>") + message;
     FErrorViewer->setVisible(true);
     FErrorViewer->setHtml(html);
 }
 
 void TProjectTree::RefreshReadinessMessage()
 {
-    if (FErrorViewer && !FErrorViewer->isHidden() && FErrorNode.isValid())
-        vtProjectHotChange(FErrorNode);
+    if (!FErrorViewer || !FReadinessElem)
+        return;
+    const QModelIndex node = FModel->FindNode(FReadinessElem, pnkElement);
+    TPirdElem *element = node.isValid() ? FModel->NodeData(node).Element : nullptr;
+    if (!element) {
+        FReadinessElem = nullptr;
+        FErrorViewer->setVisible(false);
+        return;
+    }
+    ShowReadiness(*element);
 }
 
 bool TProjectTree::vtProjectEditing(const QModelIndex &node) const

@@ -184,8 +184,10 @@ class TProjectTree : public QTreeView
     // The viewer below the tree that tells why a hovered node is not ready
     // (htmlError); not owned, may be nullptr.
     void SetErrorViewer(QTextBrowser *viewer) { FErrorViewer = viewer; }
-    // The viewer's message written again for its node (after a language
-    // switch); nothing while the viewer is hidden.
+    // The viewer asked again about the element it is about (the last one
+    // hovered), as that element is now: after a change of any element, a
+    // rebuild of the tree, a language switch. Hidden once the element is
+    // ready or gone.
     void RefreshReadinessMessage();
 
     // Rebuilds the tree from the current project and focuses the project
@@ -239,6 +241,8 @@ class TProjectTree : public QTreeView
 
   private:
     void OnCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
+    // The viewer shows why the element is not ready, or hides when it is.
+    void ShowReadiness(TPirdElem &element);
 
     std::unique_ptr<IProjectTreeHost> FOwnedHost;
     IProjectTreeHost &FHost;
@@ -248,7 +252,8 @@ class TProjectTree : public QTreeView
     // rebuild of the drop).
     TPirdElem *FDragSrc = nullptr;
     QPersistentModelIndex FHot;
-    // The node whose readiness message the viewer shows.
-    QPersistentModelIndex FErrorNode;
+    // The element the viewer is about, hovered last, ready or not; never
+    // read through before its node is found (a deleted element has none).
+    const TPirdElem *FReadinessElem = nullptr;
     bool FSettingFocus = false;
 };

@@ -215,7 +215,8 @@ TElementsFolderPage::TElementsFolderPage(TComparisonTables &tables, QWidget *par
             b->setEnabled(!total);
     });
 
-    QList<TCol> elementNums{TCol{TKind::Field, QStringLiteral("name"), QStringLiteral("Elément")},
+    // The LCA lists name an element that is not computed with its mark.
+    QList<TCol> elementNums{TCol{TKind::Field, QStringLiteral("lcaName"), QStringLiteral("Elément")},
                             TCol{TKind::Field, QStringLiteral("factor"), QStringLiteral("Surface [m²]")},
                             TCol{TKind::Field, QStringLiteral("nb"), QStringLiteral("Nombre")}};
     elementNums << ImpactColumns();
@@ -226,7 +227,7 @@ TElementsFolderPage::TElementsFolderPage(TComparisonTables &tables, QWidget *par
                             QStringLiteral("tcProjElems"),
                             {TCol{TKind::Check, QStringLiteral("checked"), QString()},
                              TCol{TKind::Swatch, QStringLiteral("color"), QString()},
-                             TCol{TKind::Field, QStringLiteral("name"), QString()}},
+                             TCol{TKind::Field, QStringLiteral("lcaName"), QString()}},
                             elementNums, elements, phases),
                  QStringLiteral("Comparaison des éléments"));
     QList<TCol> materialNums{TCol{TKind::Field, QStringLiteral("element"), QStringLiteral("Elément")},
@@ -261,6 +262,8 @@ TElementsFolderPage::TElementsFolderPage(TComparisonTables &tables, QWidget *par
     grdFooterElemsCalculate =
         Named(new QLabel(tsElementsFolder__Ecobilan), QStringLiteral("grdFooterElemsCalculate"));
     grdFooterElemsCalculate->setAlignment(Qt::AlignRight);
+    // It may name elements: the user's text, never markup.
+    grdFooterElemsCalculate->setTextFormat(Qt::PlainText);
     eco->addWidget(grdFooterElemsCalculate);
 
     AddResultTab(tabs, tsElementsFolder__PHB, QStringLiteral("Physique du bâtiment"));

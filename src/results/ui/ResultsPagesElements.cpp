@@ -344,15 +344,30 @@ void TResultsPages::DrawElementCharts(IPageHost &host, const TLCAElement &elemen
         return;
     TElementLCAPage &page = *FElementPage;
     const double divisor = GetElementDivisor(host, element.input.area);
+    // An element that is not computed has no figure to show, not even 0:
+    // its page says in red why.
+    const bool computed = !element.input.noImpactData;
+    const auto figure = [computed](const TLCAImpacts &impacts, TIndPos k, double by) {
+        QString text = QStringLiteral("-");
+        if (computed)
+            FormatImpact(impacts, k, false, text, by);
+        return text;
+    };
     // The headline is always per m² of element and per year.
     const double perM2Year = std::max(1, ProjectHost().LCAGetLifespan()) * std::max(element.input.area, 1.0);
-    for (TIndPos k = IndPosFirst; k <= IndPosLast; ++k) {
-        QString text;
-        FormatImpact(element.output.impTotal, k, false, text, perM2Year);
-        page.laItem[std::size_t(k - 1)]->setText(text + QLatin1Char(' ') +
+    for (TIndPos k = IndPosFirst; k <= IndPosLast; ++k)
+        page.laItem[std::size_t(k - 1)]->setText(figure(element.output.impTotal, k, perM2Year) +
+                                                 QLatin1Char(' ') +
                                                  IndicatorUnitText(k, true, true, false, false));
-    }
-    FillPhaseRows(*page.gdItemLCANumModel, element.output, divisor);
+    QStandardItemModel &grid = *page.gdItemLCANumModel;
+    FillPhaseRows(grid, element.output, divisor);
+    if (!computed)
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 4; ++c) {
+                // No number kept either: an export writes the dash.
+                grid.setData(grid.index(r, c), QStringLiteral("-"));
+                grid.setData(grid.index(r, c), QVariant(), ResultValueRole);
+            }
     TChartParams params = SetParams(page.phaseCharts);
     const TTabImpactGraphique entries =
         ElementPhaseEntries(element.output, SwitchesOf(page.phases), ResultsDisplayPrefs(), divisor,
@@ -363,11 +378,8 @@ void TResultsPages::DrawElementCharts(IPageHost &host, const TLCAElement &elemen
     ShowPhaseSwatches(page.phases);
     // The footer of the layers grid: the element's total as the grid shows it.
     QStringList footer;
-    for (TIndPos k = IndPosFirst; k <= IndPosLast; ++k) {
-        QString text;
-        FormatImpact(element.output.impTotal, k, false, text, divisor);
-        footer << text;
-    }
+    for (TIndPos k = IndPosFirst; k <= IndPosLast; ++k)
+        footer << figure(element.output.impTotal, k, divisor);
     page.laItemMatsFooter->setText(footer.join(QStringLiteral("    ")));
 }
 

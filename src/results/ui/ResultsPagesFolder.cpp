@@ -14,6 +14,7 @@
 
 #include "core/dmTormeli.h"
 
+#include "common/AppTexts.h"
 #include "common/widgets/Guarded.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCAIndicatorSource.h"
@@ -70,6 +71,22 @@ void DrawSet(TChartSet &set, const TTabImpactGraphique &entries, const TChartPar
     DrawLCACharts(&set.charts[0]->Spec(), &set.charts[1]->Spec(), &set.charts[2]->Spec(),
                   &set.charts[3]->Spec(), CurrentIndicators(), entries, params);
     set.Render();
+}
+
+// The total of a building with elements that are not computed leaves
+// them out: the line that says which, empty when every element counts.
+QString NotComputedNote(const TLCABuilding &building)
+{
+    QStringList names;
+    for (const TLCAElement &element : building.elements)
+        if (element.input.noImpactData)
+            names << element.input.name;
+    if (names.isEmpty())
+        return QString();
+    return AppTexts()
+        .Translate(QStringLiteral("TotalWithoutNotComputed"),
+                   QStringLiteral("Sans les éléments non calculés : %s"))
+        .replace(QLatin1String("%s"), names.join(QStringLiteral(", ")));
 }
 
 void SetScrollBar(QTableView *grid, int rows)
@@ -182,7 +199,9 @@ void TResultsPages::RefreshElementsFolder(IPageHost &host)
         FormatImpact(prj->LCABuilding.output.impPhases.impTotal, k, false, text, divisor);
         footer << text;
     }
-    FFolderPage->grdFooterElemsCalculate->setText(footer.join(QStringLiteral("    ")));
+    const QString note = NotComputedNote(prj->LCABuilding);
+    FFolderPage->grdFooterElemsCalculate->setText(footer.join(QStringLiteral("    ")) +
+                                                  (note.isEmpty() ? QString() : QLatin1Char('\n') + note));
 }
 
 void TResultsPages::SetShareLabel(IPageHost &host, TComparisonControls &c, const TLCAImpacts &selected)
@@ -220,13 +239,16 @@ void TResultsPages::DrawElementsComparison(IPageHost &host)
     const int count = table.Active() ? table.RecordCount() : 0;
     for (int r = 0; r < count; ++r) {
         const TMemRecordRef rec = table.RecordAt(r);
-        if (!rec.Value(QStringLiteral("checked")).toBool())
+        // An element that is not computed has no figure, not even 0: its
+        // row says why.
+        if (!rec.Value(QStringLiteral("checked")).toBool() ||
+            rec.Value(QStringLiteral("notComputed")).toBool())
             continue;
         const int colour = rec.Value(QStringLiteral("color")).toInt();
         const int n = int(entries.size()) + 1;
         if (totalMode) {
             const TLCAImpacts impacts = ImpactsOfRow(rec, QStringLiteral("num_imp"));
-            AddImpactGraphique(entries, impacts, colour, rec.Value(QStringLiteral("name")).toString(), 0,
+            AddImpactGraphique(entries, impacts, colour, rec.Value(QStringLiteral("lcaName")).toString(), 0,
                                false, TBrushStyle::bsSolid);
             AddTo(selected, impacts);
         } else {

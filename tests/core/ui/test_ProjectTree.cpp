@@ -191,6 +191,51 @@ TEST_F(ProjectTreeFixture, HoverShowsWhyAnElementIsNotReadyWithTheCaptionEscaped
     EXPECT_EQ(viewer.toPlainText(), QStringLiteral("kept"));
 }
 
+// The panel stays about the element hovered last, ready or not: each change
+// of an element (what SetModified asks of the tree) asks that element again,
+// and once it is gone the panel hides without asking it anything.
+TEST_F(ProjectTreeFixture, ReadinessPanelFollowsItsElementAtEachChange)
+{
+    SetMode(TPirdMode::modECO, TPirdContent::contElems, TLCANorm::cn2000W, false);
+    TPirdItem *wall = AddItem(QStringLiteral("Mur"), TParentEnveloppeType::evtp_wall);
+    TPirdItem *roof = AddItem(QStringLiteral("Toit"), TParentEnveloppeType::evtp_roof);
+    wall->area = 10;
+    roof->area = 10;
+    tree->updateInspector();
+    QTextBrowser viewer;
+    viewer.setVisible(false);
+    tree->SetErrorViewer(&viewer);
+    tree->vtProjectHotChange(tree->FindTreeNode(wall, pnkElement));
+    EXPECT_TRUE(viewer.isHidden());
+
+    wall->area = 0;
+    tree->UpdateInspectorNode(wall, false);
+    EXPECT_FALSE(viewer.isHidden());
+    EXPECT_TRUE(viewer.toPlainText().startsWith(QStringLiteral("Mur\n")))
+        << viewer.toPlainText().toStdString();
+    // Another element's change leaves the panel about the wall.
+    roof->area = 0;
+    tree->UpdateInspectorNode(roof, false);
+    EXPECT_TRUE(viewer.toPlainText().startsWith(QStringLiteral("Mur\n")))
+        << viewer.toPlainText().toStdString();
+    wall->area = 10;
+    tree->UpdateInspectorNode(wall, false);
+    EXPECT_TRUE(viewer.isHidden());
+    // A rebuild of the tree asks again as well.
+    wall->area = 0;
+    tree->ClearAndRecount();
+    EXPECT_FALSE(viewer.isHidden());
+
+    // The wall deleted as the delete command does it.
+    const QModelIndex node = tree->FindTreeNode(wall, pnkElement);
+    tree->Model()->ClearNodeElement(node);
+    TPirdElem *victim = wall;
+    ASSERT_TRUE(prj->DeleteItem(victim, true));
+    tree->Model()->DeleteNode(node);
+    tree->UpdateInspectorNode(prj, false);
+    EXPECT_TRUE(viewer.isHidden());
+}
+
 TEST_F(ProjectTreeFixture, DragLastOntoFirstReordersSavesAndRenumbers)
 {
     SetMode(TPirdMode::modECO, TPirdContent::contElems, TLCANorm::cn2000W, false);
