@@ -58,6 +58,10 @@ TEST(ReportTemplate, ReferencesFormatsAndLocales)
         {"de_CH", "[x]", num(1234.5), "#,##0.###", false, "1\u2019234.5"},
         {"fr_CH", "[x]", num(0.126), "#,##0.##", false, "0,13"},
         {"de_CH", "[x]", num(2), "#,##0.#", false, "2"},
+        // As many decimals as the value has, never the noise of its binary
+        // form.
+        {"de_CH", "[x]", num(1234567.1), "#,##0.###############", false, "1\u2019234\u2019567.1"},
+        {"fr_CH", "[x]", txt("0.125"), "#,##0.###############", false, "0,125"},
         {"de_CH", "[x #n%2.3n] kg", num(12.5), "%2.1n", false, "12.500 kg"},
         {"de_CH", "[x #n%2.1n]", num(12.25), "", false, "12.3"},
         {"de_CH", "[x]", num(0), "%2.2n", true, ""},
@@ -349,8 +353,9 @@ TEST_F(ReportLayout, AMemoThatDoesNotGrowIsCutToItsBox)
     EXPECT_EQ(faults.filter(QStringLiteral("cut to its box")).size(), 9) << faults.join('\n').toStdString();
     // Cut texts never print past their box.
     for (const TPrintedLine &l : PrintedLines(doc, 0))
-        if (l.ViewName != QLatin1String("mmLine"))
+        if (l.ViewName != QLatin1String("mmLine")) {
             EXPECT_TRUE(l.View.adjusted(-0.1, -0.1, 0.1, 0.1).contains(l.Box)) << l.ViewName.toStdString();
+        }
 }
 
 // A text longer than a page goes on over the next pages, line by line;
