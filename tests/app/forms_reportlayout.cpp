@@ -3,8 +3,8 @@
 // report of the project and of one element, the element page's legend, the
 // element report, the concrete and the Luxembourg reports) and for a
 // generated project with long German names and texts. No printed text
-// stands on another, none stands outside its view, none is cut and every
-// number reads as the language writes it.
+// stands on another, none stands outside its view, none is cut, no line
+// breaks within a word and every number reads as the language writes it.
 
 #include "ProgramEnvironment.h"
 

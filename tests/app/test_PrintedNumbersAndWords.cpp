@@ -3,7 +3,7 @@
 // life (the totals pass a million), and the same for the sample built a
 // hundred times larger (areas and factors of five digits): every number
 // reads as the language writes it, grouped in thousands and never as a
-// power of ten.
+// power of ten, and no line breaks within a word.
 
 #include "ProgramEnvironment.h"
 #include "ReportPrinting.h"
@@ -117,7 +117,7 @@ TEST(PrintedNumbersAndWords, TheSamplesReportsInFrenchAndGerman)
             SCOPED_TRACE(names[i]);
             const TReportDocument &doc = preview.Documents[i];
             ASSERT_GT(doc.PageCount(), 0);
-            const QStringList faults = PrintedNumberFaults(doc, separators);
+            const QStringList faults = PrintedNumberFaults(doc, separators) + BrokenWordFaults(doc);
             EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
         }
         // The totals over the whole life print in the millions, grouped.

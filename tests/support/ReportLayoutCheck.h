@@ -3,8 +3,8 @@
 // The check of a laid-out report as a reader looks at it: on every page no
 // two printed lines stand on each other nor on a picture (beyond a
 // hairline) nor touch side by side, no line stands outside the view that
-// printed it or off the paper, and no text was cut to its box. For test
-// programs that link the report engine.
+// printed it or off the paper, no text was cut to its box and no line
+// breaks within a word. For test programs that link the report engine.
 
 #include "results/ReportEngine.h"
 
@@ -14,11 +14,28 @@
 
 #include <algorithm>
 
+// The lines that end within a word going on on the next line, with no
+// hyphen: a reader reads two words. One line per fault with the page, the
+// view and the two parts.
+inline QStringList BrokenWordFaults(const TReportDocument &document)
+{
+    QStringList faults;
+    for (int page = 0; page < document.PageCount(); ++page)
+        for (const TReportPrimitive &p : document.Pages[size_t(page)].Items)
+            for (std::size_t l = 0; l < p.Lines.size(); ++l)
+                if (p.Lines[l].CutInWord)
+                    faults << QStringLiteral("page %1: %2 breaks a word: \"%3|%4\"")
+                                  .arg(page + 1)
+                                  .arg(p.ViewName, p.Lines[l].Text,
+                                       l + 1 < p.Lines.size() ? p.Lines[l + 1].Text : QString());
+    return faults;
+}
+
 // What a reader would not accept, one line per fault with the page, the
 // views and the texts; empty when the layout is sound.
 inline QStringList ReportLayoutFaults(const TReportDocument &document, double hairlineMm = 0.1)
 {
-    QStringList faults;
+    QStringList faults = BrokenWordFaults(document);
     const auto describe = [](const TPrintedLine &l) {
         return QStringLiteral("%1 \"%2\" at (%3, %4)")
             .arg(l.ViewName, l.Text)
