@@ -5,6 +5,8 @@
 
 #include "results/dmReportLCA.h"
 
+#include "results/ReportTemplate.h"
+
 #include "common/LanguageLocale.h"
 #include "common/StrUtils.h"
 #include "core/ReportServices.h"
@@ -22,6 +24,13 @@ TReportView &Right(TReportView &v)
 {
     v.Alignment = Qt::AlignRight | Qt::AlignTop;
     return v;
+}
+
+// A figure: right-aligned and grouped in thousands, with its own decimals.
+TReportView &Figure(TReportView &v)
+{
+    v.DisplayFormat = GroupedReportFormat();
+    return Right(v);
 }
 
 QString Field(const char *field)
@@ -59,22 +68,20 @@ QString TdmReportLCA::FormatInventoryValue(double x)
         return x < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     if (std::isnan(x))
         return QStringLiteral("NAN");
-    if (std::abs(x) < 0.01) {
-        QString mantissa;
-        int exponent = 0;
-        Exponent(x, 2, mantissa, exponent);
-        while (mantissa.contains(QLatin1Char('.')) && mantissa.endsWith(QLatin1Char('0')))
-            mantissa.chop(1);
-        if (mantissa.endsWith(QLatin1Char('.')))
-            mantissa.chop(1);
-        return LocalPoint(mantissa) + ExponentText(exponent);
+    // A small impact keeps three significant digits, written out: a reader
+    // of the table meets no power of ten.
+    int decimals = 3;
+    if (x != 0 && std::abs(x) < 0.01)
+        decimals = 2 - int(std::floor(std::log10(std::abs(x))));
+    QString s = NumberText(RoundDigits(x, decimals), 'f', decimals, ProgramNumberSeparators(), true);
+    const QChar point = ProgramNumberSeparators().Decimal;
+    if (s.contains(point)) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(point))
+            s.chop(1);
     }
-    QString s = QString::number(RoundDigits(x, 3), 'f', 3);
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    return LocalPoint(s);
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
 QString TdmReportLCA::FormatCbioValue(double x)
@@ -207,10 +214,10 @@ void TdmReportLCA::BuildConcrete()
     TReportBand &t = r.AddBand(TReportBandKind::ReportTitle, QStringLiteral("ReportTitle1"), 132);
     t.AddMemo(QStringLiteral("meConcreteName"), 0, 0, kWidth, 8, QStringLiteral("[concreteName]"), 14, true);
     t.AddMemo(QStringLiteral("me__Conc_Density"), 0, 10, 45, 5, QStringLiteral("Masse volumique globale :"));
-    Right(t.AddMemo(QStringLiteral("meDensity"), 45, 10, 25, 5, QStringLiteral("{density}"))).Braces = true;
+    Figure(t.AddMemo(QStringLiteral("meDensity"), 45, 10, 25, 5, QStringLiteral("{density}"))).Braces = true;
     t.AddCaption(QStringLiteral("meDensityUnit"), 72, 10, 20, 5, "[kg/m³]");
     t.AddMemo(QStringLiteral("me__Conc_Steel"), 0, 15, 45, 5, QStringLiteral("Acier d'armature :"));
-    Right(t.AddMemo(QStringLiteral("meSteel"), 45, 15, 25, 5, QStringLiteral("{reinforcingSteel}"))).Braces =
+    Figure(t.AddMemo(QStringLiteral("meSteel"), 45, 15, 25, 5, QStringLiteral("{reinforcingSteel}"))).Braces =
         true;
     t.AddCaption(QStringLiteral("meSteelUnit"), 72, 15, 20, 5, "[kg/m³]");
     t.AddCaption(QStringLiteral("meSteelPercent"), 92, 15, 40, 5, "({reinforcingSteelPercent}%)");
@@ -237,7 +244,7 @@ void TdmReportLCA::BuildConcrete()
         t.AddMemo(QStringLiteral("me__") + QLatin1String(row.ident), 0, y, 40, 5,
                   QString::fromUtf8(row.text));
         for (int i = 0; i < 4; ++i)
-            Right(t.AddMemo(
+            Figure(t.AddMemo(
                 QStringLiteral("meImp_%1_%2").arg(QLatin1String(keys[i]), QLatin1String(row.suffix)), col[i],
                 y, 22, 5, QStringLiteral("[%1_%2]").arg(QLatin1String(keys[i]), QLatin1String(row.suffix))));
         y += 5;
@@ -281,13 +288,13 @@ void TdmReportLCA::BuildConcrete()
             t.AddMemo(QStringLiteral("meCementType"), 14, y, 56, 5, QStringLiteral("({cementType})")).Braces =
                 true;
         const QString p = QStringLiteral("meRecipe_") + var;
-        Right(t.AddMemo(p + QStringLiteral("Q"), 70, y, 30, 5, QStringLiteral("{%1Q}").arg(var))).Braces =
+        Figure(t.AddMemo(p + QStringLiteral("Q"), 70, y, 30, 5, QStringLiteral("{%1Q}").arg(var))).Braces =
             true;
-        Right(t.AddMemo(p + QStringLiteral("TL"), 100, y, 40, 5,
-                        water ? QStringLiteral("0") : QStringLiteral("{%1TL}").arg(var)))
+        Figure(t.AddMemo(p + QStringLiteral("TL"), 100, y, 40, 5,
+                         water ? QStringLiteral("0") : QStringLiteral("{%1TL}").arg(var)))
             .Braces = true;
-        Right(t.AddMemo(p + QStringLiteral("TT"), 140, y, 40, 5,
-                        water ? QStringLiteral("0") : QStringLiteral("{%1TT}").arg(var)))
+        Figure(t.AddMemo(p + QStringLiteral("TT"), 140, y, 40, 5,
+                         water ? QStringLiteral("0") : QStringLiteral("{%1TT}").arg(var)))
             .Braces = true;
         y += 5;
     }
@@ -321,7 +328,7 @@ void TdmReportLCA::BuildConcrete()
     hd.AddView(TReportViewKind::Line, QStringLiteral("lnInventory"), QRectF(0, 9.5, kWidth, 0));
     data.AddMemo(QStringLiteral("meInvName"), 0, 0, 70, 4.5, Field("name"), 7).Stretch = true;
     Right(data.AddMemo(QStringLiteral("meInvQuantity"), 70, 0, 20, 4.5, Field("quantity"), 7)).DisplayFormat =
-        QStringLiteral("0.####");
+        QStringLiteral("#,##0.####");
     data.AddMemo(QStringLiteral("meInvUnit"), 92, 0, 12, 4.5, Field("unit"), 7);
     x = 104;
     for (const auto &c : columns) {

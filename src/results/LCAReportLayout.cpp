@@ -6,6 +6,7 @@
 #include "results/dmReportLCA.h"
 
 #include "results/ReportChart.h"
+#include "results/ReportTemplate.h"
 
 #include "meImpacts/LCAFormat.h"
 
@@ -55,6 +56,9 @@ TReportView &Memo(TReportBand &band, const QString &name, double x, double y, do
     v.Braces = true;
     return v;
 }
+
+// The format of the areas, as the detailed lists print them.
+const char *const kAreaFormat = "#,##0.#";
 
 TReportView &Num(TReportBand &band, const QString &name, double x, double y, double w, double h,
                  const QString &text, const QString &format = QStringLiteral("#,##0.##"))
@@ -316,12 +320,13 @@ void TdmReportLCA::BuildLCAMinergieECO()
             Memo(b, QLatin1String(row[0]) + captionSuffix, 0, ry, 80, 5, QString::fromUtf8(row[1]));
             st->figures.push_back(
                 {&Num(b, QStringLiteral("meLimV_%1%2").arg(QLatin1String(row[2]), suffix), 80, ry, 30, 5,
-                      QStringLiteral("[%1%2]").arg(QLatin1String(row[2]), suffix), QString()),
+                      QStringLiteral("[%1%2]").arg(QLatin1String(row[2]), suffix), GroupedReportFormat()),
                  suffix.isEmpty() ? 1 : 2, 0});
             for (int k = 1; k <= 2; ++k)
                 Num(b, QStringLiteral("meLim_%1%2%3").arg(QLatin1String(row[3])).arg(k).arg(suffix),
                     80 + 30 * k, ry, 30, 5,
-                    QStringLiteral("[%1%2%3]").arg(QLatin1String(row[3])).arg(k).arg(suffix), QString());
+                    QStringLiteral("[%1%2%3]").arg(QLatin1String(row[3])).arg(k).arg(suffix),
+                    GroupedReportFormat());
             ry += 5;
         }
     };
@@ -381,6 +386,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
     TReportView &refArea =
         Memo(building, QStringLiteral("meRefArea"), 80, 14, 20, 5, QStringLiteral("{refFloorArea}"));
     refArea.Braces = true;
+    refArea.DisplayFormat = QLatin1String(kAreaFormat);
     refArea.Alignment = Qt::AlignRight | Qt::AlignTop;
     Memo(building, QStringLiteral("meRefAreaUnit"), 101, 14, 30, 5, Static("[m²]"));
     Memo(building, QStringLiteral("me__LCArep_Params"), 0, 20, kWidth, 5, QStringLiteral("Paramètres"), 9,
@@ -398,6 +404,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
             TReportView &v = Memo(b, QStringLiteral("meP_%1_%2").arg(QLatin1String(name)).arg(int(py)), 100,
                                   py, 90, 5, value);
             v.Braces = true;
+            v.DisplayFormat = GroupedReportFormat();
             py += 5;
         };
         if (quick) {
@@ -444,6 +451,8 @@ void TdmReportLCA::BuildLCAMinergieECO()
             TReportView &v = Memo(b, QStringLiteral("meQ_%1_%2").arg(QLatin1String(name)).arg(int(qy)), 110,
                                   qy, 80, 5, QString::fromUtf8(l[2]));
             v.Braces = true;
+            // Names and figures: the figures grouped.
+            v.DisplayFormat = GroupedReportFormat();
             row.push_back(&v);
             block.rows.push_back(row);
             qy += 5;
@@ -517,7 +526,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
         }
         const QString src = QStringLiteral("dfLCAElemRes");
         Memo(g, QStringLiteral("meGlobName"), 0, 0, 60, 5, Field(src, "name"));
-        Num(g, QStringLiteral("meGlobArea"), 60, 0, 20, 5, Field(src, "area"), QString());
+        Num(g, QStringLiteral("meGlobArea"), 60, 0, 20, 5, Field(src, "area"), kAreaFormat);
         for (int i = 1; i <= 4; ++i)
             st->figures.push_back({&Num(g, QStringLiteral("meGlobImp%1").arg(i), 80 + 27.5 * (i - 1), 0, 27.5,
                                         5, QStringLiteral("[%1.\"imp%2\"]").arg(src).arg(i)),
@@ -590,7 +599,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
         Memo(b, QLatin1String(headIdent), 0, 0, kWidth, 5, QString::fromUtf8(head), 8, true);
         Memo(b, QLatin1String(subIdent), 0, 6, 100, 5, QString::fromUtf8(sub));
         Num(b, QLatin1String(band) + QStringLiteral("_area"), 100, 6, 38, 5,
-            QStringLiteral("[%1]").arg(QLatin1String(area)), QString());
+            QStringLiteral("[%1]").arg(QLatin1String(area)), kAreaFormat);
         IndTotals(*st, b, QLatin1String(band), QLatin1String(v1), QLatin1String(v2), ind, 6, iw, 5);
         return b;
     };
@@ -605,7 +614,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
                  "Calcul rapide des éléments de construction en zone non chauffée", "quickZNhAreaFloor",
                  "quickZNH1", "quickZNH2");
     Num(qz, QStringLiteral("baQuickZNh_areaWall"), 100, 11, 38, 5, QStringLiteral("[quickZNhAreaWall]"),
-        QString());
+        kAreaFormat);
     qz.Height = 17;
     list("baInternal", "dfLCAInternalWalls", "me__LCArep_Internal", "Eléments internes - zone chauffée",
          {{"", "", "name", 0, 70, ""},
@@ -621,7 +630,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
     TReportBand &tech =
         list("baTechnical", "dfLCATechnical", "me__LCArep_TechInst", "Installations techniques",
              {{"", "", "name", 0, 62, ""},
-              {"me__LCArep_Factor", "Facteur", "factor", 62, 25, ""},
+              {"me__LCArep_Factor", "Facteur", "factor", 62, 23, "#,##0.#"},
               {"me__LCArep_Unity", "Unity", "unity", 87, 18, ""},
               {"me__LCArep_LifeYears", "Durée vie\n[années]", "lifespan", 119, 19, ""}},
              "tot_technical");
@@ -725,8 +734,8 @@ void TdmReportLCA::BuildLCAMinergieECO()
         const QString lsrc = src + QStringLiteral("Layers");
         TReportBand &l = s.AddDetail(QStringLiteral("baMod%1Layers").arg(f), 5, lsrc);
         const QString p = QStringLiteral("baMod%1L").arg(f);
-        Num(l, p + QStringLiteral("_th"), 2, 0, 14, 5, Field(lsrc, "thickness"), QString());
-        Num(l, p + QStringLiteral("_de"), 16, 0, 14, 5, Field(lsrc, "density"), QString());
+        Num(l, p + QStringLiteral("_th"), 2, 0, 14, 5, Field(lsrc, "thickness"), GroupedReportFormat());
+        Num(l, p + QStringLiteral("_de"), 16, 0, 14, 5, Field(lsrc, "density"), GroupedReportFormat());
         Memo(l, p + QStringLiteral("_gui"), 31, 0, 44, 5, Field(lsrc, "nameGui"), 7);
         TReportView &dbv = Memo(l, p + QStringLiteral("_db"), 75, 0, 38, 5, Field(lsrc, "name"), 7);
         TReportView &ck =
@@ -734,8 +743,8 @@ void TdmReportLCA::BuildLCAMinergieECO()
         ck.DataSource = lsrc;
         ck.DataField = QStringLiteral("renovated");
         st->renoColumns.push_back({&ck, &dbv, dbv.Rect.width(), 6, {}});
-        Num(l, p + QStringLiteral("_life"), 119, 0, 14, 5, Field(lsrc, "lifespan"), QString());
-        Num(l, p + QStringLiteral("_mass"), 133, 0, 17, 5, Field(lsrc, "massCalc"), QString());
+        Num(l, p + QStringLiteral("_life"), 119, 0, 14, 5, Field(lsrc, "lifespan"), GroupedReportFormat());
+        Num(l, p + QStringLiteral("_mass"), 133, 0, 17, 5, Field(lsrc, "massCalc"), GroupedReportFormat());
         IndValues(*st, l, p, lsrc, mInd, 0, mw, 5, true);
         MaterialRowRule(r, l, lsrc, p, f == QLatin1String("Env"), true);
     }
@@ -767,7 +776,8 @@ void TdmReportLCA::BuildLCAMinergieECO()
             TReportBand &b = m.AddDetail(p, 5, psrc);
             Memo(b, QStringLiteral("me__LCArep_Win%1").arg(QLatin1String(part)), 2, 0, 25, 5,
                  QString::fromUtf8(label), 7);
-            Num(b, p + QStringLiteral("_pct"), 27, 0, 13, 5, Field(psrc, "areaPercent"), QString());
+            Num(b, p + QStringLiteral("_pct"), 27, 0, 13, 5, Field(psrc, "areaPercent"),
+                GroupedReportFormat());
             Memo(b, p + QStringLiteral("_gui"), 42, 0, 40, 5, Field(psrc, "nameGui"), 7);
             TReportView &dbv = Memo(b, p + QStringLiteral("_db"), 82, 0, 45, 5, Field(psrc, "name"), 7);
             TReportView &ck =
@@ -775,7 +785,8 @@ void TdmReportLCA::BuildLCAMinergieECO()
             ck.DataSource = psrc;
             ck.DataField = QStringLiteral("renovated");
             st->renoColumns.push_back({&ck, &dbv, dbv.Rect.width(), 6, {}});
-            Num(b, p + QStringLiteral("_life"), 133, 0, 17, 5, Field(psrc, "lifespan"), QString());
+            Num(b, p + QStringLiteral("_life"), 133, 0, 17, 5, Field(psrc, "lifespan"),
+                GroupedReportFormat());
             IndValues(*st, b, p, psrc, mInd, 0, mw, 5, true);
             MaterialRowRule(r, b, psrc, p, false, false);
         }
@@ -971,9 +982,9 @@ void TdmReportLCA::BuildLCAPird()
              QStringLiteral("{unit_%1}").arg(QLatin1String(row[2])))
             .Braces = true;
         Num(t, QStringLiteral("me_%1_kbob").arg(QLatin1String(row[2])), 90, y, 45, 5,
-            QStringLiteral("[%1_kbob]").arg(QLatin1String(row[2])), QString());
+            QStringLiteral("[%1_kbob]").arg(QLatin1String(row[2])), GroupedReportFormat());
         Num(t, QStringLiteral("me_%1_manuf").arg(QLatin1String(row[2])), 140, y, 45, 5,
-            QStringLiteral("[%1_manuf]").arg(QLatin1String(row[2])), QString());
+            QStringLiteral("[%1_manuf]").arg(QLatin1String(row[2])), GroupedReportFormat());
         y += 5;
     }
 
@@ -1009,21 +1020,21 @@ void TdmReportLCA::BuildLCAPird()
     const QString lsrc = QStringLiteral("dfLCAPirdLayers");
     TReportBand &l = s.AddDetail(QStringLiteral("DetailData1"), 9, lsrc);
     Memo(l, QStringLiteral("meStructure"), 0, 0, 18, 5, Field(lsrc, "structure"), 7);
-    Num(l, QStringLiteral("meThickness"), 18, 0, 12, 5, Field(lsrc, "thickness"), QString());
+    Num(l, QStringLiteral("meThickness"), 18, 0, 12, 5, Field(lsrc, "thickness"), GroupedReportFormat());
     // Numbers keep a gutter to the texts beside them.
-    Num(l, QStringLiteral("meDensity"), 30, 0, 12, 5, Field(lsrc, "density"), QString());
+    Num(l, QStringLiteral("meDensity"), 30, 0, 12, 5, Field(lsrc, "density"), GroupedReportFormat());
     Memo(l, QStringLiteral("meNameGui"), 43, 0, 49, 4, Field(lsrc, "nameGui"), 7);
     Memo(l, QStringLiteral("meNameKBOB"), 43, 4, 49, 4, Field(lsrc, "name"), 7);
-    Num(l, QStringLiteral("meLifespan"), 92, 0, 13, 5, Field(lsrc, "lifespan"), QString());
+    Num(l, QStringLiteral("meLifespan"), 92, 0, 13, 5, Field(lsrc, "lifespan"), GroupedReportFormat());
     Memo(l, QStringLiteral("me__LCArep_dRowKBOB"), 106, 0, 6, 4, QStringLiteral("KBOB"), 5);
     Memo(l, QStringLiteral("me__LCArep_dRowManuf"), 106, 4, 6, 4, QStringLiteral("Fabr."), 5);
     double x = 112;
     for (const auto &[ind, w] :
          {std::pair{"nre", 18.0}, std::pair{"ced", 18.0}, std::pair{"gwp", 20.0}, std::pair{"ubp", 16.0}}) {
         Num(l, QStringLiteral("me_%1_k").arg(QLatin1String(ind)), x + 1, 0, w - 1, 4,
-            QStringLiteral("[%1.\"%2_kbob\"]").arg(lsrc, QLatin1String(ind)), QString());
+            QStringLiteral("[%1.\"%2_kbob\"]").arg(lsrc, QLatin1String(ind)), GroupedReportFormat());
         Num(l, QStringLiteral("me_%1_m").arg(QLatin1String(ind)), x + 1, 4, w - 1, 4,
-            QStringLiteral("[%1.\"%2_manuf\"]").arg(lsrc, QLatin1String(ind)), QString());
+            QStringLiteral("[%1.\"%2_manuf\"]").arg(lsrc, QLatin1String(ind)), GroupedReportFormat());
         x += w;
     }
     TReportView &ck =

@@ -66,6 +66,12 @@ class TSafeTextDocument : public QTextDocument
     }
 };
 
+// How far a text may pass its box before it counts as not fitting (mm).
+constexpr double kFitTolerance = 0.05;
+// The room a growing memo keeps under its last line (mm).
+constexpr double kTextPaddingMm = 0.5;
+constexpr double kFitToleranceUnits = kFitTolerance * kReportFontUnitsPerMm;
+
 QString ResolveRefs(QString text, int pageNo, int total)
 {
     if (text.contains(kReportPageRef))
@@ -75,21 +81,65 @@ QString ResolveRefs(QString text, int pageNo, int total)
     return text;
 }
 
-// The lines of a plain memo, broken within the width (mm) when it wraps.
-std::vector<TReportTextLine> BreakLines(const QString &text, const TReportFont &font, double widthMm,
-                                        bool wrap, double &heightMm)
+// Where a word wider than its line may break: between two of its letters,
+// two from either end at least, and not within "ch", "ck" or "sch". A soft
+// hyphen prints as "-" where a line breaks at it, and as nothing elsewhere.
+QString WithHyphenationPoints(const QString &paragraph, const QFontMetricsF &fm, double width)
+{
+    QString out;
+    out.reserve(paragraph.size() * 2);
+    const auto isLetter = [](QChar c) { return c.isLetter(); };
+    const auto oneSound = [](const QString &w, qsizetype k) {
+        const QChar a = w[k].toLower(), b = w[k + 1].toLower();
+        return (a == QLatin1Char('c') && (b == QLatin1Char('h') || b == QLatin1Char('k'))) ||
+               (a == QLatin1Char('s') && b == QLatin1Char('c') && w[k + 2].toLower() == QLatin1Char('h'));
+    };
+    qsizetype i = 0;
+    const qsizetype n = paragraph.size();
+    while (i < n) {
+        qsizetype end = i;
+        while (end < n && !paragraph[end].isSpace())
+            ++end;
+        const QString word = paragraph.mid(i, end - i);
+        if (fm.horizontalAdvance(word) > width) {
+            for (qsizetype k = 0; k < word.size(); ++k) {
+                out += word[k];
+                if (k >= 1 && k + 3 <= word.size() && isLetter(word[k - 1]) && isLetter(word[k]) &&
+                    isLetter(word[k + 1]) && isLetter(word[k + 2]) && !oneSound(word, k))
+                    out += QChar::SoftHyphen;
+            }
+        } else {
+            out += word;
+        }
+        while (end < n && paragraph[end].isSpace())
+            out += paragraph[end++];
+        i = end;
+    }
+    return out;
+}
+
+// The lines of a plain memo at one font, broken within the width (0.01 mm)
+// when it wraps, at the spaces and the other breaks a reader expects
+// (never within a word, but at the hyphenation points given), and the
+// widest line.
+struct TBrokenText {
+    std::vector<TReportTextLine> Lines;
+    double Height = 0; // mm
+    double Widest = 0; // 0.01 mm
+};
+
+TBrokenText LayOutLines(const QStringList &paragraphs, const TReportFont &font, double width, bool wrap,
+                        bool hyphenate)
 {
     const QFont qfont = ReportQFont(font);
     const QFontMetricsF fm(qfont, ReferenceDevice());
-    const double width = widthMm * kReportFontUnitsPerMm;
-    std::vector<TReportTextLine> lines;
+    TBrokenText out;
     double y = 0;
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    for (const QString &paragraph : plain.split(QLatin1Char('\n'))) {
+    for (const QString &given : paragraphs) {
+        const QString paragraph = hyphenate ? WithHyphenationPoints(given, fm, width) : given;
         QTextLayout layout(paragraph, qfont, ReferenceDevice());
         QTextOption option;
-        option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
         layout.setTextOption(option);
         layout.beginLayout();
         for (;;) {
@@ -97,22 +147,74 @@ std::vector<TReportTextLine> BreakLines(const QString &text, const TReportFont &
             if (!line.isValid())
                 break;
             line.setLineWidth(wrap ? width : 1e9);
-            lines.push_back({(y + line.ascent()) / kReportFontUnitsPerMm,
-                             paragraph.mid(line.textStart(), line.textLength())});
+            const qsizetype start = line.textStart(), end = start + line.textLength();
+            QString text = paragraph.mid(start, line.textLength());
+            // The text goes on on the next line within a word: a reader
+            // reads two words.
+            const bool cut = end < paragraph.size() && end > start && paragraph[end - 1].isLetterOrNumber() &&
+                             paragraph[end].isLetterOrNumber();
+            if (text.endsWith(QChar::SoftHyphen))
+                text.back() = QLatin1Char('-');
+            text.remove(QChar::SoftHyphen);
+            out.Widest = std::max(out.Widest, line.naturalTextWidth());
+            out.Lines.push_back({(y + line.ascent()) / kReportFontUnitsPerMm, text, cut});
             y += fm.lineSpacing();
         }
         layout.endLayout();
         if (paragraph.isEmpty() && layout.lineCount() == 0) {
-            lines.push_back({(y + fm.ascent()) / kReportFontUnitsPerMm, QString()});
+            out.Lines.push_back({(y + fm.ascent()) / kReportFontUnitsPerMm, QString(), false});
             y += fm.lineSpacing();
         }
     }
     // Trailing spaces of a broken line do not count for alignment.
-    for (TReportTextLine &l : lines)
+    for (TReportTextLine &l : out.Lines)
         while (l.Text.endsWith(QLatin1Char(' ')))
             l.Text.chop(1);
-    heightMm = y / kReportFontUnitsPerMm + 0.5;
-    return lines;
+    out.Height = y / kReportFontUnitsPerMm + 0.5;
+    return out;
+}
+
+// How far a word too wide for its line shrinks its memo's text before it
+// is hyphenated: to this share of the designed size, and never under this
+// size, unless it was smaller.
+constexpr double kShrinkShare = 0.7;
+constexpr double kShrinkFloorPt = 5;
+// What no text shrinks under.
+constexpr double kLeastFontPt = 2;
+
+// The lines of a plain memo, broken within the width (mm) when it wraps.
+// A word wider than the width shrinks the text, then is hyphenated; what
+// still does not fit (a long number) shrinks on until it fits. `font`
+// takes the size printed.
+std::vector<TReportTextLine> BreakLines(const QString &text, TReportFont &font, double widthMm, bool wrap,
+                                        double &heightMm)
+{
+    const double width = widthMm * kReportFontUnitsPerMm;
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QStringList paragraphs = plain.split(QLatin1Char('\n'));
+    bool hyphenate = false;
+    TBrokenText broken = LayOutLines(paragraphs, font, width, wrap, hyphenate);
+    const auto fits = [&broken, width] { return broken.Widest <= width + kFitToleranceUnits; };
+    const auto shrinkTo = [&](double least) {
+        for (int guard = 0; guard < 8 && !fits(); ++guard) {
+            const double size = std::max(least, std::floor(font.SizePt * width / broken.Widest * 20) / 20);
+            if (size >= font.SizePt)
+                break;
+            font.SizePt = size;
+            broken = LayOutLines(paragraphs, font, width, wrap, hyphenate);
+        }
+    };
+    if (wrap && width > 0 && !fits()) {
+        shrinkTo(std::min(font.SizePt, std::max(kShrinkFloorPt, font.SizePt * kShrinkShare)));
+        if (!fits()) {
+            hyphenate = true;
+            broken = LayOutLines(paragraphs, font, width, wrap, hyphenate);
+            shrinkTo(kLeastFontPt);
+        }
+    }
+    heightMm = broken.Height;
+    return std::move(broken.Lines);
 }
 
 double HtmlHeightMm(const QString &html, const TReportFont &font, double widthMm)
@@ -137,11 +239,6 @@ QImage WithTransparent(const QImage &source, const QList<QRgb> &colors)
     }
     return img;
 }
-
-// How far a text may pass its box before it counts as not fitting (mm).
-constexpr double kFitTolerance = 0.05;
-// The room a growing memo keeps under its last line (mm).
-constexpr double kTextPaddingMm = 0.5;
 
 // The vertical measures of the report font at one size, in mm.
 struct TTextMetrics {
@@ -601,8 +698,8 @@ class TRunner
         }
         p.Kind = TReportPrimitive::TKind::Text;
         double height = 0;
-        p.Lines = BreakLines(text, v.Font, v.Rect.width(), v.WordWrap, height);
-        const TTextMetrics &m = Metrics(v.Font);
+        p.Lines = BreakLines(text, p.Font, v.Rect.width(), v.WordWrap, height);
+        const TTextMetrics &m = Metrics(p.Font);
         const auto bottom = [&m](const TReportTextLine &l) { return l.Baseline + m.Descent; };
         if (!p.Lines.empty() && bottom(p.Lines.back()) > box + kFitTolerance) {
             if (grows) {

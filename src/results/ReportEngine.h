@@ -21,6 +21,10 @@
 struct TReportTextLine {
     double Baseline = 0; // mm from the primitive's top
     QString Text;        // may hold page references
+    // The line ends within a word that goes on on the next line, with no
+    // hyphen: what a reader reads as two words. The engine never breaks so;
+    // the checks of layouts look for it.
+    bool CutInWord = false;
 };
 
 struct TReportPrimitive {

@@ -13,6 +13,7 @@
 
 #include "results/ReportEngine.h"
 #include "results/ReportIcons.h"
+#include "results/ReportTemplate.h"
 
 #include "common/AppTexts.h"
 #include "meImpacts/LCAFormat.h"
@@ -592,14 +593,14 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
           Field("dfModelsLayers", "CompanyMatName"))
         .Stretch = true;
     b.Val(layers, QStringLiteral("meThickness"), QRectF(colX[3], 0, 14, 4),
-          Field("dfModelsLayers", "Thickness"), {}, true);
+          Field("dfModelsLayers", "Thickness"), GroupedReportFormat(), true);
     b.Val(layers, QStringLiteral("meLambda0"), QRectF(colX[4], 0, 14, 4), Field("dfModelsLayers", "sLambda0"),
           {}, true);
     b.Val(layers, QStringLiteral("meMu"), QRectF(colX[5], 0, 14, 4), Field("dfModelsLayers", "MuMean13788"),
-          {}, true);
+          GroupedReportFormat(), true);
     b.Val(layers, QStringLiteral("meR"), QRectF(colX[6], 0, 14, 4), Field("dfModelsLayers", "sR"), {}, true);
-    b.Val(layers, QStringLiteral("meRho"), QRectF(colX[7], 0, 14, 4), Field("dfModelsLayers", "Rho"), {},
-          true);
+    b.Val(layers, QStringLiteral("meRho"), QRectF(colX[7], 0, 14, 4), Field("dfModelsLayers", "Rho"),
+          GroupedReportFormat(), true);
     b.Val(layers, QStringLiteral("meCapa"), QRectF(colX[8], 0, 14, 4), Field("dfModelsLayers", "capa"),
           QStringLiteral("#,##0.###"), true);
     b.Val(layers, QStringLiteral("meSd"), QRectF(colX[9], 0, 14, 4), Field("dfModelsLayers", "sSd"), {},
@@ -854,11 +855,11 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
           QStringLiteral("[dfModelsLayers.\"CompanyMatName\"]\r\n[dfModelsLayers.\"LCA_nameKBOB\"]"))
         .Stretch = true;
     b.Val(lcaLayer, QStringLiteral("meLCAThick"), QRectF(40, 0, 12, 4), Field("dfModelsLayers", "thickness"),
-          {}, true);
-    b.Val(lcaLayer, QStringLiteral("meLCARho"), QRectF(52, 0, 14, 4), Field("dfModelsLayers", "Rho"), {},
-          true);
+          GroupedReportFormat(), true);
+    b.Val(lcaLayer, QStringLiteral("meLCARho"), QRectF(52, 0, 14, 4), Field("dfModelsLayers", "Rho"),
+          GroupedReportFormat(), true);
     b.Val(lcaLayer, QStringLiteral("meLCAMass"), QRectF(40, 0, 26, 4),
-          QStringLiteral("[dfModelsLayers.\"massLCA\"] kg"));
+          QStringLiteral("[dfModelsLayers.\"massLCA\"] kg"), GroupedReportFormat());
     for (int k = 0; k < 4; ++k) {
         b.Val(lcaLayer, QStringLiteral("meLCAlayManuf%1").arg(k + 1), QRectF(66 + k * 18, 0, 18, 4),
               QStringLiteral("[dfModelsLayers.\"LCA_%1_manuf\"]").arg(QLatin1String(ind[k])));
@@ -1139,10 +1140,11 @@ void BuildMaterialsLegendReport(TReport &report, TdmReportModels &module)
         .Stretch = true;
     layers.Stretch = true;
     b.Val(layers, QStringLiteral("meThickness"), QRectF(126, 0, 28, 4), Field("dfModelsLayers", "Thickness"),
-          {}, true);
+          GroupedReportFormat(), true);
     b.Val(layers, QStringLiteral("meLambda0"), QRectF(154, 0, 28, 4), Field("dfModelsLayers", "sLambda0"), {},
           true);
-    b.Val(layers, QStringLiteral("meRho"), QRectF(182, 0, 28, 4), Field("dfModelsLayers", "Rho"), {}, true);
+    b.Val(layers, QStringLiteral("meRho"), QRectF(182, 0, 28, 4), Field("dfModelsLayers", "Rho"),
+          GroupedReportFormat(), true);
 
     TReportBand &foot = layers.AddFooter(QStringLiteral("baSectionsFooter"), 9);
     b.Cap(foot, QStringLiteral("Rse"), QRectF(16, 0, 110, 4), QStringLiteral("Rse"));

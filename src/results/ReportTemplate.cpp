@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -224,6 +225,11 @@ QString FillReportTemplate(const QString &text, const TReportTemplateOptions &op
     return TFiller(options, context).Run(text);
 }
 
+QString GroupedReportFormat()
+{
+    return QStringLiteral("#,##0.###############");
+}
+
 QString FormatReportNumber(double value, const QString &format, const QLocale &locale)
 {
     if (!std::isfinite(value))
@@ -261,6 +267,12 @@ QString FormatReportNumber(double value, const QString &format, const QLocale &l
             else if (c == QLatin1Char('#'))
                 ++maxDec;
         }
+    // Places past the value's own decimals would show the noise of its
+    // binary form (1234567.1 is 1234567.0999999999767 in a double).
+    const QString shortest = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = shortest.indexOf(QLatin1Char('.'));
+    const int own = point < 0 ? 0 : int(shortest.size() - point - 1);
+    maxDec = std::max(minDec, std::min(maxDec, own));
     const QLocale l = Grouped(locale, format.contains(QLatin1Char(',')));
     QString s = l.toString(value, 'f', maxDec);
     if (maxDec > minDec) {

@@ -49,8 +49,13 @@ struct TReportTemplateOptions {
 QString FillReportTemplate(const QString &text, const TReportTemplateOptions &options,
                            const TReportTemplateContext &context);
 
+// The display format of a figure whose decimals the data decides: grouped
+// in thousands, with the decimals the value has.
+QString GroupedReportFormat();
+
 // A number in a display format, in the locale; empty format: the shortest
-// form without grouping.
+// form without grouping. A picture never shows more decimals than the
+// value's shortest form has.
 QString FormatReportNumber(double value, const QString &format, const QLocale &locale);
 // The same with these separators, whatever a locale's.
 QString FormatReportNumber(double value, const QString &format, const TNumberSeparators &separators);

@@ -3,11 +3,13 @@
 #include "ProgramEnvironment.h"
 
 #include "core/dmTormeli.h"
+#include "ui/materials/ConcreteForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 TKeptReportOptions::TKeptReportOptions()
@@ -49,6 +51,26 @@ bool PrintChoosing(const std::function<void()> &command, const char *reportType,
     });
     command();
     return chosen;
+}
+
+bool InConcreteCalculator(TProgramEnvironment &env, const std::function<void(TfmConcrete &form)> &act)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&seen, &act] {
+        auto *form = qobject_cast<TfmConcrete *>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        seen = true;
+        QApplication::setActiveWindow(form);
+        (void)QTest::qWaitForWindowActive(form);
+        act(*form);
+        form->findChild<QPushButton *>(QStringLiteral("bb__Close"))->click();
+    });
+    QAction *action = env.Form().ac__ConcreteCalculator;
+    if (!action->isEnabled())
+        return false;
+    action->trigger();
+    return seen;
 }
 
 QStringList DocumentTexts(const TReportDocument &doc)

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QWidget;
+class TfmConcrete;
 class TProgramEnvironment;
 
 // The report types of the selection dialog.
@@ -53,6 +54,11 @@ bool PrintChoosing(TProgramEnvironment &env, const char *reportType,
 // dialog offers it.
 bool PrintChoosing(const std::function<void()> &command, const char *reportType,
                    const std::function<void(QWidget &dialog)> &choose = {});
+
+// Opens the concrete calculator from the Tools menu and runs `act` on it;
+// the window is closed afterwards whatever `act` did. False when the
+// calculator did not open.
+bool InConcreteCalculator(TProgramEnvironment &env, const std::function<void(TfmConcrete &form)> &act);
 
 // Every text of a document in print order, an HTML view as its HTML.
 QStringList DocumentTexts(const TReportDocument &doc);

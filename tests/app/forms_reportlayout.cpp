@@ -3,7 +3,8 @@
 // report of the project and of one element, the element page's legend, the
 // element report, the concrete and the Luxembourg reports) and for a
 // generated project with long German names and texts. No printed text
-// stands on another, none stands outside its view and none is cut.
+// stands on another, none stands outside its view, none is cut, no line
+// breaks within a word and every number reads as the language writes it.
 
 #include "ProgramEnvironment.h"
 
@@ -13,6 +14,7 @@
 #include "results/ReportModelsModule.h"
 #include "results/dmReportLCA.h"
 
+#include "common/LanguageLocale.h"
 #include "core/ReportServices.h"
 #include "core/dmTormeli.h"
 #include "meImpacts/LCAEnum.h"
@@ -50,6 +52,9 @@ QStringList Faults(const QString &what, const TReportDocument &doc)
     if (doc.PageCount() == 0)
         out << what + QStringLiteral(": no page");
     for (const QString &f : ReportLayoutFaults(doc))
+        out << what + QStringLiteral(", ") + f;
+    // Its numbers read as the language it is printed in writes them.
+    for (const QString &f : PrintedNumberFaults(doc, ProgramNumberSeparators()))
         out << what + QStringLiteral(", ") + f;
     // Nor does a reader see markup, a dictionary ident or "undefined".
     static const QRegularExpression raw(QStringLiteral("</?[A-Za-z]+>|&[a-z]+;|RPT_|undefined"));

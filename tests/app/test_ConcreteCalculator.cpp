@@ -79,22 +79,7 @@ class ConcreteCalculatorApp : public ::testing::Test
     // window is closed afterwards whatever act did.
     bool InCalculator(const std::function<void(TfmConcrete &)> &act)
     {
-        bool seen = false;
-        QTimer::singleShot(0, [&seen, act] {
-            auto *form = qobject_cast<TfmConcrete *>(QApplication::activeModalWidget());
-            if (!form)
-                return;
-            seen = true;
-            QApplication::setActiveWindow(form);
-            (void)QTest::qWaitForWindowActive(form);
-            act(*form);
-            form->findChild<QPushButton *>(QStringLiteral("bb__Close"))->click();
-        });
-        QAction *action = env.Form().ac__ConcreteCalculator;
-        if (!action->isEnabled())
-            return false;
-        action->trigger();
-        return seen;
+        return InConcreteCalculator(env, act);
     }
     TProgramEnvironment &env = TProgramEnvironment::Instance();
 };

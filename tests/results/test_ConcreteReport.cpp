@@ -61,6 +61,7 @@ QList<QPair<QString, QString>> Recipe(const QString &sand)
             {QStringLiteral("sandQ"), sand},
             {QStringLiteral("sandTL"), QStringLiteral("20")},
             {QStringLiteral("sandTT"), QStringLiteral("50")},
+            {QStringLiteral("cementTT"), QStringLiteral("15000")},
             {QStringLiteral("waterQ"), QStringLiteral("170")},
             {QStringLiteral("notInTheReport"), QStringLiteral("x")}};
 }
@@ -108,17 +109,21 @@ TEST_F(ConcreteReportTest, UnitImpactTexts)
         double x;
         const char *text, *cbio;
     } cases[] = {
-        {0, "0E+0", "0.00E+0"},
-        {-0.0, "0E+0", "0.00E+0"},
-        {0.00123, "1.23E-3", "1.23E-3"},
-        {0.0005, "5E-4", "5.00E-4"},
-        {-0.005, "-5E-3", "-5.00E-3"},
-        {0.0099999, "1E-2", "1.00E-2"}, // the mantissa rounds up to the next power
+        // Under 0.01: three significant digits, written out.
+        {0, "0", "0.00E+0"},
+        {-0.0, "0", "0.00E+0"},
+        {0.00123, "0.00123", "1.23E-3"},
+        {0.0012345, "0.00123", "1.23E-3"},
+        {0.0005, "0.0005", "5.00E-4"},
+        {-0.005, "-0.005", "-5.00E-3"},
+        {0.0099999, "0.01", "1.00E-2"}, // rounds up to the next power
+        {1.5e-9, "0.0000000015", "1.50E-9"},
         {0.01, "0.01", "1.00E-2"},
         {12.34567, "12.346", "1.23E+1"},
         {-12.5, "-12.5", "-1.25E+1"},
         {2, "2", "2.00E+0"},
-        {123456.78, "123456.78", "1.23E+5"}, // never grouped
+        {16000, "16'000", "1.60E+4"},
+        {123456.78, "123'456.78", "1.23E+5"}, // grouped in thousands
         {nan, "NAN", "NAN"},
     };
     // The report's numbers take the forms of the interface language, not
@@ -149,7 +154,7 @@ TEST_F(ConcreteReportTest, InventoryRowsListOneLevelOfSubEntries)
     EXPECT_EQ(sand.AsString(QStringLiteral("ubp")), QStringLiteral("12.346"));
     EXPECT_EQ(sand.AsString(QStringLiteral("ced")), QStringLiteral("0.012"));
     EXPECT_EQ(sand.AsString(QStringLiteral("nre")), QStringLiteral("0.01"));
-    EXPECT_EQ(sand.AsString(QStringLiteral("gwp")), QStringLiteral("2.46E-3"));
+    EXPECT_EQ(sand.AsString(QStringLiteral("gwp")), QStringLiteral("0.00246"));
     EXPECT_EQ(sand.AsString(QStringLiteral("cbio")), QStringLiteral("1.23E-2"));
     const TMemRecordRef lorry = t.RecordAt(1);
     EXPECT_DOUBLE_EQ(lorry.AsFloat(QStringLiteral("quantity")), 14); // 700 kg over 20 km
@@ -160,7 +165,7 @@ TEST_F(ConcreteReportTest, InventoryRowsListOneLevelOfSubEntries)
     // The printed rows follow the table; a second report starts empty.
     const TReportDocument &doc = module->frComposite();
     EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meInvName")).size(), 5);
-    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meInv_gwp")).value(0), QStringLiteral("2.46E-3"));
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meInv_gwp")).value(0), QStringLiteral("0.00246"));
     TLCAInventory one = SmallInventory();
     one.entries.resize(1);
     one.entries[0].subdata.clear();
@@ -175,9 +180,10 @@ TEST_F(ConcreteReportTest, TransportRowsPrintTonneKilometres)
 {
     const struct {
         double kg, km;
-        const char *printed;
+        const char *kgPrinted, *printed;
     } cases[] = {
-        {495, 20, "9.9"}, {1100, 20, "22"}, {300, 150, "45"}, {2.5, 60, "0.15"}, {0, 80, "0"},
+        {495, 20, "495", "9.9"},  {1100, 20, "1'100", "22"}, {300, 150, "300", "45"},
+        {2.5, 60, "2.5", "0.15"}, {0, 80, "0", "0"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.printed);
@@ -188,7 +194,7 @@ TEST_F(ConcreteReportTest, TransportRowsPrintTonneKilometres)
         inv.density = 2400;
         const TReportDocument &doc = Show(inv, nullptr);
         EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meInvQuantity")),
-                  (QStringList{QString::number(c.kg), QLatin1String(c.printed)}));
+                  (QStringList{QLatin1String(c.kgPrinted), QLatin1String(c.printed)}));
         EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meInvUnit")).value(1), QStringLiteral("tkm"));
     }
 }
@@ -217,18 +223,22 @@ TEST_F(ConcreteReportTest, ImpactFiguresAreRoundedNumbersInTheLanguagesFormat)
         EXPECT_EQ(v.Kind, TReportValue::TKind::Number);
         EXPECT_NEAR(v.Number, n.value, 1e-9);
     }
-    // Printed without grouping, with the decimal point of the interface
-    // language, not the German machine's comma.
-    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meImp_UBP_manuf_m3")), QStringList{QStringLiteral("987655")});
+    // Printed grouped in thousands, with the separators of the interface
+    // language, not the German machine's.
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meImp_UBP_manuf_m3")),
+              QStringList{QStringLiteral("987'655")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meImp_CED_manuf_m3")),
+              QStringList{QStringLiteral("1'234.6")});
     EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meImp_GWP_manuf_m3")), QStringList{QStringLiteral("300.13")});
     EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meImp_GWP_tot_KG")), QStringList{QStringLiteral("0.1306")});
-    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meDensity")), QStringList{QStringLiteral("2400")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meDensity")), QStringList{QStringLiteral("2'400")});
 
     // The recipe as handed over, a decimal comma included; a name the
     // report does not use is set and ignored.
     EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meRecipe_sandQ")), QStringList{QStringLiteral("12,5")});
     EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meRecipe_sandTL")), QStringList{QStringLiteral("20")});
     EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meRecipe_waterTL")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meRecipe_cementTT")), QStringList{QStringLiteral("15'000")});
     EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meCementType")), QStringList{QStringLiteral("(CEM II/A)")});
     EXPECT_EQ(PrintedTexts(doc, QStringLiteral("meSteelPercent")), QStringList{QStringLiteral("(1.27%)")});
     EXPECT_EQ(Var("notInTheReport").AsText(), QStringLiteral("x"));
@@ -294,7 +304,7 @@ TEST_F(ConcreteReportTest, PdfOfASmallRecipe)
          {"Béton [C25/30] {test}", "Recette de béton", "Masse volumique globale :", "(1.27%)",
           "Gravier naturel, concassé", "Adjuvants reducteurs d'eau, superplastifiants",
           "Aggregats recyclés, mixtes", "(CEM II/A)", "Inventaire pour 1 m³", "Transport, camion",
-          "Ciment CEM II/A", "2.46E-3", "12.346", "987655", "0.1306", "[kgCO2-eq / unité]"})
+          "Ciment CEM II/A", "0.00246", "12.346", "987'655", "0.1306", "[kgCO2-eq / unité]"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     // The elimination line as it stands (two blanks, a trailing one that
     // does not print); pdftotext reads the two blanks back as one.
@@ -306,9 +316,10 @@ TEST_F(ConcreteReportTest, PdfOfASmallRecipe)
         << text.toStdString();
     // Recipe rows (water without transports) and inventory rows, as lines.
     for (const char *line :
-         {"Sable +640 +20 +50", "Eau +170 +0 +0", "Sable +700 kg +2.46E-3 +0.01 +0.012 +12.346",
+         {"Sable +640 +20 +50", "Eau +170 +0 +0", "Sable +700 kg +0.00246 +0.01 +0.012 +12.346",
           "Transport, camion +14 tkm +0.12 +0.8 +0.85 +150",
-          "Fabrication, par m³ +300.13 +1000 +1234.6 +987655", "Total, par kg +0.1306 +0.442 +0.544 +436.8"})
+          "Fabrication, par m³ +300.13 +1'000 +1'234.6 +987'655",
+          "Total, par kg +0.1306 +0.442 +0.544 +436.8"})
         EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(line)))) << line << "\n"
                                                                                 << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Deeper entry")));

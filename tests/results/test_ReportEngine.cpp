@@ -58,6 +58,10 @@ TEST(ReportTemplate, ReferencesFormatsAndLocales)
         {"de_CH", "[x]", num(1234.5), "#,##0.###", false, "1\u2019234.5"},
         {"fr_CH", "[x]", num(0.126), "#,##0.##", false, "0,13"},
         {"de_CH", "[x]", num(2), "#,##0.#", false, "2"},
+        // As many decimals as the value has, never the noise of its binary
+        // form.
+        {"de_CH", "[x]", num(1234567.1), "#,##0.###############", false, "1\u2019234\u2019567.1"},
+        {"fr_CH", "[x]", txt("0.125"), "#,##0.###############", false, "0,125"},
         {"de_CH", "[x #n%2.3n] kg", num(12.5), "%2.1n", false, "12.500 kg"},
         {"de_CH", "[x #n%2.1n]", num(12.25), "", false, "12.3"},
         {"de_CH", "[x]", num(0), "%2.2n", true, ""},
@@ -354,6 +358,57 @@ TEST_F(ReportLayout, AMemoThatDoesNotGrowIsCutToItsBox)
         }
 }
 
+// A line breaks between words. A word too long for its cell shrinks the
+// cell's text, so far that it stays readable, and is hyphenated beyond;
+// a number too long shrinks until it fits. Nothing is cut.
+TEST(ReportLineBreaks, BetweenWordsAndAWordTooLongShrinksOrIsHyphenated)
+{
+    const struct {
+        const char *text;
+        double width; // mm
+        int lines;
+        bool shrunk, hyphenated;
+    } cases[] = {
+        {"Facteur de sécurité", 16, 2, false, false},
+        {"Treibhausgasemissionen", 28, 1, true, false},
+        {"Umweltbelastungspunkte [UBP]", 28, 2, true, false},
+        {"Donaudampfschifffahrtsgesellschaftskapitän", 30, 2, true, true},
+        {"1'234'567'890.125", 12, 1, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        TReport r;
+        TReportBand &b = r.AddBand(TReportBandKind::ReportTitle, QStringLiteral("t"), 30);
+        b.Stretch = true;
+        TReportView &v = b.AddMemo(QStringLiteral("cell"), QRectF(0, 0, c.width, 5), S(c.text));
+        v.Font.SizePt = 8;
+        v.Braces = true;
+        const TReportDocument doc = PrepareReport(r);
+        const TReportPrimitive &p = doc.Pages[0].Items.at(0);
+        ASSERT_EQ(int(p.Lines.size()), c.lines) << PrimitiveText(p, 1, 1).toStdString();
+        EXPECT_EQ(p.Font.SizePt < 8, c.shrunk) << p.Font.SizePt;
+        // So far only that it stays readable.
+        if (c.hyphenated) {
+            EXPECT_GE(p.Font.SizePt, 5.6 - 1e-9);
+        }
+        // The words as they were, a hyphen where one was broken.
+        QString joined;
+        bool hyphen = false;
+        for (const TReportTextLine &l : p.Lines) {
+            if (!joined.isEmpty() && !hyphen)
+                joined += QLatin1Char(' ');
+            joined += l.Text;
+            hyphen = c.hyphenated && joined.endsWith(QLatin1Char('-'));
+            if (hyphen)
+                joined.chop(1);
+        }
+        EXPECT_EQ(joined.toStdString(), c.text) << PrimitiveText(p, 1, 1).toStdString();
+        EXPECT_EQ(p.Lines.front().Text.endsWith(QLatin1Char('-')), c.hyphenated);
+        const QStringList faults = ReportLayoutFaults(doc);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+}
+
 // A text longer than a page goes on over the next pages, line by line;
 // what stood under it follows it.
 TEST_F(ReportLayout, ATextLongerThanAPageGoesOnOverTheNextPages)
@@ -408,6 +463,12 @@ TEST(ReportLayoutCheck, FindsTextsOnEachOtherAndOutsideTheirView)
     EXPECT_EQ(faults.filter(S("a \"Caractéristiques\" at (10.0, 10.0) over b \"thermiques\"")).size(), 1);
     EXPECT_EQ(faults.filter(S("meBottom \"Intérieur\"")).filter(S("over the picture DisplayPicture")).size(),
               1);
+    // A line that goes on within a word on the next.
+    doc.Pages[0].Items[0].Lines.front().CutInWord = true;
+    faults = ReportLayoutFaults(doc);
+    EXPECT_EQ(faults.filter(S("a breaks a word: \"Caractéristiques|\"")).size(), 1)
+        << faults.join('\n').toStdString();
+    doc.Pages[0].Items[0].Lines.front().CutInWord = false;
     // A primitive whose lines stand past its box, as a layout that does not
     // move what stands under a grown text leaves it.
     doc.Pages[0].Items[2].Rect.setHeight(1);

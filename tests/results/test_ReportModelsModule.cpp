@@ -559,9 +559,9 @@ TEST_F(ReportModelsModuleTest, MaterialsLegendPrintsLayersOnOneEndlessPage)
     ASSERT_EQ(doc.PageCount(), 1);
     EXPECT_DOUBLE_EQ(doc.Pages[0].SizeMm.width(), 250);
     const QStringList texts = PageTexts(doc, 0);
-    // The layers' densities.
-    EXPECT_TRUE(texts.contains(QStringLiteral("2400")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("1400")));
+    // The layers' densities, grouped in thousands.
+    EXPECT_TRUE(texts.contains(QStringLiteral("2'400"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("1'400")));
     // Thicknesses print rounded, as their neighbours do.
     EXPECT_TRUE(texts.contains(QStringLiteral("2")));
     EXPECT_TRUE(texts.contains(QStringLiteral("20")));
