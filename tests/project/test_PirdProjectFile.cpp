@@ -880,8 +880,9 @@ TEST_F(PirdProjectFileTest, OtherFilesAreRefusedAndCutProjectsReadAsIncomplete)
         EXPECT_EQ(project->FileIncomplete, r.expect == Incomplete);
         EXPECT_EQ(int(project->ElementsList().size()), r.elements);
         EXPECT_FALSE(project->GetModified());
-        if (r.elements > 0)
+        if (r.elements > 0) {
             EXPECT_EQ(project->storedBls(), 60);
+        }
     }
     // A file that cannot be opened is not the refusal's to report.
     EXPECT_NO_THROW(TPirdProject::RefuseNonProjectFile(dir.filePath(QStringLiteral("missing.pird"))));

@@ -348,9 +348,11 @@ TEST_F(ReportLayout, AMemoThatDoesNotGrowIsCutToItsBox)
     const QStringList faults = ReportLayoutFaults(doc);
     EXPECT_EQ(faults.filter(QStringLiteral("cut to its box")).size(), 9) << faults.join('\n').toStdString();
     // Cut texts never print past their box.
-    for (const TPrintedLine &l : PrintedLines(doc, 0))
-        if (l.ViewName != QLatin1String("mmLine"))
+    for (const TPrintedLine &l : PrintedLines(doc, 0)) {
+        if (l.ViewName != QLatin1String("mmLine")) {
             EXPECT_TRUE(l.View.adjusted(-0.1, -0.1, 0.1, 0.1).contains(l.Box)) << l.ViewName.toStdString();
+        }
+    }
 }
 
 // A text longer than a page goes on over the next pages, line by line;

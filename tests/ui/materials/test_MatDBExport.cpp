@@ -150,9 +150,10 @@ TEST_F(MatDBExport, SavedLibraryReadsBack)
         const TBasicMaterialDB *e = back.GetMaterials(i);
         ids << e->id;
         EXPECT_TRUE(e->readonly) << e->id.toStdString();
-        if (e->MaterialType() == TMDBMaterialType::mdbmatTypeConstruction)
+        if (e->MaterialType() == TMDBMaterialType::mdbmatTypeConstruction) {
             EXPECT_EQ(static_cast<const TConstructionMaterialDB *>(e)->construction()->consref,
                       QStringLiteral("Owner SA"));
+        }
     }
     EXPECT_EQ(ids, QStringList({LibIds::Wool, LibIds::Brick, LibIds::Render, LibIds::InsulatedWall,
                                 LibIds::BrickWall}));

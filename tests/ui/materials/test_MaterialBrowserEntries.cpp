@@ -94,11 +94,14 @@ class MaterialBrowserEntriesTest : public BrowserFixture
             // as the user sees it.
             EXPECT_EQ(current, model.index(0, 0));
         }
-        if (rec.mat)
+        if (rec.mat) {
             EXPECT_EQ(form.EditData().mat, rec.mat);
-        for (const TMaterial *m : model.AllMaterials())
-            if (model.IndexOfMaterial(m).isValid())
+        }
+        for (const TMaterial *m : model.AllMaterials()) {
+            if (model.IndexOfMaterial(m).isValid()) {
                 EXPECT_NE(m->ParentMatLayer()->id, OldBlock1) << "hidden by the starting filter";
+            }
+        }
     }
 
     TMatSections OneLayer(const QString &layerId)
