@@ -280,7 +280,8 @@ TEST_F(ResultSwitchesInProgram, BuildingPageDivisorsHeadingsNumbersAndCharts)
                                                   page.tcBatPhases4};
     const std::array<TLCAImpacts, 22> engine = ProjectLCAGridImpacts(prj->LCABuilding);
     QStandardItemModel &grid = *page.gdProjLCANumModel;
-    WaitUntil([&] { return page.tsProjLCANum->isVisible() && grid.rowCount() > int(engine.size()); }, 5000);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return page.tsProjLCANum->isVisible() && grid.rowCount() > int(engine.size()); }, 5000));
 
     // The table and the charts in each of the four units, reached by
     // clicking the page's own two boxes.
@@ -306,9 +307,9 @@ TEST_F(ResultSwitchesInProgram, BuildingPageDivisorsHeadingsNumbersAndCharts)
 
     // Every display option and legend box redraws the four charts once.
     page.pcProjLifeCycle->setCurrentWidget(page.tsProjLCACharts);
-    WaitUntil(
+    ASSERT_TRUE(WaitUntil(
         [&] { return std::all_of(charts.begin(), charts.end(), [](auto *c) { return c->isVisible(); }); },
-        5000);
+        5000));
     for (QAbstractButton *b : {static_cast<QAbstractButton *>(page.rbProjPhases__Stacked),
                                static_cast<QAbstractButton *>(page.rbProjPhases__Pie),
                                static_cast<QAbstractButton *>(page.rbProjPhases__Separated),
@@ -331,8 +332,9 @@ TEST_F(ResultSwitchesInProgram, BuildingPageDivisorsHeadingsNumbersAndCharts)
         // Its swatch follows it.
         QString swatchName = QStringLiteral("im") + name.mid(4);
         swatchName[2] = swatchName[2].toUpper();
-        if (auto *swatch = page.findChild<QWidget *>(swatchName))
+        if (auto *swatch = page.findChild<QWidget *>(swatchName)) {
             EXPECT_EQ(swatch->isVisibleTo(&page), b->isChecked());
+        }
         EXPECT_TRUE(RedrawnOnceAndChanged(charts, [b] { b->click(); }));
         ++clicked;
     }
@@ -395,7 +397,7 @@ TEST_F(ResultSwitchesInProgram, ElementPageDivisorsExcludeEachOtherAndHeadTheirN
     form.SelectTreeNode(item, pnkElement);
     form.Results().RefreshFocusedResults(form);
     TElementLCAPage &page = Results(form).ElementPage();
-    WaitUntil([&] { return page.gdItemLCANumModel->rowCount() > 5; }, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return page.gdItemLCANumModel->rowCount() > 5; }, 5000));
     TLCAElement engine;
     item->CalcLCA(engine);
     const TLCAImpacts *phases[] = {&engine.output.impManufacturing, &engine.output.impTransport,
@@ -475,7 +477,7 @@ TEST_F(ResultSwitchesInProgram, WindowPageDivisorsHeadTheirNumbers)
     form.SelectTreeNode(win, pnkElement);
     form.Results().RefreshFocusedResults(form);
     TWindowLCAPage &page = Results(form).WindowPage();
-    WaitUntil([&] { return page.gdWinLCANumModel->rowCount() > 5; }, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return page.gdWinLCANumModel->rowCount() > 5; }, 5000));
     TLCAElement engine;
     win->CalcLCA(engine);
     const TLCAImpacts *phases[] = {&engine.output.impManufacturing, &engine.output.impTransport,
@@ -541,7 +543,7 @@ TEST_F(ResultSwitchesInProgram, InstallationPageGridsFollowTheDivisors)
     auto *systems = form.findChild<QTableWidget *>(QStringLiteral("dgImpactsSysInstall"));
     auto *components = form.findChild<QTableWidget *>(QStringLiteral("dgImpactsTecComponent"));
     ASSERT_NE(systems, nullptr);
-    WaitUntil([&] { return systems->rowCount() == tec->sysCount(); }, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return systems->rowCount() == tec->sysCount(); }, 5000));
     ASSERT_NE(components, nullptr);
 
     const auto check = [&](const char *what) {
@@ -578,7 +580,7 @@ TEST_F(ResultSwitchesInProgram, ElementsFolderDivisorsAndOptions)
     TElementsFolderPage &page = Results(form).ElementsFolderPage();
     TMemTable &rows = Results(form).Comparison().kbmElements;
     TSelectionGridModel &grid = *page.elements.numModel;
-    WaitUntil([&] { return page.isVisible() && grid.rowCount() > 0; }, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return page.isVisible() && grid.rowCount() > 0; }, 5000));
     const auto check = [&](const char *what) {
         SCOPED_TRACE(what);
         const THeadingUnit unit = CommonUnit(ColumnHeadings(grid, grid.columnCount() - 4));
@@ -704,14 +706,14 @@ TEST_F(ResultSwitchesInProgram, ChartsAreTallEnoughToReadAtTheDefaultSize)
             eco && p.elem && dynamic_cast<TPirdWindow *>(p.elem))
             if (auto *tabs = qobject_cast<QTabWidget *>(eco->parentWidget()->parentWidget()))
                 tabs->setCurrentWidget(eco);
-        WaitUntil(
+        EXPECT_TRUE(WaitUntil(
             [&] {
                 for (TLCAChartWidget *c : p.charts())
                     if (!c->isVisible() || c->height() < 150)
                         return false;
                 return true;
             },
-            5000);
+            5000));
         for (TLCAChartWidget *c : p.charts()) {
             SCOPED_TRACE(c->objectName().toStdString());
             EXPECT_TRUE(c->isVisible());
@@ -734,7 +736,7 @@ TEST_F(ResultSwitchesInProgram, TheAdvertLinkOpensTheShownAdvertsWebOrMailPageOn
     form.SelectTreeNode(facade, pnkElement);
     auto *link = form.findChild<QLabel *>(QStringLiteral("la__AdvertLink"));
     ASSERT_NE(link, nullptr);
-    WaitUntil([&] { return link->isVisible(); }, 5000);
+    EXPECT_TRUE(WaitUntil([&] { return link->isVisible(); }, 5000));
     ASSERT_TRUE(link->isVisible());
     auto recorder = std::make_unique<TOpenedUrls>(QStringList{"http", "https", "mailto", "file"});
     TMemTable &ads = dmTormeli->MatAdverts().taMatAdverts();

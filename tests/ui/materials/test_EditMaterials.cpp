@@ -1009,14 +1009,14 @@ TEST_F(EditMaterialsTest, TheResistanceCellsFollowTheLayerOptions)
         const QRect r = f->vtSections->visualRect(f->SectionsModel->IndexOf(place, colResistance));
         const QPoint p = f->vtSections->viewport()->mapTo(f.get(), r.topLeft());
         QImage shown;
-        (void)QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 shown = f->screen()->grabWindow(f->winId(), p.x(), p.y(), r.width(), r.height()).toImage();
                 const QImage now = f->vtSections->viewport()->grab(r).toImage();
                 return shown.convertToFormat(QImage::Format_RGB32) ==
                        now.convertToFormat(QImage::Format_RGB32);
             },
-            5000);
+            5000));
         return shown;
     };
     const std::function<void(TMatLayer &)> changes[] = {
@@ -1033,8 +1033,9 @@ TEST_F(EditMaterialsTest, TheResistanceCellsFollowTheLayerOptions)
         f->ac__LayerAllOptions->trigger();
         auto fresh = Open(f->Sections());
         EXPECT_EQ(cells(*f), cells(*fresh));
-        if (Cell(*f, {0, 1}, colResistance) != text)
+        if (Cell(*f, {0, 1}, colResistance) != text) {
             EXPECT_NE(painted({0, 1}), before) << "the cell is drawn again";
+        }
     }
 }
 
