@@ -20,6 +20,7 @@
 #include "core/ui/ProjectTree.h"
 
 #include "common/MemTable.h"
+#include "common/StrUtils.h"
 #include "materials/Construction.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCAIndicatorSource.h"
@@ -226,6 +227,34 @@ void ToggleGroup(QGroupBox *group)
     QTest::keyClick(group, Qt::Key_Space);
 }
 
+// How many significant digits a number's text holds: those from the first
+// to the last digit that is not 0.
+int SignificantDigits(const QString &text)
+{
+    QString digits;
+    for (QChar c : text)
+        if (c.isDigit())
+            digits += c;
+    while (digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    while (digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    return int(digits.size());
+}
+
+// A number of an export: in the invariant format of files, equal to value
+// to the 15 significant digits a double holds, and no digit of binary
+// noise beyond them.
+void ExpectExportedNumber(const QString &text, double value)
+{
+    double back = 0;
+    EXPECT_TRUE(TryStrToFloatInv(text, back)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('E'))) << text.toStdString();
+    EXPECT_EQ(QString::number(back, 'e', 14).toStdString(), QString::number(value, 'e', 14).toStdString())
+        << text.toStdString();
+    EXPECT_LE(SignificantDigits(text), 15) << text.toStdString();
+}
+
 class ResultSwitchesInProgram : public ::testing::Test
 {
   protected:
@@ -351,6 +380,8 @@ TEST_F(ResultSwitchesInProgram, BuildingPageDivisorsHeadingsNumbersAndCharts)
 
 TEST_F(ResultSwitchesInProgram, BuildingTableExportsNumbersUnderTheShownTitles)
 {
+    // The user's locale writes decimal commas: the file keeps the points of
+    // the invariant format.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::Switzerland));
     TResultsPages &results = Results(form);
     TProjectLCAPage &page = results.ProjectLCAPage();
@@ -374,19 +405,12 @@ TEST_F(ResultSwitchesInProgram, BuildingTableExportsNumbersUnderTheShownTitles)
         EXPECT_EQ(titles[p], page.gdProjLCANumModel->index(0, p).data().toString());
     const std::array<TLCAImpacts, 22> engine = ProjectLCAGridImpacts(prj->LCABuilding);
     const double divisor = std::max(prj->sRef(), 1.0);
-    const QLocale locale;
     for (int r = 1; r < ProjectLCAGridRows; ++r) {
         const QStringList cells = lines[r].split(QLatin1Char(';'));
         ASSERT_EQ(cells.size(), 5) << lines[r].toStdString();
         EXPECT_EQ(cells[0], page.gdProjLCANumModel->index(r, 0).data().toString());
-        for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
-            bool ok = false;
-            const double value = locale.toDouble(cells[p], &ok);
-            EXPECT_TRUE(ok) << cells[p].toStdString();
-            // Every digit: the number read back is the number divided.
-            EXPECT_EQ(value, engine[std::size_t(r - 1)][p] / divisor) << cells[p].toStdString();
-            EXPECT_FALSE(cells[p].contains(QLatin1Char('E')));
-        }
+        for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+            ExpectExportedNumber(cells[p], engine[std::size_t(r - 1)][p] / divisor);
     }
 }
 
