@@ -147,10 +147,9 @@ DecimalDigits decompose(double value)
     return d;
 }
 
-// The general number format: fixed for -3 <= e <= 15, else d1[.d2..]E[-]k.
-// Built in a byte buffer with '.' and converted once; a locale's separator
-// replaces the '.' afterwards.
-QString generalFloatText(double value, QStringView decimalSeparator)
+// The text of NaN, the infinities and zero, which have no digits; empty
+// for any other value.
+QString specialFloatText(double value)
 {
     if (std::isnan(value))
         return QStringLiteral("NAN");
@@ -158,55 +157,52 @@ QString generalFloatText(double value, QStringView decimalSeparator)
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (value == 0)
         return QStringLiteral("0");
+    return QString();
+}
 
-    const DecimalDigits d = decompose(value);
+// The digits in fixed notation with '.': 0.00d1..dn, d1..dn00 or d1..dk.dk+1..dn.
+QByteArray fixedDigitsText(const DecimalDigits &d)
+{
     const int n = d.count;
     const int e = d.exponent;
-    char buf[48];
-    int len = 0;
-    auto put = [&](char c) { buf[len++] = c; };
+    QByteArray out;
     if (d.negative)
-        put('-');
-    if (e >= -3 && e <= 15) {
-        if (e <= 0) {
-            put('0');
-            put('.');
-            for (int k = 0; k < -e; ++k)
-                put('0');
-            for (int k = 0; k < n; ++k)
-                put(d.digits[k]);
-        } else {
-            for (int k = 0; k < e; ++k)
-                put(k < n ? d.digits[k] : '0');
-            if (n > e) {
-                put('.');
-                for (int k = e; k < n; ++k)
-                    put(d.digits[k]);
-            }
-        }
+        out += '-';
+    if (e <= 0) {
+        out += "0.";
+        out += QByteArray(-e, '0');
+        out += QByteArray(d.digits, n);
     } else {
-        put(d.digits[0]);
-        if (n > 1) {
-            put('.');
-            for (int k = 1; k < n; ++k)
-                put(d.digits[k]);
-        }
-        put('E');
-        int x = e - 1;
-        if (x < 0) {
-            put('-');
-            x = -x;
-        }
-        char exp[8];
-        int m = 0;
-        do {
-            exp[m++] = char('0' + x % 10);
-            x /= 10;
-        } while (x > 0);
-        while (m > 0)
-            put(exp[--m]);
+        out += QByteArray(d.digits, std::min(n, e));
+        if (n < e)
+            out += QByteArray(e - n, '0');
+        if (n > e)
+            out += '.' + QByteArray(d.digits + e, n - e);
     }
-    QString out = QString::fromLatin1(buf, len);
+    return out;
+}
+
+// The general number format: fixed for -3 <= e <= 15, else d1[.d2..]E[-]k.
+// Built with '.'; a locale's separator replaces the '.' afterwards.
+QString generalFloatText(double value, QStringView decimalSeparator)
+{
+    if (const QString special = specialFloatText(value); !special.isEmpty())
+        return special;
+
+    const DecimalDigits d = decompose(value);
+    const int e = d.exponent;
+    QByteArray text;
+    if (e >= -3 && e <= 15) {
+        text = fixedDigitsText(d);
+    } else {
+        if (d.negative)
+            text += '-';
+        text += d.digits[0];
+        if (d.count > 1)
+            text += '.' + QByteArray(d.digits + 1, d.count - 1);
+        text += 'E' + QByteArray::number(e - 1);
+    }
+    QString out = QString::fromLatin1(text);
     if (decimalSeparator != u".")
         out.replace(QLatin1Char('.'), decimalSeparator.toString());
     return out;
@@ -315,6 +311,13 @@ TFormatSettings GetInvFormatSettings()
 QString FloatToStrInv(double value)
 {
     return generalFloatText(value, u".");
+}
+
+QString FloatToFixedStrInv(double value)
+{
+    if (const QString special = specialFloatText(value); !special.isEmpty())
+        return special;
+    return QString::fromLatin1(fixedDigitsText(decompose(value)));
 }
 
 double StrToFloatInv(const QString &text)

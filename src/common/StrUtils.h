@@ -101,6 +101,12 @@ TFormatSettings GetInvFormatSettings();
 
 // 15 significant digits, "0.0001", "1E-5", "1E15", "NAN", "INF", "-INF".
 QString FloatToStrInv(double value);
+// 15 significant digits in fixed notation, with '.' and no group separator:
+// "73055.84" for 73055.84000000001, "0.3" for 0.1 + 0.2, "0.0000001",
+// "100000000000000000000"; "NAN", "INF", "-INF". The shortest text that
+// reads back to the value as far as a double's decimal digits go, for
+// numbers handed to other programs.
+QString FloatToFixedStrInv(double value);
 // Raises EConvertError on any text that is not an invariant number.
 double StrToFloatInv(const QString &text);
 // False on any text that is not an invariant number; value then unchanged.

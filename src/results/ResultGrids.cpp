@@ -1,5 +1,6 @@
 #include "results/ResultGrids.h"
 
+#include "common/StrUtils.h"
 #include "meImpacts/LCAResults.h"
 
 #include <QAbstractTableModel>
@@ -57,14 +58,7 @@ void SetResultGridValue(QAbstractItemModel &grid, int row, int column, const QSt
     grid.setData(index, value, ResultValueRole);
 }
 
-QString ResultNumberText(double value, const QLocale &locale)
-{
-    QLocale l = locale;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(value, 'f', QLocale::FloatingPointShortest);
-}
-
-QList<QStringList> ResultGridExportRows(const QAbstractItemModel &grid, const QLocale &locale)
+QList<QStringList> ResultGridExportRows(const QAbstractItemModel &grid)
 {
     QList<QStringList> rows;
     for (int r = 0; r < grid.rowCount(); ++r) {
@@ -72,7 +66,7 @@ QList<QStringList> ResultGridExportRows(const QAbstractItemModel &grid, const QL
         for (int c = 0; c < grid.columnCount(); ++c) {
             const QModelIndex index = grid.index(r, c);
             const QVariant value = r > 0 ? grid.data(index, ResultValueRole) : QVariant();
-            cells << (value.isValid() ? ResultNumberText(value.toDouble(), locale)
+            cells << (value.isValid() ? FloatToFixedStrInv(value.toDouble())
                                       : grid.data(index, Qt::DisplayRole).toString());
         }
         rows << cells;
@@ -84,6 +78,6 @@ bool ExportResultGridToCSV(const QAbstractItemModel *grid, const TSaveFileChoose
 {
     if (!grid)
         return false;
-    const TExportModel rows(ResultGridExportRows(*grid, QLocale()));
+    const TExportModel rows(ResultGridExportRows(*grid));
     return ExportStringGridToCSV(&rows, chooser, true);
 }

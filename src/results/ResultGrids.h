@@ -8,7 +8,6 @@
 #include "meImpacts/LCATableViews.h"
 #include "meImpacts/LCATypes.h"
 
-#include <QLocale>
 #include <QVariant>
 
 class QAbstractItemModel;
@@ -24,15 +23,13 @@ void FillResultGridRow(QAbstractItemModel &grid, const TLCAImpacts &impacts, int
 // A cell's number kept beside its text.
 void SetResultGridValue(QAbstractItemModel &grid, int row, int column, const QString &text, double value);
 
-// A number as an export writes it: every digit the double holds, in fixed
-// notation, with the locale's decimal separator and no group separator.
-QString ResultNumberText(double value, const QLocale &locale);
-
 // The grid's rows 1 and below under the titles of its row 0, the cells
-// that keep a number written as ResultNumberText, the others as shown.
-QList<QStringList> ResultGridExportRows(const QAbstractItemModel &grid, const QLocale &locale);
+// that keep a number written as FloatToFixedStrInv (the invariant format
+// of files, without the noise of the last binary digits), the others as
+// shown.
+QList<QStringList> ResultGridExportRows(const QAbstractItemModel &grid);
 
-// Asks for a CSV file and writes ResultGridExportRows in the user's locale,
-// the titles as the header line (ExportStringGridToCSV). False when there
-// is no grid or the dialog was cancelled.
+// Asks for a CSV file and writes ResultGridExportRows, the titles as the
+// header line (ExportStringGridToCSV). False when there is no grid or the
+// dialog was cancelled.
 bool ExportResultGridToCSV(const QAbstractItemModel *grid, const TSaveFileChooser &chooser);

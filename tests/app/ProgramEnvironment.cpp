@@ -134,9 +134,12 @@ void TProgramEnvironment::Open(const QString &file)
     // asked for is still to come.
     TElementReportPreviewer &previewer =
         dynamic_cast<TResultsPages &>(FForm->Results()).ElementReportPreviewer();
-    WaitUntil(
-        [&] { return dmTormeli->project() && FForm->ActiveInfoSheet() && !previewer.Timer().isActive(); },
-        10000);
+    if (!WaitUntil(
+            [&] { return dmTormeli->project() && FForm->ActiveInfoSheet() && !previewer.Timer().isActive(); },
+            10000))
+        ADD_FAILURE() << "the sample project did not open: project " << (dmTormeli->project() != nullptr)
+                      << ", page " << (FForm->ActiveInfoSheet() != nullptr) << ", preview pending "
+                      << previewer.Timer().isActive();
 }
 
 bool WaitForLanguage(TScriptedMainForm &form, int lang)

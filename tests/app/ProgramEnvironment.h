@@ -48,7 +48,8 @@ class TProgramEnvironment
     TProgramEnvironment &operator=(const TProgramEnvironment &) = delete;
 
     TScriptedMainForm &Form() { return *FForm; }
-    // Opens the sample project (a fresh copy) and waits for the pages.
+    // Opens the sample project (a fresh copy) and waits for the pages; a
+    // failure of the test when they never come.
     void OpenSample();
     // Opens bytes written as the project file name of the user folder, and
     // waits for the pages as above.
@@ -71,9 +72,9 @@ class TProgramEnvironment
 // Waits until the main window reads in lang (0 French, 1 German, 2 English,
 // 3 Italian) after a switch of language, and no report preview that the
 // refreshed page asked for is still to come; whether it came to that.
-bool WaitForLanguage(TScriptedMainForm &form, int lang);
+[[nodiscard]] bool WaitForLanguage(TScriptedMainForm &form, int lang);
 // Switches the language as its menu entry does, then waits as above.
-bool SwitchProgramLanguage(TScriptedMainForm &form, int lang);
+[[nodiscard]] bool SwitchProgramLanguage(TScriptedMainForm &form, int lang);
 
 // Saves the project as "Fichier › Enregistrer" does and gives the saved
 // file's bytes without the line of the date it was written; empty when the

@@ -62,7 +62,7 @@ bool InConcreteCalculator(TProgramEnvironment &env, const std::function<void(Tfm
             return;
         seen = true;
         QApplication::setActiveWindow(form);
-        (void)QTest::qWaitForWindowActive(form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
         act(*form);
         form->findChild<QPushButton *>(QStringLiteral("bb__Close"))->click();
     });

@@ -19,7 +19,7 @@
 // The sample opened under the norm that lets the user choose transports,
 // its project selected; false when the Tools menu does not offer the
 // editor then.
-inline bool OpenSampleForTransports(TProgramEnvironment &env)
+[[nodiscard]] inline bool OpenSampleForTransports(TProgramEnvironment &env)
 {
     env.OpenSample();
     TScriptedMainForm &form = env.Form();

@@ -72,7 +72,8 @@ TEST(ElementImagesButton, FetchesTheProductsPicturesIntoTheCacheAndThenHides)
     const auto imageButtons = [&] {
         return env.Form().findChildren<QPushButton *>(QStringLiteral("bbDownloadImage"));
     };
-    WaitUntil([&] { return imageButtons().size() == 1 && !imageButtons().first()->isHidden(); }, 5000);
+    EXPECT_TRUE(
+        WaitUntil([&] { return imageButtons().size() == 1 && !imageButtons().first()->isHidden(); }, 5000));
 
     const QList<QPushButton *> buttons = imageButtons();
     ASSERT_EQ(buttons.size(), 1);

@@ -77,7 +77,9 @@ TElementReportPreview *PreviewOf(TProgramEnvironment &env, TPirdElem *elem, int 
         form.SelectTreeNode(elem, pnkElement);
     TElementReportPreviewer &previewer =
         dynamic_cast<TResultsPages &>(form.Results()).ElementReportPreviewer();
-    WaitUntil([&] { return Shown(ReportPage(env)) > shown && !previewer.Timer().isActive(); }, 5000);
+    EXPECT_TRUE(
+        WaitUntil([&] { return Shown(ReportPage(env)) > shown && !previewer.Timer().isActive(); }, 5000))
+        << "the report preview never showed the focused element";
     return ReportPage(env);
 }
 
@@ -124,7 +126,7 @@ TEST(ElementReportPreview, TheFacadeShowsItsDrawingAndBothReports)
     EXPECT_GT(page->frxPreviewItem->PageCount(), 0);
     EXPECT_FALSE(page->laOriginalName->text().isEmpty());
     page->pcItem->setCurrentIndex(1);
-    WaitUntil([&] { return page->frxPrevItem->PageCount() > 0; }, 5000);
+    EXPECT_TRUE(WaitUntil([&] { return page->frxPrevItem->PageCount() > 0; }, 5000));
     EXPECT_GT(page->frxPrevItem->PageCount(), 0);
     page->pcItem->setCurrentIndex(0);
     EXPECT_FALSE(env.Form().ElementCommands->ac__DownloadImage->isVisible());

@@ -88,7 +88,7 @@ const TRegisterScreenshot newsShot("News", [](TProgramEnvironment &) {
     window.FURL = server.Url(QStringLiteral("/news-Varnok-fr.cfm"));
     window.resize(640, 420);
     window.show();
-    WaitUntil([&] { return !window.Loading(); });
+    EXPECT_TRUE(WaitUntil([&] { return !window.Loading(); }));
     return window.grab().toImage();
 });
 

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 namespace
 {
 
@@ -46,7 +48,7 @@ const TRegisterScreenshot choiceShot("UpgradeChoice", [](TProgramEnvironment &) 
     wizard.Settings().UpgradeURL = server.Url(QStringLiteral("/upgrades/"));
     wizard.show();
     wizard.GoNext();
-    WaitUntil([&] { return !wizard.Busy(); });
+    EXPECT_TRUE(WaitUntil([&] { return !wizard.Busy(); }));
     WaitUntilDrawn(wizard);
     return wizard.grab().toImage();
 });

@@ -221,17 +221,23 @@ TEST(CatalogueProductLCA, AProductCountsWhatItDeclaresAndOneWithoutDataSaysSo)
         SCOPED_TRACE("without data");
         // Its page keeps its area and LCA tab and says why it is not
         // computed.
-        QTRY_VERIFY_WITH_TIMEOUT(page.edItemArea->isVisible(), 5000);
+        ASSERT_TRUE(WaitUntil([&] { return page.edItemArea->isVisible(); }, 5000));
         EXPECT_TRUE(page.la__ItemArea->isVisible());
         EXPECT_TRUE(page.pcItem->isTabVisible(page.pcItem->indexOf(page.tsItem__Ecobilan)));
         EXPECT_TRUE(page.laItemCalcMessage->isVisible());
         EXPECT_EQ(page.laItemCalcMessage->text(), kNoData);
         // A text of the program: it follows the language.
         form.meOptionsLangAnyClick(1);
-        QTRY_COMPARE_WITH_TIMEOUT(page.laItemCalcMessage->text(),
-                                  QStringLiteral("Die Konstruktion enthält keine Ökobilanzdaten"), 5000);
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return page.laItemCalcMessage->text() ==
+                       QStringLiteral("Die Konstruktion enthält keine Ökobilanzdaten");
+            },
+            5000))
+            << qPrintable(page.laItemCalcMessage->text());
         form.meOptionsLangAnyClick(0);
-        QTRY_COMPARE_WITH_TIMEOUT(page.laItemCalcMessage->text(), kNoData, 5000);
+        EXPECT_TRUE(WaitUntil([&] { return page.laItemCalcMessage->text() == kNoData; }, 5000))
+            << qPrintable(page.laItemCalcMessage->text());
 
         // The tree marks it and its readiness panel gives the message.
         TProjectTreeModel &tree = *form.vtProject->Model();
@@ -275,7 +281,7 @@ TEST(CatalogueProductLCA, AProductCountsWhatItDeclaresAndOneWithoutDataSaysSo)
     {
         SCOPED_TRACE("with data");
         form.SelectTreeNode(facade, pnkElement);
-        QTRY_VERIFY_WITH_TIMEOUT(page.edItemArea->isVisible(), 5000);
+        ASSERT_TRUE(WaitUntil([&] { return page.edItemArea->isVisible(); }, 5000));
         EXPECT_TRUE(page.pcItem->isTabVisible(page.pcItem->indexOf(page.tsItem__Ecobilan)));
         EXPECT_FALSE(page.laItemCalcMessage->isVisible());
         TProjectTreeModel &tree = *form.vtProject->Model();

@@ -54,8 +54,9 @@ void Type(QLineEdit *box, const QString &text)
     QTest::keyClicks(box, text);
 }
 
-// Leaves a box with the Tab key and waits until it has lost the focus.
-bool Leave(QLineEdit *box)
+// Leaves a box with the Tab key and waits until it has lost the focus;
+// whether it did.
+[[nodiscard]] bool Leave(QLineEdit *box)
 {
     QTest::keyClick(box, Qt::Key_Tab);
     return QTest::qWaitFor([box] { return !box->hasFocus(); }, 10000);
@@ -77,7 +78,7 @@ class ConcreteCalculatorApp : public ::testing::Test
     }
     // Opens the calculator from the Tools menu and runs act on it; the
     // window is closed afterwards whatever act did.
-    bool InCalculator(const std::function<void(TfmConcrete &)> &act)
+    [[nodiscard]] bool InCalculator(const std::function<void(TfmConcrete &)> &act)
     {
         return InConcreteCalculator(env, act);
     }
@@ -102,13 +103,11 @@ void TypeAndReport(TfmConcrete &form, TRecordingPreview &report, QStringList &st
     // 9999, but nothing is taken before the box is left, and then the whole
     // number is refused and 5000 comes back.
     Type(steel, QStringLiteral("5000"));
-    if (!Leave(steel))
-        return;
+    ASSERT_TRUE(Leave(steel));
     EXPECT_DOUBLE_EQ(form.User().FieldByName("steelKgM3")->AsFloat(), 5000);
     Type(steel, QStringLiteral("99999"));
     EXPECT_DOUBLE_EQ(form.User().FieldByName("steelKgM3")->AsFloat(), 5000);
-    if (!Leave(steel))
-        return;
+    ASSERT_TRUE(Leave(steel));
     EXPECT_DOUBLE_EQ(form.User().FieldByName("steelKgM3")->AsFloat(), 5000);
     EXPECT_EQ(steel->text(), QStringLiteral("5000"));
     EXPECT_FALSE(form.InputMessage()->isHidden());
@@ -118,11 +117,11 @@ void TypeAndReport(TfmConcrete &form, TRecordingPreview &report, QStringList &st
 
     // 1100 kg of round gravel by lorry over 20 km, 80 kg/m³ of steel.
     Type(gravel, QStringLiteral("1100"));
-    Leave(gravel);
+    ASSERT_TRUE(Leave(gravel));
     Type(lorry, QStringLiteral("20"));
-    Leave(lorry);
+    ASSERT_TRUE(Leave(lorry));
     Type(steel, QStringLiteral("80"));
-    Leave(steel);
+    ASSERT_TRUE(Leave(steel));
     EXPECT_DOUBLE_EQ(form.User().FieldByName("gravelRound")->AsFloat(), 1100);
     EXPECT_DOUBLE_EQ(form.User().FieldByName("lorry_gravelRound")->AsFloat(), 20);
     EXPECT_DOUBLE_EQ(form.User().FieldByName("steelKgM3")->AsFloat(), 80);

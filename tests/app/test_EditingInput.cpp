@@ -82,14 +82,17 @@ bool PreviewPending(TScriptedMainForm &form)
 }
 
 // Focuses the element (the elements folder without one) and waits past the
-// report preview's delay: an opaque element's page is ready once its
-// preview, which follows the focus after a delay, shows it.
+// report preview's delay: an opaque element newly focused has its page
+// ready once its preview, which follows the focus after a delay, shows it;
+// the element focused already keeps the preview it has.
 void Focus(TScriptedMainForm &form, TPirdElem *elem)
 {
     const int shown = PreviewsShown(form);
+    const bool opaque = dynamic_cast<TPirdItem *>(elem) != nullptr && form.GetFocusedElement(false) != elem;
     form.SelectTreeNode(elem, elem ? pnkElement : pnkElementsFolder);
-    const bool opaque = dynamic_cast<TPirdItem *>(elem) != nullptr;
-    WaitUntil([&] { return (!opaque || PreviewsShown(form) > shown) && !PreviewPending(form); }, 5000);
+    EXPECT_TRUE(
+        WaitUntil([&] { return (!opaque || PreviewsShown(form) > shown) && !PreviewPending(form); }, 5000))
+        << "the focused element's page never settled";
 }
 
 // Types the text over what the field shows and presses Enter.

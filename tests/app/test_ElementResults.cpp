@@ -260,19 +260,19 @@ TEST(ElementPagesInProgram, ANameTypedInTheTreeReachesTheElement)
         // Typed into the tree's own editor and committed with Enter.
         form.vtProject->edit(node);
         QLineEdit *editor = nullptr;
-        WaitUntil(
+        EXPECT_TRUE(WaitUntil(
             [&] {
                 for (QLineEdit *ed : form.vtProject->viewport()->findChildren<QLineEdit *>())
                     if (ed->isVisible())
                         editor = ed;
                 return editor != nullptr;
             },
-            5000);
+            5000));
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         editor->insert(c.name);
         QTest::keyClick(editor, Qt::Key_Return);
-        WaitUntil([&] { return c.elem->caption() == c.name; }, 5000);
+        EXPECT_TRUE(WaitUntil([&] { return c.elem->caption() == c.name; }, 5000));
 
         EXPECT_EQ(c.elem->caption(), c.name);
         EXPECT_TRUE(c.elem->GetModified());

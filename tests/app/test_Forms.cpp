@@ -36,7 +36,8 @@ TEST(ProgramForms, EveryFormOpensOffscreenAndCloses)
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->objectName(), c.Name);
         form->show();
-        WaitUntil([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }, 5000);
+        EXPECT_TRUE(
+            WaitUntil([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }, 5000));
         EXPECT_TRUE(form->isVisible());
         form->close();
     }

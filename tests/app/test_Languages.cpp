@@ -586,8 +586,7 @@ bool PreviewPending(TScriptedMainForm &form)
 
 void SwitchLanguage(TScriptedMainForm &form, int lang)
 {
-    form.meOptionsLangAnyClick(lang);
-    WaitUntil([&] { return !PreviewPending(form); }, 5000);
+    EXPECT_TRUE(SwitchProgramLanguage(form, lang)) << "the window never came to language " << lang;
 }
 
 // The main window over every node of the project tree: menus, side panel and
@@ -607,8 +606,9 @@ void MainWindowTexts(TScriptedMainForm &form, TShownTexts &out)
             form.vtProject->setCurrentIndex(index);
             // The page is read once the report preview, which follows the
             // focus after a delay, has caught up.
-            WaitUntil([&] { return !PreviewPending(form); }, 5000);
             const QString node = place + QString::number(r + 1);
+            EXPECT_TRUE(WaitUntil([&] { return !PreviewPending(form); }, 5000))
+                << "the report preview of " << qPrintable(node) << " never came";
             TTextCollector page(out);
             page.Widget(form.pcInfo->currentWidget(), node);
             page.AddData(node + QStringLiteral("/htmlError"), form.htmlError->toPlainText());
@@ -621,7 +621,8 @@ void MainWindowTexts(TScriptedMainForm &form, TShownTexts &out)
     if (QWidget *excavation = form.findChild<QWidget *>(QStringLiteral("tsLCAStd")))
         TTextCollector(out).Widget(excavation, QStringLiteral("LCA options"));
     form.ac__PirdProjectLCA->trigger();
-    WaitUntil([&] { return form.ActiveInfoSheet() != nullptr && !PreviewPending(form); }, 5000);
+    EXPECT_TRUE(WaitUntil([&] { return form.ActiveInfoSheet() != nullptr && !PreviewPending(form); }, 5000))
+        << "the building's LCA page never showed";
     TTextCollector(out).Widget(form.pcInfo->currentWidget(), QStringLiteral("project LCA"));
 }
 
@@ -636,7 +637,9 @@ void FormTexts(TProgramEnvironment &env, TShownTexts &out)
         if (Embedded(c.Name))
             dmTormeli->dico()->TranslateForm(form.get());
         form->show();
-        WaitUntil([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }, 5000);
+        EXPECT_TRUE(
+            WaitUntil([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }, 5000))
+            << qPrintable(c.Name) << " never showed";
         TShownTexts texts;
         TTextCollector(texts).Widget(form.get(), c.Name);
         for (auto &[where, shown] : texts) {

@@ -151,7 +151,8 @@ class MaterialsInterface : public ::testing::Test
         editor->Prepare(QStringLiteral("Edit construction"), item->calcoptions(), EditInfoOf(*item));
         editor->resize(1000, 700);
         editor->show();
-        WaitUntil([&] { return editor->windowHandle() && editor->windowHandle()->isExposed(); }, 5000);
+        EXPECT_TRUE(
+            WaitUntil([&] { return editor->windowHandle() && editor->windowHandle()->isExposed(); }, 5000));
         return editor;
     }
     TPirdItem *FocusLibraryElement()
@@ -267,12 +268,12 @@ TEST_F(MaterialsInterface, TheEditorsCommandsFollowTheRowJustClicked)
         const QRect rect = editor.vtSections->visualRect(index);
         ASSERT_TRUE(rect.isValid());
         QTest::mouseClick(editor.vtSections->viewport(), Qt::LeftButton, {}, rect.center());
-        WaitUntil(
+        EXPECT_TRUE(WaitUntil(
             [&] {
                 return editor.SelectedPlace().Section == place.Section &&
                        editor.SelectedPlace().Layer == place.Layer;
             },
-            5000);
+            5000));
     };
     struct Step {
         TLayerPlace place;
@@ -365,7 +366,7 @@ TEST_F(MaterialsInterface, AShippedMaterialCannotBeModifiedAndItsButtonSaysSo)
     TfmMaterialSearch form(&env.Form());
     form.PrepareShowMaterialsDatabase();
     form.show();
-    WaitUntil([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, 5000));
     TMaterial *shipped = nullptr;
     for (int i = 0; i < Materials().mctCount() && !shipped; ++i)
         if (Materials().GetMct(i)->Locked())
@@ -442,7 +443,7 @@ TEST_F(MaterialsInterface, TheEditorsLCAChartsKeepAReadableSizeAtTheDefaultSize)
                 f.findChild<QTabWidget *>(QLatin1String(p.subPages))->setCurrentIndex(1);
                 auto *scroll = f.findChild<QScrollArea *>(prefix + QStringLiteral("Scroll"));
                 ASSERT_NE(scroll, nullptr);
-                WaitUntil(
+                EXPECT_TRUE(WaitUntil(
                     [&] {
                         for (int k = 1; k <= 4; ++k) {
                             auto *chart = f.findChild<QWidget *>(prefix + QString::number(k));
@@ -451,7 +452,7 @@ TEST_F(MaterialsInterface, TheEditorsLCAChartsKeepAReadableSizeAtTheDefaultSize)
                         }
                         return scroll->isVisible();
                     },
-                    5000);
+                    5000));
                 ASSERT_TRUE(scroll->isVisible());
                 for (int k = 1; k <= 4; ++k) {
                     auto *chart = f.findChild<QWidget *>(prefix + QString::number(k));
@@ -463,7 +464,8 @@ TEST_F(MaterialsInterface, TheEditorsLCAChartsKeepAReadableSizeAtTheDefaultSize)
                     const auto shown = [&] {
                         return QRect(chart->mapTo(scroll->viewport(), QPoint()), chart->size());
                     };
-                    WaitUntil([&] { return scroll->viewport()->rect().contains(shown()); }, 5000);
+                    EXPECT_TRUE(
+                        WaitUntil([&] { return scroll->viewport()->rect().contains(shown()); }, 5000));
                     EXPECT_TRUE(scroll->viewport()->rect().contains(shown())) << k;
                 }
             }

@@ -20,6 +20,7 @@
 #include "core/ui/ProjectTree.h"
 
 #include "common/MemTable.h"
+#include "common/StrUtils.h"
 #include "materials/Construction.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCAIndicatorSource.h"
@@ -226,6 +227,34 @@ void ToggleGroup(QGroupBox *group)
     QTest::keyClick(group, Qt::Key_Space);
 }
 
+// How many significant digits a number's text holds: those from the first
+// to the last digit that is not 0.
+int SignificantDigits(const QString &text)
+{
+    QString digits;
+    for (QChar c : text)
+        if (c.isDigit())
+            digits += c;
+    while (digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    while (digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    return int(digits.size());
+}
+
+// A number of an export: in the invariant format of files, equal to value
+// to the 15 significant digits a double holds, and no digit of binary
+// noise beyond them.
+void ExpectExportedNumber(const QString &text, double value)
+{
+    double back = 0;
+    EXPECT_TRUE(TryStrToFloatInv(text, back)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('E'))) << text.toStdString();
+    EXPECT_EQ(QString::number(back, 'e', 14).toStdString(), QString::number(value, 'e', 14).toStdString())
+        << text.toStdString();
+    EXPECT_LE(SignificantDigits(text), 15) << text.toStdString();
+}
+
 class ResultSwitchesInProgram : public ::testing::Test
 {
   protected:
@@ -280,7 +309,8 @@ TEST_F(ResultSwitchesInProgram, BuildingPageDivisorsHeadingsNumbersAndCharts)
                                                   page.tcBatPhases4};
     const std::array<TLCAImpacts, 22> engine = ProjectLCAGridImpacts(prj->LCABuilding);
     QStandardItemModel &grid = *page.gdProjLCANumModel;
-    WaitUntil([&] { return page.tsProjLCANum->isVisible() && grid.rowCount() > int(engine.size()); }, 5000);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return page.tsProjLCANum->isVisible() && grid.rowCount() > int(engine.size()); }, 5000));
 
     // The table and the charts in each of the four units, reached by
     // clicking the page's own two boxes.
@@ -306,9 +336,9 @@ TEST_F(ResultSwitchesInProgram, BuildingPageDivisorsHeadingsNumbersAndCharts)
 
     // Every display option and legend box redraws the four charts once.
     page.pcProjLifeCycle->setCurrentWidget(page.tsProjLCACharts);
-    WaitUntil(
+    ASSERT_TRUE(WaitUntil(
         [&] { return std::all_of(charts.begin(), charts.end(), [](auto *c) { return c->isVisible(); }); },
-        5000);
+        5000));
     for (QAbstractButton *b : {static_cast<QAbstractButton *>(page.rbProjPhases__Stacked),
                                static_cast<QAbstractButton *>(page.rbProjPhases__Pie),
                                static_cast<QAbstractButton *>(page.rbProjPhases__Separated),
@@ -350,6 +380,8 @@ TEST_F(ResultSwitchesInProgram, BuildingPageDivisorsHeadingsNumbersAndCharts)
 
 TEST_F(ResultSwitchesInProgram, BuildingTableExportsNumbersUnderTheShownTitles)
 {
+    // The user's locale writes decimal commas: the file keeps the points of
+    // the invariant format.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::Switzerland));
     TResultsPages &results = Results(form);
     TProjectLCAPage &page = results.ProjectLCAPage();
@@ -373,19 +405,12 @@ TEST_F(ResultSwitchesInProgram, BuildingTableExportsNumbersUnderTheShownTitles)
         EXPECT_EQ(titles[p], page.gdProjLCANumModel->index(0, p).data().toString());
     const std::array<TLCAImpacts, 22> engine = ProjectLCAGridImpacts(prj->LCABuilding);
     const double divisor = std::max(prj->sRef(), 1.0);
-    const QLocale locale;
     for (int r = 1; r < ProjectLCAGridRows; ++r) {
         const QStringList cells = lines[r].split(QLatin1Char(';'));
         ASSERT_EQ(cells.size(), 5) << lines[r].toStdString();
         EXPECT_EQ(cells[0], page.gdProjLCANumModel->index(r, 0).data().toString());
-        for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p) {
-            bool ok = false;
-            const double value = locale.toDouble(cells[p], &ok);
-            EXPECT_TRUE(ok) << cells[p].toStdString();
-            // Every digit: the number read back is the number divided.
-            EXPECT_EQ(value, engine[std::size_t(r - 1)][p] / divisor) << cells[p].toStdString();
-            EXPECT_FALSE(cells[p].contains(QLatin1Char('E')));
-        }
+        for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+            ExpectExportedNumber(cells[p], engine[std::size_t(r - 1)][p] / divisor);
     }
 }
 
@@ -396,7 +421,7 @@ TEST_F(ResultSwitchesInProgram, ElementPageDivisorsExcludeEachOtherAndHeadTheirN
     form.SelectTreeNode(item, pnkElement);
     form.Results().RefreshFocusedResults(form);
     TElementLCAPage &page = Results(form).ElementPage();
-    WaitUntil([&] { return page.gdItemLCANumModel->rowCount() > 5; }, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return page.gdItemLCANumModel->rowCount() > 5; }, 5000));
     TLCAElement engine;
     item->CalcLCA(engine);
     const TLCAImpacts *phases[] = {&engine.output.impManufacturing, &engine.output.impTransport,
@@ -476,7 +501,7 @@ TEST_F(ResultSwitchesInProgram, WindowPageDivisorsHeadTheirNumbers)
     form.SelectTreeNode(win, pnkElement);
     form.Results().RefreshFocusedResults(form);
     TWindowLCAPage &page = Results(form).WindowPage();
-    WaitUntil([&] { return page.gdWinLCANumModel->rowCount() > 5; }, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return page.gdWinLCANumModel->rowCount() > 5; }, 5000));
     TLCAElement engine;
     win->CalcLCA(engine);
     const TLCAImpacts *phases[] = {&engine.output.impManufacturing, &engine.output.impTransport,
@@ -542,7 +567,7 @@ TEST_F(ResultSwitchesInProgram, InstallationPageGridsFollowTheDivisors)
     auto *systems = form.findChild<QTableWidget *>(QStringLiteral("dgImpactsSysInstall"));
     auto *components = form.findChild<QTableWidget *>(QStringLiteral("dgImpactsTecComponent"));
     ASSERT_NE(systems, nullptr);
-    WaitUntil([&] { return systems->rowCount() == tec->sysCount(); }, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return systems->rowCount() == tec->sysCount(); }, 5000));
     ASSERT_NE(components, nullptr);
 
     const auto check = [&](const char *what) {
@@ -579,7 +604,7 @@ TEST_F(ResultSwitchesInProgram, ElementsFolderDivisorsAndOptions)
     TElementsFolderPage &page = Results(form).ElementsFolderPage();
     TMemTable &rows = Results(form).Comparison().kbmElements;
     TSelectionGridModel &grid = *page.elements.numModel;
-    WaitUntil([&] { return page.isVisible() && grid.rowCount() > 0; }, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return page.isVisible() && grid.rowCount() > 0; }, 5000));
     const auto check = [&](const char *what) {
         SCOPED_TRACE(what);
         const THeadingUnit unit = CommonUnit(ColumnHeadings(grid, grid.columnCount() - 4));
@@ -705,14 +730,14 @@ TEST_F(ResultSwitchesInProgram, ChartsAreTallEnoughToReadAtTheDefaultSize)
             eco && p.elem && dynamic_cast<TPirdWindow *>(p.elem))
             if (auto *tabs = qobject_cast<QTabWidget *>(eco->parentWidget()->parentWidget()))
                 tabs->setCurrentWidget(eco);
-        WaitUntil(
+        EXPECT_TRUE(WaitUntil(
             [&] {
                 for (TLCAChartWidget *c : p.charts())
                     if (!c->isVisible() || c->height() < 150)
                         return false;
                 return true;
             },
-            5000);
+            5000));
         for (TLCAChartWidget *c : p.charts()) {
             SCOPED_TRACE(c->objectName().toStdString());
             EXPECT_TRUE(c->isVisible());
@@ -735,7 +760,7 @@ TEST_F(ResultSwitchesInProgram, TheAdvertLinkOpensTheShownAdvertsWebOrMailPageOn
     form.SelectTreeNode(facade, pnkElement);
     auto *link = form.findChild<QLabel *>(QStringLiteral("la__AdvertLink"));
     ASSERT_NE(link, nullptr);
-    WaitUntil([&] { return link->isVisible(); }, 5000);
+    EXPECT_TRUE(WaitUntil([&] { return link->isVisible(); }, 5000));
     ASSERT_TRUE(link->isVisible());
     auto recorder = std::make_unique<TOpenedUrls>(QStringList{"http", "https", "mailto", "file"});
     TMemTable &ads = dmTormeli->MatAdverts().taMatAdverts();

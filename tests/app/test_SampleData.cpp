@@ -94,7 +94,7 @@ TEST(SampleDataInProgram, TheElectricityVectorsOfferTheSampleElectricity)
     ASSERT_NE(prj, nullptr);
     form.SelectTreeNode(prj->energy(), pnkElement);
     auto *button = form.findChild<QPushButton *>(QStringLiteral("cmdAddVectorElectricity"));
-    WaitUntil([&] { return button && button->isVisible(); }, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return button && button->isVisible(); }, 5000));
     ASSERT_NE(button, nullptr);
 
     const QString pv = QStringLiteral("{DD603993-2843-0D0F-B94B-79DCAC62A628}");
@@ -122,7 +122,8 @@ TEST(SampleDataInProgram, TheElectricityVectorsOfferTheSampleElectricity)
         dialog->bb__Ok->click();
     });
     button->click();
-    WaitUntil([&] { return !offered.isEmpty() && QApplication::activeModalWidget() == nullptr; }, 5000);
+    EXPECT_TRUE(
+        WaitUntil([&] { return !offered.isEmpty() && QApplication::activeModalWidget() == nullptr; }, 5000));
 
     EXPECT_EQ(offered, (QStringList{QStringLiteral("Électricité CH"), QStringLiteral("PV")}));
     const TLCAEnergies &uses = prj->energy()->input;
@@ -180,7 +181,7 @@ TEST(SampleDataInProgram, TheSampleHasSituationsOnItsClimateStation)
     auto *mode = form.findChild<QAction *>(QStringLiteral("me__PHBEcobilan"));
     ASSERT_NE(mode, nullptr);
     mode->trigger();
-    WaitUntil([&] { return prj->Mode == TPirdMode::modPHBECO; }, 5000);
+    EXPECT_TRUE(WaitUntil([&] { return prj->Mode == TPirdMode::modPHBECO; }, 5000));
     ASSERT_EQ(prj->Mode, TPirdMode::modPHBECO);
 
     const TPirdCalcOptions station = prj->calcoptions();

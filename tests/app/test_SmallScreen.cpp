@@ -79,13 +79,13 @@ const int SettleMs = 5000;
 QStringList SettledFaults(const std::function<QStringList()> &check)
 {
     QStringList faults;
-    WaitUntil(
+    const bool settled = WaitUntil(
         [&] {
             faults = check();
             return faults.isEmpty();
         },
         SettleMs);
-    return faults;
+    return settled ? QStringList() : faults;
 }
 
 // Faults gathered over a walk, each once.
@@ -421,7 +421,7 @@ bool PreviewPending(TScriptedMainForm &form)
 }
 
 // The window at the size asked for.
-bool ResizedTo(QWidget &window, const QSize &size)
+[[nodiscard]] bool ResizedTo(QWidget &window, const QSize &size)
 {
     window.resize(size);
     return WaitUntil([&] { return window.size() == size; }, SettleMs);
@@ -447,9 +447,10 @@ QStringList WalkMainWindow(TProgramEnvironment &env, const QSize &size, const QS
         // An element's page is looked at once its report preview shows
         // the element: the preview follows the focus after a delay.
         const bool element = form.ActiveInfoSheet() == form.tsItem;
-        WaitUntil([&] { return (!element || PreviewsShown(form) > shown) && !PreviewPending(form); },
-                  SettleMs);
         const QString where = at + QStringLiteral(" ") + node.data().toString();
+        if (!WaitUntil([&] { return (!element || PreviewsShown(form) > shown) && !PreviewPending(form); },
+                       SettleMs))
+            faults.Add({where + QStringLiteral(": the report preview never came")});
         faults.Add(PageFaults(form.paLeft, where));
         WalkTabs(form.pcInfo->currentWidget(), where, faults);
         faults.Add(SettledFaults([&] { return WidthFaults(form, where); }));
@@ -474,7 +475,8 @@ QStringList WalkBothModes(const QSize &size)
     form.UpdateFormData();
     faults += WalkMainWindow(env, size, QStringLiteral(" PHB+LCA"));
     env.OpenSample();
-    ResizedTo(form, keep);
+    if (!ResizedTo(form, keep))
+        faults << QStringLiteral("the window did not come back to %1").arg(SizeText(keep));
     return faults;
 }
 
@@ -586,13 +588,13 @@ TEST(SmallScreen, TheElementPageKeepsItsReportPreviewOnASmallLaptop)
     ASSERT_NE(scroll, nullptr);
     const auto onSheet = [&] { return QRect(view->mapTo(sheet, QPoint(0, 0)), view->size()); };
     // The preview follows the focus after a delay, then the page lays it out.
-    WaitUntil(
+    EXPECT_TRUE(WaitUntil(
         [&] {
             return PreviewsShown(form) > shown && view->isVisible() && view->PageCount() > 0 &&
                    view->width() >= 300 && view->height() >= 300 && sheet->rect().contains(onSheet()) &&
                    sheet->width() <= scroll->viewport()->width();
         },
-        SettleMs);
+        SettleMs));
 
     EXPECT_TRUE(view->isVisible());
     EXPECT_GT(view->PageCount(), 0);
@@ -603,11 +605,11 @@ TEST(SmallScreen, TheElementPageKeepsItsReportPreviewOnASmallLaptop)
     // The page scrolls to the preview's lower edge.
     scroll->ensureWidgetVisible(view, 0, 0);
     const auto inView = [&] { return QRect(view->mapTo(scroll->viewport(), QPoint(0, 0)), view->size()); };
-    WaitUntil([&] { return inView().top() >= 0 && inView().bottom() <= scroll->viewport()->height(); },
-              SettleMs);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return inView().top() >= 0 && inView().bottom() <= scroll->viewport()->height(); }, SettleMs));
     EXPECT_GE(inView().top(), 0);
     EXPECT_LE(inView().bottom(), scroll->viewport()->height());
-    ResizedTo(form, keep);
+    EXPECT_TRUE(ResizedTo(form, keep));
 }
 
 // ---- the main pages drawn at the small screen's size ------------------------------------------
@@ -619,7 +621,7 @@ QImage SmallShot(TProgramEnvironment &env, const QString &node, const QString &t
 {
     TScriptedMainForm &form = env.Form();
     const QSize keep = form.size();
-    ResizedTo(form, SmallScreen);
+    EXPECT_TRUE(ResizedTo(form, SmallScreen));
     if (node == QLatin1String("building LCA")) {
         form.EnableActions();
         form.ac__PirdProjectLCA->trigger();
@@ -643,9 +645,10 @@ QImage SmallShot(TProgramEnvironment &env, const QString &node, const QString &t
         }
     }
     // Drawn once the page has settled.
-    PageFaults(form.pcInfo->currentWidget(), QString());
+    const QStringList unsettled = PageFaults(form.pcInfo->currentWidget(), QString());
+    EXPECT_TRUE(unsettled.isEmpty()) << unsettled.join(QLatin1Char('\n')).toStdString();
     QImage shot = form.grab().toImage();
-    ResizedTo(form, keep);
+    EXPECT_TRUE(ResizedTo(form, keep));
     return shot;
 }
 
@@ -704,11 +707,11 @@ TEST(SmallScreen, EveryPageFitsASmallLaptopInEachLanguage)
     const QSize keep = form.size();
     QStringList faults;
     for (const auto &[lang, name] : {std::pair{1, "de"}, std::pair{2, "en"}, std::pair{3, "it"}}) {
-        form.meOptionsLangAnyClick(lang);
+        EXPECT_TRUE(SwitchProgramLanguage(form, lang)) << name;
         faults += WalkMainWindow(env, SmallScreen, QStringLiteral(" ") + QLatin1String(name));
     }
-    form.meOptionsLangAnyClick(0);
-    ResizedTo(form, keep);
+    EXPECT_TRUE(SwitchProgramLanguage(form, 0));
+    EXPECT_TRUE(ResizedTo(form, keep));
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -17,6 +17,7 @@
 #include "project/PirdProject.h"
 
 #include "common/UserPrompts.h"
+#include "support/LoopbackServers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -46,7 +46,7 @@ TEditingPages &Pages(TScriptedMainForm &form)
 // Opens the stations dialog from the window's menu, runs the script on it
 // once it shows and closes it with its Close button. False when it never
 // showed.
-bool WithStationsDialog(TScriptedMainForm &form, const std::function<void(TfmMeteos &)> &script)
+[[nodiscard]] bool WithStationsDialog(TScriptedMainForm &form, const std::function<void(TfmMeteos &)> &script)
 {
     bool ran = false;
     QElapsedTimer waited;
@@ -156,7 +156,8 @@ TEST_F(StationsList, TheProjectPageFollowsTheStationsDialog)
         dlg.SelectStationNode(dlg.ReloadStations());
     }));
     ASSERT_NE(added, nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(tab.cbStation->count(), before.size() + 1, 10000);
+    ASSERT_TRUE(WaitUntil([&] { return tab.cbStation->count() == before.size() + 1; }))
+        << Items(tab.cbStation).join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(Items(tab.cbStation).join(QLatin1Char('|')).contains(name));
     EXPECT_EQ(tab.StationAt(tab.cbStation->currentIndex()), used) << "the project's station stays chosen";
     EXPECT_EQ(p->calcoptions().meteo, used);
@@ -171,7 +172,8 @@ TEST_F(StationsList, TheProjectPageFollowsTheStationsDialog)
         EXPECT_FALSE(Listed(added)) << "the dialog deletes an unused station";
     }));
     EXPECT_EQ(form.Messages.size(), 1) << form.Messages.join(QLatin1Char('\n')).toStdString();
-    QTRY_COMPARE_WITH_TIMEOUT(Items(tab.cbStation), before, 10000);
+    ASSERT_TRUE(WaitUntil([&] { return Items(tab.cbStation) == before; }))
+        << Items(tab.cbStation).join(QLatin1Char('|')).toStdString();
 
     // Every entry left is a station of the list, and picking it makes it
     // the project's station.
@@ -197,7 +199,8 @@ TEST_F(StationsList, TheProjectsStationStays)
     ASSERT_TRUE(WithStationsDialog(form, [&](TfmMeteos &) { mine = AddStationLike(*sampleStation, name); }));
     ASSERT_NE(mine, nullptr);
     int item = -1;
-    QTRY_VERIFY_WITH_TIMEOUT((item = tab.cbStation->findText(name, Qt::MatchStartsWith)) >= 0, 10000);
+    ASSERT_TRUE(WaitUntil([&] { return (item = tab.cbStation->findText(name, Qt::MatchStartsWith)) >= 0; }))
+        << Items(tab.cbStation).join(QLatin1Char('|')).toStdString();
     tab.cbStation->setCurrentIndex(item);
     emit tab.cbStation->activated(item);
     ASSERT_EQ(p->calcoptions().meteo, mine);
@@ -213,7 +216,8 @@ TEST_F(StationsList, TheProjectsStationStays)
     EXPECT_TRUE(form.Messages[0].contains(name)) << form.Messages[0].toStdString();
     EXPECT_TRUE(Listed(mine));
     EXPECT_EQ(p->calcoptions().meteo, mine);
-    QTRY_COMPARE_WITH_TIMEOUT(Items(tab.cbStation), before, 10000);
+    EXPECT_TRUE(WaitUntil([&] { return Items(tab.cbStation) == before; }))
+        << Items(tab.cbStation).join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(tab.StationAt(tab.cbStation->currentIndex()), mine);
     EXPECT_EQ(tab.cbStation->currentText(), before.at(item));
 

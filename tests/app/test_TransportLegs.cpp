@@ -50,7 +50,8 @@ TTyped TypeDistance(Tfm__TransportEditor &editor, int row, const QString &text)
     QTest::keyClick(box, Qt::Key_Return);
     // The view deletes its editor once the value is committed.
     const QPointer<QLineEdit> editorBox(box);
-    (void)QTest::qWaitFor([editorBox] { return !editorBox || !editorBox->isVisible(); }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([editorBox] { return !editorBox || !editorBox->isVisible(); }, 10000))
+        << "the cell's editor stays open after Enter";
     return {grid->item(row, 1)->text(), editor.mt__Utr.RecordAt(row).AsInteger(QStringLiteral("Distance"))};
 }
 
@@ -71,7 +72,7 @@ TEST(TransportLegs, ADecimalDistanceIsRefusedInWholeKilometres)
             return;
         seen = true;
         QApplication::setActiveWindow(editor);
-        (void)QTest::qWaitForWindowActive(editor);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
         const int row = AddLeg(*editor);
         decimal = TypeDistance(*editor, row, QStringLiteral("12,5"));
         whole = TypeDistance(*editor, row, QStringLiteral("12"));

@@ -68,6 +68,35 @@ TEST(StrUtilsInvariant, FloatToStrInvGeneralFormat)
         EXPECT_EQ(FloatToStrInv(r.value), QString::fromLatin1(r.text)) << r.text;
 }
 
+TEST(StrUtilsInvariant, FloatToFixedStrInvWritesFifteenDigitsWithoutExponent)
+{
+    struct Row {
+        double value;
+        const char *text;
+    } rows[] = {
+        {0.0, "0"},
+        {-0.0, "0"},
+        {std::nextafter(73055.84, 1e9), "73055.84"},
+        {-std::nextafter(73055.84, 1e9), "-73055.84"},
+        {0.1 + 0.2, "0.3"},
+        {2.0 / 3.0, "0.666666666666667"},
+        {1e-7, "0.0000001"},
+        {-0.000015, "-0.000015"},
+        {1.5e20, "150000000000000000000"},
+        {123456789012345678.0, "123456789012346000"},
+        {9999999999999998.0, "10000000000000000"}, // rounding carries into a new digit
+        {0.9999999999999999, "1"},
+        {100, "100"},
+        {1.25e-10, "0.000000000125"},
+        {kNaN, "NAN"},
+        {kInf, "INF"},
+        {-kInf, "-INF"},
+    };
+    LocaleGuard guard(QLocale(QLocale::German, QLocale::Germany));
+    for (const Row &r : rows)
+        EXPECT_EQ(FloatToFixedStrInv(r.value), QString::fromLatin1(r.text)) << r.text;
+}
+
 TEST(StrUtilsInvariant, FloatToStrInvIgnoresTheLocale)
 {
     LocaleGuard guard(QLocale(QLocale::German, QLocale::Germany));

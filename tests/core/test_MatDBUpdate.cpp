@@ -113,11 +113,11 @@ class MatDBUpdateTest : public ::testing::Test
     }
 
     // Both indexes fetched; no value when no answer came.
-    static std::optional<bool> FetchIndexes(TMatDBUpdater &u)
+    [[nodiscard]] static std::optional<bool> FetchIndexes(TMatDBUpdater &u)
     {
         std::optional<bool> answer;
         u.DownloadIndexes([&answer](bool ok) { answer = ok; });
-        WaitUntil([&] { return answer.has_value(); }, 20000);
+        EXPECT_TRUE(WaitUntil([&] { return answer.has_value(); }, 20000));
         return answer;
     }
 

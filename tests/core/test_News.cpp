@@ -45,7 +45,7 @@ class NewsTest : public ::testing::Test
         ASSERT_TRUE(WriteOptionString(optLocation_user, NetworkSection, NetworkKeyWebSite, false, host));
     }
 
-    std::optional<bool> Check(TNewsCheck &check)
+    [[nodiscard]] std::optional<bool> Check(TNewsCheck &check)
     {
         std::optional<bool> answer;
         check.Start([&answer](bool news) { answer = news; });

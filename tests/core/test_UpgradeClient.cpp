@@ -245,7 +245,7 @@ TEST_F(UpgradeClientTest, TheUpdaterGetsItsFourArgumentsAndTheLockIsHeld)
                              QLatin1Char('\n') + client.Settings.DataFolder + QStringLiteral("\nfr\n");
     ASSERT_TRUE(WaitUntil([&] { return QFileInfo(args).size() > 0; }, 10000));
     // The updater writes its arguments as it likes: the whole list, waited for.
-    WaitUntil([&] { return QString::fromUtf8(ReadFile(args)) == expected; }, 10000);
+    EXPECT_TRUE(WaitUntil([&] { return QString::fromUtf8(ReadFile(args)) == expected; }, 10000));
     EXPECT_EQ(QString::fromUtf8(ReadFile(args)), expected);
 
     // Handed over, the lock stays held by its new owner.

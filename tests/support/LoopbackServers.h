@@ -39,8 +39,9 @@ QString TestServerKeyFile();
 QString UntrustedCertificateFile();
 QString UntrustedKeyFile();
 
-// Runs the event loop until pred holds or timeoutMs passed; pred's value.
-bool WaitUntil(const std::function<bool()> &pred, int timeoutMs = 10000);
+// Runs the event loop until pred holds or timeoutMs passed; pred's value,
+// which the caller asserts.
+[[nodiscard]] bool WaitUntil(const std::function<bool()> &pred, int timeoutMs = 10000);
 
 struct TScriptedAnswer {
     int Status = 200;

@@ -1,6 +1,7 @@
 #include "results/ui/SelectionGrid.h"
 
 #include "common/MemTable.h"
+#include "common/StrUtils.h"
 
 #include <QColor>
 #include <QPainter>
@@ -84,8 +85,15 @@ QVariant TSelectionGridModel::data(const QModelIndex &index, int role) const
             return SwatchPixmap(checked, rec.Value(QStringLiteral("color")).toInt());
         return {};
     case TColumnKind::Field:
-        if (role == Qt::DisplayRole)
-            return rec.Value(c.field).toString();
+        if (role == Qt::DisplayRole) {
+            // A sum of rounded numbers carries noise in its last binary
+            // digits: it shows (and exports) without it.
+            const QVariant value = rec.Value(c.field);
+            const TMemField *field = FTable->FindField(c.field);
+            if (field && IsFloatFieldType(field->DataType()) && !value.isNull())
+                return FloatToFixedStrInv(value.toDouble());
+            return value.toString();
+        }
         return {};
     }
     return {};

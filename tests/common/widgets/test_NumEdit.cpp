@@ -49,7 +49,7 @@ struct FocusHost {
         layout->addWidget(other);
         window.show();
         QApplication::setActiveWindow(&window);
-        (void)QTest::qWaitForWindowActive(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
     void Enter() { edit->setFocus(Qt::TabFocusReason); }
     void Leave() { other->setFocus(Qt::TabFocusReason); }

@@ -53,7 +53,7 @@ struct ThreePages {
         window.resize(300, 200);
         window.show();
         QApplication::setActiveWindow(&window);
-        (void)QTest::qWaitForWindowActive(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
     int Shown() const
     {

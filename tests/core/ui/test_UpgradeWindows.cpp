@@ -341,8 +341,9 @@ TEST_F(PackagingTest, ANameWithALineBreakIsNeverSentAsAnFtpCommand)
     tool.SelectEntry(0);
     prompts.Answers = {mrYes};
     tool.DeleteSelected();
-    WaitUntil([] { return false; }, 300);
-    EXPECT_TRUE(ftp.Commands.isEmpty()) << ftp.Commands.join(QLatin1Char('|')).toStdString();
+    // No command reaches the server while it listens a while longer.
+    EXPECT_FALSE(WaitUntil([&] { return !ftp.Commands.isEmpty(); }, 300))
+        << ftp.Commands.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(ftp.Deleted.isEmpty());
     ASSERT_EQ(prompts.Texts(mtError).size(), 1);
     EXPECT_TRUE(prompts.Texts(mtError).at(0).startsWith(QStringLiteral("Not a plain file name")));

@@ -62,13 +62,13 @@ TEST(ChartRenderer, ARedrawnChartShowsNothingOfTheFormerDrawing)
         chart->Render();
         // The chart lays itself out again, then paints.
         QImage shown, fresh;
-        (void)QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 shown = OnScreen(window);
                 fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
                 return shown == fresh;
             },
-            5000);
+            5000));
         ASSERT_EQ(shown.size(), fresh.size());
         EXPECT_TRUE(shown == fresh);
     }

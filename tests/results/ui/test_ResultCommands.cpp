@@ -14,9 +14,12 @@
 #include "results/ui/ResultsPages.h"
 #include "results/ui/ServicesPages.h"
 
+#include "results/ResultGrids.h"
+
 #include "support/FakePageHost.h"
 #include "support/FakeProjectHost.h"
 #include "support/FakeUserPrompts.h"
+#include "support/ScopedLocale.h"
 
 #include "core/ui/LongWork.h"
 #include "core/ui/PrintBmpCtrl.h"
@@ -45,6 +48,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -505,6 +510,77 @@ TEST_F(PagesCommandsTest, TheExportsReachTheirGridsAndTitles)
     }
     EXPECT_TRUE(
         results->TechnicalFolderPage().findChild<QPushButton *>(QStringLiteral("bbTecFolder__ExportTable")));
+}
+
+// The exports write each number as the shortest text that reads back to it
+// to the 15 significant digits a double holds, with the point of files:
+// no binary noise of sums and divisions, no exponent.
+TEST_F(PagesCommandsTest, ExportedNumbersCarryNoBinaryNoise)
+{
+    const double noisy = std::nextafter(73055.84, 1e9); // 73055.84000000001
+    const struct {
+        double value;
+        const char *text;
+    } numbers[] = {
+        {noisy, "73055.84"}, {-noisy, "-73055.84"},
+        {0.1 + 0.2, "0.3"},  {2.0 / 3.0, "0.666666666666667"},
+        {1e-7, "0.0000001"}, {1.5e20, "150000000000000000000"},
+        {185, "185"},        {0, "0"},
+    };
+    const int count = int(std::size(numbers));
+    QTemporaryDir dir;
+    QString file;
+    int form = 1;
+    results->SetSaveFileChooser([&](const QString &, QString &name, int &index) {
+        name = file;
+        index = form;
+        return true;
+    });
+    const auto written = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    // A user whose locale writes decimal commas gets the file's points all
+    // the same.
+    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+
+    // The building's table, as CSV.
+    QStandardItemModel &table = *results->ProjectLCAPage().gdProjLCANumModel;
+    ASSERT_GT(table.rowCount(), count);
+    for (int i = 0; i < count; ++i)
+        SetResultGridValue(table, i + 1, 1, QStringLiteral("1'000"), numbers[i].value);
+    file = dir.filePath(QStringLiteral("building.csv"));
+    Find<QPushButton>("bbProjLCA__ExportTable")->click();
+    const QStringList lines = written().split(QStringLiteral("\r\n"));
+    ASSERT_GT(lines.size(), count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(lines[i + 1].section(QLatin1Char(';'), 1, 1).toStdString(), numbers[i].text);
+
+    // The elements' comparison, in each form of the data grids' export.
+    TMemTable &elements = results->Comparison().kbmElements;
+    elements.EmptyTable();
+    for (int i = 0; i < count; ++i) {
+        elements.Append();
+        elements.FieldByName(QStringLiteral("pird_id"))->SetAsString(QStringLiteral("e%1").arg(i));
+        elements.FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("e%1").arg(i));
+        elements.FieldByName(QStringLiteral("factor"))->SetAsFloat(numbers[i].value);
+        elements.Post();
+    }
+    const struct {
+        const char *ext, *before, *after;
+    } forms[] = {{"csv", ";", ";"}, {"html", "<td>", "</td>"}, {"xml", "\">", "</field>"}};
+    for (form = 1; form <= 3; ++form) {
+        const auto &f = forms[form - 1];
+        SCOPED_TRACE(f.ext);
+        file = dir.filePath(QStringLiteral("elements.") + QLatin1String(f.ext));
+        Find<QPushButton>("bbProjElems__ExportTable")->click();
+        const QString text = written();
+        ASSERT_FALSE(text.isEmpty());
+        for (const auto &n : numbers)
+            EXPECT_TRUE(
+                text.contains(QLatin1String(f.before) + QLatin1String(n.text) + QLatin1String(f.after)))
+                << n.text << " in " << text.toStdString();
+    }
 }
 
 TEST_F(PagesCommandsTest, ThePrintsHandTheirPagesTitlesAndHiddenControls)

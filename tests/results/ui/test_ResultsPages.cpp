@@ -311,20 +311,20 @@ TEST_F(ResultsPagesTest, SNBSRatingPanelsFollowTheGaugesSizeWhileThePageIsShown)
             sum += p.width;
         return sum;
     };
-    (void)QTest::qWaitFor(
-        [&] { return page.paSNBS_NRE->isVisible() && panelSum() == page.paSNBS_NRE->width(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return page.paSNBS_NRE->isVisible() && panelSum() == page.paSNBS_NRE->width(); }, 5000));
     EXPECT_TRUE(page.paSNBS_NRE->isVisible());
     EXPECT_FALSE(page.imThumbsNRE->isVisible());
     EXPECT_EQ(panelSum(), page.paSNBS_NRE->width());
 
     // The window grows: panels sized again from the new layout.
     host.Sheet.resize(1300, 600);
-    (void)QTest::qWaitFor(
+    EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return panelSum() == page.paSNBS_NRE->width() &&
                    page.tcMECO->Spec().width == page.tcMECO->width();
         },
-        5000);
+        5000));
     EXPECT_EQ(panelSum(), page.paSNBS_NRE->width());
     EXPECT_EQ(page.tcMECO->Spec().width, page.tcMECO->width());
 

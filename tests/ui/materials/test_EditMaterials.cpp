@@ -1009,14 +1009,14 @@ TEST_F(EditMaterialsTest, TheResistanceCellsFollowTheLayerOptions)
         const QRect r = f->vtSections->visualRect(f->SectionsModel->IndexOf(place, colResistance));
         const QPoint p = f->vtSections->viewport()->mapTo(f.get(), r.topLeft());
         QImage shown;
-        (void)QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 shown = f->screen()->grabWindow(f->winId(), p.x(), p.y(), r.width(), r.height()).toImage();
                 const QImage now = f->vtSections->viewport()->grab(r).toImage();
                 return shown.convertToFormat(QImage::Format_RGB32) ==
                        now.convertToFormat(QImage::Format_RGB32);
             },
-            5000);
+            5000));
         return shown;
     };
     const std::function<void(TMatLayer &)> changes[] = {
