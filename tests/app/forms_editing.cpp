@@ -7,6 +7,7 @@
 
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
+#include "project/PirdGroup.h"
 #include "project/PirdProject.h"
 
 #include <QApplication>
@@ -14,10 +15,14 @@
 
 namespace
 {
-const TRegisterForm pirdOptions("fmPirdOptions", [](TProgramEnvironment &) {
-    auto form = std::make_unique<TfmPirdOptions>();
-    TPirdCalcOptions options = dmTormeli->project()->calcoptions();
-    form->SetTitle(QStringLiteral("Nom"), QStringLiteral("Situation"));
+// A situation's options as its edit button opens them: the group's own
+// choices show the building's altitude and its correction.
+const TRegisterForm pirdOptions("fmPirdOptions", [](TProgramEnvironment &env) {
+    auto form = std::make_unique<TfmPirdOptions>(&env.Form());
+    const TPirdGroup *group = dmTormeli->project()->getPirdGroups(0);
+    TPirdCalcOptions options = group->calcoptions();
+    options.EnableCondensationCalc = true;
+    form->SetTitle(dmTormeli->Translate(QStringLiteral("name"), QStringLiteral("Nom")), group->name);
     form->SetOptions(options);
     return std::unique_ptr<QWidget>(std::move(form));
 });

@@ -302,3 +302,60 @@ TEST_F(LanguageSwitchPages, EveryOtherPageFollowsAtOnce)
     for (int i = 0; i < pages.size(); ++i)
         Check(pages[i], languages[i % 2], {QStringLiteral("htmlError")});
 }
+
+namespace
+{
+// The building-physics options of the sample, shown as its command shows
+// them: the project in the mode with building physics, the page on the
+// tab "Options PHB".
+QWidget *ShowPhysicsOptions(TScriptedMainForm &form)
+{
+    dmTormeli->project()->Mode = TPirdMode::modPHBECO;
+    form.UpdateFormData();
+    form.EnableActions();
+    form.ac__PirdOptionsPHB->trigger();
+    auto *tabs = form.findChild<QTabWidget *>(QStringLiteral("pcProject"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return form.ActiveInfoSheet() == form.tsProject && tabs && tabs->currentWidget() &&
+               tabs->currentWidget()->objectName() == QLatin1String("ts__PirdOptionsPHB");
+    }));
+    return tabs ? tabs->currentWidget() : nullptr;
+}
+} // namespace
+
+// The situations table and the summary of the chosen situation read, right
+// after a switch of language, as they read when the project is opened in
+// that language; from French to each language and from each to the next.
+TEST_F(LanguageSwitchPages, TheSituationsFollowAtOnce)
+{
+    ASSERT_TRUE(SwitchProgramLanguage(form, 0));
+    env.OpenSample();
+    QWidget *tab = ShowPhysicsOptions(form);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_GT(dmTormeli->project()->GroupsCount(), 0);
+    const struct {
+        QAction *action;
+        int lang;
+    } cases[] = {{form.meOptionsLangDe, 1},
+                 {form.meOptionsLangEn, 2},
+                 {form.meOptionsLangIt, 3},
+                 {form.meOptionsLangFr, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lang);
+        const TTexts before = TextsOf(tab);
+        c.action->trigger();
+        ASSERT_TRUE(WaitForLanguage(form, c.lang));
+        const TTexts shown = TextsOf(tab);
+
+        env.OpenSample();
+        tab = ShowPhysicsOptions(form);
+        ASSERT_NE(tab, nullptr);
+        const TTexts fresh = TextsOf(tab);
+        for (const char *name : {"dgGroups", "htmlGroup"}) {
+            const QString key = KeyOf(fresh, QLatin1String(name));
+            ASSERT_FALSE(key.isEmpty()) << name;
+            EXPECT_NE(before.value(key), fresh.value(key)) << key.toStdString();
+        }
+        EXPECT_TRUE(shown == fresh) << Differences(shown, fresh).toStdString();
+    }
+}

@@ -22,6 +22,10 @@
 #include "results/ui/ResultsPages.h"
 #include "results/ui/SelectReportPird.h"
 #include "results/ui/ServicesPages.h"
+#include "ui/materials/ConstructionsBrowser.h"
+#include "ui/materials/ConstructionsListModel.h"
+#include "ui/materials/EditMaterials.h"
+#include "ui/materials/EditMaterialsWidgets.h"
 
 #include "common/DicoFiles.h"
 #include "common/MemTable.h"
@@ -73,6 +77,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -318,14 +323,14 @@ class TTextCollector
     // its maker's, files, databases, the library construction an element
     // was made from and a climate station's reference.
     inline static const QSet<QString> kNames{
-        QStringLiteral("laCredits"),       QStringLiteral("laPrgVer"),
-        QStringLiteral("laProduct"),       QStringLiteral("laOriginalFile"),
-        QStringLiteral("laReference"),     QStringLiteral("gbDatabase1"),
-        QStringLiteral("laWinName"),       QStringLiteral("laTitle"),
-        QStringLiteral("laValue"),         QStringLiteral("gbDatabase2"),
-        QStringLiteral("gbDatabase3"),     QStringLiteral("meOptionsLangFr"),
-        QStringLiteral("meOptionsLangDe"), QStringLiteral("meOptionsLangEn"),
-        QStringLiteral("meOptionsLangIt"), QStringLiteral("laOriginalName")};
+        QStringLiteral("laCredits"),       QStringLiteral("laProduct"),
+        QStringLiteral("laOriginalFile"),  QStringLiteral("laReference"),
+        QStringLiteral("gbDatabase1"),     QStringLiteral("laWinName"),
+        QStringLiteral("laTitle"),         QStringLiteral("laValue"),
+        QStringLiteral("gbDatabase2"),     QStringLiteral("gbDatabase3"),
+        QStringLiteral("meOptionsLangFr"), QStringLiteral("meOptionsLangDe"),
+        QStringLiteral("meOptionsLangEn"), QStringLiteral("meOptionsLangIt"),
+        QStringLiteral("laOriginalName")};
 
     static QString Caption(QWidget *w)
     {
@@ -744,19 +749,28 @@ struct TLanguageCase {
     const char *NotYourCons;  // start of the question before editing a library construction
     const char *Download;     // the help menu's download of new constructions
     const char *ProjectFiles; // the file type of the buildings to compare
+    const char *PrgVer;       // the About box's label of the program's version
+    const char *Section;      // the construction editor's first section
+    const char *DeleteFirst;  // the question before deleting it
+    const char *Total;        // the start of the total below its layers' impacts
+    const char *TreeSection;  // the constructions browser's first section
 };
 const TLanguageCase kLanguages[] = {
     {0, "&Oui", "Aucune aide n'est disponible", "Aucun vitrage n'est choisi",
      "Vous n'êtes pas à l'origine de cette construction!", "&Téléchargement des nouvelles constructions...",
-     "Fichiers Varnok (*.pird)"},
+     "Fichiers Varnok (*.pird)", "Prg Ver:", "Section n°1", "Voulez-vous vraiment effacer la section n°1",
+     "Total: ", "section 1 ("},
     {1, "&Ja", "Keine Hilfe verfügbar", "Keine Verglasung gewählt",
      "Sie haben diese Konstruktion nicht erstellt!", "&Neue Konstruktionen herunterladen...",
-     "Varnok-Dateien (*.pird)"},
+     "Varnok-Dateien (*.pird)", "Programmversion:", "Abschnitt Nr. 1",
+     "Wollen Sie den Abschnitt Nr. 1 wirklich löschen?", "Total: ", "Abschnitt 1 ("},
     {2, "&Yes", "No help is available", "No glazing is chosen",
      "You are not the author of this construction!", "&Download new constructions...",
-     "Varnok files (*.pird)"},
+     "Varnok files (*.pird)", "Program version:", "Section no. 1",
+     "Do you really want to delete section no. 1?", "Total: ", "section 1 ("},
     {3, "&Sì", "Nessuna guida disponibile", "Nessuna vetrata scelta", "Non è l'autore di questa costruzione!",
-     "&Scarica nuove costruzioni...", "File Varnok (*.pird)"},
+     "&Scarica nuove costruzioni...", "File Varnok (*.pird)", "Versione del programma:", "Sezione n° 1",
+     "Vuole davvero eliminare la sezione n° 1?", "Totale: ", "sezione 1 ("},
 };
 
 TPirdWindow *FirstWindow()
@@ -1025,6 +1039,78 @@ TEST(Languages, QuestionsAndLinksOnTheWaySpeakTheLanguage)
     }
     WriteOptionString(optLocation_user, NetworkSection, NetworkKeyWebSite, false, site);
     SwitchLanguage(form, 0);
+    form.Answers.clear();
+    form.Messages.clear();
+}
+
+// The words the About box and the construction windows put together with a
+// number: the version's label, a section with its number (in the editor's
+// tree, on its drawing, in the question before deleting it, in the
+// browser's tree) and the total below the layers' impacts. The About box
+// made at start-up shows again in the language chosen since.
+TEST(Languages, AboutAndTheConstructionWindowsNumberTheirSectionsInTheLanguage)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    TPirdItem *item = ElementOfLibraryConstruction();
+    ASSERT_NE(item, nullptr);
+    for (const TLanguageCase &c : kLanguages) {
+        SCOPED_TRACE(c.Lang);
+        ASSERT_TRUE(SwitchProgramLanguage(form, c.Lang));
+
+        QString version;
+        QTimer::singleShot(0, [&version] {
+            auto *about = qobject_cast<TfmAbout *>(QApplication::activeModalWidget());
+            ASSERT_NE(about, nullptr);
+            version = about->laPrgVer->text();
+            about->CloseAbout();
+        });
+        form.ac__HelpAbout->trigger();
+        EXPECT_TRUE(version.startsWith(QString::fromUtf8(c.PrgVer) + QLatin1Char(' ')))
+            << version.toStdString();
+
+        // The editor from the element's page, on a new copy of the library's
+        // construction; the section is kept, the edit cancelled.
+        form.vtProject->SelectElementNode(item, true);
+        form.Messages.clear();
+        form.Answers = {mrYes, mrNo};
+        QString row, label, total;
+        QTimer::singleShot(0, [&] {
+            auto *editor = qobject_cast<TfmEditMaterials *>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            row = editor->vtSections->model()->index(0, colMaterial).data().toString();
+            label = editor->PercentLabelTexts().value(0);
+            total = editor->gdItemMaterialsFooter->text();
+            editor->SelectPlace({0, -1});
+            editor->acSection__DeleteSection->trigger();
+            editor->bb__Cancel->click();
+        });
+        form.ElementCommands->acPird__ItemEditExecute();
+        EXPECT_EQ(row.toStdString(), c.Section);
+        EXPECT_TRUE(label.startsWith(QString::fromUtf8(c.Section) + QLatin1Char(' '))) << label.toStdString();
+        EXPECT_TRUE(total.startsWith(QString::fromUtf8(c.Total))) << total.toStdString();
+        ASSERT_EQ(form.Messages.size(), 2);
+        EXPECT_EQ(form.Messages[1].toStdString(), c.DeleteFirst);
+
+        QString treeSection;
+        QTimer::singleShot(0, [&treeSection] {
+            auto *browser = qobject_cast<TfmMaterialsDBSearch *>(QApplication::activeModalWidget());
+            ASSERT_NE(browser, nullptr);
+            TConstructionsListModel &model = browser->ListModel();
+            for (int r = 0; r < model.RowCount() && !browser->FocusedRec(); ++r)
+                if (model.RecAt(r)->IsConstruction())
+                    browser->FocusRow(r);
+            // The tree is filled when the drawing is painted.
+            EXPECT_TRUE(WaitUntil([browser] { return browser->SectionsTree()->topLevelItemCount() > 0; }));
+            if (browser->SectionsTree()->topLevelItemCount() > 0)
+                treeSection = browser->SectionsTree()->topLevelItem(0)->text(0);
+            browser->reject();
+        });
+        form.ac__EditConstructions->trigger();
+        EXPECT_TRUE(treeSection.startsWith(QString::fromUtf8(c.TreeSection))) << treeSection.toStdString();
+    }
+    ASSERT_TRUE(SwitchProgramLanguage(form, 0));
     form.Answers.clear();
     form.Messages.clear();
 }

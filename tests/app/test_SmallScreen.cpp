@@ -3,9 +3,10 @@
 // its page) and every form of the program keeps its controls readable and
 // reachable there, as at the default size. A control is cut when it lies
 // outside what its parent shows (a scroll area's content is reachable by
-// scrolling), squeezed when it got less room than it needs, and a text is
-// clipped when its label or button is narrower than the text. Each fault
-// names the page and the control.
+// scrolling), squeezed when it got less room than it needs, a text is
+// clipped when its label or button is narrower than the text, and a figure
+// when its field shows only a part of it. Each fault names the page and the
+// control.
 //
 // A page is checked once it has settled: on a busy machine a layout or a
 // report preview may still be pending when the page is first looked at, so
@@ -18,6 +19,7 @@
 #include "ProgramEnvironment.h"
 #include "SmallScreenRun.h"
 
+#include "common/widgets/NumericEdit.h"
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
 #include "project/PirdProject.h"
@@ -51,6 +53,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -147,6 +150,31 @@ bool IsComposite(const QWidget *w)
            qobject_cast<const QMenuBar *>(w) || qobject_cast<const QStatusBar *>(w) ||
            qobject_cast<const QAbstractSlider *>(w) || qobject_cast<const QProgressBar *>(w) ||
            qobject_cast<const QSplitterHandle *>(w);
+}
+
+// The room a line edit gives its text, as the edit lays it out: inside its
+// frame, its text margins and the two pixels it keeps on each side.
+int LineEditTextRoom(const QLineEdit *e)
+{
+    QStyleOptionFrame option;
+    option.initFrom(e);
+    option.rect = e->rect();
+    option.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
+    const QMargins margins = e->textMargins();
+    return contents.width() - margins.left() - margins.right() - 2 * 2;
+}
+
+// The edit of a field that holds a number, else null.
+const QLineEdit *NumberField(const QWidget *w)
+{
+    if (auto *number = qobject_cast<const TNumericEdit *>(w))
+        return number;
+    if (qobject_cast<const QAbstractSpinBox *>(w))
+        return w->findChild<const QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
 }
 
 // The text of a button as it is drawn (without its mnemonic marks).
@@ -289,6 +317,16 @@ class TLayoutCheck
             if (!b->icon().isNull())
                 width += b->iconSize().width() + 4;
             need = QSize(width, b->fontMetrics().height());
+        } else if (const QLineEdit *e = NumberField(w)) {
+            // A figure is shown whole, never its end alone (".00" for
+            // "1.00"); a name may scroll in its box.
+            const int text = e->fontMetrics().horizontalAdvance(e->text());
+            if (!e->text().isEmpty() && LineEditTextRoom(e) < text)
+                Add(w, QStringLiteral("cuts its figure \"%1\": %2 pixels for a text of %3")
+                           .arg(e->text())
+                           .arg(LineEditTextRoom(e))
+                           .arg(text));
+            return;
         } else {
             return;
         }
@@ -531,9 +569,26 @@ QStringList ScreenFaults(QWidget *form, const QString &name)
     return faults;
 }
 
-// Every form opens as the program opens it on a small laptop's screen:
-// within the screen's work area, its frame included, with its buttons in
-// reach, and what it shows readable at the size it opens at.
+// What a shown form keeps right of a scroll area's view, out of the
+// reader's sight: a form's content scrolls up and down, never sideways.
+QStringList SidewaysFaults(QWidget *form, const QString &name)
+{
+    QStringList faults;
+    for (QScrollArea *scroll : form->findChildren<QScrollArea *>()) {
+        const QWidget *content = scroll->widget();
+        if (scroll->isVisible() && content && content->width() > scroll->viewport()->width())
+            faults << QStringLiteral("%1: %2 scrolls sideways: %3 wide in a view of %4")
+                          .arg(name, Describe(content, form))
+                          .arg(content->width())
+                          .arg(scroll->viewport()->width());
+    }
+    return faults;
+}
+
+// Every form opens as the program opens it on a small laptop's screen, in
+// each of the four languages: within the screen's work area, its frame
+// included, with its buttons in reach, nothing kept right of a scroll
+// area's view, and what it shows readable at the size it opens at.
 TEST(SmallScreen, EveryFormOpensWithinASmallLaptopScreen)
 {
     if (!OnScreenOfSize(SmallScreen)) {
@@ -551,15 +606,25 @@ TEST(SmallScreen, EveryFormOpensWithinASmallLaptopScreen)
     env.Form().PlaceOnWorkArea();
     TFaultList faults;
     faults.Add(SettledFaults([&] { return ScreenFaults(&env.Form(), env.Form().objectName()); }));
-    for (const TFormCase &c : RegisteredForms()) {
-        std::unique_ptr<QWidget> form = c.Create(env);
-        form->show();
-        if (!WaitUntil([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }, SettleMs))
-            faults.Add({c.Name + QStringLiteral(" is not shown")});
-        faults.Add(SettledFaults([&] { return ScreenFaults(form.get(), c.Name); }));
-        WalkTabs(form.get(), c.Name, faults);
-        form->close();
+    // The other languages' words are longer or shorter than the French ones.
+    for (const auto &[lang, code] :
+         {std::pair{0, "fr"}, std::pair{1, "de"}, std::pair{2, "en"}, std::pair{3, "it"}}) {
+        if (!SwitchProgramLanguage(env.Form(), lang))
+            faults.Add({QStringLiteral("the program does not switch to %1").arg(QLatin1String(code))});
+        for (const TFormCase &c : RegisteredForms()) {
+            const QString name = c.Name + QLatin1Char(' ') + QLatin1String(code);
+            std::unique_ptr<QWidget> form = c.Create(env);
+            form->show();
+            if (!WaitUntil([&] { return form->windowHandle() && form->windowHandle()->isExposed(); },
+                           SettleMs))
+                faults.Add({name + QStringLiteral(" is not shown")});
+            faults.Add(SettledFaults(
+                [&] { return ScreenFaults(form.get(), name) + SidewaysFaults(form.get(), name); }));
+            WalkTabs(form.get(), name, faults);
+            form->close();
+        }
     }
+    SwitchProgramLanguage(env.Form(), 0);
     EXPECT_TRUE(faults.List.isEmpty()) << faults.List.size() << " faults:\n"
                                        << faults.List.join(QLatin1Char('\n')).toStdString();
 }

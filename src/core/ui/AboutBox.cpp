@@ -65,7 +65,10 @@ void TfmAbout::StopWatching()
 
 void TfmAbout::showEvent(QShowEvent *event)
 {
-    laPrgVer->setText(FPrgVer + QLatin1Char(' ') + TdmTormeli::ApplicationVersion());
+    // The box outlives a switch of language: its words are looked up each
+    // time it shows.
+    const QString prefix = dmTormeli ? dmTormeli->Translate(QStringLiteral("PrgVer"), FPrgVer) : FPrgVer;
+    laPrgVer->setText(prefix + QLatin1Char(' ') + TdmTormeli::ApplicationVersion());
     const QString words = QStringLiteral("Version %1 bits").arg(QT_POINTER_SIZE * 8);
     laWinVersion->setText(dmTormeli ? dmTormeli->Translate(QStringLiteral("Version64bits"), words) : words);
     laLoading->setVisible(false);

@@ -176,7 +176,6 @@ TPhysicsOptionsTab::TPhysicsOptionsTab(TEditingPages &pages, QWidget *parent) : 
     dgGroups->setSelectionMode(QAbstractItemView::SingleSelection);
     dgGroups->verticalHeader()->hide();
     dgGroups->horizontalHeader()->setStretchLastSection(true);
-    AfterTranslate();
     sv->addWidget(dgGroups, 2);
     auto *buttons = new QHBoxLayout;
     const auto button = [situations, buttons](const char *name, const QString &caption) {
@@ -193,6 +192,7 @@ TPhysicsOptionsTab::TPhysicsOptionsTab(TEditingPages &pages, QWidget *parent) : 
     htmlGroup = new QTextBrowser(situations);
     htmlGroup->setObjectName(QStringLiteral("htmlGroup"));
     sv->addWidget(htmlGroup, 3);
+    AfterTranslate();
     v->addWidget(situations, 1);
 
     connect(rg__PirdNorm, &TRadioGroup::Clicked, this,
@@ -235,6 +235,21 @@ void TPhysicsOptionsTab::AfterTranslate()
         TrNM(QStringLiteral("Interior"), QStringLiteral("Interieur")),
         TrNM(QStringLiteral("Exterior2"), QStringLiteral("Extérieur")),
     });
+    // The rows and the summary speak the new language too; the row the user
+    // is on and the names typed stay.
+    TPirdProject *p = FPages.Host().CurrentProject();
+    if (!p)
+        return;
+    {
+        const QSignalBlocker block(dgGroups);
+        for (int row = 0; row < dgGroups->rowCount(); ++row) {
+            const QTableWidgetItem *item = dgGroups->item(row, ColName);
+            if (const TPirdGroup *group =
+                    item ? p->GetGroupById(item->data(Qt::UserRole).toString()) : nullptr)
+                SetGroupTexts(row, *group);
+        }
+    }
+    ShowGroupOptions();
 }
 
 // ---- climate ---------------------------------------------------------------------------------
@@ -411,13 +426,18 @@ void TPhysicsOptionsTab::ck__ChangeMeteoFromAltitudeClick()
 
 void TPhysicsOptionsTab::SetGroupRow(int row, const TPirdGroup &group)
 {
+    auto *name = new QTableWidgetItem(group.name);
+    name->setData(Qt::UserRole, group.GUId());
+    dgGroups->setItem(row, ColName, name);
+    SetGroupTexts(row, group);
+}
+
+void TPhysicsOptionsTab::SetGroupTexts(int row, const TPirdGroup &group)
+{
     const TPirdCalcOptions o = group.calcoptions();
     const TSituationTexts t = SituationTexts(o);
     double rsi = 0, rse = 0;
     GetCalcOptionsSurfaceResistances(o, SurfResPurposeTransmission, rsi, rse);
-    auto *name = new QTableWidgetItem(group.name);
-    name->setData(Qt::UserRole, group.GUId());
-    dgGroups->setItem(row, ColName, name);
     dgGroups->setItem(row, 1, ReadOnlyItem(t.Situation));
     dgGroups->setItem(row, 2, ReadOnlyItem(QLocale().toString(rsi, 'f', 2)));
     dgGroups->setItem(row, 3, ReadOnlyItem(QLocale().toString(rse, 'f', 2)));

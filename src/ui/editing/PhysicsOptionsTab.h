@@ -49,7 +49,8 @@ class TPhysicsOptionsTab : public QWidget
     void ShowClimate(const TPirdProject &project);
     // The rules of the project page for this tab.
     void ApplyState(const TProjectState &s);
-    // The column titles of the situations in the active language.
+    // The situations (column titles, rows and summary) in the active
+    // language.
     void AfterTranslate();
 
     // After the stations dialog closed: the lists of countries and
@@ -92,6 +93,9 @@ class TPhysicsOptionsTab : public QWidget
     // The stations of the country in cbStation.
     void FillStations(const QString &country);
     void SetGroupRow(int row, const TPirdGroup &group);
+    // The texts of a row but its name: what the language and the options
+    // give.
+    void SetGroupTexts(int row, const TPirdGroup &group);
     // After a norm or climate change: marked, summary and page state.
     void ClimateChanged(TPirdProject &project, bool pageState = true);
     void GroupNameEdited(int row, int column);

@@ -136,8 +136,9 @@ TfmPirdOptions::TfmPirdOptions(QWidget *parent) : QDialog(parent)
     paTopName->setVisible(false);
     v->addWidget(paTopName);
 
-    // Climate, norm, envelope type and situation.
-    auto *upper = new QHBoxLayout;
+    // The climate across the dialog (its check box is a long sentence), the
+    // norm, the envelope type and the situation side by side below it: the
+    // dialog keeps within a small laptop's screen in every language.
     auto *climate = new QGroupBox(QStringLiteral("Options pour le calcul de l'humidité"), this);
     climate->setObjectName(QStringLiteral("gb__HumidityCalcOptions"));
     auto *cg = new QGridLayout(climate);
@@ -169,9 +170,9 @@ TfmPirdOptions::TfmPirdOptions(QWidget *parent) : QDialog(parent)
     ck__ChangeMeteoFromAltitude->setObjectName(QStringLiteral("ck__ChangeMeteoFromAltitude"));
     cg->addWidget(ck__ChangeMeteoFromAltitude, 3, 0, 1, 4);
     cg->setColumnStretch(3, 1);
-    upper->addWidget(climate, 2);
+    v->addWidget(climate);
 
-    auto *choices = new QVBoxLayout;
+    auto *upper = new QHBoxLayout;
     gb__PirdNorm = new QGroupBox(QStringLiteral("Calculs selon"), this);
     gb__PirdNorm->setObjectName(QStringLiteral("gb__PirdNorm"));
     auto *ng = new QVBoxLayout(gb__PirdNorm);
@@ -185,15 +186,14 @@ TfmPirdOptions::TfmPirdOptions(QWidget *parent) : QDialog(parent)
     ng->addWidget(rbNormISO);
     ng->addWidget(rbNormSIA);
     ng->addWidget(cb__PirdNormVersion);
-    choices->addWidget(gb__PirdNorm);
+    upper->addWidget(gb__PirdNorm, 1);
     rgEnvType = new TRadioGroup(QStringLiteral("rgEnvType"),
                                 TrNM(QStringLiteral("EnvType"), QStringLiteral("Type d'enveloppe")),
                                 {Tr(QStringLiteral("envroof"), QStringLiteral("Plafond")),
                                  Tr(QStringLiteral("EnvFloor"), QStringLiteral("Plancher")),
                                  Tr(QStringLiteral("EnvWall"), QStringLiteral("Façade"))},
                                 this);
-    choices->addWidget(rgEnvType);
-    upper->addLayout(choices, 1);
+    upper->addWidget(rgEnvType, 1);
 
     gb__PirdAgainst = new QGroupBox(QStringLiteral("Situation de l'élement"), this);
     gb__PirdAgainst->setObjectName(QStringLiteral("gb__PirdAgainst"));

@@ -395,6 +395,16 @@ QString SectionRowCaption(const TMatSection &section, double Rsi, double Rse)
                       QStringLiteral(", Rse = ") + FormatOrDashes(Rse, 2) + QLatin1Char(')'));
 }
 
+QString NumberedText(const QString &ident, const QString &french, int number)
+{
+    return AppTexts().Translate(ident, french).replace(QLatin1String("%1"), QString::number(number));
+}
+
+QString SectionNumberText(int number)
+{
+    return NumberedText(QStringLiteral("SectionNumber"), QStringLiteral("Section n°%1"), number);
+}
+
 bool LayerLCALifespans(const TLCAElement &element, int section, int layer, int &used, int &computed)
 {
     used = computed = 0;
@@ -577,15 +587,14 @@ QList<TPercentLabel> PercentLabels(const TMatSections &sections, TParentEnvelopp
     double sum = 0;
     for (const TMatSection &s : sections)
         sum += s.relativeProportion;
-    const QString word = AppTexts().Translate(QStringLiteral("section"), QStringLiteral("Section"));
     const bool bottom =
         envType == TParentEnveloppeType::evtp_roof || envType == TParentEnveloppeType::evtp_floor;
     int p = bottom ? 5 : topOffset + 5;
     for (int i = 0; i < sections.size(); ++i) {
         const double r = sum != 0 ? sections[i].relativeProportion / sum : 0;
         TPercentLabel label;
-        label.Text = word + QStringLiteral(" n°") + QString::number(i + 1) + QLatin1Char(' ') +
-                     RoundDigitsToStr(r * 100, 1) + QLatin1Char('%');
+        label.Text =
+            SectionNumberText(i + 1) + QLatin1Char(' ') + RoundDigitsToStr(r * 100, 1) + QLatin1Char('%');
         if (!bottom) {
             label.Left = 0;
             label.Width = panelWidth;

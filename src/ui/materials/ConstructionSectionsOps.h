@@ -147,6 +147,12 @@ QString FormatThickness(double metres, bool inMM);
 // The section row's caption column: caption, " ( Rsi = ", Rsi, ", Rse = ",
 // Rse, ")", trimmed of blanks.
 QString SectionRowCaption(const TMatSection &section, double Rsi, double Rse);
+// The text of a manual ident in the active language with its "%1" replaced
+// by the number: the number's place differs from one language to the next.
+QString NumberedText(const QString &ident, const QString &french, int number);
+// A section named by its number from 1, as the editor's tree and drawing
+// name it ("Section n°2").
+QString SectionNumberText(int number);
 // The life span the LCA element used for a layer and the one the rules
 // give; false (both 0) when the element has no material for it.
 bool LayerLCALifespans(const TLCAElement &element, int section, int layer, int &used, int &computed);

@@ -1,5 +1,6 @@
 #include "ui/materials/ConstructionsBrowser.h"
 
+#include "ui/materials/ConstructionSectionsOps.h"
 #include "ui/materials/ConstructionsBrowserHost.h"
 #include "ui/materials/MaterialBrowserHost.h"
 
@@ -1035,8 +1036,10 @@ void TfmMaterialsDBSearch::FillConstructionTree()
     for (int i = 0; i < sections.size(); ++i) {
         const double share = sum > 0 ? sections[i].relativeProportion / sum : 0;
         auto *node = new QTreeWidgetItem(vtConstruction);
-        node->setText(0, QStringLiteral("section ") + QString::number(i + 1) + QStringLiteral(" (") +
-                             ConsPattern(QStringLiteral("#,##0.0"), share * 100) + QStringLiteral(" %)"));
+        node->setText(0,
+                      NumberedText(QStringLiteral("ConsTreeSection"), QStringLiteral("section %1"), i + 1) +
+                          QStringLiteral(" (") + ConsPattern(QStringLiteral("#,##0.0"), share * 100) +
+                          QStringLiteral(" %)"));
         node->setFirstColumnSpanned(true);
         for (const TMatLayer &layer : sections[i].layers) {
             auto *child = new QTreeWidgetItem(node);

@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -42,6 +43,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -53,6 +55,8 @@ namespace
 {
 
 const QColor BlinkPink(253, 178, 178);
+// The designed width of the column left of the sections' tree.
+constexpr int LeftColumnWidth = 190;
 
 QAction *MakeAction(QObject *parent, const char *name, const QString &caption, bool checkable = false)
 {
@@ -195,9 +199,10 @@ TfmEditMaterials::TfmEditMaterials(const TConstructionEditorServices &services)
     setMinimumSize(850, 650);
     InitLCAElement(FLCAElement);
     CreateComponents();
-    OpenAtNeededSize();
     ConnectHandlers();
     FormCreate();
+    // Measured in the words of the active language.
+    OpenAtNeededSize();
 }
 
 TfmEditMaterials::~TfmEditMaterials()
@@ -257,6 +262,9 @@ void TfmEditMaterials::CreateComponents()
 
 void TfmEditMaterials::KeepTopPanelHeight()
 {
+    // The narrow column is wider where a language has a longer word than
+    // the column's designed width holds.
+    paCliTopLeft->setFixedWidth(std::max(LeftColumnWidth, paCliTopLeft->layout()->minimumSize().width()));
     // The splitter above the sheets would give the top panel less than its
     // controls ask for (its narrow column's texts wrap): it keeps that height.
     paTop->setMinimumHeight(0);
@@ -419,29 +427,32 @@ void TfmEditMaterials::CreateMenus()
 
 QWidget *TfmEditMaterials::CreateToolStrip()
 {
-    paToolTop = new QWidget(this);
-    paToolTop->setObjectName(QStringLiteral("paToolTop"));
-    auto *row = new QHBoxLayout(paToolTop);
+    // The commands, then the construction's name and its grey energy: side
+    // by side where the dialog is wide enough, else the name below the
+    // commands, so that both stay in sight on a small screen in every
+    // language.
+    auto *tools = new QWidget(this);
+    tools->setObjectName(QStringLiteral("paToolCommands"));
+    auto *row = new QHBoxLayout(tools);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    const auto group = [&](const char *name, const QString &caption) {
-        auto *l = MakeLabel(paToolTop, name, caption);
+    const auto group = [&](QWidget *parent, QHBoxLayout *layout, const char *name, const QString &caption) {
+        auto *l = MakeLabel(parent, name, caption);
         l->setStyleSheet(QStringLiteral("color: rgb(80, 80, 80);"));
-        row->addSpacing(6);
-        row->addWidget(l);
+        layout->addSpacing(6);
+        layout->addWidget(l);
     };
-    group("la__ToolSections", QStringLiteral("Sections"));
-    tb__SectionAdd = MakeToolButton(paToolTop, "tb__SectionAdd", acSection__AddSection, tpSectionAdd);
-    tb__SectionDelete =
-        MakeToolButton(paToolTop, "tb__SectionDelete", acSection__DeleteSection, tpSectionDelete);
+    group(tools, row, "la__ToolSections", QStringLiteral("Sections"));
+    tb__SectionAdd = MakeToolButton(tools, "tb__SectionAdd", acSection__AddSection, tpSectionAdd);
+    tb__SectionDelete = MakeToolButton(tools, "tb__SectionDelete", acSection__DeleteSection, tpSectionDelete);
     row->addWidget(tb__SectionAdd);
     row->addWidget(tb__SectionDelete);
-    group("la__ToolLayers", QStringLiteral("Couches"));
-    tb__LayerAdd = MakeToolButton(paToolTop, "tb__LayerAdd", acLayer__AddLayer, tpLayerAdd);
-    tb__LayerInsert = MakeToolButton(paToolTop, "tb__LayerInsert", acLayer__InsertLayerBefore, tpLayerInsert);
-    tb__LayerEdit = MakeToolButton(paToolTop, "tb__LayerEdit", acLayer__ModifyLayer, tpLayerEdit);
-    tb__LayerDelete = MakeToolButton(paToolTop, "tb__LayerDelete", acLayer__DeleteLayer, tpLayerDelete);
-    tb__LayerProperties = new QToolButton(paToolTop);
+    group(tools, row, "la__ToolLayers", QStringLiteral("Couches"));
+    tb__LayerAdd = MakeToolButton(tools, "tb__LayerAdd", acLayer__AddLayer, tpLayerAdd);
+    tb__LayerInsert = MakeToolButton(tools, "tb__LayerInsert", acLayer__InsertLayerBefore, tpLayerInsert);
+    tb__LayerEdit = MakeToolButton(tools, "tb__LayerEdit", acLayer__ModifyLayer, tpLayerEdit);
+    tb__LayerDelete = MakeToolButton(tools, "tb__LayerDelete", acLayer__DeleteLayer, tpLayerDelete);
+    tb__LayerProperties = new QToolButton(tools);
     tb__LayerProperties->setObjectName(QStringLiteral("tb__LayerProperties"));
     tb__LayerProperties->setText(QStringLiteral("Options"));
     tb__LayerProperties->setAutoRaise(true);
@@ -450,25 +461,57 @@ QWidget *TfmEditMaterials::CreateToolStrip()
     for (QToolButton *b :
          {tb__LayerAdd, tb__LayerInsert, tb__LayerEdit, tb__LayerDelete, tb__LayerProperties})
         row->addWidget(b);
-    group("la__ToolTools", QStringLiteral("Outils"));
-    tb__LayerMoveInter = MakeToolButton(paToolTop, "tb__LayerMoveInter", acLayer__MoveInter, tpInter);
-    tb__LayerMoveExter = MakeToolButton(paToolTop, "tb__LayerMoveExter", acLayer__MoveExter, tpExter);
+    group(tools, row, "la__ToolTools", QStringLiteral("Outils"));
+    tb__LayerMoveInter = MakeToolButton(tools, "tb__LayerMoveInter", acLayer__MoveInter, tpInter);
+    tb__LayerMoveExter = MakeToolButton(tools, "tb__LayerMoveExter", acLayer__MoveExter, tpExter);
     row->addWidget(tb__LayerMoveInter);
     row->addWidget(tb__LayerMoveExter);
-    group("la__ConstructionName", QStringLiteral("Nom de la construction"));
-    edConstructionName = new QLineEdit(paToolTop);
+
+    auto *naming = new QWidget(this);
+    naming->setObjectName(QStringLiteral("paConstructionNaming"));
+    auto *nameRow = new QHBoxLayout(naming);
+    nameRow->setContentsMargins(0, 0, 0, 0);
+    nameRow->setSpacing(2);
+    group(naming, nameRow, "la__ConstructionName", QStringLiteral("Nom de la construction"));
+    edConstructionName = new QLineEdit(naming);
     edConstructionName->setObjectName(QStringLiteral("edConstructionName"));
-    // It takes the room the strip leaves: the strip fits a small screen.
-    edConstructionName->setMinimumWidth(100);
-    row->addWidget(edConstructionName, 1);
-    paGreyEnergy = new QWidget(paToolTop);
+    // Room for a usual name; a longer one scrolls in its box.
+    edConstructionName->setMinimumWidth(edConstructionName->fontMetrics().averageCharWidth() * 30);
+    nameRow->addWidget(edConstructionName, 1);
+    paGreyEnergy = new QWidget(naming);
     paGreyEnergy->setObjectName(QStringLiteral("paGreyEnergy"));
     auto *grey = new QHBoxLayout(paGreyEnergy);
     grey->setContentsMargins(6, 0, 0, 0);
     laGreyEnergy = MakeLabel(paGreyEnergy, "laGreyEnergy", QString());
     grey->addWidget(laGreyEnergy);
-    row->addWidget(paGreyEnergy);
+    nameRow->addWidget(paGreyEnergy);
+
+    paToolTop = new QWidget(this);
+    paToolTop->setObjectName(QStringLiteral("paToolTop"));
+    auto *strip = new QBoxLayout(QBoxLayout::LeftToRight, paToolTop);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(2);
+    strip->addWidget(tools);
+    strip->addWidget(naming, 1);
     return paToolTop;
+}
+
+void TfmEditMaterials::ArrangeToolStrip()
+{
+    auto *strip = static_cast<QBoxLayout *>(paToolTop->layout());
+    const auto least = [strip](int i) { return strip->itemAt(i)->minimumSize().width(); };
+    // The body's view, a vertical scroll bar counted in whether shown or
+    // not: the arrangement does not change when the bar comes and goes.
+    const QMargins m = layout()->contentsMargins();
+    const int room = width() - m.left() - m.right() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    strip->setDirection(room >= least(0) + strip->spacing() + least(1) ? QBoxLayout::LeftToRight
+                                                                       : QBoxLayout::TopToBottom);
+}
+
+void TfmEditMaterials::resizeEvent(QResizeEvent *event)
+{
+    ArrangeToolStrip();
+    QDialog::resizeEvent(event);
 }
 
 QWidget *TfmEditMaterials::CreateTopPanel()
@@ -480,7 +523,7 @@ QWidget *TfmEditMaterials::CreateTopPanel()
 
     paCliTopLeft = new QWidget(paTop);
     paCliTopLeft->setObjectName(QStringLiteral("paCliTopLeft"));
-    paCliTopLeft->setFixedWidth(190);
+    paCliTopLeft->setFixedWidth(LeftColumnWidth);
     auto *left = new QVBoxLayout(paCliTopLeft);
     left->setContentsMargins(0, 0, 0, 0);
     laCalcOpts = MakeLabel(paCliTopLeft, "laCalcOpts", QString());

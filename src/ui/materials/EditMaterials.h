@@ -383,12 +383,16 @@ class TfmEditMaterials : public QDialog
 
   protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
   private:
     friend class TSectionsTreeModel;
     void CreateComponents();
     void OpenAtNeededSize();
     void KeepTopPanelHeight();
+    // The commands and the construction's name side by side where the
+    // dialog is wide enough for both, else the name below the commands.
+    void ArrangeToolStrip();
     void CreateActions();
     void CreateMenus();
     QWidget *CreateToolStrip();

@@ -529,7 +529,8 @@ void TfmEditMaterials::RefreshItemLCA()
     QStringList footer;
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
         footer << Impact(p, out.impTotal[p] / d);
-    gdItemMaterialsFooter->setText(QStringLiteral("Total: ") + footer.join(QStringLiteral("    ")));
+    gdItemMaterialsFooter->setText(AppTexts().Translate(QStringLiteral("total"), QStringLiteral("Total")) +
+                                   QStringLiteral(": ") + footer.join(QStringLiteral("    ")));
     Results().DrawChartEntries(w.materialCharts, materials,
                                params(w.rbMatStacked, w.rbMatPie, w.rbMatShowValues, w.rbMat3D));
 }

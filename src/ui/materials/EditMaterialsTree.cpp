@@ -127,9 +127,8 @@ void TfmEditMaterials::DeleteSectionNode(int section, bool select, bool skipConf
     if (section < 0 || section >= FSections.size())
         return;
     if (!skipConfirmation &&
-        AskUser(AppTexts().Translate(QStringLiteral("deleteSection"),
-                                     QStringLiteral("Voulez-vous vraiment effacer la section n°")) +
-                    QString::number(section + 1),
+        AskUser(NumberedText(QStringLiteral("deleteSection"),
+                             QStringLiteral("Voulez-vous vraiment effacer la section n°%1"), section + 1),
                 mtConfirmation, mbYesNo) != mrYes)
         return;
     const bool several = FSections.size() >= 2;

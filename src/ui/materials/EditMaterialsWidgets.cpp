@@ -286,8 +286,7 @@ QString TSectionsTreeModel::CellText(TLayerPlace place, int column) const
         const TMatSection &section = sections[place.Section];
         switch (column) {
         case colMaterial:
-            return TranslateNM(QStringLiteral("Section"), QStringLiteral("Section")) + QStringLiteral(" n°") +
-                   QString::number(place.Section + 1);
+            return SectionNumberText(place.Section + 1);
         case colThickness:
             return FormatThickness(GetSectionThickness(section), FForm.ThicknessInMM());
         case colName: {

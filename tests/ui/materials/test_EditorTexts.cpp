@@ -4,6 +4,7 @@
 // dictionary did not know.
 
 #include "ui/materials/EditMaterials.h"
+#include "ui/materials/EditMaterialsWidgets.h"
 #include "ui/materials/LayerOptionsDialog.h"
 #include "ui/materials/MaterialReplace.h"
 #include "ui/materials/MaterialsFormUtils.h"
@@ -115,9 +116,12 @@ TEST(EditorTexts, EveryTextOfTheEditorAndItsDialogsIsInTheDictionary)
         editor.enProportion->setText(QStringLiteral("120"));
         EXPECT_EQ(editor.balInvalidSectionProportion->Text(),
                   QStringLiteral("The first section must be the largest"));
-        EXPECT_EQ(editor.PercentLabelTexts().value(0), QStringLiteral("Section n°1 87%"));
+        EXPECT_EQ(editor.PercentLabelTexts().value(0), QStringLiteral("Section no. 1 87%"));
+        EXPECT_EQ(editor.SectionsModel->CellText({1, -1}, colMaterial), QStringLiteral("Section no. 2"));
         prompts.Answers = {mrNo};
         editor.acSection__DeleteSection->trigger();
+        EXPECT_EQ(prompts.Prompts.value(1).Text,
+                  QStringLiteral("Do you really want to delete section no. 2?"));
         editor.ck__ElemIsDoor->setChecked(true);
         editor.ShowCalcOptionsInfo();
         editor.Sections()[0].layers.clear();
