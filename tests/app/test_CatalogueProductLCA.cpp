@@ -752,6 +752,11 @@ const TTotalPlace kTotalPlaces[] = {
          EXPECT_TRUE(shown) << "the evolution window did not come";
          return said;
      }},
+    {"the LCA report, under its global results",
+     [](TProgramEnvironment &env) {
+         const TKeptReportOptions kept;
+         return ViewTexts(PrintLCAReport(env), QStringLiteral("meGlobNotComputed")).join(QLatin1Char('|'));
+     }},
     {"the elements folder",
      [](TProgramEnvironment &env) {
          TScriptedMainForm &form = env.Form();
