@@ -178,7 +178,9 @@ class TdmTormeli
     // happen); otherwise there is no project afterwards.
     bool CloseProject(bool CheckForSave);
     // Both raise when the file cannot be read; the half-read project is then
-    // closed and there is no project. Warnings of the reading are shown once.
+    // closed and there is no project. LoadProject refuses a name that gives
+    // no readable file (gone, a folder) or a file that is no project before
+    // it asks or closes anything. Warnings of the reading are shown once.
     void LoadProject(const QString &aFilename, bool aAutosort);
     void ImportOstrelProject(const QString &aFileName);
     // The folder of the last project file opened (empty before); the main

@@ -169,8 +169,9 @@ TPirdProject *TdmTormeli::NewProject(TNewProjectOptions opts)
 
 void TdmTormeli::LoadProject(const QString &aFilename, bool aAutosort)
 {
-    // A file that is no project is refused before anything is asked or
-    // closed: the open project stays as it is.
+    // A file that is no project, or a name that gives no file to read, is
+    // refused before anything is asked or closed: the open project stays as
+    // it is.
     TPirdProject::RefuseNonProjectFile(aFilename);
     if (!CloseProject(true))
         return;

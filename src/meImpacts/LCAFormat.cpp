@@ -795,3 +795,16 @@ QString LCAListedName(const TLCAElementInput &in, const TLCATextLookup &translat
     const QString mark = LCANotComputedMark(in, translate);
     return mark.isEmpty() ? in.name : in.name + QStringLiteral(" – ") + mark;
 }
+
+QString LCANotComputedNote(const TLCABuilding &building, const TLCATextLookup &translate)
+{
+    QStringList names;
+    for (const TLCAElement &element : building.elements)
+        if (element.input.noImpactData)
+            names << element.input.name;
+    if (names.isEmpty())
+        return QString();
+    return translate(QStringLiteral("TotalWithoutNotComputed"),
+                     QStringLiteral("Sans les éléments non calculés : %s"))
+        .replace(QLatin1String("%s"), names.join(QStringLiteral(", ")));
+}

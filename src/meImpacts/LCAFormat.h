@@ -150,3 +150,7 @@ QString LCANotComputedMark(const TLCAElementInput &in, const TLCATextLookup &tra
 // The element's name as the results list it: followed by " – " and its
 // mark when it is not computed.
 QString LCAListedName(const TLCAElementInput &in, const TLCATextLookup &translate);
+// The line under a total over the building's elements that leaves some
+// out because they are not computed: "Sans les éléments non calculés : "
+// and their names. Empty when every element counts.
+QString LCANotComputedNote(const TLCABuilding &building, const TLCATextLookup &translate);

@@ -172,9 +172,10 @@ class TPirdProject : public TPirdElem
     // EAbort when the user declines a file of a newer program; the
     // half-read project is then the caller's to drop.
     void LoadProject(const QString &filename);
-    // Raises ENotProjectFile when the start of the file can be read and
-    // holds no project header; a file that cannot be read is left to
-    // LoadProject to report.
+    // Raises ENotProjectFile when the start of the file holds no project
+    // header, and the error LoadProject raises for a name that cannot be
+    // read (gone, a folder, access denied): a caller checks this before it
+    // lets go of anything.
     static void RefuseNonProjectFile(const QString &filename);
     // The same on the file's lines (tests, import).
     void SaveProjectTo(TPirdFileWriter &file);

@@ -421,15 +421,17 @@ void TPirdProject::WriteToProjectFile(TPirdFileWriter &file, const QString &inde
 
 void TPirdProject::RefuseNonProjectFile(const QString &filename)
 {
+    // A name that no longer gives a file (gone, a folder, not to be read)
+    // is refused by name as well, so that nothing is closed for it.
     QFile in(filename);
-    if (!in.open(QIODevice::ReadOnly))
-        return;
+    if (QFileInfo(filename).isDir() || !in.open(QIODevice::ReadOnly))
+        throw EFileError(UnreadableProjectFileText(filename, in.errorString()));
     // The header stands in the first lines; a file of another kind is not
     // read whole to find that out.
     constexpr qint64 headerSpan = 64 * 1024;
     const QByteArray start = in.read(headerSpan);
     if (in.error() != QFileDevice::NoError)
-        return;
+        throw EFileError(UnreadableProjectFileText(filename, in.errorString()));
     TPirdFileReader reader = TPirdFileReader::FromBytes(start);
     TPirdProjectFileHeader header;
     QString pending;

@@ -1,6 +1,7 @@
 #include "results/ElementResults.h"
 
 #include "common/AppTexts.h"
+#include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCAIndicatorSource.h"
 #include "meImpacts/LCAPrefs.h"
 #include "meImpacts/LCAResults.h"
@@ -110,4 +111,11 @@ int EnergyInputStatus(const TLCAEnergy &use)
         return 4;
     }
     return (hasVectors || use.consumption > 0) ? 6 : 5;
+}
+
+QString NotComputedNote(const TLCABuilding &building)
+{
+    return LCANotComputedNote(building, [](const QString &ident, const QString &french) {
+        return AppTexts().Translate(ident, french);
+    });
 }

@@ -49,3 +49,8 @@ QString GlaserVerdictText(TGlaserRisk risk, const TGlaserProblems &problems);
 // The picture index of an energy use's input state: 4 complete, 6 partial
 // or faulty, 5 empty.
 int EnergyInputStatus(const TLCAEnergy &use);
+
+// The line under a total over the building's elements, in the program's
+// language, naming the elements it leaves out because they are not
+// computed (LCANotComputedNote); empty when every element counts.
+QString NotComputedNote(const TLCABuilding &building);

@@ -541,6 +541,11 @@ void TdmReportLCA::BuildLCAMinergieECO()
             st->figures.push_back({&total, 0, TIndPos(i)});
         }
     }
+    // Under the global results, when their totals leave elements out: which.
+    TReportBand &notComputed = r.AddData(QStringLiteral("baGlobalNotComputed"), 6, QString());
+    Memo(notComputed, QStringLiteral("meGlobNotComputed"), 0, 1, kWidth, 5,
+         QStringLiteral("[notComputedNote]"))
+        .Stretch = true;
     TReportBand &detHead = r.AddData(QStringLiteral("baDetailedHeading"), 8, QString());
     Memo(detHead, QStringLiteral("me__LCArep_DetailedRes"), 0, 1, kWidth, 6,
          QStringLiteral("Resultats détaillés"), 11, true);
@@ -858,6 +863,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
             ck->Text = Is1(rep, "LuxQuickIntWallAuto") ? QStringLiteral("X") : QString();
         if (TReportView *ck = rep.FindView(QStringLiteral("ckLuxFloor")))
             ck->Text = Is1(rep, "LuxQuickIntFloorAuto") ? QStringLiteral("X") : QString();
+        SetBand(rep, "baGlobalNotComputed", !Var(rep, "notComputedNote").isEmpty());
         // 4
         for (TReportView *w : st->manufWarnings)
             w->Visible = Is1(rep, "hasManufDataWarning");

@@ -434,6 +434,12 @@ void TLCAReportXmlWriter::WriteResults(XmlElement &root)
     }
     AddText(results, QStringLiteral("limitMinergie"),
             out.limitMinergie == 0 ? Dash() : FloatToStrInv(out.limitMinergie * s.limitFactor));
+    // The totals leave out the elements that are not computed: which, when
+    // there are any.
+    const QString note = LCANotComputedNote(
+        FBuilding, [this](const QString &ident, const QString &french) { return Tr(ident, french); });
+    if (!note.isEmpty())
+        AddText(results, QStringLiteral("notComputed"), note);
 }
 
 // ---------------------------------------------------------------------------

@@ -74,10 +74,14 @@ QList<QStringList> ResultGridExportRows(const QAbstractItemModel &grid)
     return rows;
 }
 
-bool ExportResultGridToCSV(const QAbstractItemModel *grid, const TSaveFileChooser &chooser)
+bool ExportResultGridToCSV(const QAbstractItemModel *grid, const TSaveFileChooser &chooser,
+                           const QStringList &notes)
 {
     if (!grid)
         return false;
-    const TExportModel rows(ResultGridExportRows(*grid));
+    QList<QStringList> lines = ResultGridExportRows(*grid);
+    for (const QString &note : notes)
+        lines << QStringList{note};
+    const TExportModel rows(std::move(lines));
     return ExportStringGridToCSV(&rows, chooser, true);
 }

@@ -30,6 +30,8 @@ void SetResultGridValue(QAbstractItemModel &grid, int row, int column, const QSt
 QList<QStringList> ResultGridExportRows(const QAbstractItemModel &grid);
 
 // Asks for a CSV file and writes ResultGridExportRows, the titles as the
-// header line (ExportStringGridToCSV). False when there is no grid or the
-// dialog was cancelled.
-bool ExportResultGridToCSV(const QAbstractItemModel *grid, const TSaveFileChooser &chooser);
+// header line (ExportStringGridToCSV), then each note in the first cell of
+// a line of its own (what the grid's page says under it). False when there
+// is no grid or the dialog was cancelled.
+bool ExportResultGridToCSV(const QAbstractItemModel *grid, const TSaveFileChooser &chooser,
+                           const QStringList &notes = {});

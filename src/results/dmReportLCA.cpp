@@ -656,6 +656,7 @@ void TdmReportLCA::FillLCAReport(TReport &report, const QString &xmlString, bool
     }
 
     // 6
+    set(QStringLiteral("notComputedNote"), PathText(root, QStringLiteral("results/notComputed")));
     for (int i = 0; i < 4; ++i)
         set(QStringLiteral("imptotal_%1").arg(i + 1),
             PathText(root, QStringLiteral("results/") + FIndAbr[i]));

@@ -58,7 +58,8 @@ bool PrintChoosing(const std::function<void()> &command, const char *reportType,
 // Opens the concrete calculator from the Tools menu and runs `act` on it;
 // the window is closed afterwards whatever `act` did. False when the
 // calculator did not open.
-[[nodiscard]] bool InConcreteCalculator(TProgramEnvironment &env, const std::function<void(TfmConcrete &form)> &act);
+[[nodiscard]] bool InConcreteCalculator(TProgramEnvironment &env,
+                                        const std::function<void(TfmConcrete &form)> &act);
 
 // Every text of a document in print order, an HTML view as its HTML.
 QStringList DocumentTexts(const TReportDocument &doc);

@@ -16,9 +16,12 @@
 #include "ui/materials/ConstructionsBrowser.h"
 
 #include "results/ChartSpec.h"
+#include "results/ProjectLCAResults.h"
 #include "results/ui/ChartRenderer.h"
 #include "results/ui/ElementLCAPages.h"
 #include "results/ui/ElementsFolderPage.h"
+#include "results/ui/EvolutionWindow.h"
+#include "results/ui/ProjectLCAPage.h"
 #include "results/ui/ResultsPages.h"
 #include "results/ui/SelectionGrid.h"
 
@@ -41,6 +44,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -52,6 +56,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -426,6 +431,24 @@ void Hover(TScriptedMainForm &form, TPirdElem *elem)
     QTest::mouseMove(tree.viewport(), tree.visualRect(node).center());
 }
 
+// An id of another library, short enough to print unbroken.
+const QString kMissingEntry = QStringLiteral("0BADC0DE");
+
+// The sample as a file made with other libraries names it: its façades'
+// construction is the library entry kMissingEntry, found nowhere. Opened by
+// dropping the file on the window; whether it came.
+[[nodiscard]] bool OpenWithMissingEntry(TProgramEnvironment &env)
+{
+    QByteArray bytes = SampleBytes();
+    const QByteArray own = "BTKId              = 5A1EC000-0000-4000-8000-000000000001";
+    EXPECT_EQ(bytes.count(own), 1);
+    bytes.replace(own, "BTKId              = " + kMissingEntry.toLatin1());
+    const QString file = env.UserFile(QStringLiteral("maison-autre-bibliotheque.pird"));
+    WriteFile(file, bytes);
+    env.Form().DragDropDrop({file});
+    return WaitUntil([&] { return dmTormeli->project() && dmTormeli->GetCurrentFileName() == file; }, 5000);
+}
+
 } // namespace
 
 // The sample afresh, its façades and the sample product, whose variation 1
@@ -579,16 +602,8 @@ TEST(CatalogueProductLCA, AnElementWhoseLibraryEntryIsMissingSaysSoEverywhere)
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
     TEditingPages &pages = Pages(form);
-    // An id of another library, short enough to print unbroken.
-    const QString missing = QStringLiteral("0BADC0DE");
-    QByteArray bytes = SampleBytes();
-    const QByteArray own = "BTKId              = 5A1EC000-0000-4000-8000-000000000001";
-    ASSERT_EQ(bytes.count(own), 1);
-    bytes.replace(own, "BTKId              = " + missing.toLatin1());
-    const QString file = env.UserFile(QStringLiteral("maison-autre-bibliotheque.pird"));
-    WriteFile(file, bytes);
-    form.DragDropDrop({file});
-    ASSERT_TRUE(WaitUntil([&] { return dmTormeli->GetCurrentFileName() == file; }, 5000));
+    ASSERT_TRUE(OpenWithMissingEntry(env));
+    const QString missing = kMissingEntry;
     TPirdProject *prj = dmTormeli->project();
     ASSERT_NE(prj, nullptr);
     TPirdItem *facade = ItemNamed(*prj, QStringLiteral("Façades"));
@@ -636,4 +651,152 @@ TEST(CatalogueProductLCA, AnElementWhoseLibraryEntryIsMissingSaysSoEverywhere)
                           ? texts.at(QStringLiteral("baEnvs_name")).join(QLatin1Char('|'))
                           : QString());
     env.OpenSample();
+}
+
+// "Imprimer" on the page of an element whose library entry is missing has
+// no construction to report: it says so, naming the entry, in the
+// program's language, rather than doing nothing.
+TEST(CatalogueProductLCA, PrintingAnElementWithoutItsEntrySaysWhyNot)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    TElementPage &page = *Pages(form).ElementPage;
+    ASSERT_TRUE(OpenWithMissingEntry(env));
+    TPirdItem *facade = ItemNamed(*dmTormeli->project(), QStringLiteral("Façades"));
+    ASSERT_NE(facade, nullptr);
+    form.SelectTreeNode(facade, pnkElement);
+    ASSERT_TRUE(WaitUntil([&] { return page.bbItemPrint->isVisible(); }, 5000));
+    const struct {
+        int lang;
+        const char *message;
+    } cases[] = {
+        {0, "Le rapport de l'élément \"Façades\" ne peut pas être imprimé.\n"
+            "Donnée de bibliothèque introuvable : \"0BADC0DE\""},
+        {1, "Der Bericht des Bauteils \"Façades\" kann nicht gedruckt werden.\n"
+            "Bibliotheksdaten nicht gefunden: \"0BADC0DE\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lang);
+        ASSERT_TRUE(SwitchProgramLanguage(form, c.lang));
+        form.Messages.clear();
+        page.bbItemPrint->click();
+        EXPECT_EQ(form.Messages, QStringList{QString::fromUtf8(c.message)});
+    }
+    ASSERT_TRUE(SwitchProgramLanguage(form, 0));
+    env.OpenSample();
+}
+
+namespace
+{
+
+// What a place that shows a total over the building's elements says of
+// the elements it leaves out ("" when it says nothing).
+struct TTotalPlace {
+    const char *name;
+    std::function<QString(TProgramEnvironment &)> said;
+};
+
+const TTotalPlace kTotalPlaces[] = {
+    {"the building's LCA page, on each of its tabs",
+     [](TProgramEnvironment &env) {
+         TScriptedMainForm &form = env.Form();
+         form.ac__PirdProjectLCA->trigger();
+         TProjectLCAPage &page = Results(form).ProjectLCAPage();
+         QStringList said;
+         for (int t = 0; t < page.pcProjLifeCycle->count(); ++t) {
+             page.pcProjLifeCycle->setCurrentIndex(t);
+             said << (page.laProjLCANotComputed->isVisible() ? page.laProjLCANotComputed->text() : QString());
+         }
+         said.removeDuplicates();
+         return said.join(QLatin1Char('|'));
+     }},
+    {"the building's table exported",
+     [](TProgramEnvironment &env) {
+         TScriptedMainForm &form = env.Form();
+         form.ac__PirdProjectLCA->trigger();
+         const QString file = env.UserFile(QStringLiteral("tableau-batiment.csv"));
+         QFile::remove(file);
+         Results(form).SetSaveFileChooser([&file](const QString &, QString &name, int &) {
+             name = file;
+             return true;
+         });
+         Results(form).ProjectLCAPage().bbProjLCA__ExportTable->click();
+         QFile csv(file);
+         EXPECT_TRUE(csv.open(QIODevice::ReadOnly));
+         const QStringList lines =
+             QString::fromLatin1(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+         EXPECT_GE(lines.size(), ProjectLCAGridRows);
+         // The lines after the grid's, their first cell.
+         QStringList said;
+         for (const QString &line : lines.mid(ProjectLCAGridRows))
+             said << line.section(QLatin1Char(';'), 0, 0);
+         return said.join(QLatin1Char('|'));
+     }},
+    {"the evolution window",
+     [](TProgramEnvironment &env) {
+         QString said;
+         bool shown = false;
+         QTimer poll;
+         poll.setInterval(10);
+         QObject::connect(&poll, &QTimer::timeout, [&] {
+             if (auto *window = qobject_cast<TfmEvolution *>(QApplication::activeModalWidget())) {
+                 shown = true;
+                 said = window->laNotComputed->isVisible() ? window->laNotComputed->text() : QString();
+                 window->close();
+             }
+         });
+         poll.start();
+         env.Form().ac__Evolution->trigger();
+         poll.stop();
+         EXPECT_TRUE(shown) << "the evolution window did not come";
+         return said;
+     }},
+    {"the LCA report, under its global results",
+     [](TProgramEnvironment &env) {
+         const TKeptReportOptions kept;
+         return ViewTexts(PrintLCAReport(env), QStringLiteral("meGlobNotComputed")).join(QLatin1Char('|'));
+     }},
+    {"the elements folder",
+     [](TProgramEnvironment &env) {
+         TScriptedMainForm &form = env.Form();
+         form.SelectTreeNode(nullptr, pnkElementsFolder);
+         const QLabel &footer = *Results(form).ElementsFolderPage().grdFooterElemsCalculate;
+         EXPECT_TRUE(WaitUntil([&] { return !footer.text().isEmpty(); }, 5000));
+         return footer.text().section(QLatin1Char('\n'), 1);
+     }},
+};
+
+} // namespace
+
+// Every place that shows a total over the building's elements names the
+// elements it leaves out because they are not computed, for a catalogue
+// product without data and for an element whose library entry is missing,
+// and says nothing while every element counts.
+TEST_F(CatalogueProductPages, TotalsOverTheElementsNameTheElementsTheyLeaveOut)
+{
+    const QString note = QStringLiteral("Sans les éléments non calculés : Façades");
+    const struct {
+        const char *name;
+        std::function<void()> make;
+        QString said;
+    } cases[] = {
+        {"every element computed", [] {}, QString()},
+        {"a product without LCA data", [this] { ReplaceByProduct(form, facade, 0); }, note},
+        {"a library entry missing",
+         [this] {
+             env.OpenSample();
+             ASSERT_TRUE(OpenWithMissingEntry(env));
+         },
+         note},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        ASSERT_FALSE(HasFatalFailure());
+        for (const TTotalPlace &place : kTotalPlaces) {
+            SCOPED_TRACE(place.name);
+            EXPECT_EQ(place.said(env), c.said);
+        }
+    }
 }

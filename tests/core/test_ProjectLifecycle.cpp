@@ -11,6 +11,7 @@
 #include "project/PirdElem.h"
 #include "project/PirdProject.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace
@@ -142,11 +143,13 @@ TEST_F(ProjectLifecycleTest, OpenReadsTheFileAndReportsItsVersions)
     EXPECT_EQ(host.Calls.mid(host.Calls.size() - 2), (QStringList{"UpdateFormData", "updateInspector"}));
 }
 
+// A file that is there but fails while it is read (a name that gives no
+// file is refused before, below).
 TEST_F(ProjectLifecycleTest, AFileThatCannotBeReadLeavesNoProject)
 {
     const QString truncated = TmpFile(QStringLiteral("truncated.pird"));
     WriteAll(truncated, ReadAll(kWorked).left(40)); // cut inside the header date
-    for (const QString &file : {TmpFile(QStringLiteral("missing.pird")), truncated}) {
+    for (const QString &file : {truncated}) {
         SCOPED_TRACE(qPrintable(file));
         dm->NewProject(0);
         host.Calls.clear();
@@ -168,27 +171,41 @@ TEST_F(ProjectLifecycleTest, AFileThatCannotBeReadLeavesNoProject)
     }
 }
 
-// Refused before the save question: the open project, modified or not,
-// stays as it was and nothing is closed.
+// Refused before the save question: a file that is no project, a file gone,
+// a folder named like a project. The open project, modified or not, stays
+// as it was and nothing is closed.
 TEST_F(ProjectLifecycleTest, AFileThatIsNoProjectIsRefusedAndTheOpenProjectStays)
 {
-    TPirdProject *p = dm->NewProject(0);
-    p->SetModified();
-    const QString file = TmpFile(QStringLiteral("notes.pird"));
-    WriteAll(file, "Liste des courses\r\npain\r\n");
-    host.Calls.clear();
-    try {
-        dm->LoadProject(file, true);
-        ADD_FAILURE() << "the file was opened";
-    } catch (const ENotProjectFile &e) {
-        EXPECT_EQ(ExceptionText(e),
-                  QStringLiteral("Le fichier \"") + file +
-                      QStringLiteral("\" n'est pas un fichier de projet : il n'a pas été ouvert."));
+    const QString notes = TmpFile(QStringLiteral("notes.pird"));
+    WriteAll(notes, "Liste des courses\r\npain\r\n");
+    const QString folder = TmpFile(QStringLiteral("dossier.pird"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString file;
+        QString message;
+    } cases[] = {
+        {notes, QStringLiteral("Le fichier \"%1\" n'est pas un fichier de projet : il n'a pas été ouvert.")},
+        {TmpFile(QStringLiteral("missing.pird")),
+         QStringLiteral("Le fichier \"%1\" n'existe pas (ou plus) : il n'a pas été ouvert.")},
+        {folder,
+         QStringLiteral("\"%1\" est un dossier et non un fichier de projet : il n'a pas été ouvert.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.file));
+        TPirdProject *p = dm->NewProject(0);
+        p->SetModified();
+        host.Calls.clear();
+        try {
+            dm->LoadProject(c.file, true);
+            ADD_FAILURE() << "the file was opened";
+        } catch (const EAppError &e) {
+            EXPECT_EQ(ExceptionText(e), c.message.arg(c.file));
+        }
+        EXPECT_EQ(dm->project(), p);
+        EXPECT_TRUE(p->GetModified());
+        EXPECT_TRUE(host.Dialogs.isEmpty()) << "nobody is asked to save";
+        EXPECT_TRUE(host.Calls.isEmpty()) << "the window is not refreshed";
     }
-    EXPECT_EQ(dm->project(), p);
-    EXPECT_TRUE(p->GetModified());
-    EXPECT_TRUE(host.Dialogs.isEmpty()) << "nobody is asked to save";
-    EXPECT_TRUE(host.Calls.isEmpty()) << "the window is not refreshed";
 }
 
 TEST_F(ProjectLifecycleTest, ACutFileOpensWithAWarningNamingIt)

@@ -811,8 +811,8 @@ TEST_F(PirdProjectFileTest, DamagedFilesLoadOrRaise)
     EXPECT_GT(loaded, 0);
 }
 
-// A file without the project header is refused before anything is read; a
-// project cut short keeps what it holds and says it is incomplete; unknown
+// A file without the project header, or a name that gives no file, is
+// refused before anything is read; a project cut short keeps what it holds and says it is incomplete; unknown
 // blocks and keys are still passed over without a word.
 TEST_F(PirdProjectFileTest, OtherFilesAreRefusedAndCutProjectsReadAsIncomplete)
 {
@@ -884,8 +884,20 @@ TEST_F(PirdProjectFileTest, OtherFilesAreRefusedAndCutProjectsReadAsIncomplete)
             EXPECT_EQ(project->storedBls(), 60);
         }
     }
-    // A file that cannot be opened is not the refusal's to report.
-    EXPECT_NO_THROW(TPirdProject::RefuseNonProjectFile(dir.filePath(QStringLiteral("missing.pird"))));
+    // A name that gives no file to read is refused by name as well: a file
+    // gone, a folder named like a project.
+    const QString folder = dir.filePath(QStringLiteral("dossier.pird"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString &name : {dir.filePath(QStringLiteral("missing.pird")), folder}) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            TPirdProject::RefuseNonProjectFile(name);
+            ADD_FAILURE() << "not refused";
+        } catch (const EFileError &e) {
+            EXPECT_TRUE(ExceptionText(e).contains(QLatin1Char('"') + name + QLatin1Char('"')))
+                << qPrintable(ExceptionText(e));
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

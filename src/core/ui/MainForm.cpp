@@ -1108,13 +1108,14 @@ void TfmMain::StoreRecentLists(bool Files, bool Folders)
 
 void TfmMain::MRUClick(const QString &FileName)
 {
-    if (QFileInfo::exists(FileName)) {
-        Guarded(this, [this, &FileName] { doFileOpen(FileName); });
-    } else {
+    // A file gone since it was listed (or a folder in its place) leaves the
+    // list; the opening then refuses it by name, the open project untouched.
+    if (!QFileInfo(FileName).isFile()) {
         FMRU.Remove(FileName);
         RebuildRecentMenus();
         StoreRecentLists(true, false);
     }
+    Guarded(this, [this, &FileName] { doFileOpen(FileName); });
 }
 
 void TfmMain::MRUFoldersClick(const QString &Folder)

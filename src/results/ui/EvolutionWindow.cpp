@@ -4,6 +4,7 @@
 #include "results/ui/IncertProgress.h"
 #include "results/ui/ResultsPages.h"
 
+#include "results/ElementResults.h"
 #include "results/Evolution.h"
 #include "results/LCACharts.h"
 
@@ -94,7 +95,16 @@ TfmEvolution::TfmEvolution(QWidget *mainWindow) : QDialog(mainWindow), FMainWind
     gpCharts->setRowStretch(1, 1);
     gpCharts->setColumnStretch(0, 1);
     gpCharts->setColumnStretch(1, 1);
-    printable->addLayout(gpCharts, 1);
+    auto *chartsColumn = new QVBoxLayout;
+    chartsColumn->addLayout(gpCharts, 1);
+    // Under the charts, and printed with them: the elements the materials
+    // and the totals leave out because they are not computed.
+    laNotComputed = Named(new QLabel(paForPrint), "laNotComputed");
+    laNotComputed->setTextFormat(Qt::PlainText);
+    laNotComputed->setWordWrap(true);
+    laNotComputed->setVisible(false);
+    chartsColumn->addWidget(laNotComputed);
+    printable->addLayout(chartsColumn, 1);
 
     paLengend = Named(new QWidget(paForPrint), "paLengend");
     auto *legend = new QVBoxLayout(paLengend);
@@ -229,6 +239,10 @@ bool TfmEvolution::CalculateYears()
     DrawEvolution();
     if (dmTormeli && dmTormeli->dico())
         dmTormeli->dico()->TranslateForm(this);
+    // The project holds its whole-life results again.
+    const QString note = NotComputedNote(project->LCABuilding);
+    laNotComputed->setText(note);
+    laNotComputed->setVisible(!note.isEmpty());
     ck__ImpactsByYear->setEnabled(project->ProjectType != TPirdProjectType::prjRenov);
     return true;
 }

@@ -46,6 +46,9 @@ class TfmEvolution : public QDialog
     QRadioButton *rbLine, *rbPoints, *rb__Separated;
     QCheckBox *ck__ImpactsByM2SRE, *ck__ImpactsByYear;
     QPushButton *bb__Close, *bb__Print;
+    // The elements left out because they are not computed; hidden when
+    // every element counts.
+    QLabel *laNotComputed;
 
   protected:
     // The modal loop; tests look at the window instead.

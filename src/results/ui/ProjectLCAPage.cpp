@@ -83,6 +83,12 @@ TProjectLCAPage::TProjectLCAPage(QWidget *parent) : QWidget(parent)
     pcProjLifeCycle->addTab(tsProjLCANum, QString());
     pcProjLifeCycle->setCurrentIndex(0);
     layout->addWidget(pcProjLifeCycle, 1);
+    laProjLCANotComputed = Named(new QLabel(this), "laProjLCANotComputed");
+    // It names elements: the user's text, never markup.
+    laProjLCANotComputed->setTextFormat(Qt::PlainText);
+    laProjLCANotComputed->setWordWrap(true);
+    laProjLCANotComputed->setVisible(false);
+    layout->addWidget(laProjLCANotComputed);
     RetranslateTabs();
 }
 

@@ -42,6 +42,9 @@ class TProjectLCAPage : public QWidget
     QCheckBox *ckProj__ImpactsByM2SRE, *ckProj__ImpactsByYear;
     QTabWidget *pcProjLifeCycle;
     QWidget *tsProjLCAHome, *tsProjLCACharts, *tsProjLCANum;
+    // Under every tab: the elements the building's totals leave out because
+    // they are not computed; hidden when every element counts.
+    QLabel *laProjLCANotComputed;
 
     // ---- target tab
     TSimplePageControl *pcProjectLimits;

@@ -11,6 +11,7 @@
 #include "results/ui/ServicesPages.h"
 
 #include "results/ChartUnits.h"
+#include "results/ElementResults.h"
 #include "results/GaugeChart.h"
 #include "results/LCACharts.h"
 #include "results/ProjectLCAResults.h"
@@ -409,6 +410,9 @@ void TResultsPages::RefreshProjectLCA(IPageHost &host, bool recalculate)
         FComparison.RefreshMaterialsTables(prj->LCABuilding, recalculate, context);
     }
     const double divisor = GetProjectDivisor(host);
+    const QString note = NotComputedNote(prj->LCABuilding);
+    FProjectPage->laProjLCANotComputed->setText(note);
+    FProjectPage->laProjLCANotComputed->setVisible(!note.isEmpty());
     FillProjectLCAGrid(*FProjectPage->gdProjLCANumModel, prj->LCABuilding, divisor);
     DrawTargetCharts(host, prj->LCABuilding.output, divisor);
     DrawProjectLifeCycleCharts(host);

@@ -303,7 +303,12 @@ void TResultsPages::CreateResultCommands()
 
     // ---- the building's page
     TProjectLCAPage &project = *FProjectPage;
-    csv(project.bbProjLCA__ExportTable, project.gdProjLCANumModel);
+    // The building's totals with the line that names what they leave out.
+    connect(project.bbProjLCA__ExportTable, &QPushButton::clicked, this, guarded([this] {
+                const QString note = FProjectPage->laProjLCANotComputed->text();
+                ExportResultGridToCSV(FProjectPage->gdProjLCANumModel, FSaveChooser,
+                                      note.isEmpty() ? QStringList() : QStringList{note});
+            }));
     connect(project.bb__Print, &QPushButton::clicked, this, guarded([this] {
                 TProjectLCAPage &p = *FProjectPage;
                 PrintBmpCtrl(p.tsProjLCACharts, Tr("BuildingLCA", "Cycle de vie du bâtiment"), QString(),

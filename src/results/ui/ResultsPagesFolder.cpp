@@ -14,7 +14,6 @@
 
 #include "core/dmTormeli.h"
 
-#include "common/AppTexts.h"
 #include "common/widgets/Guarded.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCAIndicatorSource.h"
@@ -71,22 +70,6 @@ void DrawSet(TChartSet &set, const TTabImpactGraphique &entries, const TChartPar
     DrawLCACharts(&set.charts[0]->Spec(), &set.charts[1]->Spec(), &set.charts[2]->Spec(),
                   &set.charts[3]->Spec(), CurrentIndicators(), entries, params);
     set.Render();
-}
-
-// The total of a building with elements that are not computed leaves
-// them out: the line that says which, empty when every element counts.
-QString NotComputedNote(const TLCABuilding &building)
-{
-    QStringList names;
-    for (const TLCAElement &element : building.elements)
-        if (element.input.noImpactData)
-            names << element.input.name;
-    if (names.isEmpty())
-        return QString();
-    return AppTexts()
-        .Translate(QStringLiteral("TotalWithoutNotComputed"),
-                   QStringLiteral("Sans les éléments non calculés : %s"))
-        .replace(QLatin1String("%s"), names.join(QStringLiteral(", ")));
 }
 
 void SetScrollBar(QTableView *grid, int rows)

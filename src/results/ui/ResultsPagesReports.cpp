@@ -8,6 +8,8 @@
 #include "results/dmReportLCA.h"
 #include "results/ui/ElementReportPreview.h"
 
+#include "common/AppTexts.h"
+#include "common/Errors.h"
 #include "core/dmTormeli.h"
 #include "core/ui/PageHost.h"
 #include "materials/MatDBInformation.h"
@@ -26,6 +28,17 @@ TMaterialsDBKindUsages KindUsagesOf(unsigned char flags)
     u.floor = (flags & 4) != 0;
     u.door = (flags & 8) != 0;
     return u;
+}
+
+// Why the element's report cannot be printed: its library entry is not
+// there to give a construction or a product to report on.
+QString ElementReportRefusal(TPirdItem &item, const QString &missingEntry)
+{
+    QString text = AppTexts().Translate(QStringLiteral("ElemReportNotPrinted"),
+                                        QStringLiteral("Le rapport de l'élément \"%1\" ne peut pas être "
+                                                       "imprimé."));
+    text.replace(QLatin1String("%1"), item.caption());
+    return missingEntry.isEmpty() ? text : text + QLatin1Char('\n') + NotComputedReason(missingEntry);
 }
 
 } // namespace
@@ -80,7 +93,11 @@ void TResultsPages::PrintElement(IPageHost &, TPirdItem *item)
     if (!item)
         return;
     TdmReportModels &module = ::PrepareReportModels(true);
-    module.AddElementModel(*item);
+    // Without its entry there would be nothing to print: the user who
+    // pressed the button is told why instead.
+    const QString missing = item->MissingEntryId();
+    if (!missing.isEmpty() || !module.AddElementModel(*item))
+        throw EAppError(ElementReportRefusal(*item, missing.isEmpty() ? item->ConsOrVariationId() : missing));
     module.ShowMaterialReport(TMatReportOption::matrptO_dialog, true);
 }
 
