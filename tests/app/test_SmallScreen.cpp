@@ -16,6 +16,7 @@
 // test runs again in a program of its own whose offscreen screen has that
 // size when the screen it was started on has not.
 
+#include "PageWalk.h"
 #include "ProgramEnvironment.h"
 #include "SmallScreenRun.h"
 
@@ -58,6 +59,7 @@
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -177,15 +179,6 @@ const QLineEdit *NumberField(const QWidget *w)
     return nullptr;
 }
 
-// The text of a button as it is drawn (without its mnemonic marks).
-QString DrawnText(QString text)
-{
-    text.replace(QLatin1String("&&"), QString(QChar(1)));
-    text.remove(QLatin1Char('&'));
-    text.replace(QChar(1), QLatin1Char('&'));
-    return text;
-}
-
 class TLayoutCheck
 {
   public:
@@ -281,9 +274,28 @@ class TLayoutCheck
         auto *view = qobject_cast<QAbstractItemView *>(w);
         if (!view || !view->model() || view->model()->rowCount() == 0)
             return;
+        const int need = std::min(view->model()->rowCount(), 3);
+        if (auto *table = qobject_cast<QTableView *>(view)) {
+            // Its rows as tall as they are: a first row of headings may
+            // take more lines.
+            int shownRows = 0;
+            for (int r = 0, y = 0; r < table->model()->rowCount() && shownRows < need; ++r) {
+                if (table->isRowHidden(r))
+                    continue;
+                y += table->rowHeight(r);
+                if (y > table->viewport()->height())
+                    break;
+                ++shownRows;
+            }
+            if (shownRows < need)
+                Add(w, QStringLiteral("shows %1 of its first %2 rows in %3 pixels of height")
+                           .arg(shownRows)
+                           .arg(need)
+                           .arg(table->viewport()->height()));
+            return;
+        }
         const int drawn = view->visualRect(view->model()->index(0, 0, view->rootIndex())).height();
         const int rowHeight = std::max(1, drawn > 0 ? drawn : view->sizeHintForRow(0));
-        const int need = std::min(view->model()->rowCount(), 3);
         if (view->viewport()->height() / rowHeight < need)
             Add(w, QStringLiteral("shows less than %1 rows: %2 pixels high where a row takes %3")
                        .arg(need)
@@ -353,40 +365,7 @@ QStringList PageFaults(QWidget *root, const QString &where)
 // The page below root on each tab the user can choose, nested tabs too.
 void WalkTabs(QWidget *root, const QString &where, TFaultList &faults)
 {
-    faults.Add(PageFaults(root, where));
-    const QList<QTabWidget *> all = root->findChildren<QTabWidget *>();
-    for (QTabWidget *tabs : all) {
-        bool nested = false;
-        for (QWidget *p = tabs->parentWidget(); p && p != root; p = p->parentWidget())
-            if (qobject_cast<QTabWidget *>(p))
-                nested = true;
-        if (nested || !tabs->isVisible())
-            continue;
-        const int keep = tabs->currentIndex();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (i == keep || !tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
-                continue;
-            tabs->setCurrentIndex(i);
-            WalkTabs(tabs->widget(i), where + QStringLiteral(" > ") + DrawnText(tabs->tabText(i)), faults);
-        }
-        tabs->setCurrentIndex(keep);
-    }
-}
-
-// Every node of the project tree, in display order.
-QList<QModelIndex> TreeNodes(const TProjectTree &tree)
-{
-    QList<QModelIndex> nodes;
-    QList<QModelIndex> todo{QModelIndex()};
-    while (!todo.isEmpty()) {
-        const QModelIndex parent = todo.takeFirst();
-        for (int r = 0; r < tree.model()->rowCount(parent); ++r) {
-            const QModelIndex node = tree.model()->index(r, 0, parent);
-            nodes << node;
-            todo << node;
-        }
-    }
-    return nodes;
+    ForEachTab(*root, where, [&](QWidget &page, const QString &at) { faults.Add(PageFaults(&page, at)); });
 }
 
 // The width a cell's icon and text take, as the view's style draws them.

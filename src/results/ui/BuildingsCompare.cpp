@@ -114,7 +114,7 @@ TfmBuildingsCompare::TfmBuildingsCompare(QWidget *parent) : QDialog(parent)
     gdBuildings->setSelectionMode(QAbstractItemView::SingleSelection);
     gdBuildings->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gdBuildings->verticalHeader()->hide();
-    gdBuildings->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    KeepResultFiguresWhole(gdBuildings);
     bl->addWidget(gdBuildings, 1);
     auto *buttons = new QHBoxLayout;
     bbUp = Named(new QPushButton(QString(QChar(0x2191)), tab__Buildings), "bbUp");

@@ -74,6 +74,7 @@ TfmLayerLCA::TfmLayerLCA(QWidget *parent) : QDialog(parent)
     gdItemLCANum->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gdItemLCANum->verticalHeader()->setDefaultSectionSize(22);
     gdItemLCANum->setFixedHeight(6 * 22 + 4);
+    KeepResultFiguresWhole(gdItemLCANum);
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 5; ++c) {
             auto *item = new QStandardItem;
@@ -275,13 +276,4 @@ void TfmLayerLCA::PrintClicked()
                                                   AppTexts().ActiveLang(), false, false)
                                  : QString();
     PrintBmpCtrl(paToPrint, windowTitle(), subtitle, gbItem__ChartDisplayOptions);
-}
-
-void TfmLayerLCA::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    const int w = gdItemLCANum->viewport()->width();
-    gdItemLCANum->setColumnWidth(0, qRound(w * 0.32));
-    for (int c = 1; c < 5; ++c)
-        gdItemLCANum->setColumnWidth(c, qRound(w * 0.17));
 }

@@ -52,9 +52,6 @@ class TfmLayerLCA : public QDialog
     QPushButton *bbItemPhases__Export, *bb__Print, *bb__Close;
     QCheckBox *ckItem__ImpactsByYear;
 
-  protected:
-    void resizeEvent(QResizeEvent *event) override;
-
   private:
     void SwitchClicked(QAbstractButton *sender);
     void ExportClicked();

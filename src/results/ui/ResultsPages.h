@@ -27,6 +27,7 @@
 class QAbstractButton;
 class QComboBox;
 class QModelIndex;
+class QTableView;
 class TMemTable;
 class QWidget;
 class TElementLCAPage;
@@ -246,6 +247,9 @@ TLCAIndicators CurrentIndicators();
 // The column widths of a numeric grid of the result pages at a width (the
 // client width for dgImpactsTecComponent); empty for another grid.
 QList<int> ResultColumnWidths(const QString &grid, int width);
+// Keeps the figures of a table of the result pages whole (the widths above
+// as its layout, its names column giving way); nothing for another view.
+void KeepResultFiguresWhole(QTableView *view);
 // A cell of the systems' areas grid drawn red: its column's field (header
 // user data, else header text) is "srest" and its value is below 0.
 bool SysAreaIsNegative(const QModelIndex &index);

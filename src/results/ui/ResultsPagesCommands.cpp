@@ -26,6 +26,7 @@
 #include "common/StrUtils.h"
 #include "common/Translater.h"
 #include "common/UserPrompts.h"
+#include "common/widgets/FigureColumns.h"
 #include "common/widgets/GridExportWidgets.h"
 #include "common/widgets/Guarded.h"
 #include "materials/CalcOptions.h"
@@ -39,6 +40,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,30 +144,6 @@ class TSysAreasDelegate : public QStyledItemDelegate
     }
 };
 
-// The column widths of the numeric grids as their width changes.
-class TColumnLayoutFilter : public QObject
-{
-  public:
-    TColumnLayoutFilter(QTableView *grid) : QObject(grid), FGrid(grid) { Apply(); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == FGrid && event->type() == QEvent::Resize)
-            Apply();
-        return false;
-    }
-    void Apply()
-    {
-        const bool client = FGrid->objectName() == QLatin1String("dgImpactsTecComponent");
-        const int width = client ? FGrid->viewport()->width() : FGrid->width();
-        const QList<int> widths = ResultColumnWidths(FGrid->objectName(), width);
-        for (int c = 0; c < widths.size(); ++c)
-            FGrid->setColumnWidth(c, widths[c]);
-    }
-
-  private:
-    QTableView *FGrid;
-};
-
 // Runs its function on a left click released over its widget (a label
 // read as a link).
 class TClickFilter : public QObject
@@ -233,6 +211,28 @@ QList<int> ResultColumnWidths(const QString &grid, int width)
     if (grid == QLatin1String("gdWinMatsNum"))
         return widths(w, 0.30, 0.14, 5);
     return {};
+}
+
+void KeepResultFiguresWhole(QTableView *view)
+{
+    // The column of names that takes the room the figures leave.
+    static const QHash<QString, int> giveWay{
+        {QStringLiteral("gdProjLCANum"), 0},        {QStringLiteral("gdItemLCANum"), 0},
+        {QStringLiteral("gdWinLCANum"), 0},         {QStringLiteral("gdWinMatsNum"), 0},
+        {QStringLiteral("gdImpactsTecFolder"), 0},  {QStringLiteral("gdImpactsSysAffect"), 0},
+        {QStringLiteral("gdImpactsEnergy"), 0},     {QStringLiteral("dgItemMaterials"), 2},
+        {QStringLiteral("dgElementsFolderPHB"), 0}, {QStringLiteral("dgProjElements"), 0},
+        {QStringLiteral("dgProjMaterials"), 2},     {QStringLiteral("dgProjMaterialsG"), 0},
+        {QStringLiteral("gdBuildings"), 0},
+    };
+    if (!view || !giveWay.contains(view->objectName()))
+        return;
+    const QString grid = view->objectName();
+    TWishedColumnWidths wished;
+    if (!ResultColumnWidths(grid, 100).isEmpty())
+        wished = [grid](int width) { return ResultColumnWidths(grid, width); };
+    // Without a header, the first row holds the headings.
+    KeepFiguresWhole(view, giveWay.value(grid), view->horizontalHeader()->isHidden() ? 1 : 0, wished);
 }
 
 void TResultsPages::BatchSelect(TMemTable &table, QComboBox *selector, TBatchSelect what,
@@ -490,13 +490,12 @@ void TResultsPages::CreateResultCommands()
         csv(Button(tecRow, "bbTecFolder__ExportTable", "Exporter"), FTecFolderPage->gdImpactsTecFolderModel);
     }
 
-    // ---- column layouts of the numeric grids
+    // ---- column layouts of the tables of figures
     for (QWidget *page : std::initializer_list<QWidget *>{FProjectPage, FElementPage, FWindowPage,
                                                           FFolderPage, FTecFolderPage, FTecPage, FEnergyPage})
         if (page)
             for (QTableView *view : page->findChildren<QTableView *>())
-                if (!ResultColumnWidths(view->objectName(), 100).isEmpty())
-                    view->installEventFilter(new TColumnLayoutFilter(view));
+                KeepResultFiguresWhole(view);
 }
 
 void TResultsPages::FillItemIndicatorSelector()

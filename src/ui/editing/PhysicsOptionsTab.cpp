@@ -7,6 +7,7 @@
 #include "core/dmTormeli.h"
 #include "core/ui/PageHost.h"
 
+#include "common/widgets/FigureColumns.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
 #include "common/widgets/ScrollAreas.h"
@@ -175,7 +176,8 @@ TPhysicsOptionsTab::TPhysicsOptionsTab(TEditingPages &pages, QWidget *parent) : 
     dgGroups->setSelectionBehavior(QAbstractItemView::SelectRows);
     dgGroups->setSelectionMode(QAbstractItemView::SingleSelection);
     dgGroups->verticalHeader()->hide();
-    dgGroups->horizontalHeader()->setStretchLastSection(true);
+    // The situation's name takes the room the other columns leave.
+    KeepFiguresWhole(dgGroups, 0);
     sv->addWidget(dgGroups, 2);
     auto *buttons = new QHBoxLayout;
     const auto button = [situations, buttons](const char *name, const QString &caption) {

@@ -6,6 +6,7 @@
 #include "core/dmTormeli.h"
 #include "core/ui/PageHost.h"
 
+#include "common/widgets/FigureColumns.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
 #include "meImpacts/LCANorms.h"
@@ -155,6 +156,7 @@ TPrepWorkGrid::TPrepWorkGrid(const QString &name, const QString &caption, const 
     Grid->setItemDelegateForColumn(ColType, new TTypeDelegate(this));
     Grid->setItemDelegateForColumn(ColQuantity, new TQuantityDelegate(this));
     Grid->setMinimumHeight(90);
+    KeepFiguresWhole(Grid, ColType);
     v->addWidget(Grid, 1);
     auto *nav = new QHBoxLayout;
     // The buttons carry the group's prefix and a shared ident each.

@@ -9,6 +9,7 @@
 #include "common/AppTexts.h"
 #include "common/StrUtils.h"
 #include "common/UserPrompts.h"
+#include "common/widgets/FigureColumns.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
 #include "meImpacts/LCAFormat.h"
@@ -344,6 +345,7 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
     dgImpactsSysInstall->setMaximumHeight(110);
     dgImpactsSysInstall->setColumnWidth(0, 30);
     dgImpactsSysInstall->setColumnWidth(1, 160);
+    KeepFiguresWhole(dgImpactsSysInstall, 1);
     left->addWidget(dgImpactsSysInstall);
     pcSys = new QStackedWidget(tsTecStandard);
     pcSys->setObjectName(QStringLiteral("pcSys"));
@@ -360,6 +362,7 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
                           {QStringLiteral("Affectation"), QStringLiteral("Surf.totale [m²]"),
                            QStringLiteral("Surf.restante [m²]"), QStringLiteral("Surface [m²]")});
     dgSysAreas->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    KeepFiguresWhole(dgSysAreas, 0);
     rl->addWidget(dgSysAreas);
     sh->addWidget(paSysRight, 2);
     pcTecInput->addWidget(tsTecStandard);
@@ -387,6 +390,7 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
     gdTecs->setColumnWidth(0, 24);
     gdTecs->setColumnWidth(1, 300);
     gdTecs->setItemDelegateForColumn(0, new TComponentCellDelegate(gdTecs));
+    KeepFiguresWhole(gdTecs, 1);
     dl->addWidget(gdTecs);
     dgImpactsTecComponent =
         MakeGrid(tsTecDetailed, "dgImpactsTecComponent",
@@ -395,6 +399,7 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
     dgImpactsTecComponent->setColumnWidth(0, 300);
     dgImpactsTecComponent->setItemDelegateForColumn(0, new TComponentCellDelegate(dgImpactsTecComponent));
     dgImpactsTecComponent->setMaximumHeight(120);
+    KeepFiguresWhole(dgImpactsTecComponent, 0);
     dl->addWidget(dgImpactsTecComponent);
     pcTecInput->addWidget(tsTecDetailed);
 

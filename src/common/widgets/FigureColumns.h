@@ -1,0 +1,34 @@
+#pragma once
+
+// The columns of a table of figures (impacts, masses, areas): a figure is
+// never elided. Each column is at least as wide as the widest text of its
+// cells, every row counted (scrolled out of sight or not). Its headings (the
+// header's, or the first rows of a table that shows them as cells) stay on
+// one line where the table has room, else wrap where a line may break
+// (between words, after a slash or a hyphen), the column as wide as their
+// widest piece that cannot break, and the table grows by their lines so
+// that its rows stay in sight; a header heading that still cannot show
+// whole (a section the user narrowed) shows whole in its tooltip. One
+// column of names may give way: it takes the width the other columns
+// leave. The table keeps this by itself as its texts, font or width change
+// (a change of language rewrites its texts).
+
+#include <QList>
+
+#include <functional>
+
+class QTableView;
+
+// The widths a table's own layout gives its columns at a viewport width,
+// one per column (a width of 0 keeps a column hidden); a column never gets
+// less than its texts need.
+using TWishedColumnWidths = std::function<QList<int>(int width)>;
+
+// Lays out the view's columns now and whenever its model, font or width
+// changes. giveWay: the column that takes the width the others leave (-1:
+// none); when the table is too narrow for all, it keeps what its texts need
+// up to a quarter of the table's width (its longest names are then elided)
+// and the table scrolls sideways for the rest. headingRows: the first rows
+// hold the columns' headings (a table without header). wished: the
+// table's own layout; none: each column as wide as its texts.
+void KeepFiguresWhole(QTableView *view, int giveWay, int headingRows = 0, TWishedColumnWidths wished = {});

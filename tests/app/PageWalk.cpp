@@ -1,0 +1,51 @@
+#include "PageWalk.h"
+
+#include "core/ui/ProjectTree.h"
+
+#include <QTabWidget>
+
+QList<QModelIndex> TreeNodes(const TProjectTree &tree)
+{
+    QList<QModelIndex> nodes;
+    QList<QModelIndex> todo{QModelIndex()};
+    while (!todo.isEmpty()) {
+        const QModelIndex parent = todo.takeFirst();
+        for (int r = 0; r < tree.model()->rowCount(parent); ++r) {
+            const QModelIndex node = tree.model()->index(r, 0, parent);
+            nodes << node;
+            todo << node;
+        }
+    }
+    return nodes;
+}
+
+QString DrawnText(QString text)
+{
+    text.replace(QLatin1String("&&"), QString(QChar(1)));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(1), QLatin1Char('&'));
+    return text;
+}
+
+void ForEachTab(QWidget &root, const QString &where,
+                const std::function<void(QWidget &page, const QString &where)> &visit)
+{
+    visit(root, where);
+    const QList<QTabWidget *> all = root.findChildren<QTabWidget *>();
+    for (QTabWidget *tabs : all) {
+        bool nested = false;
+        for (QWidget *p = tabs->parentWidget(); p && p != &root; p = p->parentWidget())
+            if (qobject_cast<QTabWidget *>(p))
+                nested = true;
+        if (nested || !tabs->isVisible())
+            continue;
+        const int keep = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == keep || !tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            ForEachTab(*tabs->widget(i), where + QStringLiteral(" > ") + DrawnText(tabs->tabText(i)), visit);
+        }
+        tabs->setCurrentIndex(keep);
+    }
+}
