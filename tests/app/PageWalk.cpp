@@ -2,7 +2,11 @@
 
 #include "core/ui/ProjectTree.h"
 
+#include "support/LoopbackServers.h"
+
+#include <QSize>
 #include <QTabWidget>
+#include <QWidget>
 
 QList<QModelIndex> TreeNodes(const TProjectTree &tree)
 {
@@ -48,4 +52,10 @@ void ForEachTab(QWidget &root, const QString &where,
         }
         tabs->setCurrentIndex(keep);
     }
+}
+
+bool ResizedTo(QWidget &window, const QSize &size)
+{
+    window.resize(size);
+    return WaitUntil([&] { return window.size() == size; }, 5000);
 }

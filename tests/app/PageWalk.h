@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QSize;
 class QWidget;
 class TProjectTree;
 
@@ -24,3 +25,6 @@ QString DrawnText(QString text);
 // its own tab again afterwards.
 void ForEachTab(QWidget &root, const QString &where,
                 const std::function<void(QWidget &page, const QString &where)> &visit);
+
+// Resizes window and waits until it has that size; whether it came to it.
+[[nodiscard]] bool ResizedTo(QWidget &window, const QSize &size);

@@ -223,12 +223,13 @@ QStringList TableFaults(QWidget &root, const QString &where)
 QStringList SettledTableFaults(QWidget &root, const QString &where)
 {
     QStringList faults;
-    WaitUntil(
-        [&] {
-            faults = TableFaults(root, where);
-            return faults.isEmpty();
-        },
-        SettleMs);
+    if (WaitUntil(
+            [&] {
+                faults = TableFaults(root, where);
+                return faults.isEmpty();
+            },
+            SettleMs))
+        return {};
     return faults;
 }
 
@@ -279,12 +280,6 @@ class TWholeFigures
     QList<QCheckBox *> FClicked;
 };
 
-bool ResizedTo(QWidget &window, const QSize &size)
-{
-    window.resize(size);
-    return WaitUntil([&] { return window.size() == size; }, SettleMs);
-}
-
 class ResultFigures : public ::testing::Test
 {
   protected:
@@ -301,7 +296,7 @@ class ResultFigures : public ::testing::Test
             if (it->first)
                 it->first->setCurrentIndex(it->second);
         EXPECT_TRUE(SwitchProgramLanguage(form, 0));
-        ResizedTo(form, keep);
+        EXPECT_TRUE(ResizedTo(form, keep));
     }
 
     // Brings the tabs that hold w to the front, as the user picks them.

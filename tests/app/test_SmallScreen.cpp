@@ -437,13 +437,6 @@ bool PreviewPending(TScriptedMainForm &form)
     return dynamic_cast<TResultsPages &>(form.Results()).ElementReportPreviewer().Timer().isActive();
 }
 
-// The window at the size asked for.
-[[nodiscard]] bool ResizedTo(QWidget &window, const QSize &size)
-{
-    window.resize(size);
-    return WaitUntil([&] { return window.size() == size; }, SettleMs);
-}
-
 // The main window at one size over every page of the sample project.
 QStringList WalkMainWindow(TProgramEnvironment &env, const QSize &size, const QString &mode)
 {
@@ -603,7 +596,7 @@ TEST(SmallScreen, EveryFormOpensWithinASmallLaptopScreen)
             form->close();
         }
     }
-    SwitchProgramLanguage(env.Form(), 0);
+    EXPECT_TRUE(SwitchProgramLanguage(env.Form(), 0));
     EXPECT_TRUE(faults.List.isEmpty()) << faults.List.size() << " faults:\n"
                                        << faults.List.join(QLatin1Char('\n')).toStdString();
 }
