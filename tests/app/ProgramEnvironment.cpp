@@ -63,6 +63,11 @@ TProgramEnvironment &TProgramEnvironment::Instance()
 
 TProgramEnvironment::TProgramEnvironment()
 {
+    // Without its folders (a full disk) every path below would name the
+    // current folder, and a test that clears a file would clear that.
+    if (!FApp.isValid() || !FUser.isValid())
+        qFatal("The test program's temporary folders could not be made: %s",
+               qPrintable(FApp.isValid() ? FUser.errorString() : FApp.errorString()));
     LCATest::PackAppFolder(AppDataPath(), FApp.path());
     InstallTranslaterWidgetHooks();
     TFolderPaths paths;

@@ -45,15 +45,18 @@ class TFigureColumns : public QObject
         header->setDefaultAlignment(header->defaultAlignment() | Qt::Alignment(Qt::TextWordWrap));
         header->setStretchLastSection(false);
         header->setSectionResizeMode(QHeaderView::Interactive);
+        FHeadingPort = header->viewport();
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
-        header->viewport()->installEventFilter(this);
+        FHeadingPort->installEventFilter(this);
         Schedule();
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == FView->horizontalHeader()->viewport()) {
+        // Compared by the pointer kept: events still come while the view is
+        // being destroyed, when it is a table view no more.
+        if (watched == FHeadingPort) {
             if (event->type() == QEvent::ToolTip)
                 return ShowHeadingTip(static_cast<QHelpEvent *>(event));
             return false;
@@ -444,6 +447,7 @@ class TFigureColumns : public QObject
     }
 
     QTableView *FView;
+    QPointer<QWidget> FHeadingPort;
     // The height limits the table's own layout gave it.
     const int FOwnMinimum, FOwnMaximum;
     int FGiveWay;
