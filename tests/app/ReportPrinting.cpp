@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 TKeptReportOptions::TKeptReportOptions()
     : FChecks(dmTormeli->ReportServices().GetReportChecks()),
       FOpts(dmTormeli->ReportServices().GetReportOpts())
