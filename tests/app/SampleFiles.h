@@ -1,7 +1,7 @@
 #pragma once
 
 // Files a program-level test hands the window: bytes written as they are,
-// and the shipped sample project's own bytes to copy or cut short.
+// and the shipped sample project's own bytes to copy, cut short or add to.
 
 #include "support/TestSupport.h"
 
@@ -23,4 +23,34 @@ inline QByteArray SampleBytes()
     QFile f(AppDataPath(QStringLiteral("exemples/maison.pird")));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
+}
+
+// The sample with an entrance door beside the façades, in the mode given
+// (1 LCA, 2 building physics and LCA).
+inline QByteArray SampleWithDoor(int mode)
+{
+    QByteArray bytes = SampleBytes();
+    const QByteArray roofEnd = "      lifespans          = 30 40 40 30 ;\r\n    END\r\n";
+    const QByteArray door = "    BEGIN PIRDITEM\r\n"
+                            "      name               = Porte d'entr\xe9"
+                            "e\r\n"
+                            "      idxList            = 7\r\n"
+                            "      BTKId              = 5A1EC000-0000-4000-8000-000000000001\r\n"
+                            "      OwnerEnvType       = 3\r\n"
+                            "      PresentInReport    = 1\r\n"
+                            "      isDoor             = 1\r\n"
+                            "      isInternal         = 0\r\n"
+                            "      area               = 2.2\r\n"
+                            "      roofType           = 0\r\n"
+                            "      parentZone         = 1\r\n"
+                            "      against            = 0\r\n"
+                            "      GlaserDrawOpt      = 1\r\n"
+                            "      lifespans          = 30 60 40 30 ;\r\n"
+                            "    END\r\n";
+    const qsizetype at = bytes.indexOf(roofEnd);
+    EXPECT_GE(at, 0) << "the sample's roof block";
+    if (at >= 0)
+        bytes.insert(at + roofEnd.size(), door);
+    bytes.replace("  mode             = 1\r\n", "  mode             = " + QByteArray::number(mode) + "\r\n");
+    return bytes;
 }

@@ -18,14 +18,18 @@
 
 #include "PageWalk.h"
 #include "ProgramEnvironment.h"
+#include "SampleFiles.h"
 #include "SmallScreenRun.h"
 
 #include "common/widgets/NumericEdit.h"
+#include "common/widgets/WindowSize.h"
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
 #include "project/PirdProject.h"
 #include "results/ui/ElementReportPreview.h"
 #include "results/ui/ResultsPages.h"
+#include "ui/editing/EditingPages.h"
+#include "ui/editing/WindowPage.h"
 
 #include "support/LoopbackServers.h"
 
@@ -317,7 +321,11 @@ class TLayoutCheck
         } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
             if (static_cast<QAbstractButton *>(w)->text().isEmpty())
                 return;
-            need = w->sizeHint();
+            // A caption that wraps needs the height of its lines.
+            if (w->hasHeightForWidth())
+                need = QSize(w->minimumSizeHint().width(), w->heightForWidth(w->width()));
+            else
+                need = w->sizeHint();
         } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             const QString text = DrawnText(b->text());
             if (text.isEmpty())
@@ -352,13 +360,29 @@ class TLayoutCheck
     QSet<QString> FSeen;
 };
 
+// What a shown page or form keeps right of a scroll area's view, out of
+// the reader's sight: its content scrolls up and down, never sideways.
+QStringList SidewaysFaults(QWidget *root, const QString &where)
+{
+    QStringList faults;
+    for (QScrollArea *scroll : root->findChildren<QScrollArea *>()) {
+        const QWidget *content = scroll->widget();
+        if (scroll->isVisible() && content && content->width() > scroll->viewport()->width())
+            faults << QStringLiteral("%1: %2 scrolls sideways: %3 wide in a view of %4")
+                          .arg(where, Describe(content, root->window()))
+                          .arg(content->width())
+                          .arg(scroll->viewport()->width());
+    }
+    return faults;
+}
+
 // The faults of the controls below root once the page has settled.
 QStringList PageFaults(QWidget *root, const QString &where)
 {
     return SettledFaults([&] {
         TLayoutCheck check;
         check.Check(root, where);
-        return check.Faults;
+        return check.Faults + SidewaysFaults(root, where);
     });
 }
 
@@ -437,8 +461,14 @@ bool PreviewPending(TScriptedMainForm &form)
     return dynamic_cast<TResultsPages &>(form.Results()).ElementReportPreviewer().Timer().isActive();
 }
 
-// The main window at one size over every page of the sample project.
-QStringList WalkMainWindow(TProgramEnvironment &env, const QSize &size, const QString &mode)
+// Which pages a walk of the main window looks at.
+enum class TPages { All, DataEntry };
+
+// The main window at one size over every page of the sample project, or
+// over the pages where the user enters the project's data (the pages of
+// results alone, the folders' and the building's, left out).
+QStringList WalkMainWindow(TProgramEnvironment &env, const QSize &size, const QString &mode,
+                           TPages pages = TPages::All)
 {
     TScriptedMainForm &form = env.Form();
     TFaultList faults;
@@ -457,6 +487,9 @@ QStringList WalkMainWindow(TProgramEnvironment &env, const QSize &size, const QS
         // An element's page is looked at once its report preview shows
         // the element: the preview follows the focus after a delay.
         const bool element = form.ActiveInfoSheet() == form.tsItem;
+        if (pages == TPages::DataEntry && (form.ActiveInfoSheet() == form.tsElementsFolder ||
+                                           form.ActiveInfoSheet() == form.tsTechnicalFolder))
+            continue;
         const QString where = at + QStringLiteral(" ") + node.data().toString();
         if (!WaitUntil([&] { return (!element || PreviewsShown(form) > shown) && !PreviewPending(form); },
                        SettleMs))
@@ -465,28 +498,51 @@ QStringList WalkMainWindow(TProgramEnvironment &env, const QSize &size, const QS
         WalkTabs(form.pcInfo->currentWidget(), where, faults);
         faults.Add(SettledFaults([&] { return WidthFaults(form, where); }));
     }
-    form.EnableActions();
-    form.ac__PirdProjectLCA->trigger();
-    WalkTabs(form.pcInfo->currentWidget(), at + QStringLiteral(" building LCA"), faults);
-    faults.Add(SettledFaults([&] { return WidthFaults(form, at + QStringLiteral(" building LCA")); }));
+    if (pages == TPages::All) {
+        form.EnableActions();
+        form.ac__PirdProjectLCA->trigger();
+        WalkTabs(form.pcInfo->currentWidget(), at + QStringLiteral(" building LCA"), faults);
+        faults.Add(SettledFaults([&] { return WidthFaults(form, at + QStringLiteral(" building LCA")); }));
+    }
     return faults.List;
 }
 
 // The sample as it stands (an LCA of the whole building), then in the mode
-// that shows building physics and LCA together, at one size.
-QStringList WalkBothModes(const QSize &size)
+// that shows building physics and LCA together, at one size; lang names the
+// language the program speaks, when not French.
+QStringList WalkBothModes(const QSize &size, const QString &lang = QString(), TPages pages = TPages::All)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
     const QSize keep = form.size();
-    QStringList faults = WalkMainWindow(env, size, QString());
+    QStringList faults = WalkMainWindow(env, size, lang, pages);
     dmTormeli->project()->Mode = TPirdMode::modPHBECO;
     form.UpdateFormData();
-    faults += WalkMainWindow(env, size, QStringLiteral(" PHB+LCA"));
+    faults += WalkMainWindow(env, size, lang + QStringLiteral(" PHB+LCA"), pages);
     env.OpenSample();
     if (!ResizedTo(form, keep))
         faults << QStringLiteral("the window did not come back to %1").arg(SizeText(keep));
+    return faults;
+}
+
+// The sample with an entrance door, in the mode that shows building
+// physics and LCA, one of its windows a product of the sample catalogue:
+// the door's page and the window page's sheet of the product, at one size.
+QStringList WalkDoorAndProduct(const QSize &size, const QString &lang)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    env.OpenProject(QStringLiteral("smalldoor.pird"), SampleWithDoor(2));
+    TWindowPage &page = *dynamic_cast<TEditingPages &>(form.Pages()).WindowPage;
+    for (const QModelIndex &n : TreeNodes(*form.vtProject))
+        if (n.data().toString() == QStringLiteral("Fenêtres du séjour"))
+            form.vtProject->FocusNode(n);
+    if (form.ActiveInfoSheet() != form.tsWindow || page.ck__SwisswindowsProducts->isChecked())
+        return {lang + QStringLiteral(": the window page of \"Fenêtres du séjour\" is not shown")};
+    page.ck__SwisswindowsProducts->click();
+    QStringList faults = WalkMainWindow(env, size, lang + QStringLiteral(" door+product"), TPages::DataEntry);
+    env.OpenSample();
     return faults;
 }
 
@@ -502,6 +558,30 @@ TEST(SmallScreen, EveryPageOfTheMainWindowFitsTheDefaultSize)
     const QStringList faults = WalkBothModes(DefaultSize);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Whether the test goes on in this program, whose screen has the small
+// laptop's size; else it runs in a program of its own on such a screen.
+[[nodiscard]] bool OnSmallScreen(const char *test)
+{
+    if (OnScreenOfSize(SmallScreen))
+        return true;
+    if (InScreenRun())
+        ADD_FAILURE() << "the platform gave a screen of "
+                      << SizeText(QGuiApplication::primaryScreen()->geometry().size()).toStdString();
+    else
+        RunOnScreenOfSize(SmallScreen, test);
+    return false;
+}
+
+// The main window where the program places it on the screen it is on, its
+// frame included.
+[[nodiscard]] bool PlacedOnWorkArea(TScriptedMainForm &form)
+{
+    const QRect wanted = TfmMain::PlacementOnWorkArea(form.screen()->availableGeometry());
+    form.PlaceOnWorkArea();
+    return WaitUntil([&] { return QRect(form.pos(), form.size() + FrameAllowance(&form)) == wanted; },
+                     SettleMs);
 }
 
 // The buttons of the form that close it or carry out its command, as far
@@ -541,41 +621,20 @@ QStringList ScreenFaults(QWidget *form, const QString &name)
     return faults;
 }
 
-// What a shown form keeps right of a scroll area's view, out of the
-// reader's sight: a form's content scrolls up and down, never sideways.
-QStringList SidewaysFaults(QWidget *form, const QString &name)
-{
-    QStringList faults;
-    for (QScrollArea *scroll : form->findChildren<QScrollArea *>()) {
-        const QWidget *content = scroll->widget();
-        if (scroll->isVisible() && content && content->width() > scroll->viewport()->width())
-            faults << QStringLiteral("%1: %2 scrolls sideways: %3 wide in a view of %4")
-                          .arg(name, Describe(content, form))
-                          .arg(content->width())
-                          .arg(scroll->viewport()->width());
-    }
-    return faults;
-}
-
 // Every form opens as the program opens it on a small laptop's screen, in
 // each of the four languages: within the screen's work area, its frame
 // included, with its buttons in reach, nothing kept right of a scroll
 // area's view, and what it shows readable at the size it opens at.
 TEST(SmallScreen, EveryFormOpensWithinASmallLaptopScreen)
 {
-    if (!OnScreenOfSize(SmallScreen)) {
-        if (InScreenRun())
-            FAIL() << "the platform gave a screen of "
-                   << SizeText(QGuiApplication::primaryScreen()->geometry().size()).toStdString();
-        RunOnScreenOfSize(SmallScreen, "SmallScreen.EveryFormOpensWithinASmallLaptopScreen");
+    if (!OnSmallScreen("SmallScreen.EveryFormOpensWithinASmallLaptopScreen"))
         return;
-    }
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     env.Form().Messages.clear();
     // The main window where the program places it on this screen: the forms
     // it owns open over it.
-    env.Form().PlaceOnWorkArea();
+    EXPECT_TRUE(PlacedOnWorkArea(env.Form()));
     TFaultList faults;
     faults.Add(SettledFaults([&] { return ScreenFaults(&env.Form(), env.Form().objectName()); }));
     // The other languages' words are longer or shorter than the French ones.
@@ -590,8 +649,7 @@ TEST(SmallScreen, EveryFormOpensWithinASmallLaptopScreen)
             if (!WaitUntil([&] { return form->windowHandle() && form->windowHandle()->isExposed(); },
                            SettleMs))
                 faults.Add({name + QStringLiteral(" is not shown")});
-            faults.Add(SettledFaults(
-                [&] { return ScreenFaults(form.get(), name) + SidewaysFaults(form.get(), name); }));
+            faults.Add(SettledFaults([&] { return ScreenFaults(form.get(), name); }));
             WalkTabs(form.get(), name, faults);
             form->close();
         }
@@ -749,6 +807,41 @@ TEST(SmallScreen, EveryPageFitsASmallLaptopInEachLanguage)
     }
     EXPECT_TRUE(SwitchProgramLanguage(form, 0));
     EXPECT_TRUE(ResizedTo(form, keep));
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// On a small laptop's screen, the main window placed there as the program
+// places it (its frame takes a part of the screen), every page and tab
+// where the user enters the project's data shows its fields in each of the
+// four languages, in both modes, with the quick estimates of the
+// Minergie-ECO norm (the LCA options then show the estimates' inputs), with
+// a door and with a window of the manufacturers' catalogue: nothing kept
+// right of a scroll area's view, no figure cut, nothing
+// squeezed. The pages of results alone are walked at the screen's full
+// size above.
+TEST(SmallScreen, EveryDataPageShowsItsFieldsInThePlacedWindowInEachLanguage)
+{
+    if (!OnSmallScreen("SmallScreen.EveryDataPageShowsItsFieldsInThePlacedWindowInEachLanguage"))
+        return;
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    ASSERT_TRUE(PlacedOnWorkArea(form)) << RectText(form.frameGeometry()).toStdString();
+    const QSize placed = form.size();
+    QStringList faults;
+    for (const auto &[lang, name] :
+         {std::pair{0, "fr"}, std::pair{1, "de"}, std::pair{2, "en"}, std::pair{3, "it"}}) {
+        EXPECT_TRUE(SwitchProgramLanguage(form, lang)) << name;
+        const QString code = QStringLiteral(" ") + QLatin1String(name);
+        faults += WalkBothModes(placed, code, TPages::DataEntry);
+        dmTormeli->project()->LCACalcNorm = TLCANorm::cnMinergieEco;
+        dmTormeli->project()->LCACalcOpts.useQuickCalc = true;
+        form.UpdateFormData();
+        faults += WalkMainWindow(env, placed, code + QStringLiteral(" quick"), TPages::DataEntry);
+        faults += WalkDoorAndProduct(placed, code);
+    }
+    EXPECT_TRUE(SwitchProgramLanguage(form, 0));
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.join(QLatin1Char('\n')).toStdString();
 }

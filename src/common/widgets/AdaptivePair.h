@@ -1,22 +1,26 @@
 #pragma once
 
-// Two parts of a page side by side where the width allows, else the
-// second below the first: a page keeps the parts beside each other on a
-// large screen and needs no more width than its widest part on a small one.
-// Its height follows the width it is given (height for width), so that a
-// scroll area around the page gives it the height of the arrangement.
+// Parts of a page side by side where the width allows, else each below the
+// one before: a page keeps the parts beside each other on a large screen
+// and needs no more width than its widest part on a small one. Its height
+// follows the width it is given (height for width), so that a scroll area
+// around the page gives it the height of the arrangement.
 
+#include <QList>
 #include <QWidget>
+
+#include <utility>
 
 class QBoxLayout;
 
-class TAdaptivePair : public QWidget
+class TAdaptiveRow : public QWidget
 {
   public:
-    // Both parts are taken in (reparented); the stretches share the room
-    // between them, the alignment places each in its share.
-    TAdaptivePair(QWidget *first, int firstStretch, QWidget *second, int secondStretch,
-                  QWidget *parent = nullptr, Qt::Alignment alignment = {});
+    // The parts are taken in (reparented), each with its stretch; the
+    // stretches share the room between them, the alignment places each in
+    // its share.
+    TAdaptiveRow(const QList<std::pair<QWidget *, int>> &parts, QWidget *parent = nullptr,
+                 Qt::Alignment alignment = {});
 
     bool SideBySide() const;
 
@@ -31,12 +35,21 @@ class TAdaptivePair : public QWidget
 
   private:
     // The shown parts' minimum sizes.
-    QSize FirstMin() const;
-    QSize SecondMin() const;
+    QList<QSize> ShownMinimums() const;
     bool FitsSideBySide(int width) const;
     void Arrange(int width);
 
-    QWidget *FFirst;
-    QWidget *FSecond;
+    QList<QWidget *> FParts;
     QBoxLayout *FLayout;
+};
+
+// Two parts: the second beside the first, or below it.
+class TAdaptivePair : public TAdaptiveRow
+{
+  public:
+    TAdaptivePair(QWidget *first, int firstStretch, QWidget *second, int secondStretch,
+                  QWidget *parent = nullptr, Qt::Alignment alignment = {})
+        : TAdaptiveRow({{first, firstStretch}, {second, secondStretch}}, parent, alignment)
+    {
+    }
 };

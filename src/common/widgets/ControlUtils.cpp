@@ -8,10 +8,14 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QIcon>
 #include <QMetaProperty>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTableView>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -85,6 +89,33 @@ void FitComboDropDownWidth(QComboBox *Combo)
         width = std::max(width, fm.horizontalAdvance(Combo->itemText(i)) + 30);
     // The popup is never narrower than its list's minimum width.
     Combo->view()->setMinimumWidth(width);
+}
+
+void FitStackToCurrentPage(QStackedWidget *Stack)
+{
+    // A page's own policy, kept while another page is shown.
+    const char *const own = "OwnSizePolicy";
+    const auto follow = [Stack, own](int current) {
+        for (int i = 0; i < Stack->count(); ++i) {
+            QWidget *page = Stack->widget(i);
+            if (!page->property(own).isValid())
+                page->setProperty(own, QVariant::fromValue(page->sizePolicy()));
+            page->setSizePolicy(i == current ? page->property(own).value<QSizePolicy>()
+                                             : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+        }
+        Stack->updateGeometry();
+    };
+    QObject::connect(Stack, &QStackedWidget::currentChanged, Stack, follow);
+    follow(Stack->currentIndex());
+}
+
+void ShowRowsAtLeast(QTableView *Table, int Rows)
+{
+    const QHeaderView *header = Table->horizontalHeader();
+    const int height = (header->isHidden() ? 0 : header->sizeHint().height()) +
+                       Rows * Table->verticalHeader()->defaultSectionSize() +
+                       Table->horizontalScrollBar()->sizeHint().height() + 2 * Table->frameWidth();
+    Table->setMinimumHeight(height);
 }
 
 void SetControlsEnabled(QWidget *Control, bool Enabled, bool IncludeSelf)

@@ -9,6 +9,8 @@
 
 class QAbstractItemModel;
 class QComboBox;
+class QStackedWidget;
+class QTableView;
 class QTreeView;
 
 // A tool-tip window that lays its text out with tab stops, so hints can show
@@ -43,6 +45,16 @@ QString DataCaption(QString Text);
 // Widens the drop-down list of a combo box to its widest item text plus 30
 // pixels, never narrower than the box itself.
 void FitComboDropDownWidth(QComboBox *Combo);
+
+// The stack asks for the room of the page it shows, not for that of its
+// largest page: a page shown only in some cases never widens the others.
+// Each page keeps its own size policy while it is shown.
+void FitStackToCurrentPage(QStackedWidget *Stack);
+
+// The table is never lower than its header, that many rows and a
+// horizontal scroll bar: where the page is short, the page scrolls to the
+// rows instead of squeezing them.
+void ShowRowsAtLeast(QTableView *Table, int Rows);
 
 // Enables or disables the child widgets of Control, recursively, and Control
 // itself when IncludeSelf is set. The children of a checkable group box are

@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 #include <cmath>
@@ -317,8 +319,34 @@ TNumericEdit::TNumericEdit(QWidget *parent) : QLineEdit(parent)
     FChanging = true;
     setText(QStringLiteral("0"));
     FChanging = false;
-    connect(this, &QLineEdit::textChanged, this, [this] { TextChanged(); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        // A longer or shorter figure asks the layout for its room again.
+        if (const int width = FigureWidth(); width != FFigureWidth) {
+            FFigureWidth = width;
+            updateGeometry();
+        }
+        TextChanged();
+    });
     UpdateMinimumHeight();
+}
+
+int TNumericEdit::FigureWidth() const
+{
+    return fontMetrics().horizontalAdvance(text());
+}
+
+QSize TNumericEdit::minimumSizeHint() const
+{
+    // As the line edit measures its contents: the text, the two pixels it
+    // keeps on each side, its text margins, and one more pixel for the
+    // cursor at the figure's end.
+    const QMargins margins = textMargins();
+    const QSize contents(FigureWidth() + 2 * 2 + margins.left() + margins.right() + 1,
+                         QLineEdit::minimumSizeHint().height());
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QSize figure = style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, this);
+    return QLineEdit::minimumSizeHint().expandedTo(QSize(figure.width(), 0));
 }
 
 TNumericEdit::~TNumericEdit()

@@ -47,6 +47,10 @@ class TNumericEdit : public QLineEdit
     explicit TNumericEdit(QWidget *parent = nullptr);
     ~TNumericEdit() override;
 
+    // Never narrower than its figure: a layout short of room shows the
+    // whole number, never its end alone.
+    QSize minimumSizeHint() const override;
+
     double Value();
     void SetValue(double x);
     // The shown number read back in the user's format, so rounded to the
@@ -155,6 +159,8 @@ class TNumericEdit : public QLineEdit
     void RewriteText();
     void StoreFormulaOnExit();
     void UpdateMinimumHeight();
+    // The width the shown text needs inside the box.
+    int FigureWidth() const;
     // Puts the value from before the typing back when the text is refused,
     // then tells the user; false when the text was refused.
     bool RefuseUnacceptedText();
@@ -192,4 +198,6 @@ class TNumericEdit : public QLineEdit
     QString FEditStartFormula;
     double FAcceptedLower = 0;
     double FAcceptedUpper = 0;
+    // The figure's width the layout was last told of.
+    int FFigureWidth = 0;
 };

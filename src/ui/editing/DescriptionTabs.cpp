@@ -6,6 +6,7 @@
 #include "core/dmTormeli.h"
 #include "core/ui/PageHost.h"
 
+#include "common/widgets/AdaptivePair.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/ScrollAreas.h"
 #include "project/PirdProject.h"
@@ -99,20 +100,20 @@ TAddressTab::TAddressTab(TEditingPages &pages, QWidget *parent) : QWidget(parent
     ac__DefaultAddrClear = action("ac__DefaultAddrClear", QStringLiteral("Effacer le bloc d'adresse"));
     ac__DefaultAddrLoad = action("ac__DefaultAddrLoad", QStringLiteral("Retrouver l'adresse par défaut"));
     ac__DefaultAddrSave = action("ac__DefaultAddrSave", QStringLiteral("Sauvegarder l'adresse par défaut"));
-    auto *buttons = new QHBoxLayout;
-    const auto button = [this, buttons](const char *name, QAction *a) {
+    // In a row where the page is wide enough, one below the other on a
+    // small screen.
+    const auto button = [this](const char *name, QAction *a) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setDefaultAction(a);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        buttons->addWidget(b);
         return b;
     };
     bbclearAddr = button("bbclearAddr", ac__DefaultAddrClear);
     bbloadAddr = button("bbloadAddr", ac__DefaultAddrLoad);
     bbsaveAddr = button("bbsaveAddr", ac__DefaultAddrSave);
-    buttons->addStretch(1);
-    g->addLayout(buttons, 8, 0, 1, 2);
+    g->addWidget(new TAdaptiveRow({{bbclearAddr, 0}, {bbloadAddr, 0}, {bbsaveAddr, 1}}, this, Qt::AlignLeft),
+                 8, 0, 1, 2);
     v->addStretch(1);
 
     connect(ac__DefaultAddrClear, &QAction::triggered, this,

@@ -11,6 +11,7 @@
 #include "common/Errors.h"
 #include "common/StrUtils.h"
 #include "common/UserPrompts.h"
+#include "common/widgets/AdaptivePair.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
 #include "materials/MatDBEntries.h"
@@ -190,20 +191,22 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
     situ->addWidget(bbAddGroup);
     situ->addWidget(cb__LCASituation, 1);
 
-    auto *upper = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
+    auto *fields = new QWidget(this);
+    auto *left = new QVBoxLayout(fields);
+    left->setContentsMargins(0, 0, 0, 0);
     left->addLayout(top);
     left->addWidget(rgItem__ElemType);
     left->addWidget(gbItem__Situation);
     ckItem__PresentInReport = Named(new QCheckBox(QStringLiteral("Element présent dans le rapport"), this),
                                     "ckItem__PresentInReport");
     left->addWidget(ckItem__PresentInReport);
-    upper->addLayout(left, 3);
 
-    // ---- building-physics summary and advert beside the fields; the
-    // construction commands in one row below them, the print right of the
-    // construction's edit.
-    auto *right = new QVBoxLayout;
+    // ---- building-physics summary and advert beside the fields (below
+    // them on a small screen); the construction commands in one row below
+    // them, the print right of the construction's edit.
+    auto *aside = new QWidget(this);
+    auto *right = new QVBoxLayout(aside);
+    right->setContentsMargins(0, 0, 0, 0);
     bb__EditLinkedConstruction = Button(this, "bb__EditLinkedConstruction",
                                         QStringLiteral("Modifier la construction associée à cet élément"));
     bbItemChange = Button(this, "bbItemChange", QStringLiteral("Remplacer la construction"));
@@ -236,8 +239,7 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
     gb__Advert->setVisible(false);
     right->addWidget(gb__Advert);
     right->addStretch(1);
-    upper->addLayout(right, 2);
-    v->addLayout(upper);
+    v->addWidget(new TAdaptivePair(fields, 3, aside, 2, this));
     v->addLayout(commandRow);
 
     // ---- the tabs; the result pages' controls are taken in by name. The

@@ -146,24 +146,31 @@ THomeTab::THomeTab(TEditingPages &pages, QWidget *sheet, QWidget *parent)
     laWarningZones->setWordWrap(true);
     laWarningZones->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(imMode);
-    top->addWidget(sbMode);
-    top->addWidget(sbNorm);
-    top->addSpacing(16);
-    top->addWidget(rb__ConstrElements);
-    top->addWidget(rb__CompleteBuiding);
-    top->addStretch(1);
-    v->addLayout(top);
+    // The mode and the norm, and beside them (below them on a small
+    // screen) the choice of what the project holds.
+    auto *modes = new QWidget(this);
+    auto *modesRow = new QHBoxLayout(modes);
+    modesRow->setContentsMargins(0, 0, 0, 0);
+    modesRow->addWidget(imMode);
+    modesRow->addWidget(sbMode);
+    modesRow->addWidget(sbNorm);
+    modesRow->addSpacing(16);
+    auto *content = new QWidget(this);
+    auto *contentRow = new QHBoxLayout(content);
+    contentRow->setContentsMargins(0, 0, 0, 0);
+    contentRow->addWidget(rb__ConstrElements);
+    contentRow->addWidget(rb__CompleteBuiding);
+    contentRow->addStretch(1);
+    v->addWidget(new TAdaptivePair(modes, 0, content, 1, this));
     v->addWidget(laWarningZones);
 
     htmlMode = new QTextBrowser(this);
     htmlMode->setObjectName(QStringLiteral("htmlMode"));
     htmlMode->setMinimumWidth(300);
 
-    auto *content = new QGroupBox(QStringLiteral("Contenu du projet"), this);
-    content->setObjectName(QStringLiteral("gb__ProjectContent"));
-    auto *grid = new QGridLayout(content);
+    auto *tiles = new QGroupBox(QStringLiteral("Contenu du projet"), this);
+    tiles->setObjectName(QStringLiteral("gb__ProjectContent"));
+    auto *grid = new QGridLayout(tiles);
     grid->setSpacing(6);
     struct TTileDef {
         TTile *Tile;
@@ -189,7 +196,7 @@ THomeTab::THomeTab(TEditingPages &pages, QWidget *sheet, QWidget *parent)
     int n = 0;
     for (const TTileDef &d : defs) {
         QWidget *holder =
-            MakeTile(*d.Tile, content, QString::fromLatin1(d.Panel), QString::fromLatin1(d.Image),
+            MakeTile(*d.Tile, tiles, QString::fromLatin1(d.Panel), QString::fromLatin1(d.Image),
                      QString::fromUtf8(d.Caption), d.Add ? QString::fromLatin1(d.Add) : QString());
         grid->addWidget(holder, n / 3, n % 3);
         ++n;
@@ -197,7 +204,7 @@ THomeTab::THomeTab(TEditingPages &pages, QWidget *sheet, QWidget *parent)
     grid->setRowStretch(grid->rowCount(), 1);
     // The project's content beside the mode's description where the page
     // is wide enough, below it on a small screen.
-    auto *body = new TAdaptivePair(htmlMode, 1, content, 0, this);
+    auto *body = new TAdaptivePair(htmlMode, 1, tiles, 0, this);
     body->setObjectName(QStringLiteral("paProjectHome"));
     v->addWidget(body, 1);
 

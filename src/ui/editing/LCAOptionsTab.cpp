@@ -10,8 +10,11 @@
 #include "common/DateUtils.h"
 #include "common/StrUtils.h"
 #include "common/UserPrompts.h"
+#include "common/widgets/AdaptivePair.h"
+#include "common/widgets/ControlUtils.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
+#include "common/widgets/WrappingCheckBox.h"
 #include "meImpacts/LCADataVersions.h"
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/LCAZones.h"
@@ -21,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -90,31 +94,30 @@ TLCAOptionsTab::TLCAOptionsTab(TEditingPages &pages, QWidget *parent) : QWidget(
 
     // The calculation settings across the page; below them the building
     // settings, the kind of calculation and the materials' data beside the
-    // areas, so that the tab fits the page at the window's usual size.
+    // areas where the page is wide enough, above them on a small screen.
     v->addWidget(BuildCalculation(body));
-    auto *middle = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
-    left->addWidget(BuildBuilding(body));
-    rg__QuickCalc =
-        new TRadioGroup(QStringLiteral("rg__QuickCalc"), QStringLiteral("Type de calcul LCA"),
-                        {QStringLiteral("Calcul détaillé"), QStringLiteral("Calcul rapide")}, body, true);
+    auto *leftColumn = new QWidget(body);
+    auto *left = new QVBoxLayout(leftColumn);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->addWidget(BuildBuilding(leftColumn));
+    rg__QuickCalc = new TRadioGroup(QStringLiteral("rg__QuickCalc"), QStringLiteral("Type de calcul LCA"),
+                                    {QStringLiteral("Calcul détaillé"), QStringLiteral("Calcul rapide")},
+                                    leftColumn, true);
     left->addWidget(rg__QuickCalc);
-    gb__LCAMatData = new QGroupBox(QStringLiteral("Données LCA des matériaux"), body);
+    gb__LCAMatData = new QGroupBox(QStringLiteral("Données LCA des matériaux"), leftColumn);
     gb__LCAMatData->setObjectName(QStringLiteral("gb__LCAMatData"));
     auto *md = new QVBoxLayout(gb__LCAMatData);
-    ck__LCAIsManuf =
-        Check(gb__LCAMatData, QStringLiteral("ck__LCAIsManuf"),
-              QStringLiteral("Utiliser les valeurs d'impacts des fabricants pour les matériaux"));
-    ck__LCAisUser =
-        Check(gb__LCAMatData, QStringLiteral("ck__LCAisUser"),
-              QStringLiteral("Utiliser les valeurs d'impacts des utilisateurs pour les matériaux"));
+    ck__LCAIsManuf = new TWrappingCheckBox(
+        QStringLiteral("Utiliser les valeurs d'impacts des fabricants pour les matériaux"), gb__LCAMatData);
+    ck__LCAIsManuf->setObjectName(QStringLiteral("ck__LCAIsManuf"));
+    ck__LCAisUser = new TWrappingCheckBox(
+        QStringLiteral("Utiliser les valeurs d'impacts des utilisateurs pour les matériaux"), gb__LCAMatData);
+    ck__LCAisUser->setObjectName(QStringLiteral("ck__LCAisUser"));
     md->addWidget(ck__LCAIsManuf);
     md->addWidget(ck__LCAisUser);
     left->addWidget(gb__LCAMatData);
     left->addStretch(1);
-    middle->addLayout(left, 1);
-    middle->addWidget(BuildAreas(body), 0);
-    v->addLayout(middle);
+    v->addWidget(new TAdaptivePair(leftColumn, 1, BuildAreas(body), 0, body));
 
     pcOptionsLCA = new QStackedWidget(body);
     pcOptionsLCA->setObjectName(QStringLiteral("pcOptionsLCA"));
@@ -123,6 +126,7 @@ TLCAOptionsTab::TLCAOptionsTab(TEditingPages &pages, QWidget *parent) : QWidget(
     pcOptionsLCA->addWidget(tsLCAStd);
     pcOptionsLCA->addWidget(tsLCAQuick);
     pcOptionsLCA->addWidget(BuildLenoz(pcOptionsLCA));
+    FitStackToCurrentPage(pcOptionsLCA);
     v->addWidget(pcOptionsLCA, 1);
     // A list is as wide as its longest entry unless told otherwise; the
     // entries stay whole in the open list.
@@ -193,21 +197,23 @@ QWidget *TLCAOptionsTab::BuildCalculation(QWidget *owner)
     gb__Calculation = new QGroupBox(QStringLiteral("Calcul"), owner);
     gb__Calculation->setObjectName(QStringLiteral("gb__Calculation"));
     QWidget *g0 = gb__Calculation;
-    auto *g = new QGridLayout(g0);
-    int r = 0;
-    const auto row = [g, g0, &r](const QString &label, const QString &caption, QWidget *control) {
+    // A setting below its caption where the page is too narrow for both.
+    auto *g = new QFormLayout(g0);
+    g->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    g->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    g->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const auto row = [g, g0](const QString &label, const QString &caption, QWidget *control) {
         QLabel *l = MakeLabel(g0, label, caption);
-        g->addWidget(l, r, 0);
-        g->addWidget(control, r, 1);
-        ++r;
+        g->addRow(l, control);
         return l;
     };
+    const auto unlabelled = [g](QWidget *control) { g->addRow(static_cast<QWidget *>(nullptr), control); };
     cbCalcVersion = Combo(g0, QStringLiteral("cbCalcVersion"));
     row(QStringLiteral("la__CalcVersion"), QStringLiteral("Version du moteur"), cbCalcVersion);
     cbDataVersion = Combo(g0, QStringLiteral("cbDataVersion"));
     row(QStringLiteral("la__DataVersion"), QStringLiteral("Version de la base de données"), cbDataVersion);
     ck__UseLoss = Check(g0, QStringLiteral("ck__UseLoss"), QStringLiteral("Prendre en compte les &pertes"));
-    g->addWidget(ck__UseLoss, r++, 1);
+    unlabelled(ck__UseLoss);
     auto *transport = new QWidget(g0);
     auto *th = new QHBoxLayout(transport);
     th->setContentsMargins(0, 0, 0, 0);
@@ -220,17 +226,14 @@ QWidget *TLCAOptionsTab::BuildCalculation(QWidget *owner)
     bbTransportEditor->setText(QStringLiteral("..."));
     th->addWidget(bbTransportEditor);
     la__Transport = row(QStringLiteral("la__Transport"), QStringLiteral("Transport"), transport);
-    auto *repl = new QWidget(g0);
-    auto *rh = new QHBoxLayout(repl);
-    rh->setContentsMargins(0, 0, 0, 0);
-    rb__NbReplInt = Radio(repl, QStringLiteral("rb__NbReplInt"), QStringLiteral("Entiers (arrondis inf.)"));
-    rb__NbReplFrac = Radio(repl, QStringLiteral("rb__NbReplFrac"), QStringLiteral("Fractionnaires"));
+    // The three choices in a row, one below the other where the row is
+    // too narrow for them.
+    rb__NbReplInt = Radio(g0, QStringLiteral("rb__NbReplInt"), QStringLiteral("Entiers (arrondis inf.)"));
+    rb__NbReplFrac = Radio(g0, QStringLiteral("rb__NbReplFrac"), QStringLiteral("Fractionnaires"));
     rb__NbReplIntSup =
-        Radio(repl, QStringLiteral("rb__NbReplIntSup"), QStringLiteral("Entiers (arrondi sup.)"));
-    rh->addWidget(rb__NbReplInt);
-    rh->addWidget(rb__NbReplFrac);
-    rh->addWidget(rb__NbReplIntSup);
-    rh->addStretch(1);
+        Radio(g0, QStringLiteral("rb__NbReplIntSup"), QStringLiteral("Entiers (arrondi sup.)"));
+    auto *repl =
+        new TAdaptiveRow({{rb__NbReplInt, 0}, {rb__NbReplFrac, 0}, {rb__NbReplIntSup, 1}}, g0, Qt::AlignLeft);
     la__NbRepl = row(QStringLiteral("la__NbRepl"), QStringLiteral("Nombre de remplacements"), repl);
     cbLimits__1 = Combo(g0, QStringLiteral("cbLimits__1"));
     la__LimitTargetValues =
@@ -254,8 +257,7 @@ QWidget *TLCAOptionsTab::BuildCalculation(QWidget *owner)
         cbLCASmallBuilding);
     ck__UseAllZones = Check(g0, QStringLiteral("ck__UseAllZones"),
                             QStringLiteral("Utiliser également les zones invalides"));
-    g->addWidget(ck__UseAllZones, r++, 1);
-    g->setColumnStretch(1, 1);
+    unlabelled(ck__UseAllZones);
     return gb__Calculation;
 }
 

@@ -8,9 +8,12 @@
 #include "core/ui/PageHost.h"
 
 #include "common/widgets/FigureColumns.h"
+#include "common/widgets/AdaptivePair.h"
+#include "common/widgets/ControlUtils.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
 #include "common/widgets/ScrollAreas.h"
+#include "common/widgets/WrappingCheckBox.h"
 #include "materials/CalcOptions.h"
 #include "materials/UValue.h"
 #include "project/Meteos.h"
@@ -117,18 +120,18 @@ TPhysicsOptionsTab::TPhysicsOptionsTab(TEditingPages &pages, QWidget *parent) : 
     auto *global = new QGroupBox(QStringLiteral("Paramètres globaux"), this);
     global->setObjectName(QStringLiteral("gb__GlobalPArams"));
     gb__GlobalPArams = global;
-    auto *gh = new QHBoxLayout(global);
-    auto *normCol = new QVBoxLayout;
-    rg__PirdNorm =
-        new TRadioGroup(QStringLiteral("rg__PirdNorm"), QStringLiteral("Calculs selon"),
-                        {QStringLiteral("EN ISO (6946,13788)"), QStringLiteral("SIA 180")}, global);
+    auto *gh = new QVBoxLayout(global);
+    auto *norm = new QWidget(global);
+    auto *normCol = new QVBoxLayout(norm);
+    normCol->setContentsMargins(0, 0, 0, 0);
+    rg__PirdNorm = new TRadioGroup(QStringLiteral("rg__PirdNorm"), QStringLiteral("Calculs selon"),
+                                   {QStringLiteral("EN ISO (6946,13788)"), QStringLiteral("SIA 180")}, norm);
     normCol->addWidget(rg__PirdNorm);
-    cb__PirdNormVersion = new QComboBox(global);
+    cb__PirdNormVersion = new QComboBox(norm);
     cb__PirdNormVersion->setObjectName(QStringLiteral("cb__PirdNormVersion"));
     cb__PirdNormVersion->addItems({QStringLiteral("Avant 2014"), QStringLiteral("Après 2014")});
     normCol->addWidget(cb__PirdNormVersion);
     normCol->addStretch(1);
-    gh->addLayout(normCol);
 
     auto *humid = new QGroupBox(QStringLiteral("Options pour le calcul de l'humidité"), global);
     humid->setObjectName(QStringLiteral("gb__HumidityCalcOptions"));
@@ -157,7 +160,8 @@ TPhysicsOptionsTab::TPhysicsOptionsTab(TEditingPages &pages, QWidget *parent) : 
     hg->addWidget(enAltitude, 3, 1);
     laAltitudeU = MakeLabel(humid, QStringLiteral("laAltitudeU"), QStringLiteral("[m]"));
     hg->addWidget(laAltitudeU, 3, 2);
-    ck__ChangeMeteoFromAltitude = new QCheckBox(
+    // A sentence: it wraps where the page is narrow.
+    ck__ChangeMeteoFromAltitude = new TWrappingCheckBox(
         QStringLiteral(
             "Corriger les données climatiques en fonction de la différence d'altitude entre la station "
             "et l'ouvrage"),
@@ -165,7 +169,9 @@ TPhysicsOptionsTab::TPhysicsOptionsTab(TEditingPages &pages, QWidget *parent) : 
     ck__ChangeMeteoFromAltitude->setObjectName(QStringLiteral("ck__ChangeMeteoFromAltitude"));
     hg->addWidget(ck__ChangeMeteoFromAltitude, 4, 0, 1, 4);
     hg->setColumnStretch(3, 1);
-    gh->addWidget(humid, 1);
+    // The norm beside the climate where the page is wide enough, above it
+    // on a small screen.
+    gh->addWidget(new TAdaptivePair(norm, 0, humid, 1, global));
     v->addWidget(global);
 
     auto *situations = new QGroupBox(QStringLiteral("Situations"), this);
@@ -179,6 +185,8 @@ TPhysicsOptionsTab::TPhysicsOptionsTab(TEditingPages &pages, QWidget *parent) : 
     // The situation's name takes the room the other columns leave.
     KeepFiguresWhole(dgGroups, 0);
     sv->addWidget(dgGroups, 2);
+    // A few situations in sight: the page scrolls to them on a small screen.
+    ShowRowsAtLeast(dgGroups, 3);
     auto *buttons = new QHBoxLayout;
     const auto button = [situations, buttons](const char *name, const QString &caption) {
         auto *b = new QPushButton(caption, situations);

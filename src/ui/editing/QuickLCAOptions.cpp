@@ -7,8 +7,10 @@
 #include "core/ui/PageHost.h"
 
 #include "common/widgets/FigureColumns.h"
+#include "common/widgets/AdaptivePair.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
+#include "common/widgets/WrappingCheckBox.h"
 #include "meImpacts/LCANorms.h"
 #include "project/PirdProject.h"
 
@@ -394,7 +396,6 @@ TLCAStdSheet::TLCAStdSheet(TEditingPages &pages, QWidget *parent) : QWidget(pare
     eg->setColumnStretch(4, 1);
     v->addWidget(gbProj__Excavations);
 
-    auto *tables = new QHBoxLayout;
     grShoring = new TPrepWorkGrid(QStringLiteral("gb__LCAShoring"), QStringLiteral("Blindage de fouillles"),
                                   QStringLiteral("grLCAShoring"), QStringLiteral("ShoringType"),
                                   QStringLiteral("Type de blindage"), QStringLiteral("ShoringArea"),
@@ -408,10 +409,9 @@ TLCAStdSheet::TLCAStdSheet(TEditingPages &pages, QWidget *parent) : QWidget(pare
                           QStringLiteral("grLCAWaterpumping"), QStringLiteral("PumpingHeight"),
                           QStringLiteral("Hauteur de pompage"), QStringLiteral("PumpingVolume"),
                           QStringLiteral("Volume [m³]"), this);
-    tables->addWidget(grShoring);
-    tables->addWidget(grPiles);
-    tables->addWidget(grWaterPumping);
-    v->addLayout(tables, 1);
+    // Side by side where the page is wide enough, one below the other on a
+    // small screen.
+    v->addWidget(new TAdaptiveRow({{grShoring, 1}, {grPiles, 1}, {grWaterPumping, 1}}, this), 1);
 
     // Edits are read as shown.
     const auto excav = [this](TNumericEdit *edit, double TPirdProject::*field) {
@@ -540,9 +540,10 @@ QRadioButton *TaggedRadio(QWidget *parent, const QString &name, int tag, QButton
     return rb;
 }
 
+// Its caption, often a sentence, wraps where the page is narrow.
 QCheckBox *Check(QWidget *parent, const QString &name, const QString &caption)
 {
-    auto *c = new QCheckBox(caption, parent);
+    auto *c = new TWrappingCheckBox(caption, parent);
     c->setObjectName(name);
     return c;
 }
@@ -619,7 +620,6 @@ TLCAQuickSheet::TLCAQuickSheet(TEditingPages &pages, QWidget *parent) : QWidget(
         kg->addWidget(rgEnv1__ConstKindInt, 2, 0);
         kg->addWidget(MakeLabel(kind, QStringLiteral("la__IntWallGlass"), QStringLiteral("Vitre")), 2, 1);
         kg->setColumnStretch(1, 1);
-        g->addWidget(kind, 1, 0);
 
         QGroupBox *degree = box(tsECO__IntWalls, "gb__IntWallDegree", QStringLiteral("Cloisonnement"));
         auto *dg = new QGridLayout(degree);
@@ -647,7 +647,6 @@ TLCAQuickSheet::TLCAQuickSheet(TEditingPages &pages, QWidget *parent) : QWidget(
             ++r;
         }
         dg->setColumnStretch(2, 1);
-        g->addWidget(degree, 1, 1, 1, 2);
 
         QGroupBox *noise = box(tsECO__IntWalls, "gb__IntWallNoise", QStringLiteral("Protection phonique"));
         auto *ng = new QGridLayout(noise);
@@ -663,8 +662,12 @@ TLCAQuickSheet::TLCAQuickSheet(TEditingPages &pages, QWidget *parent) : QWidget(
         ng->addWidget(MakeLabel(noise, QStringLiteral("la__IntWallNoiseHigh"), QStringLiteral("Haute")), 1,
                       1);
         ng->setColumnStretch(1, 1);
-        g->addWidget(noise, 1, 3);
-        g->setColumnStretch(4, 1);
+        // The three choices side by side where the page is wide enough, one
+        // below the other on a small screen.
+        g->addWidget(new TAdaptiveRow({{kind, 0}, {degree, 0}, {noise, 1}}, tsECO__IntWalls,
+                                      Qt::AlignLeft | Qt::AlignTop),
+                     1, 0, 1, 4);
+        g->setColumnStretch(3, 1);
         g->setRowStretch(2, 1);
 
         const auto radios = [this](QButtonGroup *group, auto field) {
@@ -683,32 +686,38 @@ TLCAQuickSheet::TLCAQuickSheet(TEditingPages &pages, QWidget *parent) : QWidget(
     tsECO__IntFloors =
         AddTab(pcEcoQuick, QStringLiteral("tsECO__IntFloors"), QStringLiteral("Planchers intérieurs"));
     {
-        auto *g = new QGridLayout(tsECO__IntFloors);
+        auto *v = new QVBoxLayout(tsECO__IntFloors);
         rg__LCAQuickintFloorType =
             new TRadioGroup(QStringLiteral("rg__LCAQuickintFloorType"), QStringLiteral("Type de plancher"),
                             {QStringLiteral("Béton"), QStringLiteral("Brettstapeldecke"),
                              QStringLiteral("Holzholkastendecke")},
                             tsECO__IntFloors);
-        g->addWidget(rg__LCAQuickintFloorType, 0, 0, 3, 1);
-        g->addWidget(MakeLabel(tsECO__IntFloors, QStringLiteral("la__IntFloorThickness"),
+        auto *fields = new QWidget(tsECO__IntFloors);
+        auto *g = new QGridLayout(fields);
+        g->setContentsMargins(0, 0, 0, 0);
+        g->addWidget(MakeLabel(fields, QStringLiteral("la__IntFloorThickness"),
                                QStringLiteral("Epaisseur du béton ou du bois")),
-                     0, 1);
-        cbIntFloorThickness = new QComboBox(tsECO__IntFloors);
+                     0, 0);
+        cbIntFloorThickness = new QComboBox(fields);
         cbIntFloorThickness->setObjectName(QStringLiteral("cbIntFloorThickness"));
-        g->addWidget(cbIntFloorThickness, 0, 2);
-        enLCAQuickIntFloorAreaAgNH =
-            MakeNumEdit(tsECO__IntFloors, QStringLiteral("enLCAQuickIntFloorAreaAgNH"), true);
+        g->addWidget(cbIntFloorThickness, 0, 1);
+        enLCAQuickIntFloorAreaAgNH = MakeNumEdit(fields, QStringLiteral("enLCAQuickIntFloorAreaAgNH"), true);
         SetFieldKind(enLCAQuickIntFloorAreaAgNH, TFieldKind::Area);
         // The long captions wrap rather than widen the page.
         QLabel *againstNH =
-            MakeLabel(tsECO__IntFloors, QStringLiteral("la__LCAQuickIntFloorAreaAgNH"),
+            MakeLabel(fields, QStringLiteral("la__LCAQuickIntFloorAreaAgNH"),
                       QStringLiteral("Surface de plancher en zone chauffée contre non chauffé"));
         againstNH->setWordWrap(true);
-        g->addWidget(againstNH, 1, 1);
-        g->addWidget(enLCAQuickIntFloorAreaAgNH, 1, 2);
-        g->addWidget(new QLabel(QStringLiteral("[m²]"), tsECO__IntFloors), 1, 3);
-        g->setColumnStretch(4, 1);
+        g->addWidget(againstNH, 1, 0);
+        g->addWidget(enLCAQuickIntFloorAreaAgNH, 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("[m²]"), fields), 1, 2);
+        g->setColumnStretch(3, 1);
         g->setRowStretch(2, 1);
+        // The floor's type beside its figures where the page is wide enough,
+        // above them on a small screen.
+        v->addWidget(
+            new TAdaptivePair(rg__LCAQuickintFloorType, 0, fields, 1, tsECO__IntFloors, Qt::AlignTop));
+        v->addStretch(1);
         connect(rg__LCAQuickintFloorType, &TRadioGroup::Clicked, this,
                 [this](int i) { Guarded(this, [this, i] { rg__LCAQuickintFloorTypeClick(i); }); });
         connect(cbIntFloorThickness, &QComboBox::activated, this, [this] {

@@ -10,6 +10,7 @@
 #include "common/StrUtils.h"
 #include "common/UserPrompts.h"
 #include "common/widgets/FigureColumns.h"
+#include "common/widgets/AdaptivePair.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
 #include "meImpacts/LCAFormat.h"
@@ -326,9 +327,11 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
     // Standard: the systems, the current system's form and its served areas.
     tsTecStandard = new QWidget;
     tsTecStandard->setObjectName(QStringLiteral("tsTecStandard"));
-    auto *sh = new QHBoxLayout(tsTecStandard);
+    auto *sh = new QVBoxLayout(tsTecStandard);
     sh->setContentsMargins(0, 0, 0, 0);
-    auto *left = new QVBoxLayout;
+    auto *systems = new QWidget(tsTecStandard);
+    auto *left = new QVBoxLayout(systems);
+    left->setContentsMargins(0, 0, 0, 0);
     auto *buttons = new QHBoxLayout;
     bbSys__Add = new QPushButton(QStringLiteral("Ajouter"), tsTecStandard);
     bbSys__Add->setObjectName(QStringLiteral("bbSys__Add"));
@@ -350,7 +353,6 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
     pcSys = new QStackedWidget(tsTecStandard);
     pcSys->setObjectName(QStringLiteral("pcSys"));
     left->addWidget(pcSys);
-    sh->addLayout(left, 3);
 
     paSysRight = new QWidget(tsTecStandard);
     paSysRight->setObjectName(QStringLiteral("paSysRight"));
@@ -364,7 +366,9 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
     dgSysAreas->setEditTriggers(QAbstractItemView::AllEditTriggers);
     KeepFiguresWhole(dgSysAreas, 0);
     rl->addWidget(dgSysAreas);
-    sh->addWidget(paSysRight, 2);
+    // The served areas beside the systems where the page is wide enough,
+    // below them on a small screen.
+    sh->addWidget(new TAdaptivePair(systems, 3, paSysRight, 2, tsTecStandard));
     pcTecInput->addWidget(tsTecStandard);
 
     // Detailed: the components.

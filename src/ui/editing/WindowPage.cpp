@@ -11,6 +11,7 @@
 #include "common/BitmapUtils.h"
 #include "common/StrUtils.h"
 #include "common/widgets/AdaptivePair.h"
+#include "common/widgets/ControlUtils.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
 #include "materials/Glazings.h"
@@ -33,6 +34,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSet>
 #include <QSlider>
 #include <QSpinBox>
@@ -276,6 +278,8 @@ TWindowPage::TWindowPage(TEditingPages &pages, QWidget *sheet) : QWidget(sheet),
     tsWinProducer = Named(new QWidget, "tsWinProducer");
     pcWinType->addWidget(tsWinStd);
     pcWinType->addWidget(tsWinProducer);
+    FitStackToCurrentPage(pcWinType);
+    pcWinType->installEventFilter(this);
     BuildStd();
     BuildProducer();
     BuildLCA();
@@ -529,11 +533,37 @@ void TWindowPage::BuildStd()
     g->setRowStretch(12, 1);
 }
 
+void TWindowPage::FitWinTypeHeight()
+{
+    // The sheet's height by the kind of window, or more where the controls
+    // of the mode need it at the sheet's width.
+    const QWidget *sheet = pcWinType->currentWidget();
+    const QLayout *layout = sheet->layout();
+    const int need = layout && layout->hasHeightForWidth()
+                         ? layout->totalMinimumHeightForWidth(pcWinType->width())
+                         : sheet->minimumSizeHint().height();
+    const int height = std::max(sheet == tsWinProducer ? 340 : 250, need);
+    pcWinType->setFixedHeight(height);
+    paWinTop->setFixedHeight(height);
+}
+
+bool TWindowPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // A sheet of another width may need another height.
+    if (watched == pcWinType && event->type() == QEvent::Resize &&
+        static_cast<QResizeEvent *>(event)->oldSize().width() != pcWinType->width())
+        FitWinTypeHeight();
+    return QWidget::eventFilter(watched, event);
+}
+
 void TWindowPage::BuildProducer()
 {
     QWidget *p = tsWinProducer;
-    auto *g = new QGridLayout(p);
-    g->setContentsMargins(2, 2, 2, 2);
+    auto *sheet = new QVBoxLayout(p);
+    sheet->setContentsMargins(2, 2, 2, 2);
+    auto *catalogue = new QWidget(p);
+    auto *g = new QGridLayout(catalogue);
+    g->setContentsMargins(0, 0, 0, 0);
     g->addWidget(MakeLabel(p, QStringLiteral("la__WinDBProducer"), QStringLiteral("Fabricant")), 0, 0);
     cbWinDBProducer = Named(new QComboBox(p), "cbWinDBProducer");
     g->addWidget(cbWinDBProducer, 0, 1);
@@ -552,9 +582,13 @@ void TWindowPage::BuildProducer()
     dgWinDB->setIconSize(QSize(84, 42));
     dgWinDB->verticalHeader()->setDefaultSectionSize(46);
     dgWinDB->setWordWrap(true);
+    ShowRowsAtLeast(dgWinDB, 3);
     g->addWidget(dgWinDB, 1, 0, 3, 2);
+    g->setColumnStretch(1, 1);
 
-    auto *right = new QGridLayout;
+    auto *product = new QWidget(p);
+    auto *right = new QGridLayout(product);
+    right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(MakeLabel(p, QStringLiteral("la__WinDBSpacebar"), QStringLiteral("Vitrage:")), 0, 0);
     cbWinDBSpacebar = Named(new QComboBox(p), "cbWinDBSpacebar");
     cbWinDBSpacebar->setMinimumContentsLength(30);
@@ -637,9 +671,9 @@ void TWindowPage::BuildProducer()
     sizes->addWidget(new QLabel(QStringLiteral("[m]"), p));
     sizes->addStretch(1);
     right->addLayout(sizes, 7, 0, 1, 4);
-    g->addLayout(right, 0, 3, 4, 1);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 2);
+    // The product's choices beside the catalogue where the page is wide
+    // enough, below it on a small screen.
+    sheet->addWidget(new TAdaptivePair(catalogue, 1, product, 2, p));
 }
 
 void TWindowPage::BuildLCA()
@@ -949,12 +983,7 @@ void TWindowPage::UpdateWindowPageState(TPirdWindow *win)
         ckIsLCAGlazing->setVisible(lca && kbob);
         bbShowframeCalculator->setEnabled(win->DimType == 1);
     }
-    // The sheet's height by the kind of window, or more where the controls
-    // of the mode need it.
-    const int height =
-        std::max(win->IsWinDBProduct ? 340 : 250, pcWinType->currentWidget()->minimumSizeHint().height());
-    pcWinType->setFixedHeight(height);
-    paWinTop->setFixedHeight(height);
+    FitWinTypeHeight();
     SetTabVisible(tsWin__PHB, phb);
     SetTabVisible(tsWin__Ecobilan, lca);
     enNbObjects->setVisible(lca && s.bld);

@@ -157,7 +157,13 @@ class TWindowPage : public QWidget
     QTabWidget *pcWin;
     QWidget *tsWin__PHB, *tsWin__Ecobilan;
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
+    // The window's sheet as high as its kind of window asks, or as its
+    // controls need at its width.
+    void FitWinTypeHeight();
     TPirdWindow *EditTarget();
     TPirdWindow *FocusedWindow();
     TWinProducer *ProducerOf(const TPirdWindow *win) const;

@@ -10,9 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -246,4 +249,41 @@ TEST(TTabableHintWindow, MeasuresWithTabsWrappingAndMargins)
     EXPECT_TRUE(hint.isVisible());
     EXPECT_FALSE(hint.grab().isNull()); // paints without trouble
     hint.hide();
+}
+
+// A stack shows its narrow page in a window narrower than its wide page:
+// the stack asks for the room of the page it shows, and for the wide
+// page's again when it shows that one.
+TEST(FitStackToCurrentPage, TheStackAsksForTheRoomOfThePageItShows)
+{
+    QWidget window;
+    auto *v = new QVBoxLayout(&window);
+    auto *stack = new QStackedWidget(&window);
+    v->addWidget(stack);
+    // Pages as wide as their controls.
+    const auto page = [](int width) {
+        auto *p = new QWidget;
+        auto *control = new QWidget(p);
+        control->setMinimumWidth(width);
+        (new QVBoxLayout(p))->addWidget(control);
+        return p;
+    };
+    QWidget *narrow = page(100);
+    QWidget *wide = page(600);
+    stack->addWidget(narrow);
+    stack->addWidget(wide);
+    EXPECT_GE(stack->minimumSizeHint().width(), 600);
+
+    FitStackToCurrentPage(stack);
+    EXPECT_LT(stack->minimumSizeHint().width(), 600);
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible() && stack->width() < 300; }, 5000));
+
+    stack->setCurrentWidget(wide);
+    EXPECT_GE(stack->minimumSizeHint().width(), 600);
+    stack->setCurrentWidget(narrow);
+    EXPECT_LT(stack->minimumSizeHint().width(), 600);
+    // Each page keeps its own policy while it is shown.
+    EXPECT_EQ(narrow->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
 }

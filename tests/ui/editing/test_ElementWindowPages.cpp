@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -508,8 +509,20 @@ TEST_F(ElementWindowPagesTest, WindowPageStateCases)
          }},
         {"producer", TPirdMode::modPHBECO, [](TPirdWindow &w) { w.IsWinDBProduct = true; },
          [](TWindowPage &p) {
-             EXPECT_EQ(p.pcWinType->maximumHeight(), 340);
              EXPECT_EQ(p.pcWinType->currentWidget(), p.tsWinProducer);
+             // 340 pixels where the product's choices stand beside the
+             // catalogue; more where the page is too narrow for that and
+             // they go below it.
+             p.resize(1600, 700);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return p.pcWinType->maximumHeight() == 340; }, 5000))
+                 << p.pcWinType->maximumHeight();
+             p.resize(350, 700);
+             const auto fits = [&] {
+                 const QWidget *sheet = p.tsWinProducer;
+                 return p.pcWinType->maximumHeight() > 340 &&
+                        sheet->height() >= sheet->layout()->totalMinimumHeightForWidth(sheet->width());
+             };
+             EXPECT_TRUE(QTest::qWaitFor(fits, 5000)) << p.pcWinType->maximumHeight();
          }},
         {"calculator", TPirdMode::modPHBECO, [](TPirdWindow &w) { w.DimType = 1; },
          [](TWindowPage &p) {
