@@ -19,6 +19,7 @@
 #include "project/PirdTechnical.h"
 #include "project/PirdWindow.h"
 #include "support/LoopbackServers.h"
+#include "support/TestSupport.h"
 #include "support/WheelNotch.h"
 
 #include <QAbstractSpinBox>
@@ -124,7 +125,9 @@ struct TWheelWalk {
 
         Met << control->objectName();
         EXPECT_EQ(Shown(control).toStdString(), shown.toStdString());
-        EXPECT_TRUE(ProjectBytes() == stored) << "the stored project changed";
+        const QByteArray now = ProjectBytes();
+        EXPECT_TRUE(now == stored) << "the stored project changed: "
+                                   << TestSupport::FirstDifference(stored, now);
         EXPECT_EQ(QApplication::focusWidget(), Form.vtProject) << "the wheel moved the focus";
         if (bar) {
             EXPECT_NE(bar->value(), scrolledTo) << "the page behind did not scroll";

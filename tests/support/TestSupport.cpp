@@ -114,29 +114,6 @@ QList<QByteArray> Lines(const QByteArray &text)
     return lines;
 }
 
-// Where two texts part: line by line, a missing line shown as the end.
-std::string FirstDifference(const QByteArray &expected, const QByteArray &actual)
-{
-    const QList<QByteArray> e = Lines(expected);
-    const QList<QByteArray> a = Lines(actual);
-    for (qsizetype i = 0; i < std::max(e.size(), a.size()); ++i) {
-        if (i < e.size() && i < a.size() && e[i] == a[i])
-            continue;
-        qsizetype column = 0;
-        if (i < e.size() && i < a.size())
-            while (column < e[i].size() && column < a[i].size() && e[i][column] == a[i][column])
-                ++column;
-        const std::string at = "line " + std::to_string(i + 1) + ", column " + std::to_string(column + 1);
-        const std::string end = "(end of file)";
-        return "first difference at " + at + "\n  expected: " + (i < e.size() ? Shown(e[i], column) : end) +
-               "\n  actual:   " + (i < a.size() ? Shown(a[i], column) : end);
-    }
-    // The same lines: one text ends with a line break, the other not.
-    return "first difference at the end of line " + std::to_string(e.size()) + ": the " +
-           (expected.endsWith('\n') ? "expected" : "actual") + " text ends with a line break, the " +
-           (expected.endsWith('\n') ? "actual" : "expected") + " one does not";
-}
-
 // An image as plain 8-bit channels, the same for every source format.
 QImage Normal(const QImage &image)
 {
@@ -175,6 +152,28 @@ QString TestOutputPath(const QString &relPath)
 
 namespace TestSupport
 {
+
+std::string FirstDifference(const QByteArray &expected, const QByteArray &actual)
+{
+    const QList<QByteArray> e = Lines(expected);
+    const QList<QByteArray> a = Lines(actual);
+    for (qsizetype i = 0; i < std::max(e.size(), a.size()); ++i) {
+        if (i < e.size() && i < a.size() && e[i] == a[i])
+            continue;
+        qsizetype column = 0;
+        if (i < e.size() && i < a.size())
+            while (column < e[i].size() && column < a[i].size() && e[i][column] == a[i][column])
+                ++column;
+        const std::string at = "line " + std::to_string(i + 1) + ", column " + std::to_string(column + 1);
+        const std::string end = "(end of file)";
+        return "first difference at " + at + "\n  expected: " + (i < e.size() ? Shown(e[i], column) : end) +
+               "\n  actual:   " + (i < a.size() ? Shown(a[i], column) : end);
+    }
+    // The same lines: one text ends with a line break, the other not.
+    return "first difference at the end of line " + std::to_string(e.size()) + ": the " +
+           (expected.endsWith('\n') ? "expected" : "actual") + " text ends with a line break, the " +
+           (expected.endsWith('\n') ? "actual" : "expected") + " one does not";
+}
 
 ScopedTestFolders::ScopedTestFolders(const QString &dataRoot, const QString &outputRoot)
     : FOldData(DataRoot()), FOldOutput(OutputRoot())

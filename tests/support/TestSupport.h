@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 // The test fixtures (tests/data/), or a file below them.
 QString TestDataPath(const QString &relPath = QString());
 // The application folder the program ships (data/), or a file below it.
@@ -37,6 +39,9 @@ struct ImageTolerance {
 };
 
 // The predicates behind EXPECT_GOLDEN and EXPECT_IMAGE.
+// Where two texts part: line by line, a missing line shown as the end.
+std::string FirstDifference(const QByteArray &expected, const QByteArray &actual);
+
 ::testing::AssertionResult GoldenMatches(const char *relPathExpr, const char *bytesExpr,
                                          const QString &relPath, const QByteArray &actual);
 ::testing::AssertionResult ImageMatches(const char *nameExpr, const char *imageExpr,

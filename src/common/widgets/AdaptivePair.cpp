@@ -17,7 +17,13 @@ class TRowLayout : public QBoxLayout
   public:
     explicit TRowLayout(TAdaptiveRow *row) : QBoxLayout(QBoxLayout::LeftToRight, row), FRow(row) {}
 
-    bool hasHeightForWidth() const override { return true; }
+    bool hasHeightForWidth() const override
+    {
+        // The box layout brings its item data up to date only when asked
+        // this; its own height for a width reads that data.
+        QBoxLayout::hasHeightForWidth();
+        return true;
+    }
     int heightForWidth(int width) const override { return FRow->heightForWidth(width); }
     int minimumHeightForWidth(int width) const override { return FRow->heightForWidth(width); }
     // The height of the arrangement the layout holds, at that width.

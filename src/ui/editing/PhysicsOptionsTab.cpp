@@ -7,9 +7,9 @@
 #include "core/dmTormeli.h"
 #include "core/ui/PageHost.h"
 
-#include "common/widgets/FigureColumns.h"
 #include "common/widgets/AdaptivePair.h"
 #include "common/widgets/ControlUtils.h"
+#include "common/widgets/FigureColumns.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
 #include "common/widgets/ScrollAreas.h"

@@ -56,3 +56,21 @@ TEST(AdaptiveRow, StandsThePartsSideBySideOrStacksThemByTheWidthItHas)
             << parts[2]->y() << ", " << parts[2]->height() << " high";
     }
 }
+
+// The height a row answers for a width, asked before anything laid it out
+// and again after a part was added to the page around it: its parts' height
+// in the arrangement that width gives, never a figure left from before.
+TEST(AdaptiveRow, AnswersItsHeightBeforeItIsLaidOut)
+{
+    const struct {
+        int Width;
+        int Height;
+    } cases[] = {{420, 30}, {200, 30 + 30 + 30}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Width);
+        TAdaptiveRow row({{Part(), 0}, {Part(), 0}, {Part(), 1}}, nullptr);
+        const int spacing = c.Width < 300 ? 2 * row.layout()->spacing() : 0;
+        EXPECT_EQ(row.heightForWidth(c.Width), c.Height + spacing);
+        EXPECT_EQ(row.layout()->heightForWidth(c.Width), c.Height + spacing);
+    }
+}
