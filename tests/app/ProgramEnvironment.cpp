@@ -171,6 +171,23 @@ bool SwitchProgramLanguage(TScriptedMainForm &form, int lang)
     return WaitForLanguage(form, lang);
 }
 
+namespace
+{
+QByteArray WithoutWriteDate(const QByteArray &file)
+{
+    QByteArray bytes;
+    for (qsizetype from = 0; from < file.size();) {
+        qsizetype end = file.indexOf('\n', from);
+        end = end < 0 ? file.size() : end + 1;
+        const QByteArray line = file.mid(from, end - from);
+        if (!line.startsWith("WRITEN_DATE="))
+            bytes += line;
+        from = end;
+    }
+    return bytes;
+}
+} // namespace
+
 QByteArray SavedProjectBytes(TScriptedMainForm &form)
 {
     if (!dmTormeli || !dmTormeli->project())
@@ -184,13 +201,14 @@ QByteArray SavedProjectBytes(TScriptedMainForm &form)
     QFile file(dmTormeli->GetCurrentFileName());
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
-    QByteArray bytes;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        if (!line.startsWith("WRITEN_DATE="))
-            bytes += line;
-    }
-    return bytes;
+    return WithoutWriteDate(file.readAll());
+}
+
+QByteArray ProjectBytes()
+{
+    TPirdFileWriter writer;
+    dmTormeli->project()->SaveProjectTo(writer);
+    return WithoutWriteDate(writer.ToBytes());
 }
 
 void WaitUntilDrawn(QWidget &w)

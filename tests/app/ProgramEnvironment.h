@@ -80,6 +80,9 @@ class TProgramEnvironment
 // file's bytes without the line of the date it was written; empty when the
 // project could not be saved.
 QByteArray SavedProjectBytes(TScriptedMainForm &form);
+// The open project as "Fichier › Enregistrer" would write it, without the
+// line of the date it was written (its minute may pass between two looks).
+QByteArray ProjectBytes();
 
 // Returns once w's window is on screen, its layouts are done, what the
 // event loop would have deleted is gone and no report preview the main

@@ -87,13 +87,6 @@ TConstructionEditInfo EditInfoOf(TPirdItem &item)
     return info;
 }
 
-QByteArray ProjectBytes()
-{
-    TPirdFileWriter writer;
-    dmTormeli->project()->SaveProjectTo(writer);
-    return writer.ToBytes();
-}
-
 // The ids of the user's library, in order.
 QStringList UserLibraryIds()
 {

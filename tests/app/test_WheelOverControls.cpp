@@ -44,13 +44,6 @@ TEditingPages &Pages(TScriptedMainForm &form)
     return dynamic_cast<TEditingPages &>(form.Pages());
 }
 
-QByteArray ProjectBytes()
-{
-    TPirdFileWriter writer;
-    dmTormeli->project()->SaveProjectTo(writer);
-    return writer.ToBytes();
-}
-
 // The controls whose value a wheel could change: the program's own number
 // box among them, although it has no use for the wheel.
 bool IsValueControl(const QWidget *w)
