@@ -15,6 +15,7 @@
 #include "results/ui/ProgramReportEngine.h"
 #include "results/ui/ResultsPages.h"
 #include "support/LoopbackServers.h"
+#include "ui/editing/EditingPages.h"
 
 #include <QApplication>
 #include <QFile>
@@ -187,6 +188,11 @@ QByteArray WithoutWriteDate(const QByteArray &file)
     return bytes;
 }
 } // namespace
+
+TEditingPages &EditingPages(TScriptedMainForm &form)
+{
+    return dynamic_cast<TEditingPages &>(form.Pages());
+}
 
 QByteArray SavedProjectBytes(TScriptedMainForm &form)
 {

@@ -22,6 +22,7 @@
 #include <vector>
 
 class TCoreModules;
+class TEditingPages;
 class TReportLCAModule;
 
 // The main window with its message windows scripted: texts are recorded,
@@ -75,6 +76,9 @@ class TProgramEnvironment
 [[nodiscard]] bool WaitForLanguage(TScriptedMainForm &form, int lang);
 // Switches the language as its menu entry does, then waits as above.
 [[nodiscard]] bool SwitchProgramLanguage(TScriptedMainForm &form, int lang);
+
+// The main window's data-entry pages.
+TEditingPages &EditingPages(TScriptedMainForm &form);
 
 // Saves the project as "Fichier › Enregistrer" does and gives the saved
 // file's bytes without the line of the date it was written; empty when the

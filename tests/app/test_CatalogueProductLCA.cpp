@@ -66,11 +66,6 @@ namespace
 const QString kProduct = QStringLiteral("7C3A1E52-5B0D-4F6A-9E21-3D8B6C4F1A01");
 const QString kNoData = QStringLiteral("La construction ne contient pas de données LCA");
 
-TEditingPages &Pages(TScriptedMainForm &form)
-{
-    return dynamic_cast<TEditingPages &>(form.Pages());
-}
-
 TPirdItem *ItemNamed(TPirdProject &project, const QString &name)
 {
     for (TPirdElem *e : project.ElementsList())
@@ -134,7 +129,7 @@ void ReplaceByProduct(TScriptedMainForm &form, TPirdItem *item, int variation)
         if (browser->isVisible())
             browser->reject();
     });
-    Pages(form).ElementPage->bbItemChange->click();
+    EditingPages(form).ElementPage->bbItemChange->click();
     ASSERT_TRUE(chosen) << "the browser did not offer the product's variation";
 }
 
@@ -186,7 +181,7 @@ TEST(CatalogueProductLCA, AProductCountsWhatItDeclaresAndOneWithoutDataSaysSo)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
-    TEditingPages &pages = Pages(form);
+    TEditingPages &pages = EditingPages(form);
     TElementPage &page = *pages.ElementPage;
     TPirdProject *prj = dmTormeli->project();
     ASSERT_NE(prj, nullptr);
@@ -478,7 +473,7 @@ class CatalogueProductPages : public ::testing::Test
 
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
-    TElementPage &page = *Pages(form).ElementPage;
+    TElementPage &page = *EditingPages(form).ElementPage;
     TPirdProject *prj = nullptr;
     TPirdItem *facade = nullptr;
     TBTKMaterialDB *product = nullptr;
@@ -601,7 +596,7 @@ TEST(CatalogueProductLCA, AnElementWhoseLibraryEntryIsMissingSaysSoEverywhere)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
-    TEditingPages &pages = Pages(form);
+    TEditingPages &pages = EditingPages(form);
     ASSERT_TRUE(OpenWithMissingEntry(env));
     const QString missing = kMissingEntry;
     TPirdProject *prj = dmTormeli->project();
@@ -661,7 +656,7 @@ TEST(CatalogueProductLCA, PrintingAnElementWithoutItsEntrySaysWhyNot)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
-    TElementPage &page = *Pages(form).ElementPage;
+    TElementPage &page = *EditingPages(form).ElementPage;
     ASSERT_TRUE(OpenWithMissingEntry(env));
     TPirdItem *facade = ItemNamed(*dmTormeli->project(), QStringLiteral("Façades"));
     ASSERT_NE(facade, nullptr);

@@ -45,11 +45,6 @@
 namespace
 {
 
-TEditingPages &Pages(TScriptedMainForm &form)
-{
-    return dynamic_cast<TEditingPages &>(form.Pages());
-}
-
 template <class T> T *FirstOf(TPirdProject &project)
 {
     for (TPirdElem *e : project.ElementsList())
@@ -116,7 +111,7 @@ TEST(EditingInput, NumberFieldsOfThePagesRefuseWhatTheyCannotHold)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
-    TEditingPages &pages = Pages(form);
+    TEditingPages &pages = EditingPages(form);
     TPirdProject *p = dmTormeli->project();
     TPirdItem *facade = Facade(*p);
     TPirdWindow *win = FirstOf<TPirdWindow>(*p);
@@ -182,7 +177,7 @@ TEST(EditingInput, AnEmptyElementNameIsRefused)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
-    TElementPage &page = *Pages(form).ElementPage;
+    TElementPage &page = *EditingPages(form).ElementPage;
     TPirdItem *facade = Facade(*dmTormeli->project());
     Focus(form, facade);
     const QString name = facade->caption();
@@ -214,7 +209,7 @@ TEST(EditingInput, DoubleClickOnTheConstructionNameRestoresIt)
     ASSERT_FALSE(construction.isEmpty());
     EXPECT_TRUE(original->isVisibleTo(form.tsItem));
 
-    QLineEdit *name = Pages(form).ElementPage->edItemName;
+    QLineEdit *name = EditingPages(form).ElementPage->edItemName;
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("Mur du nord"));
     QTest::keyClick(name, Qt::Key_Return);
@@ -290,7 +285,7 @@ TEST(EditingInput, TheFrameShareIsTypedInPerCent)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
-    TWindowPage &page = *Pages(form).WindowPage;
+    TWindowPage &page = *EditingPages(form).WindowPage;
     TPirdWindow *win = FirstOf<TPirdWindow>(*dmTormeli->project());
     ASSERT_NE(win, nullptr);
     win->DimType = 0;

@@ -105,7 +105,7 @@ TEST(ProjectFileOpening, ANameWithoutAProjectFileIsRefusedBeforeTheOpenProjectIs
         auto *item = dynamic_cast<TPirdItem *>(project->GetPirdItems(0));
         ASSERT_NE(item, nullptr);
         form.SelectTreeNode(item, pnkElement);
-        TElementPage &page = *dynamic_cast<TEditingPages &>(form.Pages()).ElementPage;
+        TElementPage &page = *EditingPages(form).ElementPage;
         ASSERT_TRUE(WaitUntil([&] { return page.edItemArea->isVisible(); }, 5000));
         page.edItemArea->selectAll();
         QTest::keyClicks(page.edItemArea, QStringLiteral("123"));

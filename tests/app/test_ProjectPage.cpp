@@ -28,20 +28,12 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-TEditingPages &Pages(TScriptedMainForm &form)
-{
-    return dynamic_cast<TEditingPages &>(form.Pages());
-}
-} // namespace
-
 TEST(ProjectPage, BuiltAroundTheWindowsSwitchesAndFilledWithTheProject)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
-    TEditingPages &pages = Pages(form);
+    TEditingPages &pages = EditingPages(form);
     ASSERT_NE(pages.pcProject, nullptr);
     EXPECT_TRUE(form.tsProject->isAncestorOf(pages.pcProject));
     EXPECT_EQ(pages.pcProject->count(), 5);
@@ -73,7 +65,7 @@ TEST(ProjectPage, TheNormSwitchTakesTheVersionsAndFillsTheOptions)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
-    TEditingPages &pages = Pages(form);
+    TEditingPages &pages = EditingPages(form);
     TPirdProject *p = dmTormeli->project();
     ASSERT_EQ(p->LCACalcNorm, TLCANorm::cnFreeCh);
     // What start-up asked (the file association) is not the switch's.
@@ -116,7 +108,7 @@ TEST(ProjectPage, TabCaptionsFollowTheLanguage)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
-    TEditingPages &pages = Pages(form);
+    TEditingPages &pages = EditingPages(form);
     form.meOptionsLangAnyClick(2);
     EXPECT_EQ(pages.pcProject->tabText(pages.pcProject->indexOf(pages.LCATab)),
               QStringLiteral("LCA options"));

@@ -534,7 +534,7 @@ QStringList WalkDoorAndProduct(const QSize &size, const QString &lang)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
     env.OpenProject(QStringLiteral("smalldoor.pird"), SampleWithDoor(2));
-    TWindowPage &page = *dynamic_cast<TEditingPages &>(form.Pages()).WindowPage;
+    TWindowPage &page = *EditingPages(form).WindowPage;
     for (const QModelIndex &n : TreeNodes(*form.vtProject))
         if (n.data().toString() == QStringLiteral("Fenêtres du séjour"))
             form.vtProject->FocusNode(n);

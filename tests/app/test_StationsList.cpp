@@ -38,11 +38,6 @@
 
 namespace
 {
-TEditingPages &Pages(TScriptedMainForm &form)
-{
-    return dynamic_cast<TEditingPages &>(form.Pages());
-}
-
 // Opens the stations dialog from the window's menu, runs the script on it
 // once it shows and closes it with its Close button. False when it never
 // showed.
@@ -128,12 +123,12 @@ class StationsList : public ::testing::Test
         sampleStation = p->calcoptions().meteo;
         ASSERT_NE(sampleStation, nullptr);
         form.SelectTreeNode(p, pnkElement);
-        Pages(form).pcProject->setCurrentWidget(&tab);
+        EditingPages(form).pcProject->setCurrentWidget(&tab);
     }
 
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
-    TPhysicsOptionsTab &tab = *Pages(form).PhysicsTab;
+    TPhysicsOptionsTab &tab = *EditingPages(form).PhysicsTab;
     TPirdProject *p = nullptr;
     TMeteo *sampleStation = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "ProgramEnvironment.h"
 #include "SampleFiles.h"
+#include "support/TestSupport.h"
 
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/WindowPage.h"
@@ -67,17 +68,6 @@ bool BringIntoSight(QWidget *w)
                 if (tabs->isTabVisible(tabs->indexOf(child)))
                     tabs->setCurrentWidget(child);
     return w->isVisible() && w->isEnabled();
-}
-
-// The first line that differs, for the failure text.
-std::string FirstDifference(const QByteArray &before, const QByteArray &after)
-{
-    const QList<QByteArray> a = before.split('\n'), b = after.split('\n');
-    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
-        if (a.value(i) != b.value(i))
-            return "line " + std::to_string(i + 1) + ": \"" + a.value(i).trimmed().toStdString() +
-                   "\" became \"" + b.value(i).trimmed().toStdString() + "\"";
-    return "no line differs";
 }
 
 // A way of switching a control there and back.
@@ -222,7 +212,7 @@ class TPageRound
         const QByteArray saved = SavedProjectBytes(FForm);
         if (saved != expected) {
             ADD_FAILURE() << FPage.toStdString() << ", " << what.toStdString()
-                          << " and back: " << FirstDifference(expected, saved);
+                          << " and back: " << TestSupport::FirstDifference(expected, saved);
             expected = saved;
         }
     }
@@ -241,11 +231,6 @@ TPirdElem *ElementNamed(const QString &name)
         if (p->ElementsList().at(i)->caption() == name)
             return p->ElementsList().at(i);
     return nullptr;
-}
-
-TEditingPages &Pages(TScriptedMainForm &form)
-{
-    return dynamic_cast<TEditingPages &>(form.Pages());
 }
 
 } // namespace
@@ -280,7 +265,7 @@ TEST(SwitchAndBack, EveryChoiceOfTheElementWindowAndInstallationPagesLeavesTheFi
         TPageRound(form, form.tsWindow, QStringLiteral("window"), knownMet).Run();
 
         // The same window as a product of the sample catalogue.
-        TWindowPage &page = *Pages(form).WindowPage;
+        TWindowPage &page = *EditingPages(form).WindowPage;
         ASSERT_TRUE(form.SelectTreeNode(win, pnkElement));
         page.ck__SwisswindowsProducts->click();
         ASSERT_TRUE(win->IsWinDBProduct);

@@ -39,11 +39,6 @@
 namespace
 {
 
-TEditingPages &Pages(TScriptedMainForm &form)
-{
-    return dynamic_cast<TEditingPages &>(form.Pages());
-}
-
 // The controls whose value a wheel could change: the program's own number
 // box among them, although it has no use for the wheel.
 bool IsValueControl(const QWidget *w)
@@ -227,7 +222,7 @@ TEST(WheelOverControls, AFocusedListTakesTheNotch)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
-    TEditingPages &pages = Pages(form);
+    TEditingPages &pages = EditingPages(form);
     TPirdProject *p = dmTormeli->project();
     ASSERT_TRUE(form.SelectTreeNode(p, pnkElement));
     pages.pcProject->setCurrentWidget(pages.LCATab);

@@ -28,11 +28,6 @@
 
 namespace
 {
-TEditingPages &Pages(TScriptedMainForm &form)
-{
-    return dynamic_cast<TEditingPages &>(form.Pages());
-}
-
 void Choose(QComboBox *combo, int index)
 {
     combo->setCurrentIndex(index);
@@ -159,7 +154,7 @@ TEST(WindowProducerSwitch, TickingAndUntickingKeepsAWindowEnteredByHand)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
-    TWindowPage &page = *Pages(form).WindowPage;
+    TWindowPage &page = *EditingPages(form).WindowPage;
     TPirdProject *p = dmTormeli->project();
     ASSERT_NE(p, nullptr);
     TPirdWindow *win = nullptr;
@@ -238,7 +233,7 @@ TEST(WindowProducerSwitch, AnotherProducerStartsTheChoiceAgain)
     TSecondProducer second;
     ASSERT_TRUE(second.Loaded);
     TScriptedMainForm &form = env.Form();
-    TWindowPage &page = *Pages(form).WindowPage;
+    TWindowPage &page = *EditingPages(form).WindowPage;
     TPirdWindow *win = ShowLivingRoomWindow(form);
     ASSERT_NE(win, nullptr);
     const TWindowValues typed = TWindowValues::Of(*win);
@@ -297,7 +292,7 @@ TEST(WindowDimensions, DetailedAndBackKeepsAWindowTypedByHand)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
-    TWindowPage &page = *Pages(form).WindowPage;
+    TWindowPage &page = *EditingPages(form).WindowPage;
     TPirdWindow *win = ShowLivingRoomWindow(form);
     ASSERT_NE(win, nullptr);
     ASSERT_TRUE(win->Dims.isEmpty()) << "no frame dimension given";

@@ -40,11 +40,6 @@ int TWrappingCheckBox::CaptionHeight(int width) const
     return fontMetrics().boundingRect(QRect(0, 0, room, 1 << 20), CaptionFlags, text()).height();
 }
 
-QSize TWrappingCheckBox::sizeHint() const
-{
-    return QCheckBox::sizeHint();
-}
-
 QSize TWrappingCheckBox::minimumSizeHint() const
 {
     // The indicator and the spacing beside it are what the one-line box

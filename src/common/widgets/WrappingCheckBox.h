@@ -11,8 +11,6 @@ class TWrappingCheckBox : public QCheckBox
   public:
     explicit TWrappingCheckBox(const QString &text, QWidget *parent = nullptr);
 
-    // On one line where the room allows.
-    QSize sizeHint() const override;
     // As wide as the indicator and the caption's longest word.
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }

@@ -8,7 +8,6 @@
 #include "core/ui/PageHost.h"
 
 #include "common/widgets/AdaptivePair.h"
-#include "common/widgets/ControlUtils.h"
 #include "common/widgets/FigureColumns.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
@@ -185,8 +184,6 @@ TPhysicsOptionsTab::TPhysicsOptionsTab(TEditingPages &pages, QWidget *parent) : 
     // The situation's name takes the room the other columns leave.
     KeepFiguresWhole(dgGroups, 0);
     sv->addWidget(dgGroups, 2);
-    // A few situations in sight: the page scrolls to them on a small screen.
-    ShowRowsAtLeast(dgGroups, 3);
     auto *buttons = new QHBoxLayout;
     const auto button = [situations, buttons](const char *name, const QString &caption) {
         auto *b = new QPushButton(caption, situations);
