@@ -85,19 +85,28 @@ TNormalizeMatWarnings TConstruction::GetLambdaConstruction(TPirdAgainst aOwnerEn
     return GetLambdaSections(FMatSections, isUserResistances, anEnvType, LambdaConstruction, Rse, Rsi);
 }
 
-double TConstruction::CalcUValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,
-                                 TPirdNorm aNormForUCalc, bool isUserResistances, double userRsi,
-                                 double userRse)
+double TConstruction::CalcExactUValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,
+                                      TPirdNorm aNormForUCalc, bool isUserResistances, double userRsi,
+                                      double userRse)
 {
     try {
         TLambdaConstruction lc;
         GetLambdaConstruction(ExternalType, anEnvType, IsDoor, aNormForUCalc, isUserResistances, userRsi,
                               userRse, lc);
-        return RoundDigits(lc.U, 4);
+        return lc.U;
     } catch (const std::exception &) {
         // Layers that do not compute give no U-value.
         return 0;
     }
+}
+
+double TConstruction::CalcUValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,
+                                 TPirdNorm aNormForUCalc, bool isUserResistances, double userRsi,
+                                 double userRse)
+{
+    return RoundDigits(
+        CalcExactUValue(ExternalType, anEnvType, IsDoor, aNormForUCalc, isUserResistances, userRsi, userRse),
+        4);
 }
 
 double TConstruction::CalcUValueAndThickness(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType,

@@ -52,6 +52,10 @@ class TConstruction : public IECCCConstruction
                                                 bool isDoor, TPirdNorm aNormForUCalc, bool isUserResistances,
                                                 double userRsi, double userRse,
                                                 TLambdaConstruction &LambdaConstruction);
+    // U as computed, unrounded, for what shows or prints it rounded once;
+    // 0 on any failure.
+    double CalcExactUValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,
+                           TPirdNorm aNormForUCalc, bool isUserResistances, double userRsi, double userRse);
     // U rounded to 4 decimals; 0 on any failure.
     double CalcUValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,
                       TPirdNorm aNormForUCalc, bool isUserResistances, double userRsi, double userRse);

@@ -95,8 +95,9 @@ void writeTypeAndPsets(TIfcWriter &w, TConstruction &c, const QString &name, con
                                                    : "IFCWALLTYPE";
     w.put(37, typeName + "(" + w.g() + ",$," + w.q(name) + ",$,$," + (lca ? "(#38,#41)" : "(#38)") +
                   ",$,$,$,.NOTDEFINED.)");
-    const double u = c.CalcUValue(o.OwnerEnvAgainst, o.OwnerEnvType, o.IsDoor, o.NormForCalc,
-                                  o.isUserResistances, o.userRsi, o.userRse);
+    // Rounded once, to the 3 decimals written.
+    const double u = c.CalcExactUValue(o.OwnerEnvAgainst, o.OwnerEnvType, o.IsDoor, o.NormForCalc,
+                                       o.isUserResistances, o.userRsi, o.userRse);
     const QString pset = kind == TKind::roof   ? "Pset_RoofCommon"
                          : kind == TKind::slab ? "Pset_SlabCommon"
                                                : "Pset_WallCommon";

@@ -198,6 +198,7 @@ TPirdWindow *TPirdWindow::CreateCopyOf(const TPirdWindow &s)
     w->UserLCAGlazing = s.UserLCAGlazing;
     w->UserLCAShutter = s.UserLCAShutter;
     w->FHandValues = s.FHandValues;
+    w->FTypedSizes = s.FTypedSizes;
     return w;
 }
 
@@ -228,14 +229,16 @@ void TPirdWindow::Clear()
 
 double TPirdWindow::ratFrameCalc() const
 {
-    if (DimType != 0 || RatioFrameCheck)
+    if (SizedByDimensions() || RatioFrameCheck)
         return RatioFrame;
     return RatioFrameBar / 10.0 / 2.0;
 }
 
 double TPirdWindow::interLengthCalc() const
 {
-    if (IsWinDBProduct || DimType != 0 || InterLengthCheck)
+    // Detailed mode without an outer size yet: a glass edge of 0 would make
+    // the window look better than typed.
+    if (IsWinDBProduct || SizedByDimensions() || InterLengthCheck)
         return InterLength;
     return SpacerLengthPerArea(RatioFrameBar) * Area;
 }
@@ -335,6 +338,28 @@ void TPirdWindow::UpdSizes()
     const TFrameDims d = ExtractConstruction();
     if (DescribesWindow(d))
         UpdSizesFromConstruction(d);
+}
+
+bool TPirdWindow::SizedByDimensions() const
+{
+    return DimType != 0 && DescribesWindow(ExtractConstruction());
+}
+
+void TPirdWindow::SetDimType(int type)
+{
+    if (type == DimType)
+        return;
+    if (DimType == 0) {
+        FTypedSizes = TTypedSizes{Area, RatioFrame, InterLength, Dims};
+    } else if (type == 0 && FTypedSizes) {
+        if (FTypedSizes->Dims == Dims) {
+            Area = FTypedSizes->Area;
+            RatioFrame = FTypedSizes->RatioFrame;
+            InterLength = FTypedSizes->InterLength;
+        }
+        FTypedSizes.reset();
+    }
+    DimType = type;
 }
 
 bool TPirdWindow::WinDBProductChosen() const
@@ -526,6 +551,7 @@ void TPirdWindow::ApplyProjectList(const QStringList &l)
     auto raw = [&](const char *key) { return ProjectListValue(l, QString::fromLatin1(key)); };
 
     FHandValues.reset();
+    FTypedSizes.reset();
     name = ProjectListText(l, QStringLiteral("name"));
     ParentZone = integer("parentZone", -1);
     SetIdxList(integer("idxList", 1));

@@ -117,6 +117,17 @@ class TPirdWindow : public TPirdElem
     // The stored dimensions applied again; nothing changes while no
     // dimensions describing a window are stored.
     void UpdSizes();
+    // Whether the window takes its sizes from stored dimensions: detailed
+    // mode with dimensions that describe a window. Until then the window
+    // computes as typed, its frame share and glass edge as in the
+    // simplified mode.
+    bool SizedByDimensions() const;
+    // Switches between the sizes typed (0) and those of the dimensions (1).
+    // The sizes typed are kept aside while the dimensions give the window
+    // their own, and come back on the way back unless other dimensions were
+    // given meanwhile; they live as long as the window does (the project
+    // file holds the values in force only).
+    void SetDimType(int type);
 
     // The window as an LCA element record of fixed datasets; the caller
     // owns the record.
@@ -166,6 +177,16 @@ class TPirdWindow : public TPirdElem
         TGlazing *WinGlazing;
     };
     std::optional<THandValues> FHandValues;
+
+    // What the dimensions overwrite of the sizes typed, and the dimensions
+    // stored when they were kept aside.
+    struct TTypedSizes {
+        double Area;
+        double RatioFrame;
+        double InterLength;
+        QString Dims;
+    };
+    std::optional<TTypedSizes> FTypedSizes;
 };
 
 // Lets TPirdProject::AddWindow create windows. Done at start-up; calling it

@@ -328,8 +328,10 @@ void TMatModels::BuildConstructionModel(TMatModel &m, const QString &consString,
         list = dmTormeli->MaterialList();
     m.cons = std::make_shared<TConstruction>(list, consString);
     const TPirdCalcOptions &o = m.calcOpts;
-    m.UValue = m.cons->CalcUValue(o.OwnerEnvAgainst, o.OwnerEnvType, m.IsDoor, o.NormForCalc,
-                                  o.isUserResistances, o.userRsi, o.userRse);
+    // Unrounded: the report rounds it once where it prints it, as the
+    // element page does (0.20453 prints 0.205, not 0.2045 then 0.204).
+    m.UValue = m.cons->CalcExactUValue(o.OwnerEnvAgainst, o.OwnerEnvType, m.IsDoor, o.NormForCalc,
+                                       o.isUserResistances, o.userRsi, o.userRse);
     m.UValueWithoutThermal = m.UValue;
     TMaterial *invalid = nullptr;
     m.cm1 = m.cons->calcCM(0.1, invalid);

@@ -54,3 +54,23 @@ inline QByteArray SampleWithDoor(int mode)
     bytes.replace("  mode             = 1\r\n", "  mode             = " + QByteArray::number(mode) + "\r\n");
     return bytes;
 }
+
+// The frame dimensions of a window 150 cm high and 120 cm wide with frames
+// of 10 cm (1.8 m², 4.6 m of glass edge), as the frame calculator stores
+// them.
+inline const QByteArray WindowDimensions150x120 = "0;0;150;120;0;10;0;10;10;0;10";
+
+// bytes with dims stored for the window whose name line is nameLine (in
+// the file's encoding), the window left in the simplified mode with its
+// sizes as typed: dimensions given once, then the window set back to
+// "Simplifiées".
+inline QByteArray WithWindowDimensions(QByteArray bytes, const QByteArray &nameLine, const QByteArray &dims)
+{
+    const qsizetype window = bytes.indexOf(nameLine);
+    const qsizetype dimType = window < 0 ? -1 : bytes.indexOf("dimType", window);
+    const qsizetype end = dimType < 0 ? -1 : bytes.indexOf("\r\n", dimType);
+    EXPECT_GE(end, 0) << "the window's block";
+    if (end >= 0)
+        bytes.insert(end + 2, "    dims               = " + dims + "\r\n");
+    return bytes;
+}

@@ -1,5 +1,6 @@
-// Every check box, radio group and list box of the element, door, window and
-// technical installation pages, switched and switched back as a user does,
+// Every check box, radio group and list box of the element, door, window
+// (typed by hand, with frame dimensions stored, a product) and technical
+// installation pages, switched and switched back as a user does,
 // leaves the saved project as it was, byte for byte but for the date it was
 // written. A control whose own rule makes its way back differ is named below
 // with that rule.
@@ -242,7 +243,12 @@ TEST(SwitchAndBack, EveryChoiceOfTheElementWindowAndInstallationPagesLeavesTheFi
     std::set<std::string> knownMet;
     for (const int mode : {1, 2}) {
         SCOPED_TRACE(mode == 1 ? "LCA" : "building physics and LCA");
-        env.OpenProject(QStringLiteral("switch.pird"), SampleWithDoor(mode));
+        // The bedroom windows with frame dimensions given once, then set
+        // back to the sizes typed.
+        env.OpenProject(QStringLiteral("switch.pird"),
+                        WithWindowDimensions(SampleWithDoor(mode),
+                                             "name               = Fen\xeatres des chambres",
+                                             WindowDimensions150x120));
         TPirdProject *p = dmTormeli->project();
         ASSERT_NE(p, nullptr);
         ASSERT_EQ(int(p->Mode), mode);
@@ -263,6 +269,13 @@ TEST(SwitchAndBack, EveryChoiceOfTheElementWindowAndInstallationPagesLeavesTheFi
         ASSERT_TRUE(form.SelectTreeNode(win, pnkElement));
         ASSERT_EQ(form.ActiveInfoSheet(), form.tsWindow);
         TPageRound(form, form.tsWindow, QStringLiteral("window"), knownMet).Run();
+
+        auto *sized = dynamic_cast<TPirdWindow *>(ElementNamed(QStringLiteral("Fenêtres des chambres")));
+        ASSERT_NE(sized, nullptr);
+        ASSERT_TRUE(TPirdWindow::DescribesWindow(sized->ExtractConstruction()));
+        ASSERT_TRUE(form.SelectTreeNode(sized, pnkElement));
+        ASSERT_EQ(form.ActiveInfoSheet(), form.tsWindow);
+        TPageRound(form, form.tsWindow, QStringLiteral("window with dimensions"), knownMet).Run();
 
         // The same window as a product of the sample catalogue.
         TWindowPage &page = *EditingPages(form).WindowPage;

@@ -2,9 +2,12 @@
 // another way of describing it: the switch to a producer's product (ticked
 // and unticked, also after a product gave the window its values, also when
 // another producer was picked on the way) and the detailed dimensions
-// chosen and left before any dimension was given.
+// chosen and left, before any dimension was given or with dimensions stored.
+// While no dimension gives the window its size, the detailed mode computes
+// it as typed and says so.
 
 #include "ProgramEnvironment.h"
+#include "SampleFiles.h"
 
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/PageUtils.h"
@@ -23,6 +26,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,12 @@ TPirdWindow *ShowLivingRoomWindow(TScriptedMainForm &form)
     if (!win || !form.SelectTreeNode(win, pnkElement) || form.ActiveInfoSheet() != form.tsWindow)
         return nullptr;
     return win;
+}
+
+// The U value the project tree shows beside the window.
+QString TreeU(TScriptedMainForm &form, TPirdWindow *win)
+{
+    return form.vtProject->FindTreeNode(win, pnkElement).siblingAtColumn(1).data().toString();
 }
 
 // The window as the calculation sees it.
@@ -299,11 +309,17 @@ TEST(WindowDimensions, DetailedAndBackKeepsAWindowTypedByHand)
     const TWindowValues typed = TWindowValues::Of(*win);
     ASSERT_TRUE(typed.Ready);
     ASSERT_DOUBLE_EQ(typed.Area, 2.4);
+    ASSERT_NEAR(typed.U, 1.025, 1e-9) << "a quarter of frame, 6 m of glass edge";
+    EXPECT_EQ(page.encoeff_k_global->text(), QStringLiteral("1.025"));
+    EXPECT_EQ(page.laInterLength->text(), QStringLiteral("6.00"));
+    const QString treeU = TreeU(form, win);
     const QByteArray saved = SavedProjectBytes(form);
     ASSERT_FALSE(saved.isEmpty());
 
     // "Détaillées": the window keeps its sizes and stays in the totals; the
-    // page shows its area.
+    // page shows its area. Its frame share, glass edge and U value are
+    // those of "Simplifiées", on the page and in the tree, and the page
+    // says why.
     page.rg__DimWinNew->Button(1)->click();
     ASSERT_EQ(win->DimType, 1);
     EXPECT_DOUBLE_EQ(win->Area, 2.4);
@@ -312,10 +328,88 @@ TEST(WindowDimensions, DetailedAndBackKeepsAWindowTypedByHand)
     QString message;
     EXPECT_TRUE(win->IsReadyForCalculus(message)) << message.toStdString();
     EXPECT_EQ(StrToFloatDefInv(page.laArea_BItem->text(), 0), 2.4);
+    EXPECT_NEAR(win->uValueCalc(), typed.U, 1e-12);
+    EXPECT_EQ(page.encoeff_k_global->text(), QStringLiteral("1.025"));
+    EXPECT_EQ(page.laInterLength->text(), QStringLiteral("6.00"));
+    EXPECT_EQ(page.laFrm_Fraction->text(), QStringLiteral("25.0"));
+    EXPECT_EQ(TreeU(form, win), treeU);
+    EXPECT_TRUE(page.laWinDimsNotGiven->isVisibleTo(&page));
+    EXPECT_FALSE(page.laWinDimsNotGiven->text().isEmpty());
 
     // "Simplifiées": the window as typed, the saved file as before.
     page.rg__DimWinNew->Button(0)->click();
     ASSERT_EQ(win->DimType, 0);
     EXPECT_EQ(TWindowValues::Of(*win), typed);
     EXPECT_EQ(SavedProjectBytes(form), saved);
+
+    // Saved in "Détaillées", the file holds the window as typed, the mode
+    // chosen; reopened, the window computes as before.
+    page.rg__DimWinNew->Button(1)->click();
+    QByteArray detailed = saved;
+    const qsizetype block = detailed.indexOf("Fen\xeatres du s\xe9jour\r\n");
+    const qsizetype dimType = block < 0 ? -1 : detailed.indexOf("dimType", block);
+    const qsizetype end = dimType < 0 ? -1 : detailed.indexOf("\r\n", dimType);
+    ASSERT_GE(end, 1);
+    ASSERT_EQ(detailed.at(end - 1), '0');
+    detailed[end - 1] = '1';
+    const QByteArray savedDetailed = SavedProjectBytes(form);
+    EXPECT_TRUE(savedDetailed == detailed) << TestSupport::FirstDifference(detailed, savedDetailed);
+    env.OpenProject(QStringLiteral("detailed.pird"), savedDetailed);
+    win = ShowLivingRoomWindow(form);
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->DimType, 1);
+    EXPECT_NEAR(win->uValueCalc(), typed.U, 1e-12);
+    EXPECT_EQ(page.encoeff_k_global->text(), QStringLiteral("1.025"));
+    EXPECT_EQ(TreeU(form, win), treeU);
+    env.OpenSample();
+}
+
+TEST(WindowDimensions, ALookAtTheDetailedModeLeavesTheSizesTyped)
+{
+    // Dimensions of 150 x 120 cm given once, then the window set back to
+    // "Simplifiées" with 2.40 m² typed.
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenProject(QStringLiteral("dimensions.pird"),
+                    WithWindowDimensions(SampleBytes(), "name               = Fen\xeatres du s\xe9jour",
+                                         WindowDimensions150x120));
+    TScriptedMainForm &form = env.Form();
+    TWindowPage &page = *EditingPages(form).WindowPage;
+    TPirdWindow *win = ShowLivingRoomWindow(form);
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(TPirdWindow::DescribesWindow(win->ExtractConstruction()));
+    ASSERT_EQ(win->DimType, 0);
+    const TWindowValues typed = TWindowValues::Of(*win);
+    ASSERT_DOUBLE_EQ(typed.Area, 2.4);
+    const QByteArray saved = SavedProjectBytes(form);
+    ASSERT_FALSE(saved.isEmpty());
+
+    // "Détaillées": the dimensions give the sizes, in the page's fields too
+    // (the frame share in per cent).
+    page.rg__DimWinNew->Button(1)->click();
+    ASSERT_EQ(win->DimType, 1);
+    EXPECT_DOUBLE_EQ(win->Area, 1.8);
+    EXPECT_DOUBLE_EQ(win->InterLength, 4.6);
+    EXPECT_EQ(page.laArea_BItem->text(), QStringLiteral("1.80"));
+    EXPECT_EQ(page.laInterLength->text(), QStringLiteral("4.60"));
+    EXPECT_DOUBLE_EQ(page.enWinArea->Value(), 1.8);
+    EXPECT_NEAR(page.enFrm_Fraction->Value(), win->RatioFrame, 1e-9);
+    EXPECT_FALSE(page.laWinDimsNotGiven->isVisibleTo(&page));
+    // The U values with three decimals, as every U of the program.
+    EXPECT_EQ(page.encoeff_k_global->text(), QString::number(win->uValueCalc(), 'f', 3));
+    EXPECT_EQ(page.encoeffUf->text(), QStringLiteral("1.900"));
+    EXPECT_EQ(page.encoeffUg->text(), QStringLiteral("0.600"));
+    // Saved so, the file holds the sizes in force.
+    EXPECT_TRUE(QString::fromLatin1(SavedProjectBytes(form))
+                    .contains(QRegularExpression(QStringLiteral("\\barea *= 1\\.8\r\n"))));
+
+    // "Simplifiées": the window as typed, on the page and in the file, byte
+    // for byte.
+    page.rg__DimWinNew->Button(0)->click();
+    ASSERT_EQ(win->DimType, 0);
+    EXPECT_EQ(TWindowValues::Of(*win), typed);
+    EXPECT_DOUBLE_EQ(page.enWinArea->Value(), 2.4);
+    EXPECT_EQ(page.encoeff_k_global->text(), QStringLiteral("1.025"));
+    const QByteArray back = SavedProjectBytes(form);
+    EXPECT_TRUE(back == saved) << TestSupport::FirstDifference(saved, back);
+    env.OpenSample();
 }

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "common/FileUtils.h"
+#include "common/StrUtils.h"
 #include "materials/Construction.h"
 #include "materials/IfcExport.h"
 #include "materials/IfcUtils.h"
@@ -315,6 +316,23 @@ TEST_F(IfcExportTest, KindsAndSeveralSectionsStayWellFormed)
     ExportConstructionToIfc(nullptr, QStringLiteral("x"), TPirdCalcOptions(), text, QStringLiteral("x.ifc"),
                             services());
     EXPECT_TRUE(text.isEmpty());
+}
+
+TEST_F(IfcExportTest, TheUValueIsRoundedOnceToItsThreeDecimals)
+{
+    // 9.9 cm of EPS: a U value of 0.33349 W/m²K, 0.3335 to four decimals,
+    // 0.333 to three.
+    TMatSection s;
+    s.layers = {Layer(eps, 0.099)};
+    TConstruction c(&list, TMatSections{s});
+    TPirdCalcOptions o;
+    o.OwnerEnvType = TParentEnveloppeType::evtp_wall;
+    const double exact = c.CalcExactUValue(o.OwnerEnvAgainst, o.OwnerEnvType, o.IsDoor, o.NormForCalc,
+                                           o.isUserResistances, o.userRsi, o.userRse);
+    ASSERT_NE(IfcFormatReal(RoundDigits(exact, 4), 3), IfcFormatReal(exact, 3)) << exact;
+    EXPECT_TRUE(Export(TMatSections{s}, QStringLiteral("EPS"))
+                    .contains(QStringLiteral("IFCTHERMALTRANSMITTANCEMEASURE(") + IfcFormatReal(exact, 3) +
+                              QLatin1Char(')')));
 }
 
 TEST(IfcUtils, GlobalIdCompression)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
 
@@ -166,7 +168,9 @@ TEST(PirdWindow, SizesFromFrameCalculator)
 TEST(PirdWindow, DimensionsThatDescribeNoWindowLeaveTheSizesTyped)
 {
     // The detailed mode chosen on a window typed by hand, before the frame
-    // calculator gave it an outer size.
+    // calculator gave it an outer size: the window computes as typed, its
+    // frame share and glass edge as in the simplified mode (scale 5: a
+    // quarter of frame, 2.5 m of edge per m²), never with an edge of 0.
     const char *const dims[] = {
         "",                            // never opened
         "0;0;0;0;0;0;0;0;0;0;0",       // closed without a value
@@ -188,8 +192,21 @@ TEST(PirdWindow, DimensionsThatDescribeNoWindowLeaveTheSizesTyped)
         EXPECT_DOUBLE_EQ(w.RatioFrame, 0.3);
         EXPECT_DOUBLE_EQ(w.InterLength, 5.5);
         EXPECT_EQ(w.Dims, QString::fromLatin1(text));
+        EXPECT_FALSE(w.SizedByDimensions());
+        EXPECT_DOUBLE_EQ(r, 0.25);
+        EXPECT_DOUBLE_EQ(l, 6);
+        TPirdWindow simplified(nullptr);
+        simplified.Area = 2.4;
+        simplified.WinGlazingCheck = w.WinGlazingCheck;
+        EXPECT_DOUBLE_EQ(w.uValueCalc(), simplified.uValueCalc());
+        // Values the user gave in the simplified mode are used as there.
+        w.RatioFrameCheck = true;
+        w.InterLengthCheck = true;
+        w.CalcUValue(r, l);
         EXPECT_DOUBLE_EQ(r, 0.3);
         EXPECT_DOUBLE_EQ(l, 5.5);
+        w.RatioFrameCheck = false;
+        w.InterLengthCheck = false;
         QString message;
         w.WinGlazingCheck = true;
         EXPECT_TRUE(w.IsReadyForCalculus(message)) << message.toStdString();
@@ -200,6 +217,56 @@ TEST(PirdWindow, DimensionsThatDescribeNoWindowLeaveTheSizesTyped)
         EXPECT_DOUBLE_EQ(w.Area, 2.4);
         EXPECT_DOUBLE_EQ(w.InterLength, 5.5);
     }
+}
+
+TEST(PirdWindow, DetailedAndBackGivesTheSizesTypedBackUnlessOtherDimensionsWereGiven)
+{
+    // 150 cm high, 120 cm wide, frames of 10 cm: 1.8 m², 4.6 m of glass edge.
+    const QString dims = QStringLiteral("0;0;150;120;0;10;0;10;10;0;10");
+    const auto typedWindow = [&] {
+        auto w = std::make_unique<TPirdWindow>(nullptr);
+        w->Area = 2.4;
+        w->RatioFrame = 0.3;
+        w->InterLength = 5.5;
+        w->Dims = dims;
+        return w;
+    };
+
+    // A look at the detailed mode: the dimensions give the sizes there, and
+    // the way back gives the typed ones back, also on a copy.
+    std::unique_ptr<TPirdWindow> w = typedWindow();
+    w->SetDimType(1);
+    ASSERT_TRUE(w->SizedByDimensions());
+    w->uValueCalc();
+    EXPECT_DOUBLE_EQ(w->Area, 1.8);
+    EXPECT_DOUBLE_EQ(w->InterLength, 4.6);
+    std::unique_ptr<TPirdWindow> copy(TPirdWindow::CreateCopyOf(*w));
+    for (TPirdWindow *back : {w.get(), copy.get()}) {
+        back->SetDimType(0);
+        EXPECT_EQ(back->DimType, 0);
+        EXPECT_DOUBLE_EQ(back->Area, 2.4);
+        EXPECT_DOUBLE_EQ(back->RatioFrame, 0.3);
+        EXPECT_DOUBLE_EQ(back->InterLength, 5.5);
+        EXPECT_EQ(back->Dims, dims);
+    }
+
+    // Dimensions given in the detailed mode are the user's latest sizes:
+    // they stay on the way back.
+    w = typedWindow();
+    w->SetDimType(1);
+    TPirdWindow::TFrameDims other = w->ExtractConstruction();
+    other.D1 = 100;
+    w->UpdSizesFromConstruction(other);
+    w->SetDimType(0);
+    EXPECT_DOUBLE_EQ(w->Area, 1.5);
+
+    // A window read in the detailed mode has nothing typed to give back.
+    w = typedWindow();
+    w->SetDimType(1);
+    w->uValueCalc();
+    std::unique_ptr<TPirdWindow> read(RoundTrip(*w));
+    read->SetDimType(0);
+    EXPECT_DOUBLE_EQ(read->Area, 1.8);
 }
 
 TEST(PirdWindow, ProjectBlockRoundTripAndReadingRules)

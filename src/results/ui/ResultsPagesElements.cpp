@@ -21,6 +21,7 @@
 #include "common/AppTexts.h"
 #include "common/StrUtils.h"
 #include "common/widgets/Guarded.h"
+#include "common/widgets/NumericEdit.h"
 #include "materials/Construction.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCAIndicatorSource.h"
@@ -140,6 +141,14 @@ void SetFieldText(QWidget *root, const QString &name, const QString &text)
         edit->setText(text);
     else if (auto *label = root->findChild<QLabel *>(name))
         label->setText(text);
+}
+
+// A number field of another page, set as that page sets it (in its own
+// scale), when that page has it.
+void SetFieldValue(QWidget *root, const QString &name, double value)
+{
+    if (auto *edit = root ? root->findChild<TNumericEdit *>(name) : nullptr)
+        edit->SetValue(value);
 }
 
 } // namespace
@@ -531,18 +540,20 @@ void TResultsPages::CalcWindowValues(IPageHost &host, TPirdWindow *win)
     double uFrm = 0, uGlaz = 0, interLength = 0, frameFraction = 0, uValue = 0;
     win->Calc(uFrm, uGlaz, interLength, frameFraction, uValue);
     QWidget *sheet = host.InfoSheet(QStringLiteral("tsWindow"));
-    SetFieldText(sheet, QStringLiteral("encoeffUf"), FloatToStrInv(win->uFrmCalc()));
-    SetFieldText(sheet, QStringLiteral("encoeffUg"), FloatToStrInv(win->uGlazCalc()));
-    SetFieldText(sheet, QStringLiteral("encoeff_k_global"), FloatToStrInv(uValue));
-    SetFieldText(sheet, QStringLiteral("laArea_BItem"), FloatToStrInv(win->Area));
-    SetFieldText(sheet, QStringLiteral("laFrm_Fraction"), FloatToStrInv(frameFraction * 100));
-    SetFieldText(sheet, QStringLiteral("laInterLength"), FloatToStrInv(interLength));
+    // The U values with the digits of every other U of the program, the
+    // sizes with those of their fields; nothing stored is rounded.
+    SetFieldText(sheet, QStringLiteral("encoeffUf"), Formatted("0.000", win->uFrmCalc()));
+    SetFieldText(sheet, QStringLiteral("encoeffUg"), Formatted("0.000", win->uGlazCalc()));
+    SetFieldText(sheet, QStringLiteral("encoeff_k_global"), Formatted("0.000", uValue));
+    SetFieldText(sheet, QStringLiteral("laArea_BItem"), Formatted("0.00", win->Area));
+    SetFieldText(sheet, QStringLiteral("laFrm_Fraction"), Formatted("0.0", frameFraction * 100));
+    SetFieldText(sheet, QStringLiteral("laInterLength"), Formatted("0.00", interLength));
     // Dimensions from the frame calculator: the typed fields follow them.
-    if (win->DimType == 1) {
+    if (win->SizedByDimensions()) {
         host.SetUpdatingFromData(true);
-        SetFieldText(sheet, QStringLiteral("enWinArea"), FloatToStrInv(win->Area));
-        SetFieldText(sheet, QStringLiteral("enFrm_Fraction"), FloatToStrInv(frameFraction));
-        SetFieldText(sheet, QStringLiteral("enInterLength"), FloatToStrInv(interLength));
+        SetFieldValue(sheet, QStringLiteral("enWinArea"), win->Area);
+        SetFieldValue(sheet, QStringLiteral("enFrm_Fraction"), frameFraction);
+        SetFieldValue(sheet, QStringLiteral("enInterLength"), interLength);
         host.SetUpdatingFromData(false);
     }
 }

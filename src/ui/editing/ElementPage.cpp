@@ -664,8 +664,10 @@ void TElementPage::sbEnvClick(int tag)
         return;
     }
     item->SetModified();
+    // The type gives the surface resistances, so the U value and the
+    // condensation as well as the LCA: the whole page follows.
     IPageHost &host = FPages.Host();
-    host.Results().RefreshFocusedResults(host);
+    host.Results().RefreshElementPage(host, item);
     host.Results().DelayReportUpdate(host, item);
 }
 
@@ -758,9 +760,13 @@ void TElementPage::bbEditGroupClick()
     group->setCalcoptions(o);
     FPages.FillGroupsTable(host);
     p->SetModified();
+    // The element computes under the situation's options: its figures
+    // follow them.
     if (!host.UpdatingFromData())
-        if (auto *item = dynamic_cast<TPirdItem *>(host.GetFocusedElement(false)))
+        if (auto *item = dynamic_cast<TPirdItem *>(host.GetFocusedElement(false))) {
             FillItemGroupCombo(item);
+            host.Results().RefreshElementPage(host, item);
+        }
 }
 
 void TElementPage::bbAddGroupClick()
@@ -795,7 +801,10 @@ void TElementPage::bbAddGroupClick()
     if (!host.UpdatingFromData())
         if (auto *item = dynamic_cast<TPirdItem *>(host.GetFocusedElement(false))) {
             item->SetSelectedGroup(group);
+            item->SetModified();
             FillItemGroupCombo(item);
-            UpdateElementPageState(item);
+            // The page shows the element under its new situation, as a
+            // situation picked from the list does.
+            host.Results().RefreshElementPage(host, item);
         }
 }

@@ -401,8 +401,13 @@ void TWindowPage::BuildStd()
     bbShowframeCalculator = Named(new QPushButton(QStringLiteral("+"), p), "bbShowframeCalculator");
     bbShowframeCalculator->setToolTip(QStringLiteral("Calculateur de de surface de cadre"));
     bbShowframeCalculator->setFixedWidth(32);
-    g->addWidget(rg__DimWinNew, 0, 0, 1, 3);
-    g->addWidget(bbShowframeCalculator, 0, 3);
+    laWinDimsNotGiven = MakeLabel(p, QStringLiteral("laWinDimsNotGiven"), QString());
+    laWinDimsNotGiven->setWordWrap(true);
+    auto *dims = new QVBoxLayout;
+    dims->addWidget(rg__DimWinNew);
+    dims->addWidget(laWinDimsNotGiven);
+    g->addLayout(dims, 0, 0, 1, 3);
+    g->addWidget(bbShowframeCalculator, 0, 3, Qt::AlignTop);
 
     g->addWidget(MakeLabel(p, QStringLiteral("la__WinArea"), QStringLiteral("Surface")), 1, 0);
     enWinArea = MakeNumEdit(p, QStringLiteral("enWinArea"), true, 2);
@@ -982,6 +987,7 @@ void TWindowPage::UpdateWindowPageState(TPirdWindow *win)
         cbLCAGlazing->setVisible(lca && kbob);
         ckIsLCAGlazing->setVisible(lca && kbob);
         bbShowframeCalculator->setEnabled(win->DimType == 1);
+        laWinDimsNotGiven->setVisible(win->DimType == 1 && !win->SizedByDimensions());
     }
     FitWinTypeHeight();
     SetTabVisible(tsWin__PHB, phb);
@@ -1003,6 +1009,9 @@ void TWindowPage::AfterTranslate()
     // The texts that no component ident carries follow the language here.
     bbShowframeCalculator->setToolTip(
         Tr(QStringLiteral("fmFrameCalculator"), QStringLiteral("Calculateur de de surface de cadre")));
+    laWinDimsNotGiven->setText(Tr(QStringLiteral("WinDimsNotGiven"),
+                                  QStringLiteral("Les dimensions ne sont pas encore données : la fenêtre est "
+                                                 "calculée avec les valeurs simplifiées.")));
     const std::pair<const char *, const char *> parts[] = {
         {"WinGlaz", "Vitrage"}, {"WinFrame", "Cadre"}, {"WinShutter", "Store"}};
     for (std::size_t i = 0; i < 3; ++i)
@@ -1339,9 +1348,12 @@ void TWindowPage::WindowFieldChanged(QWidget *sender)
         if (cbLCAShutter->currentIndex() < 0)
             return;
         win->LCAShutter = TLCAShutter(cbLCAShutter->currentData().toInt());
-    } else if (sender == rg__DimWinNew)
-        win->DimType = rg__DimWinNew->ItemIndex();
-    else if (sender == ckFrm_FractionCheck)
+    } else if (sender == rg__DimWinNew) {
+        win->SetDimType(rg__DimWinNew->ItemIndex());
+        // Back in the simplified mode the sizes typed are back: the sheet
+        // shows them.
+        ShowWindowValues(win);
+    } else if (sender == ckFrm_FractionCheck)
         win->RatioFrameCheck = ckFrm_FractionCheck->isChecked();
     else if (sender == enFrm_Fraction)
         win->RatioFrame = enFrm_Fraction->Value();

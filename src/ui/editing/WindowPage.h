@@ -108,6 +108,8 @@ class TWindowPage : public QWidget
     QPushButton *bbShowframeCalculator;
     TNumericEdit *enWinArea;
     QLabel *laArea_BItem;
+    // Says, in the detailed mode, that no dimensions give the sizes yet.
+    QLabel *laWinDimsNotGiven;
     QCheckBox *ckFrm_FractionCheck;
     TNumericEdit *enFrm_Fraction;
     QLabel *laFrm_Fraction;

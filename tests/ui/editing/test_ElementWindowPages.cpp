@@ -370,13 +370,16 @@ TEST_F(ElementWindowPagesTest, ElementHandlersWriteMarkAndRefresh)
     const QStringList focusedReport = {QStringLiteral("RefreshFocusedResults"),
                                        QStringLiteral("DelayReportUpdate")};
     const QStringList report = {QStringLiteral("DelayReportUpdate")};
+    // The type gives the surface resistances: the U value and condensation
+    // follow as well as the LCA.
+    const QStringList wholePage = {QStringLiteral("RefreshElementPage"), QStringLiteral("DelayReportUpdate")};
     const Row rows[] = {
         {"flat roof", [this] { QTest::mouseClick(Item().sbEnvRoofFlat, Qt::LeftButton); },
          [item] {
              return item->OwnerEnvType == TParentEnveloppeType::evtp_roof && !item->IsInternal &&
                     item->RoofType == TPirdRoofType::roofFlat;
          },
-         focusedReport},
+         wholePage},
         {"against unheated", [this] { Choose(Item().cb__LCASituation, 2); },
          [item] { return item->GetAgainst() == TLCAAgainst::LCAagZnh; }, focusedReport},
         {"area", [this] { Item().edItemArea->SetValue(12.5); }, [item] { return item->area == 12.5; },
@@ -438,11 +441,14 @@ TEST_F(ElementWindowPagesTest, SituationCommands)
         name = QStringLiteral("Cave");
         return true;
     };
+    Results.Calls.clear();
     QTest::mouseClick(Item().bbAddGroup, Qt::LeftButton);
     ASSERT_EQ(Project().GroupsCount(), before + 1);
     TPirdGroup *group = Project().getPirdGroups(before);
     EXPECT_EQ(group->name, QStringLiteral("Cave"));
     EXPECT_EQ(item->GetSelectedGroup(), group);
+    // The page shows the element under its new situation.
+    EXPECT_TRUE(Results.Calls.contains(QStringLiteral("RefreshElementPage")));
     EXPECT_EQ(Item().cbItemGroup->currentText(), QStringLiteral("Cave"));
     EXPECT_TRUE(Item().bbEditGroup->isEnabled());
     EXPECT_TRUE(Project().GetModified());
@@ -465,9 +471,11 @@ TEST_F(ElementWindowPagesTest, SituationCommands)
         o.TiConst = 17.5;
         return true;
     };
+    Results.Calls.clear();
     QTest::mouseClick(Item().bbEditGroup, Qt::LeftButton);
     EXPECT_EQ(group->storedCalcoptions().TiConst, 17.5);
     EXPECT_TRUE(Project().GetModified());
+    EXPECT_TRUE(Results.Calls.contains(QStringLiteral("RefreshElementPage")));
     EXPECT_EQ(Item().cbItemGroup->currentText(), QStringLiteral("Cave"));
 }
 
