@@ -2,6 +2,7 @@
 
 #include "common/StrUtils.h"
 #include "materials/CalcOptionsIO.h"
+#include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "project/ProjectHost.h"
 

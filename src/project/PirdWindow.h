@@ -167,7 +167,3 @@ class TPirdWindow : public TPirdElem
     };
     std::optional<THandValues> FHandValues;
 };
-
-// Lets TPirdProject::AddWindow create windows. Done at start-up; calling it
-// more than once is harmless.
-void RegisterPirdWindowFactory();
