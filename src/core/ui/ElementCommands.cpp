@@ -336,6 +336,8 @@ void TElementCommands::ac__PIRDWindowAddExecute()
     // Marked at once: a window added and left as it is would otherwise be
     // lost without the save question.
     TPirdWindow *win = prj->AddWindow(true);
+    // In the heated zone, as every other element the user adds.
+    win->ParentZone = -1;
     win->setCaption(
         AppTexts().Translate(QStringLiteral("NewWindowName"), QStringLiteral("Nouvelle fenêtre")));
     FTree.Model()->ResetChildren(FTree.FindTreeNode(nullptr, pnkElementsFolder));

@@ -263,6 +263,8 @@ TEST_F(ElementCommandsTest, WindowIsAddedOnlyFromTheElementsFolder)
     commands->ac__PIRDWindowAddExecute();
     ASSERT_EQ(prj->WindowsCount(), 1);
     EXPECT_EQ(host.Questions.size(), 1);
+    // In the heated zone, as the walls, roofs, floors and doors the commands add.
+    EXPECT_EQ(static_cast<TPirdWindow *>(prj->GetPirdWindows(0))->ParentZone, -1);
     EXPECT_EQ(FolderCaptions(), QStringList{QStringLiteral("Nouvelle fenêtre")});
     EXPECT_EQ(treeHost.Pages.last(), QStringLiteral("window:Nouvelle fenêtre"));
     EXPECT_TRUE(prj->GetModified());
