@@ -13,7 +13,10 @@
 #include "ui/materials/ConstructionsBrowser.h"
 #include "ui/materials/MaterialsDialogs.h"
 
+#include "common/widgets/TranslationDialogs.h"
 #include "common/widgets/WheelGuard.h"
+#include "materials/Glazings.h"
+#include "materials/widgets/SearchGlazingDialog.h"
 
 namespace
 {
@@ -35,6 +38,14 @@ class TProgramEditingPages : public TEditingPages
 };
 
 } // namespace
+
+void InstallProgramHooks()
+{
+    // The translator opens its editing dialogs through these hooks.
+    InstallTranslationEditor();
+    // The windows of a project pick their glazings in the glazing search.
+    TGlazingList::SetSearchGlazingFunc(&TfmSearchGlazing::Search);
+}
 
 TProgramServices::TProgramServices(TfmMain &form)
     : FForm(form), FServices(StandInUpperServices()), FResults(std::make_unique<TResultsPages>(form)),

@@ -17,6 +17,12 @@ class TMaterialsDialogs;
 class TNetworkServices;
 class TReportUiServices;
 
+// What the program body installs before it makes its window: the
+// translator's editing dialogs and the glazing search the windows of a
+// project use. The program and the whole-program tests start alike through
+// here.
+void InstallProgramHooks();
+
 class TProgramServices
 {
   public:

@@ -10,9 +10,6 @@
 #include "core/KeychainSecretStore.h"
 #include "core/dmTormeli.h"
 
-#include "common/widgets/TranslationDialogs.h"
-#include "materials/Glazings.h"
-#include "materials/widgets/SearchGlazingDialog.h"
 #include "results/ui/ProgramReportEngine.h"
 
 #include <QApplication>
@@ -22,10 +19,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(TdmTormeli::ApplicationName());
     QCoreApplication::setOrganizationName(QStringLiteral("Halvix"));
-    // The translator opens its editing dialogs through these hooks.
-    InstallTranslationEditor();
-    // The windows of a project pick their glazings in the glazing search.
-    TGlazingList::SetSearchGlazingFunc(&TfmSearchGlazing::Search);
+    InstallProgramHooks();
 
     // Secrets go to the desktop session's store; without one they live for
     // this run only.

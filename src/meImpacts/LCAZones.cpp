@@ -351,8 +351,9 @@ void ComputeElemsOutput(const TLCABuilding &building, TLCANorm norm, const TLCAC
     }
     for (const TLCAElement &el : building.elements) {
         if (!options.useQuickCalc && el.input.parentZoneCateg == 0) {
+            // Every piece of a window type counts, as its impacts do.
             out.imp[clsZnh] = AddImpacts(out.imp[clsZnh], el.output.impTotal);
-            out.area[clsZnh] += el.input.area;
+            out.area[clsZnh] += el.input.nb * el.input.area;
             continue;
         }
         if (options.useQuickCalc &&

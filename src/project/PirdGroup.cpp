@@ -2,8 +2,11 @@
 
 #include "common/StrUtils.h"
 #include "materials/CalcOptionsIO.h"
+#include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "project/ProjectHost.h"
+
+#include <utility>
 
 namespace
 {
@@ -123,9 +126,17 @@ void TPirdGroup::ReadFromProjectFile(TPirdFileReader &file)
                 ReadProjectBlock(file, list);
                 bool stationMissing = false;
                 ReadCalcOptionsBlock(&list, stationMissing, Fcalcoptions);
-                Fcalcoptions.options = {TPirdcalcOptOpt::pirdOOpt_hideEnvType,
-                                        TPirdcalcOptOpt::pirdOOpt_lockNorm,
-                                        TPirdcalcOptOpt::pirdOOpt_lockMeteo};
+                // The situation's own flags, but a "Valeurs spécifiques" tick
+                // the file holds stays: dropping it would lose it at the next
+                // save while its temperatures stay.
+                using O = TPirdcalcOptOpt;
+                TPirdcalcOptOpts flags{O::pirdOOpt_hideEnvType, O::pirdOOpt_lockNorm, O::pirdOOpt_lockMeteo};
+                for (const auto &[overridable, overriden] :
+                     {std::pair{O::pirdOOpt_InternalOverridable, O::pirdOOpt_InternalOverriden},
+                      std::pair{O::pirdOOpt_ExternalOverridable, O::pirdOOpt_ExternalOverriden}})
+                    if (Fcalcoptions.options.contains(overriden))
+                        flags = flags + TPirdcalcOptOpts{overridable, overriden};
+                Fcalcoptions.options = flags;
             } else if (block.compare(QStringLiteral("PirdItem"), Qt::CaseInsensitive) == 0) {
                 TPirdProject *project = projectOf(this);
                 TPirdElem *item = project ? project->AddItem(false) : nullptr;

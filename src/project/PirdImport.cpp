@@ -115,6 +115,9 @@ void LoadWindowFromOstrel(TPirdWindow &w, const XmlElement *element)
     w.name = XmlAttrStrDef(element, QStringLiteral("name"), QString());
     w.Area = XmlAttrFloatDef(element, QStringLiteral("factor"), 0);
     w.NbObjects = XmlAttrIntDef(element, QStringLiteral("nb"), 0);
+    // In the heated zone, as the imported walls, roofs and floors: the
+    // older tool knows no zone behind a window.
+    w.ParentZone = -1;
     w.WinFrameCheck = true;
     w.WinGlazingCheck = true;
     w.RatioFrameCheck = true;

@@ -19,11 +19,6 @@
 namespace
 {
 
-TPirdElem *NewItem(TPirdProject *project)
-{
-    return new TPirdItem(project);
-}
-
 TPirdProject *Project()
 {
     return ProjectHost().CurrentProject();
@@ -610,11 +605,6 @@ void TPirdItem::ReadFromProjectFile(TPirdFileReader &file)
     }
     if (ended)
         Apply(list);
-}
-
-void RegisterPirdItemFactory()
-{
-    TPirdProject::SetItemFactory(&NewItem);
 }
 
 // ---------------------------------------------------------------------------

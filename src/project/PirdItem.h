@@ -229,6 +229,3 @@ class TPirdItem : public TPirdElem
     QString FCountry;
     QString FEntryName;
 };
-
-// Lets TPirdProject::AddItem create opaque elements; harmless when repeated.
-void RegisterPirdItemFactory();

@@ -4,18 +4,12 @@
 #include "meImpacts/LCAZones.h"
 #include "project/PirdEnergy.h"
 #include "project/PirdGroup.h"
+#include "project/PirdItem.h"
 #include "project/PirdTechnical.h"
+#include "project/PirdWindow.h"
 #include "project/ProjectHost.h"
 
 #include <algorithm>
-
-namespace
-{
-
-TPirdProject::TElemFactory g_itemFactory = nullptr;
-TPirdProject::TElemFactory g_windowFactory = nullptr;
-
-} // namespace
 
 // A project is its own parent.
 TPirdProject::TPirdProject() : TPirdElem(this)
@@ -336,26 +330,16 @@ void TPirdProject::AddElem(TPirdElem *element, bool updModified)
     }
 }
 
-void TPirdProject::SetItemFactory(TElemFactory factory)
+TPirdItem *TPirdProject::AddItem(bool updModified)
 {
-    g_itemFactory = factory;
-}
-
-void TPirdProject::SetWindowFactory(TElemFactory factory)
-{
-    g_windowFactory = factory;
-}
-
-TPirdElem *TPirdProject::AddItem(bool updModified)
-{
-    TPirdElem *item = g_itemFactory ? g_itemFactory(this) : nullptr;
+    auto *item = new TPirdItem(this);
     AddElem(item, updModified);
     return item;
 }
 
-TPirdElem *TPirdProject::AddWindow(bool updModified)
+TPirdWindow *TPirdProject::AddWindow(bool updModified)
 {
-    TPirdElem *window = g_windowFactory ? g_windowFactory(this) : nullptr;
+    auto *window = new TPirdWindow(this);
     AddElem(window, updModified);
     return window;
 }

@@ -19,6 +19,8 @@
 class TPirdGroup;
 class TPirdEnergy;
 class TPirdTechnical;
+class TPirdItem;
+class TPirdWindow;
 
 class TPirdProject : public TPirdElem
 {
@@ -124,13 +126,9 @@ class TPirdProject : public TPirdElem
     void AutoSort();
     void ManualSort();
 
-    // Opaque elements are created by their own unit, which installs its
-    // factory here; without one AddItem / AddWindow create nothing.
-    using TElemFactory = TPirdElem *(*)(TPirdProject *project);
-    static void SetItemFactory(TElemFactory factory);
-    static void SetWindowFactory(TElemFactory factory);
-    TPirdElem *AddItem(bool updModified);
-    TPirdElem *AddWindow(bool updModified);
+    // A new opaque element / window of this project, appended.
+    TPirdItem *AddItem(bool updModified);
+    TPirdWindow *AddWindow(bool updModified);
 
     // -- technical installations, one per kind, always present
     TPirdTechnical *Technical(TPirdTecType kind) const;

@@ -460,11 +460,6 @@ void TPirdProject::LoadProject(const QString &filename)
 
 void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
 {
-    // The element units may not have been asked yet; a file must never lose
-    // its elements for that.
-    RegisterPirdItemFactory();
-    RegisterPirdWindowFactory();
-
     AddedMatCount = 0;
     RedMatCount = 0;
     LoadWarnings.clear();
@@ -596,11 +591,8 @@ void TPirdProject::ReadFromProjectFile(TPirdFileReader &file)
         } else if (is("PirdGroup")) {
             AddGroup(false)->ReadFromProjectFile(file);
         } else if (is("PirdItem") || is("PirdWindow")) {
-            TPirdElem *elem = is("PirdItem") ? AddItem(false) : AddWindow(false);
-            if (elem)
-                elem->ReadFromProjectFile(file);
-            else
-                SkipProjectBlock(file);
+            TPirdElem *elem = is("PirdItem") ? static_cast<TPirdElem *>(AddItem(false)) : AddWindow(false);
+            elem->ReadFromProjectFile(file);
         } else if (is("PirdTechnical")) {
             auto tec = std::make_unique<TPirdTechnical>(this, TPirdTecType::itProd);
             tec->ReadFromProjectFile(file);

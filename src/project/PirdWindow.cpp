@@ -95,11 +95,6 @@ QString FirstProducerId()
     return QString();
 }
 
-TPirdElem *NewWindow(TPirdProject *project)
-{
-    return new TPirdWindow(project);
-}
-
 } // namespace
 
 double WinFrameTypeU(TWinFrameType type)
@@ -620,9 +615,4 @@ void TPirdWindow::ReadFromProjectFile(TPirdFileReader &file)
     QStringList list;
     ReadProjectBlock(file, list);
     ApplyProjectList(list);
-}
-
-void RegisterPirdWindowFactory()
-{
-    TPirdProject::SetWindowFactory(&NewWindow);
 }

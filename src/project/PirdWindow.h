@@ -188,7 +188,3 @@ class TPirdWindow : public TPirdElem
     };
     std::optional<TTypedSizes> FTypedSizes;
 };
-
-// Lets TPirdProject::AddWindow create windows. Done at start-up; calling it
-// more than once is harmless.
-void RegisterPirdWindowFactory();

@@ -9,7 +9,6 @@
 #include "project/PirdProject.h"
 
 #include "common/Translater.h"
-#include "common/widgets/TranslaterWidgetHooks.h"
 #include "core/ui/DialogLaunchers.h"
 #include "results/ui/ElementReportPreview.h"
 #include "results/ui/ProgramReportEngine.h"
@@ -70,7 +69,7 @@ TProgramEnvironment::TProgramEnvironment()
         qFatal("The test program's temporary folders could not be made: %s",
                qPrintable(FApp.isValid() ? FUser.errorString() : FApp.errorString()));
     LCATest::PackAppFolder(AppDataPath(), FApp.path());
-    InstallTranslaterWidgetHooks();
+    InstallProgramHooks();
     TFolderPaths paths;
     paths.ProgramFolder = FApp.path();
     paths.UserDataRoot = FUser.filePath(QStringLiteral("user"));
@@ -123,6 +122,25 @@ void TProgramEnvironment::OpenProject(const QString &name, const QByteArray &byt
         ADD_FAILURE() << "cannot write " << file.toStdString();
     out.close();
     Open(file);
+}
+
+bool TProgramEnvironment::StartWithoutFile()
+{
+    if (FStarted)
+        return false;
+    FStarted = true;
+    // As the program body does: the command line names nothing, the window
+    // is shown and its start-up runs from the event loop.
+    FForm->SetCommandLine({});
+    FForm->show();
+    TElementReportPreviewer &previewer =
+        dynamic_cast<TResultsPages &>(FForm->Results()).ElementReportPreviewer();
+    return WaitUntil(
+        [&] {
+            return FForm->Initialized() && FForm->isEnabled() && dmTormeli->project() &&
+                   FForm->ActiveInfoSheet() && !AboutIsVisible() && !previewer.Timer().isActive();
+        },
+        20000);
 }
 
 void TProgramEnvironment::Open(const QString &file)

@@ -2,8 +2,9 @@
 
 // The whole program as a user meets it: the packed sample application
 // folder, a throw-away user folder, the main window with the program's own
-// services and the data modules, started on the sample project. Messages
-// are scripted so that no modal box ever blocks a test.
+// services and the data modules, started on the sample project or, as from
+// an empty command line, on nothing. Messages are scripted so that no modal
+// box ever blocks a test.
 
 #include "app/ProgramServices.h"
 #include "core/ui/MainForm.h"
@@ -49,6 +50,16 @@ class TProgramEnvironment
     TProgramEnvironment &operator=(const TProgramEnvironment &) = delete;
 
     TScriptedMainForm &Form() { return *FForm; }
+    // Starts the program as its own body does with an empty command line,
+    // over the fresh home of this process: the window shown, its start-up
+    // run from the event loop; then waits until the start-up is over (the
+    // window usable, the project it made shown, the splash gone). False when
+    // the program was started already in this process, or when the
+    // start-up never came to an end.
+    [[nodiscard]] bool StartWithoutFile();
+    // Whether the program was started in this process: a test of the same
+    // run opened a file, or StartWithoutFile ran.
+    bool Started() const { return FStarted; }
     // Opens the sample project (a fresh copy) and waits for the pages; a
     // failure of the test when they never come.
     void OpenSample();

@@ -334,13 +334,14 @@ TEST(LCAZones, ElementClassesWithoutEstimates)
         element(E::LCADoor, 1, 2, 1, 32, true), // internal: class 4
         element(E::LCAIntWall, 1, 20, 1, 64),   // class 4
         element(E::LCAIntFloor, 1, 90, 1, 128), // class 5
-        element(E::LCAWall, 3, 10, 0, 256),     // outside any zone: 10 m² to class 6
+        element(E::LCAWall, 3, 10, 0, 256),     // outside any zone: 30 m² to class 6
+        element(E::LCAWindow, 4, 2, 0, 512),    // 4 pieces of 2 m² against a non-heated zone: 8 m²
     };
     TLCAElemsOutput out;
     out.area[6] = 999; // cleared first
     ComputeElemsOutput(b, N::cnSNBS, TLCACalcOptions{}, out);
-    const double impacts[7] = {3, 4, 8, 16, 96, 128, 256};
-    const double areas[7] = {35, 7, 16, 3, 22, 90, 10};
+    const double impacts[7] = {3, 4, 8, 16, 96, 128, 768};
+    const double areas[7] = {35, 7, 16, 3, 22, 90, 38};
     for (int c = 0; c < 7; ++c) {
         EXPECT_EQ(out.imp[size_t(c)], imp(impacts[c], 0, 0, 0)) << c;
         EXPECT_DOUBLE_EQ(out.area[size_t(c)], areas[c]) << c;

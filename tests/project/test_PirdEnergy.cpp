@@ -242,3 +242,46 @@ TEST(PirdGroup, BlockRoundTripAndFlagsOnReading)
     EXPECT_TRUE(back->IsReadyForCalculus(m));
     EXPECT_TRUE(m.isEmpty());
 }
+
+TEST(PirdGroup, TheFilesValeursSpecifiquesTicksAreReadBack)
+{
+    // A tick the user gave a situation stays after reading and writing
+    // again, and nothing else joins the situation's own flags.
+    FakeProjectHost host;
+    TPirdProject project;
+    host.project = &project;
+    using O = TPirdcalcOptOpt;
+    const TPirdcalcOptOpts own{O::pirdOOpt_hideEnvType, O::pirdOOpt_lockNorm, O::pirdOOpt_lockMeteo};
+    const TPirdcalcOptOpts interior{O::pirdOOpt_InternalOverridable, O::pirdOOpt_InternalOverriden};
+    const TPirdcalcOptOpts exterior{O::pirdOOpt_ExternalOverridable, O::pirdOOpt_ExternalOverriden};
+    const struct {
+        const char *name;
+        TPirdcalcOptOpts ticked;
+    } cases[] = {{"none", {}}, {"interior", interior}, {"exterior", exterior}, {"both", interior + exterior}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TPirdGroup *g = project.AddGroup(false);
+        TPirdCalcOptions so = g->calcoptions(); // as the situation dialog hands it back
+        so.options =
+            so.options - TPirdcalcOptOpts{O::pirdOOpt_InternalOverriden, O::pirdOOpt_ExternalOverriden};
+        so.options = so.options + c.ticked;
+        so.TiConst = 21;
+        g->setCalcoptions(so);
+        TPirdFileWriter w;
+        g->WriteToProjectFile(w, QString());
+
+        TPirdGroup *back = project.AddGroup(false);
+        TPirdFileReader r(w.Lines());
+        r.ReadLine();
+        back->ReadFromProjectFile(r);
+        EXPECT_EQ(back->storedCalcoptions().options, own + c.ticked);
+        EXPECT_EQ(back->calcoptions().options.contains(O::pirdOOpt_InternalOverriden),
+                  c.ticked.contains(O::pirdOOpt_InternalOverriden));
+        EXPECT_EQ(back->calcoptions().options.contains(O::pirdOOpt_ExternalOverriden),
+                  c.ticked.contains(O::pirdOOpt_ExternalOverriden));
+        EXPECT_DOUBLE_EQ(back->storedCalcoptions().TiConst, 21);
+        TPirdFileWriter again;
+        back->WriteToProjectFile(again, QString());
+        EXPECT_EQ(again.Lines().join(u'\n').toStdString(), w.Lines().join(u'\n').toStdString());
+    }
+}

@@ -254,6 +254,12 @@ TEST_F(PirdImportTest, Windows)
     EXPECT_TRUE(w->Renovated);
     EXPECT_EQ(w->Menuiserie, typMen_PVC);
     EXPECT_TRUE(w->LCAGlazing.isEmpty()); // a listed glazing
+    // Filed in the heated zone with the imported walls, not against non-heated zones.
+    for (const TPirdElem *e : project->ElementsList()) {
+        if (const auto *window = dynamic_cast<const TPirdWindow *>(e)) {
+            EXPECT_EQ(window->ParentZone, -1) << window->name.toStdString();
+        }
+    }
 
     // Unlisted frame and glazing keep the creation values; no share gives 0.3.
     auto *velux = Elem<TPirdWindow>(6);

@@ -215,18 +215,6 @@ TEST(PirdItem, ProjectBlock)
     EXPECT_EQ(cut.OwnerEnvType, TParentEnveloppeType::evtp_wall);
 }
 
-TEST(PirdItem, Factory)
-{
-    RegisterPirdItemFactory();
-    TPirdProject project;
-    TPirdElem *e = project.AddItem(false);
-    TPirdProject::SetItemFactory(nullptr);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->elemtype(), TPirdElemType::eltPirdItem);
-    // Other tests rely on a project without element kinds.
-    TPirdProject::SetItemFactory(nullptr);
-}
-
 TEST(PirdItem, LCAWithoutConstructionStaysInitialised)
 {
     FakeProjectHost host;

@@ -4,8 +4,10 @@
 #include "meImpacts/LCAZones.h"
 #include "project/PirdEnergy.h"
 #include "project/PirdGroup.h"
+#include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "project/PirdTechnical.h"
+#include "project/PirdWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -177,9 +179,23 @@ TEST_F(PirdProjectTest, ItemsAndWindowsByPosition)
     EXPECT_EQ(p.GetElementById(window->GUId()), window);
     EXPECT_EQ(p.GetElementById(window->GUId().toLower()), nullptr);
 
-    // Without a registered element kind nothing is created.
-    EXPECT_EQ(p.AddItem(true), nullptr);
-    EXPECT_EQ(p.ElementsCount(), 4);
+    // The project makes its own elements and windows: nothing is to be
+    // registered first, so a new project in a fresh session takes them.
+    TPirdItem *item = p.AddItem(false);
+    TPirdWindow *added = p.AddWindow(true);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(item->elemtype(), TPirdElemType::eltPirdItem);
+    EXPECT_EQ(added->elemtype(), TPirdElemType::eltPirdWindow);
+    EXPECT_EQ(item->Parent(), &p);
+    EXPECT_EQ(added->Parent(), &p);
+    EXPECT_EQ(p.ElementsCount(), 6);
+    EXPECT_EQ(item->IdxList(), 4);
+    EXPECT_EQ(added->IdxList(), 5);
+    EXPECT_FALSE(item->GetModified());
+    EXPECT_TRUE(added->GetModified());
+    EXPECT_EQ(p.GetPirdItems(3), item);
+    EXPECT_EQ(p.GetPirdWindows(1), added);
 
     p.ResetModified(true);
     EXPECT_FALSE(p.GetModified());

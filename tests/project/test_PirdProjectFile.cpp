@@ -920,7 +920,6 @@ TEST_F(PirdProjectFileTest, UsedLibraryEntriesTravelWithTheProject)
         << qPrintable(messages.join(u'\n'));
     fakeHost.materialList = library.get();
 
-    RegisterPirdItemFactory();
     auto *item = static_cast<TPirdItem *>(project->AddItem(false));
     item->SetInfos(wall, false, false);
     ASSERT_EQ(item->Lifespans, (TPirdLifespans{{40, 60, 30}}));

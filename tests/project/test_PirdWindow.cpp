@@ -306,7 +306,7 @@ TEST(PirdWindow, ProjectBlockRoundTripAndReadingRules)
     EXPECT_EQ(r.Lifespan, 30);
 }
 
-TEST(PirdWindow, CopyAndFactory)
+TEST(PirdWindow, Copy)
 {
     TPirdWindow w(nullptr);
     MakeFixture(w);
@@ -316,15 +316,6 @@ TEST(PirdWindow, CopyAndFactory)
     EXPECT_EQ(c->IdxList(), 0);
     EXPECT_DOUBLE_EQ(c->Area, 1.5);
     EXPECT_TRUE(c->WinGlazingCheck);
-
-    RegisterPirdWindowFactory();
-    TPirdProject project;
-    TPirdElem *e = project.AddWindow(false);
-    TPirdProject::SetWindowFactory(nullptr);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->elemtype(), TPirdElemType::eltPirdWindow);
-    // Other tests rely on a project without element kinds.
-    TPirdProject::SetWindowFactory(nullptr);
 }
 
 TEST(PirdWindowLCA, LayoutByDataVersion)

@@ -160,7 +160,6 @@ TEST_F(ComparisonTablesTest, AnElementRowCarriesItsValuesDividedByTheFolderDivis
 
 TEST_F(ComparisonTablesTest, AWindowRowTakesTheWindowsUValueAndNoDynamicValues)
 {
-    RegisterPirdWindowFactory();
     auto *win = static_cast<TPirdWindow *>(project.AddWindow(false));
     ASSERT_NE(win, nullptr);
     win->Area = 2.5;
@@ -183,7 +182,6 @@ TEST_F(ComparisonTablesTest, AnOpaqueElementShowsItsTypeAndItsDynamicValuesWithT
 {
     const QLocale saved;
     QLocale::setDefault(QLocale::c());
-    RegisterPirdItemFactory();
     auto *item = static_cast<TPirdItem *>(project.AddItem(false));
     ASSERT_NE(item, nullptr);
     double u = 0, udyn = 0, capatherm = 0;

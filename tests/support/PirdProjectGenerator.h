@@ -34,9 +34,6 @@ struct TPirdProjectGenOptions {
 
 inline void GeneratePirdProject(TPirdProject &project, const TPirdProjectGenOptions &opts = {})
 {
-    RegisterPirdItemFactory();
-    RegisterPirdWindowFactory();
-
     project.LCACalcNorm = opts.norm;
     project.Mode = opts.mode;
     project.Content = TPirdContent::contBuilding;

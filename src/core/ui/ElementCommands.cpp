@@ -279,8 +279,9 @@ void TElementCommands::RecountTree()
 
 bool TElementCommands::AddProjectElement(bool isDoor, bool isInternal, int parentZone)
 {
+    // The tiles' buttons add with no node focused (a new project's tree).
     TPirdProject *prj = FTree.Host().CurrentProject();
-    if (!prj || !FTree.FocusedOrSelected().isValid())
+    if (!prj)
         return false;
 
     TConstructionEditInfo info;
@@ -295,9 +296,7 @@ bool TElementCommands::AddProjectElement(bool isDoor, bool isInternal, int paren
     if (!chosen)
         return false;
 
-    auto *item = static_cast<TPirdItem *>(prj->AddItem(false));
-    if (!item)
-        return false;
+    TPirdItem *item = prj->AddItem(false);
     item->SetInfos(id, true, true);
     item->IsDoor = isDoor;
     item->IsInternal = isInternal;
@@ -322,14 +321,23 @@ bool TElementCommands::AddProjectElement(bool isDoor, bool isInternal, int paren
 void TElementCommands::ac__PIRDWindowAddExecute()
 {
     TPirdProject *prj = FTree.Host().CurrentProject();
-    const QModelIndex focused = FTree.FocusedOrSelected();
-    if (!prj || !focused.isValid() || FTree.Model()->NodeData(focused).Kind != pnkElementsFolder)
+    if (!prj)
         return;
+    const QModelIndex focused = FTree.FocusedOrSelected();
+    if (!focused.isValid() || FTree.Model()->NodeData(focused).Kind != pnkElementsFolder) {
+        AskUser(
+            AppTexts().Translate(QStringLiteral("WindowAddFromElementsFolder"),
+                                 QStringLiteral("Une fenêtre s'ajoute au dossier des éléments: choisissez "
+                                                "ce dossier dans l'arbre du projet, puis \"Ajouter une "
+                                                "fenêtre\".")),
+            mtInformation, mbOK);
+        return;
+    }
     // Marked at once: a window added and left as it is would otherwise be
     // lost without the save question.
-    TPirdElem *win = prj->AddWindow(true);
-    if (!win)
-        return;
+    TPirdWindow *win = prj->AddWindow(true);
+    // In the heated zone, as every other element the user adds.
+    win->ParentZone = -1;
     win->setCaption(
         AppTexts().Translate(QStringLiteral("NewWindowName"), QStringLiteral("Nouvelle fenêtre")));
     FTree.Model()->ResetChildren(FTree.FindTreeNode(nullptr, pnkElementsFolder));

@@ -304,8 +304,6 @@ void TfmBuildingsCompare::AddFiles(const QStringList &files)
         const bool added = FData.AddFile(
             file, [&refusal, &declined, &incomplete](const QString &name, TLCABuilding &building,
                                                      const std::function<void()> &afterRead) {
-                RegisterPirdItemFactory();
-                RegisterPirdWindowFactory();
                 TPirdProject project;
                 try {
                     TPirdProject::RefuseNonProjectFile(name);

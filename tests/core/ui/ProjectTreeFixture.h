@@ -54,8 +54,6 @@ class ProjectTreeFixture : public TormeliTestModule
     void SetUp() override
     {
         MakeModule(false);
-        RegisterPirdItemFactory();
-        RegisterPirdWindowFactory();
         prj = dm->NewProject(0);
         ASSERT_NE(prj, nullptr);
         tree = std::make_unique<TProjectTree>(treeHost);

@@ -215,6 +215,13 @@ TEST_F(ElementCommandsTest, AddTakesTheBrowsersChoiceAndTheCommandsFlags)
     EXPECT_TRUE(dialogs.SeenKinds.wall && dialogs.SeenKinds.roof && dialogs.SeenKinds.floor &&
                 dialogs.SeenKinds.door);
 
+    // A new project's tree may have no node focused: the tiles' buttons add all the same.
+    tree->selectionModel()->clear();
+    ASSERT_FALSE(tree->FocusedOrSelected().isValid());
+    commands->bbAddThermalEnvelopeClick();
+    ASSERT_EQ(prj->ElementsCount(), int(std::size(rows)) + 1);
+    EXPECT_EQ(tree->GetFocusedElement(false), prj->ElementsList().last());
+
     dialogs.Confirm = false;
     const int before = prj->ElementsCount();
     commands->acPIRD__ItemAddExecute();
@@ -245,11 +252,19 @@ TEST_F(ElementCommandsTest, WindowIsAddedOnlyFromTheElementsFolder)
     tree->updateInspector(); // the project is focused
     commands->ac__PIRDWindowAddExecute();
     EXPECT_EQ(prj->WindowsCount(), 0);
+    // Not without a word.
+    ASSERT_EQ(host.Questions.size(), 1);
+    EXPECT_TRUE(
+        host.Questions.first().startsWith(QStringLiteral("Une fenêtre s'ajoute au dossier des éléments")))
+        << host.Questions.first().toStdString();
 
     tree->SelectElementsFolderNode(false);
     prj->ResetModified(false);
     commands->ac__PIRDWindowAddExecute();
     ASSERT_EQ(prj->WindowsCount(), 1);
+    EXPECT_EQ(host.Questions.size(), 1);
+    // In the heated zone, as the walls, roofs, floors and doors the commands add.
+    EXPECT_EQ(static_cast<TPirdWindow *>(prj->GetPirdWindows(0))->ParentZone, -1);
     EXPECT_EQ(FolderCaptions(), QStringList{QStringLiteral("Nouvelle fenêtre")});
     EXPECT_EQ(treeHost.Pages.last(), QStringLiteral("window:Nouvelle fenêtre"));
     EXPECT_TRUE(prj->GetModified());
@@ -345,8 +360,6 @@ class EditConstructionTest : public ElementCommandsTest
     void SetUp() override
     {
         MakeModule(true);
-        RegisterPirdItemFactory();
-        RegisterPirdWindowFactory();
         QStringList comments;
         dm->LoadMaterials(comments);
         prj = dm->NewProject(0);

@@ -496,7 +496,6 @@ TEST_F(MainFormTest, PagesAndResultsGetTheWindowAsTheirHost)
     // of a tree change both come with the window.
     results.Hosts.clear();
     form->EnableActions();
-    RegisterPirdItemFactory();
     TPirdElem *item = prj->AddItem(false);
     ASSERT_NE(item, nullptr);
     form->vtProject->Host().RefreshElementLCA(item);

@@ -149,7 +149,6 @@ class ElementPagesTest : public ::testing::Test
 
     void SetUp() override
     {
-        RegisterPirdItemFactory();
         projectHost.project = &project;
         project.setBls(50);
         host.Project = &project;

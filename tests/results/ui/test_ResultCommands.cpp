@@ -147,8 +147,6 @@ class ResultCommandsTest : public ::testing::Test
     TPirdProject project;
     void SetUp() override
     {
-        RegisterPirdItemFactory();
-        RegisterPirdWindowFactory();
         projectHost.project = &project;
         project.LCACalcNorm = TLCANorm::cnFreeCh;
         project.setBls(3);

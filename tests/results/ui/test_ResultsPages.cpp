@@ -142,8 +142,6 @@ class ResultsPagesTest : public ::testing::Test
 
     void SetUp() override
     {
-        RegisterPirdItemFactory();
-        RegisterPirdWindowFactory();
         projectHost.project = &project;
         project.LCACalcOpts.useAllZones = true;
         project.setCatFloorArea(1, 200);

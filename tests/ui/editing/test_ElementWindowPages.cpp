@@ -105,8 +105,6 @@ class ElementWindowPagesTest : public PagesTest
   protected:
     void SetUp() override
     {
-        RegisterPirdItemFactory();
-        RegisterPirdWindowFactory();
         PagesTest::SetUp();
         for (const char *name : {"tsItem", "tsWindow"}) {
             auto sheet = std::make_unique<QWidget>(&Stack);
