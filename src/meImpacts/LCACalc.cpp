@@ -491,7 +491,9 @@ bool CalcElementsLCA(TLCABuilding &building, TLCANorm norm, const TLCACalcOption
             continue;
         TLCAMatOutput result;
         el.info.min_dv = lifeSpan;
-        if (el.input.typ == TLCAElementType::LCABTK) {
+        // An element not computed (a window among them) has no layers and
+        // declares nothing: it counts as nothing.
+        if (el.input.typ == TLCAElementType::LCABTK || el.input.noImpactData) {
             result = DeclaredImpactsOutput(el.input.impactsBTK);
         } else {
             bool usesDB = false;
