@@ -491,9 +491,7 @@ bool CalcElementsLCA(TLCABuilding &building, TLCANorm norm, const TLCACalcOption
             continue;
         TLCAMatOutput result;
         el.info.min_dv = lifeSpan;
-        // An element not computed (a window among them) has no layers and
-        // declares nothing: it counts as nothing.
-        if (el.input.typ == TLCAElementType::LCABTK || el.input.noImpactData) {
+        if (el.input.typ == TLCAElementType::LCABTK) {
             result = DeclaredImpactsOutput(el.input.impactsBTK);
         } else {
             bool usesDB = false;
