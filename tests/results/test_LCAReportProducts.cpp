@@ -108,3 +108,49 @@ TEST_F(LCAReportProductsTest, ListedWhereTheTotalsCountThem)
                 XmlFindChild(doc->root(), QStringLiteral("models/") + QLatin1String(group))->childCount(), 0);
     }
 }
+
+// Why an element is not computed is said in the report's language.
+TEST_F(LCAReportProductsTest, WhyAnElementIsNotComputedIsSaidInTheReportsLanguage)
+{
+    Connect(TLCANorm::cnFreeCh, Options());
+    TLCABuilding b;
+    b.input.lifeSpan = 60;
+    b.input.catFloorArea[1] = 100;
+    const struct {
+        TLCANotComputed kind;
+        const char *detail;
+        const char *german, *italian;
+    } kinds[] = {
+        {TLCANotComputed::lncNoData, "", "nicht berechnet (keine Ökobilanzdaten)",
+         "non calcolato (nessun dato LCA)"},
+        {TLCANotComputed::lncMissingEntry, "0BADC0DE",
+         "nicht berechnet (Bibliotheksdaten nicht gefunden: 0BADC0DE)",
+         "non calcolato (dato di biblioteca non trovato: 0BADC0DE)"},
+        {TLCANotComputed::lncNoEntry, "", "nicht berechnet (keine Konstruktion gewählt)",
+         "non calcolato (nessuna costruzione scelta)"},
+        {TLCANotComputed::lncOtherKind, "Ziegel", "nicht berechnet (weder Konstruktion noch Produkt: Ziegel)",
+         "non calcolato (né costruzione né prodotto: Ziegel)"},
+        {TLCANotComputed::lncProductUnfinished, "WinDBFrame",
+         "nicht berechnet (Herstellerprodukt unvollständig)",
+         "non calcolato (prodotto del fabbricante incompleto)"},
+    };
+    for (const auto &k : kinds) {
+        b.elements << Product(QStringLiteral("E%1").arg(b.elements.size()), 10, 1, false);
+        b.elements.last().input.notComputed = k.kind;
+        b.elements.last().input.notComputedDetail = QString::fromLatin1(k.detail);
+    }
+    for (const int lang : {1, 3}) {
+        SCOPED_TRACE(lang);
+        const auto doc =
+            Parse(LCABuildingToReportXML(b, TLCANorm::cnFreeCh, Options(), 1, lang, true, 0, Context()));
+        ASSERT_NE(doc, nullptr);
+        QStringList names;
+        for (const auto &[name, area] : Rows(*doc, "envelopes"))
+            names << name;
+        QStringList expected;
+        for (int i = 0; i < int(std::size(kinds)); ++i)
+            expected << QStringLiteral("E%1 – ").arg(i) +
+                            QString::fromUtf8(lang == 1 ? kinds[i].german : kinds[i].italian);
+        EXPECT_EQ(names, expected);
+    }
+}
