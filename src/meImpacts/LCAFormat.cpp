@@ -782,12 +782,27 @@ QString LCANotComputedMark(const TLCAElementInput &in, const TLCATextLookup &tra
 {
     if (!in.noImpactData)
         return QString();
-    if (in.missingEntry.isEmpty())
+    QString text;
+    switch (in.notComputed) {
+    case TLCANotComputed::lncNoData:
         return translate(QStringLiteral("LCAElemNotComputed"),
                          QStringLiteral("non calculé (pas de données LCA)"));
-    QString text = translate(QStringLiteral("LCAElemEntryNotFound"),
-                             QStringLiteral("non calculé (donnée de bibliothèque introuvable : %s)"));
-    return text.replace(QLatin1String("%s"), in.missingEntry);
+    case TLCANotComputed::lncMissingEntry:
+        text = translate(QStringLiteral("LCAElemEntryNotFound"),
+                         QStringLiteral("non calculé (donnée de bibliothèque introuvable : %s)"));
+        break;
+    case TLCANotComputed::lncNoEntry:
+        return translate(QStringLiteral("LCAElemNoConstruction"),
+                         QStringLiteral("non calculé (aucune construction choisie)"));
+    case TLCANotComputed::lncOtherKind:
+        text = translate(QStringLiteral("LCAElemOtherKind"),
+                         QStringLiteral("non calculé (ni construction ni produit : %s)"));
+        break;
+    case TLCANotComputed::lncProductUnfinished:
+        return translate(QStringLiteral("LCAElemProductUnfinished"),
+                         QStringLiteral("non calculé (produit du fabricant incomplet)"));
+    }
+    return text.replace(QLatin1String("%s"), in.notComputedDetail);
 }
 
 QString LCAListedName(const TLCAElementInput &in, const TLCATextLookup &translate)

@@ -245,7 +245,8 @@ void InitLCAElement(TLCAElement &el)
     in.against = TLCAAgainst::LCAagExt;
     InitLCAPhasesOutput(in.impactsBTK);
     in.noImpactData = false;
-    in.missingEntry.clear();
+    in.notComputed = TLCANotComputed::lncNoData;
+    in.notComputedDetail.clear();
     in.parentZoneCateg = 0;
     // isRenoZone and internal are kept.
     InitIEl(el.info);

@@ -765,6 +765,16 @@ struct TLCASection {
 };
 using TLCASections = QList<TLCASection>;
 
+// Why an element of a building counts as nothing (see `noImpactData`).
+enum class TLCANotComputed {
+    lncNoData = 0,            // a catalogue product whose maker declares no impacts
+    lncMissingEntry = 1,      // the library entry it names is found nowhere
+    lncNoEntry = 2,           // no construction is chosen: its library id is empty
+    lncOtherKind = 3,         // its entry is neither a construction nor a product
+    lncProductUnfinished = 4, // a window whose maker's product is not chosen whole
+};
+VARNOK_LCA_ENUM_COUNT(TLCANotComputed, 5);
+
 struct TLCAElementInput {
     QString name;
     QString category;
@@ -777,13 +787,15 @@ struct TLCAElementInput {
     bool isRenoZone = false;
     int parentZoneCateg = 0; // zone category of the element; 0 when none
     bool internal = false;
-    // An LCABTK element without impacts to count: its product declares
-    // none, or the library entry it names cannot be found. It counts as
-    // nothing, and what shows it says that it is not computed, and why.
+    // An element without impacts to count (for the reason below): it has
+    // no layers and counts as nothing, and what shows it says that it is
+    // not computed, and why.
     bool noImpactData = false;
-    // The library id of the entry not found; empty when the product was
-    // found without data.
-    QString missingEntry;
+    TLCANotComputed notComputed = TLCANotComputed::lncNoData;
+    // What the reason names: the library id not found, the name of the
+    // entry of another kind, the part of a window's product still to choose
+    // (the readiness name of it); empty otherwise.
+    QString notComputedDetail;
     bool operator==(const TLCAElementInput &) const = default;
 };
 

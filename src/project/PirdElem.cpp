@@ -537,6 +537,46 @@ const QList<QPair<QString, QString>> &CalcErrorTexts()
     return texts;
 }
 
+QString NotComputedReasonText(const TPirdNotComputed &reason)
+{
+    switch (reason.kind) {
+    case TLCANotComputed::lncNoData:
+        return AppTexts().Translate(QStringLiteral("LCAWallSineBTKData"),
+                                    QStringLiteral("La construction ne contient pas de données LCA"));
+    case TLCANotComputed::lncMissingEntry:
+        // As the library fill names an entry it cannot find.
+        return AppTexts().Translate(QStringLiteral("LCAWallMatDBNotFound"),
+                                    QStringLiteral("Donnée de bibliothèque introuvable : ")) +
+               QLatin1Char('"') + reason.detail + QLatin1Char('"');
+    case TLCANotComputed::lncNoEntry:
+        return AppTexts().Translate(QStringLiteral("NoConstructionChosen"),
+                                    QStringLiteral("Aucune construction n'est choisie"));
+    case TLCANotComputed::lncOtherKind:
+        return AppTexts()
+            .Translate(
+                QStringLiteral("EntryNeitherConstructionNorProduct"),
+                QStringLiteral("L'entrée de bibliothèque \"%1\" n'est ni une construction ni un produit"))
+            .replace(QLatin1String("%1"), reason.detail);
+    case TLCANotComputed::lncProductUnfinished:
+        break;
+    }
+    // The part of the product still to choose, as the readiness names it.
+    QString text;
+    AddCalcErrorText(false, reason.detail, text);
+    return text;
+}
+
+void MarkNotComputed(TLCAElement &element, const TPirdNotComputed &reason)
+{
+    TLCAElementInput &in = element.input;
+    in.noImpactData = true;
+    in.notComputed = reason.kind;
+    in.notComputedDetail = reason.detail;
+    // Nothing of it is counted, not even a layer.
+    element.sections.clear();
+    InitLCAPhasesOutput(in.impactsBTK);
+}
+
 bool AddCalcErrorText(bool ok, const QString &name, QString &message)
 {
     if (ok)

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 // ---------------------------------------------------------------------------
 // Enumerations of the model
@@ -235,6 +236,20 @@ struct TPirdElemSortKey {
     TParentEnveloppeType envType = TParentEnveloppeType::evpt_none;
 };
 
+// Why the building's LCA does not compute an element: the kind of reason
+// and what it names (see TLCAElementInput's not-computed fields).
+struct TPirdNotComputed {
+    TLCANotComputed kind = TLCANotComputed::lncNoData;
+    QString detail;
+    bool operator==(const TPirdNotComputed &) const = default;
+};
+
+// The reason as the readiness message and the calculation's errors say it,
+// in the program's language (plain text).
+QString NotComputedReasonText(const TPirdNotComputed &reason);
+// The record of an element that is not computed marked with the reason.
+void MarkNotComputed(TLCAElement &element, const TPirdNotComputed &reason);
+
 class TPirdGroup;
 
 class TPirdElem
@@ -269,6 +284,11 @@ class TPirdElem
     virtual TPirdElemType elemtype() const { return TPirdElemType::eltPirdElem; }
     // Raises EAbstractError unless the class has a test of its own.
     virtual bool IsReadyForCalculus(QString &message);
+    // Whether the building's LCA computes the element: nothing when it
+    // does, else why not. The one answer that the readiness, the building's
+    // records and everything showing them follow; nodes that are no element
+    // are computed.
+    virtual std::optional<TPirdNotComputed> NotComputed() { return std::nullopt; }
     virtual void ResetModified(bool doUpdateMenu);
 
     // Envelope data for CompareProjectElements; opaque elements override it.

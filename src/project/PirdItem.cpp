@@ -92,17 +92,6 @@ TLCAElementType PirdItemLCAElementType(bool isDoor, TParentEnveloppeType envType
     return isInternal ? TLCAElementType::LCAIntWall : TLCAElementType::LCAWall;
 }
 
-QString NotComputedReason(const QString &missingEntry)
-{
-    if (missingEntry.isEmpty())
-        return AppTexts().Translate(QStringLiteral("LCAWallSineBTKData"),
-                                    QStringLiteral("La construction ne contient pas de données LCA"));
-    // As the library fill names an entry it cannot find.
-    return AppTexts().Translate(QStringLiteral("LCAWallMatDBNotFound"),
-                                QStringLiteral("Donnée de bibliothèque introuvable : ")) +
-           QLatin1Char('"') + missingEntry + QLatin1Char('"');
-}
-
 QString LifespansToText(const TPirdLifespans &lifespans)
 {
     QString s;
@@ -481,22 +470,19 @@ bool TPirdItem::IsReadyForCalculus(QString &message)
 {
     message.clear();
     bool ok = true;
-    const auto notComputed = [&](const QString &missingEntry) {
-        if (!message.isEmpty())
-            message += QStringLiteral("<br>");
-        // The id comes from the project file: text, never markup.
-        message += NotComputedReason(missingEntry).toHtmlEscaped();
-        ok = false;
-    };
     if (ProjectHost().IsLCA())
         ok = AddCalcErrorText(area > 0, QStringLiteral("Area"), message) && ok;
-    // The building's totals would leave such an element out, and without
-    // its entry it has no physics either.
-    const QString missing = MissingEntryId();
-    if (!missing.isEmpty())
-        notComputed(missing);
-    else if (ProjectHost().IsLCA() && ProductLacksLCAData())
-        notComputed(QString());
+    // The building's totals leave such an element out, and without a
+    // construction it has no physics either; a product's LCA data matter to
+    // the LCA alone.
+    if (const std::optional<TPirdNotComputed> why = NotComputed();
+        why && (why->kind != TLCANotComputed::lncNoData || ProjectHost().IsLCA())) {
+        if (!message.isEmpty())
+            message += QStringLiteral("<br>");
+        // The id and the entry's name come from files: text, never markup.
+        message += NotComputedReasonText(*why).toHtmlEscaped();
+        ok = false;
+    }
     if (ProjectHost().IsPHB())
         ok = AddCalcErrorText(IsInternal || IsDoor || FSelectedGroup, QStringLiteral("SelectedGroup"),
                               message) &&
@@ -612,15 +598,12 @@ void TPirdItem::ReadFromProjectFile(TPirdFileReader &file)
 
 void TPirdItem::FillLCA(TLCAElement &element)
 {
-    const std::unique_ptr<TConstruction> construction = GetConstruction();
-    if (construction) {
+    if (const std::optional<TPirdNotComputed> why = NotComputed())
+        FillNotComputedLCA(element, *why);
+    else if (const std::unique_ptr<TConstruction> construction = GetConstruction())
         FillLCA(element, *construction);
-    } else if (GetVariation()) {
-        // The element's readiness says what is missing.
+    else
         FillProductLCA(element);
-    } else if (!FillMissingEntryLCA(element)) {
-        InitLCAElement(element);
-    }
 }
 
 void TPirdItem::FillLCAHead(TLCAElement &element) const
@@ -657,7 +640,7 @@ bool TPirdItem::FillProductLCA(TLCAElement &element)
     if (!list->FillLCAFromElem(element, 2, errors, ProjectHost().LCAGetCalcVersion(), Getcalcoptions(),
                                product->id, FConsOrVariationId)) {
         element.input.typ = TLCAElementType::LCABTK;
-        element.input.noImpactData = true;
+        MarkNotComputed(element, TPirdNotComputed{TLCANotComputed::lncNoData, QString()});
         return false;
     }
     // The manufacturer declares per m² of element; the record carries the
@@ -670,35 +653,33 @@ bool TPirdItem::FillProductLCA(TLCAElement &element)
     return true;
 }
 
-bool TPirdItem::ProductLacksLCAData()
+std::optional<TPirdNotComputed> TPirdItem::NotComputed()
 {
-    const TOMatdb_variation *variation = GetVariation();
-    return variation && !variation->GetLCIAInfo();
-}
-
-QString TPirdItem::MissingEntryId()
-{
-    // Without libraries nothing can be looked up, so nothing is missing.
-    if (!ProjectHost().MaterialList())
-        return QString();
+    const QString id = FConsOrVariationId.trimmed();
+    if (id.isEmpty())
+        return TPirdNotComputed{TLCANotComputed::lncNoEntry, QString()};
     TBasicMaterialDB *entry = GetMatDB();
-    if (entry && !(dynamic_cast<TBTKMaterialDB *>(entry) && !GetVariation()))
-        return QString();
-    return FConsOrVariationId.trimmed();
+    auto *product = dynamic_cast<TBTKMaterialDB *>(entry);
+    if (!entry || (product && !GetVariation()))
+        return TPirdNotComputed{TLCANotComputed::lncMissingEntry, id};
+    if (product) {
+        if (!GetVariation()->GetLCIAInfo())
+            return TPirdNotComputed{TLCANotComputed::lncNoData, QString()};
+        return std::nullopt;
+    }
+    auto *construction = dynamic_cast<TConstructionMaterialDB *>(entry);
+    if (!construction || !construction->construction())
+        return TPirdNotComputed{TLCANotComputed::lncOtherKind, FEntryName.isEmpty() ? id : FEntryName};
+    return std::nullopt;
 }
 
-bool TPirdItem::FillMissingEntryLCA(TLCAElement &element)
+void TPirdItem::FillNotComputedLCA(TLCAElement &element, const TPirdNotComputed &reason)
 {
-    const QString missing = MissingEntryId();
-    if (missing.isEmpty())
-        return false;
     FillLCAHead(element);
     // Counted as a product without data: nothing, and no construction
     // model of its own in the report.
     element.input.typ = TLCAElementType::LCABTK;
-    element.input.noImpactData = true;
-    element.input.missingEntry = missing;
-    return true;
+    MarkNotComputed(element, reason);
 }
 
 bool TPirdItem::CalcLCA(TLCAElement &element)

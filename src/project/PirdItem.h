@@ -43,11 +43,6 @@ void EnvTypeFromUsages(const TMaterialsDBKindUsages &usages, TParentEnveloppeTyp
 // floors and walls).
 TLCAElementType PirdItemLCAElementType(bool isDoor, TParentEnveloppeType envType, bool isInternal);
 
-// Why an element is not computed, as its readiness message and the
-// calculation's errors say it (plain text): the library id not found, or,
-// for an empty id, a catalogue product without LCA data.
-QString NotComputedReason(const QString &missingEntry);
-
 // "60 30 ;40 ;": each layer lifespan followed by a blank, each section
 // closed by ';'.
 QString LifespansToText(const TPirdLifespans &lifespans);
@@ -166,9 +161,8 @@ class TPirdItem : public TPirdElem
 
     // The element as an LCA record: the head from the element, sections and
     // layers from its construction, or the impacts its catalogue product
-    // declares (FillProductLCA). An entry that cannot be found gives a
-    // record marked as not computed (FillMissingEntryLCA); other entries
-    // (a simple material) leave the record as initialised.
+    // declares (FillProductLCA); an element that is not computed gives a
+    // record marked with the reason (FillNotComputedLCA).
     void FillLCA(TLCAElement &element);
     // The same from the entry's construction built by the caller, who needs
     // it too: building one parses the whole construction text.
@@ -178,19 +172,17 @@ class TPirdItem : public TPirdElem
     // without manufacturer data gives a record marked noImpactData; the
     // result is then false.
     bool FillProductLCA(TLCAElement &element);
-    // True when the element is bound to a catalogue variation that declares
-    // no impacts: it cannot be computed.
-    bool ProductLacksLCAData();
-    // The library id the element names when no entry answers to it (a file
-    // made with other libraries), or when its catalogue entry has no
-    // variation at the element's index; empty otherwise, and while no
-    // library is loaded.
-    QString MissingEntryId();
-    // An element whose entry cannot be found: an LCABTK record with the
-    // element's head, marked noImpactData with the id, so that the results
-    // say it is not computed and why. False (record untouched) when the
-    // entry is there.
-    bool FillMissingEntryLCA(TLCAElement &element);
+    // Not computed, in this order: no library id (no construction chosen);
+    // an id that no entry answers to (a file made with other libraries, no
+    // library loaded) or a catalogue entry without the variation named; an
+    // entry that is neither a construction nor a catalogue product (a
+    // simple material), named; a catalogue variation that declares no
+    // impacts.
+    std::optional<TPirdNotComputed> NotComputed() override;
+    // The record of an element that is not computed: an LCABTK record with
+    // the element's head, marked with the reason, so that the results say
+    // that it is not computed and why.
+    void FillNotComputedLCA(TLCAElement &element, const TPirdNotComputed &reason);
     // FillLCA, then the record alone; the result goes to Impacts. False
     // (Impacts unchanged) when that raised or without a project.
     bool CalcLCA(TLCAElement &element);

@@ -66,44 +66,34 @@ void TPirdProject::FillLCAElems(TLCAElements &elements, bool renovationMode)
 {
     (void)renovationMode;
     elements.clear();
+    // Every element the building does not compute stays in its record,
+    // marked with the reason (NotComputed), so that whatever shows the
+    // totals says which elements they leave out and why.
     for (TPirdElem *e : FElements) {
-        switch (e->elemtype()) {
-        case TPirdElemType::eltPirdItem: {
-            auto *item = dynamic_cast<TPirdItem *>(e);
-            if (!item)
-                break;
-            TLCAElement element;
-            if (const std::unique_ptr<TConstruction> construction = item->GetConstruction()) {
-                // A construction left as it is in a renovation has no layer
-                // to count.
-                if (TPirdItem::GetNbRenovatedLayers(*construction) == 0)
-                    break;
-                item->FillLCA(element, *construction);
-            } else if (item->GetVariation()) {
-                // A catalogue product counts with the impacts its maker
-                // declares; one without them stays in the record, marked,
-                // so that the results say it is not computed.
-                item->FillProductLCA(element);
-            } else if (!item->FillMissingEntryLCA(element)) {
-                // An entry of no construction (a simple material) takes no
-                // part; one that cannot be found stays in, marked as above.
-                break;
-            }
-            elements.append(element);
-            break;
-        }
-        case TPirdElemType::eltPirdWindow: {
-            auto *window = dynamic_cast<TPirdWindow *>(e);
-            if (!window)
-                break;
-            TLCAElement element;
+        TLCAElement element;
+        if (auto *window =
+                e->elemtype() == TPirdElemType::eltPirdWindow ? dynamic_cast<TPirdWindow *>(e) : nullptr) {
             window->FillLCA(element);
-            elements.append(element);
-            break;
+        } else if (auto *item =
+                       e->elemtype() == TPirdElemType::eltPirdItem ? dynamic_cast<TPirdItem *>(e) : nullptr) {
+            if (const std::optional<TPirdNotComputed> why = item->NotComputed()) {
+                item->FillNotComputedLCA(element, *why);
+            } else if (const std::unique_ptr<TConstruction> construction = item->GetConstruction()) {
+                // A construction whose layers a renovation all keeps has
+                // nothing to renew: it is left out by design, and no fault
+                // (the element is ready and counts as nothing).
+                if (TPirdItem::GetNbRenovatedLayers(*construction) == 0)
+                    continue;
+                item->FillLCA(element, *construction);
+            } else {
+                // A catalogue product counts with the impacts its maker
+                // declares.
+                item->FillProductLCA(element);
+            }
+        } else {
+            continue;
         }
-        default:
-            break;
-        }
+        elements.append(element);
     }
 }
 
@@ -164,7 +154,8 @@ void TPirdProject::FillLCA(TLCABuilding &building)
     for (const TLCAElement &element : std::as_const(building.elements))
         if (element.input.noImpactData)
             errors << (element.input.name.isEmpty() ? QStringLiteral("construction") : element.input.name) +
-                          QStringLiteral(": ") + NotComputedReason(element.input.missingEntry);
+                          QStringLiteral(": ") +
+                          NotComputedReasonText({element.input.notComputed, element.input.notComputedDetail});
     LCAFillErrors = errors.join(QStringLiteral("\r\n"));
 
     if (host.IsBLD()) {

@@ -446,15 +446,28 @@ void TPirdWindow::UpdateFromWinDB()
         WinGlazing = g;
 }
 
+std::optional<TPirdNotComputed> TPirdWindow::NotComputed()
+{
+    if (!IsWinDBProduct)
+        return std::nullopt;
+    // The first part of the product still to choose, by its readiness name.
+    const std::pair<bool, const char *> parts[] = {
+        {!WinDBProducer.isEmpty(), "WinDBProducer"}, {!WinDBWinSpaceBar.isEmpty(), "WinDBWinSpaceBar"},
+        {!WinDBFrame.isEmpty(), "WinDBFrame"},       {Shd_WinHeight > 0, "Shd_WinHeight"},
+        {Shd_WinWidth > 0, "Shd_WinWidth"},
+    };
+    for (const auto &[chosen, name] : parts)
+        if (!chosen)
+            return TPirdNotComputed{TLCANotComputed::lncProductUnfinished, QString::fromLatin1(name)};
+    return std::nullopt;
+}
+
 bool TPirdWindow::IsReadyForCalculus(QString &message)
 {
     message.clear();
     if (IsWinDBProduct) {
-        return AddCalcErrorText(!WinDBProducer.isEmpty(), QStringLiteral("WinDBProducer"), message) &&
-               AddCalcErrorText(!WinDBWinSpaceBar.isEmpty(), QStringLiteral("WinDBWinSpaceBar"), message) &&
-               AddCalcErrorText(!WinDBFrame.isEmpty(), QStringLiteral("WinDBFrame"), message) &&
-               AddCalcErrorText(Shd_WinHeight > 0, QStringLiteral("Shd_WinHeight"), message) &&
-               AddCalcErrorText(Shd_WinWidth > 0, QStringLiteral("Shd_WinWidth"), message);
+        const std::optional<TPirdNotComputed> why = NotComputed();
+        return !why || AddCalcErrorText(false, why->detail, message);
     }
     bool ok = true;
     IProjectHost &host = ProjectHost();

@@ -130,10 +130,16 @@ class TPirdWindow : public TPirdElem
     void SetDimType(int type);
 
     // The window as an LCA element record of fixed datasets; the caller
-    // owns the record.
+    // owns the record. A window that is not computed gives its head alone,
+    // marked with the reason.
     void FillLCA(TLCAElement &element);
     // FillLCA, then the record alone; False when that raised.
     bool CalcLCA(TLCAElement &element);
+    // A window of the windows database whose product is not chosen whole
+    // (the first part missing, as its readiness names it) is not computed:
+    // the values it holds meanwhile are the ones typed by hand, not the
+    // product's.
+    std::optional<TPirdNotComputed> NotComputed() override;
 
     // Whether a product of the windows database is chosen completely: a
     // product of the producer in the database whose group, glazing with

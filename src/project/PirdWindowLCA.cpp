@@ -256,6 +256,10 @@ void TPirdWindow::FillLCA(TLCAElement &element)
     element.input.area = Area;
     element.input.parentZoneCateg = ParentZone;
     element.input.isRenoZone = project && project->ProjectType == TPirdProjectType::prjRenov;
+    if (const std::optional<TPirdNotComputed> why = NotComputed()) {
+        MarkNotComputed(element, *why);
+        return;
+    }
 
     auto common = [&](TLCAMaterial &m) {
         m.input.renovated = Renovated || isNew;
@@ -340,6 +344,11 @@ bool TPirdWindow::CalcLCA(TLCAElement &element)
         TPirdProject *project = ProjectHost().CurrentProject();
         if (!project)
             return false;
+        if (element.input.noImpactData) {
+            // Nothing to count, as in the building's calculation.
+            element.output = DeclaredImpactsOutput(element.input.impactsBTK);
+            return true;
+        }
         const TLCAWorkType work =
             project->ProjectType == TPirdProjectType::prjRenov ? TLCAWorkType::wtRenov : TLCAWorkType::wtNew;
         CalcElementLCA(element, project->bls(), work, element.output, project->LCACalcOpts,

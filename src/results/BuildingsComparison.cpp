@@ -24,6 +24,22 @@ QString IncompleteMark()
                                 QStringLiteral("(fichier incomplet)"));
 }
 
+// What the name of a building whose totals leave elements out carries:
+// their names; its column caption a shorter mark.
+QString NotComputedMark(const QStringList &elements)
+{
+    return AppTexts()
+        .Translate(QStringLiteral("CompareNotComputedMark"),
+                   QStringLiteral("(sans les éléments non calculés : %s)"))
+        .replace(QLatin1String("%s"), elements.join(QStringLiteral(", ")));
+}
+
+QString NotComputedShortMark()
+{
+    return AppTexts().Translate(QStringLiteral("CompareNotComputedShort"),
+                                QStringLiteral("(éléments non calculés)"));
+}
+
 QString Imp(int k)
 {
     return QStringLiteral("imp") + QString::number(k);
@@ -106,10 +122,26 @@ bool TBuildingsComparison::IsIncomplete(int row) const
     return row >= 0 && row < kbmBuildings.RecordCount() && kbmBuildings.RecordAt(row).AsBoolean(kIncomplete);
 }
 
+QStringList TBuildingsComparison::NotComputedElements(int row) const
+{
+    QStringList names;
+    if (row < 0 || row >= kbmBuildings.RecordCount())
+        return names;
+    if (const TLCABuilding *building = BuildingOfRow(kbmBuildings.RecordAt(row)))
+        for (const TLCAElement &element : building->elements)
+            if (element.input.noImpactData)
+                names << element.input.name;
+    return names;
+}
+
 QString TBuildingsComparison::ShownName(int row) const
 {
-    const QString name = kbmBuildings.RecordAt(row).AsString(kName);
-    return IsIncomplete(row) ? name + QLatin1Char(' ') + IncompleteMark() : name;
+    QString name = kbmBuildings.RecordAt(row).AsString(kName);
+    if (IsIncomplete(row))
+        name += QLatin1Char(' ') + IncompleteMark();
+    if (const QStringList left = NotComputedElements(row); !left.isEmpty())
+        name += QLatin1Char(' ') + NotComputedMark(left);
+    return name;
 }
 
 TTabLabels TBuildingsComparison::ColumnLabels(const QList<bool> &checked) const
@@ -118,8 +150,12 @@ TTabLabels TBuildingsComparison::ColumnLabels(const QList<bool> &checked) const
     for (int r = 0; r < kbmBuildings.RecordCount() && r < checked.size(); ++r) {
         if (!checked[r])
             continue;
-        const QString n = QString::number(labels.size() + 1);
-        labels << (IsIncomplete(r) ? n + QLatin1Char(' ') + IncompleteMark() : n);
+        QString label = QString::number(labels.size() + 1);
+        if (IsIncomplete(r))
+            label += QLatin1Char(' ') + IncompleteMark();
+        if (!NotComputedElements(r).isEmpty())
+            label += QLatin1Char(' ') + NotComputedShortMark();
+        labels << label;
     }
     return labels;
 }

@@ -51,11 +51,18 @@ class TBuildingsComparison
     // figures are only those of what could be read.
     void MarkCurrentIncomplete();
     bool IsIncomplete(int row) const;
+    // The names of the elements that the row's building does not compute:
+    // its totals leave them out.
+    QStringList NotComputedElements(int row) const;
+    // Whether the row's figures are short of the whole building: a file cut
+    // short, or elements not computed.
+    bool IsMarked(int row) const { return IsIncomplete(row) || !NotComputedElements(row).isEmpty(); }
     // The row's name as the table and the charts show it: an incomplete
-    // building's carries the mark that says so.
+    // building's carries the mark that says so, one whose totals leave
+    // elements out the mark that names them.
     QString ShownName(int row) const;
     // The column captions of the charts, one per checked row: its running
-    // number, with the mark for an incomplete building.
+    // number, with the marks for a building short of the whole.
     TTabLabels ColumnLabels(const QList<bool> &checked) const;
 
     // The current row moved one place up or down (false at the edge).

@@ -54,8 +54,10 @@ QString LCAElementToXML(const TLCAElement &element, int bls, TLCAWorkType workTy
         w.ind[std::size_t(p - IndPosFirst)] = lca.GetIndicatorName(p);
 
     // A catalogue product has no layers for the reference data: its
-    // figures are those its manufacturer declares, else it is not computed.
-    const bool product = element.input.typ == TLCAElementType::LCABTK && element.sections.isEmpty();
+    // figures are those its manufacturer declares, else it is not computed;
+    // an element not computed has none either.
+    const bool product = (element.input.typ == TLCAElementType::LCABTK && element.sections.isEmpty()) ||
+                         element.input.noImpactData;
     const bool usesDB = !product && ElementUsesDBImpacts(element, options);
     TLCACalcOptions referenceOptions = options;
     referenceOptions.useDataManuf = false;

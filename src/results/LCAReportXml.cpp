@@ -45,11 +45,12 @@ QString Num(qint64 value)
     return QString::number(value);
 }
 
-// A catalogue product has no layers: the work brings it whole.
+// A catalogue product has no layers: the work brings it whole. An element
+// not computed has none either, and is listed to say so.
 bool InRenovationZoneWithoutWork(const TLCAElement &element, bool renovation)
 {
     return renovation && element.input.isRenoZone && element.input.typ != TLCAElementType::LCABTK &&
-           !ElementHasRenovatedLayer(element);
+           !element.input.noImpactData && !ElementHasRenovatedLayer(element);
 }
 
 } // namespace

@@ -29,6 +29,10 @@ void BuildReportModels(const TReportElementList &list, TTabModelIDs &ids, TLCAEl
     ids.resize(list.size());
     for (qsizetype i = 0; i < list.size(); ++i) {
         const TLCAElement &element = *list.at(i);
+        // An element not computed (a window whose product is not chosen) has
+        // no layers to show as a model.
+        if (element.input.noImpactData)
+            continue;
         QString id;
         // An element only ever equals a model of its own type and `against`,
         // so this finds models of the family being built only.

@@ -65,7 +65,8 @@ void ListReportElements(const TLCABuilding &building, TReportElementList &list,
 // is not LCAagInt with `withOuter`, or is with `withInterior`) into `models`,
 // which is emptied first, and writes the model id of each grouped entry into
 // `ids`. `ids` is resized to the list, keeping what it held: one array is
-// filled family by family over the four calls.
+// filled family by family over the four calls. An element not computed
+// belongs to no model.
 void BuildReportModels(const TReportElementList &list, TTabModelIDs &ids, TLCAElementTypes types,
                        bool withOuter, bool withInterior, TReportModels &models);
 

@@ -5,6 +5,7 @@
 // its page, in the project tree and on the home tile, and the LCA report
 // lists it with its area as not computed.
 
+#include "ElementViews.h"
 #include "ProgramEnvironment.h"
 #include "ReportPrinting.h"
 #include "SampleFiles.h"
@@ -66,22 +67,6 @@ namespace
 const QString kProduct = QStringLiteral("7C3A1E52-5B0D-4F6A-9E21-3D8B6C4F1A01");
 const QString kNoData = QStringLiteral("La construction ne contient pas de données LCA");
 
-TPirdItem *ItemNamed(TPirdProject &project, const QString &name)
-{
-    for (TPirdElem *e : project.ElementsList())
-        if (auto *item = dynamic_cast<TPirdItem *>(e); item && item->caption() == name)
-            return item;
-    return nullptr;
-}
-
-const TLCAElement *RecordOf(const TLCABuilding &building, const QString &id)
-{
-    for (const TLCAElement &e : building.elements)
-        if (e.id == id)
-            return &e;
-    return nullptr;
-}
-
 // Manufacturer data given to one variation of the sample product for the
 // length of a test; the library is the program's, shared by every test.
 class TDeclaredVariation
@@ -109,48 +94,10 @@ class TDeclaredVariation
 // Swiss row of the variation and its OK.
 void ReplaceByProduct(TScriptedMainForm &form, TPirdItem *item, int variation)
 {
-    form.SelectTreeNode(item, pnkElement);
-    bool chosen = false;
-    QTimer::singleShot(0, [&chosen, variation] {
-        auto *browser = qobject_cast<TfmMaterialsDBSearch *>(QApplication::activeModalWidget());
-        if (!browser)
-            return;
-        TConstructionsListModel &model = browser->ListModel();
-        for (int r = 0; r < model.RowCount() && !chosen; ++r) {
-            const TMatDBRec *rec = model.RecAt(r);
-            if (rec->IsCatalogue() && rec->mat->id.compare(kProduct, Qt::CaseInsensitive) == 0 &&
-                rec->varId == variation && rec->country == QLatin1String("CH")) {
-                browser->FocusRow(r);
-                chosen = true;
-            }
-        }
-        if (chosen)
-            browser->findChild<QPushButton *>(QStringLiteral("bb__Ok"))->click();
-        if (browser->isVisible())
-            browser->reject();
-    });
-    EditingPages(form).ElementPage->bbItemChange->click();
-    ASSERT_TRUE(chosen) << "the browser did not offer the product's variation";
-}
-
-// The LCA report through the print command: the selection dialog, its OK.
-TReportDocument PrintLCAReport(TProgramEnvironment &env)
-{
-    TRecordingPreview shown;
-    const TScopedHost<IReportPreview> installed(shown);
-    EXPECT_TRUE(PrintChoosing(env, kLCAReportType)) << "the selection dialog did not come";
-    EXPECT_EQ(shown.Documents.size(), 1u) << qPrintable(env.Form().Messages.join(QLatin1Char('|')));
-    return shown.Documents.empty() ? TReportDocument() : shown.Documents.back();
-}
-
-// The texts a view printed, in order over the pages.
-std::map<QString, QStringList> Texts(const TReportDocument &doc)
-{
-    std::map<QString, QStringList> out;
-    for (const TReportPage &page : doc.Pages)
-        for (const TReportPrimitive &item : page.Items)
-            out[item.ViewName] << PrimitiveText(item, 1, doc.PageCount()).trimmed();
-    return out;
+    ASSERT_TRUE(ReplaceThroughBrowser(form, item, [variation](const TMatDBRec &rec) {
+        return rec.IsCatalogue() && rec.mat->id.compare(kProduct, Qt::CaseInsensitive) == 0 &&
+               rec.varId == variation && rec.country == QLatin1String("CH");
+    })) << "the browser did not offer the product's variation";
 }
 
 // A printed number read back whatever its separators.
@@ -264,7 +211,7 @@ TEST(CatalogueProductLCA, AProductCountsWhatItDeclaresAndOneWithoutDataSaysSo)
 
         // The report lists it with its area, as not computed; the walls'
         // total keeps the area.
-        const std::map<QString, QStringList> texts = Texts(PrintLCAReport(env));
+        const std::map<QString, QStringList> texts = PrintedTexts(PrintLCAReport(env));
         EXPECT_DOUBLE_EQ(
             EnvelopeRowArea(texts, name + QStringLiteral(" – non calculé (pas de données LCA)"), point), 185);
         const QStringList totals = texts.count(QStringLiteral("meGlobName"))
@@ -315,7 +262,7 @@ TEST(CatalogueProductLCA, AProductCountsWhatItDeclaresAndOneWithoutDataSaysSo)
         EXPECT_EQ(facade->Impacts.impTotal, product185);
 
         // The report's row and the walls' total carry the product.
-        const std::map<QString, QStringList> texts = Texts(PrintLCAReport(env));
+        const std::map<QString, QStringList> texts = PrintedTexts(PrintLCAReport(env));
         EXPECT_DOUBLE_EQ(EnvelopeRowArea(texts, facade->caption(), point), 185);
         const QStringList totals = texts.count(QStringLiteral("meGlobName"))
                                        ? texts.at(QStringLiteral("meGlobName"))
@@ -333,31 +280,6 @@ namespace
 {
 
 const QString kNoDataMark = QStringLiteral("non calculé (pas de données LCA)");
-
-TResultsPages &Results(TScriptedMainForm &form)
-{
-    return dynamic_cast<TResultsPages &>(form.Results());
-}
-
-// The elements comparison as the user opens it: the folder node, the
-// numeric table of "Comparaison des éléments". The texts of the row whose
-// element column starts with name (empty when there is none).
-QStringList ComparisonRow(TScriptedMainForm &form, const QString &name)
-{
-    form.SelectTreeNode(nullptr, pnkElementsFolder);
-    const TSelectionGridModel &model = *Results(form).ElementsFolderPage().elements.numModel;
-    QStringList row;
-    const bool found = WaitUntil(
-        [&] {
-            for (int r = 0; r < model.rowCount() && row.isEmpty(); ++r)
-                if (model.data(model.index(r, 0)).toString().startsWith(name))
-                    for (int c = 0; c < model.columnCount(); ++c)
-                        row << model.data(model.index(r, c)).toString();
-            return !row.isEmpty();
-        },
-        5000);
-    return found ? row : QStringList();
-}
 
 // How many elements the comparison's charts show: the bars of each of its
 // four charts (the total of each element, as the page opens).
@@ -410,20 +332,6 @@ double PrintedFigure(QString text)
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     return ok ? v : std::nan("");
-}
-
-// The mouse over the element's node, as a user points at it.
-void Hover(TScriptedMainForm &form, TPirdElem *elem)
-{
-    TProjectTree &tree = *form.vtProject;
-    const QModelIndex node = tree.FindTreeNode(elem, pnkElement);
-    ASSERT_TRUE(node.isValid());
-    tree.scrollTo(node);
-    // Coming from the elements folder, which changes nothing in the panel:
-    // the node is entered anew even when the mouse last rested on it.
-    const QModelIndex folder = tree.FindTreeNode(nullptr, pnkElementsFolder);
-    QTest::mouseMove(tree.viewport(), tree.visualRect(folder).center());
-    QTest::mouseMove(tree.viewport(), tree.visualRect(node).center());
 }
 
 // An id of another library, short enough to print unbroken.
@@ -640,7 +548,7 @@ TEST(CatalogueProductLCA, AnElementWhoseLibraryEntryIsMissingSaysSoEverywhere)
     opts.indicator1 = IndPosFirst;
     dmTormeli->ReportServices().SetReportOpts(opts);
     const QChar point = dmReportLCA->frLCAMinergieECO().Locale.decimalPoint().at(0);
-    const std::map<QString, QStringList> texts = Texts(PrintLCAReport(env));
+    const std::map<QString, QStringList> texts = PrintedTexts(PrintLCAReport(env));
     EXPECT_DOUBLE_EQ(EnvelopeRowArea(texts, QStringLiteral("Façades – ") + mark, point), 185)
         << qPrintable(texts.count(QStringLiteral("baEnvs_name"))
                           ? texts.at(QStringLiteral("baEnvs_name")).join(QLatin1Char('|'))

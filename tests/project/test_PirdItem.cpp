@@ -92,20 +92,25 @@ TEST(PirdItem, Readiness)
     host.project = &project;
     TPirdItem item(&project);
     QString msg;
+    // Without a library id no construction is chosen: in every mode, the
+    // element is not computed and has no physics.
+    const QString noConstruction = QStringLiteral("Aucune construction n'est choisie");
 
     project.Mode = TPirdMode::modECO;
     item.area = 0;
     EXPECT_FALSE(item.IsReadyForCalculus(msg));
-    EXPECT_EQ(msg, QStringLiteral("La surface doit être supérieure à 0"));
+    EXPECT_EQ(msg, QStringLiteral("La surface doit être supérieure à 0<br>") + noConstruction);
 
     project.Mode = TPirdMode::modPHB;
     EXPECT_FALSE(item.IsReadyForCalculus(msg));
-    EXPECT_EQ(msg, QStringLiteral("Aucune situation n'est choisie"));
+    EXPECT_EQ(msg, noConstruction + QStringLiteral("<br>Aucune situation n'est choisie"));
     item.IsInternal = true;
-    EXPECT_TRUE(item.IsReadyForCalculus(msg));
+    EXPECT_FALSE(item.IsReadyForCalculus(msg));
+    EXPECT_EQ(msg, noConstruction);
     item.IsInternal = false;
     item.IsDoor = true;
-    EXPECT_TRUE(item.IsReadyForCalculus(msg));
+    EXPECT_FALSE(item.IsReadyForCalculus(msg));
+    EXPECT_EQ(msg, noConstruction);
 }
 
 TEST(PirdItem, LifespansText)
@@ -215,7 +220,7 @@ TEST(PirdItem, ProjectBlock)
     EXPECT_EQ(cut.OwnerEnvType, TParentEnveloppeType::evtp_wall);
 }
 
-TEST(PirdItem, LCAWithoutConstructionStaysInitialised)
+TEST(PirdItem, LCAWithoutConstructionIsMarkedNotComputed)
 {
     FakeProjectHost host;
     TPirdProject project;
@@ -223,13 +228,15 @@ TEST(PirdItem, LCAWithoutConstructionStaysInitialised)
     TPirdItem item(&project);
     item.area = 12.5;
     item.Name = QStringLiteral("Mur");
+    ASSERT_EQ(item.NotComputed(), (TPirdNotComputed{TLCANotComputed::lncNoEntry, QString()}));
     TLCAElement el;
     item.FillLCA(el);
-    TLCAElement init;
-    InitLCAElement(init);
-    EXPECT_EQ(el, init);
+    EXPECT_EQ(el.id, item.GUId());
+    EXPECT_EQ(el.input.name, QStringLiteral("Mur"));
+    EXPECT_DOUBLE_EQ(el.input.area, 12.5);
+    EXPECT_TRUE(el.input.noImpactData);
+    EXPECT_EQ(el.input.notComputed, TLCANotComputed::lncNoEntry);
+    EXPECT_TRUE(el.sections.isEmpty());
     EXPECT_TRUE(item.CalcLCA(el));
-    const QString xml = item.GetZELstring();
-    EXPECT_TRUE(xml.contains(QStringLiteral("factor=\"0\""))) << qPrintable(xml);
-    EXPECT_TRUE(xml.contains(QStringLiteral("typ=\"0\"")));
+    EXPECT_EQ(item.Impacts.impTotal, TLCAImpacts());
 }

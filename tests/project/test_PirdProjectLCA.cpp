@@ -108,7 +108,7 @@ TEST_F(PirdProjectLCATest, BuildingRecordHandedToTheEngine)
     AddItem(QStringLiteral("Mur sud"), kWallEntry);
     AddWindow(QStringLiteral("Fenêtre"));
     AddItem(QStringLiteral("Mur conservé"), kKeptWallEntry); // nothing renewed: left out
-    AddItem(QStringLiteral("Matériau seul"), kSimpleEntry);  // no construction entry: left out
+    AddItem(QStringLiteral("Matériau seul"), kSimpleEntry);  // no construction entry: not computed
     p.AddElem(MakeItem(&p, QStringLiteral("pas un élément"), TParentEnveloppeType::evtp_wall), false);
 
     ASSERT_TRUE(p.CalcLCA(-1));
@@ -148,14 +148,22 @@ TEST_F(PirdProjectLCATest, BuildingRecordHandedToTheEngine)
         EXPECT_TRUE(in.prepworks[i].input.name.isEmpty());
     }
 
-    // Only the wall with renewed layers and the window, in list order.
-    ASSERT_EQ(b.elements.size(), 2);
+    // In list order: the wall with renewed layers, the window, and the
+    // material that is no construction, marked not computed with the
+    // reason; the wall whose layers are all kept is left out, and so is a
+    // node that is no element.
+    ASSERT_EQ(b.elements.size(), 3);
     EXPECT_EQ(b.elements[0].input.name, QStringLiteral("Mur sud"));
     EXPECT_EQ(b.elements[0].input.typ, TLCAElementType::LCAWall);
     EXPECT_DOUBLE_EQ(b.elements[0].input.area, 10);
     ASSERT_EQ(b.elements[0].sections.size(), 1);
     ASSERT_EQ(b.elements[0].sections[0].materials.size(), 1);
+    EXPECT_FALSE(b.elements[0].input.noImpactData);
     EXPECT_EQ(b.elements[1].input.typ, TLCAElementType::LCAWindow);
+    EXPECT_FALSE(b.elements[1].input.noImpactData);
+    EXPECT_EQ(b.elements[2].input.name, QStringLiteral("Matériau seul"));
+    EXPECT_TRUE(b.elements[2].input.noImpactData);
+    EXPECT_EQ(b.elements[2].input.notComputed, TLCANotComputed::lncOtherKind);
 
     EXPECT_DOUBLE_EQ(b.energies.heating.consumption, 1000);
     ASSERT_EQ(b.energies.heating.vectors.size(), 1);
@@ -164,8 +172,12 @@ TEST_F(PirdProjectLCATest, BuildingRecordHandedToTheEngine)
     EXPECT_EQ(g_recorded.norm, TLCANorm::cnFreeCh);
     EXPECT_EQ(g_recorded.options.year, 45);
     EXPECT_EQ(g_recorded.options.ct2032version, TLCA2032Version::ct2032_2020);
-    // The engine's own output stays in the project's record.
-    EXPECT_EQ(p.LCABuilding.output.lcaError, QStringLiteral("engine line"));
+    // The engine's own output stays in the project's record, the element
+    // not computed named after it.
+    EXPECT_EQ(p.LCABuilding.output.lcaError,
+              QStringLiteral("engine line\r\nMatériau seul: L'entrée de bibliothèque \"") +
+                  b.elements[2].input.notComputedDetail +
+                  QStringLiteral("\" n'est ni une construction ni un produit"));
 }
 
 TEST_F(PirdProjectLCATest, EnergyAndInstallationsFollowContentAndNorm)

@@ -7,10 +7,12 @@
 #include "support/FakeLCAIndicators.h"
 
 #include "project/PirdItem.h"
+#include "project/PirdWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 namespace
 {
@@ -180,7 +182,8 @@ TEST_F(PirdProjectProductLCATest, ElementWhoseEntryCannotBeFoundIsNotComputedAnd
         EXPECT_DOUBLE_EQ(record.input.area, 185);
         EXPECT_EQ(record.input.parentZoneCateg, 1);
         EXPECT_TRUE(record.input.noImpactData);
-        EXPECT_EQ(record.input.missingEntry, c.id);
+        EXPECT_EQ(record.input.notComputed, TLCANotComputed::lncMissingEntry);
+        EXPECT_EQ(record.input.notComputedDetail, c.id);
         EXPECT_EQ(record.input.impactsBTK, TLCAPhasesOutput());
 
         ASSERT_TRUE(project->CalcLCA(-1));
@@ -189,7 +192,7 @@ TEST_F(PirdProjectProductLCATest, ElementWhoseEntryCannotBeFoundIsNotComputedAnd
         // The element alone, as its page asks it.
         TLCAElement alone;
         ASSERT_TRUE(lost->CalcLCA(alone));
-        EXPECT_EQ(alone.input.missingEntry, c.id);
+        EXPECT_EQ(alone.input.notComputedDetail, c.id);
         EXPECT_EQ(lost->Impacts.impTotal, TLCAImpacts());
 
         // The readiness messages are markup: the id is text in them.
@@ -205,5 +208,93 @@ TEST_F(PirdProjectProductLCATest, ElementWhoseEntryCannotBeFoundIsNotComputedAnd
         lost->IsInternal = true; // no situation needed
         EXPECT_FALSE(lost->IsReadyForCalculus(message));
         EXPECT_EQ(message, shown);
+    }
+}
+
+// Every way an element is not computed gives one answer, which the
+// readiness, the building's record and the calculation's errors follow:
+// the element stays in the record with its head and the reason, counts as
+// nothing, is named in the errors and is not ready with the same reason.
+TEST_F(PirdProjectProductLCATest, EveryElementNotComputedIsInTheRecordWithItsReason)
+{
+    const QString kSimpleEntry = QStringLiteral("30000000-0000-0000-0000-000000000001");
+    const QString kUnknown = QStringLiteral("0BADC0DE-0000-4000-8000-00000000F00D");
+    const struct {
+        const char *what;
+        std::function<TPirdElem *()> make;
+        TPirdNotComputed reason;
+        QString text;
+        TLCAElementType typ;
+    } cases[] = {
+        {"no construction chosen",
+         [this] { return AddItem(QStringLiteral("Façades"), QString(), 185); },
+         {TLCANotComputed::lncNoEntry, QString()},
+         QStringLiteral("Aucune construction n'est choisie"),
+         TLCAElementType::LCABTK},
+        {"a simple material",
+         [&] { return AddItem(QStringLiteral("Façades"), kSimpleEntry, 185); },
+         {TLCANotComputed::lncOtherKind, QStringLiteral("Béton essai")},
+         QStringLiteral("L'entrée de bibliothèque \"Béton essai\" n'est ni une construction ni un produit"),
+         TLCAElementType::LCABTK},
+        {"an entry found nowhere",
+         [&] { return AddItem(QStringLiteral("Façades"), kUnknown, 185); },
+         {TLCANotComputed::lncMissingEntry, kUnknown},
+         QStringLiteral("Donnée de bibliothèque introuvable : \"") + kUnknown + QLatin1Char('"'),
+         TLCAElementType::LCABTK},
+        {"a product without data",
+         [this] { return AddItem(QStringLiteral("Façades"), kUndeclaredVariation, 185); },
+         {TLCANotComputed::lncNoData, QString()},
+         kNoData,
+         TLCAElementType::LCABTK},
+        {"a window whose product is not chosen whole",
+         [this] {
+             auto *win = new TPirdWindow(project.get());
+             project->AddElem(win, false);
+             win->name = QStringLiteral("Façades");
+             win->NbObjects = 4;
+             win->Area = 2.4;
+             win->ParentZone = 1;
+             win->SetWinDBProduct(true);
+             win->WinDBProducer = QStringLiteral("P1");
+             return win;
+         },
+         {TLCANotComputed::lncProductUnfinished, QStringLiteral("WinDBWinSpaceBar")},
+         QStringLiteral("Aucun intercalaire n'est choisi"),
+         TLCAElementType::LCAWindow},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        project = std::make_unique<TPirdProject>();
+        host.project = project.get();
+        project->Mode = TPirdMode::modECO;
+        project->Content = TPirdContent::contBuilding;
+        AddItem(QStringLiteral("Mur sud"), kWallEntry, 10);
+        TPirdElem *lost = c.make();
+
+        const std::optional<TPirdNotComputed> why = lost->NotComputed();
+        ASSERT_TRUE(why.has_value());
+        EXPECT_EQ(*why, c.reason);
+        EXPECT_EQ(NotComputedReasonText(*why), c.text);
+
+        ASSERT_TRUE(project->CalcLCA(-1));
+        const TLCAElements &records = g_handed.elements;
+        ASSERT_EQ(records.size(), 2) << "the element stays in the building record";
+        EXPECT_FALSE(records[0].input.noImpactData);
+        const TLCAElement &record = records[1];
+        EXPECT_EQ(record.id, lost->GUId());
+        EXPECT_EQ(record.input.name, QStringLiteral("Façades"));
+        EXPECT_EQ(record.input.typ, c.typ);
+        EXPECT_EQ(record.input.parentZoneCateg, 1);
+        EXPECT_TRUE(record.input.noImpactData);
+        EXPECT_EQ(record.input.notComputed, c.reason.kind);
+        EXPECT_EQ(record.input.notComputedDetail, c.reason.detail);
+        EXPECT_TRUE(record.sections.isEmpty());
+        EXPECT_EQ(record.input.impactsBTK, TLCAPhasesOutput());
+        EXPECT_EQ(project->LCAFillErrors, QStringLiteral("Façades: ") + c.text);
+
+        QString message;
+        EXPECT_FALSE(lost->IsReadyForCalculus(message));
+        EXPECT_EQ(message, c.text.toHtmlEscaped());
+        EXPECT_FALSE(project->IsReadyForCalculus(message));
     }
 }

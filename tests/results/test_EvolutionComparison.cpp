@@ -315,3 +315,33 @@ TEST_F(ComparisonTest, RowsMoveUpAndDownAndAreDeletedWithoutTheirEntries)
 }
 
 } // namespace
+
+// A building whose totals leave elements out because they are not computed
+// is marked as a cut file is, naming them: in its name, its node's text and
+// its column's caption; the other buildings are not.
+TEST_F(ComparisonTest, ABuildingWhoseTotalsLeaveElementsOutIsMarkedNamingThem)
+{
+    TLCABuilding partial = Building(100, 60, 1);
+    for (const char *name : {"Façades", "Toiture", "Fenêtres"}) {
+        TLCAElement element;
+        element.input.name = QString::fromUtf8(name);
+        element.input.noImpactData = qstrcmp(name, "Toiture") != 0;
+        partial.elements << element;
+    }
+    data.Start(partial, QStringLiteral("Projet courant"));
+    data.FProjects << Building(100, 60, 2) << partial;
+    data.AddBuilding(QStringLiteral("entier.pird"), 1, data.FProjects[1]);
+    data.AddBuilding(QStringLiteral("coupe.pird"), 2, data.FProjects[2]);
+    data.MarkCurrentIncomplete();
+
+    const QString mark = QStringLiteral("(sans les éléments non calculés : Façades, Fenêtres)");
+    EXPECT_EQ(data.NotComputedElements(0), (QStringList{"Façades", "Fenêtres"}));
+    EXPECT_TRUE(data.NotComputedElements(1).isEmpty());
+    EXPECT_EQ(QList<bool>({data.IsMarked(0), data.IsMarked(1), data.IsMarked(2)}),
+              QList<bool>({true, false, true}));
+    EXPECT_EQ(data.NodeTexts({true, true, true}),
+              (QStringList{QStringLiteral("1) Projet courant ") + mark, "2) entier.pird",
+                           QStringLiteral("3) coupe.pird (fichier incomplet) ") + mark}));
+    EXPECT_EQ(data.ColumnLabels({true, false, true}),
+              (QStringList{"1 (éléments non calculés)", "2 (fichier incomplet) (éléments non calculés)"}));
+}

@@ -478,6 +478,32 @@ void TElementCommands::acPird__ItemChangeExecute()
     ClearSections(info.Sections);
 }
 
+namespace
+{
+
+// Why the element has no construction of its own to edit; empty when it
+// has one. Said to the user who asked for the edit, naming the element.
+QString ConstructionEditRefusal(TPirdItem &item)
+{
+    QString reason;
+    if (const std::optional<TPirdNotComputed> why = item.NotComputed();
+        why && why->kind != TLCANotComputed::lncNoData)
+        reason = NotComputedReasonText(*why);
+    else if (!dynamic_cast<TConstructionMaterialDB *>(item.GetMatDB()))
+        reason = AppTexts().Translate(QStringLiteral("ConsEditProduct"),
+                                      QStringLiteral("Il contient un produit de fabricant, qui n'a pas de "
+                                                     "construction à modifier."));
+    if (reason.isEmpty())
+        return reason;
+    return AppTexts()
+               .Translate(QStringLiteral("ConsEditRefused"),
+                          QStringLiteral("La construction de l'élément \"%1\" ne peut pas être modifiée."))
+               .replace(QLatin1String("%1"), item.caption()) +
+           QLatin1Char('\n') + reason;
+}
+
+} // namespace
+
 void TElementCommands::acPird__ItemEditExecute()
 {
     TPirdProject *prj = FTree.Host().CurrentProject();
@@ -486,8 +512,10 @@ void TElementCommands::acPird__ItemEditExecute()
     if (!prj || !IsItem(e) || !list)
         return;
     auto *item = static_cast<TPirdItem *>(e);
-    if (!item->LoadMatDB(true))
+    if (const QString refusal = ConstructionEditRefusal(*item); !refusal.isEmpty()) {
+        ShowUserError(refusal);
         return;
+    }
     auto *entry = dynamic_cast<TConstructionMaterialDB *>(item->GetMatDB());
     if (!entry || !entry->construction())
         return;

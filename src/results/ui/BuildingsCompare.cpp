@@ -66,6 +66,16 @@ QString IncompleteFileText(const QString &file)
     return text;
 }
 
+// What the tooltip of a building whose totals leave elements out says,
+// as the building's own pages do.
+QString NotComputedTotalText(const QStringList &elements)
+{
+    return AppTexts()
+        .Translate(QStringLiteral("TotalWithoutNotComputed"),
+                   QStringLiteral("Sans les éléments non calculés : %s"))
+        .replace(QLatin1String("%s"), elements.join(QStringLiteral(", ")));
+}
+
 // Why a file is not compared, naming it: the reader's own text names it
 // already (no project, gone, a folder); any other failure is said with it.
 QString FailedFileText(const QString &file, const QString &reason)
@@ -96,16 +106,23 @@ TfmBuildingsCompare::TfmBuildingsCompare(QWidget *parent) : QDialog(parent)
     for (int k = 1; k <= 4; ++k)
         columns << TCol{TKind::Field, QStringLiteral("val") + QString::number(k), QString()};
     gdBuildingsModel = new TSelectionGridModel(&FData.kbmBuildings, columns, this);
-    // A building read from a file cut short is marked on its whole row.
+    // A building read from a file cut short, or whose totals leave
+    // elements out, is marked on its whole row.
     gdBuildingsModel->CellRole = [this](int row, int column, int role) -> QVariant {
-        if (!FData.IsIncomplete(row))
+        if (!FData.IsMarked(row))
             return {};
         if (role == Qt::DisplayRole && column == 0)
             return FData.ShownName(row);
         if (role == Qt::ForegroundRole)
             return QColor(0xB0, 0, 0);
-        if (role == Qt::ToolTipRole)
-            return IncompleteFileText(FData.kbmBuildings.RecordAt(row).AsString(QStringLiteral("name")));
+        if (role == Qt::ToolTipRole) {
+            QStringList tips;
+            if (FData.IsIncomplete(row))
+                tips << IncompleteFileText(FData.kbmBuildings.RecordAt(row).AsString(QStringLiteral("name")));
+            if (const QStringList left = FData.NotComputedElements(row); !left.isEmpty())
+                tips << NotComputedTotalText(left);
+            return tips.join(QLatin1Char('\n'));
+        }
         return {};
     };
     gdBuildings = Named(new QTableView(tab__Buildings), "gdBuildings");
@@ -252,6 +269,9 @@ TfmBuildingsCompare::TfmBuildingsCompare(QWidget *parent) : QDialog(parent)
 
     if (TPirdProject *project = ProjectHost().CurrentProject()) {
         FData.Norm = ProjectHost().LCAGetCalcNorm();
+        // The open project as it is now: its last results may date from
+        // before the last change.
+        project->CalcLCA(-1);
         FData.Start(project->LCABuilding, CurrentProjectName());
     }
     if (dmTormeli && dmTormeli->dico())

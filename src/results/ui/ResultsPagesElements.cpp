@@ -117,12 +117,21 @@ void Draw(TChartSet &set, const TTabImpactGraphique &entries, const TChartParams
 }
 
 // Rows 1 to 5: manufacturing, transport, replacement, elimination, total.
-void FillPhaseRows(QStandardItemModel &grid, const TLCAMatOutput &out, double divisor)
+// An element that is not computed has no figure to show, not even 0: a
+// dash, and no number kept either (an export writes the dash).
+void FillPhaseRows(QStandardItemModel &grid, const TLCAElement &element, double divisor)
 {
+    const TLCAMatOutput &out = element.output;
     const TLCAImpacts *rows[] = {&out.impManufacturing, &out.impTransport, &out.impReplacement,
                                  &out.impElimination, &out.impTotal};
     for (int r = 0; r < 5; ++r)
         FillResultGridRow(grid, *rows[r], r + 1, 1, divisor);
+    if (element.input.noImpactData)
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 4; ++c) {
+                grid.setData(grid.index(r, c), QStringLiteral("-"));
+                grid.setData(grid.index(r, c), QVariant(), ResultValueRole);
+            }
 }
 
 QString Formatted(const char *pattern, double value)
@@ -368,15 +377,7 @@ void TResultsPages::DrawElementCharts(IPageHost &host, const TLCAElement &elemen
         page.laItem[std::size_t(k - 1)]->setText(figure(element.output.impTotal, k, perM2Year) +
                                                  QLatin1Char(' ') +
                                                  IndicatorUnitText(k, true, true, false, false));
-    QStandardItemModel &grid = *page.gdItemLCANumModel;
-    FillPhaseRows(grid, element.output, divisor);
-    if (!computed)
-        for (int r = 1; r <= 5; ++r)
-            for (int c = 1; c <= 4; ++c) {
-                // No number kept either: an export writes the dash.
-                grid.setData(grid.index(r, c), QStringLiteral("-"));
-                grid.setData(grid.index(r, c), QVariant(), ResultValueRole);
-            }
+    FillPhaseRows(*page.gdItemLCANumModel, element, divisor);
     TChartParams params = SetParams(page.phaseCharts);
     const TTabImpactGraphique entries =
         ElementPhaseEntries(element.output, SwitchesOf(page.phases), ResultsDisplayPrefs(), divisor,
@@ -580,7 +581,7 @@ void TResultsPages::ShowWindowLCAResults(IPageHost &host, const TLCAElement &ele
         return;
     TWindowLCAPage &page = *FWindowPage;
     const double divisor = GetWindowDivisor(host, element.input.nb * element.input.area);
-    FillPhaseRows(*page.gdWinLCANumModel, element.output, divisor);
+    FillPhaseRows(*page.gdWinLCANumModel, element, divisor);
     QStandardItemModel &mats = *page.gdWinMatsNumModel;
     mats.setRowCount(1 + int(element.sections.size()));
     for (int i = 0; i < element.sections.size(); ++i) {

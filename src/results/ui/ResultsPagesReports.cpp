@@ -30,15 +30,15 @@ TMaterialsDBKindUsages KindUsagesOf(unsigned char flags)
     return u;
 }
 
-// Why the element's report cannot be printed: its library entry is not
-// there to give a construction or a product to report on.
-QString ElementReportRefusal(TPirdItem &item, const QString &missingEntry)
+// Why the element's report cannot be printed: it has no construction or
+// product to report on, for the reason given.
+QString ElementReportRefusal(TPirdItem &item, const std::optional<TPirdNotComputed> &reason)
 {
     QString text = AppTexts().Translate(QStringLiteral("ElemReportNotPrinted"),
                                         QStringLiteral("Le rapport de l'élément \"%1\" ne peut pas être "
                                                        "imprimé."));
     text.replace(QLatin1String("%1"), item.caption());
-    return missingEntry.isEmpty() ? text : text + QLatin1Char('\n') + NotComputedReason(missingEntry);
+    return reason ? text + QLatin1Char('\n') + NotComputedReasonText(*reason) : text;
 }
 
 } // namespace
@@ -93,11 +93,14 @@ void TResultsPages::PrintElement(IPageHost &, TPirdItem *item)
     if (!item)
         return;
     TdmReportModels &module = ::PrepareReportModels(true);
-    // Without its entry there would be nothing to print: the user who
-    // pressed the button is told why instead.
-    const QString missing = item->MissingEntryId();
-    if (!missing.isEmpty() || !module.AddElementModel(*item))
-        throw EAppError(ElementReportRefusal(*item, missing.isEmpty() ? item->ConsOrVariationId() : missing));
+    // Without a construction or a product there would be nothing to print:
+    // the user who pressed the button is told why instead. A product
+    // without LCA data has its report, which says so.
+    std::optional<TPirdNotComputed> why = item->NotComputed();
+    if (why && why->kind == TLCANotComputed::lncNoData)
+        why.reset();
+    if (why || !module.AddElementModel(*item))
+        throw EAppError(ElementReportRefusal(*item, why));
     module.ShowMaterialReport(TMatReportOption::matrptO_dialog, true);
 }
 

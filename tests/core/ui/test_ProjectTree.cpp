@@ -1,7 +1,9 @@
 #include "ProjectTreeFixture.h"
 
+#include "materials/MaterialList.h"
 #include "project/PirdEnergy.h"
 #include "project/PirdTechnical.h"
+#include "support/TestSupport.h"
 
 #include <QTextBrowser>
 
@@ -199,8 +201,16 @@ TEST_F(ProjectTreeFixture, ReadinessPanelFollowsItsElementAtEachChange)
     SetMode(TPirdMode::modECO, TPirdContent::contElems, TLCANorm::cn2000W, false);
     TPirdItem *wall = AddItem(QStringLiteral("Mur"), TParentEnveloppeType::evtp_wall);
     TPirdItem *roof = AddItem(QStringLiteral("Toit"), TParentEnveloppeType::evtp_roof);
-    wall->area = 10;
-    roof->area = 10;
+    // Both built of a construction of a library: ready but for what the
+    // test takes away.
+    QStringList messages;
+    dm->MaterialList()->AddMaterialsDB(TestDataPath(QStringLiteral("pirdlca/walls.cel")),
+                                       TMaterialsOrigin::matorgApplication, false, true, &messages);
+    ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('\n')));
+    for (TPirdItem *item : {wall, roof}) {
+        item->SetInfos(QStringLiteral("3A000000-0000-0000-0000-000000000001"), false, false);
+        item->area = 10;
+    }
     tree->updateInspector();
     QTextBrowser viewer;
     viewer.setVisible(false);

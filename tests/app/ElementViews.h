@@ -1,0 +1,53 @@
+#pragma once
+
+// Where the program-level tests look at an element of the open project as
+// the user does: its record in the building's calculation, its row of the
+// elements comparison, the readiness panel the mouse brings up over its
+// node, and the LCA report printed through the menu.
+
+#include "ProgramEnvironment.h"
+
+#include "results/ReportEngine.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+
+class TPirdElem;
+class TPirdItem;
+class TPirdProject;
+class TResultsPages;
+struct TMatDBRec;
+struct TLCABuilding;
+struct TLCAElement;
+
+TResultsPages &Results(TScriptedMainForm &form);
+
+// The element of the project with that caption; nullptr when none.
+TPirdElem *ElementNamed(TPirdProject &project, const QString &name);
+TPirdItem *ItemNamed(TPirdProject &project, const QString &name);
+
+// The building record's element with that id; nullptr when none.
+const TLCAElement *RecordOf(const TLCABuilding &building, const QString &id);
+
+// The elements comparison as the user opens it: the folder node, the
+// numeric table of "Comparaison des éléments". The texts of the row whose
+// element column starts with name (empty when there is none).
+QStringList ComparisonRow(TScriptedMainForm &form, const QString &name);
+
+// The element's construction replaced as the user does it: the element
+// page's command opens the constructions browser, which gets the first row
+// that `pick` takes and its OK. Whether the browser offered such a row.
+[[nodiscard]] bool ReplaceThroughBrowser(TScriptedMainForm &form, TPirdItem *item,
+                                         const std::function<bool(const TMatDBRec &)> &pick);
+
+// The mouse over the element's node, as a user points at it.
+void Hover(TScriptedMainForm &form, TPirdElem *elem);
+
+// The LCA report through the print command: the selection dialog, its OK.
+TReportDocument PrintLCAReport(TProgramEnvironment &env);
+
+// The texts a view printed, in order over the pages, by view.
+std::map<QString, QStringList> PrintedTexts(const TReportDocument &doc);
