@@ -1445,7 +1445,7 @@ void TTechnicalEditPage::UpdateTechnicalPageState(TPirdTechnical *tec)
     for (QWidget *form : sysForms)
         form->setVisible(tec->sysCount() > 0);
     bbSys__Add->setEnabled(true);
-    bbTecAdd->setEnabled(true);
+    EnableAddWhileChoices(bbTecAdd, dbListAllTecs->count() > 0, gdTecs->horizontalHeaderItem(1)->text());
     bbSys__Delete->setEnabled(tec->sysCount() > 0);
     bbTecDelete->setEnabled(tec->tecCount() > 0);
 
