@@ -9,6 +9,7 @@
 // the idents that lack a text with their French defaults: the work list of
 // the translators.
 
+#include "PageWalk.h"
 #include "ProgramEnvironment.h"
 
 #include "core/ui/AboutBox.h"
@@ -1113,4 +1114,56 @@ TEST(Languages, AboutAndTheConstructionWindowsNumberTheirSectionsInTheLanguage)
     ASSERT_TRUE(SwitchProgramLanguage(form, 0));
     form.Answers.clear();
     form.Messages.clear();
+}
+
+// The construction editor as the element's page opens it, in the four
+// languages: every tab, the LCA page's tables and charts of materials and
+// of the life cycle included, reads in the language, with no French left
+// and no text without its row.
+TEST(Languages, EveryTabOfTheConstructionEditorInEachLanguage)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    TLanguageWalk walk;
+    walk.Start();
+    TShownTexts french;
+    for (int lang = 0; lang < 4; ++lang) {
+        SCOPED_TRACE(kLangCodes[lang]);
+        SwitchLanguage(form, lang);
+        env.OpenSample();
+        TPirdItem *item = ElementOfLibraryConstruction();
+        ASSERT_NE(item, nullptr);
+        form.vtProject->SelectElementNode(item, true);
+        // The library's construction is edited as a copy; the edit is
+        // cancelled.
+        form.Answers = {mrYes};
+        TShownTexts texts;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *editor = qobject_cast<TfmEditMaterials *>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            seen = true;
+            // Named by the pages' names: their captions change with the
+            // language. A page is read from its tab widget's pages, so that
+            // a page that is a tab widget itself shows its own tabs.
+            ForEachTab(*editor, QString(), [&](QWidget &page, const QString &) {
+                QWidget &pages = &page == editor ? page : *page.parentWidget();
+                TTextCollector(texts).Widget(&pages, QStringLiteral("fmEditMaterials/") + page.objectName());
+            });
+            editor->bb__Cancel->click();
+        });
+        form.ElementCommands->acPird__ItemEditExecute();
+        ASSERT_TRUE(seen) << "the construction editor did not open";
+        if (lang == 0)
+            french = texts;
+        walk.Check(lang, texts, french);
+        walk.CollectAddedRows();
+    }
+    SwitchLanguage(form, 0);
+    form.Answers.clear();
+    form.Messages.clear();
+    env.OpenSample();
+    EXPECT_TRUE(walk.Clean()) << walk.Report().toStdString();
 }
