@@ -27,6 +27,8 @@
 #include "ui/materials/ConstructionsListModel.h"
 #include "ui/materials/EditMaterials.h"
 #include "ui/materials/EditMaterialsWidgets.h"
+#include "ui/materials/MaterialFilter.h"
+#include "ui/materials/MaterialSearch.h"
 
 #include "common/DicoFiles.h"
 #include "common/MemTable.h"
@@ -59,6 +61,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -83,6 +86,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace
@@ -1166,4 +1170,81 @@ TEST(Languages, EveryTabOfTheConstructionEditorInEachLanguage)
     form.Messages.clear();
     env.OpenSample();
     EXPECT_TRUE(walk.Clean()) << walk.Report().toStdString();
+}
+
+// The materials the sample project brings are kept in the projects'
+// library, a construction of the sample edited as a copy in the user's: the
+// material browser (Tools) names the projects' maker in the language, in its
+// column and in its list of makers to filter on, and the constructions
+// browser names the user's so.
+TEST(Languages, TheMakersOfTheProgramsOwnLibrariesSpeakTheLanguage)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    TPirdItem *item = ElementOfLibraryConstruction();
+    ASSERT_NE(item, nullptr);
+    form.vtProject->SelectElementNode(item, true);
+    form.Answers = {mrYes};
+    QTimer::singleShot(0, [] {
+        auto *editor = qobject_cast<TfmEditMaterials *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        editor->edConstructionName->setText(QStringLiteral("Copie de la façade"));
+        editor->bb__Ok->click();
+        if (editor->isVisible())
+            editor->bb__Cancel->click();
+    });
+    form.ElementCommands->acPird__ItemEditExecute();
+    form.Answers.clear();
+    ASSERT_NE(dmTormeli->MaterialList()->GetCustMaterialsDB(false), nullptr);
+    ASSERT_GT(dmTormeli->MaterialList()->GetCustMaterialsDB(false)->Count(), 0) << "no copy was kept";
+    const char *const project[] = {"Projet", "Projekt", "Project", "Progetto"};
+    const char *const custom[] = {"Personnel", "Eigene", "Custom", "Personale"};
+    for (int lang = 0; lang < 4; ++lang) {
+        SCOPED_TRACE(kLangCodes[lang]);
+        SwitchLanguage(form, lang);
+        // The company the program gives the library shows only in English.
+        const auto named = [lang](const QStringList &shown, const char *const(&names)[4],
+                                  const char *company) {
+            return shown.contains(QString::fromUtf8(names[lang])) &&
+                   (lang == 2 || !shown.contains(QLatin1String(company)));
+        };
+        QStringList makers, filters;
+        QTimer::singleShot(0, [&] {
+            auto *browser = qobject_cast<TfmMaterialSearch *>(QApplication::activeModalWidget());
+            if (!browser)
+                return;
+            const QAbstractItemModel &model = *browser->MaterialsView()->model();
+            std::function<void(const QModelIndex &)> rows = [&](const QModelIndex &parent) {
+                for (int r = 0; r < model.rowCount(parent); ++r) {
+                    makers << model.index(r, mcReference, parent).data().toString();
+                    rows(model.index(r, 0, parent));
+                }
+            };
+            rows(QModelIndex());
+            if (auto *list = browser->findChild<QListWidget *>(QStringLiteral("cklReferences")))
+                for (int i = 0; i < list->count(); ++i)
+                    filters << list->item(i)->text();
+            browser->reject();
+        });
+        form.ac__EditMaterials->trigger();
+        EXPECT_TRUE(named(makers, project, "Project")) << makers.join(' ').toStdString();
+        EXPECT_TRUE(named(filters, project, "Project")) << filters.join(' ').toStdString();
+
+        QStringList references;
+        QTimer::singleShot(0, [&] {
+            auto *browser = qobject_cast<TfmMaterialsDBSearch *>(QApplication::activeModalWidget());
+            if (!browser)
+                return;
+            TConstructionsListModel &model = browser->ListModel();
+            for (int r = 0; r < model.RowCount(); ++r)
+                references << model.index(r, ccReference).data().toString();
+            browser->reject();
+        });
+        form.ac__EditConstructions->trigger();
+        EXPECT_TRUE(named(references, custom, "Custom")) << references.join(' ').toStdString();
+    }
+    SwitchLanguage(form, 0);
+    env.OpenSample();
 }
