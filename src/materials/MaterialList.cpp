@@ -238,6 +238,15 @@ void TMaterialList::LoadPass(const QList<TRegLine> &aLines, int aKind, QStringLi
     SaveToCache(aLines, aKind, digests);
 }
 
+QString CompanyCaption(const QString &company)
+{
+    if (company == QLatin1String("Project"))
+        return AppTexts().TranslateNM(QStringLiteral("Project"), QStringLiteral("Projet"));
+    if (company == QLatin1String("Custom"))
+        return AppTexts().Translate(QStringLiteral("CompanyCustom"), QStringLiteral("Personnel"));
+    return company;
+}
+
 bool TMaterialList::LoadFromDirectories(QStringList *aMessages, QStringList *aRemovedConstructions)
 {
     clear();

@@ -37,6 +37,12 @@ class TOMatdb_variation;  // matlookup
 class TBTKMaterialDB;     // matlookup
 class XmlElement;         // matlookup
 
+// The company of a library the program keeps itself ("Custom" for the
+// user's, "Project" for the projects', "BIM") as the user reads it, in the
+// program's language; a maker's name as it stands. The company itself stays
+// what files and filters keep.
+QString CompanyCaption(const QString &company);
+
 class TMaterialList : public IMaterialList, public TMaterialsDBOwner
 {
   public:

@@ -31,10 +31,14 @@ QString DrawnText(QString text)
     return text;
 }
 
-void ForEachTab(QWidget &root, const QString &where,
-                const std::function<void(QWidget &page, const QString &where)> &visit)
+namespace
 {
-    visit(root, where);
+
+// The tabs below root other than those shown, nested tabs too (those of the
+// tabs shown included); root itself is visited already.
+void ForEachTabBelow(QWidget &root, const QString &where,
+                     const std::function<void(QWidget &page, const QString &where)> &visit)
+{
     const QList<QTabWidget *> all = root.findChildren<QTabWidget *>();
     for (QTabWidget *tabs : all) {
         bool nested = false;
@@ -45,13 +49,27 @@ void ForEachTab(QWidget &root, const QString &where,
             continue;
         const int keep = tabs->currentIndex();
         for (int i = 0; i < tabs->count(); ++i) {
-            if (i == keep || !tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
+            if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
                 continue;
+            const QString here = where + QStringLiteral(" > ") + DrawnText(tabs->tabText(i));
+            if (i == keep) {
+                ForEachTabBelow(*tabs->widget(i), here, visit);
+                continue;
+            }
             tabs->setCurrentIndex(i);
-            ForEachTab(*tabs->widget(i), where + QStringLiteral(" > ") + DrawnText(tabs->tabText(i)), visit);
+            ForEachTab(*tabs->widget(i), here, visit);
         }
         tabs->setCurrentIndex(keep);
     }
+}
+
+} // namespace
+
+void ForEachTab(QWidget &root, const QString &where,
+                const std::function<void(QWidget &page, const QString &where)> &visit)
+{
+    visit(root, where);
+    ForEachTabBelow(root, where, visit);
 }
 
 bool ResizedTo(QWidget &window, const QSize &size)

@@ -57,6 +57,15 @@ bool PrintChoosing(const std::function<void()> &command, const char *reportType,
 
 bool InConcreteCalculator(TProgramEnvironment &env, const std::function<void(TfmConcrete &form)> &act)
 {
+    QAction *action = env.Form().ac__ConcreteCalculator;
+    if (!action->isEnabled())
+        return false;
+    return InConcreteCalculator([action] { action->trigger(); }, act);
+}
+
+bool InConcreteCalculator(const std::function<void()> &command,
+                          const std::function<void(TfmConcrete &form)> &act)
+{
     bool seen = false;
     QTimer::singleShot(0, [&seen, &act] {
         auto *form = qobject_cast<TfmConcrete *>(QApplication::activeModalWidget());
@@ -66,12 +75,14 @@ bool InConcreteCalculator(TProgramEnvironment &env, const std::function<void(Tfm
         QApplication::setActiveWindow(form);
         EXPECT_TRUE(QTest::qWaitForWindowActive(form));
         act(*form);
-        form->findChild<QPushButton *>(QStringLiteral("bb__Close"))->click();
+        if (form->isVisible())
+            for (const char *close : {"bb__Cancel", "bb__Close"})
+                if (auto *b = form->findChild<QPushButton *>(QLatin1String(close)); b && b->isVisible()) {
+                    b->click();
+                    break;
+                }
     });
-    QAction *action = env.Form().ac__ConcreteCalculator;
-    if (!action->isEnabled())
-        return false;
-    action->trigger();
+    command();
     return seen;
 }
 

@@ -56,9 +56,12 @@ bool PrintChoosing(const std::function<void()> &command, const char *reportType,
                    const std::function<void(QWidget &dialog)> &choose = {});
 
 // Opens the concrete calculator from the Tools menu and runs `act` on it;
-// the window is closed afterwards whatever `act` did. False when the
-// calculator did not open.
+// the window is closed afterwards (Cancel or Close) when `act` left it
+// open. False when the calculator did not open.
 [[nodiscard]] bool InConcreteCalculator(TProgramEnvironment &env,
+                                        const std::function<void(TfmConcrete &form)> &act);
+// The same with the calculator another command opens.
+[[nodiscard]] bool InConcreteCalculator(const std::function<void()> &command,
                                         const std::function<void(TfmConcrete &form)> &act);
 
 // Every text of a document in print order, an HTML view as its HTML.

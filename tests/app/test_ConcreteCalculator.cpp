@@ -3,7 +3,9 @@
 // out of its range gives back the one from before with a message naming the
 // range, and the report of a recipe with reinforcing steel prints the
 // gravel's lorry transport as its mass over its distance in tonne-kilometres.
-// Enter in any input takes what was typed and presses no button.
+// Enter in any input takes what was typed and presses no button; Enter on a
+// focused button presses that button, and only OK, Cancel or Close close the
+// window, whether it browses or chooses a concrete.
 
 #include "ProgramEnvironment.h"
 #include "ReportPrinting.h"
@@ -13,11 +15,14 @@
 
 #include "core/Folders.h"
 #include "core/dmTormeli.h"
+#include "materials/MaterialListUser.h"
 
 #include "common/HostSlot.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -30,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -208,4 +214,199 @@ TEST_F(ConcreteCalculatorApp, EnterInAnInputTakesWhatWasTypedAndPressesNoButton)
     EXPECT_FALSE(id.isEmpty());
     for (int r = 0; r < generic.RecordCount(); ++r)
         EXPECT_NE(generic.RecordAt(r).AsString(QStringLiteral("id")), id);
+}
+
+namespace
+{
+
+// What Enter on a focused control of the calculator does.
+enum class TEnterEffect {
+    Nothing,    // the window stays open, nothing happens
+    NewRecipe,  // a recipe is added
+    AsksDelete, // the question before deleting the recipe
+    Report,     // the recipe's report
+    Material,   // a material is made of the recipe
+    Colour,     // the colour of a component is asked
+    Accepts,    // the window closes, accepted
+    Rejects,    // the window closes, not accepted
+};
+
+const char *EffectName(TEnterEffect e)
+{
+    static const char *const names[] = {"nothing",  "a new recipe", "the delete question",
+                                        "a report", "a material",   "a colour",
+                                        "accepted", "rejected"};
+    return names[int(e)];
+}
+
+// What Enter does on each control, while browsing and while choosing.
+struct TEnterCase {
+    const char *control; // a button's name; "col": the colour buttons; "radio": each radio button
+    TEnterEffect browsing, choosing;
+};
+const TEnterCase kEnterCases[] = {
+    {"bb__NewConcrete", TEnterEffect::NewRecipe, TEnterEffect::NewRecipe},
+    {"bb__DeleteConcrete", TEnterEffect::AsksDelete, TEnterEffect::AsksDelete},
+    {"bb__Report", TEnterEffect::Report, TEnterEffect::Report},
+    {"bb__AddMaterial", TEnterEffect::Material, TEnterEffect::Nothing}, // hidden when choosing
+    {"col", TEnterEffect::Colour, TEnterEffect::Colour},
+    {"radio", TEnterEffect::Nothing, TEnterEffect::Nothing},
+    {"bb__Close", TEnterEffect::Rejects, TEnterEffect::Nothing},  // hidden when choosing
+    {"bb__OK", TEnterEffect::Nothing, TEnterEffect::Accepts},     // hidden when browsing
+    {"bb__Cancel", TEnterEffect::Nothing, TEnterEffect::Rejects}, // hidden when browsing
+};
+
+const TEnterCase *EnterCaseOf(const QAbstractButton &b)
+{
+    const QString name = b.objectName();
+    for (const TEnterCase &c : kEnterCases) {
+        const QLatin1String control(c.control);
+        if ((control == QLatin1String("radio") && qobject_cast<const QRadioButton *>(&b)) ||
+            (control == QLatin1String("col") && name.startsWith(control)) || control == name)
+            return &c;
+    }
+    return nullptr;
+}
+
+// What the window did after an Enter.
+struct TEnterRun {
+    int recipes = 0, questions = 0, reports = 0, materials = 0, colours = 0;
+    bool closed = false;
+    int result = -1; // the dialog's result when Enter closed it
+    QList<TEnterEffect> Effects() const
+    {
+        QList<TEnterEffect> effects;
+        const std::pair<bool, TEnterEffect> seen[] = {
+            {recipes > 0, TEnterEffect::NewRecipe},
+            {questions > 0, TEnterEffect::AsksDelete},
+            {reports > 0, TEnterEffect::Report},
+            {materials > 0, TEnterEffect::Material},
+            {colours > 0, TEnterEffect::Colour},
+            {closed && result == QDialog::Accepted, TEnterEffect::Accepts},
+            {closed && result != QDialog::Accepted, TEnterEffect::Rejects}};
+        for (const auto &[happened, effect] : seen)
+            if (happened)
+                effects << effect;
+        return effects;
+    }
+};
+
+// Opens the calculator as choosing a concrete: the LCA codes editor of a new
+// material in the material browser (Tools), its concrete button. False when
+// a window on the way did not open.
+[[nodiscard]] bool InChoosingCalculator(TProgramEnvironment &env,
+                                        const std::function<void(TfmConcrete &)> &act)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *browser = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!browser || browser->objectName() != QLatin1String("fmMaterialSearch"))
+            return;
+        QTimer::singleShot(0, [&] {
+            auto *codes = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!codes || codes->objectName() != QLatin1String("fmLCACodes"))
+                return;
+            seen = InConcreteCalculator(
+                [codes] {
+                    codes->findChild<QPushButton *>(QStringLiteral("cd__ConcreteCalculator"))->click();
+                },
+                act);
+            codes->reject();
+        });
+        browser->findChild<QPushButton *>(QStringLiteral("bbMat__Add"))->click();
+        browser->findChild<QPushButton *>(QStringLiteral("bbMat__EditCodeLCA"))->click();
+        browser->findChild<QPushButton *>(QStringLiteral("bbmat__cancel"))->click();
+        browser->reject();
+    });
+    env.Form().ac__EditMaterials->trigger();
+    return seen;
+}
+
+// Enter on the control, focused as Tab focuses it; what the window did.
+TEnterRun PressEnterOn(TfmConcrete &form, QAbstractButton &control, TProgramEnvironment &env,
+                       const TRecordingPreview &report)
+{
+    TEnterRun run;
+    form.EditMaterial = [&run](const TSimpleMatEditRec &) { ++run.materials; };
+    QTimer colourDialogs;
+    colourDialogs.setInterval(10);
+    QObject::connect(&colourDialogs, &QTimer::timeout, [&run] {
+        if (auto *colour = qobject_cast<QColorDialog *>(QApplication::activeModalWidget())) {
+            ++run.colours;
+            colour->reject();
+        }
+    });
+    colourDialogs.start();
+    const int recipes = form.User().RecordCount();
+    const qsizetype questions = env.Form().Messages.size();
+    const size_t reports = report.Documents.size();
+    control.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&control, Qt::Key_Return);
+    colourDialogs.stop();
+    run.recipes = form.User().RecordCount() - recipes;
+    run.questions = int(env.Form().Messages.size() - questions);
+    run.reports = int(report.Documents.size() - reports);
+    run.closed = !form.isVisible();
+    run.result = form.result();
+    return run;
+}
+
+} // namespace
+
+// Enter on each button and radio button of the calculator, focused as Tab
+// focuses it, while browsing (Tools menu) and while choosing a concrete for
+// a material (LCA codes editor): a button does what its click does, a radio
+// button nothing, and only OK, Cancel or Close close the window.
+TEST_F(ConcreteCalculatorApp, EnterOnAFocusedButtonPressesThatButtonOnly)
+{
+    TRecordingPreview report;
+    const TScopedHost<IReportPreview> installed(report);
+    for (const bool choosing : {false, true}) {
+        SCOPED_TRACE(choosing ? "choosing a concrete" : "browsing");
+        const auto open = [&](const std::function<void(TfmConcrete &)> &act) {
+            return choosing ? InChoosingCalculator(env, act) : InCalculator(act);
+        };
+        // The buttons and radio buttons the keyboard reaches (Tab, and the
+        // arrows among radio buttons), with an own recipe (which enables its
+        // delete button).
+        QStringList controls;
+        ASSERT_TRUE(open([&](TfmConcrete &form) {
+            form.NewRecipe();
+            for (QAbstractButton *b : form.findChildren<QAbstractButton *>())
+                if (b->isVisible() && b->isEnabled() && b->focusPolicy() != Qt::NoFocus)
+                    controls << b->objectName();
+        }));
+        // Every command of the window is among them.
+        for (const TEnterCase &c : kEnterCases) {
+            if ((choosing ? c.choosing : c.browsing) == TEnterEffect::Nothing)
+                continue;
+            EXPECT_TRUE(
+                std::any_of(controls.cbegin(), controls.cend(),
+                            [&c](const QString &name) { return name.startsWith(QLatin1String(c.control)); }))
+                << c.control << " in " << controls.join(' ').toStdString();
+        }
+        EXPECT_EQ(controls.filter(QStringLiteral("rb")).size(), 6) << controls.join(' ').toStdString();
+        for (const QString &name : std::as_const(controls)) {
+            SCOPED_TRACE(name.toStdString());
+            TEnterEffect expected = TEnterEffect::Nothing;
+            TEnterRun run;
+            ASSERT_TRUE(open([&](TfmConcrete &form) {
+                form.NewRecipe();
+                auto *control = form.findChild<QAbstractButton *>(name);
+                ASSERT_TRUE(control && control->isEnabled());
+                const TEnterCase *c = EnterCaseOf(*control);
+                ASSERT_NE(c, nullptr) << "a control of the window without its case";
+                expected = choosing ? c->choosing : c->browsing;
+                run = PressEnterOn(form, *control, env, report);
+            }));
+            const QList<TEnterEffect> effects = run.Effects();
+            QStringList seen;
+            for (TEnterEffect e : effects)
+                seen << QString::fromLatin1(EffectName(e));
+            EXPECT_EQ(effects, expected == TEnterEffect::Nothing ? QList<TEnterEffect>{}
+                                                                 : QList<TEnterEffect>{expected})
+                << "expected " << EffectName(expected) << ", got: " << seen.join(", ").toStdString();
+            env.Form().Messages.clear();
+        }
+    }
 }

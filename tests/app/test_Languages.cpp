@@ -9,6 +9,7 @@
 // the idents that lack a text with their French defaults: the work list of
 // the translators.
 
+#include "PageWalk.h"
 #include "ProgramEnvironment.h"
 
 #include "core/ui/AboutBox.h"
@@ -26,6 +27,8 @@
 #include "ui/materials/ConstructionsListModel.h"
 #include "ui/materials/EditMaterials.h"
 #include "ui/materials/EditMaterialsWidgets.h"
+#include "ui/materials/MaterialFilter.h"
+#include "ui/materials/MaterialSearch.h"
 
 #include "common/DicoFiles.h"
 #include "common/MemTable.h"
@@ -58,6 +61,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -82,6 +86,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace
@@ -1113,4 +1118,133 @@ TEST(Languages, AboutAndTheConstructionWindowsNumberTheirSectionsInTheLanguage)
     ASSERT_TRUE(SwitchProgramLanguage(form, 0));
     form.Answers.clear();
     form.Messages.clear();
+}
+
+// The construction editor as the element's page opens it, in the four
+// languages: every tab, the LCA page's tables and charts of materials and
+// of the life cycle included, reads in the language, with no French left
+// and no text without its row.
+TEST(Languages, EveryTabOfTheConstructionEditorInEachLanguage)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    TLanguageWalk walk;
+    walk.Start();
+    TShownTexts french;
+    for (int lang = 0; lang < 4; ++lang) {
+        SCOPED_TRACE(kLangCodes[lang]);
+        SwitchLanguage(form, lang);
+        env.OpenSample();
+        TPirdItem *item = ElementOfLibraryConstruction();
+        ASSERT_NE(item, nullptr);
+        form.vtProject->SelectElementNode(item, true);
+        // The library's construction is edited as a copy; the edit is
+        // cancelled.
+        form.Answers = {mrYes};
+        TShownTexts texts;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *editor = qobject_cast<TfmEditMaterials *>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            seen = true;
+            // Named by the pages' names: their captions change with the
+            // language. A page is read from its tab widget's pages, so that
+            // a page that is a tab widget itself shows its own tabs.
+            ForEachTab(*editor, QString(), [&](QWidget &page, const QString &) {
+                QWidget &pages = &page == editor ? page : *page.parentWidget();
+                TTextCollector(texts).Widget(&pages, QStringLiteral("fmEditMaterials/") + page.objectName());
+            });
+            editor->bb__Cancel->click();
+        });
+        form.ElementCommands->acPird__ItemEditExecute();
+        ASSERT_TRUE(seen) << "the construction editor did not open";
+        if (lang == 0)
+            french = texts;
+        walk.Check(lang, texts, french);
+        walk.CollectAddedRows();
+    }
+    SwitchLanguage(form, 0);
+    form.Answers.clear();
+    form.Messages.clear();
+    env.OpenSample();
+    EXPECT_TRUE(walk.Clean()) << walk.Report().toStdString();
+}
+
+// The materials the sample project brings are kept in the projects'
+// library, a construction of the sample edited as a copy in the user's: the
+// material browser (Tools) names the projects' maker in the language, in its
+// column and in its list of makers to filter on, and the constructions
+// browser names the user's so.
+TEST(Languages, TheMakersOfTheProgramsOwnLibrariesSpeakTheLanguage)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    TPirdItem *item = ElementOfLibraryConstruction();
+    ASSERT_NE(item, nullptr);
+    form.vtProject->SelectElementNode(item, true);
+    form.Answers = {mrYes};
+    QTimer::singleShot(0, [] {
+        auto *editor = qobject_cast<TfmEditMaterials *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        editor->edConstructionName->setText(QStringLiteral("Copie de la façade"));
+        editor->bb__Ok->click();
+        if (editor->isVisible())
+            editor->bb__Cancel->click();
+    });
+    form.ElementCommands->acPird__ItemEditExecute();
+    form.Answers.clear();
+    ASSERT_NE(dmTormeli->MaterialList()->GetCustMaterialsDB(false), nullptr);
+    ASSERT_GT(dmTormeli->MaterialList()->GetCustMaterialsDB(false)->Count(), 0) << "no copy was kept";
+    const char *const project[] = {"Projet", "Projekt", "Project", "Progetto"};
+    const char *const custom[] = {"Personnel", "Eigene", "Custom", "Personale"};
+    for (int lang = 0; lang < 4; ++lang) {
+        SCOPED_TRACE(kLangCodes[lang]);
+        SwitchLanguage(form, lang);
+        // The company the program gives the library shows only in English.
+        const auto named = [lang](const QStringList &shown, const char *const(&names)[4],
+                                  const char *company) {
+            return shown.contains(QString::fromUtf8(names[lang])) &&
+                   (lang == 2 || !shown.contains(QLatin1String(company)));
+        };
+        QStringList makers, filters;
+        QTimer::singleShot(0, [&] {
+            auto *browser = qobject_cast<TfmMaterialSearch *>(QApplication::activeModalWidget());
+            if (!browser)
+                return;
+            const QAbstractItemModel &model = *browser->MaterialsView()->model();
+            std::function<void(const QModelIndex &)> rows = [&](const QModelIndex &parent) {
+                for (int r = 0; r < model.rowCount(parent); ++r) {
+                    makers << model.index(r, mcReference, parent).data().toString();
+                    rows(model.index(r, 0, parent));
+                }
+            };
+            rows(QModelIndex());
+            if (auto *list = browser->findChild<QListWidget *>(QStringLiteral("cklReferences")))
+                for (int i = 0; i < list->count(); ++i)
+                    filters << list->item(i)->text();
+            browser->reject();
+        });
+        form.ac__EditMaterials->trigger();
+        EXPECT_TRUE(named(makers, project, "Project")) << makers.join(' ').toStdString();
+        EXPECT_TRUE(named(filters, project, "Project")) << filters.join(' ').toStdString();
+
+        QStringList references;
+        QTimer::singleShot(0, [&] {
+            auto *browser = qobject_cast<TfmMaterialsDBSearch *>(QApplication::activeModalWidget());
+            if (!browser)
+                return;
+            TConstructionsListModel &model = browser->ListModel();
+            for (int r = 0; r < model.RowCount(); ++r)
+                references << model.index(r, ccReference).data().toString();
+            browser->reject();
+        });
+        form.ac__EditConstructions->trigger();
+        EXPECT_TRUE(named(references, custom, "Custom")) << references.join(' ').toStdString();
+    }
+    SwitchLanguage(form, 0);
+    env.OpenSample();
 }

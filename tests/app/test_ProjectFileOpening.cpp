@@ -1,9 +1,11 @@
 // Fichier › Ouvrir and "Projet récent" given a name that no longer gives a
 // project file: a file gone since it was listed, or a folder named like a
 // project. The name is refused with the reason before anything is asked or
-// closed: the open project stays open with its unsaved changes.
+// closed: the open project stays open with its unsaved changes. A project
+// opened with an element that cannot be computed says so below the tree.
 
 #include "ProgramEnvironment.h"
+#include "SampleFiles.h"
 
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/ElementPage.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -142,5 +145,42 @@ TEST(ProjectFileOpening, ANameWithoutAProjectFileIsRefusedBeforeTheOpenProjectIs
         }
     }
     QDir(other).removeRecursively();
+    env.OpenSample();
+}
+
+// Fichier › Ouvrir on a project with an element that cannot be computed (its
+// library entry is missing): the panel below the tree says so at once,
+// naming the element and the entry, before the mouse finds its node; a
+// project whose elements are all computed leaves the panel hidden.
+TEST(ProjectFileOpening, TheReadinessPanelNamesTheElementsNotComputedOnOpening)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    const QByteArray facades = "      BTKId              = 5A1EC000-0000-4000-8000-000000000001\r\n";
+    QByteArray bytes = SampleBytes();
+    ASSERT_EQ(bytes.count(facades), 1);
+    bytes.replace(facades, "      BTKId              = 5A1EC000-0000-4000-8000-0000000FFFFF\r\n");
+    const QString missing = env.UserFile(QStringLiteral("missing entry.pird"));
+    WriteFile(missing, bytes);
+    const QString whole = env.UserFile(QStringLiteral("whole.pird"));
+    WriteFile(whole, SampleBytes());
+
+    for (const QString &file : {missing, whole, missing}) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(OpenThroughDialog(form, file));
+        ASSERT_TRUE(WaitUntil([&] {
+            return dmTormeli->project() && dmTormeli->GetCurrentFileName() == file && form.ActiveInfoSheet();
+        })) << "the project did not open";
+        const QString shown = form.htmlError->toPlainText();
+        if (file == whole) {
+            EXPECT_FALSE(form.htmlError->isVisibleTo(&form)) << shown.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(form.htmlError->isVisibleTo(&form));
+        EXPECT_TRUE(shown.contains(QString::fromUtf8("Façades"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("5A1EC000-0000-4000-8000-0000000FFFFF")))
+            << shown.toStdString();
+    }
     env.OpenSample();
 }

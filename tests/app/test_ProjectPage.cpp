@@ -1,18 +1,22 @@
 // The project page in the program: built into the window's project sheet
 // around the window's own switches, filled with the sample project, and
-// driven by the window's norm switch, sorting switch and hidden LCA menu.
+// driven by the window's norm switch, sorting switch and hidden LCA menu;
+// its preparatory works when the LCA data hold none of their kinds.
 
 #include "ProgramEnvironment.h"
+#include "SampleFiles.h"
 
 #include "ui/editing/DescriptionTabs.h"
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/HomeTab.h"
 #include "ui/editing/LCAOptionsTab.h"
+#include "ui/editing/QuickLCAOptions.h"
 
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
 #include "meImpacts/LCANorms.h"
 #include "project/PirdProject.h"
+#include "support/LoopbackServers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +27,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -116,4 +122,75 @@ TEST(ProjectPage, TabCaptionsFollowTheLanguage)
     form.meOptionsLangAnyClick(0);
     EXPECT_EQ(pages.pcProject->tabText(pages.pcProject->indexOf(pages.LCATab)),
               QStringLiteral("Options LCA"));
+}
+
+// The preparatory works whose kinds the shipped LCA data do not hold: no
+// row can be added that could not be filled, and the page says so under
+// each table; rows of such kinds that the file holds stay, shown by their
+// ids, and a quantity typed into one is saved with them all.
+TEST(ProjectPage, PreparatoryWorksWithoutKindsSayNoRowCanBeAddedAndKeepTheFilesRows)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    QByteArray bytes = SampleBytes();
+    const QByteArray at = "  dataVersion      = 11\r\n";
+    ASSERT_GE(bytes.indexOf(at), 0);
+    bytes.replace(at, at + "  prepWorkShoring  = SHORING-OF-ANOTHER-DATA=12.5\r\n"
+                           "  prepWorkPiles    = PILE-A=8|PILE-B=3\r\n");
+    env.OpenProject(QStringLiteral("prepworks.pird"), bytes);
+    TScriptedMainForm &form = env.Form();
+    TEditingPages &pages = EditingPages(form);
+    TPirdProject *p = dmTormeli->project();
+    ASSERT_NE(p, nullptr);
+    form.SelectTreeNode(p, pnkElement);
+    pages.pcProject->setCurrentWidget(pages.LCATab);
+    TLCAStdSheet &sheet = *pages.LCATab->tsLCAStd;
+    pages.LCATab->pcOptionsLCA->setCurrentWidget(&sheet);
+    ASSERT_TRUE(WaitUntil([&] { return sheet.isVisible(); }, 5000)) << "the preparatory works never showed";
+
+    const struct {
+        TPrepWorkGrid *grid;
+        QStringList ids;
+    } tables[] = {{sheet.grShoring, {"SHORING-OF-ANOTHER-DATA"}},
+                  {sheet.grPiles, {"PILE-A", "PILE-B"}},
+                  {sheet.grWaterPumping, {}}};
+    for (const auto &t : tables) {
+        SCOPED_TRACE(t.grid->objectName().toStdString());
+        ASSERT_TRUE(t.grid->Types().isEmpty()) << "the shipped data hold kinds of this list now";
+        // Insert is off and the table says why, naming its list.
+        EXPECT_FALSE(t.grid->bbInsert->isEnabled());
+        EXPECT_TRUE(t.grid->laNoTypes->isVisible());
+        const QString kind = t.grid->Grid->horizontalHeaderItem(0)->text();
+        EXPECT_TRUE(t.grid->laNoTypes->text().contains(kind)) << t.grid->laNoTypes->text().toStdString();
+        QTest::mouseClick(t.grid->bbInsert, Qt::LeftButton);
+        t.grid->Insert();
+        // The file's rows, shown by their ids; their kinds open no list.
+        ASSERT_EQ(t.grid->Grid->rowCount(), t.ids.size());
+        for (int r = 0; r < t.ids.size(); ++r)
+            EXPECT_EQ(t.grid->Grid->item(r, 0)->text(), t.ids[r]);
+        if (!t.ids.isEmpty()) {
+            t.grid->Grid->setCurrentCell(0, 0);
+            t.grid->Grid->editItem(t.grid->Grid->item(0, 0));
+            EXPECT_TRUE(t.grid->Grid->findChildren<QComboBox *>().isEmpty()) << "an empty list opened";
+        }
+    }
+    EXPECT_FALSE(p->GetModified());
+
+    // A quantity typed into the shoring row: the row and the piles are saved.
+    QTableWidget &shoring = *sheet.grShoring->Grid;
+    shoring.setFocus();
+    shoring.setCurrentCell(0, 1);
+    shoring.editItem(shoring.item(0, 1));
+    auto *editor = shoring.viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr) << "no editor for the quantity";
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("20"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The table takes the edit once the key has been handled.
+    ASSERT_TRUE(WaitUntil([&] { return shoring.item(0, 1)->data(Qt::UserRole).toDouble() == 20; }, 5000))
+        << shoring.item(0, 1)->text().toStdString();
+    const QByteArray saved = SavedProjectBytes(form);
+    EXPECT_TRUE(saved.contains("  prepWorkShoring    = SHORING-OF-ANOTHER-DATA=20\r\n"))
+        << saved.toStdString();
+    EXPECT_TRUE(saved.contains("  prepWorkPiles      = PILE-A=8|PILE-B=3\r\n")) << saved.toStdString();
+    env.OpenSample();
 }

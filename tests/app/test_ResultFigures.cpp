@@ -28,11 +28,16 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -41,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 namespace
@@ -144,9 +150,118 @@ QStringList HeaderFaults(QTableView &view, const QString &where)
     return faults;
 }
 
+// A paint device that keeps the texts drawn on it, each with the box its
+// line takes, in the device's coordinates.
+class TDrawnTexts : public QPaintDevice
+{
+  public:
+    struct TPiece {
+        QString text;
+        QRectF box;
+    };
+    TDrawnTexts(const QWidget &like, const QSize &size) : FLike(like), FSize(size), FEngine(*this) {}
+    QPaintEngine *paintEngine() const override { return &FEngine; }
+    QList<TPiece> Pieces;
+
+  protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return FSize.width();
+        case PdmHeight:
+            return FSize.height();
+        case PdmWidthMM:
+            return FSize.width() * 254 / (10 * FLike.logicalDpiX());
+        case PdmHeightMM:
+            return FSize.height() * 254 / (10 * FLike.logicalDpiY());
+        case PdmDpiX:
+        case PdmPhysicalDpiX:
+            return FLike.logicalDpiX();
+        case PdmDpiY:
+        case PdmPhysicalDpiY:
+            return FLike.logicalDpiY();
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+  private:
+    class TEngine : public QPaintEngine
+    {
+      public:
+        explicit TEngine(TDrawnTexts &device) : QPaintEngine(QPaintEngine::AllFeatures), FDevice(device) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        // Only the texts are kept.
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &at, const QTextItem &item) override
+        {
+            const QRectF box(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+            FDevice.Pieces.append({item.text(), painter()->transform().mapRect(box)});
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+      private:
+        TDrawnTexts &FDevice;
+    };
+    const QWidget &FLike;
+    QSize FSize;
+    mutable TEngine FEngine;
+};
+
+// What of a cell's text its table's delegate draws outside the cell, or
+// leaves out; empty when it draws the whole text within the cell.
+QString DrawnOutside(QTableView &view, const QModelIndex &index)
+{
+    const QSize cell = view.visualRect(index).size();
+    TDrawnTexts drawn(view, cell);
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.widget = &view;
+    option.font = view.font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.rect = QRect(QPoint(0, 0), cell);
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.textElideMode = view.textElideMode();
+    if (view.wordWrap())
+        option.features |= QStyleOptionViewItem::WrapText;
+    {
+        QPainter painter(&drawn);
+        view.itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
+    const QRectF room = QRectF(QPoint(0, 0), cell).adjusted(-0.5, -0.5, 0.5, 0.5);
+    QString all;
+    QStringList outside;
+    for (const TDrawnTexts::TPiece &piece : std::as_const(drawn.Pieces)) {
+        all += piece.text;
+        if (!room.contains(piece.box))
+            outside << QStringLiteral("\"%1\" at %2,%3 %4x%5")
+                           .arg(piece.text)
+                           .arg(piece.box.x())
+                           .arg(piece.box.y())
+                           .arg(piece.box.width())
+                           .arg(piece.box.height());
+    }
+    const auto plain = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    if (plain(all) != plain(index.data().toString()))
+        outside << QStringLiteral("drawn \"%1\"").arg(all);
+    return outside.join(QStringLiteral(", "));
+}
+
 // Every figure of the table drawn as the table gives it on its line; in a
-// table without header, the headings of its first row whole on their
-// lines.
+// table without header, the headings of its first row drawn whole within
+// their cells, wrapped where they are wider.
 QStringList CellFaults(QTableView &view, const QString &where)
 {
     QAbstractItemModel &model = *view.model();
@@ -163,12 +278,12 @@ QStringList CellFaults(QTableView &view, const QString &where)
             const QFontMetrics fm(CellFont(view, index));
             const QRect room = TextRoom(view, index);
             if (r == 0 && headingRow && !text.isEmpty()) {
-                if (fm.horizontalAdvance(text) > room.width() &&
-                    !(view.wordWrap() && WrapsInto(fm, text, room)))
-                    faults << QStringLiteral("%1: %2 cuts its heading \"%3\" (%4x%5 for it)")
+                if (const QString cut = DrawnOutside(view, index); !cut.isEmpty())
+                    faults << QStringLiteral("%1: %2 cuts its heading \"%3\" (%4x%5 for it): %6")
                                   .arg(where, Cell(view, r, c), text)
                                   .arg(room.width())
-                                  .arg(room.height());
+                                  .arg(room.height())
+                                  .arg(cut);
                 continue;
             }
             if (!IsFigure(text))
@@ -255,15 +370,16 @@ QStringList WalkPages(TScriptedMainForm &form, const QString &at)
 }
 
 // The boxes that divide the figures by m² or by year, ticked at the start:
-// unticked for a while as the user does.
+// unticked for a while as the user does (the whole figures, the longest),
+// or those unticked ticked (the longest headings).
 class TWholeFigures
 {
   public:
-    explicit TWholeFigures(QWidget &form)
+    explicit TWholeFigures(QWidget &form, bool whole = true)
     {
         for (QCheckBox *box :
              form.findChildren<QCheckBox *>(QRegularExpression(QStringLiteral("ImpactsBy(M2|Year)"))))
-            if (box->isChecked() && box->isEnabled()) {
+            if (box->isChecked() == whole && box->isEnabled()) {
                 box->click();
                 FClicked << box;
             }
@@ -329,6 +445,27 @@ TEST_F(ResultFigures, EveryTableOfTheSampleShowsItsFiguresWholeOnASmallLaptopInE
         const TWholeFigures whole(form);
         faults += WalkPages(form, QString::fromLatin1(Languages[lang]) + QStringLiteral(" whole"));
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The tree given more of the window, as the user drags its splitter: the
+// tables get less room and wrap their headings (the building's table and
+// the installations' by destination draw their own cells).
+TEST_F(ResultFigures, TablesWrapTheirHeadingsWhenTheTreeTakesHalfTheWindow)
+{
+    QSplitter *split = form.findChild<QSplitter *>(QStringLiteral("SplitterLeft"));
+    ASSERT_NE(split, nullptr);
+    const QList<int> keep = split->sizes();
+    const int whole = keep.value(0) + keep.value(1);
+    split->setSizes({whole / 2, whole - whole / 2});
+    QStringList faults;
+    for (int lang = 0; lang < 4; ++lang) {
+        ASSERT_TRUE(SwitchProgramLanguage(form, lang));
+        const TWholeFigures divided(form, false);
+        faults += WalkPages(form, QString::fromLatin1(Languages[lang]) + QStringLiteral(" half"));
+    }
+    split->setSizes(keep);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.join(QLatin1Char('\n')).toStdString();
 }

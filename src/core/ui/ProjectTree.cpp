@@ -622,6 +622,9 @@ bool TProjectTree::FocusNode(const QModelIndex &index)
 
 void TProjectTree::updateInspector()
 {
+    // A project closed takes the element hovered with it.
+    if (!FHost.CurrentProject())
+        FReadinessElem = nullptr;
     FModel->Rebuild();
     expandAll();
     RefreshReadinessMessage();
@@ -808,12 +811,20 @@ void TProjectTree::ShowReadiness(TPirdElem &element)
 
 void TProjectTree::RefreshReadinessMessage()
 {
-    if (!FErrorViewer || !FReadinessElem)
+    if (!FErrorViewer)
         return;
-    const QModelIndex node = FModel->FindNode(FReadinessElem, pnkElement);
-    TPirdElem *element = node.isValid() ? FModel->NodeData(node).Element : nullptr;
+    TPirdElem *element = nullptr;
+    if (FReadinessElem) {
+        const QModelIndex node = FModel->FindNode(FReadinessElem, pnkElement);
+        element = node.isValid() ? FModel->NodeData(node).Element : nullptr;
+        if (!element)
+            FReadinessElem = nullptr;
+    }
+    // A project just opened says at once what keeps its elements from being
+    // computed, before the mouse finds them.
+    if (!element)
+        element = FHost.CurrentProject();
     if (!element) {
-        FReadinessElem = nullptr;
         FErrorViewer->setVisible(false);
         return;
     }

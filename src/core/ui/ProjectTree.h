@@ -186,8 +186,10 @@ class TProjectTree : public QTreeView
     void SetErrorViewer(QTextBrowser *viewer) { FErrorViewer = viewer; }
     // The viewer asked again about the element it is about (the last one
     // hovered), as that element is now: after a change of any element, a
-    // rebuild of the tree, a language switch. Hidden once the element is
-    // ready or gone.
+    // rebuild of the tree, a language switch. Until an element is hovered
+    // (a project just opened) or once the one hovered is gone, it is about
+    // the project: every element that is not ready, with its reason. Hidden
+    // when that is ready.
     void RefreshReadinessMessage();
 
     // Rebuilds the tree from the current project and focuses the project

@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -250,7 +251,10 @@ void TfmEnergyVectors::FillGrid()
 
 void TfmEnergyVectors::UpdateButtons()
 {
-    bb__Add->setEnabled(true);
+    EnableAddWhileChoices(
+        bb__Add,
+        std::any_of(FChoices.cbegin(), FChoices.cend(), [](const TChoice &c) { return !c.isHeader; }),
+        dgVectors->horizontalHeaderItem(1)->text());
     bb__Delete->setEnabled(!FRows.isEmpty());
 }
 

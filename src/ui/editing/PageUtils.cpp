@@ -6,6 +6,7 @@
 #include "common/Translater.h"
 #include "common/widgets/NumericEdit.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -177,6 +178,21 @@ QString Tr(const QString &ident, const QString &french)
 QString TrNM(const QString &ident, const QString &french)
 {
     return AppTexts().TranslateNM(ident, french);
+}
+
+QString NoChoiceInLCAData(const QString &listTitle)
+{
+    return Tr(QStringLiteral("PrepWorkNoTypes"),
+              QStringLiteral(
+                  "Les données LCA choisies ne proposent aucun choix pour « %type% » : aucune ligne ne "
+                  "peut être ajoutée."))
+        .replace(QLatin1String("%type%"), listTitle);
+}
+
+void EnableAddWhileChoices(QAbstractButton *add, bool anyChoice, const QString &listTitle)
+{
+    add->setEnabled(anyChoice);
+    add->setToolTip(anyChoice ? QString() : NoChoiceInLCAData(listTitle));
 }
 
 QWidget *AddTab(QTabWidget *tabs, const QString &name, const QString &french)

@@ -12,6 +12,7 @@
 
 class IPageHost;
 class QButtonGroup;
+class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QRadioButton;
@@ -109,6 +110,13 @@ int RoundHalfEven(double x);
 // ident as it stands.
 QString Tr(const QString &ident, const QString &french);
 QString TrNM(const QString &ident, const QString &french);
+
+// Why nothing can be added to a list whose choices come from the LCA data
+// when the data offer none: the list named by its title.
+QString NoChoiceInLCAData(const QString &listTitle);
+// The add command of such a list: on while there is a choice, else off
+// with the reason as its tooltip.
+void EnableAddWhileChoices(QAbstractButton *add, bool anyChoice, const QString &listTitle);
 
 // A new tab page named name, its French caption kept for the translation.
 inline constexpr const char *FrenchCaptionProperty = "frenchCaption";

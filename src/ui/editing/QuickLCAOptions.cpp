@@ -99,6 +99,9 @@ class TTypeDelegate : public QStyledItemDelegate
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
+        // A list with nothing to choose is never opened: the grid says why.
+        if (FGrid->Types().isEmpty())
+            return nullptr;
         auto *combo = new QComboBox(parent);
         for (const auto &[id, name] : FGrid->Types())
             combo->addItem(name, id);
@@ -160,6 +163,10 @@ TPrepWorkGrid::TPrepWorkGrid(const QString &name, const QString &caption, const 
     Grid->setMinimumHeight(90);
     KeepFiguresWhole(Grid, ColType);
     v->addWidget(Grid, 1);
+    laNoTypes = new QLabel(this);
+    laNoTypes->setObjectName(grid + QStringLiteral("NoTypes"));
+    laNoTypes->setWordWrap(true);
+    v->addWidget(laNoTypes);
     auto *nav = new QHBoxLayout;
     // The buttons carry the group's prefix and a shared ident each.
     const QString prefix = QStringLiteral("bb") + name.mid(name.indexOf(QLatin1String("__")) + 2);
@@ -193,6 +200,19 @@ TPrepWorkGrid::TPrepWorkGrid(const QString &name, const QString &caption, const 
 void TPrepWorkGrid::TranslateTitles()
 {
     Grid->setHorizontalHeaderLabels({Tr(FTypeIdent, FTypeTitle), Tr(FQuantityIdent, FQuantityTitle)});
+    ShowWhetherRowsCanBeAdded();
+}
+
+void TPrepWorkGrid::ShowWhetherRowsCanBeAdded()
+{
+    // Without a type to choose a new row could not be filled: the command
+    // is off and the grid says why. Rows already there (read from the file)
+    // stay as they are, their quantities editable.
+    // (The button's tooltip is the dictionary's, by the button's name.)
+    const bool any = !FTypes.isEmpty();
+    bbInsert->setEnabled(any);
+    laNoTypes->setText(any ? QString() : NoChoiceInLCAData(Tr(FTypeIdent, FTypeTitle)));
+    laNoTypes->setVisible(!any);
 }
 
 QString TPrepWorkGrid::NameOf(const QString &id) const
@@ -207,6 +227,7 @@ QString TPrepWorkGrid::NameOf(const QString &id) const
 void TPrepWorkGrid::SetTypes(const QList<QPair<QString, QString>> &types)
 {
     FTypes = types;
+    ShowWhetherRowsCanBeAdded();
     const QSignalBlocker block(Grid);
     for (int r = 0; r < Grid->rowCount(); ++r)
         if (QTableWidgetItem *item = Grid->item(r, ColType))
@@ -256,6 +277,8 @@ QList<TPrepWorkEntry> TPrepWorkGrid::Entries() const
 
 void TPrepWorkGrid::Insert()
 {
+    if (FTypes.isEmpty())
+        return;
     CancelPending();
     const int row = Grid->rowCount();
     Grid->setRowCount(row + 1);

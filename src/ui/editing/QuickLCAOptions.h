@@ -18,6 +18,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
 class QStackedWidget;
@@ -64,6 +65,9 @@ class TPrepWorkGrid : public QGroupBox
 
     QTableWidget *Grid;
     QToolButton *bbInsert, *bbDelete, *bbPost;
+    // Says that the reference data offer no type, so that no row can be
+    // added; hidden while they offer one.
+    QLabel *laNoTypes;
 
   signals:
     // After a row was posted or deleted.
@@ -71,6 +75,8 @@ class TPrepWorkGrid : public QGroupBox
 
   private:
     QString NameOf(const QString &id) const;
+    // Insert on, or off with the reason shown, as the type list holds types.
+    void ShowWhetherRowsCanBeAdded();
     void SetRow(int row, const TPrepWorkEntry &entry);
     void CellEdited(int row, int column);
     void CancelPending();

@@ -10,8 +10,10 @@
 #include "meImpacts/LCAStatus.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QPainter>
+#include <QStyle>
 
 namespace
 {
@@ -26,6 +28,14 @@ bool FirstConnection(QObject *control)
     return true;
 }
 } // namespace
+
+QRect CellTextRect(const QStyleOptionViewItem &option)
+{
+    const QWidget *view = option.widget;
+    const QStyle *style = view ? view->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return option.rect.adjusted(margin, 0, -margin, 0);
+}
 
 QColor ProjLCANumRowColor(int row, const QColor &buttonFace)
 {
@@ -55,7 +65,9 @@ void TProjLCANumDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->fillRect(option.rect, ProjLCANumRowColor(index.row(), option.palette.color(QPalette::Button)));
     painter->setPen(Qt::black);
     painter->setFont(option.font);
-    painter->drawText(option.rect, Qt::AlignCenter | Qt::TextSingleLine,
+    // A heading wider than its column goes onto more lines (the table makes
+    // its row as high as they need); a figure never needs to.
+    painter->drawText(CellTextRect(option), Qt::AlignCenter | Qt::TextWordWrap,
                       index.data(Qt::DisplayRole).toString());
     painter->restore();
 }

@@ -14,8 +14,12 @@
 // white.
 QColor ProjLCANumRowColor(int row, const QColor &buttonFace);
 
-// Draws the cells of the building's numeric grid: black text, one line,
-// centred, on the colour of the row.
+// The room a cell's text has: the cell less the margins a table view's own
+// cells keep at their sides (those its column widths are measured with).
+QRect CellTextRect(const QStyleOptionViewItem &option);
+
+// Draws the cells of the building's numeric grid: black text, centred,
+// wrapped where it is wider than its column, on the colour of the row.
 class TProjLCANumDelegate : public QStyledItemDelegate
 {
   public:

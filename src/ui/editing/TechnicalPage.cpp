@@ -2,6 +2,7 @@
 
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/PageUtils.h"
+#include "ui/editing/ResultDisplay.h"
 
 #include "core/dmTormeli.h"
 #include "core/ui/PageHost.h"
@@ -191,15 +192,19 @@ QTableWidgetItem *SetCell(QTableWidget *grid, int row, int column, const QString
 // ---- drawing ------------------------------------------------------------------------------
 
 void DrawAffectationCell(QPainter &painter, const QRect &cell, int row, int column, const QString &text,
-                         const QString &colourText, const QFont &font, const QColor &buttonFace)
+                         const QString &colourText, const QFont &font, const QColor &buttonFace,
+                         int textMargin)
 {
     painter.save();
     painter.setFont(font);
     const QRect textRect = cell.adjusted(0, 3, 0, 0);
     if (row == 0) {
+        // A heading wider than its column goes onto more lines; the table
+        // makes the row as high as they need.
         painter.fillRect(cell, buttonFace);
         painter.setPen(Qt::black);
-        painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop, text);
+        painter.drawText(textRect.adjusted(textMargin, 0, -textMargin, 0),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
     } else if (column >= 1) {
         painter.fillRect(cell, Qt::white);
         painter.setPen(Qt::black);
@@ -224,7 +229,8 @@ void TAffectationCellDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     const QAbstractItemModel *m = index.model();
     DrawAffectationCell(*painter, option.rect, index.row(), index.column(), index.data().toString(),
                         m->index(index.row(), 5).data().toString(), option.font,
-                        option.palette.color(QPalette::Button));
+                        option.palette.color(QPalette::Button),
+                        CellTextRect(option).left() - option.rect.left());
 }
 
 void TComponentCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -1445,7 +1451,7 @@ void TTechnicalEditPage::UpdateTechnicalPageState(TPirdTechnical *tec)
     for (QWidget *form : sysForms)
         form->setVisible(tec->sysCount() > 0);
     bbSys__Add->setEnabled(true);
-    bbTecAdd->setEnabled(true);
+    EnableAddWhileChoices(bbTecAdd, dbListAllTecs->count() > 0, gdTecs->horizontalHeaderItem(1)->text());
     bbSys__Delete->setEnabled(tec->sysCount() > 0);
     bbTecDelete->setEnabled(tec->tecCount() > 0);
 

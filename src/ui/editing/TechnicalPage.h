@@ -33,9 +33,11 @@ class TPirdTechnical;
 class TMemField;
 
 // The affectation results grid: a swatch of the row's colour (column 5)
-// before the affectation name, header row on the button face.
+// before the affectation name, header row on the button face, its headings
+// wrapped within textMargin of the cell's sides.
 void DrawAffectationCell(QPainter &painter, const QRect &cell, int row, int column, const QString &text,
-                         const QString &colourText, const QFont &font, const QColor &buttonFace);
+                         const QString &colourText, const QFont &font, const QColor &buttonFace,
+                         int textMargin = 0);
 
 class TAffectationCellDelegate : public QStyledItemDelegate
 {

@@ -18,6 +18,7 @@
 #include "materials/MaterialListUser.h"
 #include "meImpacts/dmLCA.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -409,8 +410,9 @@ void TfmConcrete::BuildUi()
             }
         });
     }
-    // Only OK, when choosing, answers Enter (SelectConcrete); the inputs
-    // keep Enter to themselves.
+    // No button answers Enter for another (keyPressEvent); only OK, when
+    // choosing, is the default (SelectConcrete); the inputs keep Enter to
+    // themselves.
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
     for (QWidget *w : {static_cast<QWidget *>(edName), static_cast<QWidget *>(cb__ConcreteUse),
@@ -665,6 +667,23 @@ bool TfmConcrete::eventFilter(QObject *watched, QEvent *event)
     if (enter)
         return true;
     return QDialog::eventFilter(watched, event);
+}
+
+void TfmConcrete::keyPressEvent(QKeyEvent *event)
+{
+    // Enter on a button presses that button, never OK in its stead; on a
+    // radio button it does nothing. Elsewhere (the lists of recipes) it
+    // presses the default button, OK when choosing a concrete.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto *button = qobject_cast<QAbstractButton *>(focusWidget())) {
+            if (auto *push = qobject_cast<QPushButton *>(button);
+                push && push->isVisible() && push->isEnabled())
+                push->click();
+            event->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfmConcrete::SetSteelUnit(int unit)

@@ -89,6 +89,7 @@ class TfmConcrete : public QDialog
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
   private:

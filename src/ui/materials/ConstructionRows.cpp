@@ -362,7 +362,7 @@ QString ConstructionCellText(const TMatDBRec &rec, int column)
     case ccCountry:
         return rec.country;
     case ccReference:
-        return rec.reference;
+        return CompanyCaption(rec.reference);
     default:
         return QString();
     }

@@ -3,6 +3,7 @@
 #include "ui/materials/ConstructionSectionsOps.h"
 #include "ui/materials/ConstructionsBrowserHost.h"
 #include "ui/materials/MaterialBrowserHost.h"
+#include "ui/materials/MaterialsFormUtils.h"
 
 #include "common/AppTexts.h"
 #include "common/widgets/Guarded.h"
@@ -739,11 +740,12 @@ int TfmMaterialsDBSearch::FillList(bool keepCountries)
     }
     QStringList refs;
     for (int i = 0; i < cklReferences->count(); ++i)
-        refs << cklReferences->item(i)->text();
+        refs << ItemCompany(*cklReferences->item(i));
     bool added = false;
     for (const QString &r : rows.References)
         if (!refs.contains(r)) {
-            auto *item = new QListWidgetItem(r, cklReferences);
+            auto *item = new QListWidgetItem(cklReferences);
+            SetCompanyItem(*item, r);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Checked);
             added = true;
@@ -774,11 +776,12 @@ void TfmMaterialsDBSearch::RefreshList()
     {
         QStringList refs;
         for (int i = 0; i < cklReferences->count(); ++i)
-            refs << cklReferences->item(i)->text();
+            refs << ItemCompany(*cklReferences->item(i));
         const QSignalBlocker block(cklReferences);
         for (const QString &r : rows.References)
             if (!refs.contains(r)) {
-                auto *item = new QListWidgetItem(r, cklReferences);
+                auto *item = new QListWidgetItem(cklReferences);
+                SetCompanyItem(*item, r);
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
                 item->setCheckState(Qt::Checked);
             }
@@ -827,7 +830,7 @@ TConstructionFilterState TfmMaterialsDBSearch::FilterState() const
     s.TypeCatalogues = types->item(1)->checkState() == Qt::Checked;
     s.KindIndex = cb__MatDBKindsList->currentIndex();
     for (int i = 0; i < cklReferences->count(); ++i)
-        s.References << TCheckEntry{cklReferences->item(i)->text(),
+        s.References << TCheckEntry{ItemCompany(*cklReferences->item(i)),
                                     cklReferences->item(i)->checkState() == Qt::Checked};
     for (int i = 0; i < cbCountries->count(); ++i)
         s.Countries << cbCountries->itemText(i);

@@ -279,7 +279,8 @@ void TfmMaterialsDBSearch::DeleteAllMatOrCons(int tag)
                            QStringLiteral("Voulez-vous vraiment supprimer toutes les constructions XXX ?"))
                       : Tr(QStringLiteral("WarnDeleteAllMaterialsFromDB"),
                            QStringLiteral("Voulez-vous vraiment supprimer tous les matériaux XXX ?"));
-    if (AskUser(ReplaceFirstText(question, QStringLiteral("XXX"), db->Company), mtWarning, mbYesNo) != mrYes)
+    if (AskUser(ReplaceFirstText(question, QStringLiteral("XXX"), CompanyCaption(db->Company)), mtWarning,
+                mbYesNo) != mrYes)
         return;
     // The rows, the section tree and the preselection let go of the
     // entries before any is freed.
@@ -566,7 +567,7 @@ void TfmMaterialsDBSearch::FillCatalogueDetails(TBasicMaterialDB *entry, const Q
             variants(n, pairs, name.toString());
         }
     }
-    QTreeWidgetItem *ref = add(root, QStringLiteral("_reference"), entry->company(), 0);
+    QTreeWidgetItem *ref = add(root, QStringLiteral("_reference"), CompanyCaption(entry->company()), 0);
     if (const TMaterialList *list = List()) {
         int listId = -1;
         if (list->FindMaterialDB(entry->id, listId, false))

@@ -216,7 +216,8 @@ void TfmEditMaterials::CreateLCAPage()
     tsItem__Materials->setObjectName(QStringLiteral("tsItem__Materials"));
     pcLCAElem->addTab(tsItem__Materials, QString::fromUtf8("Matériaux"));
     auto *num = new QWidget(tsItem__Materials);
-    num->setObjectName(QStringLiteral("tsItemMaterialsNum"));
+    // The page names carry the idents of their captions.
+    num->setObjectName(QStringLiteral("tsItemMaterialsNum__ComparisonTable"));
     auto *numLay = new QVBoxLayout(num);
     gdItemMaterials = new QTableWidget(0, 8, num);
     gdItemMaterials->setObjectName(QStringLiteral("gdItemMaterials"));
@@ -235,7 +236,7 @@ void TfmEditMaterials::CreateLCAPage()
     numLay->addWidget(matExport, 0, Qt::AlignRight);
     tsItem__Materials->addTab(num, QString::fromUtf8("Tableau"));
     auto *matCharts = new QWidget(tsItem__Materials);
-    matCharts->setObjectName(QStringLiteral("tsItemMaterialsCharts"));
+    matCharts->setObjectName(QStringLiteral("tsItemMaterialsCharts__ComparisonCharts"));
     auto *mc = new QVBoxLayout(matCharts);
     // The print button ends the row of display options.
     const auto printButton = [this](QWidget *options, const char *name, QWidget *printed) {
@@ -266,7 +267,7 @@ void TfmEditMaterials::CreateLCAPage()
     tsItem__LifeCycle->setObjectName(QStringLiteral("tsItem__LifeCycle"));
     pcLCAElem->addTab(tsItem__LifeCycle, QStringLiteral("Cycle de vie"));
     auto *phasesNum = new QWidget(tsItem__LifeCycle);
-    phasesNum->setObjectName(QStringLiteral("tsItemLifeCycleNum"));
+    phasesNum->setObjectName(QStringLiteral("tsItemLifeCycleNum__ComparisonTable"));
     auto *pn = new QVBoxLayout(phasesNum);
     gdItemLCANum = new QTableWidget(6, 5, phasesNum);
     gdItemLCANum->setObjectName(QStringLiteral("gdItemLCANum"));
@@ -285,7 +286,7 @@ void TfmEditMaterials::CreateLCAPage()
     pn->addWidget(phExport, 0, Qt::AlignRight);
     tsItem__LifeCycle->addTab(phasesNum, QStringLiteral("Tableau"));
     auto *phCharts = new QWidget(tsItem__LifeCycle);
-    phCharts->setObjectName(QStringLiteral("tsItemLifeCycleCharts"));
+    phCharts->setObjectName(QStringLiteral("tsItemLifeCycleCharts__ComparisonCharts"));
     auto *pc = new QVBoxLayout(phCharts);
     QWidget *phaseOptions =
         chartOptions(phCharts, "gbItem__ChartDisplayOptions", "rbItemPhases__ShowValues", "rbItemPhases__3D",

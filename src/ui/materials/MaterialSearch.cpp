@@ -5,6 +5,7 @@
 #include "ui/materials/MaterialDetails.h"
 #include "ui/materials/MaterialEditData.h"
 #include "ui/materials/MaterialInspector.h"
+#include "ui/materials/MaterialsFormUtils.h"
 
 #include "common/AppTexts.h"
 #include "common/FileUtils.h"
@@ -148,7 +149,7 @@ QList<TCheckEntry> CheckEntries(const QListWidget *list)
 {
     QList<TCheckEntry> entries;
     for (int i = 0; i < list->count(); ++i)
-        entries << TCheckEntry{list->item(i)->text(), list->item(i)->checkState() == Qt::Checked};
+        entries << TCheckEntry{ItemCompany(*list->item(i)), list->item(i)->checkState() == Qt::Checked};
     return entries;
 }
 
@@ -953,7 +954,7 @@ TMatRec TfmMaterialSearch::FillMaterialsList()
     std::stable_sort(countries.begin(), countries.end(),
                      [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
     for (const QString &ref : std::as_const(references))
-        AddCheckItem(cklReferences, ref);
+        SetCompanyItem(*AddCheckItem(cklReferences, ref), ref);
     cbCountries->addItem(Tr("noFilter", QStringLiteral("(pas de filtre)")));
     cbCountries->addItems(countries);
     cbCountries->setCurrentIndex(0);
@@ -1591,7 +1592,7 @@ void TfmMaterialSearch::DeleteAllMaterials(int tag)
     QString question =
         Tr("WarnDeleteAllMaterialsFromDB", QStringLiteral("Voulez-vous vraiment supprimer tous les "
                                                           "matériaux XXX ?"));
-    question = ReplaceFirstIgnoringCase(question, QStringLiteral("XXX"), db->Company);
+    question = ReplaceFirstIgnoringCase(question, QStringLiteral("XXX"), CompanyCaption(db->Company));
     if (AskUser(question, mtWarning, mbYesNo) != mrYes)
         return;
     QStringList held;

@@ -4,11 +4,13 @@
 
 #include "common/AppTexts.h"
 #include "common/Translater.h"
+#include "materials/MaterialList.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QListWidgetItem>
 #include <QPalette>
 #include <QStyle>
 #include <QTabWidget>
@@ -31,6 +33,23 @@ void TranslateMaterialsTabCaptions(QTabWidget *tabs)
         if (!ident.isEmpty())
             tabs->setTabText(i, AppTexts().TranslateNM(ident, tabs->tabText(i)));
     }
+}
+
+namespace
+{
+constexpr int CompanyRole = Qt::UserRole + 7;
+} // namespace
+
+void SetCompanyItem(QListWidgetItem &item, const QString &company)
+{
+    item.setText(CompanyCaption(company));
+    item.setData(CompanyRole, company);
+}
+
+QString ItemCompany(const QListWidgetItem &item)
+{
+    const QVariant company = item.data(CompanyRole);
+    return company.isValid() ? company.toString() : item.text();
 }
 
 TBalloonHint::TBalloonHint(QWidget *owner, const QString &name) : QObject(owner), FOwner(owner)

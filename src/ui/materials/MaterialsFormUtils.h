@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+class QListWidgetItem;
 class QTabWidget;
 class QWidget;
 class QFrame;
@@ -18,6 +19,11 @@ class QTimer;
 // looked up too (ident as it stands, the caption as default).
 void TranslateMaterialsForm(QWidget *form);
 void TranslateMaterialsTabCaptions(QTabWidget *tabs);
+
+// An entry of a list of companies to filter on: it shows the company as
+// the user reads it (CompanyCaption) and keeps the company itself.
+void SetCompanyItem(QListWidgetItem &item, const QString &company);
+QString ItemCompany(const QListWidgetItem &item);
 
 // A balloon hint: a small popup with a header and a text under a control,
 // closed after a time. The last one shown stays readable, for the window

@@ -4,6 +4,7 @@
 
 #include "materials/MatDBEntries.h"
 #include "materials/Material.h"
+#include "materials/MaterialList.h"
 #include "meImpacts/LCAFormat.h"
 
 #include <QBrush>
@@ -395,7 +396,7 @@ QString TMaterialsListModel::CellText(const TMatRec &rec, int column)
         case mcName:
             return rec.parent ? rec.parent->GetDisplayName(QString(), ActiveMaterialLanguage()) : QString();
         case mcReference:
-            return rec.parent ? rec.parent->company() : QString();
+            return rec.parent ? CompanyCaption(rec.parent->company()) : QString();
         default:
             return QString();
         }
@@ -412,7 +413,7 @@ QString TMaterialsListModel::CellText(const TMatRec &rec, int column)
     case mcDate:
         return mat->yeardate() >= 1900 ? QString::number(mat->yeardate()) : QString();
     case mcReference:
-        return mat->displayReference();
+        return CompanyCaption(mat->displayReference());
     case mcCountry:
         return mat->CountryCode();
     case mcDisplay:

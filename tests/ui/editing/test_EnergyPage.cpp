@@ -128,6 +128,21 @@ class EnergyVectorsTest : public PagesTest
     TfmEnergyVectors Dialog;
 };
 
+// Without a vector in the LCA data, no row could be filled: "Ajouter" is off
+// and says why.
+TEST_F(EnergyVectorsTest, WithoutVectorsToChooseNoRowCanBeAdded)
+{
+    Dialog.Prepare(Use, TLCAConsumer::enHeating, TLCANorm::cnMinergieEco);
+    EXPECT_TRUE(Dialog.bb__Add->isEnabled());
+    ASSERT_NE(dmLCA, nullptr);
+    dmLCA->mtEnergy()->EmptyTable();
+    Dialog.Prepare(Use, TLCAConsumer::enHeating, TLCANorm::cnMinergieEco);
+    ASSERT_EQ(Dialog.RowCount(), 0);
+    EXPECT_FALSE(Dialog.bb__Add->isEnabled());
+    EXPECT_TRUE(Dialog.bb__Add->toolTip().contains(QStringLiteral("Vecteur énergétique")))
+        << Dialog.bb__Add->toolTip().toStdString();
+}
+
 TEST_F(EnergyVectorsTest, TheCoversMayNotExceedAHundredPerCent)
 {
     const std::pair<double, bool> cases[] = {{50, false}, {40, true}};

@@ -319,7 +319,9 @@ TEST_F(ConstructionsBrowserTest, BulkDeleteByTag)
     prompts.Answers = {mrNo};
     form->DeleteAllMatOrCons(5);
     ASSERT_EQ(prompts.Prompts.size(), 1);
-    const QString company = list->GetCustMaterialsDB(false)->Company;
+    // The user's library named as the user reads it.
+    const QString company = CompanyCaption(list->GetCustMaterialsDB(false)->Company);
+    EXPECT_EQ(company, QStringLiteral("Personnel"));
     EXPECT_EQ(prompts.Prompts[0].Text,
               "Voulez-vous vraiment supprimer toutes les constructions " + company + " ?");
     EXPECT_TRUE(Entry(FloorD));

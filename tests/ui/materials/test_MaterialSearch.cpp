@@ -694,7 +694,7 @@ TEST_F(MaterialSearchTest, DeleteAllCountsAndKeepsWhatIsUsed)
     form->DeleteAllMaterials(1);
     ASSERT_EQ(prompts.Texts(mtWarning).size(), 1);
     EXPECT_EQ(prompts.Texts(mtWarning)[0],
-              QStringLiteral("Voulez-vous vraiment supprimer tous les matériaux Project ?"));
+              QStringLiteral("Voulez-vous vraiment supprimer tous les matériaux Projet ?"));
     ASSERT_EQ(prompts.Texts(mtInformation).size(), 1);
     EXPECT_TRUE(prompts.Texts(mtInformation)[0].startsWith(
         QStringLiteral("2 matériaux ont été supprimés. 1 matériaux n'ont pas pu être effacés")));
