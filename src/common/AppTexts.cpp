@@ -22,3 +22,14 @@ IAppTexts &AppTexts()
 {
     return IAppTexts::Slot().Get();
 }
+
+QString FileTypeFilter(const QString &Ident, const QString &French, const QString &Patterns)
+{
+    return AppTexts().Translate(Ident, French) + QStringLiteral(" (") + Patterns + QLatin1Char(')');
+}
+
+QString AllFilesFilter()
+{
+    return FileTypeFilter(QStringLiteral("AllFiles"), QStringLiteral("Tous les fichiers"),
+                          QStringLiteral("*"));
+}

@@ -36,3 +36,9 @@ inline QString TranslateNM(const QString &Ident, const QString &Default)
 {
     return AppTexts().TranslateNM(Ident, Default);
 }
+
+// A filter of a file dialog: the file type named in the active language by
+// its manual ident, and its patterns ("*.pird").
+QString FileTypeFilter(const QString &Ident, const QString &French, const QString &Patterns);
+// The filter that takes every file, named in the active language.
+QString AllFilesFilter();

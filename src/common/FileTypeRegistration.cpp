@@ -219,7 +219,8 @@ QString findMimeTypeOfExt(const QStringList &dataFolders, const QString &ext)
     return {};
 }
 
-QByteArray mimePackage(const QString &mimeType, const QString &ext, const QString &description)
+QByteArray mimePackage(const QString &mimeType, const QString &ext, const QString &description,
+                       const QList<std::pair<QString, QString>> &localDescriptions)
 {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
@@ -230,6 +231,12 @@ QByteArray mimePackage(const QString &mimeType, const QString &ext, const QStrin
     xml.writeStartElement(QStringLiteral("mime-type"));
     xml.writeAttribute(QStringLiteral("type"), mimeType);
     xml.writeTextElement(QStringLiteral("comment"), description);
+    for (const auto &[lang, text] : localDescriptions) {
+        xml.writeStartElement(QStringLiteral("comment"));
+        xml.writeAttribute(QStringLiteral("xml:lang"), lang);
+        xml.writeCharacters(text);
+        xml.writeEndElement();
+    }
     xml.writeEmptyElement(QStringLiteral("glob"));
     xml.writeAttribute(QStringLiteral("pattern"), QStringLiteral("*.") + ext);
     xml.writeEndElement();
@@ -239,12 +246,15 @@ QByteArray mimePackage(const QString &mimeType, const QString &ext, const QStrin
 }
 
 QByteArray desktopEntry(const QString &typeName, const QString &exeFile, const QString &icon,
-                        const QString &description, const QString &mimeType)
+                        const QString &description,
+                        const QList<std::pair<QString, QString>> &localDescriptions, const QString &mimeType)
 {
     QString s = kEntryGroup + u'\n';
     s += QStringLiteral("Type=Application\n");
     s += QStringLiteral("Name=") + escapeEntryValue(typeName) + u'\n';
     s += QStringLiteral("Comment=") + escapeEntryValue(description) + u'\n';
+    for (const auto &[lang, text] : localDescriptions)
+        s += QStringLiteral("Comment[") + lang + QStringLiteral("]=") + escapeEntryValue(text) + u'\n';
     s += QStringLiteral("Exec=") + escapeEntryValue(quoteExecArg(exeFile) + QStringLiteral(" %f")) + u'\n';
     if (!icon.isEmpty())
         s += QStringLiteral("Icon=") + escapeEntryValue(icon) + u'\n';
@@ -390,7 +400,8 @@ QString ReadMimeAppsDefault(const QString &ConfigFolder, const QString &MimeType
 }
 
 bool RegisterFileType(const QString &Ext, const QString &TypeName, const QString &ExeFile,
-                      const QString &Icon, const QString &Description, bool MachineWide)
+                      const QString &Icon, const QString &Description, bool MachineWide,
+                      const QList<std::pair<QString, QString>> &LocalDescriptions)
 {
     const QString ext = plainExt(Ext);
     if (ext.isEmpty() || !isPlainName(TypeName, QStringLiteral("_-.")))
@@ -411,8 +422,9 @@ bool RegisterFileType(const QString &Ext, const QString &TypeName, const QString
         !ResolveNameInFolder(data.filePath(QStringLiteral("applications")), entry, entryFile))
         return false;
 
-    if (!writeWhole(packageFile, mimePackage(mimeType, ext, description)) ||
-        !writeWhole(entryFile, desktopEntry(TypeName, ExeFile, Icon, description, mimeType)) ||
+    if (!writeWhole(packageFile, mimePackage(mimeType, ext, description, LocalDescriptions)) ||
+        !writeWhole(entryFile,
+                    desktopEntry(TypeName, ExeFile, Icon, description, LocalDescriptions, mimeType)) ||
         !setMimeAppsDefault(config, mimeType, entry))
         return false;
     xdg.Refresh(MachineWide);
@@ -448,4 +460,19 @@ bool GetFileTypeRegistration(const QString &Ext, bool MachineWide, QString &Type
             OpenCommand = unquoteExecProgram(OpenCommand);
     }
     return !TypeName.isEmpty();
+}
+
+QString GetFileTypeDescription(const QString &Ext, bool MachineWide, const QString &Lang)
+{
+    const QString ext = plainExt(Ext);
+    if (ext.isEmpty())
+        return {};
+    TXdgFileTypes &xdg = XdgFileTypes();
+    const QString mimeType = findMimeTypeOfExt(xdg.DataFolders(MachineWide), ext);
+    const QString entry = mimeType.isEmpty() ? QString() : xdg.QueryDefaultApplication(mimeType, MachineWide);
+    const QString file = entry.isEmpty() ? QString() : findDesktopFile(entry);
+    if (file.isEmpty())
+        return {};
+    return unescapeEntryValue(
+        groupValue(readGroup(file, kEntryGroup), QStringLiteral("Comment[") + Lang + QLatin1Char(']')));
 }

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <stdexcept>
+#include <utility>
 
 class QObject;
 class QUrl;
@@ -157,10 +158,13 @@ void ShellCopyFiles(QObject *Window, const QString &Source, const QString &Dest)
 // Registers the file type of the extension Ext (without its dot) for the
 // user (or for the machine): a shared-mime-info type for *.Ext, a desktop
 // entry named TypeName that opens the file with ExeFile, and that entry as
-// the type's default application. Description defaults to TypeName + " files".
+// the type's default application. Description defaults to TypeName + " files";
+// LocalDescriptions name the type in other languages (language code such as
+// "de", text), which the desktop shows in its own language.
 // False when a file cannot be written or a name is not usable as a file name.
 bool RegisterFileType(const QString &Ext, const QString &TypeName, const QString &ExeFile,
-                      const QString &Icon, const QString &Description, bool MachineWide);
+                      const QString &Icon, const QString &Description, bool MachineWide,
+                      const QList<std::pair<QString, QString>> &LocalDescriptions = {});
 
 // Reads back the registration of Ext: TypeName is the desktop entry (without
 // ".desktop") that opens the type, OpenCommand its program (the quoted
@@ -169,6 +173,9 @@ bool RegisterFileType(const QString &Ext, const QString &TypeName, const QString
 // is registered for the extension. Never writes anything.
 bool GetFileTypeRegistration(const QString &Ext, bool MachineWide, QString &TypeName, QString &OpenCommand,
                              QString &Description, QString &Icon);
+// The description in a language (a code such as "de") of the program
+// registered for Ext; empty when there is none in that language.
+QString GetFileTypeDescription(const QString &Ext, bool MachineWide, const QString &Lang);
 
 // ---------------------------------------------------------------------------
 // Shell

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -260,11 +261,31 @@ void TdmTormeli::CheckFilesAssociation()
     const QString ext = QStringLiteral("pird");
     const QString exe = GetExeFileName();
     try {
+        // The type named in the program's four languages: the desktop shows
+        // its files' type in its own.
+        QList<std::pair<QString, QString>> names;
+        if (TTranslater *dico = FDico.get()) {
+            const char *const codes[] = {"fr", "de", "en", "it"};
+            for (int lang = 0; lang < 4; ++lang) {
+                bool rtf = false;
+                const QString name = dico->GetTranslation(QStringLiteral("manual_VarnokFiles"),
+                                                          QStringLiteral("Fichiers Varnok"),
+                                                          QStringLiteral("Manual call from TdmTormeli"), lang,
+                                                          rtf, QLatin1Char('['), QLatin1Char(']'));
+                if (!name.startsWith(QLatin1String("manual_")))
+                    names.append({QString::fromLatin1(codes[lang]), name});
+            }
+        }
         QString typeName, openCommand, description, icon;
         const bool registered = GetFileTypeRegistration(ext, false, typeName, openCommand, description, icon);
-        if (registered && StripQuotes(openCommand).compare(exe, Qt::CaseInsensitive) == 0)
+        const bool ours = registered && StripQuotes(openCommand).compare(exe, Qt::CaseInsensitive) == 0;
+        // Ours already: written again only where it was registered without
+        // the names of the languages.
+        if (ours && std::all_of(names.cbegin(), names.cend(), [&ext](const auto &n) {
+                return GetFileTypeDescription(ext, false, n.first) == n.second;
+            }))
             return;
-        if (registered) {
+        if (registered && !ours) {
             const QString question = FormatS(
                 Translate(QStringLiteral("FileAlreadyAssociated"),
                           QStringLiteral("Les fichiers .%s sont déjà associés a:\r\n%s\r\nVoulez-vous "
@@ -274,7 +295,7 @@ void TdmTormeli::CheckFilesAssociation()
                 return;
         }
         RegisterFileType(ext, ApplicationName(), exe, exe, ApplicationName() + QStringLiteral(" files"),
-                         false);
+                         false, names);
     } catch (const std::exception &) {
         // The association is a convenience: start-up goes on without it.
     }

@@ -14,6 +14,7 @@
 #include "results/ui/ProgramReportEngine.h"
 #include "results/ui/ResultsPages.h"
 #include "support/LoopbackServers.h"
+#include "support/ScratchFileTypes.h"
 #include "ui/editing/EditingPages.h"
 
 #include <QApplication>
@@ -69,6 +70,9 @@ TProgramEnvironment::TProgramEnvironment()
         qFatal("The test program's temporary folders could not be made: %s",
                qPrintable(FApp.isValid() ? FUser.errorString() : FApp.errorString()));
     LCATest::PackAppFolder(AppDataPath(), FApp.path());
+    // The program's start-up registers its project files in a desktop of
+    // this test program's own, never in the tester's.
+    FFileTypes = std::make_unique<TScratchFileTypes>(FUser.filePath(QStringLiteral("desktop")));
     InstallProgramHooks();
     TFolderPaths paths;
     paths.ProgramFolder = FApp.path();
@@ -97,6 +101,7 @@ TProgramEnvironment::~TProgramEnvironment()
     FWindowHost.reset();
     FServices.reset();
     FForm.reset();
+    FFileTypes.reset();
     SetFolderPaths(TFolderPaths());
 }
 

@@ -25,6 +25,7 @@
 class TCoreModules;
 class TEditingPages;
 class TReportLCAModule;
+class TScratchFileTypes;
 
 // The main window with its message windows scripted: texts are recorded,
 // answers come from the list (the default button when it is empty).
@@ -73,6 +74,8 @@ class TProgramEnvironment
     void Open(const QString &file);
     QTemporaryDir FApp;
     QTemporaryDir FUser;
+    // The desktop's file types the program registers with.
+    std::unique_ptr<TScratchFileTypes> FFileTypes;
     std::unique_ptr<TScriptedMainForm> FForm;
     std::unique_ptr<TProgramServices> FServices;
     std::unique_ptr<TScopedHost<IMainFormHost>> FWindowHost;

@@ -31,6 +31,7 @@
 #include "ui/materials/MaterialSearch.h"
 
 #include "common/DicoFiles.h"
+#include "common/FileUtils.h"
 #include "common/MemTable.h"
 #include "common/Translater.h"
 #include "core/NetworkSettings.h"
@@ -57,7 +58,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -1247,4 +1250,91 @@ TEST(Languages, TheMakersOfTheProgramsOwnLibrariesSpeakTheLanguage)
     }
     SwitchLanguage(form, 0);
     env.OpenSample();
+}
+
+namespace
+{
+
+// What a file dialog a command opens shows: its filters and, when it lists
+// projects, the type it gives the project file of the user folder, read
+// once the dialog has listed the folder (or after five seconds).
+struct TFileDialogSeen {
+    bool shown = false;
+    QStringList filters;
+    QString projectType;
+};
+
+TFileDialogSeen FileDialogOf(const std::function<void()> &command, const QString &folder,
+                             bool listsProjects = true)
+{
+    TFileDialogSeen seen;
+    QElapsedTimer since;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (!seen.shown) {
+            seen.shown = true;
+            seen.filters = dialog->nameFilters();
+            dialog->setDirectory(folder);
+            since.start();
+        }
+        if (auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+            const QAbstractItemModel &files = *view->model();
+            for (int r = 0; r < files.rowCount(view->rootIndex()); ++r)
+                if (files.index(r, 0, view->rootIndex()).data().toString() == QLatin1String("maison.pird"))
+                    seen.projectType = files.index(r, 2, view->rootIndex()).data().toString();
+        }
+        if (!listsProjects || !seen.projectType.isEmpty() || since.elapsed() > 5000)
+            dialog->reject();
+    });
+    poll.start();
+    command();
+    poll.stop();
+    return seen;
+}
+
+} // namespace
+
+// The file dialogs in the four languages: their filters name the types in
+// the language, and the project files' type column too (the desktop's own
+// name of a type follows the desktop's language, so the program names its
+// projects itself); the desktop is told the type's name in the four.
+TEST(Languages, FileDialogsNameTheFileTypesInTheLanguage)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    const QString folder = QFileInfo(env.UserFile(QStringLiteral("maison.pird"))).path();
+    const struct {
+        const char *type, *project, *ostrel, *all;
+    } names[] = {
+        {"Fichiers Varnok", "Fichier projet (*.pird)", "Fichiers Ostrel (*.oxp)", "Tous les fichiers (*)"},
+        {"Varnok-Dateien", "Projektdatei (*.pird)", "Ostrel-Dateien (*.oxp)", "Alle Dateien (*)"},
+        {"Varnok files", "Project file (*.pird)", "Ostrel files (*.oxp)", "All files (*)"},
+        {"File Varnok", "File di progetto (*.pird)", "File Ostrel (*.oxp)", "Tutti i file (*)"}};
+    for (int lang = 0; lang < 4; ++lang) {
+        SCOPED_TRACE(kLangCodes[lang]);
+        SwitchLanguage(form, lang);
+        const auto &n = names[lang];
+        EXPECT_EQ(GetFileTypeDescription(QStringLiteral("pird"), false, QLatin1String(kLangCodes[lang])),
+                  QString::fromUtf8(n.type));
+
+        const TFileDialogSeen open = FileDialogOf([&] { form.ac__FileOpen->trigger(); }, folder);
+        ASSERT_TRUE(open.shown);
+        EXPECT_EQ(open.projectType, QString::fromUtf8(n.type));
+
+        const TFileDialogSeen save = FileDialogOf([&] { form.ac__FileSaveAs->trigger(); }, folder);
+        ASSERT_TRUE(save.shown);
+        EXPECT_EQ(save.filters, (QStringList{QString::fromUtf8(n.project), QString::fromUtf8(n.all)}));
+        EXPECT_EQ(save.projectType, QString::fromUtf8(n.type));
+
+        const TFileDialogSeen logo =
+            FileDialogOf([&] { form.acOptions__ImportCustBMP->trigger(); }, folder, false);
+        ASSERT_TRUE(logo.shown);
+        EXPECT_EQ(logo.filters, (QStringList{QStringLiteral("BMP (*.bmp)"), QString::fromUtf8(n.all)}));
+    }
+    SwitchLanguage(form, 0);
 }

@@ -3,6 +3,7 @@
 
 #include "CoreTestFolders.h"
 #include "support/FakeMainFormHost.h"
+#include "support/ScratchFileTypes.h"
 #include "support/TestSupport.h"
 
 #include "core/OptionsFiles.h"
@@ -27,23 +28,7 @@ const QString kGlzDir = TestDataPath("glazings/");
 const QString kWinDir = TestDataPath("windb/");
 const QString kSampleStations = AppDataPath("CLM/stations.CLM");
 
-// The desktop's file types inside a scratch folder.
-class ScratchXdg : public TXdgFileTypes
-{
-  public:
-    explicit ScratchXdg(const QString &Root) : FRoot(Root) {}
-    QStringList DataFolders(bool) const override { return {FRoot + QStringLiteral("/data")}; }
-    QString ConfigFolder(bool) const override { return FRoot + QStringLiteral("/config"); }
-    QString QueryDefaultApplication(const QString &MimeType, bool MachineWide) override
-    {
-        return ReadMimeAppsDefault(ConfigFolder(MachineWide), MimeType);
-    }
-    void Refresh(bool) override {}
-
-  private:
-    QString FRoot;
-    TScopedHost<TXdgFileTypes> FInstalled{*this};
-};
+using ScratchXdg = TScratchFileTypes;
 
 // A station file holding one copy of the sample's default station under
 // another id and name.

@@ -15,6 +15,7 @@
 #include "core/ReportServices.h"
 #include "core/dmTormeli.h"
 
+#include "common/AppTexts.h"
 #include "common/Errors.h"
 #include "common/StrUtils.h"
 #include "common/Translater.h"
@@ -309,8 +310,11 @@ void TfmMain::CreateActions()
     connect(ac__FileNew, &QAction::triggered, this, [this] { ac__FileNewExecute(); });
     connect(ac__FileOpen, &QAction::triggered, this, [this] { ac__FileOpenExecute(); });
     connect(ac__Import, &QAction::triggered, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(
-            this, QString(), FDialogFolder, QStringLiteral("Ostrel files (*.oxp);;Tous les fichiers (*)"));
+        const QString f = QFileDialog::getOpenFileName(this, QString(), FDialogFolder,
+                                                       FileTypeFilter(QStringLiteral("OstrelFiles"),
+                                                                      QStringLiteral("Fichiers Ostrel"),
+                                                                      QStringLiteral("*.oxp")) +
+                                                           QStringLiteral(";;") + AllFilesFilter());
         if (!f.isEmpty())
             doFileImport(f);
     });
@@ -347,7 +351,7 @@ void TfmMain::CreateActions()
     });
     connect(acOptions__ImportCustBMP, &QAction::triggered, this, [this] {
         const QString f = QFileDialog::getOpenFileName(this, QString(), FDialogFolder,
-                                                       QStringLiteral("BMP (*.bmp);;Tous les fichiers (*)"));
+                                                       QStringLiteral("BMP (*.bmp);;") + AllFilesFilter());
         if (!f.isEmpty())
             Guarded(this, [&f] { ImportCustBMP(f); });
     });
@@ -1155,9 +1159,9 @@ void TfmMain::SaveProjectAs()
     QFileDialog dlg(this);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("pird"));
-    dlg.setNameFilters(
-        {Tr(QStringLiteral("PirdFiles"), QStringLiteral("Fichier projet")) + QStringLiteral(" (*.pird)"),
-         Tr(QStringLiteral("AllFiles"), QStringLiteral("Tous les fichiers")) + QStringLiteral(" (*)")});
+    dlg.setNameFilters({FileTypeFilter(QStringLiteral("PirdFiles"), QStringLiteral("Fichier projet"),
+                                       QStringLiteral("*.pird")),
+                        AllFilesFilter()});
     dlg.selectFile(proposed);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;

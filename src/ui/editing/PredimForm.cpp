@@ -861,7 +861,9 @@ void Tfm__Predim::MajLocaux(int aId, TMemTable &aLocaux)
 
 QString Tfm__Predim::ChooseFile(bool save, const QString &caption)
 {
-    return AskFileName(save, caption, QStringLiteral("Ostrel energy files (*.nrj)"));
+    return AskFileName(save, caption,
+                       FileTypeFilter(QStringLiteral("OstrelEnergyFiles"),
+                                      QStringLiteral("Fichiers d'énergie Ostrel"), QStringLiteral("*.nrj")));
 }
 
 void Tfm__Predim::SaveToFile(const QString &fileName)

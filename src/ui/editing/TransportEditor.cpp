@@ -29,7 +29,11 @@
 
 namespace
 {
-const QString TspFilter = QStringLiteral("Ostrel transport files (*.tsp)");
+QString TspFilter()
+{
+    return FileTypeFilter(QStringLiteral("OstrelTransportFiles"),
+                          QStringLiteral("Fichiers de transport Ostrel"), QStringLiteral("*.tsp"));
+}
 
 QTableWidget *Grid(QWidget *parent, const char *name, const QStringList &titles)
 {
@@ -472,7 +476,7 @@ void Tfm__TransportEditor::SetLegLoss(int row, int loss)
 void Tfm__TransportEditor::tbSaveClick()
 {
     QString file =
-        AskFileName(true, Tr(QStringLiteral("DlgSauvegarder"), QStringLiteral("Sauvergarder")), TspFilter);
+        AskFileName(true, Tr(QStringLiteral("DlgSauvegarder"), QStringLiteral("Sauvergarder")), TspFilter());
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())
@@ -489,7 +493,7 @@ void Tfm__TransportEditor::tbSaveClick()
 void Tfm__TransportEditor::tbOpenClick()
 {
     const QString file =
-        AskFileName(false, Tr(QStringLiteral("DlgOuvrir"), QStringLiteral("Ouvrir")), TspFilter);
+        AskFileName(false, Tr(QStringLiteral("DlgOuvrir"), QStringLiteral("Ouvrir")), TspFilter());
     if (file.isEmpty())
         return;
     mt__Utr.CheckBrowseMode();

@@ -344,7 +344,10 @@ void TfmEditMaterials::me__UpdateConstructionsClick()
 void TfmEditMaterials::me__FileImportClick()
 {
     const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                      QStringLiteral("PIRD files (*.pird);;All files (*)"));
+                                                      FileTypeFilter(QStringLiteral("PirdFiles"),
+                                                                     QStringLiteral("Fichier projet"),
+                                                                     QStringLiteral("*.pird")) +
+                                                          QStringLiteral(";;") + AllFilesFilter());
     if (!file.isEmpty() && dmTormeli)
         dmTormeli->ImportPIRDproject(file);
 }

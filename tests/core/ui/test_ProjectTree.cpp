@@ -195,7 +195,8 @@ TEST_F(ProjectTreeFixture, HoverShowsWhyAnElementIsNotReadyWithTheCaptionEscaped
 
 // The panel stays about the element hovered last, ready or not: each change
 // of an element (what SetModified asks of the tree) asks that element again,
-// and once it is gone the panel hides without asking it anything.
+// and once it is gone the panel is about the project again, without asking
+// the element anything.
 TEST_F(ProjectTreeFixture, ReadinessPanelFollowsItsElementAtEachChange)
 {
     SetMode(TPirdMode::modECO, TPirdContent::contElems, TLCANorm::cn2000W, false);
@@ -243,7 +244,12 @@ TEST_F(ProjectTreeFixture, ReadinessPanelFollowsItsElementAtEachChange)
     ASSERT_TRUE(prj->DeleteItem(victim, true));
     tree->Model()->DeleteNode(node);
     tree->UpdateInspectorNode(prj, false);
-    EXPECT_TRUE(viewer.isHidden());
+    EXPECT_FALSE(viewer.isHidden());
+    EXPECT_TRUE(viewer.toPlainText().contains(QStringLiteral("Toit"))) << viewer.toPlainText().toStdString();
+    EXPECT_FALSE(viewer.toPlainText().contains(QStringLiteral("Mur"))) << viewer.toPlainText().toStdString();
+    roof->area = 10;
+    tree->UpdateInspectorNode(roof, false);
+    EXPECT_TRUE(viewer.isHidden()) << viewer.toPlainText().toStdString();
 }
 
 TEST_F(ProjectTreeFixture, DragLastOntoFirstReordersSavesAndRenumbers)
