@@ -463,7 +463,8 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
     AddedMatCount = 0;
     RedMatCount = 0;
     LoadWarnings.clear();
-    // The creation date stays that of the running session's object.
+    // A file that names no creation date gets none (the file's own, when
+    // it has one, is read with the project's keys).
     CreatedDate.clear();
 
     FileIncomplete = false;
@@ -623,6 +624,13 @@ void TPirdProject::ApplyProjectKeys(const QStringList &l)
     const auto flag = [&](const char *key) { return ProjectListBool(l, QString::fromLatin1(key)); };
 
     // 1. Description, excavation, preparatory works, kind of project
+    // Who made the project and when stay as the file says: a save must not
+    // lose them. A file without them keeps this session's version and no
+    // date.
+    if (const QString version = text("CreatedProgVersion"); !version.isEmpty())
+        CreatedProgVersion = version;
+    if (const QString created = text("CreatedDate"); !created.isEmpty())
+        CreatedDate = created;
     LenozDate = daysToDate(number("lenozDate_", 0));
     // Written escaped like every text; read back the same way so that a
     // slash or a quote does not grow with every save.

@@ -225,7 +225,9 @@ bool TPirdProject::IsReadyForCalculus(QString &message)
         if (node->IsReadyForCalculus(m))
             return;
         ready = false;
-        const QString caption = node->caption();
+        // The lines are markup for the readiness panel; a caption is the
+        // user's text.
+        const QString caption = node->caption().toHtmlEscaped();
         lines << (m.isEmpty() ? caption : caption + QStringLiteral(": ") + m);
     };
     for (TPirdElem *e : FElements)

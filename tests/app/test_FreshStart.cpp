@@ -290,8 +290,6 @@ void ExpectShownAgain(const std::map<QString, QStringList> &before,
 // The saved project's lines, each run of element blocks in the order of
 // their text: with "Tri automatique" the elements are sorted by name when
 // they are added and when the project is opened, not when one is renamed.
-// The creation date is left out: the program does not read it back from a
-// file.
 QByteArray Comparable(const QByteArray &bytes)
 {
     QStringList out, run;
@@ -299,8 +297,6 @@ QByteArray Comparable(const QByteArray &bytes)
     int depth = 0;
     for (const QByteArray &raw : bytes.split('\n')) {
         const QString line = QString::fromLatin1(raw).trimmed();
-        if (line.startsWith(QLatin1String("CreatedDate")))
-            continue;
         const bool begins = line.startsWith(QLatin1String("BEGIN "), Qt::CaseInsensitive);
         const bool element =
             begins && (line.compare(QLatin1String("BEGIN PIRDITEM"), Qt::CaseInsensitive) == 0 ||

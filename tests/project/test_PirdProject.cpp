@@ -299,4 +299,12 @@ TEST_F(PirdProjectTest, ReadinessAsksEveryNode)
     EXPECT_FALSE(p.IsReadyForCalculus(message));
     // Every node that is not ready gives its line, the energy's included.
     EXPECT_TRUE(message.contains(QStringLiteral("Aucun vecteur énergétique n'est défini")));
+
+    // The lines are markup for the panel; a caption is the user's text.
+    TPirdWindow *w = p.AddWindow(false);
+    w->Setcaption(QStringLiteral("<i>Baie</i> & co"));
+    w->Area = 0;
+    EXPECT_FALSE(p.IsReadyForCalculus(message));
+    EXPECT_TRUE(message.contains(QStringLiteral("&lt;i&gt;Baie&lt;/i&gt; &amp; co: ")))
+        << message.toStdString();
 }

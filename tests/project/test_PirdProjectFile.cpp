@@ -238,9 +238,9 @@ TEST_F(PirdProjectFileTest, WriterReproducesTheWorkedFixtureLines)
             continue;
         if (t.startsWith(u"BEGIN"))
             ++depth;
-        // Project keys (depth 1) and block lines; CreatedProgVersion is not
-        // read back, so the running program's version is written instead.
-        if ((depth == 1 && !t.startsWith(u"CreatedProgVersion")) || t.startsWith(u"BEGIN"))
+        // Project keys (depth 1) and block lines, the creating program's
+        // version included: it is read back and written as the file has it.
+        if (depth == 1 || t.startsWith(u"BEGIN"))
             expected << line;
         if (t == u"END")
             --depth;
@@ -256,7 +256,7 @@ TEST_F(PirdProjectFileTest, WriterReproducesTheWorkedFixtureLines)
     // What the writer adds: the default-valued keys and the six other kinds.
     EXPECT_TRUE(written.contains(QStringLiteral("  PVEfficiencyData   = 0")));
     EXPECT_EQ(written.count(QStringLiteral("  BEGIN PIRDTECHNICAL")), 7);
-    EXPECT_TRUE(written.contains(QStringLiteral("  CreatedProgVersion = 4.2 (build 17)")));
+    EXPECT_TRUE(written.contains(QStringLiteral("  CreatedProgVersion = 4.0 (build 123)")));
 
     EXPECT_GOLDEN("pird/worked_saved.pird", saved);
 }
@@ -288,6 +288,9 @@ TEST_F(PirdProjectFileTest, SaveThenReloadGivesTheSameModel)
              p.LCACalcOpts.quickParams.renovTechnical.renovHeatDiff = true;
              p.LCACalcOpts.coffrage = TLCACoffrage(2);
              p.setBls(45);
+             // Who made the project and when, long before this save.
+             p.CreatedProgVersion = QStringLiteral("3.9 (build 7)");
+             p.CreatedDate = QStringLiteral("2019.06.01 08:15:00");
          }},
     };
     for (const Source &s : sources) {
@@ -320,6 +323,8 @@ TEST_F(PirdProjectFileTest, SaveThenReloadGivesTheSameModel)
         EXPECT_EQ(second.ProjectAddr.anAdresse, kept->ProjectAddr.anAdresse);
         EXPECT_EQ(second.LenozExpertNr, kept->LenozExpertNr);
         EXPECT_EQ(second.LenozDate, kept->LenozDate);
+        EXPECT_EQ(second.CreatedProgVersion, kept->CreatedProgVersion);
+        EXPECT_EQ(second.CreatedDate, kept->CreatedDate);
         EXPECT_EQ(second.storedBls(), kept->storedBls());
         EXPECT_EQ(second.ExcavMode(), kept->ExcavMode());
         EXPECT_EQ(second.ExcavMachine(), kept->ExcavMachine());
