@@ -510,7 +510,8 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
                 Ly.Sd = mat->IsAir() ? 0.01 : layer.Thickness * Ly.muMean13788;
                 Ly.Rho = mat->Density();
                 Ly.capa = mat->Therm_capa();
-                Ly.CompanyMatName = mat->displayReference() + QStringLiteral(" : ") + Ly.MatName;
+                Ly.CompanyMatName =
+                    CompanyCaption(mat->displayReference()) + QStringLiteral(" : ") + Ly.MatName;
             } else
                 Ly.CompanyMatName = QStringLiteral(" : ");
             Ly.LayerOptionRef = DescribeLayerOptions(notes, layer);

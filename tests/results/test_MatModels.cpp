@@ -551,6 +551,34 @@ TEST_F(MatModelsTest, WalkOfThreeModelsThroughTheSources)
     EXPECT_EQ(src.dfModelsLayers.Value("LayerId").toInt(), 1);
 }
 
+// The makers the program stores under fixed names ("Project", "Custom") are
+// printed in the reader's words, as the materials list shows them.
+TEST_F(MatModelsTest, LayerMakersReadAsInTheMaterialsList)
+{
+    const struct {
+        QString company, printed;
+    } cases[] = {{"Project", "Projet"}, {"Custom", "Personnel"}, {"Acme", "Acme"}};
+    std::vector<std::unique_ptr<TSimpleMaterialDB>> entries;
+    QList<LayerSpec> layers;
+    for (const auto &c : cases) {
+        entries.push_back(std::make_unique<TSimpleMaterialDB>());
+        entries.back()->setCompany(c.company);
+        layers << LayerSpec{list.adopt(std::make_unique<TMaterial>(
+                                &list, entries.back().get(), nullptr, QString(), QStringList(),
+                                TMaterialsDBGroupKind::mdbGrpOthers, TMaterialsDBKindUsages(), 0, 0,
+                                QDateTime(), TLCADataVersionLCACode(), QString(), 0, 0, false, 0, 0.5, 0.9,
+                                10, 10, 1000, 0.28, QString(), "made by " + c.company)),
+                            0.05};
+    }
+    Add({Section(layers)}, wall);
+    const TMatModel model = Last();
+    ASSERT_EQ(model.sections.size(), 1);
+    ASSERT_EQ(model.sections[0].layers.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(model.sections[0].layers[i].CompanyMatName.startsWith(cases[i].printed + " : "))
+            << model.sections[0].layers[i].CompanyMatName.toStdString();
+}
+
 TEST_F(MatModelsTest, SwatchAndDiagramAreDrawn)
 {
     TPirdCalcOptions o = wall;
