@@ -432,12 +432,14 @@ bool RegisterFileType(const QString &Ext, const QString &TypeName, const QString
 }
 
 bool GetFileTypeRegistration(const QString &Ext, bool MachineWide, QString &TypeName, QString &OpenCommand,
-                             QString &Description, QString &Icon)
+                             QString &Description, QString &Icon, QMap<QString, QString> *LocalDescriptions)
 {
     TypeName.clear();
     OpenCommand.clear();
     Description.clear();
     Icon.clear();
+    if (LocalDescriptions)
+        LocalDescriptions->clear();
     const QString ext = plainExt(Ext);
     if (ext.isEmpty())
         return false;
@@ -458,21 +460,12 @@ bool GetFileTypeRegistration(const QString &Ext, bool MachineWide, QString &Type
         OpenCommand = TrimBlanks(unescapeEntryValue(groupValue(values, QStringLiteral("Exec"))));
         if (OpenCommand.startsWith(u'"'))
             OpenCommand = unquoteExecProgram(OpenCommand);
+        if (LocalDescriptions) {
+            const QString comment = QStringLiteral("Comment[");
+            for (const auto &[key, value] : values)
+                if (key.startsWith(comment) && key.endsWith(u']'))
+                    LocalDescriptions->insert(key.mid(comment.size()).chopped(1), unescapeEntryValue(value));
+        }
     }
     return !TypeName.isEmpty();
-}
-
-QString GetFileTypeDescription(const QString &Ext, bool MachineWide, const QString &Lang)
-{
-    const QString ext = plainExt(Ext);
-    if (ext.isEmpty())
-        return {};
-    TXdgFileTypes &xdg = XdgFileTypes();
-    const QString mimeType = findMimeTypeOfExt(xdg.DataFolders(MachineWide), ext);
-    const QString entry = mimeType.isEmpty() ? QString() : xdg.QueryDefaultApplication(mimeType, MachineWide);
-    const QString file = entry.isEmpty() ? QString() : findDesktopFile(entry);
-    if (file.isEmpty())
-        return {};
-    return unescapeEntryValue(
-        groupValue(readGroup(file, kEntryGroup), QStringLiteral("Comment[") + Lang + QLatin1Char(']')));
 }

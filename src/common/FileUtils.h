@@ -9,6 +9,7 @@
 #include "common/Errors.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -169,13 +170,12 @@ bool RegisterFileType(const QString &Ext, const QString &TypeName, const QString
 // Reads back the registration of Ext: TypeName is the desktop entry (without
 // ".desktop") that opens the type, OpenCommand its program (the quoted
 // program only when the command starts with a quote), Description its
-// comment and Icon its icon. All outputs start empty; false when no program
-// is registered for the extension. Never writes anything.
+// comment and Icon its icon; LocalDescriptions, when given, its comments in
+// other languages by language code ("de"). All outputs start empty; false
+// when no program is registered for the extension. Never writes anything.
 bool GetFileTypeRegistration(const QString &Ext, bool MachineWide, QString &TypeName, QString &OpenCommand,
-                             QString &Description, QString &Icon);
-// The description in a language (a code such as "de") of the program
-// registered for Ext; empty when there is none in that language.
-QString GetFileTypeDescription(const QString &Ext, bool MachineWide, const QString &Lang);
+                             QString &Description, QString &Icon,
+                             QMap<QString, QString> *LocalDescriptions = nullptr);
 
 // ---------------------------------------------------------------------------
 // Shell

@@ -277,12 +277,14 @@ void TdmTormeli::CheckFilesAssociation()
             }
         }
         QString typeName, openCommand, description, icon;
-        const bool registered = GetFileTypeRegistration(ext, false, typeName, openCommand, description, icon);
+        QMap<QString, QString> registeredNames;
+        const bool registered =
+            GetFileTypeRegistration(ext, false, typeName, openCommand, description, icon, &registeredNames);
         const bool ours = registered && StripQuotes(openCommand).compare(exe, Qt::CaseInsensitive) == 0;
         // Ours already: written again only where it was registered without
         // the names of the languages.
-        if (ours && std::all_of(names.cbegin(), names.cend(), [&ext](const auto &n) {
-                return GetFileTypeDescription(ext, false, n.first) == n.second;
+        if (ours && std::all_of(names.cbegin(), names.cend(), [&registeredNames](const auto &n) {
+                return registeredNames.value(n.first) == n.second;
             }))
             return;
         if (registered && !ours) {

@@ -602,6 +602,30 @@ void SwitchLanguage(TScriptedMainForm &form, int lang)
     EXPECT_TRUE(SwitchProgramLanguage(form, lang)) << "the window never came to language " << lang;
 }
 
+// In each of the four languages over the sample opened afresh, the texts
+// that collect gathers, checked against the French ones; back in French at
+// the end. A fatal failure in collect ends the walk.
+void WalkFourLanguages(TLanguageWalk &walk, const std::function<void(TShownTexts &texts)> &collect)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    walk.Start();
+    TShownTexts french;
+    for (int lang = 0; lang < 4; ++lang) {
+        SCOPED_TRACE(kLangCodes[lang]);
+        SwitchLanguage(env.Form(), lang);
+        env.OpenSample();
+        TShownTexts texts;
+        collect(texts);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        if (lang == 0)
+            french = texts;
+        walk.Check(lang, texts, french);
+        walk.CollectAddedRows();
+    }
+    SwitchLanguage(env.Form(), 0);
+}
+
 // The main window over every node of the project tree: menus, side panel and
 // the page of each node, and the messages of the readiness viewer.
 void MainWindowTexts(TScriptedMainForm &form, TShownTexts &out)
@@ -722,25 +746,14 @@ TEST(Languages, EveryTextOfTheProgramInEachLanguage)
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
     TLanguageWalk walk;
-    walk.Start();
-    TShownTexts french;
-    for (int lang = 0; lang < 4; ++lang) {
-        SCOPED_TRACE(kLangCodes[lang]);
-        SwitchLanguage(form, lang);
-        env.OpenSample();
+    WalkFourLanguages(walk, [&](TShownTexts &texts) {
         form.Messages.clear();
-        TShownTexts texts;
         MainWindowTexts(form, texts);
         FormTexts(env, texts);
         ReportTexts(form, texts);
         for (int i = 0; i < form.Messages.size(); ++i)
             texts[QStringLiteral("message %1").arg(i)] = {form.Messages[i], false, false, true};
-        if (lang == 0)
-            french = texts;
-        walk.Check(lang, texts, french);
-        walk.CollectAddedRows();
-    }
-    SwitchLanguage(form, 0);
+    });
     EXPECT_TRUE(walk.Clean()) << walk.Report().toStdString();
     EXPECT_EQ(walk.FrenchListTextsNotMet(), QStringList());
 }
@@ -1133,19 +1146,13 @@ TEST(Languages, EveryTabOfTheConstructionEditorInEachLanguage)
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
     TLanguageWalk walk;
-    walk.Start();
-    TShownTexts french;
-    for (int lang = 0; lang < 4; ++lang) {
-        SCOPED_TRACE(kLangCodes[lang]);
-        SwitchLanguage(form, lang);
-        env.OpenSample();
+    WalkFourLanguages(walk, [&](TShownTexts &texts) {
         TPirdItem *item = ElementOfLibraryConstruction();
         ASSERT_NE(item, nullptr);
         form.vtProject->SelectElementNode(item, true);
         // The library's construction is edited as a copy; the edit is
         // cancelled.
         form.Answers = {mrYes};
-        TShownTexts texts;
         bool seen = false;
         QTimer::singleShot(0, [&] {
             auto *editor = qobject_cast<TfmEditMaterials *>(QApplication::activeModalWidget());
@@ -1163,12 +1170,7 @@ TEST(Languages, EveryTabOfTheConstructionEditorInEachLanguage)
         });
         form.ElementCommands->acPird__ItemEditExecute();
         ASSERT_TRUE(seen) << "the construction editor did not open";
-        if (lang == 0)
-            french = texts;
-        walk.Check(lang, texts, french);
-        walk.CollectAddedRows();
-    }
-    SwitchLanguage(form, 0);
+    });
     form.Answers.clear();
     form.Messages.clear();
     env.OpenSample();
@@ -1315,12 +1317,21 @@ TEST(Languages, FileDialogsNameTheFileTypesInTheLanguage)
         {"Varnok-Dateien", "Projektdatei (*.pird)", "Ostrel-Dateien (*.oxp)", "Alle Dateien (*)"},
         {"Varnok files", "Project file (*.pird)", "Ostrel files (*.oxp)", "All files (*)"},
         {"File Varnok", "File di progetto (*.pird)", "File Ostrel (*.oxp)", "Tutti i file (*)"}};
+    // The program's own registration without the names of the languages (as
+    // an older version wrote it) is written again with them at start-up.
+    const QString exe = GetExeFileName();
+    ASSERT_TRUE(RegisterFileType(QStringLiteral("pird"), TdmTormeli::ApplicationName(), exe, exe,
+                                 TdmTormeli::ApplicationName() + QStringLiteral(" files"), false));
+    dmTormeli->CheckFilesAssociation();
     for (int lang = 0; lang < 4; ++lang) {
         SCOPED_TRACE(kLangCodes[lang]);
         SwitchLanguage(form, lang);
         const auto &n = names[lang];
-        EXPECT_EQ(GetFileTypeDescription(QStringLiteral("pird"), false, QLatin1String(kLangCodes[lang])),
-                  QString::fromUtf8(n.type));
+        QString typeName, openCommand, description, icon;
+        QMap<QString, QString> registered;
+        ASSERT_TRUE(GetFileTypeRegistration(QStringLiteral("pird"), false, typeName, openCommand, description,
+                                            icon, &registered));
+        EXPECT_EQ(registered.value(QLatin1String(kLangCodes[lang])).toStdString(), n.type);
 
         const TFileDialogSeen open = FileDialogOf([&] { form.ac__FileOpen->trigger(); }, folder);
         ASSERT_TRUE(open.shown);

@@ -94,6 +94,25 @@ class TSwatchDelegate : public QStyledItemDelegate
     }
 };
 
+// The companies of references not in the filter list yet, added to it
+// checked (new rows stay shown); whether any was.
+bool AddMissingReferences(QListWidget &list, const QStringList &references)
+{
+    QStringList listed;
+    for (int i = 0; i < list.count(); ++i)
+        listed << ItemCompany(*list.item(i));
+    bool added = false;
+    for (const QString &r : references)
+        if (!listed.contains(r)) {
+            auto *item = new QListWidgetItem(&list);
+            SetCompanyItem(*item, r);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Checked);
+            added = true;
+        }
+    return added;
+}
+
 } // namespace
 
 // The drawing of the focused construction.
@@ -738,19 +757,7 @@ int TfmMaterialsDBSearch::FillList(bool keepCountries)
         cbCountries->addItems(have);
         cbCountries->setCurrentIndex(0);
     }
-    QStringList refs;
-    for (int i = 0; i < cklReferences->count(); ++i)
-        refs << ItemCompany(*cklReferences->item(i));
-    bool added = false;
-    for (const QString &r : rows.References)
-        if (!refs.contains(r)) {
-            auto *item = new QListWidgetItem(cklReferences);
-            SetCompanyItem(*item, r);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Checked);
-            added = true;
-        }
-    if (added && !keepCountries)
+    if (AddMissingReferences(*cklReferences, rows.References) && !keepCountries)
         cklReferences->sortItems();
     const TMatDBRec presel = rows.Preselected >= 0 ? rows.Rows[size_t(rows.Preselected)] : TMatDBRec();
     FModel->SetRows(std::move(rows.Rows));
@@ -774,17 +781,8 @@ void TfmMaterialsDBSearch::RefreshList()
         if (cbCountries->findText(c) < 0)
             cbCountries->addItem(c);
     {
-        QStringList refs;
-        for (int i = 0; i < cklReferences->count(); ++i)
-            refs << ItemCompany(*cklReferences->item(i));
         const QSignalBlocker block(cklReferences);
-        for (const QString &r : rows.References)
-            if (!refs.contains(r)) {
-                auto *item = new QListWidgetItem(cklReferences);
-                SetCompanyItem(*item, r);
-                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                item->setCheckState(Qt::Checked);
-            }
+        AddMissingReferences(*cklReferences, rows.References);
     }
     ApplyFilter(-1);
     SelectRow(keep.mat ? FModel->IndexOf(keep) : -1);
