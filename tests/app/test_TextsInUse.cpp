@@ -1,8 +1,7 @@
 // What the program writes says what is in use: a window without shutter
-// prints "none" on its model's shutter line and is
-// listed so among the materials, a window with one its kind; a construction
-// left as it came in the editor closes without asking whether to lose
-// modifications.
+// prints "none" on its model's shutter line and is listed so among the
+// materials, a window with one its kind; a construction left as it came in
+// the editor closes without asking whether to lose modifications.
 
 #include "ProgramEnvironment.h"
 #include "ReportPrinting.h"
@@ -20,7 +19,6 @@
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
-#include "support/LoopbackServers.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -32,7 +30,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 namespace
