@@ -120,6 +120,18 @@ QString TypeMenuiserieFrench(int type)
     return QString::fromUtf8(MenuiserieFrench[type >= 0 && type < TypeMenuiserieCount ? type : 0]);
 }
 
+QString LCAShutterName(TLCAShutter shutter)
+{
+    static const TEnumArray<TLCAShutter, std::pair<const char *, const char *>> names = {{
+        {"lcaShutterNone", "Aucun store"},
+        {"lcaShutterAustellStorenMotor", "Store à projection motorisé"},
+        {"lcaShutterLamellenStorenMotor", "Store à lamelles motorisé"},
+        {"lcaRolladenStorenMotor", "Volet roulant motorisé"},
+    }};
+    const auto &[ident, french] = names[shutter];
+    return TranslateNM(QString::fromLatin1(ident), QString::fromUtf8(french));
+}
+
 double SpacerLengthPerArea(int ratioFrameBar)
 {
     if (ratioFrameBar <= 2)

@@ -30,6 +30,10 @@ double SpacerLengthPerArea(int ratioFrameBar);
 QString TypeMenuiserieIdent(int type);
 QString TypeMenuiserieFrench(int type);
 
+// The name of an exterior shutter choice in the active language ("Aucun
+// store" for none), as the window page offers it.
+QString LCAShutterName(TLCAShutter shutter);
+
 inline const QString DefaultWinGlazingId = QStringLiteral("{073E76B1-7CD6-42E5-AC83-AA86929338DA}");
 inline const QString DefaultLCAGlazing = QStringLiteral("F9C5864D-7143-472A-A4CB-7ED4DC0B447F");
 

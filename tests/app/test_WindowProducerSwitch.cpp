@@ -297,6 +297,52 @@ TEST(WindowProducerSwitch, AnotherProducerStartsTheChoiceAgain)
     EXPECT_EQ(TWindowValues::Of(*win), typed);
 }
 
+// Producer B's products come in shapes 1 and 2 only. A shape of its window
+// group whose products offer no frame leaves the frame list empty and says
+// why, in the list and its tip; a shape with frames lists them and says
+// nothing more, and another glazing chosen closes the list without a word.
+TEST(WindowProducerSwitch, AShapeWithoutFramesSaysWhyItsFrameListIsEmpty)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TSecondProducer second;
+    ASSERT_TRUE(second.Loaded);
+    TScriptedMainForm &form = env.Form();
+    TWindowPage &page = *EditingPages(form).WindowPage;
+    TPirdWindow *win = ShowLivingRoomWindow(form);
+    ASSERT_NE(win, nullptr);
+    page.ck__SwisswindowsProducts->click();
+    ASSERT_TRUE(win->IsWinDBProduct);
+    Choose(page.cbWinDBProducer, page.cbWinDBProducer->findText(QStringLiteral("Fenêtres Deuxième SA")));
+    ASSERT_EQ(win->WinDBProducer.toStdString(), TSecondProducer::Id.toStdString());
+    ASSERT_EQ(page.cbWinDBSpacebar->count(), 1);
+    Choose(page.cbWinDBSpacebar, 0);
+    const std::string why = "Aucun produit de ce groupe avec ce vitrage n'offre de cadre pour cette forme";
+
+    QRadioButton *withoutFrames = page.ckWinDBShape[3];
+    ASSERT_TRUE(withoutFrames->isVisibleTo(&page) && withoutFrames->isEnabled());
+    withoutFrames->click();
+    ASSERT_EQ(win->WinDBShape, 3);
+    EXPECT_EQ(page.cbWinDBFrame->count(), 0);
+    EXPECT_TRUE(page.cbWinDBFrame->isEnabled());
+    EXPECT_EQ(page.cbWinDBFrame->placeholderText().toStdString(), why);
+    EXPECT_EQ(page.cbWinDBFrame->toolTip().toStdString(), why);
+
+    page.ckWinDBShape[1]->click();
+    ASSERT_EQ(win->WinDBShape, 1);
+    EXPECT_EQ(page.cbWinDBFrame->count(), 1);
+    EXPECT_TRUE(page.cbWinDBFrame->placeholderText().isEmpty());
+    EXPECT_TRUE(page.cbWinDBFrame->toolTip().isEmpty());
+
+    withoutFrames->click();
+    ASSERT_EQ(page.cbWinDBFrame->placeholderText().toStdString(), why);
+    Choose(page.cbWinDBSpacebar, 0);
+    EXPECT_EQ(win->WinDBShape, 0);
+    EXPECT_FALSE(page.cbWinDBFrame->isEnabled());
+    EXPECT_TRUE(page.cbWinDBFrame->placeholderText().isEmpty());
+    env.OpenSample();
+}
+
 TEST(WindowDimensions, DetailedAndBackKeepsAWindowTypedByHand)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();

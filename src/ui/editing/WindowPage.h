@@ -175,6 +175,8 @@ class TWindowPage : public QWidget
     void BuildLCA();
     void FillFrameTypeCombo();
     void FillShutterCombo();
+    // The frame list emptied and closed until a shape is chosen.
+    void ClearWinDBFrames();
     void FillLCAGlazingCombo(const QString &selected);
     void FillGlazingLookup();
     void SelectGlazing(TGlazing *glz);
