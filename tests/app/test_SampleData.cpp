@@ -1,7 +1,8 @@
 // The shipped sample as a first-time user meets it in the window: files that
 // are no project or are cut short, the electricity vectors of the sample
-// tables, windows without shutter, and the sample's situations once the
-// building physics is switched on.
+// tables, windows without shutter, the sample's situations once the
+// building physics is switched on, and the sample saved without a change
+// before and after the program starts again.
 
 #include "OwnProgramRun.h"
 #include "ProgramEnvironment.h"
