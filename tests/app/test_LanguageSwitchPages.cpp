@@ -275,8 +275,18 @@ TEST_F(LanguageSwitchPages, TheElementPageFollowsAtOnce)
     // One of the shipped adverts on display.
     ASSERT_TRUE(form.SelectTreeNode(item, pnkElement));
     form.findChild<QAbstractButton *>(QStringLiteral("bbNextAdvert"))->click();
+    // The page on its summary, where the drawing and the report preview are.
+    const std::function<void()> pick = Pick(form, item);
+    const auto show = [this, &pick] {
+        pick();
+        QWidget *page = form.ActiveInfoSheet();
+        auto *tabs = page ? page->findChild<QTabWidget *>(QStringLiteral("pcItem")) : nullptr;
+        QWidget *summary = tabs ? tabs->findChild<QWidget *>(QStringLiteral("tsItem__Summary")) : nullptr;
+        ASSERT_NE(summary, nullptr);
+        tabs->setCurrentWidget(summary);
+    };
     // Named: what the element page composes itself; they must read German.
-    Check({QStringLiteral("element"), Pick(form, item)}, form.meOptionsLangDe,
+    Check({QStringLiteral("element"), show}, form.meOptionsLangDe,
           {QStringLiteral("laElement"), QStringLiteral("laGlaserEval"), QStringLiteral("cbItemGroup"),
            QStringLiteral("cb__LCASituation"), QStringLiteral("laItem1"), QStringLiteral("laConsTopLeft"),
            QStringLiteral("frxPreviewItem"), QStringLiteral("laAdvertName"), QStringLiteral("htmlError")});

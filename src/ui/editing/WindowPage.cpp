@@ -1365,15 +1365,21 @@ void TWindowPage::WindowFieldChanged(QWidget *sender)
         // Back in the simplified mode the sizes typed are back: the sheet
         // shows them.
         ShowWindowValues(win);
-    } else if (sender == ckFrm_FractionCheck)
+    } else if (sender == ckFrm_FractionCheck) {
+        const double inUse = win->ratFrameCalc();
         win->RatioFrameCheck = ckFrm_FractionCheck->isChecked();
-    else if (sender == enFrm_Fraction)
+        OwnValueTicked(win, ckFrm_FractionCheck, win->RatioFrameCheck, win->RatioFrame, inUse,
+                       enFrm_Fraction);
+    } else if (sender == enFrm_Fraction)
         win->RatioFrame = enFrm_Fraction->Value();
     else if (sender == TBFrmBar)
         win->RatioFrameBar = TBFrmBar->value();
-    else if (sender == ckInterLengthCheck)
+    else if (sender == ckInterLengthCheck) {
+        const double inUse = win->interLengthCalc();
         win->InterLengthCheck = ckInterLengthCheck->isChecked();
-    else if (sender == enInterLength)
+        OwnValueTicked(win, ckInterLengthCheck, win->InterLengthCheck, win->InterLength, inUse,
+                       enInterLength);
+    } else if (sender == enInterLength)
         win->InterLength = enInterLength->Value();
     else if (sender == enU_Value_Lin)
         win->InterPSI = enU_Value_Lin->Value();
@@ -1416,6 +1422,28 @@ void TWindowPage::WindowFieldChanged(QWidget *sender)
     } else
         return;
     Changed(win);
+}
+
+void TWindowPage::OwnValueTicked(TPirdWindow *win, QWidget *box, bool ticked, double &value, double inUse,
+                                 TNumericEdit *field)
+{
+    auto &started = FStartedValue;
+    const bool startedHere = started.Window == win && started.Box == box;
+    double shown = 0;
+    if (ticked && value <= 0) {
+        started = {win, box, value, inUse};
+        shown = inUse;
+    } else if (!ticked && startedHere) {
+        const bool untouched = value == started.Started;
+        shown = started.Before;
+        started = {};
+        if (!untouched)
+            return;
+    } else
+        return;
+    value = shown;
+    TUpdatingScope guard(FPages.Host());
+    field->SetValue(shown);
 }
 
 void TWindowPage::ckWinUserLCAGlazingClick()
