@@ -66,11 +66,7 @@ void Reveal(QWidget *w, const QWidget *form)
     edit->setFocus(Qt::TabFocusReason);
     if (!WaitUntil([edit] { return edit->hasFocus(); }, 5000))
         return false;
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
+    TypeOver(edit, text);
     QTest::keyClick(edit, Qt::Key_Tab);
     // The last field of its window keeps the focus on Tab.
     if (edit->hasFocus())
@@ -251,11 +247,7 @@ TEST(DialogNumberFields, TheNumberRowsOfAMaterialBeingEditedRefuseWhatTheyCannot
         inspector.setCurrentIndex(index);
         auto *edit = qobject_cast<TNumericEdit *>(inspector.indexWidget(index));
         ASSERT_NE(edit, nullptr) << row;
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Delete);
-        else
-            QTest::keyClicks(edit, text);
+        TypeOver(edit, text);
         inspector.setCurrentIndex(rows.IndexOfDataName(QStringLiteral("display")));
     };
     const struct {

@@ -99,16 +99,6 @@ template <class T> void WhenShown(std::function<void(T &)> act, bool *seen)
     return WaitUntil([&] { return browser.isActiveWindow() && box->hasFocus(); }, 5000);
 }
 
-// Types text over what the field shows (Delete for none).
-void Type(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
-}
-
 // The messages shown, one a line, to compare and print.
 std::string Said(const QStringList &messages)
 {
@@ -175,7 +165,7 @@ QModelIndex ClickThickness(TfmEditMaterials &f, TLayerPlace place)
     auto *editor = qobject_cast<TNumericEdit *>(f.vtSections->indexWidget(index));
     if (!editor)
         return false;
-    Type(editor, text);
+    TypeOver(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     return WaitUntil([&] { return !f.vtSections->indexWidget(index); }, 5000);
 }
@@ -202,7 +192,7 @@ TEST_F(LayerThickness, AMistypedThicknessInTheLayerDialogIsRefusedAndTheLayerKee
                 EXPECT_TRUE(box->isEnabled());
                 EXPECT_EQ(box->text(), QStringLiteral("17.50"));
                 env.Form().Messages.clear();
-                Type(box, QStringLiteral("12x"));
+                TypeOver(box, QStringLiteral("12x"));
                 QTest::keyClick(box, Qt::Key_Tab);
                 EXPECT_EQ(box->text(), QStringLiteral("17.50"));
                 EXPECT_EQ(Said(env.Form().Messages),
@@ -337,7 +327,7 @@ TEST_F(LayerThickness, AWallOfTheShippedGenericMaterialsHasTheUValueWorkedOutByH
                         TNumericEdit *box = nullptr;
                         ASSERT_TRUE(FocusThickness(b, box));
                         EXPECT_TRUE(box->isEnabled()) << "a generic material takes any thickness";
-                        Type(box, QString::fromLatin1(layer.typed));
+                        TypeOver(box, QString::fromLatin1(layer.typed));
                         QTest::keyClick(box, Qt::Key_Tab);
                     }
                     b.findChild<QPushButton *>(QStringLiteral("bb__Ok"))->click();
