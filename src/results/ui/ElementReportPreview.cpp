@@ -49,8 +49,17 @@ void TReportPagesView::SetDocument(const TReportDocument &document)
 void TReportPagesView::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
-    if (std::abs(viewport()->width() - FRenderedWidth) > 16)
+    if (PageWidth() != FRenderedWidth)
         Render();
+}
+
+// The width the pages are drawn at leaves room for the vertical scroll bar
+// whether it shows or not: the pages then look the same whichever document
+// was shown before, and the bar coming or going draws nothing again.
+int TReportPagesView::PageWidth() const
+{
+    const int bar = verticalScrollBar()->sizeHint().width();
+    return std::max(200, maximumViewportSize().width() - bar - 14);
 }
 
 void TReportPagesView::Render()
@@ -59,8 +68,8 @@ void TReportPagesView::Render()
         delete item->widget();
         delete item;
     }
-    const int width = std::max(200, viewport()->width() - 14);
-    FRenderedWidth = viewport()->width();
+    const int width = PageWidth();
+    FRenderedWidth = width;
     const int total = FDocument.PageCount();
     for (int i = 0; i < total; ++i) {
         const QSizeF mm = FDocument.Pages[std::size_t(i)].SizeMm;

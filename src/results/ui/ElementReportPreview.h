@@ -42,6 +42,7 @@ class TReportPagesView : public QScrollArea
 
   private:
     void Render();
+    int PageWidth() const;
     TReportDocument FDocument;
     QWidget *FContent = nullptr;
     QVBoxLayout *FLayout = nullptr;
