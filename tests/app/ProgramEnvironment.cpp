@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QWindow>
 
@@ -323,6 +324,15 @@ void WaitUntilDrawn(QWidget &w)
         dynamic_cast<TResultsPages &>(TProgramEnvironment::Instance().Form().Results())
             .ElementReportPreviewer();
     EXPECT_TRUE(WaitUntil([&] { return !previewer.Timer().isActive(); }, 10000));
+}
+
+void TypeOver(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
 }
 
 std::vector<TFormCase> &RegisteredForms()

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+class QLineEdit;
 class TCoreModules;
 class TEditingPages;
 class TReportLCAModule;
@@ -135,6 +136,10 @@ class TWindowSizeKept
 // event loop would have deleted is gone and no report preview the main
 // window asked for is still to come: w is drawn as users see it.
 void WaitUntilDrawn(QWidget &w);
+
+// Types text over what the field shows, as a user who selects it all
+// does; Delete clears it for no text.
+void TypeOver(QLineEdit *edit, const QString &text);
 
 // Every form of the program, for the walk that opens each one offscreen.
 // A file of tests/app registers its forms with a static TRegisterForm.

@@ -93,11 +93,7 @@ void Focus(TScriptedMainForm &form, TPirdElem *elem)
 // Types the text over what the field shows and presses Enter.
 void TypeAndEnter(QLineEdit *edit, const QString &text)
 {
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
+    TypeOver(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 

@@ -19,6 +19,7 @@
 #include "core/ui/ProjectTree.h"
 
 #include "common/AppTexts.h"
+#include "common/widgets/NumericEdit.h"
 #include "materials/ConsString.h"
 #include "materials/IfcUtils.h"
 #include "materials/MatDBEntries.h"
@@ -334,6 +335,13 @@ TEST_F(MaterialsInterface, TheTestFormsEditorHasTheProgramsServices)
                         chosen = model.MaterialOf(model.index(r, 0));
                     ASSERT_NE(chosen, nullptr);
                     b.FocusMaterial(chosen);
+                    // A material of free thickness takes the one typed.
+                    auto *thickness = b.findChild<TNumericEdit *>(QStringLiteral("seThickness"));
+                    ASSERT_NE(thickness, nullptr);
+                    if (thickness->isEnabled()) {
+                        thickness->selectAll();
+                        QTest::keyClicks(thickness, QStringLiteral("10"));
+                    }
                     b.findChild<QPushButton *>(QStringLiteral("bb__Ok"))->click();
                 },
                 &browserSeen);

@@ -575,10 +575,28 @@ void TNumericEdit::SetAcceptedRange(double Lower, double Upper)
     FAcceptedUpper = Upper;
 }
 
+double TNumericEdit::AcceptedLower() const
+{
+    if (FHasAcceptedRange)
+        return FAcceptedLower;
+    double lower = FMinValue < FMaxValue ? FMinValue : -std::numeric_limits<double>::infinity();
+    if (FValueRange == vrPositive || FValueRange == vrPositiveOrNull)
+        lower = std::max(lower, 0.0);
+    return lower;
+}
+
+double TNumericEdit::AcceptedUpper() const
+{
+    if (FHasAcceptedRange)
+        return FAcceptedUpper;
+    double upper = FMinValue < FMaxValue ? FMaxValue : std::numeric_limits<double>::infinity();
+    if (FValueRange == vrNegative || FValueRange == vrNegativeOrNull)
+        upper = std::min(upper, 0.0);
+    return upper;
+}
+
 bool TNumericEdit::IsAccepted(const QString &text) const
 {
-    if (!FHasAcceptedRange)
-        return true;
     double shown = 0;
     switch (FValueType) {
     case vtInteger: {
@@ -598,17 +616,32 @@ bool TNumericEdit::IsAccepted(const QString &text) const
             return false;
         }
         break;
-    case vtHex:
-    case vtIP:
-        // Codes and addresses are no quantities.
-        return true;
+    case vtHex: {
+        // Codes and addresses are no quantities: readable is enough.
+        bool ok = false;
+        text.trimmed().toULongLong(&ok, 16);
+        return ok;
     }
-    return std::isfinite(shown) && shown >= FAcceptedLower && shown <= FAcceptedUpper;
+    case vtIP: {
+        QString t = text.trimmed();
+        while (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+        quint32 a = 0;
+        return ParseIPv4(t, a);
+    }
+    }
+    if (!std::isfinite(shown) || shown < AcceptedLower() || shown > AcceptedUpper())
+        return false;
+    // A strict sign range turns the bound itself into another number.
+    if (!FHasAcceptedRange &&
+        ((FValueRange == vrPositive && shown <= 0) || (FValueRange == vrNegative && shown >= 0)))
+        return false;
+    return true;
 }
 
 QString TNumericEdit::RefusalMessage(const QString &text) const
 {
-    return RefusalMessage(text, FAcceptedLower, FAcceptedUpper, FValueType == vtInteger);
+    return RefusalMessage(text, AcceptedLower(), AcceptedUpper(), FValueType == vtInteger);
 }
 
 QString TNumericEdit::RefusalMessage(const QString &text, double Lower, double Upper, bool Whole)
@@ -622,18 +655,26 @@ QString TNumericEdit::RefusalMessage(const QString &text, double Lower, double U
         AppTexts()
             .Translate(QStringLiteral("NumEditRefused"), QStringLiteral("La valeur « %1 » est refusée."))
             .arg(text.trimmed());
+    const bool hasLower = std::isfinite(Lower), hasUpper = std::isfinite(Upper);
+    const auto say = [](const char *ident, const char *french) {
+        return AppTexts().Translate(QString::fromLatin1(ident), QString::fromUtf8(french));
+    };
     QString range;
-    if (!std::isfinite(Lower) || !std::isfinite(Upper))
-        range = AppTexts().Translate(QStringLiteral("NumEditAnyNumber"), QStringLiteral("Entrez un nombre."));
-    else if (Whole)
-        range = AppTexts()
-                    .Translate(QStringLiteral("NumEditWholeRange"),
-                               QStringLiteral("Entrez un nombre entier de %1 à %2."))
+    if (hasLower && hasUpper)
+        range = (Whole ? say("NumEditWholeRange", "Entrez un nombre entier de %1 à %2.")
+                       : say("NumEditRange", "Entrez un nombre de %1 à %2."))
                     .arg(number(Lower), number(Upper));
+    else if (hasLower)
+        range = (Whole ? say("NumEditWholeFrom", "Entrez un nombre entier d'au moins %1.")
+                       : say("NumEditFrom", "Entrez un nombre d'au moins %1."))
+                    .arg(number(Lower));
+    else if (hasUpper)
+        range = (Whole ? say("NumEditWholeUpTo", "Entrez un nombre entier d'au plus %1.")
+                       : say("NumEditUpTo", "Entrez un nombre d'au plus %1."))
+                    .arg(number(Upper));
     else
-        range = AppTexts()
-                    .Translate(QStringLiteral("NumEditRange"), QStringLiteral("Entrez un nombre de %1 à %2."))
-                    .arg(number(Lower), number(Upper));
+        range = Whole ? say("NumEditWholeAny", "Entrez un nombre entier.")
+                      : say("NumEditAnyNumber", "Entrez un nombre.");
     return refused + QLatin1Char('\n') + range;
 }
 

@@ -118,21 +118,30 @@ class TNumericEdit : public QLineEdit
 
     // The numbers the user may type, in shown units, from Lower to Upper;
     // both bounds infinite take any number. A text that is no number (no
-    // whole number in an integer field) or lies outside is refused: its
-    // change is not reported, and on leaving the field or on Enter the
-    // value from before the typing comes back (reported again when a step
-    // of the typing was) and the user is told the range.
-    // Without a range the field takes any text, as TextToValue reads it.
+    // whole number in an integer field, no code or address in those
+    // fields) or lies outside is refused: its change is not reported, and
+    // on leaving the field or on Enter the value from before the typing
+    // comes back (reported again when a step of the typing was) and the
+    // user is told the range. Every field refuses so: without a range of
+    // its own it takes the numbers that its limits and its sign range
+    // leave as typed.
     void SetAcceptedRange(double Lower, double Upper);
     bool HasAcceptedRange() const { return FHasAcceptedRange; }
-    // Whether text is a number the field takes (always true without a
-    // range).
+    // The range typed numbers are held to, in shown units.
+    double AcceptedLower() const;
+    double AcceptedUpper() const;
+    // Whether text is a number the field takes.
     bool IsAccepted(const QString &text) const;
     // What the user is told when text is refused.
     QString RefusalMessage(const QString &text) const;
     // The same for any number typed where numbers from Lower to Upper (whole
-    // ones when Whole) are taken.
+    // ones when Whole) are taken; an infinite bound is no bound.
     static QString RefusalMessage(const QString &text, double Lower, double Upper, bool Whole);
+    // Ends the typing as leaving the field does: true when the text is taken
+    // (or untouched); otherwise the value from before the typing comes back,
+    // the user is told why, and false. An editor closed by its owner (a
+    // cell's editor) asks this before its value is stored.
+    bool ConfirmTyped() { return RefuseUnacceptedText(); }
 
   signals:
     void OnChange();

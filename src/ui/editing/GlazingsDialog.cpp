@@ -1,5 +1,7 @@
 #include "ui/editing/GlazingsDialog.h"
 
+#include "ui/editing/PageUtils.h"
+
 #include "core/dmTormeli.h"
 #include "core/ui/AppStorage.h"
 #include "materials/Glazings.h"
@@ -27,6 +29,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <memory>
 #include <tuple>
 
@@ -156,6 +159,12 @@ void TfmGlazings::BuildForm()
     deQi = NumberEdit("deQi", false, paBot);
     deNbGlz = NumberEdit("deNbGlz", true, paBot);
     deThick = NumberEdit("deThick", false, paBot);
+    // Coefficients and factors of a glazing are shares of 1.
+    SetFieldKind(deU, TFieldKind::UValue);
+    for (TNumericEdit *e : {degp, deTLum, deRLum, deQi})
+        SetFieldKind(e, TFieldKind::Fraction);
+    SetFieldKind(deNbGlz, TFieldKind::Pieces);
+    deThick->SetAcceptedRange(0, std::numeric_limits<double>::infinity());
     deGas = new QLineEdit(paBot);
     deGas->setObjectName(QStringLiteral("deGas"));
     deSupplier = new QLineEdit(paBot);

@@ -1,6 +1,7 @@
 #include "ui/editing/NewMeteoWizard.h"
 
 #include "ui/editing/MeteoDetails.h"
+#include "ui/editing/PageUtils.h"
 
 #include "core/dmTormeli.h"
 #include "core/ui/DialogLaunchers.h"
@@ -259,8 +260,11 @@ void TfmMeteoNew::BuildFirstPage()
     edClimRegion = Edit("edClimRegion", pa__NewMeteopage);
     edSituation = Edit("edSituation", pa__NewMeteopage);
     enLatitude = Coordinate("enLatitude", pa__NewMeteopage);
+    enLatitude->SetAcceptedRange(-90, 90);
     enLongitude = Coordinate("enLongitude", pa__NewMeteopage);
+    enLongitude->SetAcceptedRange(-180, 180);
     enAltitude = Coordinate("enAltitude", pa__NewMeteopage);
+    SetFieldKind(enAltitude, TFieldKind::Altitude);
     cb__CliSiteDefinition = new QComboBox(pa__NewMeteopage);
     cb__CliSiteDefinition->setObjectName(QStringLiteral("cb__CliSiteDefinition"));
     // The descriptions are long: the box shows their start, the list is

@@ -6,6 +6,7 @@
 
 #include "common/Errors.h"
 #include "common/Translater.h"
+#include "common/UserPrompts.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
 #include "common/widgets/WindowSize.h"
@@ -159,6 +160,7 @@ TfmPirdOptions::TfmPirdOptions(QWidget *parent) : QDialog(parent)
     la__Altitude =
         MakeLabel(climate, QStringLiteral("la__Altitude"), QStringLiteral(" Altitude de l'ouvrage"));
     enAltitude = MakeNumEdit(climate, QStringLiteral("enAltitude"), true, 1);
+    SetFieldKind(enAltitude, TFieldKind::Altitude);
     laAltitudeU = MakeLabel(climate, QStringLiteral("laAltitudeU"), QStringLiteral("[m]"));
     cg->addWidget(la__Altitude, 2, 0);
     cg->addWidget(enAltitude, 2, 1);
@@ -206,6 +208,7 @@ TfmPirdOptions::TfmPirdOptions(QWidget *parent) : QDialog(parent)
     rg__against_others = Radio(gb__PirdAgainst, QStringLiteral("rg__against_others"),
                                QStringLiteral("autres situations"), against, 2);
     enDepthEnv = MakeNumEdit(gb__PirdAgainst, QStringLiteral("enDepthEnv"), true);
+    SetFieldKind(enDepthEnv, TFieldKind::Length);
     ag->addWidget(rg__against_0_Enveloppe, 0, 0, 1, 3);
     ag->addWidget(rg__against_1_Enveloppe, 1, 0);
     ag->addWidget(MakeLabel(gb__PirdAgainst, QStringLiteral("la__DepthEnv"), QStringLiteral("Profondeur")), 1,
@@ -345,6 +348,7 @@ QGroupBox *TfmPirdOptions::MakeClimateGroup(QWidget *parent, bool interior)
     TNumericEdit *hEdit = MakeNumEdit(hum, QStringLiteral("enHR%1Const").arg(p), true, 1);
     // Kept as a fraction, shown in percent.
     hEdit->SetScaleValue(100);
+    SetFieldKind(hEdit, TFieldKind::Percent);
     hg->addWidget(hExt, 0, 0, 1, 3);
     hg->addWidget(hConst, 1, 0);
     hg->addWidget(hEdit, 1, 1);
@@ -607,7 +611,12 @@ void TfmPirdOptions::MonthEdited(bool interior, int row, int column)
     const std::size_t m = std::size_t(row + 1);
     double value = 0;
     QTableWidgetItem *item = t->item(row, column);
-    const bool ok = item && TNumericEdit::TryStrToFloatAnySep(item->text(), value);
+    // A month's value is refused as a number field refuses it: the stored
+    // value comes back and the user is told the range.
+    const TFieldRange range = FieldRange(column == colTemp ? TFieldKind::Number : TFieldKind::Percent);
+    const bool ok = item && ReadTypedNumber(item->text(), range, value);
+    if (item && !ok)
+        ShowUserError(TNumericEdit::RefusalMessage(item->text(), range.Lower, range.Upper, false));
     if (column == colTemp) {
         double &target = interior ? Foptions.TiCustMth[m] : Foptions.TeCustMth[m];
         if (ok)

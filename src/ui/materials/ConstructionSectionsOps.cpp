@@ -255,6 +255,19 @@ bool SetLayerThickness(TMatLayer &layer, double metres)
     return true;
 }
 
+QString FixedThicknessReason(const TMaterial *material, bool inMM)
+{
+    if (!material || material->FixedThickness() == 0)
+        return {};
+    const QString thickness = FormatThickness(material->FixedThickness(), inMM) +
+                              (inMM ? QStringLiteral(" mm") : QStringLiteral(" cm"));
+    return AppTexts()
+        .Translate(QStringLiteral("LayerThicknessFixed"),
+                   QStringLiteral("L'épaisseur de « %1 » est fixe (%2) : ce matériau n'existe qu'en cette "
+                                  "épaisseur. Choisissez un autre matériau pour une autre épaisseur."))
+        .arg(material->TranslatedName(), thickness);
+}
+
 void SetLayerLifespan(TMatLayer &layer, int typed, int computed)
 {
     layer.Lifespan = typed == computed ? 0 : typed;

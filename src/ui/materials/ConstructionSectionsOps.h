@@ -104,6 +104,10 @@ void SetAllLayersNotRenewed(TMatSections &sections);
 // The typed thickness in metres; refused (false) for a material with a
 // fixed thickness.
 bool SetLayerThickness(TMatLayer &layer, double metres);
+// Why no thickness can be typed for a layer of material: it comes in one
+// thickness only, named with that thickness in centimetres (millimetres
+// with inMM). Empty when the thickness is free.
+QString FixedThicknessReason(const TMaterial *material, bool inMM);
 // The typed life span: automatic (0) when it equals the computed one.
 void SetLayerLifespan(TMatLayer &layer, int typed, int computed);
 

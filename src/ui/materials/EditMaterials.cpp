@@ -1113,8 +1113,12 @@ bool TfmEditMaterials::SetLayerThicknessFromEditor(TLayerPlace place, double sho
     if (!place.IsLayer() || place.Section >= FSections.size() ||
         place.Layer >= FSections[place.Section].layers.size())
         return false;
-    return SetLayerThickness(FSections[place.Section].layers[place.Layer],
-                             shown / (ThicknessInMM() ? 1000.0 : 100.0));
+    TMatLayer &layer = FSections[place.Section].layers[place.Layer];
+    if (SetLayerThickness(layer, shown / (ThicknessInMM() ? 1000.0 : 100.0)))
+        return true;
+    // A refused thickness is never dropped without a word.
+    ShowUserError(FixedThicknessReason(layer.material, ThicknessInMM()));
+    return false;
 }
 
 bool TfmEditMaterials::SetLayerLifespanFromEditor(TLayerPlace place, double years)

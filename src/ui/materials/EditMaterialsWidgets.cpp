@@ -3,7 +3,9 @@
 #include "ui/materials/EditMaterials.h"
 
 #include "common/AppTexts.h"
+#include "common/UserPrompts.h"
 #include "common/widgets/Guarded.h"
+#include "common/widgets/NumericEdit.h"
 #include "materials/ConsString.h"
 #include "materials/MatDBEntries.h"
 #include "materials/Material.h"
@@ -12,7 +14,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDataStream>
-#include <QDoubleSpinBox>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -27,6 +28,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QToolTip>
 
 #include <algorithm>
 #include <array>
@@ -390,6 +392,12 @@ QVariant TSectionsTreeModel::data(const QModelIndex &index, int role) const
             return !layer->eBKPh.isEmpty() ? QColor(Qt::blue) : QColor(Qt::black);
         return StillForSale(layer->material) ? QColor(Qt::black) : QColor(Qt::gray);
     }
+    case Qt::ToolTipRole:
+        if (column == colThickness) {
+            if (const QString reason = FixedThicknessReason(place); !reason.isEmpty())
+                return reason;
+        }
+        return {};
     case Qt::TextAlignmentRole:
         if (column == colThickness || column >= colLifespan)
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -413,7 +421,8 @@ Qt::ItemFlags TSectionsTreeModel::flags(const QModelIndex &index) const
         return f;
     const bool lcaMass =
         layer->OtherOptions.contains(TMatLayerOtherOption::layOptNotInUValue) && layer->massLCA > 0;
-    if (index.column() == colThickness && !lcaMass)
+    // A thickness the material fixes is shown, never typed.
+    if (index.column() == colThickness && !lcaMass && FixedThicknessReason(place).isEmpty())
         f |= Qt::ItemIsEditable;
     if (index.column() == colLifespan && FForm.CanEditLifespan())
         f |= Qt::ItemIsEditable;
@@ -435,6 +444,12 @@ bool TSectionsTreeModel::setData(const QModelIndex &index, const QVariant &value
         FForm.DrawConstruction(false);
     });
     return stored;
+}
+
+QString TSectionsTreeModel::FixedThicknessReason(TLayerPlace place) const
+{
+    const TMatLayer *layer = LayerAt(FForm.Sections(), place);
+    return layer ? ::FixedThicknessReason(layer->material, FForm.ThicknessInMM()) : QString();
 }
 
 Qt::DropActions TSectionsTreeModel::supportedDropActions() const
@@ -510,17 +525,24 @@ void TSectionsTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
 QWidget *TSectionsTreeDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                              const QModelIndex &index) const
 {
-    auto *editor = new QDoubleSpinBox(parent);
+    // A number field as every other: a text it cannot take is refused with
+    // the range, and the value from before the typing stays.
+    auto *editor = new TNumericEdit(parent);
     editor->setObjectName(QStringLiteral("seThickness"));
-    editor->setRange(0.01, 100000);
-    editor->setDecimals(index.column() == colLifespan ? 0 : 2);
+    if (index.column() == colLifespan) {
+        editor->SetAcceptedRange(0, 100000);
+    } else {
+        editor->SetValueType(TNumericEdit::vtFloat);
+        editor->SetDecimal(2);
+        editor->SetAcceptedRange(0.01, 100000);
+    }
     editor->setFrame(false);
     return editor;
 }
 
 void TSectionsTreeDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    auto *spin = static_cast<QDoubleSpinBox *>(editor);
+    auto *edit = static_cast<TNumericEdit *>(editor);
     const TLayerPlace place = TSectionsTreeModel::PlaceOf(index);
     const TMatLayer *layer = LayerAt(FForm.Sections(), place);
     if (!layer)
@@ -528,18 +550,21 @@ void TSectionsTreeDelegate::setEditorData(QWidget *editor, const QModelIndex &in
     if (index.column() == colLifespan) {
         int used = 0, computed = 0;
         FForm.LayerLifespans(place.Section, place.Layer, used, computed);
-        spin->setValue(used);
+        edit->SetValue(used);
     } else {
-        spin->setValue(LayerDisplayThickness(*layer) * (FForm.ThicknessInMM() ? 1000 : 100));
+        edit->SetValue(LayerDisplayThickness(*layer) * (FForm.ThicknessInMM() ? 1000 : 100));
     }
 }
 
 void TSectionsTreeDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                          const QModelIndex &index) const
 {
-    auto *spin = static_cast<QDoubleSpinBox *>(editor);
-    spin->interpretText();
-    model->setData(index, spin->value(), Qt::EditRole);
+    auto *edit = static_cast<TNumericEdit *>(editor);
+    // A refused text has been put back and the user told why; an untouched
+    // one leaves the layer as it is, unrounded.
+    if (!edit->ConfirmTyped() || !edit->isModified())
+        return;
+    model->setData(index, edit->Value(), Qt::EditRole);
 }
 
 // ---------------------------------------------------------------------------
@@ -659,6 +684,26 @@ void TSectionsTreeView::keyPressEvent(QKeyEvent *event)
         }
     }
     QTreeView::keyPressEvent(event);
+}
+
+bool TSectionsTreeView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // A thickness the material fixes says so when the user sets out to type
+    // one.
+    if (index.column() == colThickness && (trigger == EditKeyPressed || trigger == SelectedClicked)) {
+        const auto *model = qobject_cast<const TSectionsTreeModel *>(index.model());
+        if (const QString reason =
+                model ? model->FixedThicknessReason(TSectionsTreeModel::PlaceOf(index)) : QString();
+            !reason.isEmpty()) {
+            if (trigger == EditKeyPressed)
+                InformUser(reason);
+            else
+                QToolTip::showText(viewport()->mapToGlobal(visualRect(index).bottomLeft()), reason,
+                                   viewport());
+            return false;
+        }
+    }
+    return QTreeView::edit(index, trigger, event);
 }
 
 void TSectionsTreeView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -58,6 +58,8 @@ class TSectionsTreeModel : public QAbstractItemModel
 
     // The cell's text as shown (tests read the columns through it).
     QString CellText(TLayerPlace place, int column) const;
+    // Why the layer's thickness cannot be typed; empty when it can.
+    QString FixedThicknessReason(TLayerPlace place) const;
 
   private:
     int IconOf(TLayerPlace place, int column) const;
@@ -68,7 +70,7 @@ class TSectionsTreeModel : public QAbstractItemModel
 };
 
 // Paints the material's group swatch in column 0 of a layer row and edits
-// the thickness and life span columns with a spin box (the editor's
+// the thickness and life span columns with a number field (the editor's
 // seThickness).
 class TSectionsTreeDelegate : public QStyledItemDelegate
 {
@@ -104,6 +106,7 @@ class TSectionsTreeView : public QTreeView
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;

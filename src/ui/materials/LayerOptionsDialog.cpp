@@ -282,6 +282,8 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
     paInvRoofFx->setObjectName(QStringLiteral("paInvRoofFx"));
     auto *fx = new QGridLayout(paInvRoofFx);
     enDrainage = MakeNumber(paInvRoofFx, "enDrainage", 100);
+    // A share of the rain, in per cent.
+    enDrainage->SetAcceptedRange(0, 100);
     AddRow(
         fx, 0,
         MakeLabel(paInvRoofFx, "la__Drainage",

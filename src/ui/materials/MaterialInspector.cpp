@@ -165,15 +165,11 @@ bool TInspectorModel::SetItemText(const TInspItem &item, const QString &text)
         const QString t = text.trimmed();
         if (!item.Number)
             return false;
-        if (t.isEmpty()) {
-            *item.Number = 0;
-            return true;
-        }
-        bool ok = false;
-        v = QLocale().toDouble(t, &ok);
-        if (!ok && !TNumericEdit::TryStrToFloatAnySep(t, v))
+        // Read as the number fields read it: a group separator of the
+        // user's format is no decimal comma ("0,036" is never 36).
+        if (!TNumericEdit::TryStrToFloatAnySep(t, v))
             return false;
-        if (!std::isfinite(v))
+        if (!std::isfinite(v) || v < item.Lower || v > item.Upper)
             return false;
         *item.Number = v;
         return true;
@@ -288,18 +284,33 @@ QWidget *TInspectorDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         combo->setObjectName(QStringLiteral("InspValueList"));
         return combo;
     }
+    if (item->Kind == TInspItemKind::Number) {
+        // A number field as every other: what it cannot take is refused
+        // with its range, and the value from before the typing stays.
+        auto *number = new TNumericEdit(parent);
+        number->setObjectName(QStringLiteral("InspValueEdit"));
+        number->setFrame(false);
+        number->SetValueType(TNumericEdit::vtFloat);
+        number->SetFloatFormat(TNumericEdit::ffGeneral);
+        number->SetAcceptedRange(item->Lower, item->Upper);
+        number->installEventFilter(const_cast<TInspectorDelegate *>(this));
+        return number;
+    }
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("InspValueEdit"));
     edit->setFrame(false);
-    if (item->Kind == TInspItemKind::Number)
-        edit->installEventFilter(const_cast<TInspectorDelegate *>(this));
     return edit;
 }
 
 void TInspectorDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     const QString text = index.data(Qt::EditRole).toString();
-    if (auto *combo = qobject_cast<QComboBox *>(editor))
+    if (auto *number = qobject_cast<TNumericEdit *>(editor)) {
+        const auto *model = qobject_cast<const TInspectorModel *>(index.model());
+        const TInspItem *item = model ? model->ItemOf(index) : nullptr;
+        if (item && item->Number)
+            number->SetValue(*item->Number);
+    } else if (auto *combo = qobject_cast<QComboBox *>(editor))
         combo->setCurrentIndex(combo->findText(text));
     else if (auto *edit = qobject_cast<QLineEdit *>(editor))
         edit->setText(text);
@@ -308,10 +319,16 @@ void TInspectorDelegate::setEditorData(QWidget *editor, const QModelIndex &index
 void TInspectorDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                       const QModelIndex &index) const
 {
-    if (auto *combo = qobject_cast<QComboBox *>(editor))
+    if (auto *number = qobject_cast<TNumericEdit *>(editor)) {
+        // A refused text has been put back and the user told why; an
+        // untouched one leaves the value as it is, unrounded.
+        if (number->ConfirmTyped() && number->isModified())
+            model->setData(index, number->text());
+    } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         model->setData(index, combo->currentText());
-    else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+    } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         model->setData(index, edit->text());
+    }
 }
 
 QSize TInspectorDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

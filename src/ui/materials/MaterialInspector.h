@@ -16,6 +16,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 class QKeyEvent;
@@ -41,6 +42,9 @@ struct TInspItem {
     TMaterialsDBGroupKind *Group = nullptr;
     int *YesNo = nullptr;
     double *Number = nullptr;
+    // The numbers a number row takes; the rest is refused with the range.
+    double Lower = -std::numeric_limits<double>::infinity();
+    double Upper = std::numeric_limits<double>::infinity();
     int CalcRow = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/materials/MaterialSearch.h"
 
+#include "ui/materials/ConstructionSectionsOps.h"
 #include "ui/materials/LCACodesEditor.h"
 #include "ui/materials/MaterialBrowserHost.h"
 #include "ui/materials/MaterialDetails.h"
@@ -54,6 +55,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -1121,6 +1123,8 @@ void TfmMaterialSearch::UpdateRowButtons(const QModelIndex &current)
         bbMatEdit->setPalette(pal);
         if (!seThickness->isHidden()) {
             TFlagSetter loading(FLoading);
+            // A greyed thickness says why.
+            seThickness->setToolTip(FixedThicknessReason(mat, ThicknessFactor() == 1000.0));
             if (mat->FixedThickness() > 0) {
                 seThickness->SetValue(mat->FixedThickness() * ThicknessFactor());
                 seThickness->setEnabled(false);
@@ -1296,10 +1300,15 @@ void TfmMaterialSearch::BuildInspector()
         it.YesNo = field;
         return it;
     };
-    auto number = [](double *field) {
+    // Physical values are never below 0, an emissivity never above 1; the
+    // manufacturer's impacts may be credits.
+    auto number = [](double *field, double lower = 0,
+                     double upper = std::numeric_limits<double>::infinity()) {
         TInspItem it;
         it.Kind = TInspItemKind::Number;
         it.Number = field;
+        it.Lower = lower;
+        it.Upper = upper;
         return it;
     };
     auto calc = [](int row) {
@@ -1354,7 +1363,7 @@ void TfmMaterialSearch::BuildInspector()
     item(QStringLiteral("DescMctMu_Max"), QStringLiteral("Mu max"), QStringLiteral("[-]"),
          QStringLiteral("Mu_Max"), number(&FEditData.Mu_Max));
     item(QStringLiteral("DescMctEmissivity"), QStringLiteral("Emissivité"), QStringLiteral("[-]"),
-         QStringLiteral("Emissivity"), number(&FEditData.Emissivity));
+         QStringLiteral("Emissivity"), number(&FEditData.Emissivity, 0, 1));
     item(QStringLiteral("DescMctFixedThickness"), QStringLiteral("Epaisseur fixe"), QStringLiteral("[mm]"),
          QStringLiteral("FixedThicknessMM"), number(&FEditData.FixedThicknessMM));
 
@@ -1380,7 +1389,7 @@ void TfmMaterialSearch::BuildInspector()
         const TLCAIndicator *ind = LCAIndicatorSource().indicatorAtPos(k);
         item(QStringLiteral("_prod%1").arg(k), ind ? ind->abr : QString(),
              ManufacturerUnitText(k, calcVersion), QStringLiteral("LCAManufView"),
-             number(&FEditData.LCAManufView[k]));
+             number(&FEditData.LCAManufView[k], -std::numeric_limits<double>::infinity()));
     }
     InspGlobalParams->ExpandAll();
 }

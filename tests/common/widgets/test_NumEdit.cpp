@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 
@@ -410,13 +412,97 @@ TEST_F(NumericEditTest, LeavingRewritesTheTextInTheShownFormat)
     host.edit->SetValueType(TNumericEdit::vtFloat);
     host.edit->SetMaxValue(10);
     host.Enter();
-    host.edit->setText(QStringLiteral("15"));
+    host.edit->setText(QStringLiteral("7,5"));
     host.Leave();
-    EXPECT_EQ(host.edit->text(), QStringLiteral("10.00"));
-    host.Enter();
-    host.edit->setText(QString());
-    host.Leave();
-    EXPECT_EQ(host.edit->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(host.edit->text(), QStringLiteral("7.50"));
+    EXPECT_DOUBLE_EQ(host.edit->Value(), 7.5);
+}
+
+// A field without a range of its own takes the numbers its limits and its
+// sign range leave as typed: a text that is no number, or a number they
+// would turn into another, is refused with the range and the value from
+// before the typing comes back; none becomes the lower limit.
+TEST_F(NumericEditTest, AFieldWithoutARangeOfItsOwnRefusesWhatItsSettingsWouldChange)
+{
+    const std::function<void(TNumericEdit &)> settings[] = {
+        [](TNumericEdit &e) { e.SetValueType(TNumericEdit::vtFloat); },
+        [](TNumericEdit &e) {
+            e.SetValueType(TNumericEdit::vtFloat);
+            e.SetValueRange(TNumericEdit::vrPositiveOrNull);
+        },
+        [](TNumericEdit &e) {
+            e.SetValueType(TNumericEdit::vtFloat);
+            e.SetMaxValue(10);
+        },
+        [](TNumericEdit &e) { e.SetValueRange(TNumericEdit::vrPositiveOrNull); },
+        [](TNumericEdit &e) {
+            e.SetValueType(TNumericEdit::vtFloat);
+            e.SetValueRange(TNumericEdit::vrNegativeOrNull);
+        },
+        [](TNumericEdit &) {},
+    };
+    enum { Any, FromZero, Limits, Whole, UpToZero, WholeAny };
+    const struct {
+        int setting;
+        const char *typed;
+        const char *shown; // after leaving
+        const char *range; // said when refused
+    } cases[] = {
+        {Any, "12x", "-3.00", "Entrez un nombre."},
+        {Any, "", "-3.00", "Entrez un nombre."},
+        {Any, "-12,5", "-12.50", nullptr},
+        {FromZero, "-1", "3.00", "Entrez un nombre d'au moins 0."},
+        {FromZero, "abc", "3.00", "Entrez un nombre d'au moins 0."},
+        {FromZero, "0", "0.00", nullptr},
+        {Limits, "11", "3.00", "Entrez un nombre de 0 à 10."},
+        {Limits, "", "3.00", "Entrez un nombre de 0 à 10."},
+        {Limits, "10", "10.00", nullptr},
+        {Whole, "2.5", "3", "Entrez un nombre entier d'au moins 0."},
+        {Whole, "-2", "3", "Entrez un nombre entier d'au moins 0."},
+        {Whole, "12", "12", nullptr},
+        {UpToZero, "1", "-3.00", "Entrez un nombre d'au plus 0."},
+        {UpToZero, "-1", "-1.00", nullptr},
+        {WholeAny, "x", "-3", "Entrez un nombre entier."},
+        {WholeAny, "-4", "-4", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.setting << " " << c.typed);
+        FakeUserPrompts prompts;
+        FocusHost host;
+        settings[c.setting](*host.edit);
+        host.edit->SetValue(c.setting == FromZero || c.setting == Limits || c.setting == Whole ? 3 : -3);
+        const double before = host.edit->Value();
+        QList<double> reported;
+        QObject::connect(host.edit, &TNumericEdit::OnChange, host.edit,
+                         [&reported, &host] { reported << host.edit->Value(); });
+        host.Enter();
+        host.edit->selectAll();
+        if (*c.typed)
+            QTest::keyClicks(host.edit, QString::fromUtf8(c.typed));
+        else
+            QTest::keyClick(host.edit, Qt::Key_Delete);
+        host.Leave();
+        EXPECT_EQ(host.edit->text(), QString::fromUtf8(c.shown));
+        if (c.range) {
+            EXPECT_DOUBLE_EQ(host.edit->Value(), before);
+            ASSERT_EQ(prompts.Prompts.size(), 1);
+            EXPECT_EQ(prompts.Prompts[0].Text,
+                      QStringLiteral("La valeur « %1 » est refusée.\n").arg(QString::fromUtf8(c.typed)) +
+                          QString::fromUtf8(c.range));
+            // Only the numbers on the way were reported, and the value
+            // from before the typing once it came back.
+            for (double r : reported) {
+                EXPECT_TRUE(host.edit->IsAccepted(QString::number(r))) << r;
+            }
+            if (!reported.isEmpty()) {
+                EXPECT_DOUBLE_EQ(reported.last(), before);
+            }
+        } else {
+            EXPECT_TRUE(prompts.Prompts.isEmpty());
+            ASSERT_FALSE(reported.isEmpty());
+            EXPECT_DOUBLE_EQ(reported.last(), host.edit->Value());
+        }
+    }
 }
 
 // A field with an accepted range reports what lies in it; any other text is

@@ -1,6 +1,7 @@
 // The hygrothermal calculation options dialog: the copy it edits, the
 // monthly tables, and what its flags hide and lock.
 
+#include "support/FakeUserPrompts.h"
 #include "support/TormeliTestModule.h"
 
 #include "ui/editing/PageUtils.h"
@@ -123,23 +124,39 @@ TEST_F(PirdOptionsDialogTest, WithoutClimateStationsTheDialogDoesNotOpen)
     Options.meteo = nullptr;
 }
 
-TEST_F(PirdOptionsDialogTest, PostedHumiditiesAreKeptWithinZeroAndOne)
+// A month's value is refused as a number field refuses it: a humidity
+// outside 0 to 100 % or a text that is no number leaves the stored value
+// and the cell as they were, and the user is told the range.
+TEST_F(PirdOptionsDialogTest, AMonthsValueOutsideItsRangeIsRefusedWithTheRange)
 {
     Options.HreType = TPirdHrType::pirdHT_varCustom;
     Options.TeType = TPirdTempType::pirdTT_varCustom;
+    Options.HreCust[1] = 0.8;
+    Options.HreCust[2] = 0.75;
+    Options.TeCustMth[3] = 2;
+    FakeUserPrompts prompts;
     TfmPirdOptions f;
     f.SetOptions(Options);
     QTableWidget *t = f.ta__Exterior;
     EXPECT_FALSE(t->isColumnHidden(TfmPirdOptions::colHRel));
     t->item(0, TfmPirdOptions::colHRel)->setText(QStringLiteral("120"));
-    EXPECT_EQ(f.Options().HreCust[1], 1.0);
-    EXPECT_EQ(Cell(t, 0, TfmPirdOptions::colHRel), QStringLiteral("100.0"));
+    EXPECT_EQ(f.Options().HreCust[1], 0.8);
+    EXPECT_EQ(Cell(t, 0, TfmPirdOptions::colHRel), QStringLiteral("80.0"));
     t->item(1, TfmPirdOptions::colHRel)->setText(QStringLiteral("-5"));
-    EXPECT_EQ(f.Options().HreCust[2], 0.0);
+    EXPECT_EQ(f.Options().HreCust[2], 0.75);
+    t->item(2, TfmPirdOptions::colTemp)->setText(QStringLiteral("abc"));
+    EXPECT_EQ(f.Options().TeCustMth[3], 2);
+    EXPECT_EQ(Cell(t, 2, TfmPirdOptions::colTemp), QStringLiteral("2.0"));
+    EXPECT_EQ(prompts.Texts(mtError),
+              (QStringList{QStringLiteral("La valeur « 120 » est refusée.\nEntrez un nombre de 0 à 100."),
+                           QStringLiteral("La valeur « -5 » est refusée.\nEntrez un nombre de 0 à 100."),
+                           QStringLiteral("La valeur « abc » est refusée.\nEntrez un nombre.")}));
+
     t->item(2, TfmPirdOptions::colHRel)->setText(QStringLiteral("65"));
     EXPECT_DOUBLE_EQ(f.Options().HreCust[3], 0.65);
-    t->item(2, TfmPirdOptions::colTemp)->setText(QStringLiteral("-3.5"));
+    t->item(2, TfmPirdOptions::colTemp)->setText(QStringLiteral("-3,5"));
     EXPECT_EQ(f.Options().TeCustMth[3], -3.5);
+    EXPECT_EQ(prompts.Texts(mtError).size(), 3);
     // The calculated values follow the custom ones.
     EXPECT_EQ(Cell(t, 2, TfmPirdOptions::colTempCalc), QStringLiteral("-3.5"));
     EXPECT_EQ(Cell(t, 2, TfmPirdOptions::colHRelCalc), QStringLiteral("65.0"));

@@ -505,20 +505,29 @@ TEST_F(EditMaterialsTest, TypingAThicknessRecalculatesAndAFixedOneStays)
     EXPECT_TRUE(model.setData(model.IndexOf({0, 1}, colThickness), 30.0));
     EXPECT_DOUBLE_EQ(f->Sections()[0].layers[1].Thickness, 0.3);
     EXPECT_NE(f->enUValue->text(), before);
+    // A fixed thickness is not typed in; what reaches it anyway is refused
+    // with its reason.
+    const QString reason = FixedThicknessReason(m.tile, false);
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_FALSE(model.flags(model.IndexOf({0, 3}, colThickness)).testFlag(Qt::ItemIsEditable));
+    EXPECT_EQ(model.IndexOf({0, 3}, colThickness).data(Qt::ToolTipRole).toString(), reason);
     EXPECT_FALSE(model.setData(model.IndexOf({0, 3}, colThickness), 5.0));
     EXPECT_DOUBLE_EQ(f->Sections()[0].layers[3].Thickness, 0.012);
     EXPECT_EQ(Cell(*f, {0, 3}, colThickness), QStringLiteral("1.20"));
+    EXPECT_EQ(prompts.Texts(mtError), QStringList{reason});
 
-    // The editor starts at the shown thickness.
+    // The editor starts at the shown thickness and takes 0.01 to 100000.
     TSectionsTreeDelegate delegate(*f, nullptr);
     QWidget *editor = delegate.createEditor(f->vtSections->viewport(), QStyleOptionViewItem(),
                                             model.IndexOf({0, 1}, colThickness));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->objectName(), QStringLiteral("seThickness"));
     delegate.setEditorData(editor, model.IndexOf({0, 1}, colThickness));
-    EXPECT_DOUBLE_EQ(editor->property("value").toDouble(), 30);
-    EXPECT_DOUBLE_EQ(editor->property("minimum").toDouble(), 0.01);
-    EXPECT_DOUBLE_EQ(editor->property("maximum").toDouble(), 100000);
+    auto *number = qobject_cast<TNumericEdit *>(editor);
+    ASSERT_NE(number, nullptr);
+    EXPECT_DOUBLE_EQ(number->Value(), 30);
+    EXPECT_DOUBLE_EQ(number->AcceptedLower(), 0.01);
+    EXPECT_DOUBLE_EQ(number->AcceptedUpper(), 100000);
     delete editor;
 
     // A typed life span equal to the computed one is automatic.
@@ -858,12 +867,14 @@ TEST_F(EditMaterialsTest, SectionSharesTypedOnTheDrawingPage)
     EXPECT_EQ(f->enSectArea->text(), QStringLiteral("0.40"));
     EXPECT_EQ(f->PercentLabelTexts().value(1), QStringLiteral("Section n°2 28.6%"));
 
-    // An area larger than the first section's: 100 % and the balloon.
+    // An area larger than the first section's is beyond the field's
+    // limit: refused with the range, the share kept.
     f->enSectArea->setText(QStringLiteral("3"));
-    EXPECT_EQ(f->Sections()[1].relativeProportion, 1);
-    EXPECT_EQ(f->balInvalidSectionProportion->ShownCount(), 2);
-    EXPECT_EQ(f->balInvalidSectionProportion->AnchorName(), QStringLiteral("enSectArea"));
-    EXPECT_EQ(f->enProportion->text(), QStringLiteral("100.0"));
+    EXPECT_FALSE(f->enSectArea->ConfirmTyped());
+    EXPECT_DOUBLE_EQ(f->Sections()[1].relativeProportion, 0.4);
+    EXPECT_EQ(f->enSectArea->text(), QStringLiteral("0.40"));
+    EXPECT_EQ(prompts.Texts(mtError),
+              QStringList{QStringLiteral("La valeur « 3 » est refusée.\nEntrez un nombre de 0 à 1.")});
     f->enSectArea->setText(QStringLiteral("0.5"));
     EXPECT_DOUBLE_EQ(f->Sections()[1].relativeProportion, 0.5);
 
