@@ -576,6 +576,7 @@ TEST(ElementComputed, EveryViewOfTheProjectAgreesWithTheElementsAnswer)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
     env.OpenSample();
+    form.show();
     QStringList captions;
     QList<bool> windows;
     for (TPirdElem *e : dmTormeli->project()->ElementsList()) {
@@ -824,14 +825,18 @@ TEST(ElementComputed, ANewProjectUnderTheCodesLifespansCountsEveryLayerOrNamesIt
 
     // The window's LCA tab says where its lifespans come from, and no
     // more under the other method.
+    form.show();
     ASSERT_TRUE(form.SelectTreeNode(window, pnkElement));
+    TWindowPage &windowPage = *EditingPages(form).WindowPage;
+    windowPage.pcWin->setCurrentWidget(windowPage.tsWin__Ecobilan);
     const QLabel &note = *Results(form).WindowPage().laWinLifespanNote;
     EXPECT_TRUE(
         WaitUntil([&] { return note.isVisibleTo(note.window()) && note.text() == kWindowLifespans; }, 5000))
         << qPrintable(note.text());
     ChooseLifespanMode(form, TLCALifespanMode::lcaLifespanModeOld);
     ASSERT_TRUE(form.SelectTreeNode(window, pnkElement));
-    EXPECT_TRUE(WaitUntil([&] { return !note.isVisibleTo(note.window()); }, 5000));
+    windowPage.pcWin->setCurrentWidget(windowPage.tsWin__Ecobilan);
+    EXPECT_TRUE(WaitUntil([&] { return note.isHidden(); }, 5000));
     EXPECT_FALSE(roof->NotComputed().has_value()) << "the other method gives every layer a lifespan";
     env.OpenSample();
 }
@@ -844,6 +849,7 @@ TEST(ElementComputed, ThePageOfAnElementNotComputedKeepsItsInputsAndSaysWhichCal
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
+    form.show();
     const QString basement = QStringLiteral("Murs du sous-sol");
     // Building physics and LCA; the basement walls without construction.
     env.OpenProject(QStringLiteral("maison-physique.pird"),
