@@ -40,6 +40,7 @@
 #include "results/ui/ElementLCAPages.h"
 #include "results/ui/ElementsFolderPage.h"
 #include "results/ui/ResultsPages.h"
+#include "results/ui/SelectionGrid.h"
 #include "support/LoopbackServers.h"
 
 #include <QAction>
@@ -887,6 +888,19 @@ TEST(ElementComputed, ThePageOfAnElementNotComputedKeepsItsInputsAndSaysWhichCal
     page.cbParentZoneCateg->setCurrentIndex(zone);
     emit page.cbParentZoneCateg->activated(zone);
     EXPECT_EQ(walls->ParentZone, page.cbParentZoneCateg->currentData().toInt());
+    // The elements folder's physics table: no U either.
+    ASSERT_TRUE(form.SelectTreeNode(nullptr, pnkElementsFolder));
+    const TSelectionGridModel &physics = *Results(form).ElementsFolderPage().dgElementsFolderPHBModel;
+    QString shownU;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            for (int r = 0; r < physics.rowCount(); ++r)
+                if (physics.data(physics.index(r, 0)).toString() == basement)
+                    shownU = physics.data(physics.index(r, 4)).toString();
+            return !shownU.isEmpty();
+        },
+        5000));
+    EXPECT_EQ(shownU.toStdString(), "---");
 
     // A door of no area: not computed by the LCA, which the page says;
     // its U stands, its figures are dashes, not 0.
