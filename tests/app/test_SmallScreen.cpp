@@ -634,6 +634,7 @@ TEST(SmallScreen, EveryFormOpensWithinASmallLaptopScreen)
     env.Form().Messages.clear();
     // The main window where the program places it on this screen: the forms
     // it owns open over it.
+    const TWindowSizeKept sizeKept(env.Form());
     EXPECT_TRUE(PlacedOnWorkArea(env.Form()));
     TFaultList faults;
     faults.Add(SettledFaults([&] { return ScreenFaults(&env.Form(), env.Form().objectName()); }));
@@ -827,6 +828,7 @@ TEST(SmallScreen, EveryDataPageShowsItsFieldsInThePlacedWindowInEachLanguage)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
+    const TWindowSizeKept sizeKept(form);
     ASSERT_TRUE(PlacedOnWorkArea(form)) << RectText(form.frameGeometry()).toStdString();
     const QSize placed = form.size();
     QStringList faults;
