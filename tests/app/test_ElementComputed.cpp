@@ -39,6 +39,7 @@
 #include "results/ui/BuildingsCompare.h"
 #include "results/ui/ElementLCAPages.h"
 #include "results/ui/ElementsFolderPage.h"
+#include "results/ui/ProjectLCAPage.h"
 #include "results/ui/ResultsPages.h"
 #include "results/ui/SelectionGrid.h"
 #include "support/LoopbackServers.h"
@@ -169,6 +170,10 @@ struct TWay {
     // is the sample.
     std::function<void(TProgramEnvironment &, const QString &caption, const QByteArray &own)> make;
     TMark mark;
+    // The U the tree shows: none ("---") where the building physics does
+    // not compute the element either, else a figure; unchecked for a
+    // catalogue product, whose U is its maker's.
+    enum { noU, aU, unchecked } treeU;
 };
 
 const TWay kWays[] = {
@@ -190,24 +195,27 @@ const TWay kWays[] = {
      [](const QByteArray &own) {
          return QStringLiteral("non calculé (donnée de bibliothèque introuvable : ") +
                 QString::fromLatin1(own) + QLatin1Char(')');
-     }},
+     },
+     TWay::noU},
     {"its id emptied", false, TLCANotComputed::lncNoEntry,
      [](TProgramEnvironment &env, const QString &, const QByteArray &own) {
          env.OpenProject(QStringLiteral("maison-sans-construction.pird"), WithElementId(own, QByteArray()));
      },
-     [](const QByteArray &) { return QStringLiteral("non calculé (aucune construction choisie)"); }},
+     [](const QByteArray &) { return QStringLiteral("non calculé (aucune construction choisie)"); },
+     TWay::noU},
     {"the id of a simple material", false, TLCANotComputed::lncOtherKind,
      [](TProgramEnvironment &env, const QString &, const QByteArray &own) {
          env.OpenProject(QStringLiteral("maison-materiau.pird"), WithElementId(own, kBrick));
      },
      [](const QByteArray &) {
          return QStringLiteral("non calculé (ni construction ni produit : Brique en terre cuite)");
-     }},
+     },
+     TWay::noU},
     {"a product without LCA data", false, TLCANotComputed::lncNoData,
      [](TProgramEnvironment &env, const QString &, const QByteArray &own) {
          env.OpenProject(QStringLiteral("maison-produit.pird"), WithElementId(own, UndeclaredVariationId()));
      },
-     [](const QByteArray &) { return QStringLiteral("non calculé (pas de données LCA)"); }},
+     [](const QByteArray &) { return QStringLiteral("non calculé (pas de données LCA)"); }, TWay::unchecked},
     {"a maker's product not finished", true, TLCANotComputed::lncProductUnfinished,
      [](TProgramEnvironment &env, const QString &caption, const QByteArray &) {
          // As the user does it: "Produits de fabricants" ticked on the
@@ -219,7 +227,8 @@ const TWay kWays[] = {
          EditingPages(form).WindowPage->ck__SwisswindowsProducts->click();
          ASSERT_TRUE(static_cast<TPirdWindow *>(window)->IsWinDBProduct);
      },
-     [](const QByteArray &) { return QStringLiteral("non calculé (produit du fabricant incomplet)"); }},
+     [](const QByteArray &) { return QStringLiteral("non calculé (produit du fabricant incomplet)"); },
+     TWay::noU},
     {"no glazing", true, TLCANotComputed::lncNoGlazing,
      [](TProgramEnvironment &env, const QString &caption, const QByteArray &) {
          // Its glazing values no longer given, no glazing of the library
@@ -231,13 +240,13 @@ const TWay kWays[] = {
          EditingPages(form).WindowPage->ckglz_check->click();
          ASSERT_FALSE(window->WinGlazingCheck);
      },
-     [](const QByteArray &) { return QStringLiteral("non calculé (aucun vitrage choisi)"); }},
+     [](const QByteArray &) { return QStringLiteral("non calculé (aucun vitrage choisi)"); }, TWay::noU},
     {"no area", true, TLCANotComputed::lncNoArea,
      [](TProgramEnvironment &env, const QString &caption, const QByteArray &) {
          env.OpenProject(QStringLiteral("maison-sans-surface.pird"),
                          WithWindowKeys(caption, {{"area", "0"}}));
      },
-     [](const QByteArray &) { return QStringLiteral("non calculé (surface nulle)"); }},
+     [](const QByteArray &) { return QStringLiteral("non calculé (surface nulle)"); }, TWay::noU},
     {"an LCA glazing the data do not know", true, TLCANotComputed::lncUnknownDataset,
      [](TProgramEnvironment &env, const QString &caption, const QByteArray &) {
          env.OpenProject(QStringLiteral("maison-vitrage-inconnu.pird"),
@@ -246,7 +255,8 @@ const TWay kWays[] = {
      [](const QByteArray &) {
          return QStringLiteral("non calculé (donnée LCA inconnue : {") +
                 QString::fromLatin1(kUnknownGlazing) + QStringLiteral("})");
-     }},
+     },
+     TWay::aU},
 };
 
 const QString kWindowLifespans =
@@ -476,6 +486,14 @@ void ExpectOneAnswer(TProgramEnvironment &env, const TBaseline &base, const TNot
     }
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
         EXPECT_NEAR(building.output.impTotal[p], total[p], Tolerance(base.total[p])) << p;
+    const QString note = left.isEmpty() ? QString() : NoteNaming(left.join(QStringLiteral(", ")));
+
+    // "Ecobilan du bâtiment": its totals with the same note.
+    form.ac__PirdProjectLCA->trigger();
+    const QLabel &buildingNote = *Results(form).ProjectLCAPage().laProjLCANotComputed;
+    EXPECT_TRUE(WaitUntil(
+        [&] { return buildingNote.text() == note && buildingNote.isHidden() == note.isEmpty(); }, 5000))
+        << qPrintable(buildingNote.text());
 
     // The elements comparison: each one marked, no figure; its total says
     // which it leaves out.
@@ -486,7 +504,6 @@ void ExpectOneAnswer(TProgramEnvironment &env, const TBaseline &base, const TNot
         EXPECT_EQ(row[0].toStdString(), listed.toStdString());
         EXPECT_EQ(row.mid(3), (QStringList{"-", "-", "-", "-"}));
     }
-    const QString note = left.isEmpty() ? QString() : NoteNaming(left.join(QStringLiteral(", ")));
     ComparisonRow(form, QString());
     const QLabel &footer = *Results(form).ElementsFolderPage().grdFooterElemsCalculate;
     EXPECT_EQ(footer.text().section(QLatin1Char('\n'), 1).toStdString(), note.toStdString());
@@ -623,6 +640,14 @@ TEST(ElementComputed, EveryViewOfTheProjectAgreesWithTheElementsAnswer)
                 ASSERT_NE(lost, nullptr);
                 const std::optional<TPirdNotComputed> why = lost->NotComputed();
                 ASSERT_TRUE(why.has_value());
+                if (way.treeU != TWay::unchecked) {
+                    const QString u =
+                        form.vtProject->Model()
+                            ->data(form.vtProject->FindTreeNode(lost, pnkElement).siblingAtColumn(1),
+                                   Qt::DisplayRole)
+                            .toString();
+                    EXPECT_EQ(u == QStringLiteral("---"), way.treeU == TWay::noU) << qPrintable(u);
+                }
                 ExpectOneAnswer(env, base,
                                 {{caption, TShown{way.kind, way.mark(own), NotComputedReasonText(*why)}}});
                 if (HasFatalFailure())

@@ -40,7 +40,8 @@ QString Missing(const QString &file)
 QString Folder(const QString &file)
 {
     EXPECT_TRUE(QDir().mkpath(file));
-    return QStringLiteral("\"%1\" est un dossier et non un fichier de projet : il n'a pas été ouvert.").arg(file);
+    return QStringLiteral("\"%1\" est un dossier et non un fichier de projet : il n'a pas été ouvert.")
+        .arg(file);
 }
 
 QString Unreadable(const QString &file)
@@ -48,8 +49,9 @@ QString Unreadable(const QString &file)
     WriteFile(file, SampleBytes());
     QFile::setPermissions(file, QFile::WriteOwner);
     if (!QFileInfo(file).isReadable())
-        return QStringLiteral("Le fichier \"%1\" ne peut pas être lu : l'accès en lecture est refusé. Il n'a pas "
-                              "été ouvert.")
+        return QStringLiteral(
+                   "Le fichier \"%1\" ne peut pas être lu : l'accès en lecture est refusé. Il n'a pas "
+                   "été ouvert.")
             .arg(QFileInfo(file).canonicalFilePath());
     // Whom the permissions do not stop (the system's administrator): a
     // file that opens and gives an error at its first read.
@@ -94,8 +96,8 @@ TEST(StartCommandLine, AProjectThatCannotBeOpenedIsNamedThenTheStartGoesOn)
     const QString named = env.UserFile(QStringLiteral("projet demandé.pird"));
     const QString message = c->make(named);
 
-    ASSERT_TRUE(env.StartWith({named})) << "the start-up never came to an end; said: "
-                                        << form.Messages.join(u'\n').toStdString();
+    ASSERT_TRUE(env.StartWith({named}))
+        << "the start-up never came to an end; said: " << form.Messages.join(u'\n').toStdString();
     ASSERT_EQ(form.Messages.size(), 1) << form.Messages.join(u'\n').toStdString();
     EXPECT_TRUE(form.Messages[0].startsWith(message)) << form.Messages[0].toStdString();
     ASSERT_NE(dmTormeli->project(), nullptr);
