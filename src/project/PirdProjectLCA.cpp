@@ -116,6 +116,8 @@ void TPirdProject::FillLCATec(TLCAEquipments &equipments, bool full)
 
 void TPirdProject::FillLCA(TLCABuilding &building)
 {
+    // The check of each element's layers looks each entry up once.
+    const TLCALayerEntryScope entries;
     IProjectHost &host = ProjectHost();
     InitLCABuilding(building);
     TLCABuildingInput &in = building.input;
