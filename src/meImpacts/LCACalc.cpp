@@ -43,11 +43,20 @@ constexpr double LuxInsulationLambdaMax = 0.1;
 // The reference entries of the layers, remembered for the length of one
 // building calculation: a building repeats few materials over many layers,
 // and the connected tables do not change while it is computed.
+// A memo made while another lives is none: the outer one serves.
 class LayerEntryMemo
 {
   public:
-    LayerEntryMemo() : m_previous(s_active) { s_active = this; }
-    ~LayerEntryMemo() { s_active = m_previous; }
+    LayerEntryMemo() : m_previous(s_active)
+    {
+        if (!s_active)
+            s_active = this;
+    }
+    ~LayerEntryMemo()
+    {
+        if (s_active == this)
+            s_active = m_previous;
+    }
     LayerEntryMemo(const LayerEntryMemo &) = delete;
     LayerEntryMemo &operator=(const LayerEntryMemo &) = delete;
 
@@ -76,6 +85,19 @@ class LayerEntryMemo
     QHash<Key, std::pair<bool, TIMat>> m_entries;
 };
 thread_local LayerEntryMemo *LayerEntryMemo::s_active = nullptr;
+
+} // namespace
+
+struct TLCALayerEntryScope::TMemo {
+    LayerEntryMemo memo;
+};
+
+TLCALayerEntryScope::TLCALayerEntryScope() : FMemo(std::make_unique<TMemo>()) {}
+
+TLCALayerEntryScope::~TLCALayerEntryScope() = default;
+
+namespace
+{
 
 bool ConnectedForLux()
 {
@@ -226,6 +248,25 @@ void ApplyLuxIeco12(TLCAMaterial &layer, double q, const TLCACalcOptions &option
     else
         CalcIeco12FromIeco(q, layer, p, e, method);
 }
+// Whether the layers of the element count as renewed work of a renovation.
+bool RenovationContext(const TLCAElement &element, TLCAWorkType workType)
+{
+    return workType == TLCAWorkType::wtRenov ||
+           (workType == TLCAWorkType::wtMixed && element.input.isRenoZone);
+}
+
+// Whether the element's layers are left alone: the quick estimate of the
+// 2011 calculation stands for the elements that no zone describes.
+bool LayersLeftToQuickEstimate(const TLCAElement &element, TLCANorm norm, const TLCACalcOptions &options)
+{
+    const bool quickMeco2011 = norm == TLCANorm::cnMinergieEco &&
+                               options.calcVersion == TLCACalcVersion::verMECO2011 && options.useQuickCalc;
+    const bool describedElement = element.input.parentZoneCateg != 0 &&
+                                  element.input.typ != TLCAElementType::LCAIntWall &&
+                                  element.input.typ != TLCAElementType::LCAIntFloor;
+    return quickMeco2011 && !describedElement;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -362,13 +403,8 @@ void CalcElementCore(TLCAElement &element, int elementIndex, int lifeSpan, TLCAM
     const int minFixed = GetElementMinFixedLifespan(element, lifeSpan, options);
     InitLCAMatOutput(element.output);
     usesDBImpacts = false;
-    const bool renovationContext =
-        workType == TLCAWorkType::wtRenov || (workType == TLCAWorkType::wtMixed && element.input.isRenoZone);
-    const bool quickMeco2011 = norm == TLCANorm::cnMinergieEco &&
-                               options.calcVersion == TLCACalcVersion::verMECO2011 && options.useQuickCalc;
-    const bool describedElement = element.input.parentZoneCateg != 0 &&
-                                  element.input.typ != TLCAElementType::LCAIntWall &&
-                                  element.input.typ != TLCAElementType::LCAIntFloor;
+    const bool renovationContext = RenovationContext(element, workType);
+    const bool layersComputed = !LayersLeftToQuickEstimate(element, norm, options);
 
     for (int i = 0; i < element.sections.size(); ++i) {
         TLCASection &section = element.sections[i];
@@ -383,7 +419,7 @@ void CalcElementCore(TLCAElement &element, int elementIndex, int lifeSpan, TLCAM
         for (int j = 0; j < section.materials.size(); ++j) {
             TLCAMaterial &layer = section.materials[j];
             TLCAMatOutput r;
-            if (!quickMeco2011 || describedElement) {
+            if (layersComputed) {
                 CalcMaterialLayerLCA(layer, element, elementIndex, r, lineReturns, options, norm,
                                      renovationContext, minFixed, lifeSpan, j, i, &outer);
                 usesDBImpacts = usesDBImpacts || MaterialUsesDBImpacts(layer, options);
@@ -421,6 +457,42 @@ void CalcElementCore(TLCAElement &element, int elementIndex, int lifeSpan, TLCAM
         }
     }
     result = element.output;
+}
+
+std::optional<TLCALayerFault> FindLayerFault(const TLCAElement &element, TLCANorm norm,
+                                             const TLCACalcOptions &options, TLCAWorkType workType)
+{
+    if (!dmLCA || element.input.typ == TLCAElementType::LCABTK ||
+        LayersLeftToQuickEstimate(element, norm, options))
+        return std::nullopt;
+    const bool renovationContext = RenovationContext(element, workType);
+    const bool lifespanByCode = options.lifespanMode == TLCALifespanMode::lcaLifespanModeEccc &&
+                                (LCANormPhases[norm] & LCAPhaseReplacement) != 0;
+    for (int i = 0; i < element.sections.size(); ++i) {
+        const TLCAMaterials &materials = element.sections.at(i).materials;
+        for (int j = 0; j < materials.size(); ++j) {
+            TLCAMaterial layer = materials.at(j);
+            if (!MaterialUsesDBImpacts(layer, options)) {
+                // The all-zero dataset is what a window names where it has
+                // nothing to count (no shutter); a construction's layer
+                // bound to it has no link at all.
+                const bool linked = !layer.input.guid.isNull();
+                PrepareLayerGuid(layer, element, renovationContext);
+                if (!LayerEntryMemo::GetMaterialInfos(layer.input.guid, layer.info, options.useTransport))
+                    return TLCALayerFault{
+                        linked ? TLCANotComputed::lncUnknownDataset : TLCANotComputed::lncNoLCALink, i, j};
+                if (!linked && layer.input.renovated && element.input.typ != TLCAElementType::LCAWindow)
+                    return TLCALayerFault{TLCANotComputed::lncNoLCALink, i, j};
+            }
+            if (lifespanByCode && layer.input.renovated) {
+                dmLCA->GetMatLifespan(layer, element, i, j, LCANormDefaults[norm].period, norm, options,
+                                      nullptr);
+                if (layer.info.lifeSpan == 0)
+                    return TLCALayerFault{TLCANotComputed::lncNoLifespan, i, j};
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 TLCAMatOutput DeclaredImpactsOutput(const TLCAPhasesOutput &declared)

@@ -9,6 +9,9 @@
 
 #include "meImpacts/LCATypes.h"
 
+#include <memory>
+#include <optional>
+
 class TOuterCategoryMemo;
 
 // Dictionary ident and French text of the line naming a failed layer.
@@ -44,6 +47,38 @@ void CalcMaterialLayerLCA(TLCAMaterial &layer, const TLCAElement &element, int e
                           const TLCACalcOptions &options, TLCANorm norm, bool renovationContext,
                           int minFixedLifespan, int lifeSpan, int layerIndex, int sectionIndex,
                           TOuterCategoryMemo *outerMemo = nullptr);
+// While one lives, the layers' reference entries are looked up once: the
+// data connected do not change meanwhile. A check of the layers before a
+// calculation (FindLayerFault) and the calculation then share the lookups.
+class TLCALayerEntryScope
+{
+  public:
+    TLCALayerEntryScope();
+    ~TLCALayerEntryScope();
+    TLCALayerEntryScope(const TLCALayerEntryScope &) = delete;
+    TLCALayerEntryScope &operator=(const TLCALayerEntryScope &) = delete;
+
+  private:
+    struct TMemo;
+    std::unique_ptr<TMemo> FMemo;
+};
+
+// A layer of an element record that the engine cannot compute, and why.
+struct TLCALayerFault {
+    TLCANotComputed kind = TLCANotComputed::lncUnknownDataset; // a layer's kind of reason
+    int section = -1;
+    int layer = -1;
+};
+// The first layer of a filled element record that the engine, given these
+// norm, options and work type, would refuse (a dataset the connected data do
+// not know) or count as nothing without a word (a renewed layer bound to no
+// dataset, a renewed layer without lifespan under the eCCC-Bât lifespans).
+// Nothing when every layer computes, and nothing to say without connected
+// reference data. The answer is the engine's own: it asks what the layer
+// calculation asks, the same way.
+std::optional<TLCALayerFault> FindLayerFault(const TLCAElement &element, TLCANorm norm,
+                                             const TLCACalcOptions &options, TLCAWorkType workType);
+
 // Σ over the legs of the leg's impacts per tonne-kilometre × distance ×
 // mass / 1000.
 TLCAImpacts CalcTransportImpacts(const TtabItr &legs);

@@ -1,6 +1,7 @@
 #include "meImpacts/LCAFormat.h"
 
 #include "meImpacts/LCAIndicatorSource.h"
+#include "meImpacts/LCANorms.h"
 
 #include <QStringList>
 
@@ -801,6 +802,25 @@ QString LCANotComputedMark(const TLCAElementInput &in, const TLCATextLookup &tra
     case TLCANotComputed::lncProductUnfinished:
         return translate(QStringLiteral("LCAElemProductUnfinished"),
                          QStringLiteral("non calculé (produit du fabricant incomplet)"));
+    case TLCANotComputed::lncNoArea:
+        return translate(QStringLiteral("LCAElemNoArea"), QStringLiteral("non calculé (surface nulle)"));
+    case TLCANotComputed::lncNoGlazing:
+        return translate(QStringLiteral("LCAElemNoGlazing"),
+                         QStringLiteral("non calculé (aucun vitrage choisi)"));
+    case TLCANotComputed::lncUnknownDataset:
+        text = translate(QStringLiteral("LCAElemUnknownDataset"),
+                         QStringLiteral("non calculé (donnée LCA inconnue : %s)"));
+        break;
+    case TLCANotComputed::lncNoLCALink:
+        text = translate(QStringLiteral("LCAElemNoLCALink"),
+                         QStringLiteral("non calculé (matériau sans lien LCA : %s)"));
+        break;
+    case TLCANotComputed::lncNoLifespan:
+        text = translate(QStringLiteral("LCAElemNoLifespan"),
+                         QStringLiteral("non calculé (sans durée de vie : %s)"));
+        break;
+    case TLCANotComputed::lncNoSituation:
+        break;
     }
     return text.replace(QLatin1String("%s"), in.notComputedDetail);
 }
@@ -817,9 +837,20 @@ QString LCANotComputedNote(const TLCABuilding &building, const TLCATextLookup &t
     for (const TLCAElement &element : building.elements)
         if (element.input.noImpactData)
             names << element.input.name;
+    names << building.notComputedParts;
     if (names.isEmpty())
         return QString();
     return translate(QStringLiteral("TotalWithoutNotComputed"),
                      QStringLiteral("Sans les éléments non calculés : %s"))
         .replace(QLatin1String("%s"), names.join(QStringLiteral(", ")));
+}
+
+QString LCAWindowLifespanNote(TLCANorm norm, const TLCACalcOptions &options, const TLCATextLookup &translate)
+{
+    if (options.lifespanMode != TLCALifespanMode::lcaLifespanModeEccc ||
+        (LCANormPhases[norm] & LCAPhaseReplacement) == 0)
+        return QString();
+    return translate(QStringLiteral("WindowLifespansOldMethod"),
+                     QStringLiteral("Fenêtres : leur cadre, leur vitrage et leur store n'ont pas de code "
+                                    "eCCC-Bât, ils ont les durées de vie de l'ancienne méthode."));
 }

@@ -152,5 +152,11 @@ QString LCANotComputedMark(const TLCAElementInput &in, const TLCATextLookup &tra
 QString LCAListedName(const TLCAElementInput &in, const TLCATextLookup &translate);
 // The line under a total over the building's elements that leaves some
 // out because they are not computed: "Sans les éléments non calculés : "
-// and their names. Empty when every element counts.
+// and their names, then those of the installations and energy uses left
+// out. Empty when everything counts.
 QString LCANotComputedNote(const TLCABuilding &building, const TLCATextLookup &translate);
+// Under the lifespans of the eCCC-Bât codes, what the results say of the
+// windows: their frame, glazing and shutter have no code and take the
+// lifespans of the other method. Empty with the other method, and with a
+// norm that replaces nothing.
+QString LCAWindowLifespanNote(TLCANorm norm, const TLCACalcOptions &options, const TLCATextLookup &translate);

@@ -304,6 +304,7 @@ void InitLCABuilding(TLCABuilding &bld)
     // museumArea, excavMode, excavMachine, excavdistance, excavDensity,
     // excavVehicle, excavVolume, excavBackfill, workType and prepworks are kept.
     bld.info = TLCABuildingInfo{};
+    bld.notComputedParts.clear();
     InitLCAEquipments(bld.equipment);
     InitLCAEnergies(bld.energies);
     bld.elements.clear();

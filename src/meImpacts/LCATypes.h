@@ -16,6 +16,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
@@ -772,8 +773,17 @@ enum class TLCANotComputed {
     lncNoEntry = 2,           // no construction is chosen: its library id is empty
     lncOtherKind = 3,         // its entry is neither a construction nor a product
     lncProductUnfinished = 4, // a window whose maker's product is not chosen whole
+    lncNoArea = 5,            // an area of 0 or less
+    lncNoGlazing = 6,         // a window whose glazing is neither chosen nor given
+    // A layer the engine cannot compute (the detail names it):
+    lncUnknownDataset = 7, // its LCA dataset is not in the connected data
+    lncNoLCALink = 8,      // its material is bound to no LCA dataset
+    lncNoLifespan = 9,     // its eCCC-Bât code gives no lifespan
+    // No situation is chosen: a reason of the building physics alone, which
+    // never marks a record.
+    lncNoSituation = 10,
 };
-VARNOK_LCA_ENUM_COUNT(TLCANotComputed, 5);
+VARNOK_LCA_ENUM_COUNT(TLCANotComputed, 11);
 
 struct TLCAElementInput {
     QString name;
@@ -794,7 +804,8 @@ struct TLCAElementInput {
     TLCANotComputed notComputed = TLCANotComputed::lncNoData;
     // What the reason names: the library id not found, the name of the
     // entry of another kind, the part of a window's product still to choose
-    // (the readiness name of it); empty otherwise.
+    // (the readiness name of it), the layer that cannot be computed; empty
+    // otherwise.
     QString notComputedDetail;
     bool operator==(const TLCAElementInput &) const = default;
 };
@@ -930,6 +941,10 @@ struct TLCABuilding {
     TLCAEnergies energies;
     TLCAEquipments equipment;
     TLCAOutput output;
+    // The installations and energy uses that the fill leaves out because
+    // they are not ready, by name: they count nothing, and what shows the
+    // totals names them with the elements not computed.
+    QStringList notComputedParts;
     bool operator==(const TLCABuilding &) const = default;
 };
 

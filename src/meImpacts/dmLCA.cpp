@@ -1543,7 +1543,10 @@ void TdmLCA::GetMatLifespan(TLCAMaterial &mat, const TLCAElement &el, int indexS
         mat.info.lifeSpan = mat.info.autoLifespan;
         return;
     }
-    if (calcOpts.lifespanMode == TLCALifespanMode::lcaLifespanModeEccc) {
+    // A window's frame, glazing and shutter have no eCCC-Bât code: they keep
+    // the lifespans of the other method, which the results say.
+    if (calcOpts.lifespanMode == TLCALifespanMode::lcaLifespanModeEccc &&
+        el.input.typ != TLCAElementType::LCAWindow) {
         const bool inRange = indexSec >= 0 && indexSec < el.sections.size() && indexMat >= 0 &&
                              indexMat < el.sections[indexSec].materials.size();
         const QString code =

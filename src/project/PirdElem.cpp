@@ -5,9 +5,12 @@
 #include "common/GuidUtils.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
+#include "meImpacts/LCADataVersions.h"
+#include "meImpacts/LCANorms.h"
 #include "project/ProjectHost.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -498,6 +501,41 @@ bool TPirdElem::IsReadyForCalculus(QString &)
     throw EAbstractError();
 }
 
+bool TPirdElem::ElementReadiness(QString &message)
+{
+    message.clear();
+    IProjectHost &host = ProjectHost();
+    const bool lca = host.IsLCA();
+    const bool physics = host.IsPHB() || !lca;
+    const QList<TPirdNotComputed> forLCA =
+        lca ? NotComputedReasons(TPirdCalc::pcLCA) : QList<TPirdNotComputed>();
+    const QList<TPirdNotComputed> forPhysics =
+        physics ? NotComputedReasons(TPirdCalc::pcPhysics) : QList<TPirdNotComputed>();
+    if (forLCA.isEmpty() && forPhysics.isEmpty())
+        return true;
+    // The reasons name library ids and names from files: text, never markup.
+    const auto line = [](const TPirdNotComputed &reason) {
+        return NotComputedReasonText(reason).toHtmlEscaped();
+    };
+    const auto labelled = [&line](const QString &ident, const QString &french,
+                                  const TPirdNotComputed &reason) {
+        return AppTexts().Translate(ident, french).replace(QLatin1String("%s"), line(reason));
+    };
+    QStringList lines;
+    for (const TPirdNotComputed &reason : forLCA)
+        lines << (forPhysics.contains(reason) || !physics
+                      ? line(reason)
+                      : labelled(QStringLiteral("NotComputedForLCA"), QStringLiteral("Ecobilan : %s"),
+                                 reason));
+    for (const TPirdNotComputed &reason : forPhysics)
+        if (!forLCA.contains(reason))
+            lines << (lca ? labelled(QStringLiteral("NotComputedForPhysics"),
+                                     QStringLiteral("Physique du bâtiment : %s"), reason)
+                          : line(reason));
+    message = lines.join(QStringLiteral("<br>"));
+    return false;
+}
+
 void TPirdElem::ResetModified(bool doUpdateMenu)
 {
     FModified = false;
@@ -537,6 +575,19 @@ const QList<QPair<QString, QString>> &CalcErrorTexts()
     return texts;
 }
 
+namespace
+{
+
+// The text of a readiness test's name, as AddCalcErrorText gives it.
+QString ReadinessText(const QString &name)
+{
+    QString text;
+    AddCalcErrorText(false, name, text);
+    return text;
+}
+
+} // namespace
+
 QString NotComputedReasonText(const TPirdNotComputed &reason)
 {
     switch (reason.kind) {
@@ -558,12 +609,35 @@ QString NotComputedReasonText(const TPirdNotComputed &reason)
                 QStringLiteral("L'entrée de bibliothèque \"%1\" n'est ni une construction ni un produit"))
             .replace(QLatin1String("%1"), reason.detail);
     case TLCANotComputed::lncProductUnfinished:
-        break;
+        // The part of the product still to choose, as the readiness names it.
+        return ReadinessText(reason.detail);
+    case TLCANotComputed::lncNoArea:
+        return ReadinessText(QStringLiteral("Area"));
+    case TLCANotComputed::lncNoGlazing:
+        return ReadinessText(QStringLiteral("WinGlazing"));
+    case TLCANotComputed::lncNoSituation:
+        return ReadinessText(QStringLiteral("SelectedGroup"));
+    case TLCANotComputed::lncUnknownDataset:
+        return AppTexts()
+            .Translate(QStringLiteral("LCAerrorUnknownDataset"),
+                       QStringLiteral("Les données LCA choisies ne connaissent pas \"XXX\""))
+            .replace(QStringLiteral("XXX"), reason.detail);
+    case TLCANotComputed::lncNoLCALink:
+        // As the layer's fill says it.
+        return AppTexts()
+            .Translate(QStringLiteral("LCAerrorNoLCALink"),
+                       QStringLiteral("Le matériau \"XXX\" n'est pas lié à \"YYY\""))
+            .replace(QStringLiteral("XXX"), reason.detail)
+            .replace(QStringLiteral("YYY"),
+                     LCADataBaseNames[GetDataBaseOfVersion(ProjectHost().LCAGetDataVersion())]);
+    case TLCANotComputed::lncNoLifespan:
+        return AppTexts()
+            .Translate(QStringLiteral("LCAerrorNoECCCLifespan"),
+                       QStringLiteral("Le code ECCC-Bat attribué au matériau \"XXX\" ne permet pas de "
+                                      "connaitre la durée de vie\""))
+            .replace(QStringLiteral("XXX"), reason.detail);
     }
-    // The part of the product still to choose, as the readiness names it.
-    QString text;
-    AddCalcErrorText(false, reason.detail, text);
-    return text;
+    return QString();
 }
 
 void MarkNotComputed(TLCAElement &element, const TPirdNotComputed &reason)
@@ -592,6 +666,19 @@ bool AddCalcErrorText(bool ok, const QString &name, QString &message)
         message += QStringLiteral("<br>");
     message += TranslateNM(ident, french);
     return false;
+}
+
+QString PlainReadinessText(const QString &message)
+{
+    QString text = message;
+    text.replace(QStringLiteral("<br>"), QStringLiteral(" "));
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    text.remove(tag);
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text.simplified();
 }
 
 // ---------------------------------------------------------------------------

@@ -236,8 +236,17 @@ struct TPirdElemSortKey {
     TParentEnveloppeType envType = TParentEnveloppeType::evpt_none;
 };
 
-// Why the building's LCA does not compute an element: the kind of reason
-// and what it names (see TLCAElementInput's not-computed fields).
+// The calculations an element takes part in: the LCA, and the building
+// physics (its U value and condensation).
+enum class TPirdCalc {
+    pcLCA,
+    pcPhysics,
+};
+
+// Why a calculation does not compute an element: the kind of reason and
+// what it names (see TLCAElementInput's not-computed fields). Beside the
+// LCA's reasons, the building physics has one of its own,
+// lncNoSituation.
 struct TPirdNotComputed {
     TLCANotComputed kind = TLCANotComputed::lncNoData;
     QString detail;
@@ -284,11 +293,18 @@ class TPirdElem
     virtual TPirdElemType elemtype() const { return TPirdElemType::eltPirdElem; }
     // Raises EAbstractError unless the class has a test of its own.
     virtual bool IsReadyForCalculus(QString &message);
-    // Whether the building's LCA computes the element: nothing when it
-    // does, else why not. The one answer that the readiness, the building's
-    // records and everything showing them follow; nodes that are no element
-    // are computed.
-    virtual std::optional<TPirdNotComputed> NotComputed() { return std::nullopt; }
+    // Whether a calculation computes the element: nothing when it does,
+    // else why not, the first reason first. The one answer that the
+    // readiness, the building's records, the U values shown and everything
+    // showing them follow; nodes that are no element are computed.
+    virtual QList<TPirdNotComputed> NotComputedReasons(TPirdCalc) { return {}; }
+    std::optional<TPirdNotComputed> NotComputedFor(TPirdCalc calc)
+    {
+        const QList<TPirdNotComputed> reasons = NotComputedReasons(calc);
+        return reasons.isEmpty() ? std::nullopt : std::optional<TPirdNotComputed>(reasons.first());
+    }
+    // The LCA's answer: an element it does not compute counts in no total.
+    std::optional<TPirdNotComputed> NotComputed() { return NotComputedFor(TPirdCalc::pcLCA); }
     virtual void ResetModified(bool doUpdateMenu);
 
     // Envelope data for CompareProjectElements; opaque elements override it.
@@ -298,6 +314,12 @@ class TPirdElem
     virtual void SetSelectedGroup(TPirdGroup *) {}
 
   protected:
+    // The readiness of an element from the answers of the calculations the
+    // project runs (without project, the element's own completeness, as the
+    // building physics asks it): one line per reason, and with both
+    // calculations on, a reason that stops one of them only says which.
+    bool ElementReadiness(QString &message);
+
     bool FModified = false;
 
   private:
@@ -310,6 +332,9 @@ class TPirdElem
 // "errMsgVarnok_" + name, after "<br>" when message is not empty, and
 // answers false.
 bool AddCalcErrorText(bool ok, const QString &name, QString &message);
+// A readiness message as plain text, for the calculation's error lines:
+// its lines joined by blanks, its markup gone.
+QString PlainReadinessText(const QString &message);
 // The names the readiness tests use, each with its French text (idents are
 // looked up without regard to case: "Area" and "area" are one text).
 const QList<QPair<QString, QString>> &CalcErrorTexts();

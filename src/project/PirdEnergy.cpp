@@ -107,6 +107,25 @@ TPirdStatus TPirdEnergy::status()
     return checkUses(message);
 }
 
+TLCAEnergies TPirdEnergy::ComputedInput(QStringList &names, QStringList &leftOut) const
+{
+    TLCAEnergies computed = input;
+    for (const EnergyUse &u : kFileUses) {
+        QString message;
+        const QString ident = QString::fromUtf16(u.ident);
+        if (EnergyUseStatus(input.*u.use, u.heatLike, ident, message) != TPirdStatus::staKO)
+            continue;
+        TLCAEnergy &use = computed.*u.use;
+        use.vectors.clear();
+        use.consumption = 0;
+        const QString name =
+            Getcaption() + QStringLiteral(" (") + TranslateNM(ident, QString()) + QLatin1Char(')');
+        names << name;
+        leftOut << name + QStringLiteral(": ") + PlainReadinessText(message);
+    }
+    return computed;
+}
+
 bool TPirdEnergy::IsReadyForCalculus(QString &message)
 {
     message.clear();

@@ -30,6 +30,10 @@ class TPirdEnergy : public TPirdElem
     // Impacts of every use over the current project's lifespan; false
     // without current project or when the calculation failed.
     bool CalcLCA();
+    // The input as the building counts it: a use that is not ready (its
+    // readiness says why) counts nothing and is named in leftOut, one line
+    // each, with its name in names.
+    TLCAEnergies ComputedInput(QStringList &names, QStringList &leftOut) const;
 
   private:
     // Status of every use in the order heating, hot water, cooling,

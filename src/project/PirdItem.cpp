@@ -468,26 +468,7 @@ void TPirdItem::SetLifespansLength(int section, int count)
 
 bool TPirdItem::IsReadyForCalculus(QString &message)
 {
-    message.clear();
-    bool ok = true;
-    if (ProjectHost().IsLCA())
-        ok = AddCalcErrorText(area > 0, QStringLiteral("Area"), message) && ok;
-    // The building's totals leave such an element out, and without a
-    // construction it has no physics either; a product's LCA data matter to
-    // the LCA alone.
-    if (const std::optional<TPirdNotComputed> why = NotComputed();
-        why && (why->kind != TLCANotComputed::lncNoData || ProjectHost().IsLCA())) {
-        if (!message.isEmpty())
-            message += QStringLiteral("<br>");
-        // The id and the entry's name come from files: text, never markup.
-        message += NotComputedReasonText(*why).toHtmlEscaped();
-        ok = false;
-    }
-    if (ProjectHost().IsPHB())
-        ok = AddCalcErrorText(IsInternal || IsDoor || FSelectedGroup, QStringLiteral("SelectedGroup"),
-                              message) &&
-             ok;
-    return ok;
+    return ElementReadiness(message);
 }
 
 void TPirdItem::WriteToProjectFile(TPirdFileWriter &file, const QString &indent)
@@ -598,12 +579,42 @@ void TPirdItem::ReadFromProjectFile(TPirdFileReader &file)
 
 void TPirdItem::FillLCA(TLCAElement &element)
 {
-    if (const std::optional<TPirdNotComputed> why = NotComputed())
-        FillNotComputedLCA(element, *why);
-    else if (const std::unique_ptr<TConstruction> construction = GetConstruction())
-        FillLCA(element, *construction);
-    else
-        FillProductLCA(element);
+    bool nothingRenewed = false;
+    FillCheckedLCA(element, nothingRenewed);
+}
+
+std::optional<TPirdNotComputed> TPirdItem::FillCheckedLCA(TLCAElement &element, bool &nothingRenewed)
+{
+    const QList<TPirdNotComputed> reasons = LCAReasons(element, nothingRenewed);
+    return reasons.isEmpty() ? std::nullopt : std::optional<TPirdNotComputed>(reasons.first());
+}
+
+QList<TPirdNotComputed> TPirdItem::LCAReasons(TLCAElement &element, bool &nothingRenewed)
+{
+    nothingRenewed = false;
+    QList<TPirdNotComputed> reasons;
+    if (const std::optional<TPirdNotComputed> entry = EntryNotComputed())
+        reasons << *entry;
+    if (!(area > 0))
+        reasons << TPirdNotComputed{TLCANotComputed::lncNoArea, QString()};
+    if (reasons.isEmpty()) {
+        if (const std::unique_ptr<TConstruction> construction = GetConstruction()) {
+            FillLCA(element, *construction);
+            // A construction whose layers a renovation all keeps has nothing
+            // to compute, so no layer to fail.
+            nothingRenewed = GetNbRenovatedLayers(*construction) == 0;
+            TPirdProject *project = Project();
+            if (!nothingRenewed && project)
+                if (const std::optional<TPirdNotComputed> layer = project->LayersNotComputed(element))
+                    reasons << *layer;
+        } else {
+            // A catalogue product counts with the impacts its maker declares.
+            FillProductLCA(element);
+        }
+    }
+    if (!reasons.isEmpty())
+        FillNotComputedLCA(element, reasons.first());
+    return reasons;
 }
 
 void TPirdItem::FillLCAHead(TLCAElement &element) const
@@ -653,7 +664,24 @@ bool TPirdItem::FillProductLCA(TLCAElement &element)
     return true;
 }
 
-std::optional<TPirdNotComputed> TPirdItem::NotComputed()
+QList<TPirdNotComputed> TPirdItem::NotComputedReasons(TPirdCalc calc)
+{
+    if (calc == TPirdCalc::pcLCA) {
+        TLCAElement element;
+        bool nothingRenewed = false;
+        return LCAReasons(element, nothingRenewed);
+    }
+    QList<TPirdNotComputed> reasons;
+    // A product's LCA data matter to the LCA alone.
+    if (const std::optional<TPirdNotComputed> entry = EntryNotComputed();
+        entry && entry->kind != TLCANotComputed::lncNoData)
+        reasons << *entry;
+    if (ProjectHost().IsPHB() && !IsInternal && !IsDoor && !FSelectedGroup)
+        reasons << TPirdNotComputed{TLCANotComputed::lncNoSituation, QString()};
+    return reasons;
+}
+
+std::optional<TPirdNotComputed> TPirdItem::EntryNotComputed()
 {
     const QString id = FConsOrVariationId.trimmed();
     if (id.isEmpty())
@@ -710,8 +738,15 @@ bool TPirdItem::CalcLCA(TLCAElement &element)
 
 QString TPirdItem::GetZELstring()
 {
+    // The element as described, also where the LCA does not compute it for
+    // its area or one of its layers: the library replaces constructions.
     TLCAElement element;
-    FillLCA(element);
+    if (const std::optional<TPirdNotComputed> why = EntryNotComputed())
+        FillNotComputedLCA(element, *why);
+    else if (const std::unique_ptr<TConstruction> construction = GetConstruction())
+        FillLCA(element, *construction);
+    else
+        FillProductLCA(element);
     const QString text = LCAElementXmlText(element);
     FreeLCAElement(element);
     return text;

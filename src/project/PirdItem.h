@@ -164,6 +164,11 @@ class TPirdItem : public TPirdElem
     // declares (FillProductLCA); an element that is not computed gives a
     // record marked with the reason (FillNotComputedLCA).
     void FillLCA(TLCAElement &element);
+    // The same, answering what the building's LCA makes of the element: why
+    // it is not computed (the record marked with it), or nothing; and
+    // whether a renovation renews nothing of it, which the building then
+    // leaves out by design. The record is filled once for both.
+    std::optional<TPirdNotComputed> FillCheckedLCA(TLCAElement &element, bool &nothingRenewed);
     // The same from the entry's construction built by the caller, who needs
     // it too: building one parses the whole construction text.
     void FillLCA(TLCAElement &element, TConstruction &construction);
@@ -172,13 +177,17 @@ class TPirdItem : public TPirdElem
     // without manufacturer data gives a record marked noImpactData; the
     // result is then false.
     bool FillProductLCA(TLCAElement &element);
-    // Not computed, in this order: no library id (no construction chosen);
-    // an id that no entry answers to (a file made with other libraries, no
-    // library loaded) or a catalogue entry without the variation named; an
-    // entry that is neither a construction nor a catalogue product (a
-    // simple material), named; a catalogue variation that declares no
-    // impacts.
-    std::optional<TPirdNotComputed> NotComputed() override;
+    // Not computed by either calculation, for its library entry (the first
+    // that holds): no library id (no construction chosen); an id that no
+    // entry answers to (a file made with other libraries, no library loaded)
+    // or a catalogue entry without the variation named; an entry that is
+    // neither a construction nor a catalogue product (a simple material),
+    // named. By the LCA also: a catalogue variation that declares no
+    // impacts (in the entry's place); an area of 0 or less; else a layer of
+    // the construction that the engine cannot compute, named. By the
+    // building physics, with it on: an external element other than a door
+    // without situation.
+    QList<TPirdNotComputed> NotComputedReasons(TPirdCalc calc) override;
     // The record of an element that is not computed: an LCABTK record with
     // the element's head, marked with the reason, so that the results say
     // that it is not computed and why.
@@ -206,8 +215,14 @@ class TPirdItem : public TPirdElem
     TPirdGroup *GetSelectedGroup() const override { return FSelectedGroup; }
     void SetSelectedGroup(TPirdGroup *group) override { FSelectedGroup = group; }
 
+    // The reasons that the library entry gives (see NotComputedReasons): the
+    // element has no construction or product of its own.
+    std::optional<TPirdNotComputed> EntryNotComputed();
+
   private:
     void Apply(const QStringList &list);
+    // The LCA's reasons, from the record filled for them (see FillCheckedLCA).
+    QList<TPirdNotComputed> LCAReasons(TLCAElement &element, bool &nothingRenewed);
     // InitLCAElement, then the record's head from the element.
     void FillLCAHead(TLCAElement &element) const;
 

@@ -200,13 +200,18 @@ class TPirdProject : public TPirdElem
     // ---- LCA of the whole project (PirdProjectLCA.cpp) ----
     // Fills a building record from the model; without argument LCABuilding.
     // Preparatory-work entries whose factor is no number are left out and
-    // named in LCAFillErrors, as are the catalogue products that declare no
-    // impacts and the elements whose library entry cannot be found (they
-    // stay in the record, marked noImpactData).
+    // named in LCAFillErrors, as is every element that the LCA does not
+    // compute (its NotComputed answer): it stays in the record, marked
+    // noImpactData with the reason.
     void FillLCA(TLCABuilding &building);
     void FillLCA() { FillLCA(LCABuilding); }
     // Empties the list and appends one record per calculable element.
     void FillLCAElems(TLCAElements &elements, bool renovationMode);
+    // The first layer of a filled element record that the engine cannot
+    // compute with this project's norm and options, as the element's reason,
+    // the layer named (by its dataset when it has no name); nothing when
+    // every layer computes.
+    std::optional<TPirdNotComputed> LayersNotComputed(const TLCAElement &element) const;
     // The seven groups, each filled by its installation kind.
     void FillLCATec(TLCAEquipments &equipments, bool full);
     // Refills LCABuilding and computes it for year (-1: the whole lifespan).

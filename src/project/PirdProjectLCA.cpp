@@ -8,6 +8,7 @@
 #include "materials/Construction.h"
 #include "meImpacts/LCACalc.h"
 #include "meImpacts/LCAEquipments.h"
+#include "meImpacts/LCAFixedLifespans.h"
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/LCAZones.h"
 #include "project/PirdEnergy.h"
@@ -67,8 +68,9 @@ void TPirdProject::FillLCAElems(TLCAElements &elements, bool renovationMode)
     (void)renovationMode;
     elements.clear();
     // Every element the building does not compute stays in its record,
-    // marked with the reason (NotComputed), so that whatever shows the
-    // totals says which elements they leave out and why.
+    // marked with the reason (its NotComputed answer, given by the same
+    // fill), so that whatever shows the totals says which elements they
+    // leave out and why.
     for (TPirdElem *e : FElements) {
         TLCAElement element;
         if (auto *window =
@@ -76,25 +78,28 @@ void TPirdProject::FillLCAElems(TLCAElements &elements, bool renovationMode)
             window->FillLCA(element);
         } else if (auto *item =
                        e->elemtype() == TPirdElemType::eltPirdItem ? dynamic_cast<TPirdItem *>(e) : nullptr) {
-            if (const std::optional<TPirdNotComputed> why = item->NotComputed()) {
-                item->FillNotComputedLCA(element, *why);
-            } else if (const std::unique_ptr<TConstruction> construction = item->GetConstruction()) {
-                // A construction whose layers a renovation all keeps has
-                // nothing to renew: it is left out by design, and no fault
-                // (the element is ready and counts as nothing).
-                if (TPirdItem::GetNbRenovatedLayers(*construction) == 0)
-                    continue;
-                item->FillLCA(element, *construction);
-            } else {
-                // A catalogue product counts with the impacts its maker
-                // declares.
-                item->FillProductLCA(element);
-            }
+            // A construction whose layers a renovation all keeps has
+            // nothing to renew: it is left out by design, and no fault (the
+            // element is ready and counts as nothing).
+            bool nothingRenewed = false;
+            item->FillCheckedLCA(element, nothingRenewed);
+            if (nothingRenewed)
+                continue;
         } else {
             continue;
         }
         elements.append(element);
     }
+}
+
+std::optional<TPirdNotComputed> TPirdProject::LayersNotComputed(const TLCAElement &element) const
+{
+    const std::optional<TLCALayerFault> fault =
+        FindLayerFault(element, LCACalcNorm, LCACalcOpts, WorkTypeOf(*this));
+    if (!fault)
+        return std::nullopt;
+    const TLCAMaterialInput &layer = element.sections.at(fault->section).materials.at(fault->layer).input;
+    return TPirdNotComputed{fault->kind, layer.name.isEmpty() ? LCAGuidKeyText(layer.guid) : layer.name};
 }
 
 void TPirdProject::FillLCATec(TLCAEquipments &equipments, bool full)
@@ -111,6 +116,8 @@ void TPirdProject::FillLCATec(TLCAEquipments &equipments, bool full)
 
 void TPirdProject::FillLCA(TLCABuilding &building)
 {
+    // The check of each element's layers looks each entry up once.
+    const TLCALayerEntryScope entries;
     IProjectHost &host = ProjectHost();
     InitLCABuilding(building);
     TLCABuildingInput &in = building.input;
@@ -160,10 +167,31 @@ void TPirdProject::FillLCA(TLCABuilding &building)
 
     if (host.IsBLD()) {
         const TLCANorm norm = host.LCAGetCalcNorm();
+        // What is not ready counts nothing, as an element not computed, and
+        // is named with them.
+        QStringList leftOut;
         if (LCANormFlags[norm][FlagEnergy])
-            building.energies = FEnergy->input;
-        if (LCANormFlags[norm][FlagTechnical])
+            building.energies = FEnergy->ComputedInput(building.notComputedParts, leftOut);
+        if (LCANormFlags[norm][FlagTechnical]) {
             FillLCATec(building.equipment, true);
+            TLCAEquip *groups[] = {&building.equipment.production,  &building.equipment.distribution,
+                                   &building.equipment.sanitary,    &building.equipment.electrical,
+                                   &building.equipment.ventilation, &building.equipment.pv,
+                                   &building.equipment.stc};
+            for (int k = 0; k < 7; ++k) {
+                TPirdTechnical *tec = Technical(TecOrder[k]);
+                QString message;
+                if (!tec || tec->IsReadyForCalculus(message))
+                    continue;
+                InitLCAEquip(*groups[k]);
+                building.notComputedParts << tec->caption();
+                const QString why = PlainReadinessText(message);
+                leftOut << (why.isEmpty() ? tec->caption() : tec->caption() + QStringLiteral(": ") + why);
+            }
+        }
+        if (!leftOut.isEmpty())
+            LCAFillErrors += (LCAFillErrors.isEmpty() ? QString() : QStringLiteral("\r\n")) +
+                             leftOut.join(QStringLiteral("\r\n"));
     }
 }
 
@@ -172,8 +200,10 @@ void TPirdProject::FillLCA(TLCABuilding &building)
 
 bool TPirdProject::CalcLCA(int year)
 {
-    // Elements sharing a construction have it parsed once.
+    // Elements sharing a construction have it parsed once; the check of
+    // the layers in the fill and the engine look each entry up once.
     const TConstructionParseScope parses;
+    const TLCALayerEntryScope entries;
     FillLCA(LCABuilding);
     LCACalcOpts.year = year == -1 ? ProjectHost().LCAGetLifespan() : year;
     LCACalcOpts.ct2032version = Ct2032VersionOf(LCACalcOpts.calcVersion);
@@ -244,28 +274,36 @@ namespace
 
 enum class TElemFamily { envelope, unheated, internal };
 
+// The windows are in the envelope or against an unheated zone as their zone
+// says: a window that is not ready is an element of its family not ready.
 TPirdStatus FamilyStatus(const QList<TPirdElem *> &elements, TElemFamily family)
 {
     bool any = false;
     for (TPirdElem *e : elements) {
-        auto *item = e->elemtype() == TPirdElemType::eltPirdItem ? dynamic_cast<TPirdItem *>(e) : nullptr;
-        if (!item)
-            continue;
         bool member = false;
-        switch (family) {
-        case TElemFamily::envelope:
-            member = item->ParentZone != 0 && !item->IsInternal;
-            break;
-        case TElemFamily::unheated:
-            member = item->ParentZone == 0;
-            break;
-        case TElemFamily::internal:
-            member = item->IsInternal;
-            break;
+        if (auto *item =
+                e->elemtype() == TPirdElemType::eltPirdItem ? dynamic_cast<TPirdItem *>(e) : nullptr) {
+            switch (family) {
+            case TElemFamily::envelope:
+                member = item->ParentZone != 0 && !item->IsInternal;
+                break;
+            case TElemFamily::unheated:
+                member = item->ParentZone == 0;
+                break;
+            case TElemFamily::internal:
+                member = item->IsInternal;
+                break;
+            }
+        } else if (auto *window = e->elemtype() == TPirdElemType::eltPirdWindow
+                                      ? dynamic_cast<TPirdWindow *>(e)
+                                      : nullptr) {
+            member = family == TElemFamily::envelope   ? window->ParentZone != 0
+                     : family == TElemFamily::unheated ? window->ParentZone == 0
+                                                       : false;
         }
         if (!member)
             continue;
-        if (!item->Ready())
+        if (!e->Ready())
             return TPirdStatus::staKO;
         any = true;
     }
@@ -276,8 +314,15 @@ TPirdStatus FamilyStatus(const QList<TPirdElem *> &elements, TElemFamily family)
 
 TPirdStatus TPirdProject::StatusElemsEnv() const
 {
-    if (!ProjectHost().IsBLD())
-        return ItemsCount() == 0 ? TPirdStatus::staNOT : TPirdStatus::staOk;
+    if (!ProjectHost().IsBLD()) {
+        // Element by element, every element is one of the envelope's tile.
+        if (ItemsCount() == 0)
+            return TPirdStatus::staNOT;
+        for (TPirdElem *e : FElements)
+            if (!e->Ready())
+                return TPirdStatus::staKO;
+        return TPirdStatus::staOk;
+    }
     return FamilyStatus(FElements, TElemFamily::envelope);
 }
 

@@ -462,50 +462,40 @@ void TPirdWindow::UpdateFromWinDB()
         WinGlazing = g;
 }
 
-std::optional<TPirdNotComputed> TPirdWindow::NotComputed()
+std::optional<TPirdNotComputed> TPirdWindow::WindowNotComputed() const
 {
-    if (!IsWinDBProduct)
-        return std::nullopt;
-    // The first part of the product still to choose, by its readiness name.
-    const std::pair<bool, const char *> parts[] = {
-        {!WinDBProducer.isEmpty(), "WinDBProducer"}, {!WinDBWinSpaceBar.isEmpty(), "WinDBWinSpaceBar"},
-        {!WinDBFrame.isEmpty(), "WinDBFrame"},       {Shd_WinHeight > 0, "Shd_WinHeight"},
-        {Shd_WinWidth > 0, "Shd_WinWidth"},
-    };
-    for (const auto &[chosen, name] : parts)
-        if (!chosen)
-            return TPirdNotComputed{TLCANotComputed::lncProductUnfinished, QString::fromLatin1(name)};
+    if (IsWinDBProduct) {
+        // The first part of the product still to choose, by its readiness
+        // name.
+        const std::pair<bool, const char *> parts[] = {
+            {!WinDBProducer.isEmpty(), "WinDBProducer"}, {!WinDBWinSpaceBar.isEmpty(), "WinDBWinSpaceBar"},
+            {!WinDBFrame.isEmpty(), "WinDBFrame"},       {Shd_WinHeight > 0, "Shd_WinHeight"},
+            {Shd_WinWidth > 0, "Shd_WinWidth"},
+        };
+        for (const auto &[chosen, name] : parts)
+            if (!chosen)
+                return TPirdNotComputed{TLCANotComputed::lncProductUnfinished, QString::fromLatin1(name)};
+    }
+    if (!(Area > 0))
+        return TPirdNotComputed{TLCANotComputed::lncNoArea, QString()};
+    // Without glazing its U would count a glazing of U 0, and the LCA
+    // would take its glazing from that U.
+    if (!WinGlazing && !WinGlazingCheck)
+        return TPirdNotComputed{TLCANotComputed::lncNoGlazing, QString()};
     return std::nullopt;
+}
+
+QList<TPirdNotComputed> TPirdWindow::NotComputedReasons(TPirdCalc calc)
+{
+    TLCAElement element;
+    const std::optional<TPirdNotComputed> why =
+        calc == TPirdCalc::pcPhysics ? WindowNotComputed() : FillLCA(element);
+    return why ? QList<TPirdNotComputed>{*why} : QList<TPirdNotComputed>();
 }
 
 bool TPirdWindow::IsReadyForCalculus(QString &message)
 {
-    message.clear();
-    if (IsWinDBProduct) {
-        const std::optional<TPirdNotComputed> why = NotComputed();
-        return !why || AddCalcErrorText(false, why->detail, message);
-    }
-    bool ok = true;
-    IProjectHost &host = ProjectHost();
-    if (host.IsLCA() && isLCAGlazing) {
-        // A dataset the reference data do not know (or no reference data)
-        // cannot be computed.
-        TdmLCA *lca = host.LCAData();
-        const QString datasetName =
-            lca ? lca->GetName(LCAGlazing, TLCAObjectType::LCAmat, AppTexts().ActiveLang(), false, false)
-                : QString();
-        if (datasetName.isEmpty()) {
-            message = QStringLiteral("KBOB glazing not valid{");
-            ok = false;
-        }
-    }
-    if (AddCalcErrorText(Area > 0, QStringLiteral("Area"), message))
-        ok = AddCalcErrorText(WinGlazing != nullptr || WinGlazingCheck, QStringLiteral("WinGlazing"),
-                              message) &&
-             ok;
-    else
-        ok = false;
-    return ok;
+    return ElementReadiness(message);
 }
 
 void TPirdWindow::WriteToProjectFile(TPirdFileWriter &file, const QString &indent)

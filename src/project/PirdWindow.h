@@ -136,15 +136,17 @@ class TPirdWindow : public TPirdElem
 
     // The window as an LCA element record of fixed datasets; the caller
     // owns the record. A window that is not computed gives its head alone,
-    // marked with the reason.
-    void FillLCA(TLCAElement &element);
+    // marked with the reason, which the answer is.
+    std::optional<TPirdNotComputed> FillLCA(TLCAElement &element);
     // FillLCA, then the record alone; False when that raised.
     bool CalcLCA(TLCAElement &element);
-    // A window of the windows database whose product is not chosen whole
-    // (the first part missing, as its readiness names it) is not computed:
-    // the values it holds meanwhile are the ones typed by hand, not the
-    // product's.
-    std::optional<TPirdNotComputed> NotComputed() override;
+    // Not computed by either calculation, in this order: a window of the
+    // windows database whose product is not chosen whole (the first part
+    // missing, as its readiness names it: the values it holds meanwhile are
+    // the ones typed by hand, not the product's); an area of 0 or less; no
+    // glazing chosen nor given. Then, by the LCA: a part whose dataset the
+    // connected data do not know (a glazing chosen by its dataset), named.
+    QList<TPirdNotComputed> NotComputedReasons(TPirdCalc calc) override;
 
     // Whether a product of the windows database is chosen completely: a
     // product of the producer in the database whose group, glazing with
@@ -171,6 +173,10 @@ class TPirdWindow : public TPirdElem
 
   private:
     void ApplyProjectList(const QStringList &list);
+    // The record as the window describes it, unmarked.
+    void FillLCARecord(TLCAElement &element);
+    // The reasons of both calculations (see NotComputedReasons).
+    std::optional<TPirdNotComputed> WindowNotComputed() const;
 
     // What a windows-database product overwrites of a window typed by hand.
     struct THandValues {

@@ -239,7 +239,25 @@ void AddUserImpacts(TLCAMaterial &m, const QString &text, TLCACalcVersion calcVe
 
 } // namespace
 
-void TPirdWindow::FillLCA(TLCAElement &element)
+std::optional<TPirdNotComputed> TPirdWindow::FillLCA(TLCAElement &element)
+{
+    std::optional<TPirdNotComputed> why = WindowNotComputed();
+    FillLCARecord(element);
+    // A glazing chosen by a dataset text that is no GUID names nothing.
+    const QString glazingId = GUId() + QStringLiteral("_glz");
+    if (!why && isLCAGlazing && element.sections.size() > 1 && !element.sections[1].materials.isEmpty() &&
+        element.sections[1].materials[0].id == glazingId &&
+        element.sections[1].materials[0].input.guid.isNull())
+        why = TPirdNotComputed{TLCANotComputed::lncUnknownDataset, LCAGlazing};
+    if (!why)
+        if (TPirdProject *project = ProjectHost().CurrentProject())
+            why = project->LayersNotComputed(element);
+    if (why)
+        MarkNotComputed(element, *why);
+    return why;
+}
+
+void TPirdWindow::FillLCARecord(TLCAElement &element)
 {
     IProjectHost &host = ProjectHost();
     const TLCADataVersion version = host.LCAGetDataVersion();
@@ -256,10 +274,6 @@ void TPirdWindow::FillLCA(TLCAElement &element)
     element.input.area = Area;
     element.input.parentZoneCateg = ParentZone;
     element.input.isRenoZone = project && project->ProjectType == TPirdProjectType::prjRenov;
-    if (const std::optional<TPirdNotComputed> why = NotComputed()) {
-        MarkNotComputed(element, *why);
-        return;
-    }
 
     auto common = [&](TLCAMaterial &m) {
         m.input.renovated = Renovated || isNew;

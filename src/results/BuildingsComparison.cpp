@@ -127,10 +127,12 @@ QStringList TBuildingsComparison::NotComputedElements(int row) const
     QStringList names;
     if (row < 0 || row >= kbmBuildings.RecordCount())
         return names;
-    if (const TLCABuilding *building = BuildingOfRow(kbmBuildings.RecordAt(row)))
+    if (const TLCABuilding *building = BuildingOfRow(kbmBuildings.RecordAt(row))) {
         for (const TLCAElement &element : building->elements)
             if (element.input.noImpactData)
                 names << element.input.name;
+        names << building->notComputedParts;
+    }
     return names;
 }
 

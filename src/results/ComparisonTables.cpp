@@ -226,7 +226,11 @@ void FillElementRow(TMemTable &t, const TElementFields &f, const TLCAElement &el
     SetImpacts(t, f.elim, DivideImpacts(element.output.impElimination, D));
     Set(t, f.checked, checked);
     double u = 0, udyn = 0, capatherm = 0;
-    if (auto *item = dynamic_cast<TPirdItem *>(model)) {
+    // No thermal values for an element that the building physics does not
+    // compute, as the tree shows it.
+    const bool physics = !model || !model->NotComputedFor(TPirdCalc::pcPhysics);
+    if (!physics) {
+    } else if (auto *item = dynamic_cast<TPirdItem *>(model)) {
         item->CalcThermalValues(u, udyn, capatherm);
     } else if (auto *window = dynamic_cast<TPirdWindow *>(model)) {
         u = window->uValueCalc();
@@ -236,9 +240,9 @@ void FillElementRow(TMemTable &t, const TElementFields &f, const TLCAElement &el
     Set(t, f.capatherm, capatherm);
     const int type = int(element.input.typ);
     Set(t, f.typeName, texts.TypeName(type));
-    const bool window = type == WindowType;
-    Set(t, f.udyn_str, window ? QStringLiteral("-") : ThreeDecimalsIn(texts.Locale(), udyn));
-    Set(t, f.capatherm_str, window ? QStringLiteral("-") : ThreeDecimalsIn(texts.Locale(), capatherm));
+    const bool none = type == WindowType || !physics;
+    Set(t, f.udyn_str, none ? QStringLiteral("-") : ThreeDecimalsIn(texts.Locale(), udyn));
+    Set(t, f.capatherm_str, none ? QStringLiteral("-") : ThreeDecimalsIn(texts.Locale(), capatherm));
 }
 
 // What a materials row holds once its layers are summed; the other fields

@@ -437,10 +437,18 @@ void TLCAReportXmlWriter::WriteResults(XmlElement &root)
             out.limitMinergie == 0 ? Dash() : FloatToStrInv(out.limitMinergie * s.limitFactor));
     // The totals leave out the elements that are not computed: which, when
     // there are any.
-    const QString note = LCANotComputedNote(
-        FBuilding, [this](const QString &ident, const QString &french) { return Tr(ident, french); });
-    if (!note.isEmpty())
-        AddText(results, QStringLiteral("notComputed"), note);
+    const TLCATextLookup tr = [this](const QString &ident, const QString &french) {
+        return Tr(ident, french);
+    };
+    QStringList notes{LCANotComputedNote(FBuilding, tr)};
+    // And the lifespans the windows take, when there are windows.
+    if (std::any_of(FBuilding.elements.cbegin(), FBuilding.elements.cend(), [](const TLCAElement &element) {
+            return element.input.typ == TLCAElementType::LCAWindow && !element.input.noImpactData;
+        }))
+        notes << LCAWindowLifespanNote(FNorm, FOptions, tr);
+    notes.removeAll(QString());
+    if (!notes.isEmpty())
+        AddText(results, QStringLiteral("notComputed"), notes.join(QLatin1Char('\n')));
 }
 
 // ---------------------------------------------------------------------------

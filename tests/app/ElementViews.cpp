@@ -69,6 +69,12 @@ bool ReplaceThroughBrowser(TScriptedMainForm &form, TPirdItem *item,
                            const std::function<bool(const TMatDBRec &)> &pick)
 {
     form.SelectTreeNode(item, pnkElement);
+    return PickThroughBrowser([&form] { EditingPages(form).ElementPage->bbItemChange->click(); }, pick);
+}
+
+bool PickThroughBrowser(const std::function<void()> &command,
+                        const std::function<bool(const TMatDBRec &)> &pick)
+{
     bool chosen = false;
     QTimer::singleShot(0, [&chosen, &pick] {
         auto *browser = qobject_cast<TfmMaterialsDBSearch *>(QApplication::activeModalWidget());
@@ -86,7 +92,7 @@ bool ReplaceThroughBrowser(TScriptedMainForm &form, TPirdItem *item,
         if (browser->isVisible())
             browser->reject();
     });
-    EditingPages(form).ElementPage->bbItemChange->click();
+    command();
     return chosen;
 }
 

@@ -37,9 +37,13 @@ const TLCAElement *RecordOf(const TLCABuilding &building, const QString &id);
 // element column starts with name (empty when there is none).
 QStringList ComparisonRow(TScriptedMainForm &form, const QString &name);
 
+// A command that opens the constructions browser (a replacement, an
+// addition): the browser gets the first row that `pick` takes and its OK.
+// Whether the browser offered such a row.
+[[nodiscard]] bool PickThroughBrowser(const std::function<void()> &command,
+                                      const std::function<bool(const TMatDBRec &)> &pick);
 // The element's construction replaced as the user does it: the element
-// page's command opens the constructions browser, which gets the first row
-// that `pick` takes and its OK. Whether the browser offered such a row.
+// page's command opens the constructions browser, as above.
 [[nodiscard]] bool ReplaceThroughBrowser(TScriptedMainForm &form, TPirdItem *item,
                                          const std::function<bool(const TMatDBRec &)> &pick);
 

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 using namespace LCACalcTest;
 
 namespace
@@ -591,4 +594,111 @@ TEST_F(EngineTest, LifespansByCostElement)
     EXPECT_EQ(layers[2].info.lifeSpan, 0);
     EXPECT_EQ(layers[2].output.impTotal, TLCAImpacts{}); // no lifespan, no impacts
     EXPECT_NEAR(b.output.impTotal[NRE], 500 + 2880, 1e-9);
+}
+
+// The layers the engine cannot compute, asked before the calculation, are
+// those it refuses or counts as nothing: the check and the engine agree.
+TEST_F(EngineTest, LayersTheEngineCannotComputeAreNamedBeforehand)
+{
+    Prepare(false);
+    TdmECCCbat eccc;
+    eccc.DataModuleCreate(AppDataPath());
+    dmECCCbat = &eccc;
+    struct TUninstall {
+        ~TUninstall() { dmECCCbat = nullptr; }
+    } uninstall;
+    ASSERT_TRUE(Connect(TLCANorm::cnMinergieEco, WorkedOptions()));
+
+    const auto layer = [](TLCAElement &wall, int i) -> TLCAMaterial & {
+        return wall.sections[0].materials[i];
+    };
+    const TLCACalcOptions old = WorkedOptions();
+    TLCACalcOptions byCode = WorkedOptions();
+    byCode.lifespanMode = TLCALifespanMode::lcaLifespanModeEccc;
+    // The wall's layers with codes of a lifespan, but for a change.
+    const auto coded = [&layer](TLCAElement &wall) {
+        layer(wall, 0).input.ecccbat = QStringLiteral("E02.02");
+        layer(wall, 1).input.ecccbat = QStringLiteral("C02.01");
+        layer(wall, 2).input.ecccbat = QStringLiteral("E02.02");
+    };
+    const struct {
+        const char *name;
+        const TLCACalcOptions &options;
+        std::function<void(TLCAElement &)> change;
+        std::optional<TLCANotComputed> fault; // at the EPS layer
+    } cases[] = {
+        {"every layer known", old, [](TLCAElement &) {}, std::nullopt},
+        {"a dataset the data do not know", old,
+         [&layer](TLCAElement &w) {
+             layer(w, 2).input.guid =
+                 StrToGUIDLoose(QStringLiteral("{99999999-9999-9999-9999-999999999999}"));
+         },
+         TLCANotComputed::lncUnknownDataset},
+        {"a layer bound to no dataset", old, [&layer](TLCAElement &w) { layer(w, 2).input.guid = TGUID(); },
+         TLCANotComputed::lncNoLCALink},
+        {"the maker's data in place of a dataset", old,
+         [&layer](TLCAElement &w) {
+             TLCAMaterial &eps = layer(w, 2);
+             eps.input.guid = TGUID();
+             eps.input.isMatDBManuf = true;
+             eps.input.density = 20; // the materials database brings its own density
+             eps.input.impMatDB.impTotal[NRE] = 23;
+         },
+         std::nullopt},
+        {"codes that give lifespans", byCode, coded, std::nullopt},
+        {"a code without lifespan", byCode,
+         [&](TLCAElement &w) {
+             coded(w);
+             layer(w, 2).input.ecccbat = QStringLiteral("unknown");
+         },
+         TLCANotComputed::lncNoLifespan},
+        {"a code without lifespan on a layer kept", byCode,
+         [&](TLCAElement &w) {
+             coded(w);
+             layer(w, 2).input.ecccbat.clear();
+             layer(w, 2).input.renovated = false;
+         },
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TLCABuilding b = OneWallBuilding();
+        // The maker's data count only with their switch.
+        TLCACalcOptions options = c.options;
+        options.useDataManuf = true;
+        c.change(b.elements[0]);
+        const std::optional<TLCALayerFault> fault =
+            FindLayerFault(b.elements[0], TLCANorm::cnMinergieEco, options, TLCAWorkType::wtNew);
+        ASSERT_EQ(fault.has_value(), c.fault.has_value());
+        QString errorText;
+        const bool computed = CalcBuildingLCA(b, TLCANorm::cnMinergieEco, options, errorText);
+        const TLCAMaterial &eps = layer(b.elements[0], 2);
+        if (!c.fault) {
+            EXPECT_TRUE(computed) << qPrintable(errorText);
+            if (eps.input.renovated) {
+                EXPECT_GT(eps.output.impManufacturing[NRE], 0);
+            }
+            continue;
+        }
+        EXPECT_EQ(fault->kind, *c.fault);
+        EXPECT_EQ(fault->section, 0);
+        EXPECT_EQ(fault->layer, 2);
+        // What the engine makes of it: a refusal or nothing counted.
+        EXPECT_TRUE(!computed || eps.output.impManufacturing[NRE] == 0) << qPrintable(errorText);
+    }
+
+    // A window's frame, glazing and shutter have no code: under the codes'
+    // lifespans they keep those of the other method.
+    TLCABuilding b = OneWallBuilding();
+    TLCAElement &window = b.elements[0];
+    window.input.typ = TLCAElementType::LCAWindow;
+    for (TLCAMaterial &part : window.sections[0].materials)
+        part.input.ecccbat.clear();
+    EXPECT_FALSE(FindLayerFault(window, TLCANorm::cnMinergieEco, byCode, TLCAWorkType::wtNew).has_value());
+    QString errorText;
+    ASSERT_TRUE(CalcBuildingLCA(b, TLCANorm::cnMinergieEco, byCode, errorText)) << qPrintable(errorText);
+    for (const TLCAMaterial &part : window.sections[0].materials) {
+        EXPECT_EQ(part.info.lifeSpan, 30) << qPrintable(part.input.name);
+        EXPECT_GT(part.output.impManufacturing[NRE], 0) << qPrintable(part.input.name);
+    }
 }

@@ -99,7 +99,7 @@ TEST(PirdItem, Readiness)
     project.Mode = TPirdMode::modECO;
     item.area = 0;
     EXPECT_FALSE(item.IsReadyForCalculus(msg));
-    EXPECT_EQ(msg, QStringLiteral("La surface doit être supérieure à 0<br>") + noConstruction);
+    EXPECT_EQ(msg, noConstruction + QStringLiteral("<br>La surface doit être supérieure à 0"));
 
     project.Mode = TPirdMode::modPHB;
     EXPECT_FALSE(item.IsReadyForCalculus(msg));
@@ -111,6 +111,14 @@ TEST(PirdItem, Readiness)
     item.IsDoor = true;
     EXPECT_FALSE(item.IsReadyForCalculus(msg));
     EXPECT_EQ(msg, noConstruction);
+
+    // With both calculations, a reason that stops one of them says which;
+    // one that stops both stands alone.
+    project.Mode = TPirdMode::modPHBECO;
+    item.IsDoor = false;
+    EXPECT_FALSE(item.IsReadyForCalculus(msg));
+    EXPECT_EQ(msg, noConstruction + QStringLiteral("<br>Ecobilan : La surface doit être supérieure à 0") +
+                       QStringLiteral("<br>Physique du bâtiment : Aucune situation n'est choisie"));
 }
 
 TEST(PirdItem, LifespansText)

@@ -1,6 +1,7 @@
 #include "PirdLCAFixture.h"
 #include "PirdTestElems.h"
 
+#include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCANorms.h"
 #include "project/PirdEnergy.h"
 #include "project/PirdItem.h"
@@ -58,11 +59,24 @@ class PirdProjectLCATest : public PirdLCAProjectTest
         item->SetInfos(entry, false, false);
         return item;
     }
+    // A heat production that is ready: a boiler of 20 kW serving the 100 m²
+    // of zone category 1.
+    void AddBoiler()
+    {
+        TPirdTechnical *prod = project->TecProd();
+        prod->setIsValid(true);
+        auto *boiler = static_cast<TPirdSysProd *>(prod->AddSys(TPirdTecType::itProd));
+        boiler->Power = 20;
+        boiler->SetArea(1, 100);
+        project->setCatFloorArea(1, 100);
+    }
+
     TPirdWindow *AddWindow(const QString &name)
     {
         auto *w = new TPirdWindow(project.get());
         project->AddElem(w, false);
         w->name = name;
+        w->WinGlazingCheck = true; // no glazing library here: its values given
         return w;
     }
 };
@@ -185,11 +199,7 @@ TEST_F(PirdProjectLCATest, EnergyAndInstallationsFollowContentAndNorm)
     TPirdProject &p = *project;
     p.energy()->input.heating.consumption = 500;
     p.energy()->input.heating.vectors << Vector("{A1B2C3D4-0000-4000-8000-00000000E001}", 1);
-    TPirdTechnical *prod = p.TecProd();
-    prod->setIsValid(true);
-    TPirdSys *boiler = prod->AddSys(TPirdTecType::itProd);
-    boiler->SetArea(1, 100);
-    p.setCatFloorArea(1, 100);
+    AddBoiler();
 
     struct Case {
         TLCANorm norm;
@@ -210,6 +220,54 @@ TEST_F(PirdProjectLCATest, EnergyAndInstallationsFollowContentAndNorm)
         EXPECT_EQ(!b.equipment.production.input.isEmpty(), c.technical)
             << Ord(c.norm) << " " << Ord(c.content);
     }
+}
+
+// An installation or an energy use that is not ready counts nothing, as an
+// element not computed does, and is named with them under the totals; the
+// ready ones count as they are.
+TEST_F(PirdProjectLCATest, InstallationsAndEnergyUsesNotReadyCountNothingAndAreNamed)
+{
+    TPirdProject &p = *project;
+    host.texts.insert(QStringLiteral("energyLighting"), QStringLiteral("Eclairage"));
+    p.energy()->input.heating.consumption = 500;
+    p.energy()->input.heating.vectors << Vector("{A1B2C3D4-0000-4000-8000-00000000E001}", 1);
+    p.energy()->input.lighting.consumption = 300;
+    p.energy()->input.lighting.vectors << Vector("{A1B2C3D4-0000-4000-8000-00000000E002}", 1);
+    p.energy()->input.lighting.vectors.first().input.efficiency = 0;
+    AddBoiler();
+    TPirdTechnical *ventil = p.TecVentil();
+    ventil->setIsValid(true); // no system
+
+    TLCABuilding b;
+    p.FillLCA(b);
+    EXPECT_DOUBLE_EQ(b.energies.heating.consumption, 500);
+    EXPECT_EQ(b.energies.heating.vectors.size(), 1);
+    EXPECT_DOUBLE_EQ(b.energies.lighting.consumption, 0);
+    EXPECT_TRUE(b.energies.lighting.vectors.isEmpty());
+    EXPECT_FALSE(b.equipment.production.input.isEmpty());
+    EXPECT_TRUE(b.equipment.ventilation.input.isEmpty());
+    const QString lighting = QStringLiteral("Consommation d'énergie (Eclairage)");
+    EXPECT_EQ(b.notComputedParts, (QStringList{lighting, ventil->caption()}));
+    EXPECT_EQ(LCANotComputedNote(b, [](const QString &, const QString &french) { return french; }),
+              QStringLiteral("Sans les éléments non calculés : ") + lighting + QStringLiteral(", ") +
+                  ventil->caption());
+    EXPECT_TRUE(p.LCAFillErrors.contains(
+        lighting +
+        QStringLiteral(": Eclairage L'efficacité d'un vecteur énergétique doit être supérieure à 0")))
+        << qPrintable(p.LCAFillErrors);
+    EXPECT_TRUE(p.LCAFillErrors.contains(ventil->caption() + QStringLiteral(": Aucun système n'est défini")))
+        << qPrintable(p.LCAFillErrors);
+
+    // Made ready, they count again.
+    p.energy()->input.lighting.vectors.first().input.efficiency = 1;
+    auto *fan = static_cast<TPirdSysVentil *>(ventil->AddSys(TPirdTecType::itVentil));
+    fan->SetArea(1, 100);
+    QString message;
+    ASSERT_TRUE(ventil->IsReadyForCalculus(message)) << qPrintable(message);
+    p.FillLCA(b);
+    EXPECT_TRUE(b.notComputedParts.isEmpty()) << qPrintable(b.notComputedParts.join(u'|'));
+    EXPECT_DOUBLE_EQ(b.energies.lighting.consumption, 300);
+    EXPECT_FALSE(b.equipment.production.input.isEmpty());
 }
 
 TEST_F(PirdProjectLCATest, ZonesAndRenovation)
@@ -349,8 +407,15 @@ TEST_F(PirdProjectLCATest, ElementFamilyStatus)
     EXPECT_EQ(statuses(), (std::array<S, 3>{S::staNOT, S::staNOT, S::staNOT}));
 
     TPirdItem *facade = AddItem(QStringLiteral("Façade"), kWallEntry, 1);
-    AddWindow(QStringLiteral("Fenêtre")); // in no family
+    TPirdWindow *window = AddWindow(QStringLiteral("Fenêtre"));
+    window->ParentZone = 1; // a window of the envelope
     EXPECT_EQ(statuses(), (std::array<S, 3>{S::staOk, S::staNOT, S::staNOT}));
+    // A window not ready is an element of its family not ready.
+    window->WinGlazingCheck = false;
+    EXPECT_EQ(statuses(), (std::array<S, 3>{S::staKO, S::staNOT, S::staNOT}));
+    window->ParentZone = 0;
+    EXPECT_EQ(statuses(), (std::array<S, 3>{S::staOk, S::staKO, S::staNOT}));
+    window->WinGlazingCheck = true;
 
     TPirdItem *cellar = AddItem(QStringLiteral("Mur cave"), kWallEntry, 0);
     TPirdItem *partition = AddItem(QStringLiteral("Cloison"), kWallEntry, 0, true); // unheated and internal
@@ -362,8 +427,11 @@ TEST_F(PirdProjectLCATest, ElementFamilyStatus)
     cellar->area = 0;
     EXPECT_EQ(statuses(), (std::array<S, 3>{S::staKO, S::staKO, S::staKO}));
 
-    // Outside the whole-building LCA only the envelope shows, by presence.
+    // Outside the whole-building LCA only the envelope shows: every element
+    // is one of it.
     p.Content = TPirdContent::contElems;
+    EXPECT_EQ(statuses(), (std::array<S, 3>{S::staKO, S::staNOT, S::staNOT}));
+    facade->area = cellar->area = partition->area = 1;
     EXPECT_EQ(statuses(), (std::array<S, 3>{S::staOk, S::staNOT, S::staNOT}));
 }
 

@@ -135,7 +135,7 @@ TEST_F(PirdProjectProductLCATest, ProductWithoutDataIsNotReady)
     // Each reason on its own line.
     undeclared->area = 0;
     EXPECT_FALSE(undeclared->IsReadyForCalculus(message));
-    EXPECT_EQ(message, QStringLiteral("La surface doit être supérieure à 0<br>") + kNoData);
+    EXPECT_EQ(message, kNoData + QStringLiteral("<br>La surface doit être supérieure à 0"));
     undeclared->area = 30;
 
     EXPECT_FALSE(project->IsReadyForCalculus(message));

@@ -132,7 +132,11 @@ TEST(PirdWindow, WinDBProductReadinessStopsAtFirstFailure)
     EXPECT_FALSE(w.IsReadyForCalculus(msg));
     EXPECT_TRUE(msg.endsWith(QStringLiteral("La largeur de la fenêtre doit être supérieure à 0")));
     w.Shd_WinWidth = 1.2;
-    EXPECT_TRUE(w.IsReadyForCalculus(msg));
+    // The product chosen whole, it still needs its glazing.
+    EXPECT_FALSE(w.IsReadyForCalculus(msg));
+    EXPECT_EQ(msg, QStringLiteral("Aucun vitrage n'est choisi"));
+    w.WinGlazingCheck = true;
+    EXPECT_TRUE(w.IsReadyForCalculus(msg)) << qPrintable(msg);
 }
 
 TEST(PirdWindow, SizesFromFrameCalculator)
@@ -445,20 +449,36 @@ TEST(PirdWindowLCA, DirectLCAGlazingNeedsADatasetOfTheReferenceData)
     w.isLCAGlazing = true;
     w.LCAGlazing = QStringLiteral("11111111-0000-0000-0000-000000000003"); // EPS of the small data set
     QString msg;
-    EXPECT_FALSE(w.IsReadyForCalculus(msg)); // no reference data at all
-    EXPECT_EQ(msg, QStringLiteral("KBOB glazing not valid{"));
 
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString lca = tmp.filePath(QStringLiteral("LCA"));
     const QString user = tmp.filePath(QStringLiteral("user"));
     QDir().mkpath(user);
-    LCACalcTest::WriteDataSet(lca, false);
+    // The window's frame, and the dataset a window without shutter names.
+    LCACalcTest::WriteDataSet(lca, false, {},
+                              {{QStringLiteral("{5D3F1239-2A50-4539-8DEF-341218D0F70A}"),
+                                "1",
+                                "12",
+                                "0",
+                                "Bois-métal",
+                                {"12.001", "100", "10", "110", "0", "0", "0", "8", "1", "9"}},
+                               {QStringLiteral("{00000000-0000-0000-0000-000000000000}"),
+                                "1",
+                                "12",
+                                "0",
+                                "Aucun store",
+                                {"", "0", "0", "0", "0", "0", "0", "0", "0", "0"}}});
     TdmLCA dm;
     dm.SetPassPhrase(LCATest::kPhrase);
     dm.Init(lca + QStringLiteral("/"), tmp.filePath(QStringLiteral("predim")) + QStringLiteral("/"));
     ASSERT_TRUE(dm.Connect(lca, TLCANorm::cnMinergieEco, project.LCACalcOpts, user, 0));
     host.lcaData = &dm;
+    // The engine's reference data: the window's parts are asked of them.
+    dmLCA = &dm;
+    struct TUninstall {
+        ~TUninstall() { dmLCA = nullptr; }
+    } uninstall;
 
     EXPECT_TRUE(w.IsReadyForCalculus(msg)) << qPrintable(msg);
     TLCAElement el;
@@ -468,15 +488,29 @@ TEST(PirdWindowLCA, DirectLCAGlazingNeedsADatasetOfTheReferenceData)
     EXPECT_EQ(el.sections[1].materials[0].input.guid, TGUID(LCACalcTest::kEPS));
     FreeLCAElement(el);
 
-    // An unknown dataset replaces what the message held; the other checks follow.
+    // A dataset the data do not know: the window is not computed, its
+    // record marked with the dataset named; the window's own reasons come
+    // first.
     w.LCAGlazing = QStringLiteral("11111111-0000-0000-0000-0000000000FF");
+    const QString unknown = QStringLiteral(
+        "Les données LCA choisies ne connaissent pas \"{11111111-0000-0000-0000-0000000000FF}\"");
+    EXPECT_FALSE(w.IsReadyForCalculus(msg));
+    EXPECT_EQ(msg, unknown.toHtmlEscaped());
+    w.FillLCA(el);
+    EXPECT_TRUE(el.input.noImpactData);
+    EXPECT_EQ(el.input.notComputed, TLCANotComputed::lncUnknownDataset);
+    EXPECT_TRUE(el.sections.isEmpty());
+    FreeLCAElement(el);
     w.Area = 0;
     EXPECT_FALSE(w.IsReadyForCalculus(msg));
-    EXPECT_TRUE(msg.startsWith(QStringLiteral("KBOB glazing not valid{"))) << qPrintable(msg);
-    EXPECT_TRUE(msg.contains(QStringLiteral("La surface doit être supérieure à 0"))) << qPrintable(msg);
+    EXPECT_EQ(msg, QStringLiteral("La surface doit être supérieure à 0"));
 
-    // Without LCA the dataset is not asked for.
+    // Without LCA the dataset is not asked for; with both calculations the
+    // message says which one the dataset stops.
     w.Area = 1;
     project.Mode = TPirdMode::modPHB;
     EXPECT_TRUE(w.IsReadyForCalculus(msg)) << qPrintable(msg);
+    project.Mode = TPirdMode::modPHBECO;
+    EXPECT_FALSE(w.IsReadyForCalculus(msg));
+    EXPECT_EQ(msg, QStringLiteral("Ecobilan : ") + unknown.toHtmlEscaped());
 }

@@ -165,10 +165,17 @@ TEST_F(ComparisonTablesTest, AWindowRowTakesTheWindowsUValueAndNoDynamicValues)
     win->Area = 2.5;
     TLCAElement record = Element(win->GUId(), "Fenêtre", TLCAElementType::LCAWindow);
     building.elements = {record};
-    tables.RefreshElementsTable(building, context);
     TMemTable &t = tables.kbmElements;
+    // Without glazing it has no U, as the tree shows it.
+    tables.RefreshElementsTable(building, context);
     ASSERT_EQ(t.RecordCount(), 1);
     t.First();
+    EXPECT_EQ(t.FieldByName("valU")->AsFloat(), 0);
+    win->WinGlazingCheck = true; // its glazing values given
+    tables.RefreshElementsTable(building, context);
+    ASSERT_EQ(t.RecordCount(), 1);
+    t.First();
+    ASSERT_GT(win->uValueCalc(), 0);
     EXPECT_DOUBLE_EQ(t.FieldByName("valU")->AsFloat(), win->uValueCalc());
     EXPECT_EQ(t.FieldByName("udyn")->AsFloat(), 0);
     EXPECT_EQ(t.FieldByName("capatherm")->AsFloat(), 0);
@@ -182,10 +189,10 @@ TEST_F(ComparisonTablesTest, AnOpaqueElementShowsItsTypeAndItsDynamicValuesWithT
 {
     const QLocale saved;
     QLocale::setDefault(QLocale::c());
+    // Without construction the element has no thermal values, as the tree
+    // shows it.
     auto *item = static_cast<TPirdItem *>(project.AddItem(false));
     ASSERT_NE(item, nullptr);
-    double u = 0, udyn = 0, capatherm = 0;
-    item->CalcThermalValues(u, udyn, capatherm);
     const struct {
         TLCAElementType type;
         const char *name;
@@ -200,8 +207,8 @@ TEST_F(ComparisonTablesTest, AnOpaqueElementShowsItsTypeAndItsDynamicValuesWithT
         ASSERT_EQ(t.RecordCount(), 1);
         t.First();
         EXPECT_EQ(t.FieldByName("typeName")->AsString(), QString::fromUtf8(r.name));
-        EXPECT_EQ(t.FieldByName("udyn_str")->AsString(), ThreeDecimalsText(udyn));
-        EXPECT_EQ(t.FieldByName("capatherm_str")->AsString(), ThreeDecimalsText(capatherm));
+        EXPECT_EQ(t.FieldByName("udyn_str")->AsString(), "-");
+        EXPECT_EQ(t.FieldByName("capatherm_str")->AsString(), "-");
     }
     const struct {
         double value;

@@ -317,8 +317,9 @@ TEST_F(ComparisonTest, RowsMoveUpAndDownAndAreDeletedWithoutTheirEntries)
 } // namespace
 
 // A building whose totals leave elements out because they are not computed
-// is marked as a cut file is, naming them: in its name, its node's text and
-// its column's caption; the other buildings are not.
+// (or an installation that is not ready) is marked as a cut file is, naming
+// them: in its name, its node's text and its column's caption; the other
+// buildings are not.
 TEST_F(ComparisonTest, ABuildingWhoseTotalsLeaveElementsOutIsMarkedNamingThem)
 {
     TLCABuilding partial = Building(100, 60, 1);
@@ -328,14 +329,15 @@ TEST_F(ComparisonTest, ABuildingWhoseTotalsLeaveElementsOutIsMarkedNamingThem)
         element.input.noImpactData = qstrcmp(name, "Toiture") != 0;
         partial.elements << element;
     }
+    partial.notComputedParts << QStringLiteral("Ventilation");
     data.Start(partial, QStringLiteral("Projet courant"));
     data.FProjects << Building(100, 60, 2) << partial;
     data.AddBuilding(QStringLiteral("entier.pird"), 1, data.FProjects[1]);
     data.AddBuilding(QStringLiteral("coupe.pird"), 2, data.FProjects[2]);
     data.MarkCurrentIncomplete();
 
-    const QString mark = QStringLiteral("(sans les éléments non calculés : Façades, Fenêtres)");
-    EXPECT_EQ(data.NotComputedElements(0), (QStringList{"Façades", "Fenêtres"}));
+    const QString mark = QStringLiteral("(sans les éléments non calculés : Façades, Fenêtres, Ventilation)");
+    EXPECT_EQ(data.NotComputedElements(0), (QStringList{"Façades", "Fenêtres", "Ventilation"}));
     EXPECT_TRUE(data.NotComputedElements(1).isEmpty());
     EXPECT_EQ(QList<bool>({data.IsMarked(0), data.IsMarked(1), data.IsMarked(2)}),
               QList<bool>({true, false, true}));

@@ -75,8 +75,10 @@ inline QByteArray Indicators()
                       ind("783", "bio", "BIO", "kg C", "2")});
 }
 
-// Writes the folder; `transports` are the plain standard legs.
-inline void WriteDataSet(const QString &lca, bool withFormwork, const QByteArray &transports = {})
+// Writes the folder; `transports` are the plain standard legs, `extra`
+// materials beside those of the wall.
+inline void WriteDataSet(const QString &lca, bool withFormwork, const QByteArray &transports = {},
+                         const QList<Entry> &extra = {})
 {
     WriteFile(lca + "/meDico.dat", "ident;txt0;txt1;txt2;txt3;isRTF;maj;createInfo;\r\n");
     WriteDat(lca + "/indicators.dat", Indicators());
@@ -110,6 +112,7 @@ inline void WriteDataSet(const QString &lca, bool withFormwork, const QByteArray
          "Chape",
          {"03.001", "1", "0.1", "1.1", "0", "0", "0", "0.1", "0", "0.1"}},
     };
+    mats << extra;
     if (withFormwork)
         mats.append({kFormwork,
                      "1",

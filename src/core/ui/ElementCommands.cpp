@@ -314,6 +314,7 @@ bool TElementCommands::AddProjectElement(bool isDoor, bool isInternal, int paren
         prj->AutoSort();
     RecountTree();
     FTree.SelectElementNode(item, true);
+    FTree.ShowReadinessOf(item);
     FHost.RefreshElementLCA(item);
     return true;
 }
@@ -342,6 +343,8 @@ void TElementCommands::ac__PIRDWindowAddExecute()
         AppTexts().Translate(QStringLiteral("NewWindowName"), QStringLiteral("Nouvelle fenêtre")));
     FTree.Model()->ResetChildren(FTree.FindTreeNode(nullptr, pnkElementsFolder));
     FTree.SelectElementNode(win, true);
+    // Named and complete only now: the viewer speaks of it as it is.
+    FTree.ShowReadinessOf(win);
 }
 
 void TElementCommands::acPIRD__ItemCopyExecute()
@@ -363,6 +366,7 @@ void TElementCommands::acPIRD__ItemCopyExecute()
         prj->AutoSort();
     RecountTree();
     FTree.SelectElementNode(copy, true);
+    FTree.ShowReadinessOf(copy);
     if (IsItem(copy))
         FHost.RefreshElementLCA(copy);
     else
@@ -486,7 +490,7 @@ namespace
 QString ConstructionEditRefusal(TPirdItem &item)
 {
     QString reason;
-    if (const std::optional<TPirdNotComputed> why = item.NotComputed();
+    if (const std::optional<TPirdNotComputed> why = item.EntryNotComputed();
         why && why->kind != TLCANotComputed::lncNoData)
         reason = NotComputedReasonText(*why);
     else if (!dynamic_cast<TConstructionMaterialDB *>(item.GetMatDB()))

@@ -442,6 +442,12 @@ QVariant TProjectTreeModel::data(const QModelIndex &index, int role) const
             return d.Element->caption();
         if (role == Qt::EditRole)
             return QString();
+        // No U for an element that the building physics does not compute,
+        // as for one without construction.
+        if ((d.Element->elemtype() == TPirdElemType::eltPirdItem ||
+             d.Element->elemtype() == TPirdElemType::eltPirdWindow) &&
+            d.Element->NotComputedFor(TPirdCalc::pcPhysics))
+            return FormatFloatOrDash(0);
         if (d.Element->elemtype() == TPirdElemType::eltPirdItem)
             return FormatFloatOrDash(static_cast<TPirdItem *>(d.Element)->UValue());
         if (d.Element->elemtype() == TPirdElemType::eltPirdWindow)
@@ -829,6 +835,12 @@ void TProjectTree::RefreshReadinessMessage()
         return;
     }
     ShowReadiness(*element);
+}
+
+void TProjectTree::ShowReadinessOf(const TPirdElem *elem)
+{
+    FReadinessElem = elem;
+    RefreshReadinessMessage();
 }
 
 bool TProjectTree::vtProjectEditing(const QModelIndex &node) const

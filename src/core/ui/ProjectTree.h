@@ -191,6 +191,9 @@ class TProjectTree : public QTreeView
     // the project: every element that is not ready, with its reason. Hidden
     // when that is ready.
     void RefreshReadinessMessage();
+    // The viewer made about an element the user just added, before the
+    // mouse reaches its node: what keeps it from being computed, at once.
+    void ShowReadinessOf(const TPirdElem *elem);
 
     // Rebuilds the tree from the current project and focuses the project
     // node (which shows its page).

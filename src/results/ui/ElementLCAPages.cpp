@@ -336,6 +336,11 @@ TWindowLCAPage::TWindowLCAPage(QWidget *parent) : QWidget(parent)
     top->addWidget(ckWin__ImpactsByYear);
     top->addStretch(1);
     layout->addLayout(top);
+    laWinLifespanNote = Named(new QLabel(this), QStringLiteral("laWinLifespanNote"));
+    laWinLifespanNote->setTextFormat(Qt::PlainText);
+    laWinLifespanNote->setWordWrap(true);
+    laWinLifespanNote->setVisible(false);
+    layout->addWidget(laWinLifespanNote);
 
     auto *tabs = Named(new QTabWidget(this), QStringLiteral("pcWinLCA"));
     auto *phaseTab = Named(new QWidget, QStringLiteral("tsWinLCA__Phases"));

@@ -75,6 +75,9 @@ class TWindowLCAPage : public QWidget
     explicit TWindowLCAPage(QWidget *parent = nullptr);
 
     QCheckBox *ck__ImpactsByM2Win, *ckWin__ImpactsByM2SRE, *ckWin__ImpactsByYear;
+    // Under the lifespans of the eCCC-Bât codes: that the window's parts,
+    // which have none, take those of the other method.
+    QLabel *laWinLifespanNote;
     std::array<QLabel *, 4> laUserLCAIndicator{};
     QTableView *gdWinLCANum, *gdWinMatsNum;
     QStandardItemModel *gdWinLCANumModel, *gdWinMatsNumModel;

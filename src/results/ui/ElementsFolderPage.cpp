@@ -172,12 +172,14 @@ TElementsFolderPage::TElementsFolderPage(TComparisonTables &tables, QWidget *par
          TCol{TKind::Field, QStringLiteral("udyn_str"), QStringLiteral("U dyn. [W/m²K]")},
          TCol{TKind::Field, QStringLiteral("capatherm_str"), QStringLiteral("Capacité [KJ/m²K]")}},
         this);
-    // The static U value with as many decimals as the dynamic one.
+    // The static U value with as many decimals as the dynamic one; none, as
+    // in the tree, for an element whose U is not computed.
     dgElementsFolderPHBModel->CellRole = [this, &tables](int row, int column, int role) -> QVariant {
         if (role != Qt::DisplayRole ||
             dgElementsFolderPHBModel->FieldOfColumn(column) != QLatin1String("valU"))
             return {};
-        return ThreeDecimalsText(tables.kbmElements.RecordAt(row).Value(QStringLiteral("valU")).toDouble());
+        const double u = tables.kbmElements.RecordAt(row).Value(QStringLiteral("valU")).toDouble();
+        return u == 0 ? QStringLiteral("---") : ThreeDecimalsText(u);
     };
     dgElementsFolderPHB =
         Grid(tsElementsFolder__PHB, QStringLiteral("dgElementsFolderPHB"), dgElementsFolderPHBModel);

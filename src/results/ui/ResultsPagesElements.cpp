@@ -443,15 +443,22 @@ void TResultsPages::UpdateElementPhysics(IPageHost &host, TPirdItem *item)
     if (!item || !host.CurrentProject())
         return;
     TElementLCAPage &page = *FElementPage;
+    // An element that the building physics does not compute has no values,
+    // as the tree shows it.
+    const bool computed = !item->NotComputedFor(TPirdCalc::pcPhysics);
     double uDyn = 0, capacity = 0;
-    item->CalcDynamicValues(uDyn, capacity);
-    page.laValUStatic->setText(Formatted("0.000", item->GetUValue()) + QStringLiteral(" [W/m²K]"));
-    page.laValUDynamic->setText(Formatted("0.000", uDyn) + QStringLiteral(" [W/m²K]"));
-    page.laCapTherm->setText(Formatted("0.0", capacity) + QStringLiteral(" [KJ/m²K]"));
+    if (computed)
+        item->CalcDynamicValues(uDyn, capacity);
+    const auto value = [computed](const char *pattern, double v) {
+        return computed ? Formatted(pattern, v) : QStringLiteral("---");
+    };
+    page.laValUStatic->setText(value("0.000", computed ? item->GetUValue() : 0) + QStringLiteral(" [W/m²K]"));
+    page.laValUDynamic->setText(value("0.000", uDyn) + QStringLiteral(" [W/m²K]"));
+    page.laCapTherm->setText(value("0.0", capacity) + QStringLiteral(" [KJ/m²K]"));
     // An entry that yields no construction has no condensation verdict.
     QString verdict;
     bool warning = false;
-    if (std::unique_ptr<TConstruction> construction = item->GetConstruction()) {
+    if (std::unique_ptr<TConstruction> construction = computed ? item->GetConstruction() : nullptr) {
         TGlaserProblems problems;
         const TGlaserRisk risk = construction->CalcGlaser(item->Getcalcoptions(), problems);
         verdict = GlaserVerdictText(risk, problems);
@@ -543,9 +550,15 @@ void TResultsPages::CalcWindowValues(IPageHost &host, TPirdWindow *win)
     QWidget *sheet = host.InfoSheet(QStringLiteral("tsWindow"));
     // The U values with the digits of every other U of the program, the
     // sizes with those of their fields; nothing stored is rounded.
+    // Without glazing there is no glazing U, and a window that the building
+    // physics does not compute has no U, as the tree shows it.
+    const std::optional<TPirdNotComputed> why = win->NotComputedFor(TPirdCalc::pcPhysics);
+    const bool glazing = win->WinGlazing || win->WinGlazingCheck;
     SetFieldText(sheet, QStringLiteral("encoeffUf"), Formatted("0.000", win->uFrmCalc()));
-    SetFieldText(sheet, QStringLiteral("encoeffUg"), Formatted("0.000", win->uGlazCalc()));
-    SetFieldText(sheet, QStringLiteral("encoeff_k_global"), Formatted("0.000", uValue));
+    SetFieldText(sheet, QStringLiteral("encoeffUg"),
+                 glazing ? Formatted("0.000", win->uGlazCalc()) : QStringLiteral("---"));
+    SetFieldText(sheet, QStringLiteral("encoeff_k_global"),
+                 why ? QStringLiteral("---") : Formatted("0.000", uValue));
     SetFieldText(sheet, QStringLiteral("laArea_BItem"), Formatted("0.00", win->Area));
     SetFieldText(sheet, QStringLiteral("laFrm_Fraction"), Formatted("0.0", frameFraction * 100));
     SetFieldText(sheet, QStringLiteral("laInterLength"), Formatted("0.00", interLength));
@@ -569,6 +582,12 @@ void TResultsPages::RefreshWindowLCA(IPageHost &host, TPirdWindow *win)
         page.laUserLCAIndicator[std::size_t(k - 1)]->setText((ind ? ind->abr : QString()) +
                                                              IndicatorUnitPerM2Text(k));
     }
+    const TPirdProject &project = *host.CurrentProject();
+    const QString note = LCAWindowLifespanNote(
+        project.LCACalcNorm, project.LCACalcOpts,
+        [](const QString &ident, const QString &french) { return AppTexts().Translate(ident, french); });
+    page.laWinLifespanNote->setText(note);
+    page.laWinLifespanNote->setVisible(!note.isEmpty());
     TLCAElement element;
     win->CalcLCA(element);
     DrawWindowMaterialsCharts(host, element);

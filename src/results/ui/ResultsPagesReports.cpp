@@ -96,7 +96,7 @@ void TResultsPages::PrintElement(IPageHost &, TPirdItem *item)
     // Without a construction or a product there would be nothing to print:
     // the user who pressed the button is told why instead. A product
     // without LCA data has its report, which says so.
-    std::optional<TPirdNotComputed> why = item->NotComputed();
+    std::optional<TPirdNotComputed> why = item->EntryNotComputed();
     if (why && why->kind == TLCANotComputed::lncNoData)
         why.reset();
     if (why || !module.AddElementModel(*item))

@@ -479,10 +479,12 @@ void TElementPage::UpdateElementPageState(TPirdItem *item)
     sbIntFloor->setEnabled(lca);
     gbItem__Situation->setVisible(true);
     paItemResumeU->setVisible(phb);
+    // Area and zone stay to be entered while the element is not computed,
+    // and its summary says that it is not: a dash where figures would be.
     for (QWidget *w : std::initializer_list<QWidget *>{paItemResumeLCA, cbParentZoneCateg, la__ItemArea,
                                                        edItemArea, laItemAreaUnit})
-        w->setVisible(constr);
-    SetTabVisible(tsItem__Summary, constr);
+        w->setVisible(lca);
+    SetTabVisible(tsItem__Summary, lca);
     SetTabVisible(tsItem__Ecobilan, constr);
     SetTabVisible(tsItem__PHB, phb);
     cbItemGroup->setVisible(phb);

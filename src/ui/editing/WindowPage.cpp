@@ -265,6 +265,12 @@ TWindowPage::TWindowPage(TEditingPages &pages, QWidget *sheet) : QWidget(sheet),
     head->addWidget(ck__SwisswindowsProducts);
     head->addStretch(1);
     v->addLayout(head);
+    laWinCalcMessage = Named(new QLabel(this), "laWinCalcMessage");
+    laWinCalcMessage->setWordWrap(true);
+    laWinCalcMessage->setTextFormat(Qt::RichText);
+    laWinCalcMessage->setStyleSheet(QStringLiteral("color: #c00000;"));
+    laWinCalcMessage->setVisible(false);
+    v->addWidget(laWinCalcMessage);
 
     paWinTop = Named(new QWidget(this), "paWinTop");
     auto *topLayout = new QVBoxLayout(paWinTop);
@@ -986,6 +992,10 @@ void TWindowPage::UpdateWindowPageState(TPirdWindow *win)
         laWinDimsNotGiven->setVisible(win->DimType == 1 && !win->SizedByDimensions());
     }
     FitWinTypeHeight();
+    QString calcMessage;
+    const bool ready = win->IsReadyForCalculus(calcMessage);
+    laWinCalcMessage->setText(ready ? QString() : calcMessage);
+    laWinCalcMessage->setVisible(!ready && !calcMessage.isEmpty());
     SetTabVisible(tsWin__PHB, phb);
     SetTabVisible(tsWin__Ecobilan, lca);
     enNbObjects->setVisible(lca && s.bld);

@@ -100,6 +100,8 @@ class TWindowPage : public QWidget
     TNumericEdit *enNbObjects;
     QLabel *la__NbObjectsWindows;
     QCheckBox *ck__SwisswindowsProducts;
+    // Why the window is not computed, in red, as the tree's panel says it.
+    QLabel *laWinCalcMessage;
     QWidget *paWinTop;
     QStackedWidget *pcWinType;
     QWidget *tsWinStd, *tsWinProducer;

@@ -342,11 +342,12 @@ TEST_F(ElementWindowPagesTest, ElementPageByKindAndMode)
     EXPECT_TRUE(Item().cbItemGroup->isHidden());
     EXPECT_FALSE(Item().cb__LCASituation->isHidden());
     EXPECT_EQ(Item().cb__LCASituation->currentText(), QStringLiteral("Contre terre"));
-    // No construction behind it: no area, zone, summary or LCA tab.
-    EXPECT_TRUE(Item().edItemArea->isHidden());
-    EXPECT_TRUE(Item().cbParentZoneCateg->isHidden());
+    // No construction behind it: its area and zone stay to be entered and
+    // its summary says that it is not computed; no layers to show.
+    EXPECT_FALSE(Item().edItemArea->isHidden());
+    EXPECT_FALSE(Item().cbParentZoneCateg->isHidden());
     EXPECT_FALSE(Item().pcItem->isTabVisible(Item().pcItem->indexOf(Item().tsItem__Ecobilan)));
-    EXPECT_FALSE(Item().pcItem->isTabVisible(Item().pcItem->indexOf(Item().tsItem__Summary)));
+    EXPECT_TRUE(Item().pcItem->isTabVisible(Item().pcItem->indexOf(Item().tsItem__Summary)));
 }
 
 TEST_F(ElementWindowPagesTest, ElementHandlersWriteMarkAndRefresh)
