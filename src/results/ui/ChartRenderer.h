@@ -36,16 +36,22 @@ class TLCAChartWidget : public QWidget
     QImage RenderToImage(const QSize &size);
 
     QSize sizeHint() const override { return QSize(300, 220); }
-    // Below this a chart shows no more than its title: the pages scroll
-    // rather than squash it.
-    QSize minimumSizeHint() const override { return QSize(120, 150); }
+    // Below this a chart shows no more than its title, or cuts the values
+    // of its left axis: the pages scroll rather than squash it.
+    QSize minimumSizeHint() const override;
 
   signals:
     // The chart was drawn anew from its description (Render).
     void rendered();
 
+  protected:
+    void resizeEvent(QResizeEvent *event) override;
+
   private:
     void RepaintWhole();
+    // The title on one line, or wrapped between its words where the chart
+    // is narrower than its line.
+    void ShowTitle();
     struct TImpl;
     TChartSpec FSpec;
     std::unique_ptr<TImpl> FImpl;
