@@ -284,5 +284,7 @@ bool VariationDeclaredImpacts(const TOMatdb_variation &variation, TLCAPhasesOutp
 // ---- project materials (MaterialListProject.cpp) ----
 // The lines of a project file's MATERIALS block ("BEGIN MATERIALS", one
 // inner block per entry sorted by id without duplicates, "END"); nothing
-// when entries is empty.
-void SaveUsedMaterialsToProjectFile(const QList<TBasicMaterialDB *> &entries, QStringList &lines);
+// when entries is empty. The constructions of projects (the projects
+// library) are written without the reference that names that library.
+void SaveUsedMaterialsToProjectFile(const QList<TBasicMaterialDB *> &entries, QStringList &lines,
+                                    const TMaterialsDB *projects = nullptr);

@@ -359,7 +359,8 @@ int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> 
     return blocks;
 }
 
-void SaveUsedMaterialsToProjectFile(const QList<TBasicMaterialDB *> &entries, QStringList &lines)
+void SaveUsedMaterialsToProjectFile(const QList<TBasicMaterialDB *> &entries, QStringList &lines,
+                                    const TMaterialsDB *projects)
 {
     QList<TBasicMaterialDB *> sorted;
     for (TBasicMaterialDB *e : entries) {
@@ -378,10 +379,24 @@ void SaveUsedMaterialsToProjectFile(const QList<TBasicMaterialDB *> &entries, QS
     });
     lines.append(QStringLiteral("BEGIN MATERIALS"));
     for (const TBasicMaterialDB *e : std::as_const(sorted)) {
+        // A construction of the projects library is reread without a company
+        // reference and given that library's own at the next start: the file
+        // carries neither, so that it reads the same whichever was current.
+        std::unique_ptr<TBasicMaterialDB> withoutReference;
+        if (projects && e->MaterialType() == TMDBMaterialType::mdbmatTypeConstruction &&
+            projects->IndexOfMaterialId(e->id) >= 0) {
+            const TOMatdb_construction *c = static_cast<const TConstructionMaterialDB *>(e)->construction();
+            if (c && !c->consref.isEmpty() && c->consref == projects->Company) {
+                withoutReference = CreateCopy(*e);
+                static_cast<TConstructionMaterialDB *>(withoutReference.get())
+                    ->construction()
+                    ->consref.clear();
+            }
+        }
         QString block;
         {
             QTextStream out(&block);
-            SaveToProjectFile(*e, out);
+            SaveToProjectFile(withoutReference ? *withoutReference : *e, out);
         }
         lines.append(block.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     }

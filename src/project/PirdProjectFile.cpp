@@ -282,7 +282,8 @@ void TPirdProject::WriteProjectMaterials(TPirdFileWriter &file)
     for (const auto &p : used)
         entries.append(p.second);
     QStringList lines;
-    SaveUsedMaterialsToProjectFile(entries, lines);
+    TMaterialList *list = ProjectHost().MaterialList();
+    SaveUsedMaterialsToProjectFile(entries, lines, list ? list->GetProjMaterialsDB(false) : nullptr);
     for (const QString &l : lines)
         file.WriteLine(l);
 }

@@ -120,6 +120,18 @@ QString TypeMenuiserieFrench(int type)
     return QString::fromUtf8(MenuiserieFrench[type >= 0 && type < TypeMenuiserieCount ? type : 0]);
 }
 
+QString LCAShutterName(TLCAShutter shutter)
+{
+    static const TEnumArray<TLCAShutter, std::pair<const char *, const char *>> names = {{
+        {"lcaShutterNone", "Aucun store"},
+        {"lcaShutterAustellStorenMotor", "Store à projection motorisé"},
+        {"lcaShutterLamellenStorenMotor", "Store à lamelles motorisé"},
+        {"lcaRolladenStorenMotor", "Volet roulant motorisé"},
+    }};
+    const auto &[ident, french] = names[shutter];
+    return TranslateNM(QString::fromLatin1(ident), QString::fromUtf8(french));
+}
+
 double SpacerLengthPerArea(int ratioFrameBar)
 {
     if (ratioFrameBar <= 2)
@@ -310,10 +322,14 @@ bool TPirdWindow::DescribesWindow(const TFrameDims &d)
 
 void TPirdWindow::UpdSizesFromConstruction(const TFrameDims &d)
 {
-    QStringList parts;
-    for (double x : {d.N1, d.N2, d.C1, d.D1, d.B1, d.B2, d.B3, d.B4, d.A1, d.A2, d.A3})
-        parts << FloatToStrInv(x);
-    Dims = parts.join(QLatin1Char(';'));
+    // The same dimensions keep the form they were stored in: applying them
+    // again leaves the file as it was.
+    if (!(ExtractConstruction() == d)) {
+        QStringList parts;
+        for (double x : {d.N1, d.N2, d.C1, d.D1, d.B1, d.B2, d.B3, d.B4, d.A1, d.A2, d.A3})
+            parts << FloatToStrInv(x);
+        Dims = parts.join(QLatin1Char(';'));
+    }
     DimType = 1;
     // Without an outer size the window keeps the sizes typed: an area of 0
     // would drop it from every total.
@@ -345,9 +361,9 @@ void TPirdWindow::SetDimType(int type)
     if (type == DimType)
         return;
     if (DimType == 0) {
-        FTypedSizes = TTypedSizes{Area, RatioFrame, InterLength, Dims};
+        FTypedSizes = TTypedSizes{Area, RatioFrame, InterLength, ExtractConstruction()};
     } else if (type == 0 && FTypedSizes) {
-        if (FTypedSizes->Dims == Dims) {
+        if (FTypedSizes->Dims == ExtractConstruction()) {
             Area = FTypedSizes->Area;
             RatioFrame = FTypedSizes->RatioFrame;
             InterLength = FTypedSizes->InterLength;

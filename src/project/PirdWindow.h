@@ -30,6 +30,10 @@ double SpacerLengthPerArea(int ratioFrameBar);
 QString TypeMenuiserieIdent(int type);
 QString TypeMenuiserieFrench(int type);
 
+// The name of an exterior shutter choice in the active language ("Aucun
+// store" for none), as the window page offers it.
+QString LCAShutterName(TLCAShutter shutter);
+
 inline const QString DefaultWinGlazingId = QStringLiteral("{073E76B1-7CD6-42E5-AC83-AA86929338DA}");
 inline const QString DefaultLCAGlazing = QStringLiteral("F9C5864D-7143-472A-A4CB-7ED4DC0B447F");
 
@@ -106,6 +110,7 @@ class TPirdWindow : public TPirdElem
     // The eleven frame-calculator values kept in Dims.
     struct TFrameDims {
         double N1 = 0, N2 = 0, C1 = 0, D1 = 0, B1 = 0, B2 = 0, B3 = 0, B4 = 0, A1 = 0, A2 = 0, A3 = 0;
+        bool operator==(const TFrameDims &) const = default;
     };
     TFrameDims ExtractConstruction() const;
     // Whether the dimensions describe a window: an outer width and height
@@ -185,12 +190,13 @@ class TPirdWindow : public TPirdElem
     std::optional<THandValues> FHandValues;
 
     // What the dimensions overwrite of the sizes typed, and the dimensions
-    // stored when they were kept aside.
+    // stored when they were kept aside (their values: a file may write the
+    // same dimensions in another form than the program does).
     struct TTypedSizes {
         double Area;
         double RatioFrame;
         double InterLength;
-        QString Dims;
+        TFrameDims Dims;
     };
     std::optional<TTypedSizes> FTypedSizes;
 };

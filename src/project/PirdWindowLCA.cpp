@@ -276,7 +276,9 @@ void TPirdWindow::FillLCA(TLCAElement &element)
         s.input.areaPercent = 1;
         TLCAMaterial &m = s.materials[0];
         m.input.guid = TGUID(QLatin1Char('{') + LCAShutterGUIDs[LCAShutter] + QLatin1Char('}'));
-        m.input.name = TranslateNM(QStringLiteral("Shutter"), QStringLiteral("Shutter"));
+        // Named by the choice: a window without shutter reads "none", not a
+        // shutter counted.
+        m.input.name = LCAShutterName(LCAShutter);
         common(m);
         if (LCAShutter != TLCAShutter::lcaShutterNone)
             AddUserImpacts(m, UserLCAShutter, calcVersion);

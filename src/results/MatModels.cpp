@@ -590,7 +590,8 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
 
     m.otherInfos2.clear();
     if (m.BTKmat)
-        m.otherInfos2 = CRLF + Esc(FstBTK_reference) + QStringLiteral(": ") + Esc(m.BTKmat->company()) + CRLF;
+        m.otherInfos2 = CRLF + Esc(FstBTK_reference) + QStringLiteral(": ") +
+                        Esc(CompanyCaption(m.BTKmat->company())) + CRLF;
     if (!m.country.isEmpty())
         m.otherInfos2 += CRLF + Esc(FStCountry) + QStringLiteral(": ") + Esc(m.country);
     m.otherInfos2 += CRLF + QStringLiteral("<b>") + Esc(FStBTK_geometry) + QStringLiteral("</b>") + CRLF +
@@ -901,7 +902,7 @@ void TMatModels::BuildProductInfo(TMatModel &m) const
                    : CRLF + QStringLiteral("<b>") + Esc(caption) + QStringLiteral("</b>") + lines + CRLF;
     };
 
-    m.OtherInfos = line(FstBTK_reference, Esc(m.BTKmat ? m.BTKmat->company() : QString()));
+    m.OtherInfos = line(FstBTK_reference, Esc(m.BTKmat ? CompanyCaption(m.BTKmat->company()) : QString()));
     if (!m.country.isEmpty())
         m.OtherInfos += line(FStCountry, Esc(m.country));
     if (m.BTKmat && m.BTKmat->information()) {

@@ -5,6 +5,7 @@
 #include "support/LoopbackServers.h"
 
 #include <QSize>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -76,4 +77,16 @@ bool ResizedTo(QWidget &window, const QSize &size)
 {
     window.resize(size);
     return WaitUntil([&] { return window.size() == size; }, 5000);
+}
+
+bool BringIntoSight(QWidget *w)
+{
+    if (!w)
+        return false;
+    for (QWidget *child = w; child && child->parentWidget(); child = child->parentWidget())
+        if (auto *stack = qobject_cast<QStackedWidget *>(child->parentWidget()))
+            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                if (tabs->isTabVisible(tabs->indexOf(child)))
+                    tabs->setCurrentWidget(child);
+    return w->isVisible() && w->isEnabled();
 }

@@ -26,5 +26,9 @@ QString DrawnText(QString text);
 void ForEachTab(QWidget &root, const QString &where,
                 const std::function<void(QWidget &page, const QString &where)> &visit);
 
+// The tabs that hold w are made current, as a user brings a control into
+// sight; whether it can be used then.
+bool BringIntoSight(QWidget *w);
+
 // Resizes window and waits until it has that size; whether it came to it.
 [[nodiscard]] bool ResizedTo(QWidget &window, const QSize &size);

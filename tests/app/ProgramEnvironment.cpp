@@ -20,8 +20,11 @@
 #include "ui/editing/EditingPages.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,66 @@ class TEnvironmentRelease : public ::testing::Environment
 };
 [[maybe_unused]] ::testing::Environment *const releaseAtEnd =
     ::testing::AddGlobalTestEnvironment(new TEnvironmentRelease);
+
+// What a test leaves for the next one of the same run: the program in
+// another language than French, the main window hidden or minimized,
+// another window, dialog or menu still open, answers to messages never
+// asked. The test that leaves any of it fails, naming it, and the program
+// is put back as the next test expects to find it, so that the order of
+// the tests changes nothing.
+class TLeftBehindCheck : public ::testing::EmptyTestEventListener
+{
+  public:
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        TProgramEnvironment *env = TheEnvironment().get();
+        if (!env || !env->Started() || !dmTormeli)
+            return;
+        TScriptedMainForm &form = env->Form();
+        QStringList left;
+        for (int n = 0; n < 10 && QApplication::activePopupWidget(); ++n) {
+            QWidget *popup = QApplication::activePopupWidget();
+            left << QStringLiteral("the menu ") + popup->objectName();
+            popup->close();
+        }
+        for (int n = 0; n < 10 && QApplication::activeModalWidget(); ++n) {
+            QWidget *modal = QApplication::activeModalWidget();
+            left << QStringLiteral("the dialog ") + modal->objectName();
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != &form && w->isVisible() && w->windowType() != Qt::ToolTip &&
+                w->windowType() != Qt::Popup) {
+                left << QStringLiteral("the window ") + w->objectName() + QStringLiteral(" (") +
+                            QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(')');
+                w->hide();
+            }
+        if (!form.isVisible() || form.isMinimized()) {
+            left << QStringLiteral("the main window hidden");
+            form.showNormal();
+        }
+        if (form.size() != env->StartedSize()) {
+            left << QStringLiteral("the main window at %1x%2").arg(form.width()).arg(form.height());
+            form.resize(env->StartedSize());
+        }
+        if (!form.Answers.isEmpty()) {
+            left << QStringLiteral("answers never asked for");
+            form.Answers.clear();
+        }
+        if (dmTormeli->dico() && dmTormeli->dico()->ActiveLang() != 0) {
+            left << QStringLiteral("the language ") + QString::number(dmTormeli->dico()->ActiveLang());
+            if (!SwitchProgramLanguage(form, 0))
+                left << QStringLiteral("(French did not come back)");
+        }
+        if (!left.isEmpty())
+            ADD_FAILURE() << "the test left behind: " << left.join(QStringLiteral(", ")).toStdString();
+    }
+};
+[[maybe_unused]] const bool leftBehindChecked =
+    (::testing::UnitTest::GetInstance()->listeners().Append(new TLeftBehindCheck), true);
 } // namespace
 
 TProgramEnvironment &TProgramEnvironment::Instance()
@@ -71,14 +134,15 @@ TProgramEnvironment::TProgramEnvironment()
     if (!FApp.isValid() || !FUser.isValid())
         qFatal("The test program's temporary folders could not be made: %s",
                qPrintable(FApp.isValid() ? FUser.errorString() : FApp.errorString()));
+    FHome = qEnvironmentVariable(HomeVariable, FUser.path());
     LCATest::PackAppFolder(AppDataPath(), FApp.path());
     // The program's start-up registers its project files in a desktop of
     // this test program's own, never in the tester's.
-    FFileTypes = std::make_unique<TScratchFileTypes>(FUser.filePath(QStringLiteral("desktop")));
+    FFileTypes = std::make_unique<TScratchFileTypes>(UserFile(QStringLiteral("desktop")));
     InstallProgramHooks();
     TFolderPaths paths;
     paths.ProgramFolder = FApp.path();
-    paths.UserDataRoot = FUser.filePath(QStringLiteral("user"));
+    paths.UserDataRoot = UserFile(QStringLiteral("user"));
     paths.UserName = QStringLiteral("tester");
     SetFolderPaths(paths);
     // The language the user left the program in at an earlier run.
@@ -117,7 +181,7 @@ TProgramEnvironment::~TProgramEnvironment()
 
 QString TProgramEnvironment::UserFile(const QString &name) const
 {
-    return FUser.filePath(name);
+    return QDir(FHome).filePath(name);
 }
 
 void TProgramEnvironment::OpenSample()
@@ -126,7 +190,7 @@ void TProgramEnvironment::OpenSample()
     QFile::remove(file);
     QFile::copy(AppDataPath("exemples/maison.pird"), file);
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    Open(file);
+    OpenFile(file);
 }
 
 void TProgramEnvironment::OpenProject(const QString &name, const QByteArray &bytes)
@@ -136,49 +200,58 @@ void TProgramEnvironment::OpenProject(const QString &name, const QByteArray &byt
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
         ADD_FAILURE() << "cannot write " << file.toStdString();
     out.close();
-    Open(file);
+    OpenFile(file);
 }
 
-bool TProgramEnvironment::StartWithoutFile()
+bool TProgramEnvironment::StartWith(const QStringList &commandLine)
 {
     if (FStarted)
         return false;
     FStarted = true;
-    // As the program body does: the command line names nothing, the window
-    // is shown and its start-up runs from the event loop.
-    FForm->SetCommandLine({});
+    // As the program body does: the window is shown and its start-up runs
+    // from the event loop.
+    FForm->SetCommandLine(commandLine);
     FForm->show();
     TElementReportPreviewer &previewer =
         dynamic_cast<TResultsPages &>(FForm->Results()).ElementReportPreviewer();
-    return WaitUntil(
+    const bool started = WaitUntil(
         [&] {
             return FForm->Initialized() && FForm->isEnabled() && dmTormeli->project() &&
                    FForm->ActiveInfoSheet() && !AboutIsVisible() && !previewer.Timer().isActive();
         },
         20000);
+    FStartedSize = FForm->size();
+    return started;
 }
 
-void TProgramEnvironment::Open(const QString &file)
+void TProgramEnvironment::OpenFile(const QString &file)
 {
     if (!FStarted) {
         FStarted = true;
         FForm->SetCommandLine({file});
         FForm->show();
         FForm->WMAppStartup();
+        FStartedSize = FForm->size();
     } else {
         dmTormeli->CloseProject(false);
         dmTormeli->LoadProject(file, false);
     }
+    // Whatever a former test did with it, the window is on screen as the
+    // user has it.
+    FForm->showNormal();
     // The pages show the project, and no report preview the former focus
     // asked for is still to come.
     TElementReportPreviewer &previewer =
         dynamic_cast<TResultsPages &>(FForm->Results()).ElementReportPreviewer();
     if (!WaitUntil(
-            [&] { return dmTormeli->project() && FForm->ActiveInfoSheet() && !previewer.Timer().isActive(); },
+            [&] {
+                return dmTormeli->project() && FForm->ActiveInfoSheet() && !previewer.Timer().isActive() &&
+                       FForm->windowHandle() && FForm->windowHandle()->isExposed();
+            },
             10000))
-        ADD_FAILURE() << "the sample project did not open: project " << (dmTormeli->project() != nullptr)
+        ADD_FAILURE() << "the project did not open: project " << (dmTormeli->project() != nullptr)
                       << ", page " << (FForm->ActiveInfoSheet() != nullptr) << ", preview pending "
-                      << previewer.Timer().isActive();
+                      << previewer.Timer().isActive() << ", window shown " << FForm->isVisible();
 }
 
 bool WaitForLanguage(TScriptedMainForm &form, int lang)
@@ -205,8 +278,6 @@ bool SwitchProgramLanguage(TScriptedMainForm &form, int lang)
     return WaitForLanguage(form, lang);
 }
 
-namespace
-{
 QByteArray WithoutWriteDate(const QByteArray &file)
 {
     QByteArray bytes;
@@ -220,7 +291,6 @@ QByteArray WithoutWriteDate(const QByteArray &file)
     }
     return bytes;
 }
-} // namespace
 
 TEditingPages &EditingPages(TScriptedMainForm &form)
 {

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -51,29 +52,39 @@ class TProgramEnvironment
     TProgramEnvironment &operator=(const TProgramEnvironment &) = delete;
 
     TScriptedMainForm &Form() { return *FForm; }
-    // Starts the program as its own body does with an empty command line,
-    // over the fresh home of this process: the window shown, its start-up
-    // run from the event loop; then waits until the start-up is over (the
-    // window usable, the project it made shown, the splash gone). False when
-    // the program was started already in this process, or when the
-    // start-up never came to an end.
-    [[nodiscard]] bool StartWithoutFile();
+    // Starts the program as its own body does with that command line, over
+    // the home of this process: the window shown, its start-up run from the
+    // event loop; then waits until the start-up is over (the window usable,
+    // a project shown, the splash gone). False when the program was started
+    // already in this process, or when the start-up never came to an end.
+    [[nodiscard]] bool StartWith(const QStringList &commandLine);
+    [[nodiscard]] bool StartWithoutFile() { return StartWith({}); }
     // Whether the program was started in this process: a test of the same
     // run opened a file, or StartWithoutFile ran.
     bool Started() const { return FStarted; }
+    // The main window's size once the program was started: the size every
+    // test finds it at.
+    QSize StartedSize() const { return FStartedSize; }
     // Opens the sample project (a fresh copy) and waits for the pages; a
     // failure of the test when they never come.
     void OpenSample();
     // Opens bytes written as the project file name of the user folder, and
     // waits for the pages as above.
     void OpenProject(const QString &name, const QByteArray &bytes);
+    // Opens the project file as it stands, and waits for the pages as above.
+    void OpenFile(const QString &file);
+    // A file of the home: fresh for each test program, or the one that
+    // VARNOK_TEST_HOME names (a program started again over the home of
+    // another).
     QString UserFile(const QString &name) const;
+    QString Home() const { return FHome; }
+    static constexpr const char *HomeVariable = "VARNOK_TEST_HOME";
 
   private:
     TProgramEnvironment();
-    void Open(const QString &file);
     QTemporaryDir FApp;
     QTemporaryDir FUser;
+    QString FHome;
     // The desktop's file types the program registers with.
     std::unique_ptr<TScratchFileTypes> FFileTypes;
     std::unique_ptr<TScriptedMainForm> FForm;
@@ -82,6 +93,7 @@ class TProgramEnvironment
     std::unique_ptr<TCoreModules> FModules;
     std::unique_ptr<TReportLCAModule> FReportLCA;
     bool FStarted = false;
+    QSize FStartedSize;
 };
 
 // Waits until the main window reads in lang (0 French, 1 German, 2 English,
@@ -101,6 +113,23 @@ QByteArray SavedProjectBytes(TScriptedMainForm &form);
 // The open project as "Fichier › Enregistrer" would write it, without the
 // line of the date it was written (its minute may pass between two looks).
 QByteArray ProjectBytes();
+// A project file's bytes without the line of the date it was written.
+QByteArray WithoutWriteDate(const QByteArray &file);
+
+// For a test that resizes or places the main window: its size is given
+// back when the scope ends, whatever ends it.
+class TWindowSizeKept
+{
+  public:
+    explicit TWindowSizeKept(QWidget &window) : FWindow(window), FSize(window.size()) {}
+    ~TWindowSizeKept() { FWindow.resize(FSize); }
+    TWindowSizeKept(const TWindowSizeKept &) = delete;
+    TWindowSizeKept &operator=(const TWindowSizeKept &) = delete;
+
+  private:
+    QWidget &FWindow;
+    const QSize FSize;
+};
 
 // Returns once w's window is on screen, its layouts are done, what the
 // event loop would have deleted is gone and no report preview the main

@@ -1,9 +1,8 @@
 #include "SmallScreenRun.h"
+#include "OwnProgramRun.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -48,23 +47,10 @@ void RunOnScreenOfSize(const QSize &size, const char *filter, int startLanguage)
                    .arg(size.height())
                    .toUtf8());
     file.close();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    environment.insert(QString::fromLatin1(ScreenRun), QStringLiteral("1"));
+    TRunVariables variables{
+        {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config},
+        {QString::fromLatin1(ScreenRun), QStringLiteral("1")}};
     if (startLanguage >= 0)
-        environment.insert(QString::fromLatin1(StartLanguage), QString::number(startLanguage));
-    else
-        environment.remove(QString::fromLatin1(StartLanguage));
-    QProcess run;
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=") + QLatin1String(filter)});
-    ASSERT_TRUE(run.waitForStarted(60000)) << run.errorString().toStdString();
-    const bool finished = run.waitForFinished(20 * 60 * 1000);
-    const QByteArray output = run.readAll();
-    ASSERT_TRUE(finished) << "the run on the screen did not end:\n" << output.toStdString();
-    EXPECT_TRUE(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0)
-        << "on a screen of " << size.width() << "x" << size.height() << ":\n"
-        << output.toStdString();
+        variables.emplace_back(QString::fromLatin1(StartLanguage), QString::number(startLanguage));
+    RunInProgramOfItsOwn(QString::fromLatin1(filter), variables);
 }

@@ -120,10 +120,12 @@ class TViewCheck
             return false;
         option.features |= QStyleOptionViewItem::WrapText;
         const int margin = FView.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &FView) + 1;
-        const QRect room =
-            FView.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &FView).adjusted(margin, 0, -margin, 0);
-        const QRect text = QFontMetrics(option.font).boundingRect(QRect(0, 0, std::max(1, room.width()), INT_MAX / 2),
-                                                                  Qt::TextWordWrap, option.text);
+        const QRect room = FView.style()
+                               ->subElementRect(QStyle::SE_ItemViewItemText, &option, &FView)
+                               .adjusted(margin, 0, -margin, 0);
+        const QRect text = QFontMetrics(option.font)
+                               .boundingRect(QRect(0, 0, std::max(1, room.width()), INT_MAX / 2),
+                                             Qt::TextWordWrap, option.text);
         return text.width() <= room.width() && text.height() <= room.height();
     }
 
@@ -160,7 +162,8 @@ class TViewCheck
             const QRect cell = Cell(index);
             if (figure && !beyond && (cell.left() < 0 || cell.right() >= viewport)) {
                 beyond = true;
-                FFaults << QStringLiteral("shows its column %1 of figures (%2) from %3 to %4 in a view %5 wide")
+                FFaults << QStringLiteral(
+                               "shows its column %1 of figures (%2) from %3 to %4 in a view %5 wide")
                                .arg(column)
                                .arg(Quoted(text))
                                .arg(cell.left())
@@ -171,7 +174,8 @@ class TViewCheck
                 continue;
             const int need = FView.itemDelegateForIndex(index)->sizeHint(drawn, index).width();
             if (figure) {
-                FFaults << QStringLiteral("cuts the figure %1 in row %2, column %3: %4 pixels where it needs %5")
+                FFaults << QStringLiteral(
+                               "cuts the figure %1 in row %2, column %3: %4 pixels where it needs %5")
                                .arg(Quoted(text))
                                .arg(index.row())
                                .arg(column)
@@ -184,8 +188,9 @@ class TViewCheck
                 continue;
             const QString tip = TooltipShownAt(*FView.viewport(), cell.center());
             if (!tip.contains(text))
-                FFaults << QStringLiteral("cuts %1 in row %2, column %3 (%4 pixels where it needs %5) and its "
-                                          "tooltip reads %6")
+                FFaults << QStringLiteral(
+                               "cuts %1 in row %2, column %3 (%4 pixels where it needs %5) and its "
+                               "tooltip reads %6")
                                .arg(Quoted(text))
                                .arg(index.row())
                                .arg(column)
@@ -198,7 +203,8 @@ class TViewCheck
     // The rows of totals lie wholly in sight, below the headings.
     void Totals(const QList<QModelIndex> &rows)
     {
-        const QString total = AppTexts().Translate(QStringLiteral("total"), QStringLiteral("Total")).trimmed();
+        const QString total =
+            AppTexts().Translate(QStringLiteral("total"), QStringLiteral("Total")).trimmed();
         if (total.isEmpty())
             return;
         for (const QModelIndex &row : rows) {
@@ -250,10 +256,12 @@ class TViewCheck
             const QRect seen = option.rect.intersected(port);
             if (seen.isEmpty())
                 continue;
-            const bool elided = header.textElideMode() != Qt::ElideNone && fm.horizontalAdvance(text) > label.width();
+            const bool elided =
+                header.textElideMode() != Qt::ElideNone && fm.horizontalAdvance(text) > label.width();
             const QRect drawn = fm.boundingRect(label, int(option.textAlignment), text);
-            const bool whole = !elided && drawn.width() <= label.width() && drawn.height() <= label.height() &&
-                               drawn.left() >= 0 && drawn.right() <= port.right();
+            const bool whole = !elided && drawn.width() <= label.width() &&
+                               drawn.height() <= label.height() && drawn.left() >= 0 &&
+                               drawn.right() <= port.right();
             if (whole)
                 continue;
             const QString tip = TooltipShownAt(*header.viewport(), seen.center());

@@ -335,8 +335,11 @@ TEST(EditingInput, AVehicleIsChosenInTheTransportEditor)
         }
         editor->bb__ok->click();
     });
+    // "No" to using the legs in the project, asked only of a project that
+    // counts its transports: no answer is left for a later question.
     form.Answers = {mrNo};
     form.ac__TransportEditor->trigger();
+    form.Answers.clear();
     EXPECT_GT(offered, 1);
     ASSERT_FALSE(chosen.isEmpty());
     TMemTable *legs = dmLCA->mtUTransports();

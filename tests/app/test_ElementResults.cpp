@@ -242,6 +242,8 @@ TEST(ElementPagesInProgram, ANameTypedInTheTreeReachesTheElement)
     auto *win = prj->WindowsCount() > 0 ? dynamic_cast<TPirdWindow *>(prj->GetPirdWindows(0)) : nullptr;
     ASSERT_NE(item, nullptr);
     ASSERT_NE(win, nullptr);
+    // Room for the tree's editor.
+    const TWindowSizeKept sizeKept(form);
     form.resize(1400, 900);
     form.show();
     QApplication::setActiveWindow(&form);
@@ -282,7 +284,6 @@ TEST(ElementPagesInProgram, ANameTypedInTheTreeReachesTheElement)
         EXPECT_EQ(field->text(), c.name);
         EXPECT_EQ(form.vtProject->model()->data(node).toString(), c.name);
     }
-    form.hide();
     env.OpenSample();
 }
 

@@ -4,9 +4,10 @@
 // and technical folders and on an element, the technical folder's
 // "Ajouter"), the project filled on its pages as the user fills it, saved,
 // opened again: every value typed, tick and choice shows as it was, with
-// the same U values and totals. Each case here starts the program itself,
-// so it needs a process of its own (ctest runs every case in one).
+// the same U values and totals. Each case here starts the program itself:
+// after another test of the same run did, in a test program of its own.
 
+#include "OwnProgramRun.h"
 #include "PageWalk.h"
 #include "ProgramEnvironment.h"
 #include "ReportPrinting.h"
@@ -344,8 +345,13 @@ TFigures Figures(TPirdProject &project)
 TEST(FreshStart, ANewProjectTakesEveryAdditionAndReadsBackAsTyped)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
-    if (env.Started())
-        GTEST_SKIP() << "an earlier test of this run started the program: no fresh start in this process";
+    if (env.Started()) {
+        // An earlier test of this run started the program: the fresh start
+        // is made in a program of its own.
+        ASSERT_FALSE(InProgramOfItsOwn()) << "the program of its own was started already";
+        RunThisTestInProgramOfItsOwn();
+        return;
+    }
     ASSERT_TRUE(env.StartWithoutFile()) << "the start-up never came to an end";
     TScriptedMainForm &form = env.Form();
     TEditingPages &pages = EditingPages(form);

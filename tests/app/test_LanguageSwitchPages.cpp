@@ -16,7 +16,9 @@
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
 
+#include "materials/CalcOptions.h"
 #include "project/PirdEnergy.h"
+#include "project/PirdGroup.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
@@ -33,6 +35,7 @@
 #include <QMap>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QTreeView>
 
@@ -272,8 +275,18 @@ TEST_F(LanguageSwitchPages, TheElementPageFollowsAtOnce)
     // One of the shipped adverts on display.
     ASSERT_TRUE(form.SelectTreeNode(item, pnkElement));
     form.findChild<QAbstractButton *>(QStringLiteral("bbNextAdvert"))->click();
+    // The page on its summary, where the drawing and the report preview are.
+    const std::function<void()> pick = Pick(form, item);
+    const auto show = [this, &pick] {
+        pick();
+        QWidget *page = form.ActiveInfoSheet();
+        auto *tabs = page ? page->findChild<QTabWidget *>(QStringLiteral("pcItem")) : nullptr;
+        QWidget *summary = tabs ? tabs->findChild<QWidget *>(QStringLiteral("tsItem__Summary")) : nullptr;
+        ASSERT_NE(summary, nullptr);
+        tabs->setCurrentWidget(summary);
+    };
     // Named: what the element page composes itself; they must read German.
-    Check({QStringLiteral("element"), Pick(form, item)}, form.meOptionsLangDe,
+    Check({QStringLiteral("element"), show}, form.meOptionsLangDe,
           {QStringLiteral("laElement"), QStringLiteral("laGlaserEval"), QStringLiteral("cbItemGroup"),
            QStringLiteral("cb__LCASituation"), QStringLiteral("laItem1"), QStringLiteral("laConsTopLeft"),
            QStringLiteral("frxPreviewItem"), QStringLiteral("laAdvertName"), QStringLiteral("htmlError")});
@@ -357,5 +370,72 @@ TEST_F(LanguageSwitchPages, TheSituationsFollowAtOnce)
             EXPECT_NE(before.value(key), fresh.value(key)) << key.toStdString();
         }
         EXPECT_TRUE(shown == fresh) << Differences(shown, fresh).toStdString();
+    }
+}
+
+// Three situations give each temperature choice (constant, the climate with
+// a difference, values of its own) and each humidity choice (constant,
+// automatic, values of its own) once inside and once outside; the table
+// reads each of them in the four languages.
+TEST_F(LanguageSwitchPages, TheSituationsNameEachChoiceInEachLanguage)
+{
+    const struct {
+        const char *temp, *humid, *constant, *climate, *own, *automatic;
+    } words[] = {{"temp:", "humid:", "const.", "var.", "Valeurs spécifiques", "auto"},
+                 {"Temp.:", "Feuchte:", "konst.", "var.", "Spezifische Werte", "auto"},
+                 {"temp:", "humid:", "const.", "var.", "Specific values", "auto"},
+                 {"temp.:", "umid.:", "cost.", "var.", "Valori specifici", "auto"}};
+    using T = TPirdTempType;
+    using H = TPirdHrType;
+    const struct {
+        T ti;
+        H hri;
+        T te;
+        H hre;
+    } situations[] = {{T::pirdTT_Constant, H::pirdHT_Ext, T::pirdTT_varDelta, H::pirdHT_Constant},
+                      {T::pirdTT_varDelta, H::pirdHT_varCustom, T::pirdTT_varCustom, H::pirdHT_Ext},
+                      {T::pirdTT_varCustom, H::pirdHT_Constant, T::pirdTT_Constant, H::pirdHT_varCustom}};
+    for (int lang = 0; lang < 4; ++lang) {
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(SwitchProgramLanguage(form, lang));
+        env.OpenSample();
+        TPirdProject *p = dmTormeli->project();
+        while (p->GroupsCount() < 3)
+            p->AddGroup(false);
+        for (int g = 0; g < 3; ++g) {
+            TPirdCalcOptions o = p->getPirdGroups(g)->storedCalcoptions();
+            o.TiType = situations[g].ti;
+            o.HriType = situations[g].hri;
+            o.TeType = situations[g].te;
+            o.HreType = situations[g].hre;
+            o.TiConst = 20;
+            o.TiVarDelta = 2;
+            o.TeConst = -10;
+            o.TeVarDelta = 0;
+            o.HriConst = 50;
+            o.HreConst = 80;
+            p->getPirdGroups(g)->setCalcoptions(o);
+        }
+        QWidget *tab = ShowPhysicsOptions(form);
+        ASSERT_NE(tab, nullptr);
+        auto *table = tab->findChild<QTableWidget *>(QStringLiteral("dgGroups"));
+        ASSERT_NE(table, nullptr);
+        ASSERT_GE(table->rowCount(), 3);
+
+        const auto &w = words[lang];
+        const auto u = [](const char *s) { return QString::fromUtf8(s); };
+        const auto text = [&](const QString &temp, const QString &humid) {
+            return u(w.temp) + ' ' + temp + "  / " + u(w.humid) + ' ' + humid;
+        };
+        const QString constant = u(w.constant) + ' ', climate = u(w.climate) + ' ';
+        const QString expected[3][2] = {
+            {text(constant + "20", u(w.automatic)), text(climate + "0", constant + "80")},
+            {text(climate + "2", u(w.own)), text(u(w.own), u(w.automatic))},
+            {text(u(w.own), constant + "50"), text(constant + "-10", u(w.own))}};
+        for (int g = 0; g < 3; ++g) {
+            SCOPED_TRACE(g);
+            EXPECT_EQ(table->item(g, 4)->text().toStdString(), expected[g][0].toStdString());
+            EXPECT_EQ(table->item(g, 5)->text().toStdString(), expected[g][1].toStdString());
+        }
     }
 }

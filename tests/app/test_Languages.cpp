@@ -11,6 +11,7 @@
 
 #include "PageWalk.h"
 #include "ProgramEnvironment.h"
+#include "ReportPrinting.h"
 
 #include "core/ui/AboutBox.h"
 #include "core/ui/ElementCommands.h"
@@ -28,6 +29,7 @@
 #include "ui/materials/EditMaterials.h"
 #include "ui/materials/EditMaterialsWidgets.h"
 #include "ui/materials/MaterialFilter.h"
+#include "ui/materials/MaterialInspector.h"
 #include "ui/materials/MaterialSearch.h"
 
 #include "common/DicoFiles.h"
@@ -58,6 +60,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -72,12 +75,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -206,7 +211,10 @@ bool EnglishInFrench(QString text)
                                        QStringLiteral("frModels"),
                                        QStringLiteral("Secure"),
                                        QStringLiteral("Black"),
-                                       QStringLiteral("Gray")};
+                                       QStringLiteral("Gray"),
+                                       QStringLiteral("Size"),
+                                       QStringLiteral("Display"),
+                                       QStringLiteral("Value")};
     text.remove(QLatin1Char('&'));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return english.contains(text.trimmed()) || text.trimmed().startsWith(QLatin1Char('$'));
@@ -1177,11 +1185,98 @@ TEST(Languages, EveryTabOfTheConstructionEditorInEachLanguage)
     EXPECT_TRUE(walk.Clean()) << walk.Report().toStdString();
 }
 
+// Tools › constructions on each catalogue product of the sample library:
+// its information tab (explanations, links) and its details tab read in the
+// language, their headings too.
+TEST(Languages, TheCatalogueProductPanelsInEachLanguage)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    TLanguageWalk walk;
+    WalkFourLanguages(walk, [&](TShownTexts &texts) {
+        int products = 0;
+        bool links = false;
+        QTimer::singleShot(0, [&] {
+            auto *browser = qobject_cast<TfmMaterialsDBSearch *>(QApplication::activeModalWidget());
+            if (!browser)
+                return;
+            auto *pages = browser->findChild<QTabWidget *>(QStringLiteral("pc__btk"));
+            TConstructionsListModel &model = browser->ListModel();
+            for (int r = 0; pages && r < model.RowCount(); ++r) {
+                if (!model.RecAt(r)->IsCatalogue())
+                    continue;
+                browser->FocusRow(r);
+                ++products;
+                // The whole window on each tab of the product.
+                for (int i = 0; i < pages->count(); ++i)
+                    if (pages->isTabVisible(i)) {
+                        pages->setCurrentIndex(i);
+                        TTextCollector(texts).Widget(browser, QStringLiteral("product %1 on %2")
+                                                                  .arg(products)
+                                                                  .arg(pages->widget(i)->objectName()));
+                        if (auto *list = browser->findChild<QWidget *>(QStringLiteral("lvBTKLinks")))
+                            links = links || list->isVisibleTo(browser);
+                    }
+            }
+            browser->reject();
+        });
+        form.ac__EditConstructions->trigger();
+        ASSERT_GT(products, 0) << "no catalogue product was shown";
+        EXPECT_TRUE(links) << "no product showed its links";
+    });
+    EXPECT_TRUE(walk.Clean()) << walk.Report().toStdString();
+}
+
+// The construction report of the sample in each language: the header of a
+// construction of the projects' library names its maker in the language, as
+// the report's layer lines and the materials list do.
+TEST(Languages, TheConstructionReportNamesTheMakerInTheLanguage)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    const TKeptReportOptions kept;
+    TRecordingPreview preview;
+    const TScopedHost<IReportPreview> installed(preview);
+    const char *const maker[] = {"Fabricant: Projet", "Hersteller: Projekt", "Manufacturer: Project",
+                                 "Produttore: Progetto"};
+    const QRegularExpression anyMaker(
+        QStringLiteral("(Fabricant|Hersteller|Manufacturer|Produttore): (\\S+)"));
+    QTemporaryDir dir;
+    for (int lang = 0; lang < 4; ++lang) {
+        SCOPED_TRACE(kLangCodes[lang]);
+        SwitchLanguage(form, lang);
+        env.OpenSample();
+        dmTormeli->project()->Mode = TPirdMode::modPHBECO;
+        preview.Documents.clear();
+        ASSERT_TRUE(PrintChoosing(env, kConstructionReportType)) << "the selection dialog did not come";
+        ASSERT_FALSE(preview.Documents.empty());
+        const QString pdf = dir.filePath(QStringLiteral("constructions_%1.pdf").arg(lang));
+        ExportReportPdf(preview.Documents.back(), pdf);
+        const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QStringList makers;
+        for (auto it = anyMaker.globalMatch(text); it.hasNext();)
+            makers << it.next().captured(0);
+        makers.removeDuplicates();
+        EXPECT_TRUE(makers.contains(QString::fromUtf8(maker[lang]))) << makers.join(" | ").toStdString();
+        // The names the program stores its libraries' makers under show
+        // only in English.
+        if (lang != 2) {
+            for (const QString &m : makers)
+                EXPECT_FALSE(m.endsWith(QLatin1String(": Project")) || m.endsWith(QLatin1String(": Custom")))
+                    << m.toStdString();
+        }
+    }
+    SwitchLanguage(form, 0);
+    env.OpenSample();
+}
+
 // The materials the sample project brings are kept in the projects'
 // library, a construction of the sample edited as a copy in the user's: the
 // material browser (Tools) names the projects' maker in the language, in its
-// column and in its list of makers to filter on, and the constructions
-// browser names the user's so.
+// column, in its list of makers to filter on and in the details of a
+// material of that library, and the user's in the details of a new material;
+// the constructions browser names the user's so.
 TEST(Languages, TheMakersOfTheProgramsOwnLibrariesSpeakTheLanguage)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
@@ -1216,14 +1311,18 @@ TEST(Languages, TheMakersOfTheProgramsOwnLibrariesSpeakTheLanguage)
                    (lang == 2 || !shown.contains(QLatin1String(company)));
         };
         QStringList makers, filters;
+        QString projectDetail, newDetail;
         QTimer::singleShot(0, [&] {
             auto *browser = qobject_cast<TfmMaterialSearch *>(QApplication::activeModalWidget());
             if (!browser)
                 return;
             const QAbstractItemModel &model = *browser->MaterialsView()->model();
+            QModelIndex projectRow;
             std::function<void(const QModelIndex &)> rows = [&](const QModelIndex &parent) {
                 for (int r = 0; r < model.rowCount(parent); ++r) {
                     makers << model.index(r, mcReference, parent).data().toString();
+                    if (!projectRow.isValid() && makers.last() == QString::fromUtf8(project[lang]))
+                        projectRow = model.index(r, 0, parent);
                     rows(model.index(r, 0, parent));
                 }
             };
@@ -1231,11 +1330,29 @@ TEST(Languages, TheMakersOfTheProgramsOwnLibrariesSpeakTheLanguage)
             if (auto *list = browser->findChild<QListWidget *>(QStringLiteral("cklReferences")))
                 for (int i = 0; i < list->count(); ++i)
                     filters << list->item(i)->text();
+            // The maker row of the details, of a listed material and of a
+            // new one.
+            const auto detail = [browser] {
+                const TInspectorModel &details = browser->Inspector()->Model();
+                return details.IndexOfDataName(QStringLiteral("Reference")).data().toString();
+            };
+            if (projectRow.isValid()) {
+                browser->MaterialsView()->setCurrentIndex(projectRow);
+                projectDetail = detail();
+            }
+            if (auto *add = browser->findChild<QPushButton *>(QStringLiteral("bbMat__Add"))) {
+                add->click();
+                newDetail = detail();
+                if (auto *cancel = browser->findChild<QPushButton *>(QStringLiteral("bbmat__cancel")))
+                    cancel->click();
+            }
             browser->reject();
         });
         form.ac__EditMaterials->trigger();
         EXPECT_TRUE(named(makers, project, "Project")) << makers.join(' ').toStdString();
         EXPECT_TRUE(named(filters, project, "Project")) << filters.join(' ').toStdString();
+        EXPECT_EQ(projectDetail.toStdString(), project[lang]);
+        EXPECT_EQ(newDetail.toStdString(), custom[lang]);
 
         QStringList references;
         QTimer::singleShot(0, [&] {
@@ -1257,13 +1374,19 @@ TEST(Languages, TheMakersOfTheProgramsOwnLibrariesSpeakTheLanguage)
 namespace
 {
 
+// The folder beside the sample project in the user folder, for the type a
+// file dialog gives a folder.
+const QString kSubfolder = QStringLiteral("Plans");
+
 // What a file dialog a command opens shows: its filters and, when it lists
-// projects, the type it gives the project file of the user folder, read
-// once the dialog has listed the folder (or after five seconds).
+// projects, the types it gives the project file and the folder beside it in
+// the user folder, read once the dialog has listed the folder (or after five
+// seconds).
 struct TFileDialogSeen {
     bool shown = false;
     QStringList filters;
     QString projectType;
+    QString folderType;
 };
 
 TFileDialogSeen FileDialogOf(const std::function<void()> &command, const QString &folder,
@@ -1285,11 +1408,17 @@ TFileDialogSeen FileDialogOf(const std::function<void()> &command, const QString
         }
         if (auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
             const QAbstractItemModel &files = *view->model();
-            for (int r = 0; r < files.rowCount(view->rootIndex()); ++r)
-                if (files.index(r, 0, view->rootIndex()).data().toString() == QLatin1String("maison.pird"))
-                    seen.projectType = files.index(r, 2, view->rootIndex()).data().toString();
+            for (int r = 0; r < files.rowCount(view->rootIndex()); ++r) {
+                const QString name = files.index(r, 0, view->rootIndex()).data().toString();
+                const QString type = files.index(r, 2, view->rootIndex()).data().toString();
+                if (name == QLatin1String("maison.pird"))
+                    seen.projectType = type;
+                else if (name == kSubfolder)
+                    seen.folderType = type;
+            }
         }
-        if (!listsProjects || !seen.projectType.isEmpty() || since.elapsed() > 5000)
+        if (!listsProjects || (!seen.projectType.isEmpty() && !seen.folderType.isEmpty()) ||
+            since.elapsed() > 5000)
             dialog->reject();
     });
     poll.start();
@@ -1303,7 +1432,8 @@ TFileDialogSeen FileDialogOf(const std::function<void()> &command, const QString
 // The file dialogs in the four languages: their filters name the types in
 // the language, and the project files' type column too (the desktop's own
 // name of a type follows the desktop's language, so the program names its
-// projects itself); the desktop is told the type's name in the four.
+// projects itself), a folder's too (Qt's own catalogues of some languages
+// lack it); the desktop is told the type's name in the four.
 TEST(Languages, FileDialogsNameTheFileTypesInTheLanguage)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
@@ -1311,12 +1441,16 @@ TEST(Languages, FileDialogsNameTheFileTypesInTheLanguage)
     TScriptedMainForm &form = env.Form();
     const QString folder = QFileInfo(env.UserFile(QStringLiteral("maison.pird"))).path();
     const struct {
-        const char *type, *project, *ostrel, *all;
+        const char *type, *project, *ostrel, *all, *folder;
     } names[] = {
-        {"Fichiers Varnok", "Fichier projet (*.pird)", "Fichiers Ostrel (*.oxp)", "Tous les fichiers (*)"},
-        {"Varnok-Dateien", "Projektdatei (*.pird)", "Ostrel-Dateien (*.oxp)", "Alle Dateien (*)"},
-        {"Varnok files", "Project file (*.pird)", "Ostrel files (*.oxp)", "All files (*)"},
-        {"File Varnok", "File di progetto (*.pird)", "File Ostrel (*.oxp)", "Tutti i file (*)"}};
+        {"Fichiers Varnok", "Fichier projet (*.pird)", "Fichiers Ostrel (*.oxp)", "Tous les fichiers (*)",
+         "Dossier"},
+        {"Varnok-Dateien", "Projektdatei (*.pird)", "Ostrel-Dateien (*.oxp)", "Alle Dateien (*)",
+         "Verzeichnis"},
+        {"Varnok files", "Project file (*.pird)", "Ostrel files (*.oxp)", "All files (*)", "Folder"},
+        {"File Varnok", "File di progetto (*.pird)", "File Ostrel (*.oxp)", "Tutti i file (*)", "Cartella"}};
+    ASSERT_TRUE(QDir(folder).mkpath(kSubfolder));
+    const auto removeSubfolder = qScopeGuard([&] { QDir(folder).rmdir(kSubfolder); });
     // The program's own registration without the names of the languages (as
     // an older version wrote it) is written again with them at start-up.
     const QString exe = GetExeFileName();
@@ -1341,6 +1475,8 @@ TEST(Languages, FileDialogsNameTheFileTypesInTheLanguage)
         ASSERT_TRUE(save.shown);
         EXPECT_EQ(save.filters, (QStringList{QString::fromUtf8(n.project), QString::fromUtf8(n.all)}));
         EXPECT_EQ(save.projectType, QString::fromUtf8(n.type));
+        EXPECT_EQ(save.folderType, QString::fromUtf8(n.folder));
+        EXPECT_EQ(open.folderType, QString::fromUtf8(n.folder));
 
         const TFileDialogSeen logo =
             FileDialogOf([&] { form.acOptions__ImportCustBMP->trigger(); }, folder, false);

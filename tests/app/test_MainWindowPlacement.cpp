@@ -68,6 +68,7 @@ TEST(MainWindowPlacement, TheMainWindowOpensWithItsFrameWithinASmallLaptopScreen
     // The program's window, shown, once the program has placed it.
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
+    const TWindowSizeKept sizeKept(form);
     form.PlaceOnWorkArea();
     const bool placed = WaitUntil(
         [&] {

@@ -3,6 +3,7 @@
 // the charts drawn anew once, every heading naming the unit of the numbers
 // under it, and those numbers the engine's divided by that unit.
 
+#include "PageWalk.h"
 #include "ProgramEnvironment.h"
 
 #include "results/ProjectLCAResults.h"
@@ -285,14 +286,20 @@ class ResultSwitchesInProgram : public ::testing::Test
     void TearDown() override
     {
         QLocale::setDefault(QLocale::c());
-        // Radio buttons of a group untick each other: the ticked ones last.
+        // Given back as the user switches them, so that the pages follow:
+        // radio buttons of a group untick each other, the ticked ones last.
         for (bool checked : {false, true})
             for (const auto &[b, was] : buttons)
-                if (b && was == checked)
+                if (b && was == checked && b->isChecked() != was) {
+                    if (b->isEnabled())
+                        b->click();
                     b->setChecked(was);
+                }
         for (const auto &[g, was] : groups)
-            if (g)
+            if (g && g->isChecked() != was) {
                 g->setChecked(was);
+                emit g->clicked(was);
+            }
         form.resize(size);
         env.OpenSample();
     }
@@ -421,6 +428,8 @@ TEST_F(ResultSwitchesInProgram, ElementPageDivisorsExcludeEachOtherAndHeadTheirN
     form.SelectTreeNode(item, pnkElement);
     form.Results().RefreshFocusedResults(form);
     TElementLCAPage &page = Results(form).ElementPage();
+    // The phases' tab, whichever an earlier look left.
+    ASSERT_TRUE(BringIntoSight(page.gdItemLCANum));
     ASSERT_TRUE(WaitUntil([&] { return page.gdItemLCANumModel->rowCount() > 5; }, 5000));
     TLCAElement engine;
     item->CalcLCA(engine);
@@ -722,14 +731,9 @@ TEST_F(ResultSwitchesInProgram, ChartsAreTallEnoughToReadAtTheDefaultSize)
     for (const Page &p : pages) {
         form.SelectTreeNode(p.elem, p.kind);
         form.Results().RefreshFocusedResults(form);
-        if (auto *eco = form.findChild<QWidget *>(QStringLiteral("tsItem__Ecobilan"));
-            eco && p.elem && dynamic_cast<TPirdItem *>(p.elem))
-            if (auto *tabs = qobject_cast<QTabWidget *>(eco->parentWidget()->parentWidget()))
-                tabs->setCurrentWidget(eco);
-        if (auto *eco = form.findChild<QWidget *>(QStringLiteral("tsWin__Ecobilan"));
-            eco && p.elem && dynamic_cast<TPirdWindow *>(p.elem))
-            if (auto *tabs = qobject_cast<QTabWidget *>(eco->parentWidget()->parentWidget()))
-                tabs->setCurrentWidget(eco);
+        // The tabs that hold the charts, whichever an earlier look left.
+        for (TLCAChartWidget *c : p.charts())
+            BringIntoSight(c);
         EXPECT_TRUE(WaitUntil(
             [&] {
                 for (TLCAChartWidget *c : p.charts())

@@ -1,8 +1,10 @@
 // The shipped sample as a first-time user meets it in the window: files that
 // are no project or are cut short, the electricity vectors of the sample
-// tables, windows without shutter, and the sample's situations once the
-// building physics is switched on.
+// tables, windows without shutter, the sample's situations once the
+// building physics is switched on, and the sample saved without a change
+// before and after the program starts again.
 
+#include "OwnProgramRun.h"
 #include "ProgramEnvironment.h"
 #include "SampleFiles.h"
 
@@ -25,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -218,4 +221,38 @@ TEST(SampleDataInProgram, TheSampleHasSituationsOnItsClimateStation)
         }
     }
     env.OpenSample();
+}
+
+// The sample opened and saved without a change, the program started again
+// over the same home, the file opened and saved again: the same bytes but
+// for the line of the date, though the projects' library the program keeps
+// in the home took the sample's constructions in between.
+TEST(SampleDataInProgram, TheSampleSavedUnchangedIsWrittenTheSameAfterTheNextStart)
+{
+    const char *const savedOnce = "VARNOK_SAVED_ONCE";
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    if (!qEnvironmentVariableIsSet(savedOnce)) {
+        env.OpenSample();
+        // Opened as the user opens it (with the elements sorted as the
+        // user's option says), and saved.
+        const QString file = dmTormeli->GetCurrentFileName();
+        form.doFileOpen(file);
+        ASSERT_FALSE(SavedProjectBytes(form).isEmpty());
+        RunThisTestInProgramOfItsOwn({{QString::fromLatin1(TProgramEnvironment::HomeVariable), env.Home()},
+                                      {QString::fromLatin1(savedOnce), file}});
+        env.OpenSample();
+        return;
+    }
+    // The program started again, on the file saved.
+    const QString file = qEnvironmentVariable(savedOnce);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray first = WithoutWriteDate(saved.readAll());
+    saved.close();
+    ASSERT_FALSE(env.Started());
+    ASSERT_TRUE(env.StartWith({file}));
+    ASSERT_EQ(dmTormeli->GetCurrentFileName(), file);
+    const QByteArray again = SavedProjectBytes(form);
+    EXPECT_TRUE(again == first) << TestSupport::FirstDifference(first, again);
 }

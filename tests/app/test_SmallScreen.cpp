@@ -666,6 +666,7 @@ TEST(SmallScreen, EveryFormOpensWithinASmallLaptopScreen)
     env.Form().Messages.clear();
     // The main window where the program places it on this screen: the forms
     // it owns open over it.
+    const TWindowSizeKept sizeKept(env.Form());
     EXPECT_TRUE(PlacedOnWorkArea(env.Form()));
     TFaultList faults;
     faults.Add(SettledFaults([&] { return ScreenFaults(&env.Form(), env.Form().objectName()); }));
@@ -854,6 +855,8 @@ TEST(SmallScreen, EveryPageFitsASmallLaptopInEachLanguage)
         faults += WalkMainWindow(env, SmallScreen, QStringLiteral(" %1 from %2").arg(code(lang), code(from)));
         from = lang;
     }
+    EXPECT_TRUE(SwitchProgramLanguage(form, 0));
+    EXPECT_TRUE(ResizedTo(form, env.StartedSize()));
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.join(QLatin1Char('\n')).toStdString();
 }
@@ -874,6 +877,7 @@ TEST(SmallScreen, EveryDataPageShowsItsFieldsInThePlacedWindowInEachLanguage)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
+    const TWindowSizeKept sizeKept(form);
     ASSERT_TRUE(PlacedOnWorkArea(form)) << RectText(form.frameGeometry()).toStdString();
     const QSize placed = form.size();
     QStringList faults;

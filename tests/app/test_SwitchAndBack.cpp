@@ -5,6 +5,7 @@
 // written. A control whose own rule makes its way back differ is named below
 // with that rule.
 
+#include "PageWalk.h"
 #include "ProgramEnvironment.h"
 #include "SampleFiles.h"
 #include "support/TestSupport.h"
@@ -55,20 +56,6 @@ void Choose(QComboBox *combo, int index)
 {
     combo->setCurrentIndex(index);
     emit combo->activated(index);
-}
-
-// The tabs that hold w are made current, as a user brings a control into
-// sight; whether it can be used then.
-bool BringIntoSight(QWidget *w)
-{
-    if (!w)
-        return false;
-    for (QWidget *child = w; child && child->parentWidget(); child = child->parentWidget())
-        if (auto *stack = qobject_cast<QStackedWidget *>(child->parentWidget()))
-            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
-                if (tabs->isTabVisible(tabs->indexOf(child)))
-                    tabs->setCurrentWidget(child);
-    return w->isVisible() && w->isEnabled();
 }
 
 // A way of switching a control there and back.

@@ -6,6 +6,7 @@
 // While no dimension gives the window its size, the detailed mode computes
 // it as typed and says so.
 
+#include "PageWalk.h"
 #include "ProgramEnvironment.h"
 #include "SampleFiles.h"
 
@@ -20,6 +21,7 @@
 #include "materials/WindowsDB.h"
 #include "project/PirdProject.h"
 #include "project/PirdWindow.h"
+#include "support/LoopbackServers.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -297,6 +300,52 @@ TEST(WindowProducerSwitch, AnotherProducerStartsTheChoiceAgain)
     EXPECT_EQ(TWindowValues::Of(*win), typed);
 }
 
+// Producer B's products come in shapes 1 and 2 only. A shape of its window
+// group whose products offer no frame leaves the frame list empty and says
+// why, in the list and its tip; a shape with frames lists them and says
+// nothing more, and another glazing chosen closes the list without a word.
+TEST(WindowProducerSwitch, AShapeWithoutFramesSaysWhyItsFrameListIsEmpty)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TSecondProducer second;
+    ASSERT_TRUE(second.Loaded);
+    TScriptedMainForm &form = env.Form();
+    TWindowPage &page = *EditingPages(form).WindowPage;
+    TPirdWindow *win = ShowLivingRoomWindow(form);
+    ASSERT_NE(win, nullptr);
+    page.ck__SwisswindowsProducts->click();
+    ASSERT_TRUE(win->IsWinDBProduct);
+    Choose(page.cbWinDBProducer, page.cbWinDBProducer->findText(QStringLiteral("Fenêtres Deuxième SA")));
+    ASSERT_EQ(win->WinDBProducer.toStdString(), TSecondProducer::Id.toStdString());
+    ASSERT_EQ(page.cbWinDBSpacebar->count(), 1);
+    Choose(page.cbWinDBSpacebar, 0);
+    const std::string why = "Aucun produit de ce groupe avec ce vitrage n'offre de cadre pour cette forme";
+
+    QRadioButton *withoutFrames = page.ckWinDBShape[3];
+    ASSERT_TRUE(withoutFrames->isVisibleTo(&page) && withoutFrames->isEnabled());
+    withoutFrames->click();
+    ASSERT_EQ(win->WinDBShape, 3);
+    EXPECT_EQ(page.cbWinDBFrame->count(), 0);
+    EXPECT_TRUE(page.cbWinDBFrame->isEnabled());
+    EXPECT_EQ(page.cbWinDBFrame->placeholderText().toStdString(), why);
+    EXPECT_EQ(page.cbWinDBFrame->toolTip().toStdString(), why);
+
+    page.ckWinDBShape[1]->click();
+    ASSERT_EQ(win->WinDBShape, 1);
+    EXPECT_EQ(page.cbWinDBFrame->count(), 1);
+    EXPECT_TRUE(page.cbWinDBFrame->placeholderText().isEmpty());
+    EXPECT_TRUE(page.cbWinDBFrame->toolTip().isEmpty());
+
+    withoutFrames->click();
+    ASSERT_EQ(page.cbWinDBFrame->placeholderText().toStdString(), why);
+    Choose(page.cbWinDBSpacebar, 0);
+    EXPECT_EQ(win->WinDBShape, 0);
+    EXPECT_FALSE(page.cbWinDBFrame->isEnabled());
+    EXPECT_TRUE(page.cbWinDBFrame->placeholderText().isEmpty());
+    env.OpenSample();
+}
+
 TEST(WindowDimensions, DetailedAndBackKeepsAWindowTypedByHand)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
@@ -367,49 +416,133 @@ TEST(WindowDimensions, DetailedAndBackKeepsAWindowTypedByHand)
 TEST(WindowDimensions, ALookAtTheDetailedModeLeavesTheSizesTyped)
 {
     // Dimensions of 150 x 120 cm given once, then the window set back to
-    // "Simplifiées" with 2.40 m² typed.
+    // "Simplifiées" with 2.40 m² typed; the dimensions as the program
+    // writes them, and as another writer or an older program may have.
+    const struct {
+        const char *form;
+        QByteArray dims;
+    } stored[] = {
+        {"the program's own", WindowDimensions150x120},
+        {"with decimals", "0.0;0.0;150.0;120.0;0.0;10.0;0.0;10.0;10.0;0.0;10.0"},
+        {"blanks after the separators", "0; 0; 150; 120; 0; 10; 0; 10; 10; 0; 10"},
+        {"a trailing separator", WindowDimensions150x120 + ";"},
+        {"ten fields", "0;0;150;120;0;10;0;10;10;0"},
+    };
+    // The value of the window's dimensions line in a saved file.
+    const auto storedDims = [](const QByteArray &file) {
+        const QRegularExpression line(QStringLiteral("\\n *dims *= ([^\\r]*)\\r\\n"));
+        return line.match(QString::fromLatin1(file)).captured(1).toLatin1();
+    };
     TProgramEnvironment &env = TProgramEnvironment::Instance();
-    env.OpenProject(QStringLiteral("dimensions.pird"),
-                    WithWindowDimensions(SampleBytes(), "name               = Fen\xeatres du s\xe9jour",
-                                         WindowDimensions150x120));
+    for (const auto &c : stored) {
+        SCOPED_TRACE(c.form);
+        env.OpenProject(
+            QStringLiteral("dimensions.pird"),
+            WithWindowDimensions(SampleBytes(), "name               = Fen\xeatres du s\xe9jour", c.dims));
+        TScriptedMainForm &form = env.Form();
+        TWindowPage &page = *EditingPages(form).WindowPage;
+        TPirdWindow *win = ShowLivingRoomWindow(form);
+        ASSERT_NE(win, nullptr);
+        ASSERT_TRUE(TPirdWindow::DescribesWindow(win->ExtractConstruction()));
+        ASSERT_EQ(win->DimType, 0);
+        const TWindowValues typed = TWindowValues::Of(*win);
+        ASSERT_DOUBLE_EQ(typed.Area, 2.4);
+        const QByteArray saved = SavedProjectBytes(form);
+        ASSERT_FALSE(saved.isEmpty());
+        ASSERT_EQ(storedDims(saved), c.dims);
+
+        // "Détaillées": the dimensions give the sizes, in the page's fields
+        // too (the frame share in per cent).
+        page.rg__DimWinNew->Button(1)->click();
+        ASSERT_EQ(win->DimType, 1);
+        EXPECT_DOUBLE_EQ(win->Area, 1.8);
+        EXPECT_EQ(page.laArea_BItem->text(), QStringLiteral("1.80"));
+        EXPECT_DOUBLE_EQ(page.enWinArea->Value(), 1.8);
+        EXPECT_NEAR(page.enFrm_Fraction->Value(), win->RatioFrame, 1e-9);
+        EXPECT_FALSE(page.laWinDimsNotGiven->isVisibleTo(&page));
+        // The U values with three decimals, as every U of the program.
+        EXPECT_EQ(page.encoeff_k_global->text(), QString::number(win->uValueCalc(), 'f', 3));
+        EXPECT_EQ(page.encoeffUf->text(), QStringLiteral("1.900"));
+        EXPECT_EQ(page.encoeffUg->text(), QStringLiteral("0.600"));
+        if (c.dims == WindowDimensions150x120) {
+            EXPECT_DOUBLE_EQ(win->InterLength, 4.6);
+            EXPECT_EQ(page.laInterLength->text(), QStringLiteral("4.60"));
+        }
+        // Saved so, the file holds the sizes in force and the dimensions as
+        // they were stored.
+        const QByteArray detailed = SavedProjectBytes(form);
+        EXPECT_TRUE(QString::fromLatin1(detailed).contains(
+            QRegularExpression(QStringLiteral("\\barea *= 1\\.8\r\n"))));
+        EXPECT_EQ(storedDims(detailed), c.dims);
+
+        // "Simplifiées": the window as typed, on the page and in the file,
+        // byte for byte.
+        page.rg__DimWinNew->Button(0)->click();
+        ASSERT_EQ(win->DimType, 0);
+        EXPECT_EQ(TWindowValues::Of(*win), typed);
+        EXPECT_DOUBLE_EQ(page.enWinArea->Value(), 2.4);
+        EXPECT_EQ(page.encoeff_k_global->text(), QStringLiteral("1.025"));
+        const QByteArray back = SavedProjectBytes(form);
+        EXPECT_TRUE(back == saved) << TestSupport::FirstDifference(saved, back);
+    }
+    env.OpenSample();
+}
+
+// Ticking "Fraction de cadre [%]" (or, with the building physics, the
+// glass edge's own length) gives the window a value of its own: the field
+// opens at the value in use, so that the U value stays until another is
+// typed; a value typed there comes back after an untick and a tick.
+TEST(WindowOwnValues, ATickedFrameShareOrGlassEdgeStartsAtTheValueInUse)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
     TWindowPage &page = *EditingPages(form).WindowPage;
-    TPirdWindow *win = ShowLivingRoomWindow(form);
-    ASSERT_NE(win, nullptr);
-    ASSERT_TRUE(TPirdWindow::DescribesWindow(win->ExtractConstruction()));
-    ASSERT_EQ(win->DimType, 0);
-    const TWindowValues typed = TWindowValues::Of(*win);
-    ASSERT_DOUBLE_EQ(typed.Area, 2.4);
-    const QByteArray saved = SavedProjectBytes(form);
-    ASSERT_FALSE(saved.isEmpty());
+    const struct {
+        const char *name;
+        int mode; // 1 LCA, 2 building physics and LCA
+        QCheckBox *TWindowPage::*box;
+        TNumericEdit *TWindowPage::*field;
+        QLabel *TWindowPage::*inUse;
+        const char *typed;
+    } cases[] = {
+        {"frame share", 1, &TWindowPage::ckFrm_FractionCheck, &TWindowPage::enFrm_Fraction,
+         &TWindowPage::laFrm_Fraction, "30"},
+        {"glass edge", 2, &TWindowPage::ckInterLengthCheck, &TWindowPage::enInterLength,
+         &TWindowPage::laInterLength, "9"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        env.OpenProject(QStringLiteral("own values.pird"), SampleWithDoor(c.mode));
+        TPirdWindow *win = ShowLivingRoomWindow(form);
+        ASSERT_NE(win, nullptr);
+        QCheckBox *box = page.*c.box;
+        TNumericEdit *field = page.*c.field;
+        ASSERT_TRUE(BringIntoSight(box));
+        ASSERT_FALSE(box->isChecked());
+        const QString shown = (page.*c.inUse)->text();
+        const QString u = page.encoeff_k_global->text();
+        const double before = win->uValueCalc();
+        ASSERT_GT(shown.toDouble(), 0);
 
-    // "Détaillées": the dimensions give the sizes, in the page's fields too
-    // (the frame share in per cent).
-    page.rg__DimWinNew->Button(1)->click();
-    ASSERT_EQ(win->DimType, 1);
-    EXPECT_DOUBLE_EQ(win->Area, 1.8);
-    EXPECT_DOUBLE_EQ(win->InterLength, 4.6);
-    EXPECT_EQ(page.laArea_BItem->text(), QStringLiteral("1.80"));
-    EXPECT_EQ(page.laInterLength->text(), QStringLiteral("4.60"));
-    EXPECT_DOUBLE_EQ(page.enWinArea->Value(), 1.8);
-    EXPECT_NEAR(page.enFrm_Fraction->Value(), win->RatioFrame, 1e-9);
-    EXPECT_FALSE(page.laWinDimsNotGiven->isVisibleTo(&page));
-    // The U values with three decimals, as every U of the program.
-    EXPECT_EQ(page.encoeff_k_global->text(), QString::number(win->uValueCalc(), 'f', 3));
-    EXPECT_EQ(page.encoeffUf->text(), QStringLiteral("1.900"));
-    EXPECT_EQ(page.encoeffUg->text(), QStringLiteral("0.600"));
-    // Saved so, the file holds the sizes in force.
-    EXPECT_TRUE(QString::fromLatin1(SavedProjectBytes(form))
-                    .contains(QRegularExpression(QStringLiteral("\\barea *= 1\\.8\r\n"))));
+        box->click();
+        ASSERT_TRUE(field->isVisibleTo(&page));
+        EXPECT_DOUBLE_EQ(field->text().toDouble(), shown.toDouble()) << field->text().toStdString();
+        EXPECT_NEAR(win->uValueCalc(), before, 1e-12);
+        EXPECT_EQ(page.encoeff_k_global->text(), u);
 
-    // "Simplifiées": the window as typed, on the page and in the file, byte
-    // for byte.
-    page.rg__DimWinNew->Button(0)->click();
-    ASSERT_EQ(win->DimType, 0);
-    EXPECT_EQ(TWindowValues::Of(*win), typed);
-    EXPECT_DOUBLE_EQ(page.enWinArea->Value(), 2.4);
-    EXPECT_EQ(page.encoeff_k_global->text(), QStringLiteral("1.025"));
-    const QByteArray back = SavedProjectBytes(form);
-    EXPECT_TRUE(back == saved) << TestSupport::FirstDifference(saved, back);
+        // A value typed, then unticked and ticked again.
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(WaitUntil([&] { return win->uValueCalc() != before; }, 5000))
+            << "the typed value is not taken";
+        const double typed = win->uValueCalc();
+        box->click();
+        EXPECT_NEAR(win->uValueCalc(), before, 1e-12);
+        box->click();
+        EXPECT_EQ(field->text().toDouble(), QString::fromLatin1(c.typed).toDouble());
+        EXPECT_NEAR(win->uValueCalc(), typed, 1e-12);
+    }
     env.OpenSample();
 }

@@ -262,6 +262,39 @@ TEST(ProjectMaterials, UnknownEntriesGoToTheProjectLibraryWithTheirIds)
     EXPECT_EQ(m->ParentMaterial(), entryOf(*list, id));
 }
 
+// A project whose construction is new to the libraries, read at one start
+// (its copy goes to the projects library) and again at the next (its copy
+// comes from that library's file): written the same both times, as it was
+// read.
+TEST(ProjectMaterials, AConstructionOfTheProjectIsWrittenAsReadAtEveryStart)
+{
+    Env env;
+    const QString consId = QStringLiteral("20000000-0000-0000-0000-000000000006");
+    QStringList block;
+    {
+        auto list = env.load();
+        auto wall = CreateCopy(*entryOf(*list, Wall));
+        wall->id = consId;
+        auto *cons = static_cast<TConstructionMaterialDB *>(wall.get());
+        cons->construction()->consref.clear();
+        cons->construction()->Construction = normalized(*list, QStringLiteral("002[:60$0.2@") + TimberLayer +
+                                                                   QStringLiteral("(I0r0f0d0t0|M0);]"));
+        block = blockOf({wall.get()});
+    }
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "next start");
+        auto list = env.load();
+        QStringList newIds;
+        int added = -1;
+        read(*list, block, newIds, added);
+        ASSERT_EQ(projectCount(*list), 1);
+        QStringList written;
+        SaveUsedMaterialsToProjectFile({entryOf(*list, consId)}, written, list->GetProjMaterialsDB(false));
+        written.removeFirst();
+        EXPECT_EQ(written, block);
+    }
+}
+
 TEST(ProjectMaterials, ChangedConstructionOfTheProjectLibraryIsUpdatedInPlace)
 {
     Env env;

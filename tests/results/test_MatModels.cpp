@@ -552,8 +552,10 @@ TEST_F(MatModelsTest, WalkOfThreeModelsThroughTheSources)
 }
 
 // The makers the program stores under fixed names ("Project", "Custom") are
-// printed in the reader's words, as the materials list shows them.
-TEST_F(MatModelsTest, LayerMakersReadAsInTheMaterialsList)
+// printed in the reader's words, as the materials list shows them: on the
+// layer lines, in the header of a library construction and of a catalogue
+// product.
+TEST_F(MatModelsTest, MakersReadAsInTheMaterialsList)
 {
     const struct {
         QString company, printed;
@@ -577,6 +579,25 @@ TEST_F(MatModelsTest, LayerMakersReadAsInTheMaterialsList)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(model.sections[0].layers[i].CompanyMatName.startsWith(cases[i].printed + " : "))
             << model.sections[0].layers[i].CompanyMatName.toStdString();
+
+    // The maker's line of a header: its caption (none here) and the maker.
+    const auto makerLine = [](const QString &header, const QString &maker) {
+        return header.split(CRLF).contains(": " + maker);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.company.toStdString());
+        TConstructionMaterialDB construction;
+        construction.initNew(QStringLiteral("Mur"), c.company);
+        construction.construction()->Construction = ConstructionToStr({Section({{concrete, 0.2}})});
+        models.AddMatDB(&construction, QString(), 0, wall, QString(), 0,
+                        TGlaserDrawOption::gldwopt_AirThickAsX);
+        EXPECT_TRUE(makerLine(Last().otherInfos2, c.printed)) << Last().otherInfos2.toStdString();
+
+        TBTKMaterialDB product;
+        product.initNew(QStringLiteral("Panneau"), c.company);
+        models.AddMatDB(&product, QString(), 0, wall, QString(), 0, TGlaserDrawOption::gldwopt_AirThickAsX);
+        EXPECT_TRUE(makerLine(Last().OtherInfos, c.printed)) << Last().OtherInfos.toStdString();
+    }
 }
 
 TEST_F(MatModelsTest, SwatchAndDiagramAreDrawn)

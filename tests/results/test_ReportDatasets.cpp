@@ -307,8 +307,9 @@ TEST_F(ReportDatasetsTest, SampleReportModels)
     Source("dfLCAModWindow").First();
     EXPECT_FALSE(Source("dfLCAModWindow").Eof());
 
-    // The house's window has a frame, a glazing and a shutter: all three
-    // show with the KBOB 2022 data, the frame alone with the Luxembourg data.
+    // The house's window has a frame, a glazing and a shutter part (it has
+    // no shutter): all three show with the KBOB 2022 data, the frame alone
+    // with the Luxembourg data.
     const auto parts = [&] {
         QStringList out;
         for (const char *part : {"dfLCAModWindowFrame", "dfLCAModWindowGlazing", "dfLCAModWindowShutter"})
@@ -316,7 +317,7 @@ TEST_F(ReportDatasetsTest, SampleReportModels)
         return out;
     };
     sets.SetDataVersion(TLCADataVersion::datKBOB2022v62);
-    EXPECT_EQ(parts(), (QStringList{"Bois-métal", "Vitrage particulier", "Shutter"}));
+    EXPECT_EQ(parts(), (QStringList{"Bois-métal", "Vitrage particulier", "Aucun store"}));
     Source("dfLCAModWindowShutter").First();
     EXPECT_EQ(Source("dfLCAModWindowShutter").Value("areaPercent"), QVariant(QStringLiteral("100 %")));
     sets.SetDataVersion(TLCADataVersion::datLux2016);

@@ -43,11 +43,14 @@ class TCutTextTips : public QObject
         auto *port = static_cast<QWidget *>(watched);
         auto *help = static_cast<QHelpEvent *>(event);
         // A header is an item view too: its sections first.
-        if (auto *header = qobject_cast<QHeaderView *>(port->parentWidget()); header && header->viewport() == port)
+        if (auto *header = qobject_cast<QHeaderView *>(port->parentWidget());
+            header && header->viewport() == port)
             return HeadingTip(*header, *help);
-        if (auto *view = qobject_cast<QAbstractItemView *>(port->parentWidget()); view && view->viewport() == port)
+        if (auto *view = qobject_cast<QAbstractItemView *>(port->parentWidget());
+            view && view->viewport() == port)
             return CellTip(*view, *help);
-        if (auto *box = qobject_cast<QComboBox *>(port); box && box->toolTip().isEmpty() && !ChoiceWhole(*box)) {
+        if (auto *box = qobject_cast<QComboBox *>(port);
+            box && box->toolTip().isEmpty() && !ChoiceWhole(*box)) {
             QToolTip::showText(help->globalPos(), box->currentText().trimmed(), box);
             return true;
         }
@@ -61,7 +64,8 @@ class TCutTextTips : public QObject
         if (section < 0 || !header.model() || HeadingWhole(header, section) ||
             !header.model()->headerData(section, header.orientation(), Qt::ToolTipRole).toString().isEmpty())
             return false;
-        QToolTip::showText(help.globalPos(), header.model()->headerData(section, header.orientation()).toString(),
+        QToolTip::showText(help.globalPos(),
+                           header.model()->headerData(section, header.orientation()).toString(),
                            header.viewport());
         return true;
     }
@@ -69,7 +73,8 @@ class TCutTextTips : public QObject
     static bool CellTip(QAbstractItemView &view, const QHelpEvent &help)
     {
         const QModelIndex index = view.indexAt(help.pos());
-        if (!index.isValid() || !index.data(Qt::ToolTipRole).toString().isEmpty() || CellTextWhole(view, index))
+        if (!index.isValid() || !index.data(Qt::ToolTipRole).toString().isEmpty() ||
+            CellTextWhole(view, index))
             return false;
         QToolTip::showText(help.globalPos(), index.data(Qt::DisplayRole).toString(), view.viewport(),
                            view.visualRect(index));
@@ -139,8 +144,9 @@ bool HeadingWhole(const QHeaderView &header, int section)
     const QVariant align = model->headerData(section, orientation, Qt::TextAlignmentRole);
     option.textAlignment = align.isValid() ? Qt::Alignment(align.toInt()) : header.defaultAlignment();
     if (header.isSortIndicatorShown() && header.sortIndicatorSection() == section)
-        option.sortIndicator = header.sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortUp
-                                                                               : QStyleOptionHeader::SortDown;
+        option.sortIndicator = header.sortIndicatorOrder() == Qt::AscendingOrder
+                                   ? QStyleOptionHeader::SortUp
+                                   : QStyleOptionHeader::SortDown;
     const QVariant ownFont = model->headerData(section, orientation, Qt::FontRole);
     QFont font = ownFont.canConvert<QFont>() ? ownFont.value<QFont>().resolve(header.font()) : header.font();
     // Drawn bold while its column holds the selection.
@@ -171,7 +177,8 @@ bool ChoiceWhole(const QComboBox &box)
     option.currentText = text;
     option.currentIcon = box.itemIcon(box.currentIndex());
     option.iconSize = box.iconSize();
-    const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+    const QRect field =
+        box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
     // The style draws the text a pixel inside the field, after the icon.
     int room = field.width() - 2;
     if (!option.currentIcon.isNull())

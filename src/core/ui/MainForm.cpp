@@ -814,6 +814,17 @@ QString TfmMain::ProjectFileFromParams(const QStringList &Params)
     return file;
 }
 
+QStringList TfmMain::ProjectFilesNotFoundInParams(const QStringList &Params)
+{
+    QStringList named;
+    for (const QString &p : Params) {
+        const QFileInfo fi(p);
+        if (fi.suffix().compare(QLatin1String("pird"), Qt::CaseInsensitive) == 0 && !fi.isFile())
+            named << p;
+    }
+    return named;
+}
+
 void TfmMain::ShowStartupException(const QString &What)
 {
     const QString caption = Tr(QStringLiteral("warning"), QStringLiteral("Attention"));
@@ -888,14 +899,27 @@ void TfmMain::WMAppStartup()
             dmTormeli->AboutProgress(Tr(QStringLiteral("DBsLoaded"), QStringLiteral("Chargements terminé")));
         }
 
-        const QString file = ProjectFileFromParams(FParams);
+        // A project named on the command line that cannot be opened is named
+        // with the reason; the start then goes on as without it.
+        for (const QString &named : ProjectFilesNotFoundInParams(FParams))
+            Guarded(this, [&named] { TPirdProject::RefuseNonProjectFile(named); });
+        QString file = ProjectFileFromParams(FParams);
+        bool opened = false;
         if (!file.isEmpty()) {
             qCDebug(lcStartup).noquote() << "opening the project of the command line:" << file;
             const QString longName = QFileInfo(file).canonicalFilePath();
-            doFileOpen(longName.isEmpty() ? file : longName);
-        } else {
+            if (!longName.isEmpty())
+                file = longName;
+            Guarded(this, [&] {
+                doFileOpen(file);
+                opened = true;
+            });
+        }
+        if (!opened) {
             const QString last = FMRU.IsEmpty() ? QString() : FMRU.Items().first();
-            if (acOptions__OpenLastProject->isChecked() && !last.isEmpty() && QFileInfo::exists(last)) {
+            // The file just refused is not tried a second time.
+            if (acOptions__OpenLastProject->isChecked() && !last.isEmpty() && QFileInfo::exists(last) &&
+                QFileInfo(last).canonicalFilePath() != file) {
                 qCDebug(lcStartup).noquote() << "reopening the last project:" << last;
                 dmTormeli->LoadProject(last, ck__AutoSort->isChecked());
             } else {

@@ -79,6 +79,8 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     bool Initialized() const { return FInitialized; }
     // The file that start-up opens: the last existing ".pird" argument.
     static QString ProjectFileFromParams(const QStringList &Params);
+    // The ".pird" arguments that give no file to open (gone, a folder).
+    static QStringList ProjectFilesNotFoundInParams(const QStringList &Params);
     // The window's rectangle, its frame included, on a work area: 3 %
     // margins, 94 % of its size.
     static QRect PlacementOnWorkArea(const QRect &WorkArea);

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHash>
 #include <QIdentityProxyModel>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
@@ -62,6 +63,46 @@ class TFileDialogTypes : public QObject
     }
 };
 
+// The texts of Qt's file dialogs that Qt's own catalogue of a language
+// lacks (the type of a folder reads "Folder" in French and Italian), taken
+// from the program's dictionary. Looked up when the language is chosen:
+// Qt asks for them from the thread that lists a folder.
+class TMissingQtTexts : public QTranslator
+{
+  public:
+    explicit TMissingQtTexts(const QTranslator &qt)
+    {
+        struct TText {
+            const char *context, *source, *ident, *french;
+        };
+        static const TText texts[] = {
+            {"QAbstractFileIconProvider", "Folder", "QtFolder", "Dossier"},
+            {"QAbstractFileIconProvider", "Drive", "QtDrive", "Lecteur"},
+        };
+        for (const TText &t : texts)
+            if (qt.translate(t.context, t.source).isEmpty())
+                FTexts.insert(
+                    {QByteArray(t.context), QByteArray(t.source)},
+                    AppTexts().Translate(QString::fromLatin1(t.ident), QString::fromUtf8(t.french)));
+    }
+
+    bool isEmpty() const override { return FTexts.isEmpty(); }
+
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        return FTexts.value({QByteArray(context), QByteArray(sourceText)});
+    }
+
+  private:
+    QHash<QPair<QByteArray, QByteArray>, QString> FTexts;
+};
+
+std::unique_ptr<QTranslator> &Supplied()
+{
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
 void NameProgramFileTypesInDialogs()
 {
     static QPointer<TFileDialogTypes> names;
@@ -78,10 +119,12 @@ bool ApplyQtTranslations(int Lang)
     NameProgramFileTypesInDialogs();
     static const char *const codes[] = {"fr", "de", "en", "it"};
     std::unique_ptr<QTranslator> &installed = Installed();
-    if (installed) {
-        QCoreApplication::removeTranslator(installed.get());
-        installed.reset();
-    }
+    std::unique_ptr<QTranslator> &supplied = Supplied();
+    for (std::unique_ptr<QTranslator> *t : {&supplied, &installed})
+        if (*t) {
+            QCoreApplication::removeTranslator(t->get());
+            t->reset();
+        }
     if (Lang < 0 || Lang > 3)
         return false;
     auto translator = std::make_unique<QTranslator>();
@@ -93,6 +136,12 @@ bool ApplyQtTranslations(int Lang)
         return false;
     }
     QCoreApplication::installTranslator(translator.get());
+    // Searched before Qt's, it answers only what Qt's lacks.
+    auto missing = std::make_unique<TMissingQtTexts>(*translator);
     installed = std::move(translator);
+    if (!missing->isEmpty()) {
+        QCoreApplication::installTranslator(missing.get());
+        supplied = std::move(missing);
+    }
     return true;
 }

@@ -315,6 +315,15 @@ struct TLCAChartWidget::TImpl {
         if (fitting)
             return;
         fitting = true;
+        // The chart asks for the width its axis's two ends need at their
+        // fewest values, the roundest: narrower than it is now, it shows
+        // fewer, rounder ones rather than widen its page.
+        const QFontMetricsF fm(axisY->labelsFont());
+        axisY->setTickCount(2);
+        axisY->setRange(rawY0, rawY1);
+        axisY->applyNiceNumbers();
+        const qreal ends = std::max(fm.horizontalAdvance(QString::asprintf("%g", axisY->min())),
+                                    fm.horizontalAdvance(QString::asprintf("%g", axisY->max())));
         const int most = MostTicks();
         for (int ticks = std::min(5, most);; --ticks) {
             axisY->setTickCount(ticks);
@@ -326,10 +335,6 @@ struct TLCAChartWidget::TImpl {
         fitted = true;
         refit = false;
         fitting = false;
-        // The chart asks for the width its axis's two ends need.
-        const QFontMetricsF fm(axisY->labelsFont());
-        const qreal ends = std::max(fm.horizontalAdvance(QString::asprintf("%g", axisY->min())),
-                                    fm.horizontalAdvance(QString::asprintf("%g", axisY->max())));
         const int least = int(std::ceil((ends + 14) / 0.4)) + 8;
         if (least != leastWidth) {
             leastWidth = least;

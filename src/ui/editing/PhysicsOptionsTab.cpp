@@ -50,8 +50,9 @@ QString TempPart(TPirdTempType choice, double constant, double variation)
         return Tr(QStringLiteral("SituConst"), QStringLiteral("const.")) + QLatin1Char(' ') +
                Number(constant);
     case TPirdTempType::pirdTT_varDelta:
-        // The same ident as the constant: the dictionary gives one text.
-        return Tr(QStringLiteral("SituConst"), QStringLiteral("var.")) + QLatin1Char(' ') + Number(variation);
+        // A word of its own: under the constant's ident the climate's
+        // variation read as a constant.
+        return Tr(QStringLiteral("SituVar"), QStringLiteral("var.")) + QLatin1Char(' ') + Number(variation);
     case TPirdTempType::pirdTT_varCustom:
         break;
     }

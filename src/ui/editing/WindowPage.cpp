@@ -91,9 +91,6 @@ const char *const FrameTypeFrench[WinFrameTypeCount] = {
     "Profilés métalliques avec coupure thermique 15mm 80\tmm",
     "Profilés métalliques avec coupure thermique 20mm 100\tmm",
 };
-const char *const ShutterIdents[4] = {"lcaShutterNone", "lcaShutterAustellStorenMotor",
-                                      "lcaShutterLamellenStorenMotor", "lcaRolladenStorenMotor"};
-
 const QStringList GroupTypeGuids = {QStringLiteral("67105D86-A61B-45D2-BCE7-8014D12D7D85"),
                                     QStringLiteral("5C2D0512-EB84-4974-88F0-C2388620C463"),
                                     QStringLiteral("751047A8-F331-46F5-839A-A3E7600B5327")};
@@ -796,8 +793,7 @@ void TWindowPage::FillShutterCombo()
     const QSignalBlocker block(cbLCAShutter);
     cbLCAShutter->clear();
     for (int i = 0; i < 4; ++i)
-        cbLCAShutter->addItem(
-            TrNM(QString::fromLatin1(ShutterIdents[i]), QString::fromLatin1(ShutterIdents[i])), i);
+        cbLCAShutter->addItem(LCAShutterName(TLCAShutter(i)), i);
 }
 
 void TWindowPage::FillLCAGlazingCombo(const QString &selected)
@@ -1246,8 +1242,7 @@ void TWindowPage::FillWinDBSpacerCombo(bool clear)
         const QSignalBlocker block(cbWinDBSpacebar);
         cbWinDBSpacebar->clear();
     }
-    cbWinDBFrame->clear();
-    cbWinDBFrame->setEnabled(false);
+    ClearWinDBFrames();
     enWinDBFixNumber->setEnabled(false);
     for (QLabel *l : {enWinDBU, enWinDBGp, enWinDBTlum})
         l->clear();
@@ -1284,6 +1279,7 @@ void TWindowPage::FillWinDBFrameCombo(bool clear)
     {
         const QSignalBlocker block(cbWinDBFrame);
         cbWinDBFrame->clear();
+        QString noFrame;
         TWinProducer *producer = ProducerOf(win);
         if (producer && win->WinDBShape >= 1 && win->WinDBShape <= 6) {
             const QString lang = LangCode();
@@ -1300,12 +1296,28 @@ void TWindowPage::FillWinDBFrameCombo(bool clear)
                     text = product->winFrame->name;
                 cbWinDBFrame->addItem(text, data);
             }
+            // An empty list of a chosen shape says why.
+            if (cbWinDBFrame->count() == 0)
+                noFrame =
+                    Tr(QStringLiteral("WinDBNoFrameForShape"),
+                       QStringLiteral("Aucun produit de ce groupe avec ce vitrage n'offre de cadre pour "
+                                      "cette forme"));
         }
         cbWinDBFrame->setCurrentIndex(-1);
+        cbWinDBFrame->setPlaceholderText(noFrame);
+        cbWinDBFrame->setToolTip(noFrame);
     }
     if (clear && win)
         win->WinDBFrame.clear();
     FPages.Host().Results().RefreshFocusedPageState(FPages.Host());
+}
+
+void TWindowPage::ClearWinDBFrames()
+{
+    cbWinDBFrame->clear();
+    cbWinDBFrame->setPlaceholderText(QString());
+    cbWinDBFrame->setToolTip(QString());
+    cbWinDBFrame->setEnabled(false);
 }
 
 void TWindowPage::RefreshWindowFromWinDB(TPirdWindow *win)
@@ -1353,15 +1365,21 @@ void TWindowPage::WindowFieldChanged(QWidget *sender)
         // Back in the simplified mode the sizes typed are back: the sheet
         // shows them.
         ShowWindowValues(win);
-    } else if (sender == ckFrm_FractionCheck)
+    } else if (sender == ckFrm_FractionCheck) {
+        const double inUse = win->ratFrameCalc();
         win->RatioFrameCheck = ckFrm_FractionCheck->isChecked();
-    else if (sender == enFrm_Fraction)
+        OwnValueTicked(win, ckFrm_FractionCheck, win->RatioFrameCheck, win->RatioFrame, inUse,
+                       enFrm_Fraction);
+    } else if (sender == enFrm_Fraction)
         win->RatioFrame = enFrm_Fraction->Value();
     else if (sender == TBFrmBar)
         win->RatioFrameBar = TBFrmBar->value();
-    else if (sender == ckInterLengthCheck)
+    else if (sender == ckInterLengthCheck) {
+        const double inUse = win->interLengthCalc();
         win->InterLengthCheck = ckInterLengthCheck->isChecked();
-    else if (sender == enInterLength)
+        OwnValueTicked(win, ckInterLengthCheck, win->InterLengthCheck, win->InterLength, inUse,
+                       enInterLength);
+    } else if (sender == enInterLength)
         win->InterLength = enInterLength->Value();
     else if (sender == enU_Value_Lin)
         win->InterPSI = enU_Value_Lin->Value();
@@ -1404,6 +1422,28 @@ void TWindowPage::WindowFieldChanged(QWidget *sender)
     } else
         return;
     Changed(win);
+}
+
+void TWindowPage::OwnValueTicked(TPirdWindow *win, QWidget *box, bool ticked, double &value, double inUse,
+                                 TNumericEdit *field)
+{
+    auto &started = FStartedValue;
+    const bool startedHere = started.Window == win && started.Box == box;
+    double shown = 0;
+    if (ticked && value <= 0) {
+        started = {win, box, value, inUse};
+        shown = inUse;
+    } else if (!ticked && startedHere) {
+        const bool untouched = value == started.Started;
+        shown = started.Before;
+        started = {};
+        if (!untouched)
+            return;
+    } else
+        return;
+    value = shown;
+    TUpdatingScope guard(FPages.Host());
+    field->SetValue(shown);
 }
 
 void TWindowPage::ckWinUserLCAGlazingClick()
@@ -1489,8 +1529,7 @@ void TWindowPage::cbWinDBSpacebarChange()
     win->WinDBWinSpaceBar = spacer->idSpacebar;
     win->WinDBShape = 0;
     win->WinDBFrame.clear();
-    cbWinDBFrame->clear();
-    cbWinDBFrame->setEnabled(false);
+    ClearWinDBFrames();
     la__WinDBFrame->setEnabled(false);
     Changed(win);
 }

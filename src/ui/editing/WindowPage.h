@@ -175,6 +175,8 @@ class TWindowPage : public QWidget
     void BuildLCA();
     void FillFrameTypeCombo();
     void FillShutterCombo();
+    // The frame list emptied and closed until a shape is chosen.
+    void ClearWinDBFrames();
     void FillLCAGlazingCombo(const QString &selected);
     void FillGlazingLookup();
     void SelectGlazing(TGlazing *glz);
@@ -185,6 +187,13 @@ class TWindowPage : public QWidget
     // Whether the controls of a part of the user LCA values (glazing, frame,
     // shutter) show what text holds, to the decimals shown.
     bool ShowsUserLCAText(std::size_t part, const QString &text) const;
+    // A box that gives the window a value of its own (frame share, glass
+    // edge) ticked or unticked: ticked while the window holds none, the
+    // value starts at the one in use, so that ticking alone changes no U
+    // value; unticked before another value was typed, the window holds
+    // none again, so that a tick and back leaves the window as it was.
+    void OwnValueTicked(TPirdWindow *win, QWidget *box, bool ticked, double &value, double inUse,
+                        TNumericEdit *field);
 
     TEditingPages &FPages;
     QWidget *FSheet;
@@ -194,4 +203,10 @@ class TWindowPage : public QWidget
         const TPirdWindow *Window = nullptr;
         std::array<QString, 3> Texts;
     } FUserLCAOpened;
+    // The value a tick last started a window's field at.
+    struct {
+        const TPirdWindow *Window = nullptr;
+        const QWidget *Box = nullptr;
+        double Before = 0, Started = 0;
+    } FStartedValue;
 };

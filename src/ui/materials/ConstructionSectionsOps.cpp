@@ -143,6 +143,13 @@ void RebaseOnFirstSection(TMatSections &sections)
     first.offset = 0;
 }
 
+void StartEditorSections(TMatSections &sections)
+{
+    if (sections.isEmpty())
+        AppendEmptySection(sections);
+    RebaseOnFirstSection(sections);
+}
+
 int MoveSection(TMatSections &sections, int index, int step)
 {
     if (!ValidSection(sections, index))
@@ -479,7 +486,7 @@ bool UpdateEditInfo(const TEditorEntries &entries, TPirdCalcOptions &options, TC
     const TMatSections &sections = *entries.Sections;
     TMatSections caller = CopySections(info.Sections);
     if (entries.RebasedCallerSections)
-        RebaseOnFirstSection(caller);
+        StartEditorSections(caller);
     if (!SameSectionsForEditor(caller, sections)) {
         changed = true;
         if (write) {

@@ -68,6 +68,9 @@ int DeleteSection(TMatSections &sections, int index);
 // every section keeps its share of the construction; with a first section
 // of no proportion the others are left as they are.
 void RebaseOnFirstSection(TMatSections &sections);
+// The sections as the construction editor starts to work on them: one
+// empty section when there is none, then rebased on the first.
+void StartEditorSections(TMatSections &sections);
 
 // Moves section index by step (-1 up, +1 down), wrapping around at both
 // ends; the proportions stay with the places, so the first place keeps its
@@ -173,8 +176,9 @@ bool SameSectionsForEditor(const TMatSections &a, const TMatSections &b);
 struct TEditorEntries {
     QString NameText;
     const TMatSections *Sections = nullptr;
-    // The caller's sections are compared as the editor rebased them on
-    // their first section (RebaseOnFirstSection).
+    // The caller's sections are compared as the editor started on them
+    // (StartEditorSections): the empty section it gives a caller's empty
+    // construction is no change.
     bool RebasedCallerSections = false;
     bool KindUsageShown = false;
     std::uint8_t KindFlags = 0;

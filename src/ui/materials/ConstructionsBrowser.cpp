@@ -701,6 +701,11 @@ void TfmMaterialsDBSearch::TranslateColumns()
         {TrNM(QStringLiteral("fld_matName"), QStringLiteral("section")),
          TrNM(QStringLiteral("fld_Thickness"), QStringLiteral("Epaisseur")),
          TrNM(QStringLiteral("fld_Conductivity"), QStringLiteral("Conductivité"))});
+    lvBTKLinks->setHeaderLabels({TrNM(QStringLiteral("BTK_LinkTitle"), QStringLiteral("Titre")),
+                                 TrNM(QStringLiteral("BTK_LinkSize"), QStringLiteral("Taille [kb]")),
+                                 TrNM(QStringLiteral("BTK_LinkAddress"), QStringLiteral("Adresse"))});
+    vtBTKDetails->setHeaderLabels({TrNM(QStringLiteral("BTK_DetailCaption"), QStringLiteral("Propriété")),
+                                   TrNM(QStringLiteral("BTK_DetailValue"), QStringLiteral("Valeur"))});
     if (cbCountries->count() > 0) {
         const QSignalBlocker block(cbCountries);
         cbCountries->setItemText(0, Tr(QStringLiteral("noFilter"), QStringLiteral("(pas de filtre)")));

@@ -425,7 +425,7 @@ void TfmMaterialsDBSearch::BuildCataloguePage()
     lvBTKLinks = new QTreeWidget(spBTKLinks);
     lvBTKLinks->setObjectName(QStringLiteral("lvBTKLinks"));
     lvBTKLinks->setRootIsDecorated(false);
-    lvBTKLinks->setHeaderLabels({QStringLiteral("Titre"), QStringLiteral("Size"), QStringLiteral("URL")});
+    lvBTKLinks->setColumnCount(3); // headings in the language: TranslateColumns
     meLinkText = new QPlainTextEdit(spBTKLinks);
     meLinkText->setObjectName(QStringLiteral("meLinkText"));
     meLinkText->setReadOnly(true);
@@ -440,7 +440,7 @@ void TfmMaterialsDBSearch::BuildCataloguePage()
     auto *details = new QVBoxLayout(ts__btkDetailsInfo);
     vtBTKDetails = new QTreeWidget(ts__btkDetailsInfo);
     vtBTKDetails->setObjectName(QStringLiteral("vtBTKDetails"));
-    vtBTKDetails->setHeaderLabels({QStringLiteral("Display"), QStringLiteral("Value")});
+    vtBTKDetails->setColumnCount(2);
     vtBTKDetails->setColumnWidth(0, 180);
     meBTKDetail = new QPlainTextEdit(ts__btkDetailsInfo);
     meBTKDetail->setObjectName(QStringLiteral("meBTKDetail"));

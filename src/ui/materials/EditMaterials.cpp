@@ -990,11 +990,9 @@ void TfmEditMaterials::FormShow()
     TLayerPlace node;
     {
         const TFlagScope loading(FLoading, true, false);
-        if (FSections.isEmpty())
-            AppendEmptySection(FSections);
         // The first section is the 100 % reference and is never shifted; the
         // others keep their shares of the construction.
-        RebaseOnFirstSection(FSections);
+        StartEditorSections(FSections);
         ShowCalcOptionsInfo();
         node = FillSectionsTree();
     }

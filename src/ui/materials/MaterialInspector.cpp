@@ -103,7 +103,9 @@ QString TInspectorModel::DisplayText(const TInspItem &item) const
     case TInspItemKind::Text:
         if (item.TextList)
             return item.TextList->value(item.TextIndex);
-        return item.Text ? *item.Text : QString();
+        if (!item.Text)
+            return QString();
+        return item.Shown ? item.Shown(*item.Text) : *item.Text;
     case TInspItemKind::Group:
         if (item.Group)
             for (int i = 1; i < FGroupNames.size(); ++i)

@@ -32,6 +32,9 @@ struct TInspItem {
     TInspItemKind Kind = TInspItemKind::Text;
     bool ReadOnly = false;
     QString *Text = nullptr;
+    // What a read-only text row shows of its field (a maker's caption for
+    // the company the program stores under a fixed name).
+    QString (*Shown)(const QString &field) = nullptr;
     // A text kept in a list (the names per language) by its place.
     QStringList *TextList = nullptr;
     int TextIndex = -1;

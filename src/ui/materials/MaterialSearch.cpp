@@ -1327,8 +1327,12 @@ void TfmMaterialSearch::BuildInspector()
         item(QStringLiteral("DescMctGroupe"), QStringLiteral("Groupe"), QString(),
              QStringLiteral("GroupKind"), it);
     }
-    item(QStringLiteral("DescMctReferences"), QStringLiteral("Référence"), QString(),
-         QStringLiteral("Reference"), text(&FEditData.Reference, true));
+    {
+        TInspItem reference = text(&FEditData.Reference, true);
+        reference.Shown = CompanyCaption;
+        item(QStringLiteral("DescMctReferences"), QStringLiteral("Référence"), QString(),
+             QStringLiteral("Reference"), reference);
+    }
     m.AddCategory(Tr("KindUsage", QStringLiteral("Utilisations possibles")));
     item(QStringLiteral("KindUsageRoof"), QStringLiteral("Toiture/plafond"), QString(),
          QStringLiteral("KindUsageRoof"), yesNo(&FEditData.KindUsageRoof));

@@ -99,9 +99,9 @@ TEST(CutTextTips, ACutHeadingShowsInItsTooltip)
     QHeaderView &header = *tree.header();
     ASSERT_TRUE(WaitUntil([&] { return header.isVisible() && header.sectionSize(2) == 300; }));
     const auto tip = [&](int section) {
-        const QRect seen = QRect(header.sectionViewportPosition(section), 0, header.sectionSize(section),
-                                 header.height())
-                               .intersected(header.viewport()->rect());
+        const QRect seen =
+            QRect(header.sectionViewportPosition(section), 0, header.sectionSize(section), header.height())
+                .intersected(header.viewport()->rect());
         return TooltipShownAt(*header.viewport(), seen.center());
     };
     EXPECT_EQ(tip(0), QStringLiteral("Umweltbelastungspunkte [UBP]"));

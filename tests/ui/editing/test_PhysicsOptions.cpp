@@ -97,8 +97,8 @@ TEST_F(PhysicsOptionsTest, RowTextsFromTheDictionary)
     o.HriConst = 0.5;
     const TSituationTexts t = SituationTexts(o);
     EXPECT_EQ(t.Situation, QStringLiteral("contre extérieur"));
-    // One ident for both: the dictionary's "const." also for a variation.
-    EXPECT_EQ(t.Interior, QStringLiteral("temp: const. 2  / humid: const. 0.5"));
+    // The climate's variation reads as such, not as the constant.
+    EXPECT_EQ(t.Interior, QStringLiteral("temp: var. 2  / humid: const. 0.5"));
 }
 
 TEST_F(PhysicsOptionsTest, AltitudeAtTheStationsIsTheDefaultOne)

@@ -185,6 +185,23 @@ TEST_F(EditMaterialsTest, AnEmptyCallerGetsOneEmptySectionWhichOkRefuses)
     EXPECT_TRUE(f->balInvalidConstruction->IsVisible());
 }
 
+// A new construction: the empty section the editor starts with is no
+// change, Cancel closes without asking; a name typed is one.
+TEST_F(EditMaterialsTest, ANewConstructionAsksOnCancelOnlyWhenSomethingWasTyped)
+{
+    auto f = Open({}, QString());
+    f->bb__Cancel->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(prompts.Prompts.isEmpty());
+
+    f = Open({}, QString());
+    f->edConstructionName->setText(QStringLiteral("Mur"));
+    prompts.Answers = {mrYes};
+    f->bb__Cancel->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(prompts.Prompts.size(), 1);
+}
+
 TEST_F(EditMaterialsTest, TheFirstSectionIsTheUnshiftedReference)
 {
     TMatSections s = m.TwoSectionWall();
