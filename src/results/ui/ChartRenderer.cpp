@@ -275,10 +275,6 @@ struct TLCAChartWidget::TImpl {
     // is laid out at a new size.
     double rawY0 = 0, rawY1 = 1;
     bool fitted = false, refit = false, fitting = false;
-    // The width the left axis's labels need, the chart's own margins
-    // included (0: no axis fitted).
-    int leastWidth = 0;
-    QWidget *owner = nullptr;
 
     // The most values the left axis shows at its height, each label a line
     // apart from the next: Qt Charts cuts labels that would touch.
@@ -315,15 +311,6 @@ struct TLCAChartWidget::TImpl {
         if (fitting)
             return;
         fitting = true;
-        // The chart asks for the width its axis's two ends need at their
-        // fewest values, the roundest: narrower than it is now, it shows
-        // fewer, rounder ones rather than widen its page.
-        const QFontMetricsF fm(axisY->labelsFont());
-        axisY->setTickCount(2);
-        axisY->setRange(rawY0, rawY1);
-        axisY->applyNiceNumbers();
-        const qreal ends = std::max(fm.horizontalAdvance(QString::asprintf("%g", axisY->min())),
-                                    fm.horizontalAdvance(QString::asprintf("%g", axisY->max())));
         const int most = MostTicks();
         for (int ticks = std::min(5, most);; --ticks) {
             axisY->setTickCount(ticks);
@@ -335,11 +322,6 @@ struct TLCAChartWidget::TImpl {
         fitted = true;
         refit = false;
         fitting = false;
-        const int least = int(std::ceil((ends + 14) / 0.4)) + 8;
-        if (least != leastWidth) {
-            leastWidth = least;
-            owner->updateGeometry();
-        }
     }
 
     // The values fitted again to a plot area that holds fewer of them; to
@@ -476,7 +458,6 @@ TLCAChartWidget::TLCAChartWidget(const QString &name, QWidget *parent)
     : QWidget(parent), FSpec(ResultChartSpec()), FImpl(std::make_unique<TImpl>())
 {
     setObjectName(name);
-    FImpl->owner = this;
     FImpl->chart = new QChart;
     FImpl->chart->setAnimationOptions(QChart::NoAnimation);
     FImpl->chart->setBackgroundRoundness(0);
@@ -660,11 +641,6 @@ void TLCAChartWidget::Render()
     d.overlay->Anchor = d.anchor;
     d.overlay->Layout = std::move(bars);
     RepaintWhole();
-}
-
-QSize TLCAChartWidget::minimumSizeHint() const
-{
-    return {std::max(120, FImpl->fitted ? FImpl->leastWidth : 0), 150};
 }
 
 void TLCAChartWidget::resizeEvent(QResizeEvent *event)
