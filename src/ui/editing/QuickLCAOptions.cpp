@@ -590,10 +590,6 @@ TLCAQuickSheet::TLCAQuickSheet(TEditingPages &pages, QWidget *parent) : QWidget(
     v->setContentsMargins(0, 0, 0, 0);
     pcEcoQuick = new QTabWidget(this);
     pcEcoQuick->setObjectName(QStringLiteral("pcEcoQuick"));
-    // On a narrow page the tabs keep their whole captions and the bar
-    // scrolls to them.
-    pcEcoQuick->setElideMode(Qt::ElideNone);
-    pcEcoQuick->setUsesScrollButtons(true);
     v->addWidget(pcEcoQuick);
     const auto numRow = [](QGridLayout *g, int r, QWidget *owner, const QString &label,
                            const QString &caption, TNumericEdit *edit, const QString &unit) {
