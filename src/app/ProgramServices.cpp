@@ -13,6 +13,7 @@
 #include "ui/materials/ConstructionsBrowser.h"
 #include "ui/materials/MaterialsDialogs.h"
 
+#include "common/widgets/CutTextTips.h"
 #include "common/widgets/TranslationDialogs.h"
 #include "common/widgets/WheelGuard.h"
 #include "materials/Glazings.h"
@@ -55,6 +56,8 @@ TProgramServices::TProgramServices(TfmMain &form)
     // Scrolling a page with the wheel over its lists and number boxes
     // changes none of them, in every window of the program.
     InstallWheelGuard();
+    // What a list, table or tree cuts shows whole in its tooltip.
+    InstallCutTextTips();
     FServices.Results = FResults.get();
     // Built after the result pages, whose switches they drive.
     FPages = std::make_unique<TProgramEditingPages>(FForm);

@@ -1,10 +1,12 @@
 #include "ProgramEnvironment.h"
+#include "SmallScreenRun.h"
 
 #include "support/LCATestTables.h"
 #include "support/TestSupport.h"
 
 #include "core/CoreStartup.h"
 #include "core/Folders.h"
+#include "core/OptionsFiles.h"
 #include "core/dmTormeli.h"
 #include "project/PirdProject.h"
 
@@ -144,6 +146,14 @@ TProgramEnvironment::TProgramEnvironment()
     paths.UserDataRoot = UserFile(QStringLiteral("user"));
     paths.UserName = QStringLiteral("tester");
     SetFolderPaths(paths);
+    // The language the user left the program in at an earlier run.
+    if (const int lang = StartLanguageOfRun(); lang >= 0) {
+        static const char *const codes[] = {"fr", "de", "en", "it"};
+        GetOptionsFolder(optLocation_user, true);
+        if (!WriteOptionString(optLocation_user, QStringLiteral("info"), QStringLiteral("lang"), false,
+                               QLatin1String(codes[lang])))
+            ADD_FAILURE() << "the start language could not be written";
+    }
     FForm = std::make_unique<TScriptedMainForm>();
     FServices = std::make_unique<TProgramServices>(*FForm);
     // The data modules talk to the window from their creation on.

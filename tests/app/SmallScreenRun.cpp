@@ -12,6 +12,8 @@ namespace
 {
 // Set in the test program that runs on the screen of a given size.
 const char *const ScreenRun = "VARNOK_SCREEN_OF_SIZE_RUN";
+// Set to the language the program of that run starts in.
+const char *const StartLanguage = "VARNOK_START_LANGUAGE";
 } // namespace
 
 bool OnScreenOfSize(const QSize &size)
@@ -25,7 +27,14 @@ bool InScreenRun()
     return qEnvironmentVariableIsSet(ScreenRun);
 }
 
-void RunOnScreenOfSize(const QSize &size, const char *filter)
+int StartLanguageOfRun()
+{
+    bool ok = false;
+    const int lang = qEnvironmentVariableIntValue(StartLanguage, &ok);
+    return ok && lang >= 0 && lang <= 3 ? lang : -1;
+}
+
+void RunOnScreenOfSize(const QSize &size, const char *filter, int startLanguage)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -38,8 +47,10 @@ void RunOnScreenOfSize(const QSize &size, const char *filter)
                    .arg(size.height())
                    .toUtf8());
     file.close();
-    RunInProgramOfItsOwn(
-        QString::fromLatin1(filter),
-        {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config},
-         {QString::fromLatin1(ScreenRun), QStringLiteral("1")}});
+    TRunVariables variables{
+        {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config},
+        {QString::fromLatin1(ScreenRun), QStringLiteral("1")}};
+    if (startLanguage >= 0)
+        variables.emplace_back(QString::fromLatin1(StartLanguage), QString::number(startLanguage));
+    RunInProgramOfItsOwn(QString::fromLatin1(filter), variables);
 }

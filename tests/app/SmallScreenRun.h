@@ -14,5 +14,11 @@ bool InScreenRun();
 
 // Runs the tests the gtest filter names in a new test program whose only
 // screen, offscreen, has that size, and fails with its output when they
-// fail.
-void RunOnScreenOfSize(const QSize &size, const char *filter);
+// fail. startLanguage (0 French, 1 German, 2 English, 3 Italian): the
+// program of that run starts in that language, as the user left it at an
+// earlier run.
+void RunOnScreenOfSize(const QSize &size, const char *filter, int startLanguage = -1);
+
+// The language the program of this run starts in, -1 when the run leaves
+// it to the program (French).
+int StartLanguageOfRun();

@@ -2,13 +2,11 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableView>
-#include <QToolTip>
 
 #include <algorithm>
 #include <climits>
@@ -34,9 +32,11 @@ struct THeadingWidths {
 class TFigureColumns : public QObject
 {
   public:
-    TFigureColumns(QTableView *view, int giveWay, int headingRows, TWishedColumnWidths wished)
+    TFigureColumns(QTableView *view, int giveWay, int headingRows, TWishedColumnWidths wished,
+                   TInSight inSight)
         : QObject(view), FView(view), FOwnMinimum(view->minimumHeight()), FOwnMaximum(view->maximumHeight()),
-          FGiveWay(giveWay), FHeadingRows(headingRows), FWished(std::move(wished))
+          FOwnMinimumWidth(view->minimumWidth()), FGiveWay(giveWay), FHeadingRows(headingRows),
+          FWished(std::move(wished)), FInSight(inSight)
     {
         QHeaderView *header = view->horizontalHeader();
         // Wrapped, a heading is drawn whole: an ellipsis would be put on
@@ -45,22 +45,13 @@ class TFigureColumns : public QObject
         header->setDefaultAlignment(header->defaultAlignment() | Qt::Alignment(Qt::TextWordWrap));
         header->setStretchLastSection(false);
         header->setSectionResizeMode(QHeaderView::Interactive);
-        FHeadingPort = header->viewport();
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
-        FHeadingPort->installEventFilter(this);
         Schedule();
     }
 
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        // Compared by the pointer kept: events still come while the view is
-        // being destroyed, when it is a table view no more.
-        if (watched == FHeadingPort) {
-            if (event->type() == QEvent::ToolTip)
-                return ShowHeadingTip(static_cast<QHelpEvent *>(event));
-            return false;
-        }
         switch (event->type()) {
         case QEvent::Resize:
         case QEvent::Show:
@@ -195,25 +186,6 @@ class TFigureColumns : public QObject
         return height;
     }
 
-    bool HeadingWhole(int column) const
-    {
-        QHeaderView *header = FView->horizontalHeader();
-        const QRect label = HeadingLabel(column, QSize(header->sectionSize(column), header->height()));
-        const QRect text =
-            QFontMetrics(HeadingFont()).boundingRect(label, HeadingFlags(column), Heading(column));
-        return text.width() <= label.width() && text.height() <= label.height();
-    }
-
-    bool ShowHeadingTip(QHelpEvent *help)
-    {
-        const int column = FView->horizontalHeader()->logicalIndexAt(help->pos());
-        const QString heading = column >= 0 ? Heading(column) : QString();
-        if (heading.isEmpty() || HeadingWhole(column))
-            return false;
-        QToolTip::showText(help->globalPos(), heading, FView->horizontalHeader()->viewport());
-        return true;
-    }
-
     int TextMargin() const
     {
         return FView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FView) + 1;
@@ -319,7 +291,7 @@ class TFigureColumns : public QObject
     }
 
     // The room the table has, shared between the columns.
-    static void Share(TColumns &t, int room)
+    static void Share(TColumns &t, int room, int nameRoom)
     {
         const int g = t.giveWay;
         int others = 0, slack = 0, wanting = 0;
@@ -352,7 +324,7 @@ class TFigureColumns : public QObject
         }
         t.narrowest = others;
         if (g >= 0) {
-            const int kept = std::max(std::min(t.need[g], room / 4), t.least[g]);
+            const int kept = std::max(std::min(t.need[g], nameRoom), t.least[g]);
             t.width[g] = std::max(room - others, kept);
             t.narrowest += kept;
         }
@@ -396,7 +368,7 @@ class TFigureColumns : public QObject
     // The table keeps its rows in sight: the lines its headings take beyond
     // one and a scroll bar below columns too wide for it come on top of the
     // height its own layout gave it; without a height of its own, it keeps
-    // its headings and its first rows.
+    // its headings and its first rows; asked to, every row.
     void KeepRowsInSight(const TColumns &t, int room, int headerHeight, int rowsExtra)
     {
         // The scroll bar below is counted when the columns are too wide with
@@ -413,13 +385,15 @@ class TFigureColumns : public QObject
             headerHeight > 0 ? std::max(0, headerHeight - FView->horizontalHeader()->sizeHint().height()) : 0;
         const int extra = headerExtra + rowsExtra + scrollBar;
         int lowest = FOwnMinimum + extra;
-        if (FOwnMinimum <= 0) {
-            lowest = 2 * FView->frameWidth() + headerHeight + scrollBar;
-            for (int r = 0, n = 0; r < FView->model()->rowCount() && n < 3; ++r)
+        if (FOwnMinimum <= 0 || FInSight == TInSight::EveryRow) {
+            const int kept = FInSight == TInSight::EveryRow ? INT_MAX : 3;
+            int rows = 2 * FView->frameWidth() + headerHeight + scrollBar;
+            for (int r = 0, n = 0; r < FView->model()->rowCount() && n < kept; ++r)
                 if (!FView->isRowHidden(r)) {
-                    lowest += FView->rowHeight(r);
+                    rows += FView->rowHeight(r);
                     ++n;
                 }
+            lowest = std::max(FOwnMinimum > 0 ? lowest : 0, rows);
         }
         if (FView->minimumHeight() != lowest)
             FView->setMinimumHeight(lowest);
@@ -429,6 +403,26 @@ class TFigureColumns : public QObject
             FView->setMaximumHeight(highest);
     }
 
+    // The table is at least as wide as its columns of figures and its
+    // wrapped headings, with some room for its names, so that its layout
+    // gives it that width (or puts it where it has it) rather than hide
+    // figures beyond its right edge.
+    void KeepColumnsInSight(const TColumns &t)
+    {
+        int columns = 0;
+        for (int c = 0; c < t.need.size(); ++c)
+            if (t.shown[c])
+                columns += c == t.giveWay ? std::max(t.least[c], std::min(t.need[c], NameRoom())) : t.need[c];
+        // Its frame, the row headings and a scroll bar beside take the rest.
+        const int around = FView->width() - FView->viewport()->width();
+        const int widest = std::max(FOwnMinimumWidth, around + columns);
+        if (FView->minimumWidth() != widest)
+            FView->setMinimumWidth(widest);
+    }
+
+    // The width a column of names keeps at least: a name of a few words.
+    int NameRoom() const { return 16 * FView->fontMetrics().averageCharWidth(); }
+
     void Apply()
     {
         Watch();
@@ -437,22 +431,26 @@ class TFigureColumns : public QObject
         const int room = FView->viewport()->width();
         const int headingRows = std::clamp(FHeadingRows, 0, FView->model()->rowCount());
         TColumns t = Measure(room, headingRows);
-        Share(t, room);
+        Share(t, room, NameRoom());
         QHeaderView *header = FView->horizontalHeader();
         for (int c = 0; c < t.width.size(); ++c)
             if (t.shown[c] && header->sectionSize(c) != t.width[c])
                 header->resizeSection(c, t.width[c]);
         const int rowsExtra = FitHeadingRows(t, headingRows);
         KeepRowsInSight(t, room, FitHeader(t), rowsExtra);
+        if (FInSight != TInSight::ScrollSideways)
+            KeepColumnsInSight(t);
     }
 
     QTableView *FView;
-    QPointer<QWidget> FHeadingPort;
     // The height limits the table's own layout gave it.
     const int FOwnMinimum, FOwnMaximum;
+    // The width its own layout asked for.
+    const int FOwnMinimumWidth;
     int FGiveWay;
     int FHeadingRows;
     TWishedColumnWidths FWished;
+    TInSight FInSight;
     QPointer<QAbstractItemModel> FModel;
     QList<QMetaObject::Connection> FConnections;
     bool FPending = false;
@@ -460,8 +458,9 @@ class TFigureColumns : public QObject
 
 } // namespace
 
-void KeepFiguresWhole(QTableView *view, int giveWay, int headingRows, TWishedColumnWidths wished)
+void KeepFiguresWhole(QTableView *view, int giveWay, int headingRows, TWishedColumnWidths wished,
+                      TInSight inSight)
 {
     if (view)
-        new TFigureColumns(view, giveWay, headingRows, std::move(wished));
+        new TFigureColumns(view, giveWay, headingRows, std::move(wished), inSight);
 }

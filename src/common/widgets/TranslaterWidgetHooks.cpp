@@ -32,6 +32,13 @@ void TTranslaterQtWidgetHooks::SetItems(QObject *obj, const QStringList &items)
         for (int i = 0; i < combo->count() && i < items.size(); ++i)
             combo->setItemText(i, items[i]);
         combo->setCurrentIndex(current);
+        // A box that took the width of its items when first shown forgets
+        // it: the items of another language are wider or narrower.
+        const QComboBox::SizeAdjustPolicy policy = combo->sizeAdjustPolicy();
+        if (policy != QComboBox::AdjustToContents) {
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            combo->setSizeAdjustPolicy(policy);
+        }
     } else if (auto *list = qobject_cast<QListWidget *>(obj)) {
         const QSignalBlocker block(list);
         const int current = list->currentRow();

@@ -18,6 +18,7 @@
 #include <QScatterSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -223,6 +224,32 @@ class TBarOverlay : public QGraphicsItem
     QChart *FChart;
 };
 
+// A text broken between its words onto lines no wider than room, as rich
+// text (Qt Charts reads its titles and labels so); the text as it is when
+// it fits on one line or has one word.
+QString WrappedHtml(const QString &text, const QFontMetricsF &fm, qreal room)
+{
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (fm.horizontalAdvance(text) <= room || words.size() < 2)
+        return text;
+    QStringList lines;
+    QString line;
+    for (const QString &word : words) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && fm.horizontalAdvance(longer) > room) {
+            lines << line.toHtmlEscaped();
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line.toHtmlEscaped();
+    return lines.join(QStringLiteral("<br>"));
+}
+
+// A pie slice's property: whether the chart's description shows its label.
+const char *const LabelAskedFor = "labelAskedFor";
+
 QString PercentText(double value, double total)
 {
     const double pct = total != 0 ? 100.0 * value / total : 0;
@@ -242,6 +269,141 @@ struct TLCAChartWidget::TImpl {
     QCategoryAxis *categoryX = nullptr;
     QValueAxis *axisY = nullptr;
     QLineSeries *anchor = nullptr;
+    // The left axis's range from the data, before nice numbers round it;
+    // whether its values were fitted to its height (not for a range of the
+    // caller's, kept as given), and are to be fitted again once the chart
+    // is laid out at a new size.
+    double rawY0 = 0, rawY1 = 1;
+    bool fitted = false, refit = false, fitting = false;
+
+    // The most values the left axis shows at its height, each label a line
+    // apart from the next: Qt Charts cuts labels that would touch.
+    int MostTicks() const
+    {
+        const qreal height = chart->plotArea().height();
+        if (height <= 0)
+            return 5;
+        const qreal line = QFontMetricsF(axisY->labelsFont()).height() * 1.6;
+        return std::max(2, int(height / line) + 1);
+    }
+
+    // Whether the left axis's labels fit the room Qt Charts gives them:
+    // the axes take at most two fifths of the chart's width, their ticks
+    // and padding included.
+    bool LabelsFit() const
+    {
+        const qreal room = 0.4 * (chart->size().width() - 8) - 14;
+        const QFontMetricsF fm(axisY->labelsFont());
+        const int ticks = axisY->tickCount();
+        const double step = ticks > 1 ? (axisY->max() - axisY->min()) / (ticks - 1) : 0;
+        for (int i = 0; i < ticks; ++i)
+            if (fm.horizontalAdvance(QString::asprintf("%g", axisY->min() + i * step)) > room)
+                return false;
+        return true;
+    }
+
+    // The data's range on nice numbers, with as many values as the axis's
+    // height holds, their labels as wide as its room allows (fewer values
+    // give rounder ones: "1e+06" where "1.5e+06" has no room).
+    void NiceLeftAxis()
+    {
+        // A new range lays the chart out again at once.
+        if (fitting)
+            return;
+        fitting = true;
+        const int most = MostTicks();
+        for (int ticks = std::min(5, most);; --ticks) {
+            axisY->setTickCount(ticks);
+            axisY->setRange(rawY0, rawY1);
+            axisY->applyNiceNumbers();
+            if ((axisY->tickCount() <= most && LabelsFit()) || ticks <= 2)
+                break;
+        }
+        fitted = true;
+        refit = false;
+        fitting = false;
+    }
+
+    // The values fitted again to a plot area that holds fewer of them; to
+    // one that holds more only once after the chart's size changed, as the
+    // labels of fewer values make the plot area grow.
+    void FitLeftAxis()
+    {
+        if (fitted && (refit || axisY->tickCount() > MostTicks() || !LabelsFit()))
+            NiceLeftAxis();
+    }
+
+    // The bottom axis's captions as given, where the axis starts, and the
+    // room under the plot each had when they were broken onto lines (-1:
+    // not yet).
+    QList<TAxisItem> captions;
+    double captionsStart = 0;
+    int captionsRoom = -1;
+
+    // The captions of the bottom axis, each broken between its words onto
+    // the lines its room under the plot holds: Qt Charts cuts a caption
+    // wider than its room.
+    void CaptionCategories()
+    {
+        // Qt Charts gives each caption an equal share of the axis (one more
+        // share than captions), less its padding.
+        const qreal plot = chart->plotArea().width();
+        const int room = plot > 0 ? int(plot / (captions.size() + 1)) - 12 : 0;
+        if (room == captionsRoom)
+            return;
+        captionsRoom = room;
+        for (const QString &label : categoryX->categoriesLabels())
+            categoryX->remove(label);
+        categoryX->setStartValue(captionsStart);
+        const QFontMetricsF fm(categoryX->labelsFont());
+        QSet<QString> used;
+        for (const TAxisItem &item : captions) {
+            QString text = room > 0 ? WrappedHtml(item.text, fm, room) : item.text;
+            // The axis keeps one category per text.
+            while (used.contains(text))
+                text += QChar(0x200B);
+            used.insert(text);
+            categoryX->append(text, item.value);
+        }
+    }
+
+    // The pies drawn, each slice's label as asked for in its property.
+    QList<QPieSeries *> pies;
+
+    // Thin slices side by side would draw their labels over each other
+    // outside the pie: a slice's label shows where it leaves the labels of
+    // the larger slices clear (their shares stay named in the legend of
+    // the chart or of its page).
+    void SpacePieLabels()
+    {
+        const QRectF plot = chart->plotArea();
+        for (QPieSeries *pie : std::as_const(pies)) {
+            const qreal radius = std::min(plot.width(), plot.height()) / 2 * pie->pieSize();
+            QList<QPieSlice *> slices = pie->slices();
+            std::stable_sort(slices.begin(), slices.end(),
+                             [](const QPieSlice *a, const QPieSlice *b) { return a->value() > b->value(); });
+            QList<QRectF> shown;
+            for (QPieSlice *slice : std::as_const(slices)) {
+                if (!slice->property(LabelAskedFor).toBool())
+                    continue;
+                // Qt Charts draws the label above the end of its arm, on
+                // the side of the pie the slice is on.
+                const qreal angle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
+                const qreal arm = radius * (1 + slice->labelArmLengthFactor());
+                const QPointF end(arm * std::sin(angle), -arm * std::cos(angle));
+                const QFontMetricsF fm(slice->labelFont());
+                const qreal w = fm.horizontalAdvance(slice->label()), h = fm.height();
+                const QRectF label = QRectF(std::sin(angle) >= 0 ? end.x() : end.x() - w, end.y() - h, w, h)
+                                         .adjusted(-2, -2, 2, 2);
+                const bool clear = std::none_of(shown.cbegin(), shown.cend(), [&label](const QRectF &other) {
+                    return other.intersects(label);
+                });
+                if (clear)
+                    shown << label;
+                slice->setLabelVisible(clear);
+            }
+        }
+    }
 
     void Create()
     {
@@ -271,6 +433,9 @@ struct TLCAChartWidget::TImpl {
         valueX->setVisible(false);
         categoryX->setVisible(false);
         axisY->setVisible(false);
+        fitted = false;
+        captions.clear();
+        pies.clear();
         overlay->Anchor = nullptr;
         overlay->Layout = TBarLayout();
         overlay->Changed();
@@ -308,7 +473,14 @@ TLCAChartWidget::TLCAChartWidget(const QString &name, QWidget *parent)
     FImpl->view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     // The plot area moves when the chart is laid out again (a page shown,
     // resized): the bars follow it.
-    connect(FImpl->chart, &QChart::plotAreaChanged, this, [this] { FImpl->overlay->Changed(); });
+    connect(FImpl->chart, &QChart::plotAreaChanged, this, [this] {
+        // A height that holds more or fewer values apart.
+        FImpl->FitLeftAxis();
+        if (!FImpl->captions.isEmpty() && FImpl->categoryX->isVisible())
+            FImpl->CaptionCategories();
+        FImpl->SpacePieLabels();
+        FImpl->overlay->Changed();
+    });
     // The result charts are only looked at.
     FImpl->view->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *layout = new QVBoxLayout(this);
@@ -324,7 +496,7 @@ void TLCAChartWidget::Render()
     TImpl &d = *FImpl;
     QChart &chart = *d.chart;
     d.ClearAll();
-    chart.setTitle(FSpec.titleVisible ? FSpec.title : QString());
+    ShowTitle();
     chart.setBackgroundBrush(FSpec.background.isValid() ? QBrush(FSpec.background) : QBrush(Qt::white));
     chart.legend()->setVisible(FSpec.legendVisible);
 
@@ -342,11 +514,13 @@ void TLCAChartWidget::Render()
             slice->setBrush(p.color.isValid() ? p.color : s.color);
             slice->setPen(QPen(Qt::black, 0));
             slice->setLabel(s.marksStyle == TMarksStyle::msPercent ? PercentText(p.y, total) : p.label);
-            slice->setLabelVisible(s.marksVisible);
+            slice->setProperty(LabelAskedFor, s.marksVisible);
             pie->append(slice);
         }
         chart.addSeries(pie);
+        d.pies << pie;
     }
+    d.SpacePieLabels();
 
     TBarLayout bars = LayoutBars(FSpec);
     TRange xr = bars.x, yr = bars.y;
@@ -414,19 +588,10 @@ void TLCAChartWidget::Render()
         x1 = x0 + 1;
     QAbstractAxis *axisX = d.UseBottomAxis(!FSpec.bottom.items.isEmpty());
     if (!FSpec.bottom.items.isEmpty()) {
-        QCategoryAxis *cat = d.categoryX;
-        for (const QString &label : cat->categoriesLabels())
-            cat->remove(label);
-        cat->setStartValue(x0);
-        QSet<QString> used;
-        for (const TAxisItem &item : FSpec.bottom.items) {
-            // The axis keeps one category per text.
-            QString text = item.text;
-            while (used.contains(text))
-                text += QChar(0x200B);
-            used.insert(text);
-            cat->append(text, item.value);
-        }
+        d.captions = FSpec.bottom.items;
+        d.captionsStart = x0;
+        d.captionsRoom = -1;
+        d.CaptionCategories();
     } else {
         QValueAxis *valueX = d.valueX;
         valueX->setLabelFormat(QStringLiteral("%g"));
@@ -449,6 +614,7 @@ void TLCAChartWidget::Render()
     if (!FSpec.left.automatic && FSpec.left.maximum > FSpec.left.minimum) {
         y0 = FSpec.left.minimum;
         y1 = FSpec.left.maximum;
+        d.fitted = false;
         axisY->setRange(y0, y1);
     } else {
         if (yr.Valid()) {
@@ -457,8 +623,9 @@ void TLCAChartWidget::Render()
         }
         if (y1 <= y0)
             y1 = y0 + 1;
-        axisY->setRange(y0, y1 + (y1 - y0) * (bars.marks.isEmpty() ? 0.02 : 0.12));
-        axisY->applyNiceNumbers();
+        d.rawY0 = y0;
+        d.rawY1 = y1 + (y1 - y0) * (bars.marks.isEmpty() ? 0.02 : 0.12);
+        d.NiceLeftAxis();
     }
     axisY->setLabelFormat(QStringLiteral("%g"));
     axisY->setGridLineVisible(FSpec.left.grid);
@@ -474,6 +641,26 @@ void TLCAChartWidget::Render()
     d.overlay->Anchor = d.anchor;
     d.overlay->Layout = std::move(bars);
     RepaintWhole();
+}
+
+void TLCAChartWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FImpl->refit = true;
+    ShowTitle();
+}
+
+void TLCAChartWidget::ShowTitle()
+{
+    QChart &chart = *FImpl->chart;
+    const QString title = FSpec.titleVisible ? FSpec.title : QString();
+    const QMargins margins = chart.margins();
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    if (chart.layout())
+        chart.layout()->getContentsMargins(&left, &top, &right, &bottom);
+    // The room Qt Charts leaves the title's text, less a margin of its own.
+    const qreal room = width() - margins.left() - margins.right() - left - right - 8;
+    chart.setTitle(WrappedHtml(title, QFontMetricsF(chart.titleFont()), room));
 }
 
 void TLCAChartWidget::RepaintWhole()

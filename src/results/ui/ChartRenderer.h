@@ -44,8 +44,14 @@ class TLCAChartWidget : public QWidget
     // The chart was drawn anew from its description (Render).
     void rendered();
 
+  protected:
+    void resizeEvent(QResizeEvent *event) override;
+
   private:
     void RepaintWhole();
+    // The title on one line, or wrapped between its words where the chart
+    // is narrower than its line.
+    void ShowTitle();
     struct TImpl;
     TChartSpec FSpec;
     std::unique_ptr<TImpl> FImpl;

@@ -70,6 +70,8 @@ constexpr int CustomRole = Qt::UserRole + 1;
 
 TColorBox::TColorBox(QWidget *parent) : QComboBox(parent)
 {
+    // A colour of the user's, added once shown, is named whole.
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const TStandardColour &c : StandardColours)
         AddColour(c.value,
                   AppTexts().Translate(QStringLiteral("colour") + QLatin1String(c.name),
@@ -132,12 +134,18 @@ Tfm__PrefsLCA::Tfm__PrefsLCA(QWidget *parent) : QDialog(parent), Fprefs(LCAPrefs
 
     ts__LifeCycle = new QWidget;
     ts__LifeCycle->setObjectName(QStringLiteral("ts__LifeCycle"));
-    auto *lc = new QHBoxLayout(ts__LifeCycle);
+    // The materials above the energy, the technical installations beside
+    // them: the names of custom colours have room on a small screen.
+    auto *lc = new QGridLayout(ts__LifeCycle);
     struct TRow {
         TColorBox *&box;
         const char *name, *labelName, *label;
     };
-    auto group = [this, lc](const char *name, const char *caption, std::initializer_list<TRow> rows) {
+    struct TPlace {
+        int row, column, rows;
+    };
+    auto group = [this, lc](const char *name, const char *caption, TPlace place,
+                            std::initializer_list<TRow> rows) {
         auto *box = new QGroupBox(QString::fromUtf8(caption), ts__LifeCycle);
         box->setObjectName(QString::fromLatin1(name));
         auto *grid = new QGridLayout(box);
@@ -152,15 +160,15 @@ Tfm__PrefsLCA::Tfm__PrefsLCA(QWidget *parent) : QDialog(parent), Fprefs(LCAPrefs
             ++r;
         }
         grid->setRowStretch(r, 1);
-        lc->addWidget(box);
+        lc->addWidget(box, place.row, place.column, place.rows, 1);
     };
-    group("gb__Materials", "Matériaux",
+    group("gb__Materials", "Matériaux", {0, 0, 1},
           {{colorBoxConstruction, "colorBoxConstruction", "la__Construction", "Construction"},
            {colorBoxTransport, "colorBoxTransport", "la__Transport", "Transport"},
            {colorBoxReplacement, "colorBoxReplacement", "la__Replacement", "Remplacement"},
            {colorBoxElimination, "colorBoxElimination", "la__Elimination", "Elimination"},
            {ColorBoxTotalMaterials, "ColorBoxTotalMaterials", "la__TotalMaterials", "Total"}});
-    group("gb__Energy", "Energie",
+    group("gb__Energy", "Energie", {1, 0, 1},
           {{colorboxHEating, "colorboxHEating", "la__Heating", "Chauffage"},
            {colorBoxCooling, "colorBoxCooling", "la__Electricity", "Electricité"},
            {colorBoxECS, "colorBoxECS", "la__ECS", "ECS"},
@@ -168,7 +176,7 @@ Tfm__PrefsLCA::Tfm__PrefsLCA(QWidget *parent) : QDialog(parent), Fprefs(LCAPrefs
            {colorBoxVentilation, "colorBoxVentilation", "la__Ventilation", "Ventilation"},
            {colorBoxEquipment, "colorBoxEquipment", "la__ElecEquipment", "Equip.électrique"},
            {colorBoxTotalEnergies, "colorBoxTotalEnergies", "la__TotalEnergies", "Total"}});
-    group("gb__TechnicalInstallations", "Installations techniques",
+    group("gb__TechnicalInstallations", "Installations techniques", {0, 1, 2},
           {{colorBoxEquipProd, "colorBoxEquipProd", "la__Production", "Production"},
            {colorBoxEquipDistrib, "colorBoxEquipDistrib", "la__Distribution", "Distribution"},
            {colorBoxEquipSanitary, "colorBoxEquipSanitary", "la__Sanitary", "Sanitary"},

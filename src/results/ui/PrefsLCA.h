@@ -24,6 +24,9 @@ class TColorBox : public QComboBox
     int Selected() const;
     // A colour not in the list is added as a custom one.
     void SetSelected(int colour);
+    // Never narrower than its colours' names: the layout gives it the
+    // width of the name of a custom colour too.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
   private:
     int IndexOf(int colour) const;

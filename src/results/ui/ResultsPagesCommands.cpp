@@ -49,6 +49,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -227,12 +228,21 @@ void KeepResultFiguresWhole(QTableView *view)
     };
     if (!view || !giveWay.contains(view->objectName()))
         return;
+    // The short tables whose last rows are totals show every row and every
+    // column; the long lists scroll, sideways too on a narrow page.
+    static const QSet<QString> everyRow{
+        QStringLiteral("gdProjLCANum"),       QStringLiteral("gdItemLCANum"),
+        QStringLiteral("gdWinLCANum"),        QStringLiteral("gdWinMatsNum"),
+        QStringLiteral("gdImpactsTecFolder"), QStringLiteral("gdImpactsSysAffect"),
+        QStringLiteral("gdImpactsEnergy"),
+    };
     const QString grid = view->objectName();
     TWishedColumnWidths wished;
     if (!ResultColumnWidths(grid, 100).isEmpty())
         wished = [grid](int width) { return ResultColumnWidths(grid, width); };
     // Without a header, the first row holds the headings.
-    KeepFiguresWhole(view, giveWay.value(grid), view->horizontalHeader()->isHidden() ? 1 : 0, wished);
+    KeepFiguresWhole(view, giveWay.value(grid), view->horizontalHeader()->isHidden() ? 1 : 0, wished,
+                     everyRow.contains(grid) ? TInSight::EveryRow : TInSight::ScrollSideways);
 }
 
 void TResultsPages::BatchSelect(TMemTable &table, QComboBox *selector, TBatchSelect what,

@@ -192,8 +192,12 @@ TEnergyPage::TEnergyPage(QWidget *parent) : QWidget(parent)
     laCategCooling = Named(new QLabel(this), QStringLiteral("laCategCooling"));
     laCategElectricity = Named(new QLabel(this), QStringLiteral("laCategElectricity"));
     QLabel *vectors[] = {laCategHeating, laCategDHW, laCategCooling, laCategElectricity};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
+        // Long names of vectors go onto more lines: the table beside them
+        // keeps the width of its figures.
+        vectors[i]->setWordWrap(true);
         statusBox->addWidget(vectors[i], i, 1);
+    }
     middle->addLayout(statusBox);
     gdImpactsEnergy = Grid(this, "gdImpactsEnergy", gdImpactsEnergyModel, 8, 6);
     gdImpactsEnergy->setFixedHeight(8 * 22 + 4);

@@ -182,8 +182,9 @@ TPhysicsOptionsTab::TPhysicsOptionsTab(TEditingPages &pages, QWidget *parent) : 
     dgGroups->setSelectionBehavior(QAbstractItemView::SelectRows);
     dgGroups->setSelectionMode(QAbstractItemView::SingleSelection);
     dgGroups->verticalHeader()->hide();
-    // The situation's name takes the room the other columns leave.
-    KeepFiguresWhole(dgGroups, 0);
+    // The situation's name takes the room the other columns leave; its
+    // descriptions scroll sideways on a narrow page.
+    KeepFiguresWhole(dgGroups, 0, 0, {}, TInSight::ScrollSideways);
     sv->addWidget(dgGroups, 2);
     auto *buttons = new QHBoxLayout;
     const auto button = [situations, buttons](const char *name, const QString &caption) {

@@ -191,6 +191,22 @@ QTableWidgetItem *SetCell(QTableWidget *grid, int row, int column, const QString
 
 // ---- drawing ------------------------------------------------------------------------------
 
+namespace
+{
+// The room before a name that its colour swatch takes.
+constexpr int SwatchWidth = 20;
+
+// The width a name needs behind its swatch, a margin after it; option as
+// the cell is drawn with.
+int SwatchedTextWidth(const QStyleOptionViewItem &option)
+{
+    const QWidget *view = option.widget;
+    const QStyle *style = view ? view->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return SwatchWidth + QFontMetrics(option.font).horizontalAdvance(option.text) + margin;
+}
+} // namespace
+
 void DrawAffectationCell(QPainter &painter, const QRect &cell, int row, int column, const QString &text,
                          const QString &colourText, const QFont &font, const QColor &buttonFace,
                          int textMargin)
@@ -217,10 +233,25 @@ void DrawAffectationCell(QPainter &painter, const QRect &cell, int row, int colu
                            QPoint(cell.left() + 15, cell.bottom() - 5));
         painter.fillRect(swatch, ColourOf(ok ? colour : 0));
         painter.setPen(Qt::black);
-        painter.drawText(QRect(cell.left() + 20, cell.top() + 3, cell.width() - 20, cell.height() - 3),
-                         Qt::AlignLeft | Qt::AlignTop, text);
+        // A name longer than its room ends in an ellipsis, whole in its
+        // tooltip.
+        const QRect room(cell.left() + SwatchWidth, cell.top() + 3, cell.width() - SwatchWidth,
+                         cell.height() - 3);
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignTop,
+                         QFontMetrics(font).elidedText(text, Qt::ElideRight, room.width()));
     }
     painter.restore();
+}
+
+QSize TAffectationCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.row() > 0 && index.column() == 0) {
+        QStyleOptionViewItem drawn = option;
+        initStyleOption(&drawn, index);
+        size.setWidth(SwatchedTextWidth(drawn));
+    }
+    return size;
 }
 
 void TAffectationCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -245,8 +276,20 @@ void TComponentCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     if (colour.isValid())
         painter->fillRect(QRect(option.rect.left() + 5, option.rect.top() + 5, 10, 10),
                           ColourOf(colour.toInt()));
-    painter->drawText(option.rect.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                      index.data().toString());
+    const QRect room = option.rect.adjusted(SwatchWidth, 0, 0, 0);
+    painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                      option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, room.width()));
+}
+
+QSize TComponentCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.column() == 0) {
+        QStyleOptionViewItem drawn = option;
+        initStyleOption(&drawn, index);
+        size.setWidth(SwatchedTextWidth(drawn));
+    }
+    return size;
 }
 
 // ---- building ----------------------------------------------------------------------------

@@ -45,6 +45,8 @@ class TAffectationCellDelegate : public QStyledItemDelegate
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+    // A name is as wide as its swatch and its text.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
 // The component results grid: a 10 x 10 swatch of the row's colour in the
@@ -55,6 +57,7 @@ class TComponentCellDelegate : public QStyledItemDelegate
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
 // The control of a systems-table field on a kind's form.

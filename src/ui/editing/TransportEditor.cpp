@@ -8,6 +8,7 @@
 #include "common/MemTableCsv.h"
 #include "common/Translater.h"
 #include "common/UserPrompts.h"
+#include "common/widgets/FigureColumns.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
 #include "meImpacts/dmLCA.h"
@@ -109,8 +110,9 @@ Tfm__TransportEditor::Tfm__TransportEditor(QWidget *parent) : QDialog(parent)
     gdTransports =
         Grid(materials, "gdTransports",
              {QStringLiteral("Véhicule"), QStringLiteral("Distance [km]"), QStringLiteral("Perte")});
-    gdTransports->setColumnWidth(0, 260);
     gdTransports->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // The vehicles' lists take the width the distance and the loss leave.
+    KeepFiguresWhole(gdTransports, 0);
     right->addWidget(gdTransports, 1);
     ml->addLayout(right, 1);
     tabs->addTab(materials, QStringLiteral("Matériaux"));

@@ -598,7 +598,6 @@ QWidget *TfmEditMaterials::CreateTopPanel()
     vtSections->setModel(SectionsModel);
     vtSections->setItemDelegate(new TSectionsTreeDelegate(*this, vtSections));
     vtSections->header()->setStretchLastSection(false);
-    vtSections->header()->setSectionResizeMode(colName, QHeaderView::Stretch);
     vtSections->header()->setMinimumSectionSize(18);
     row->addWidget(vtSections, 1);
     return paTop;

@@ -196,6 +196,8 @@ class TfmEditMaterials : public QDialog
     // not air.
     void UpdateLayerLCAAction();
     void UpdateColumnVisibility();
+    // The materials' column takes the width the other columns leave.
+    void FitNameColumn();
     void vtSectionsKeyDelete();
 
     void acSection__AddSectionExecute();

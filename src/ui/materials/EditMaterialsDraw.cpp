@@ -44,6 +44,23 @@ QString PlainFloat(double value)
 
 } // namespace
 
+void TfmEditMaterials::FitNameColumn()
+{
+    if (!vtSections)
+        return;
+    QHeaderView *header = vtSections->header();
+    int others = 0;
+    for (int column = 0; column < header->count(); ++column)
+        if (column != colName && !header->isSectionHidden(column))
+            others += header->sectionSize(column);
+    // Never narrower than its width at design: where the other columns
+    // leave less, the list scrolls sideways.
+    const int least = int(ColumnWidths[size_t(colName)] * logicalDpiX() / 96.0);
+    const int width = std::max(vtSections->viewport()->width() - others, least);
+    if (header->sectionSize(colName) != width)
+        header->resizeSection(colName, width);
+}
+
 void TfmEditMaterials::DrawConstruction(bool repaintOnly)
 {
     if (FLoading)
@@ -75,6 +92,7 @@ void TfmEditMaterials::DrawConstruction(bool repaintOnly)
         if (column != colName)
             vtSections->setColumnWidth(column, std::max(int(ColumnWidths[size_t(column)] * scale),
                                                         vtSections->header()->sectionSizeHint(column)));
+    FitNameColumn();
 
     if (!repaintOnly) {
         ClearLambdaConstruction(FLambdaConstruction);

@@ -12,6 +12,7 @@
 
 #include "common/AppTexts.h"
 #include "common/MemTable.h"
+#include "common/widgets/FigureColumns.h"
 #include "common/widgets/GridExportWidgets.h"
 #include "common/widgets/Guarded.h"
 #include "meImpacts/LCAFormat.h"
@@ -22,7 +23,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -47,31 +47,15 @@ const char *const PhaseIdents[5][2] = {{"phManufacturing", "Fabrication"},
                                        {"phEelimination", "Elimination"},
                                        {"total", "Total"}};
 
-// The life-cycle numbers keep their shares of the grid's width: the
-// phase names a third, each indicator a sixth.
-class TLifeCycleColumns : public QObject
+// The life-cycle numbers keep their shares of the grid's width where
+// their texts fit: the phase names a third, each indicator a sixth.
+QList<int> LifeCycleColumns(int width)
 {
-  public:
-    // Watches the grid itself: its page's resize comes before the layout
-    // has given the grid its new width.
-    explicit TLifeCycleColumns(QTableWidget *grid) : QObject(grid), FGrid(grid)
-    {
-        grid->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize) {
-            const int w = FGrid->width();
-            FGrid->setColumnWidth(0, qRound(w * 0.32));
-            for (int c = 1; c < 5; ++c)
-                FGrid->setColumnWidth(c, qRound(w * 0.17));
-        }
-        return false;
-    }
-
-  private:
-    QTableWidget *FGrid;
-};
+    QList<int> widths{qRound(width * 0.32)};
+    for (int c = 1; c < 5; ++c)
+        widths << qRound(width * 0.17);
+    return widths;
+}
 
 QString Impact(TIndPos pos, double value)
 {
@@ -225,7 +209,8 @@ void TfmEditMaterials::CreateLCAPage()
     gdItemMaterials->setSelectionBehavior(QAbstractItemView::SelectRows);
     gdItemMaterials->verticalHeader()->hide();
     gdItemMaterials->verticalHeader()->setDefaultSectionSize(20);
-    gdItemMaterials->horizontalHeader()->setStretchLastSection(true);
+    // The materials' names give way to the figures and the headings.
+    KeepFiguresWhole(gdItemMaterials, 1);
     numLay->addWidget(gdItemMaterials, 1);
     gdItemMaterialsFooter = new QLabel(num);
     gdItemMaterialsFooter->setObjectName(QStringLiteral("gdItemMaterialsFooter"));
@@ -274,12 +259,12 @@ void TfmEditMaterials::CreateLCAPage()
     gdItemLCANum->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gdItemLCANum->horizontalHeader()->hide();
     gdItemLCANum->verticalHeader()->hide();
-    gdItemLCANum->horizontalHeader()->setStretchLastSection(true);
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 5; ++c)
             gdItemLCANum->setItem(r, c, new QTableWidgetItem);
     pn->addWidget(gdItemLCANum, 1);
-    new TLifeCycleColumns(gdItemLCANum);
+    // Its first row holds the indicators' headings.
+    KeepFiguresWhole(gdItemLCANum, 0, 1, LifeCycleColumns, TInSight::EveryRow);
     auto *phExport = new QPushButton(QStringLiteral("Exporter"), phasesNum);
     phExport->setObjectName(QStringLiteral("bbItemPhases__Export"));
     phExport->setAutoDefault(false);

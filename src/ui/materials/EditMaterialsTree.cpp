@@ -469,4 +469,5 @@ void TfmEditMaterials::ApplyOptionColumns()
 {
     for (int column = colHeating; column <= colLCAOnly; ++column)
         vtSections->setColumnHidden(column, !FOptionColumns[column]);
+    FitNameColumn();
 }

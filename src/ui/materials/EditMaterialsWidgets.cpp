@@ -583,6 +583,18 @@ TSectionsTreeView::TSectionsTreeView(TfmEditMaterials &form, QWidget *parent) : 
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    // The names take what the other columns leave, as those change.
+    connect(header(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column != colName)
+            FForm.FitNameColumn();
+    });
+}
+
+bool TSectionsTreeView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        FForm.FitNameColumn();
+    return QTreeView::viewportEvent(event);
 }
 
 TLayerPlace TSectionsTreeView::DropTarget(const QPoint &pos, TLayerDropMode &mode) const

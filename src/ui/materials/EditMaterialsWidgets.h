@@ -110,6 +110,7 @@ class TSectionsTreeView : public QTreeView
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
   private:
     bool AcceptsDrop(QDropEvent *event, TLayerPlace &target, TLayerDropMode &mode) const;

@@ -1,8 +1,11 @@
 #include "common/widgets/FigureColumns.h"
 
+#include "common/widgets/CutTextTips.h"
+
 #include "support/LoopbackServers.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScrollBar>
@@ -10,6 +13,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +44,8 @@ class FigureColumnsTest : public ::testing::Test
         model.item(59, 2)->setText(QStringLiteral("123456789.25"));
         view.setModel(&model);
         view.resize(420, 160);
+        // As in the program: what the table cuts shows in its tooltip.
+        InstallCutTextTips();
     }
 
     bool FiguresWhole(int width)
@@ -67,11 +73,35 @@ TEST_F(FigureColumnsTest, EveryFigureShowsWholeAndTheNamesGiveWay)
     // A longer figure written later widens its column.
     model.item(30, 1)->setText(QStringLiteral("98765432109.5"));
     EXPECT_TRUE(WaitUntil([&] { return FiguresWhole(INT_MAX); })) << Drawn(view, 30, 1).toStdString();
+}
 
-    // Too narrow for its figures, the table scrolls sideways.
-    view.resize(150, 160);
-    EXPECT_TRUE(
-        WaitUntil([&] { return FiguresWhole(INT_MAX) && view.horizontalScrollBar()->maximum() > 0; }));
+// Beside a neighbour in a narrow window, the table asks its layout for the
+// width of its figures: the neighbour gives way, the names down to a few
+// words, and no figure hides beyond the table's right edge.
+TEST_F(FigureColumnsTest, ATableKeepsTheWidthOfItsFigures)
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *neighbour = new QWidget;
+    neighbour->setMinimumWidth(40);
+    neighbour->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    layout->addWidget(neighbour, 3);
+    layout->addWidget(&view, 1);
+    KeepFiguresWhole(&view, 0);
+    window.resize(700, 200);
+    window.show();
+    const auto inSight = [&] {
+        const int last = model.columnCount() - 1;
+        return FiguresWhole(INT_MAX) && view.horizontalScrollBar()->maximum() == 0 &&
+               view.columnViewportPosition(last) + view.columnWidth(last) <= view.viewport()->width();
+    };
+    EXPECT_TRUE(WaitUntil(inSight)) << view.width() << " " << view.minimumWidth();
+    window.resize(300, 200);
+    EXPECT_TRUE(WaitUntil([&] { return inSight() && neighbour->width() < 100; }))
+        << view.width() << " " << neighbour->width();
+    EXPECT_GE(view.columnWidth(0), view.fontMetrics().averageCharWidth() * 10) << "a name of a few words";
+    layout->removeWidget(&view);
+    view.setParent(nullptr);
 }
 
 // A heading wraps onto more lines; narrowed by the user, it shows whole in
@@ -118,6 +148,53 @@ TEST_F(FigureColumnsTest, TheHeadingsOfAFirstRowWrap)
     const QRect wrapped = view.fontMetrics().boundingRect(room, Qt::TextWordWrap, heading.data().toString());
     EXPECT_LE(wrapped.width(), room.width());
     EXPECT_LE(wrapped.height(), room.height());
+}
+
+// A short table of figures whose last row holds the totals keeps every row
+// in sight below its wrapped headings, whatever height its layout gives it
+// (its own height included), also when its headings take more lines later.
+TEST(FigureColumns, EveryRowStaysInSightBelowWrappedHeadings)
+{
+    QStandardItemModel model;
+    model.appendRow({new QStandardItem(QStringLiteral("Installations")),
+                     new QStandardItem(QStringLiteral("GWP [kg CO2-eq/m²a]"))});
+    for (int r = 1; r < 8; ++r)
+        model.appendRow({new QStandardItem(QStringLiteral("Production %1").arg(r)),
+                         new QStandardItem(QString::number(r * 1000))});
+    model.appendRow(
+        {new QStandardItem(QStringLiteral("Totale")), new QStandardItem(QStringLiteral("10335"))});
+    for (const int own : {0, 8 * 22 + 4}) {
+        SCOPED_TRACE(own);
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        QTableView view;
+        view.setModel(&model);
+        view.horizontalHeader()->hide();
+        view.verticalHeader()->hide();
+        view.verticalHeader()->setDefaultSectionSize(22);
+        if (own > 0)
+            view.setFixedHeight(own);
+        layout->addWidget(&view);
+        // A neighbour that takes whatever height it is given.
+        auto *rest = new QWidget;
+        rest->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        layout->addWidget(rest, 1);
+        KeepFiguresWhole(&view, 0, 1, {}, TInSight::EveryRow);
+        page.resize(260, 300);
+        page.show();
+        const auto totalsInSight = [&] {
+            const int last = model.rowCount() - 1;
+            return view.rowViewportPosition(last) + view.rowHeight(last) <= view.viewport()->height();
+        };
+        ASSERT_TRUE(WaitUntil(totalsInSight)) << view.viewport()->height();
+        // Narrower, the headings take more lines: the rows stay in sight.
+        const int heading = view.rowHeight(0);
+        page.resize(100, 300);
+        EXPECT_TRUE(WaitUntil([&] { return view.rowHeight(0) > heading && totalsInSight(); }))
+            << view.rowHeight(0) << " " << view.viewport()->height();
+        layout->removeWidget(&view);
+        view.setParent(nullptr);
+    }
 }
 
 } // namespace

@@ -1034,7 +1034,9 @@ TEST_F(EditMaterialsTest, TheResistanceCellsFollowTheLayerOptions)
     // The cell as the screen shows it, once the screen shows what the view
     // paints now.
     const auto painted = [&f](TLayerPlace place) {
-        const QRect r = f->vtSections->visualRect(f->SectionsModel->IndexOf(place, colResistance));
+        // The list may scroll sideways: the part of the cell in sight.
+        const QRect r = f->vtSections->visualRect(f->SectionsModel->IndexOf(place, colResistance))
+                            .intersected(f->vtSections->viewport()->rect());
         const QPoint p = f->vtSections->viewport()->mapTo(f.get(), r.topLeft());
         QImage shown;
         EXPECT_TRUE(QTest::qWaitFor(

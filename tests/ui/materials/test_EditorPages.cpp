@@ -11,6 +11,7 @@
 #include "support/FakeMainFormHost.h"
 #include "support/FakePageHost.h"
 #include "support/FakeUserPrompts.h"
+#include "support/LoopbackServers.h"
 #include "support/TestSupport.h"
 
 #include "core/ui/AppStorage.h"
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -603,15 +605,26 @@ TEST_F(EditorPagesTest, TheLifeCycleNumbersKeepTheirSharesOfTheWidth)
     auto f = Open({CondensingSection()});
     auto *grid = f->findChild<QTableWidget *>(QStringLiteral("gdItemLCANum"));
     ASSERT_TRUE(grid);
-    for (int width : {500, 800}) {
-        // Hidden, the grid gets its resize event only when shown: sent here.
-        grid->resize(width, 200);
-        QResizeEvent resized(grid->size(), QSize());
-        QCoreApplication::sendEvent(grid, &resized);
-        const int w = grid->width();
-        EXPECT_EQ(grid->columnWidth(0), qRound(w * 0.32)) << width;
-        EXPECT_EQ(grid->columnWidth(3), qRound(w * 0.17)) << width;
+    // The grid in sight: the pages and tabs that hold it shown.
+    for (QWidget *w = grid; w->parentWidget(); w = w->parentWidget())
+        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget()))
+            stack->setCurrentWidget(w);
+    f->show();
+    for (int width : {900, 1300}) {
+        f->resize(width, 700);
+        // Each indicator a sixth of the width inside its frame (their texts
+        // fit), the phase names the rest.
+        const auto shared = [&] {
+            const int w = grid->viewport()->width();
+            for (int c = 1; c < 5; ++c)
+                if (grid->columnWidth(c) != qRound(w * 0.17))
+                    return false;
+            return grid->isVisible() && grid->columnWidth(0) == w - 4 * qRound(w * 0.17);
+        };
+        EXPECT_TRUE(WaitUntil(shared)) << width << ": " << grid->columnWidth(0) << " " << grid->columnWidth(3)
+                                       << " of " << grid->viewport()->width();
     }
+    f->close();
 }
 
 TEST_F(EditorPagesTest, UntickedLayersLeaveTheChartsButNotTheTable)
