@@ -15,6 +15,7 @@
 #include "core/dmTormeli.h"
 
 #include "common/widgets/Guarded.h"
+#include "meImpacts/LCACalc.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCAIndicatorSource.h"
 #include "meImpacts/LCATableViews.h"
@@ -168,6 +169,10 @@ void TResultsPages::RefreshElementsFolder(IPageHost &host)
     TPirdProject *prj = host.CurrentProject();
     if (!prj)
         return;
+    // The tables ask each element whether it is computed, which checks its
+    // layers: over one refresh the data connected stay the same, so each
+    // layer's entry is looked up once for the calculation and the tables.
+    const TLCALayerEntryScope entries;
     prj->CalcLCA(-1);
     const TComparisonTables::TContext context = ComparisonContext(host);
     SetScrollBar(FFolderPage->elements.selectGrid, FComparison.kbmElements.RecordCount());
