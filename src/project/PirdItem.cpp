@@ -583,13 +583,7 @@ void TPirdItem::FillLCA(TLCAElement &element)
     FillCheckedLCA(element, nothingRenewed);
 }
 
-std::optional<TPirdNotComputed> TPirdItem::FillCheckedLCA(TLCAElement &element, bool &nothingRenewed)
-{
-    const QList<TPirdNotComputed> reasons = LCAReasons(element, nothingRenewed);
-    return reasons.isEmpty() ? std::nullopt : std::optional<TPirdNotComputed>(reasons.first());
-}
-
-QList<TPirdNotComputed> TPirdItem::LCAReasons(TLCAElement &element, bool &nothingRenewed)
+QList<TPirdNotComputed> TPirdItem::FillCheckedLCA(TLCAElement &element, bool &nothingRenewed)
 {
     nothingRenewed = false;
     QList<TPirdNotComputed> reasons;
@@ -669,7 +663,7 @@ QList<TPirdNotComputed> TPirdItem::NotComputedReasons(TPirdCalc calc)
     if (calc == TPirdCalc::pcLCA) {
         TLCAElement element;
         bool nothingRenewed = false;
-        return LCAReasons(element, nothingRenewed);
+        return FillCheckedLCA(element, nothingRenewed);
     }
     QList<TPirdNotComputed> reasons;
     // A product's LCA data matter to the LCA alone.

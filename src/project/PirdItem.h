@@ -164,11 +164,11 @@ class TPirdItem : public TPirdElem
     // declares (FillProductLCA); an element that is not computed gives a
     // record marked with the reason (FillNotComputedLCA).
     void FillLCA(TLCAElement &element);
-    // The same, answering what the building's LCA makes of the element: why
-    // it is not computed (the record marked with it), or nothing; and
-    // whether a renovation renews nothing of it, which the building then
-    // leaves out by design. The record is filled once for both.
-    std::optional<TPirdNotComputed> FillCheckedLCA(TLCAElement &element, bool &nothingRenewed);
+    // The same, answering what the building's LCA makes of the element: the
+    // reasons it is not computed, the first one first (the record marked with
+    // it), or none; and whether a renovation renews nothing of it, which the
+    // building then leaves out by design. The record is filled once for both.
+    QList<TPirdNotComputed> FillCheckedLCA(TLCAElement &element, bool &nothingRenewed);
     // The same from the entry's construction built by the caller, who needs
     // it too: building one parses the whole construction text.
     void FillLCA(TLCAElement &element, TConstruction &construction);
@@ -221,8 +221,6 @@ class TPirdItem : public TPirdElem
 
   private:
     void Apply(const QStringList &list);
-    // The LCA's reasons, from the record filled for them (see FillCheckedLCA).
-    QList<TPirdNotComputed> LCAReasons(TLCAElement &element, bool &nothingRenewed);
     // InitLCAElement, then the record's head from the element.
     void FillLCAHead(TLCAElement &element) const;
 

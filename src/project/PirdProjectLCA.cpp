@@ -19,6 +19,7 @@
 #include "project/ProjectHost.h"
 #include "project/ProjectLCAUtils.h"
 
+#include <array>
 #include <memory>
 
 namespace
@@ -34,6 +35,12 @@ constexpr TPirdTecType TecOrder[] = {
     TPirdTecType::itProd,   TPirdTecType::itDistrib, TPirdTecType::itSanitary, TPirdTecType::itElectrical,
     TPirdTecType::itVentil, TPirdTecType::itPV,      TPirdTecType::itSTC,
 };
+
+// The building's installation groups, in the order of TecOrder.
+std::array<TLCAEquip *, 7> EquipGroups(TLCAEquipments &e)
+{
+    return {&e.production, &e.distribution, &e.sanitary, &e.electrical, &e.ventilation, &e.pv, &e.stc};
+}
 
 // Appends the entries of one list; an entry whose factor is no number is
 // left out and named in errors, so that one bad entry does not stop every
@@ -106,10 +113,8 @@ void TPirdProject::FillLCATec(TLCAEquipments &equipments, bool full)
 {
     (void)full;
     InitLCAEquipments(equipments);
-    TLCAEquip *groups[] = {&equipments.production, &equipments.distribution, &equipments.sanitary,
-                           &equipments.electrical, &equipments.ventilation,  &equipments.pv,
-                           &equipments.stc};
-    for (int k = 0; k < 7; ++k)
+    const std::array<TLCAEquip *, 7> groups = EquipGroups(equipments);
+    for (std::size_t k = 0; k < groups.size(); ++k)
         if (TPirdTechnical *tec = Technical(TecOrder[k]))
             tec->FillLCA(*groups[k], true);
 }
@@ -174,11 +179,8 @@ void TPirdProject::FillLCA(TLCABuilding &building)
             building.energies = FEnergy->ComputedInput(building.notComputedParts, leftOut);
         if (LCANormFlags[norm][FlagTechnical]) {
             FillLCATec(building.equipment, true);
-            TLCAEquip *groups[] = {&building.equipment.production,  &building.equipment.distribution,
-                                   &building.equipment.sanitary,    &building.equipment.electrical,
-                                   &building.equipment.ventilation, &building.equipment.pv,
-                                   &building.equipment.stc};
-            for (int k = 0; k < 7; ++k) {
+            const std::array<TLCAEquip *, 7> groups = EquipGroups(building.equipment);
+            for (std::size_t k = 0; k < groups.size(); ++k) {
                 TPirdTechnical *tec = Technical(TecOrder[k]);
                 QString message;
                 if (!tec || tec->IsReadyForCalculus(message))
