@@ -295,11 +295,6 @@ QStringList ChartFaults(QGraphicsView &chart)
         const QString shown = text->toPlainText();
         if (!shown.endsWith(QLatin1String("...")) && !shown.endsWith(QChar(0x2026)))
             continue;
-        // The values of a value axis are left to the chart's own tests: a
-        // narrow chart beside a legend still cuts them.
-        static const QRegularExpression axisValue(QStringLiteral("^[-+\\d.,e]*(\\.\\.\\.|\\x{2026})$"));
-        if (axisValue.match(shown).hasMatch())
-            continue;
         faults << QStringLiteral("draws %1 cut").arg(Quoted(shown));
     }
     return faults;

@@ -281,11 +281,6 @@ class TLayoutCheck
     // another language cuts it.
     void CheckTabs(QTabBar *bar)
     {
-        // Open fault, not yet mended: the quick estimates' tab bar narrows
-        // its tabs below their captions in the placed window after a change
-        // of language.
-        if (bar->parentWidget() && bar->parentWidget()->objectName() == QLatin1String("pcEcoQuick"))
-            return;
         for (int i = 0; i < bar->count(); ++i) {
             if (!bar->isTabVisible(i))
                 continue;

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolTip>
 #include <QTreeView>
@@ -89,6 +90,13 @@ void FitComboDropDownWidth(QComboBox *Combo)
         width = std::max(width, fm.horizontalAdvance(Combo->itemText(i)) + 30);
     // The popup is never narrower than its list's minimum width.
     Combo->view()->setMinimumWidth(width);
+}
+
+void SetTabShown(QTabWidget *Tabs, int Index, bool Visible)
+{
+    if (!Tabs || Index < 0 || Index >= Tabs->count() || Tabs->isTabVisible(Index) == Visible)
+        return;
+    Tabs->setTabVisible(Index, Visible);
 }
 
 void FitStackToCurrentPage(QStackedWidget *Stack)

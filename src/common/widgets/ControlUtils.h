@@ -10,6 +10,7 @@
 class QAbstractItemModel;
 class QComboBox;
 class QStackedWidget;
+class QTabWidget;
 class QTableView;
 class QTreeView;
 
@@ -50,6 +51,12 @@ void FitComboDropDownWidth(QComboBox *Combo);
 // largest page: a page shown only in some cases never widens the others.
 // Each page keeps its own size policy while it is shown.
 void FitStackToCurrentPage(QStackedWidget *Stack);
+
+// Shows or hides the tab at Index. A tab bar hidden while its captions
+// change lays its tabs out again when it shows, but Qt forgets that when it
+// is asked for the visibility a tab already has: the tabs would keep the
+// widths of the former captions and cut the new ones.
+void SetTabShown(QTabWidget *Tabs, int Index, bool Visible);
 
 // The table is never lower than its header, that many rows and a
 // horizontal scroll bar: where the page is short, the page scrolls to the

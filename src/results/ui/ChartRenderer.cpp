@@ -287,19 +287,44 @@ struct TLCAChartWidget::TImpl {
         return std::max(2, int(height / line) + 1);
     }
 
-    // Whether the left axis's labels fit the room Qt Charts gives them:
-    // the axes take at most two fifths of the chart's width, their ticks
-    // and padding included.
-    bool LabelsFit() const
+    // The room Qt Charts gives the left axis's labels in a chart that
+    // wide: the axes take at most two fifths of it, their ticks and padding
+    // included; and the width that gives labels that much room.
+    static qreal LabelsRoom(qreal chartWidth) { return 0.4 * (chartWidth - 8) - 14; }
+    static int WidthForLabels(qreal labels) { return int(std::ceil((labels + 14) / 0.4 + 8)); }
+
+    // The width of the widest of the left axis's labels, as it stands.
+    qreal LabelsWidth(const QValueAxis &axis) const
     {
-        const qreal room = 0.4 * (chart->size().width() - 8) - 14;
         const QFontMetricsF fm(axisY->labelsFont());
-        const int ticks = axisY->tickCount();
-        const double step = ticks > 1 ? (axisY->max() - axisY->min()) / (ticks - 1) : 0;
+        const int ticks = axis.tickCount();
+        const double step = ticks > 1 ? (axis.max() - axis.min()) / (ticks - 1) : 0;
+        qreal widest = 0;
         for (int i = 0; i < ticks; ++i)
-            if (fm.horizontalAdvance(QString::asprintf("%g", axisY->min() + i * step)) > room)
-                return false;
-        return true;
+            widest = std::max(widest, fm.horizontalAdvance(QString::asprintf("%g", axis.min() + i * step)));
+        return widest;
+    }
+
+    bool LabelsFit() const { return LabelsWidth(*axisY) <= LabelsRoom(chart->size().width()); }
+
+    // The width the chart needs for the left axis's values at their
+    // fewest (its two ends on round numbers, for a range of its own; the
+    // caller's range as given), 0 without that axis.
+    int leastWidth = 0;
+    void MeasureLeastWidth()
+    {
+        leastWidth = 0;
+        if (!axisY->isVisible())
+            return;
+        if (!fitted) {
+            leastWidth = WidthForLabels(LabelsWidth(*axisY));
+            return;
+        }
+        QValueAxis fewest;
+        fewest.setTickCount(2);
+        fewest.setRange(rawY0, rawY1);
+        fewest.applyNiceNumbers();
+        leastWidth = WidthForLabels(LabelsWidth(fewest));
     }
 
     // The data's range on nice numbers, with as many values as the axis's
@@ -434,6 +459,7 @@ struct TLCAChartWidget::TImpl {
         categoryX->setVisible(false);
         axisY->setVisible(false);
         fitted = false;
+        leastWidth = 0;
         captions.clear();
         pies.clear();
         overlay->Anchor = nullptr;
@@ -568,6 +594,7 @@ void TLCAChartWidget::Render()
 
     const bool needAxes = !bars.bars.isEmpty() || !xySeries.isEmpty() || !bars.marks.isEmpty();
     if (!needAxes) {
+        updateGeometry();
         RepaintWhole();
         return;
     }
@@ -632,6 +659,8 @@ void TLCAChartWidget::Render()
     axisY->setGridLinePen(FSpec.left.dashedGrid ? QPen(QColor(200, 200, 200), 0, Qt::DashLine)
                                                 : QPen(QColor(200, 200, 200), 0));
     axisY->setVisible(FSpec.left.visible);
+    d.MeasureLeastWidth();
+    updateGeometry();
 
     for (QXYSeries *xy : xySeries) {
         chart.addSeries(xy);
@@ -641,6 +670,11 @@ void TLCAChartWidget::Render()
     d.overlay->Anchor = d.anchor;
     d.overlay->Layout = std::move(bars);
     RepaintWhole();
+}
+
+QSize TLCAChartWidget::minimumSizeHint() const
+{
+    return QSize(std::max(120, FImpl->leastWidth), 150);
 }
 
 void TLCAChartWidget::resizeEvent(QResizeEvent *event)

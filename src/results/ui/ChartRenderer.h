@@ -36,9 +36,10 @@ class TLCAChartWidget : public QWidget
     QImage RenderToImage(const QSize &size);
 
     QSize sizeHint() const override { return QSize(300, 220); }
-    // Below this a chart shows no more than its title: the pages scroll
-    // rather than squash it.
-    QSize minimumSizeHint() const override { return QSize(120, 150); }
+    // Below this a chart shows no more than its title, or cuts the values
+    // of its left axis even at their fewest: the pages scroll rather than
+    // squash it.
+    QSize minimumSizeHint() const override;
 
   signals:
     // The chart was drawn anew from its description (Render).

@@ -299,7 +299,9 @@ TElementLCAPage::TElementLCAPage(QWidget *parent) : QWidget(parent)
     dgItemMaterialsSelect->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     dgItemMaterialsSelect->setColumnWidth(0, 24);
     dgItemMaterialsSelect->setColumnWidth(1, 20);
-    dgItemMaterialsSelect->setMinimumWidth(220);
+    // The names give way to the charts beside them, whose values must show
+    // whole; a name cut shows whole in its tooltip.
+    dgItemMaterialsSelect->setMinimumWidth(160);
     auto *selectBox =
         Named(new QGroupBox(QStringLiteral("Matériaux"), matTab), QStringLiteral("gbItem__MatsSelect"));
     auto *sl = new QVBoxLayout(selectBox);

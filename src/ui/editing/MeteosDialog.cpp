@@ -1,5 +1,6 @@
 #include "ui/editing/MeteosDialog.h"
 
+#include "common/widgets/ControlUtils.h"
 #include "ui/editing/MeteoDetails.h"
 #include "ui/editing/MeteoEditDialog.h"
 #include "ui/editing/NewMeteoWizard.h"
@@ -278,7 +279,7 @@ void TfmMeteos::BuildForm()
     vtHourly->setModel(FHourly);
     pcMeteo->addTab(vtMonthly, QStringLiteral("Météo mensuelle"));
     pcMeteo->addTab(vtHourly, QStringLiteral("Météo horaire"));
-    pcMeteo->setTabVisible(1, false);
+    SetTabShown(pcMeteo, 1, false);
     pcMeteo->setCurrentIndex(0);
     lay->addWidget(pcMeteo, 2);
 

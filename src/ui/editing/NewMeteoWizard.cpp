@@ -330,7 +330,7 @@ void TfmMeteoNew::BuildResultPage()
     vtHourly->setModel(FHourly);
     tabs->addTab(vtMonthly, QStringLiteral("Météo mensuelle"));
     tabs->addTab(vtHourly, QStringLiteral("Météo horaire"));
-    tabs->setTabVisible(1, false);
+    SetTabShown(tabs, 1, false);
     tabs->setCurrentIndex(0);
     lay->addWidget(tabs, 1);
     addPage(paResult);

@@ -1,5 +1,6 @@
 #include "ui/editing/PageUtils.h"
 
+#include "common/widgets/ControlUtils.h"
 #include "core/ui/PageHost.h"
 
 #include "common/AppTexts.h"
@@ -226,7 +227,7 @@ void SetTabVisible(QWidget *page, bool visible)
     auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
     const int index = tabs ? tabs->indexOf(page) : -1;
     if (index >= 0)
-        tabs->setTabVisible(index, visible);
+        SetTabShown(tabs, index, visible);
     else
         page->setVisible(visible);
 }

@@ -1,5 +1,6 @@
 #include "ui/editing/TransportEditor.h"
 
+#include "common/widgets/ControlUtils.h"
 #include "ui/editing/PageUtils.h"
 
 #include "core/dmTormeli.h"
@@ -119,7 +120,7 @@ Tfm__TransportEditor::Tfm__TransportEditor(QWidget *parent) : QDialog(parent)
     auto *technical = new QWidget;
     technical->setObjectName(QStringLiteral("ts__Technical"));
     tabs->addTab(technical, QStringLiteral("Technique"));
-    tabs->setTabVisible(1, false);
+    SetTabShown(tabs, 1, false);
     layout->addWidget(tabs, 1);
 
     auto *bottom = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "ui/materials/ConstructionsBrowser.h"
 
+#include "common/widgets/ControlUtils.h"
 #include "ui/materials/ConstructionsBrowserHost.h"
 #include "ui/materials/MaterialBrowserHost.h"
 
@@ -495,7 +496,7 @@ void TfmMaterialsDBSearch::ShowCatalogueInfo(const TMatDBRec &rec)
     pa__BTKLinks->setVisible(lvBTKLinks->topLevelItemCount() > 0);
     const bool anyInfo =
         !pa__BTKImage->isHidden() || !pa__BTKExplanations->isHidden() || !pa__BTKLinks->isHidden();
-    pc__btk->setTabVisible(pc__btk->indexOf(ts__btkGlobalInfo), anyInfo);
+    SetTabShown(pc__btk, pc__btk->indexOf(ts__btkGlobalInfo), anyInfo);
     QWidget *last = FLastpcActivePage;
     if (last && pc__btk->isTabVisible(pc__btk->indexOf(last)))
         pc__btk->setCurrentWidget(last);

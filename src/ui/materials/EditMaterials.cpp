@@ -1,5 +1,6 @@
 #include "ui/materials/EditMaterials.h"
 
+#include "common/widgets/ControlUtils.h"
 #include "ui/materials/ConstructionEditorChoices.h"
 #include "ui/materials/EditMaterialsWidgets.h"
 #include "ui/materials/MaterialsFormUtils.h"
@@ -984,8 +985,8 @@ void TfmEditMaterials::FormShow()
     const bool lca = dmTormeli && dmTormeli->IsLCA();
     const bool phb = dmTormeli && dmTormeli->IsPHB();
     paGreyEnergy->setVisible(lca);
-    pcInfo->setTabVisible(pcInfo->indexOf(ts__Ecobilan), lca);
-    pcInfo->setTabVisible(pcInfo->indexOf(ts__CondensationAnalyse), phb);
+    SetTabShown(pcInfo, pcInfo->indexOf(ts__Ecobilan), lca);
+    SetTabShown(pcInfo, pcInfo->indexOf(ts__CondensationAnalyse), phb);
 
     TLayerPlace node;
     {

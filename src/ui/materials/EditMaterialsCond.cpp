@@ -3,6 +3,7 @@
 
 #include "ui/materials/EditMaterials.h"
 
+#include "common/widgets/ControlUtils.h"
 #include "ui/materials/EditMaterialsWidgets.h"
 
 #include "core/dmTormeli.h"
@@ -332,8 +333,8 @@ void TfmEditMaterials::ShowCondensationPages(bool possible)
     if (current == ts__CondImpossible)
         current = ts__CondGlobal;
     for (QWidget *page : {ts__CondGlobal, ts__CondDraw, ts__CondDetails})
-        pcCondensation->setTabVisible(pcCondensation->indexOf(page), possible);
-    pcCondensation->setTabVisible(pcCondensation->indexOf(ts__CondImpossible), !possible);
+        SetTabShown(pcCondensation, pcCondensation->indexOf(page), possible);
+    SetTabShown(pcCondensation, pcCondensation->indexOf(ts__CondImpossible), !possible);
     pcCondensation->setCurrentWidget(possible ? current : ts__CondImpossible);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/materials/LayerOptionsDialog.h"
 
+#include "common/widgets/ControlUtils.h"
 #include "ui/materials/MaterialsFormUtils.h"
 
 #include "core/dmTormeli.h"
@@ -348,7 +349,7 @@ void TfmEditConstructionLayerOptions::Fill(const TMatLayer &layer, TParentEnvelo
 
     FInvertedRoofOffered = envType == TParentEnveloppeType::evtp_roof && layer.material &&
                            layer.material->GroupKind() == TMaterialsDBGroupKind::mdbGrpInsulation;
-    pcInfo->setTabVisible(pcInfo->indexOf(ts__InvertedRoof), FInvertedRoofOffered);
+    SetTabShown(pcInfo, pcInfo->indexOf(ts__InvertedRoof), FInvertedRoofOffered);
 
     ck__IntegratedHeating->setChecked(layer.OtherOptions.contains(O::layOptIntegratedHeating));
     ck__NotRenewed->setChecked(layer.OtherOptions.contains(O::layOptNotRenewed));

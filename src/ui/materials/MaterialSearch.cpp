@@ -298,7 +298,7 @@ TfmMaterialSearch::TfmMaterialSearch(QWidget *parent) : QDialog(parent)
     SetEditState(false);
     FLastpcActivePage = tsProperties;
     // No material loaded, no details.
-    pcRight->setTabVisible(pcRight->indexOf(tsDetails), false);
+    SetTabShown(pcRight, pcRight->indexOf(tsDetails), false);
 
     MaterialBrowserHost().TranslateForm(this);
     laMu->setText(TrNM(QStringLiteral("fld_Mu_Mean"), QStringLiteral("Mu moy.")) + QStringLiteral(" >"));
@@ -1229,7 +1229,7 @@ void TfmMaterialSearch::LoadEditData(TMaterial *mat, const TMaterial *templ)
     const bool has = BuildDetailsHtml(FEditData.mat, ctx, FDetailsHtml);
     hvDetails->setHtml(FDetailsHtml);
     TFlagSetter loading(FLoading);
-    pcRight->setTabVisible(pcRight->indexOf(tsDetails), has);
+    SetTabShown(pcRight, pcRight->indexOf(tsDetails), has);
     const int last = pcRight->indexOf(FLastpcActivePage);
     if (last >= 0 && pcRight->isTabVisible(last))
         pcRight->setCurrentIndex(last);

@@ -12,6 +12,10 @@
 #include <QPixmap>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -286,4 +290,56 @@ TEST(FitStackToCurrentPage, TheStackAsksForTheRoomOfThePageItShows)
     EXPECT_LT(stack->minimumSizeHint().width(), 600);
     // Each page keeps its own policy while it is shown.
     EXPECT_EQ(narrow->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+}
+
+// The captions of a hidden tab control change with the language, then the
+// page that holds it shows or hides tabs as the project asks, mostly as
+// they already were. The window is narrower than the tabs, as on a small
+// screen, so the bar keeps its width: when the control shows again, each
+// tab is as wide as its new caption, neither cut nor left at the former
+// caption's width.
+TEST(SetTabShown, TabsTakeTheWidthsOfCaptionsChangedWhileTheControlWasHidden)
+{
+    QWidget window;
+    auto *v = new QVBoxLayout(&window);
+    auto *tabs = new QTabWidget(&window);
+    v->addWidget(tabs);
+    const QStringList before{QStringLiteral("Aushub"), QStringLiteral("Renovation and excavations"),
+                             QStringLiteral("Interior walls of the building"),
+                             QStringLiteral("Installations")};
+    const QStringList after{QStringLiteral("Excavations of the building site"), QStringLiteral("Reno"),
+                            QStringLiteral("Internal walls and floors"), QStringLiteral("Techn.")};
+    for (const QString &caption : before)
+        tabs->addTab(new QWidget, caption);
+    SetTabShown(tabs, 3, false);
+    window.resize(250, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->isVisible() && tabs->tabBar()->width() > 0; }, 5000));
+    QTabBar *bar = tabs->tabBar();
+    const int barWidth = bar->width();
+
+    tabs->hide();
+    for (int i = 0; i < tabs->count(); ++i)
+        tabs->setTabText(i, after[i]);
+    for (int i = 0; i < 3; ++i)
+        SetTabShown(tabs, i, true); // as they were
+    SetTabShown(tabs, 3, false);    // as it was
+    tabs->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 5000));
+    ASSERT_EQ(bar->width(), barWidth);
+
+    QStyleOptionTab option;
+    option.initFrom(bar);
+    option.shape = bar->shape();
+    const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, bar);
+    EXPECT_FALSE(bar->isTabVisible(3));
+    for (int i = 0; i < 3; ++i) {
+        const int need = bar->fontMetrics().horizontalAdvance(after[i]) + space;
+        EXPECT_GE(bar->tabRect(i).width(), need) << after[i].toStdString();
+        EXPECT_LT(bar->tabRect(i).width(), need + 20) << after[i].toStdString();
+    }
+    // Nothing to do for an index the control does not have.
+    SetTabShown(tabs, 4, false);
+    SetTabShown(tabs, -1, true);
+    SetTabShown(nullptr, 0, true);
 }

@@ -137,12 +137,23 @@ TEST(ChartRenderer, TheLeftAxisShowsItsValuesWholeOnAShortChart)
         QList<double> values;
         QSize size;
     } cases[] = {
-        {{136.5, 409.5}, {204, 150}},     {{136.5, 409.5}, {204, 260}}, {{0.04, 5.33, 2.67}, {140, 150}},
-        {{4191, 3191, 1969}, {140, 170}}, {{1404, 468}, {204, 150}},    {{832500, 1.47e6}, {149, 150}},
+        {{136.5, 409.5}, {204, 150}},
+        {{136.5, 409.5}, {204, 260}},
+        {{0.04, 5.33, 2.67}, {140, 150}},
+        {{4191, 3191, 1969}, {140, 170}},
+        {{1404, 468}, {204, 150}},
+        {{832500, 1.47e6}, {149, 150}},
         {{832500, 1.47e6}, {149, 300}},
+        // Charts side by side on a small screen get the least room their
+        // layout gives: even the axis's two ends would not fit that.
+        {{1900, 1000}, {100, 150}},
+        {{832500, 1.47e6}, {100, 150}},
+        {{123456, 2}, {100, 150}},
+        {{-2000, 2000}, {100, 150}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.size.height());
+        SCOPED_TRACE(testing::Message()
+                     << c.size.width() << "x" << c.size.height() << ", values up to " << c.values.last());
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
