@@ -288,12 +288,21 @@ struct TLCAChartWidget::TImpl {
     }
 
     // The room Qt Charts gives the left axis's labels in a chart that
-    // wide: the axes take at most two fifths of it, their ticks and padding
-    // included; and the width that gives labels that much room.
-    static qreal LabelsRoom(qreal chartWidth) { return 0.4 * (chartWidth - 8) - 14; }
-    static int WidthForLabels(qreal labels) { return int(std::ceil((labels + 14) / 0.4 + 8)); }
+    // wide: the axes take at most two fifths of the chart's width less its
+    // margins, their ticks and padding included; and the width that gives
+    // labels that much room.
+    static constexpr qreal AxesShare = 0.4, ChartMargins = 8, AxisPadding = 14;
+    static qreal LabelsRoom(qreal chartWidth)
+    {
+        return AxesShare * (chartWidth - ChartMargins) - AxisPadding;
+    }
+    static int WidthForLabels(qreal labels)
+    {
+        return int(std::ceil((labels + AxisPadding) / AxesShare + ChartMargins));
+    }
 
-    // The width of the widest of the left axis's labels, as it stands.
+    // The width of the widest label of an axis's values as they stand, in
+    // the left axis's font.
     qreal LabelsWidth(const QValueAxis &axis) const
     {
         const QFontMetricsF fm(axisY->labelsFont());
