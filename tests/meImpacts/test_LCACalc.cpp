@@ -604,7 +604,6 @@ TEST_F(EngineTest, LifespansByCostElement)
     // results can say which layers did.
     layers[2].input.ecccbat.clear();
     ok = CalcBuildingLCA(b, TLCANorm::cnMinergieEco, o, errorText);
-    dmECCCbat = nullptr;
     ASSERT_TRUE(ok) << qPrintable(errorText);
     EXPECT_EQ(layers[2].info.lifeSpan, 40);
     EXPECT_DOUBLE_EQ(layers[2].info.nbRepl, 0.5);
@@ -615,12 +614,24 @@ TEST_F(EngineTest, LifespansByCostElement)
     EXPECT_EQ(note(b.elements[0]).toStdString(),
               "Sans code eCCC-Bât, ces couches ont la durée de vie de l'ancienne méthode : EPS");
     // Named once however many sections hold it; a layer kept is not named.
-    const TLCASection again = b.elements[0].sections[0];
-    b.elements[0].sections << again;
-    EXPECT_TRUE(note(b.elements[0]).endsWith(QStringLiteral(" : EPS")));
-    for (TLCASection &section : b.elements[0].sections)
+    TLCAElement twice = b.elements[0];
+    twice.sections << b.elements[0].sections[0];
+    EXPECT_TRUE(note(twice).endsWith(QStringLiteral(" : EPS")));
+    for (TLCASection &section : twice.sections)
         section.materials[2].input.renovated = false;
-    EXPECT_EQ(note(b.elements[0]), QString());
+    EXPECT_EQ(note(twice), QString());
+
+    // A lifespan of the user's own is no method's.
+    TLCABuilding own = OneWallBuilding();
+    TLCAMaterials &ownLayers = own.elements[0].sections[0].materials;
+    ownLayers[0].input.ecccbat = QStringLiteral("E02.02");
+    ownLayers[1].input.ecccbat = QStringLiteral("C02.01");
+    ownLayers[2].input.lifespan = 25;
+    ok = CalcBuildingLCA(own, TLCANorm::cnMinergieEco, o, errorText);
+    dmECCCbat = nullptr;
+    ASSERT_TRUE(ok) << qPrintable(errorText);
+    EXPECT_EQ(ownLayers[2].info.lifeSpan, 25);
+    EXPECT_FALSE(ownLayers[2].info.otherMethodLifespan);
 }
 
 // The layers the engine cannot compute, asked before the calculation, are
