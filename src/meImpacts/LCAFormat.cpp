@@ -845,6 +845,21 @@ QString LCANotComputedNote(const TLCABuilding &building, const TLCATextLookup &t
         .replace(QLatin1String("%s"), names.join(QStringLiteral(", ")));
 }
 
+QString LCALayersLifespanNote(const TLCAElement &element, const TLCATextLookup &translate)
+{
+    QStringList names;
+    for (const TLCASection &section : element.sections)
+        for (const TLCAMaterial &layer : section.materials)
+            if (layer.input.renovated && layer.info.otherMethodLifespan && !names.contains(layer.input.name))
+                names << layer.input.name;
+    if (names.isEmpty())
+        return QString();
+    return translate(QStringLiteral("LayersLifespanOldMethod"),
+                     QStringLiteral("Sans code eCCC-Bât, ces couches ont la durée de vie de l'ancienne "
+                                    "méthode : %s"))
+        .replace(QLatin1String("%s"), names.join(QStringLiteral(", ")));
+}
+
 QString LCAWindowLifespanNote(TLCANorm norm, const TLCACalcOptions &options, const TLCATextLookup &translate)
 {
     if (options.lifespanMode != TLCALifespanMode::lcaLifespanModeEccc ||

@@ -163,6 +163,7 @@ void InitIMat(TIMat &mat)
     mat.area = 0;
     mat.areaDensity = 0;
     mat.lifeSpan = 0;
+    mat.otherMethodLifespan = false;
     mat.assLoss = 0;
     mat.density = 0;
     mat.nbRepl = 0;

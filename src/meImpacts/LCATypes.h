@@ -578,7 +578,10 @@ struct TIMat {
     double areaDensity = 0;
     int autoLifespan = 0; // the life span the rules give
     int lifeSpan = 0;     // the life span used
-    double assLoss = 0;   // assembly loss fraction
+    // Under the lifespans of the eCCC-Bât codes, the layer has no code (the
+    // rules give it none) and its lifespan is the other method's.
+    bool otherMethodLifespan = false;
+    double assLoss = 0; // assembly loss fraction
     TLCARef ref = TLCARef::kg;
     bool coff = false; // needs formwork
     bool isManufData = false;

@@ -446,6 +446,11 @@ void TLCAReportXmlWriter::WriteResults(XmlElement &root)
             return element.input.typ == TLCAElementType::LCAWindow && !element.input.noImpactData;
         }))
         notes << LCAWindowLifespanNote(FNorm, FOptions, tr);
+    // And the layers that take them for want of a code, by element.
+    for (const TLCAElement &element : FBuilding.elements)
+        if (!element.input.noImpactData)
+            if (const QString layers = LCALayersLifespanNote(element, tr); !layers.isEmpty())
+                notes << element.input.name + QStringLiteral(": ") + layers;
     notes.removeAll(QString());
     if (!notes.isEmpty())
         AddText(results, QStringLiteral("notComputed"), notes.join(QLatin1Char('\n')));

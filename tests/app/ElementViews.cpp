@@ -2,6 +2,7 @@
 
 #include "ReportPrinting.h"
 
+#include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
 #include "meImpacts/LCATypes.h"
 #include "project/PirdItem.h"
@@ -12,10 +13,12 @@
 #include "support/LoopbackServers.h"
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/ElementPage.h"
+#include "ui/editing/LCAOptionsTab.h"
 #include "ui/materials/ConstructionRows.h"
 #include "ui/materials/ConstructionsBrowser.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +66,18 @@ QStringList ComparisonRow(TScriptedMainForm &form, const QString &name)
         },
         5000);
     return found ? row : QStringList();
+}
+
+void ChooseLifespanMode(TScriptedMainForm &form, TLCALifespanMode mode)
+{
+    TPirdProject *prj = dmTormeli->project();
+    ASSERT_TRUE(form.SelectTreeNode(prj, pnkElement));
+    TEditingPages &pages = EditingPages(form);
+    pages.pcProject->setCurrentWidget(pages.LCATab);
+    QComboBox *combo = pages.LCATab->cbLCALifespanMode;
+    combo->setCurrentIndex(int(mode));
+    emit combo->activated(int(mode));
+    ASSERT_EQ(prj->LCACalcOpts.lifespanMode, mode);
 }
 
 bool ReplaceThroughBrowser(TScriptedMainForm &form, TPirdItem *item,

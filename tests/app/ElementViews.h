@@ -7,6 +7,7 @@
 
 #include "ProgramEnvironment.h"
 
+#include "meImpacts/LCATypes.h"
 #include "results/ReportEngine.h"
 
 #include <QString>
@@ -46,6 +47,9 @@ QStringList ComparisonRow(TScriptedMainForm &form, const QString &name);
 // page's command opens the constructions browser, as above.
 [[nodiscard]] bool ReplaceThroughBrowser(TScriptedMainForm &form, TPirdItem *item,
                                          const std::function<bool(const TMatDBRec &)> &pick);
+
+// The lifespans chosen as the user does on the open project's LCA options.
+void ChooseLifespanMode(TScriptedMainForm &form, TLCALifespanMode mode);
 
 // The mouse over the element's node, as a user points at it.
 void Hover(TScriptedMainForm &form, TPirdElem *elem);

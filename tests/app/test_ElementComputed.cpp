@@ -20,7 +20,6 @@
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/ElementPage.h"
 #include "ui/editing/HomeTab.h"
-#include "ui/editing/LCAOptionsTab.h"
 #include "ui/editing/WindowPage.h"
 #include "ui/materials/ConstructionRows.h"
 
@@ -332,19 +331,6 @@ double Tolerance(double v)
 QString NoteNaming(const QString &caption)
 {
     return QStringLiteral("Sans les éléments non calculés : ") + caption;
-}
-
-// The lifespans chosen as the user does on the project's LCA options.
-void ChooseLifespanMode(TScriptedMainForm &form, TLCALifespanMode mode)
-{
-    TPirdProject *prj = dmTormeli->project();
-    ASSERT_TRUE(form.SelectTreeNode(prj, pnkElement));
-    TEditingPages &pages = EditingPages(form);
-    pages.pcProject->setCurrentWidget(pages.LCATab);
-    QComboBox *combo = pages.LCATab->cbLCALifespanMode;
-    combo->setCurrentIndex(int(mode));
-    emit combo->activated(int(mode));
-    ASSERT_EQ(prj->LCACalcOpts.lifespanMode, mode);
 }
 
 // The home tab's tiles of the element families, and whether an element is
@@ -770,9 +756,9 @@ TEST(ElementComputed, CommandsThatCannotActOnTheElementSayWhy)
 // A new project under the lifespans of the eCCC-Bât codes, filled from
 // nothing: "Ajouter une fenêtre" gives a window that is computed as it
 // comes, its parts with the lifespans of the other method, which its LCA
-// tab says; "Ajouter un élément" with the shipped pitched roof names at once
-// the layer that has no lifespan. Every layer with LCA data counts, or its
-// element is named.
+// tab says; "Ajouter un élément" with the shipped pitched roof gives a roof
+// computed as it comes, the layer the codes leave out with the lifespan of
+// the other method. Every layer with LCA data counts.
 TEST(ElementComputed, ANewProjectUnderTheCodesLifespansCountsEveryLayerOrNamesIt)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
@@ -815,18 +801,12 @@ TEST(ElementComputed, ANewProjectUnderTheCodesLifespansCountsEveryLayerOrNamesIt
     };
     TPirdItem *roof = add(pitchedRoof);
     ASSERT_TRUE(roof && roof->ConsOrVariationId().compare(pitchedRoof, Qt::CaseInsensitive) == 0);
-    // The roof just added: its layer between the rafters has no code, and
-    // the panel says so at once, naming it.
-    const std::optional<TPirdNotComputed> why = roof->NotComputed();
-    ASSERT_TRUE(why.has_value());
-    EXPECT_EQ(why->kind, TLCANotComputed::lncNoLifespan);
-    EXPECT_FALSE(why->detail.isEmpty());
-    EXPECT_TRUE(NotComputedReasonText(*why).contains(QLatin1Char('"') + why->detail + QLatin1Char('"')));
-    EXPECT_FALSE(form.htmlError->isHidden());
-    const QString panel = form.htmlError->toPlainText();
-    EXPECT_TRUE(panel.startsWith(roof->caption() + QLatin1Char('\n')) &&
-                panel.contains(NotComputedReasonText(*why)))
-        << qPrintable(panel);
+    // The roof just added: its layer between the rafters has no code and
+    // takes the other method's lifespan, so the panel says nothing of its
+    // LCA (only that it stands in no situation yet).
+    EXPECT_FALSE(roof->NotComputed().has_value());
+    EXPECT_FALSE(form.htmlError->toPlainText().contains(QStringLiteral("Ecobilan")))
+        << qPrintable(form.htmlError->toPlainText());
     ASSERT_NE(add(masonryWall), nullptr);
     ASSERT_EQ(prj->ElementsCount(), 3);
 
@@ -834,9 +814,7 @@ TEST(ElementComputed, ANewProjectUnderTheCodesLifespansCountsEveryLayerOrNamesIt
     ASSERT_TRUE(prj->CalcLCA(-1)) << qPrintable(prj->LCABuilding.output.lcaError);
     for (const TLCAElement &record : prj->LCABuilding.elements) {
         SCOPED_TRACE(qPrintable(record.input.name));
-        EXPECT_EQ(record.input.noImpactData, record.id == roof->GUId());
-        if (record.input.noImpactData)
-            continue;
+        EXPECT_FALSE(record.input.noImpactData);
         for (const TLCASection &section : record.sections)
             for (const TLCAMaterial &layer : section.materials)
                 if (LayerCounts(layer)) {
@@ -847,7 +825,7 @@ TEST(ElementComputed, ANewProjectUnderTheCodesLifespansCountsEveryLayerOrNamesIt
                     }
                 }
     }
-    EXPECT_EQ(NotComputedNote(prj->LCABuilding).toStdString(), NoteNaming(roof->caption()).toStdString());
+    EXPECT_EQ(NotComputedNote(prj->LCABuilding).toStdString(), "");
 
     // The window's LCA tab says where its lifespans come from, and no
     // more under the other method.
