@@ -790,7 +790,8 @@ QString LCANotComputedMark(const TLCAElementInput &in, const TLCATextLookup &tra
                          QStringLiteral("non calculé (pas de données LCA)"));
     case TLCANotComputed::lncMissingEntry:
         text = translate(QStringLiteral("LCAElemEntryNotFound"),
-                         QStringLiteral("non calculé (donnée de bibliothèque introuvable : %s)"));
+                         QStringLiteral("non calculé (construction ou produit introuvable, entrée de "
+                                        "bibliothèque %s)"));
         break;
     case TLCANotComputed::lncNoEntry:
         return translate(QStringLiteral("LCAElemNoConstruction"),
@@ -808,8 +809,25 @@ QString LCANotComputedMark(const TLCAElementInput &in, const TLCATextLookup &tra
         return translate(QStringLiteral("LCAElemNoGlazing"),
                          QStringLiteral("non calculé (aucun vitrage choisi)"));
     case TLCANotComputed::lncUnknownDataset:
-        text = translate(QStringLiteral("LCAElemUnknownDataset"),
-                         QStringLiteral("non calculé (donnée LCA inconnue : %s)"));
+        // Which part's dataset: its id alone says nothing to the user.
+        switch (in.notComputedPart) {
+        case TLCANotComputedPart::lnpLayer:
+            text = translate(QStringLiteral("LCAElemUnknownDataset"),
+                             QStringLiteral("non calculé (matériau à donnée LCA inconnue : %s)"));
+            break;
+        case TLCANotComputedPart::lnpWindowFrame:
+            text = translate(QStringLiteral("LCAElemUnknownWindowFrame"),
+                             QStringLiteral("non calculé (cadre de la fenêtre inconnu : %s)"));
+            break;
+        case TLCANotComputedPart::lnpWindowGlazing:
+            text = translate(QStringLiteral("LCAElemUnknownWindowGlazing"),
+                             QStringLiteral("non calculé (vitrage LCA de la fenêtre inconnu : %s)"));
+            break;
+        case TLCANotComputedPart::lnpWindowShutter:
+            text = translate(QStringLiteral("LCAElemUnknownWindowShutter"),
+                             QStringLiteral("non calculé (store de la fenêtre inconnu : %s)"));
+            break;
+        }
         break;
     case TLCANotComputed::lncNoLCALink:
         text = translate(QStringLiteral("LCAElemNoLCALink"),
