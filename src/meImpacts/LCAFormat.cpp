@@ -6,9 +6,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 // ---------------------------------------------------------------------------
 // Pattern formatting of numbers
@@ -808,27 +810,17 @@ QString LCANotComputedMark(const TLCAElementInput &in, const TLCATextLookup &tra
     case TLCANotComputed::lncNoGlazing:
         return translate(QStringLiteral("LCAElemNoGlazing"),
                          QStringLiteral("non calculé (aucun vitrage choisi)"));
-    case TLCANotComputed::lncUnknownDataset:
+    case TLCANotComputed::lncUnknownDataset: {
         // Which part's dataset: its id alone says nothing to the user.
-        switch (in.notComputedPart) {
-        case TLCANotComputedPart::lnpLayer:
-            text = translate(QStringLiteral("LCAElemUnknownDataset"),
-                             QStringLiteral("non calculé (matériau à donnée LCA inconnue : %s)"));
-            break;
-        case TLCANotComputedPart::lnpWindowFrame:
-            text = translate(QStringLiteral("LCAElemUnknownWindowFrame"),
-                             QStringLiteral("non calculé (cadre de la fenêtre inconnu : %s)"));
-            break;
-        case TLCANotComputedPart::lnpWindowGlazing:
-            text = translate(QStringLiteral("LCAElemUnknownWindowGlazing"),
-                             QStringLiteral("non calculé (vitrage LCA de la fenêtre inconnu : %s)"));
-            break;
-        case TLCANotComputedPart::lnpWindowShutter:
-            text = translate(QStringLiteral("LCAElemUnknownWindowShutter"),
-                             QStringLiteral("non calculé (store de la fenêtre inconnu : %s)"));
-            break;
-        }
+        static const std::array<std::pair<const char *, const char *>, EnumCount<TLCANotComputedPart>()>
+            marks = {{{"LCAElemUnknownDataset", "non calculé (matériau à donnée LCA inconnue : %s)"},
+                      {"LCAElemUnknownWindowFrame", "non calculé (cadre de la fenêtre inconnu : %s)"},
+                      {"LCAElemUnknownWindowGlazing", "non calculé (vitrage LCA de la fenêtre inconnu : %s)"},
+                      {"LCAElemUnknownWindowShutter", "non calculé (store de la fenêtre inconnu : %s)"}}};
+        const auto &[ident, french] = marks[std::size_t(Ord(in.notComputedPart))];
+        text = translate(QLatin1String(ident), QString::fromUtf8(french));
         break;
+    }
     case TLCANotComputed::lncNoLCALink:
         text = translate(QStringLiteral("LCAElemNoLCALink"),
                          QStringLiteral("non calculé (matériau sans lien LCA : %s)"));

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace
 {
@@ -590,31 +592,21 @@ QString ReadinessText(const QString &name)
 // dataset id alone tells the user nothing to act on.
 QString UnknownDatasetText(const TPirdNotComputed &reason)
 {
-    QString text;
-    switch (reason.part) {
-    case TLCANotComputedPart::lnpLayer:
-        text = AppTexts().Translate(
-            QStringLiteral("LCAerrorUnknownDataset"),
-            QStringLiteral("Les données LCA choisies ne connaissent pas la donnée LCA du matériau \"XXX\""));
-        break;
-    case TLCANotComputedPart::lnpWindowFrame:
-        text = AppTexts().Translate(
-            QStringLiteral("LCAerrorUnknownWindowFrame"),
-            QStringLiteral("Les données LCA choisies ne connaissent pas le cadre de la fenêtre (\"XXX\")"));
-        break;
-    case TLCANotComputedPart::lnpWindowGlazing:
-        text = AppTexts().Translate(
-            QStringLiteral("LCAerrorUnknownWindowGlazing"),
-            QStringLiteral(
-                "Les données LCA choisies ne connaissent pas le vitrage LCA de la fenêtre (\"XXX\")"));
-        break;
-    case TLCANotComputedPart::lnpWindowShutter:
-        text = AppTexts().Translate(
-            QStringLiteral("LCAerrorUnknownWindowShutter"),
-            QStringLiteral("Les données LCA choisies ne connaissent pas le store de la fenêtre (\"XXX\")"));
-        break;
-    }
-    return text.replace(QStringLiteral("XXX"), reason.detail);
+    static const std::array<std::pair<const char *, const char *>, EnumCount<TLCANotComputedPart>()> texts = {
+        {
+            {"LCAerrorUnknownDataset",
+             "Les données LCA choisies ne connaissent pas la donnée LCA du matériau \"XXX\""},
+            {"LCAerrorUnknownWindowFrame",
+             "Les données LCA choisies ne connaissent pas le cadre de la fenêtre (\"XXX\")"},
+            {"LCAerrorUnknownWindowGlazing",
+             "Les données LCA choisies ne connaissent pas le vitrage LCA de la fenêtre (\"XXX\")"},
+            {"LCAerrorUnknownWindowShutter",
+             "Les données LCA choisies ne connaissent pas le store de la fenêtre (\"XXX\")"},
+        }};
+    const auto &[ident, french] = texts[std::size_t(Ord(reason.part))];
+    return AppTexts()
+        .Translate(QLatin1String(ident), QString::fromUtf8(french))
+        .replace(QStringLiteral("XXX"), reason.detail);
 }
 
 } // namespace

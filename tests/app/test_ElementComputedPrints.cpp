@@ -1,7 +1,8 @@
 // What is printed of an element asks the one answer whether it is computed.
 // The element report ("Imprimer" › "Avec LCA") of an element its page calls
 // not computed says so and why, with dashes for its figures and no layer
-// counted at 0; a computed element prints the figures its page shows. The
+// counted at 0; a computed element prints the figures its page shows, and
+// the construction report of the whole project prints each element so. The
 // LCA report's global results leave an element not computed out of every
 // class, its area too, and its detailed row shows dashes as the other views
 // do. Each reason names the part the user can act on, in each language,
@@ -176,6 +177,41 @@ TEST(ElementComputed, TheElementReportPrintsWhatItsPageShows)
         // Its construction itself is reported as ever.
         EXPECT_FALSE(Texts(texts, QStringLiteral("meCompanyMatName")).isEmpty());
     }
+    env.OpenSample();
+}
+
+// The construction report of the whole project, with its LCA, prints each
+// element's LCA as the element's own report does: the roof its page calls
+// not computed says why, with dashes; the others have their figures.
+TEST(ElementComputed, TheProjectsConstructionReportPrintsEachElementAsItsPage)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    // Building physics and LCA: the print command offers the construction
+    // report.
+    QByteArray bytes = WithRoofMembraneUnlinked();
+    ASSERT_EQ(bytes.count("  mode             = 1\r\n"), 1);
+    bytes.replace("  mode             = 1\r\n", "  mode             = 2\r\n");
+    env.OpenProject(QStringLiteral("maison-rapport-constructions.pird"), bytes);
+    TPirdItem *roof = ItemNamed(*dmTormeli->project(), QStringLiteral("Toiture"));
+    ASSERT_NE(roof, nullptr);
+    ASSERT_TRUE(roof->NotComputed().has_value());
+    const TKeptReportOptions kept;
+    TRecordingPreview shown;
+    const TScopedHost<IReportPreview> installed(shown);
+    ASSERT_TRUE(PrintChoosing(env, kConstructionReportType, [](QWidget &dialog) {
+        if (auto *lca = dialog.findChild<QCheckBox *>(QStringLiteral("ck__JustLCA")))
+            lca->setChecked(true);
+    }));
+    ASSERT_EQ(shown.Documents.size(), 1u);
+    const std::map<QString, QStringList> texts = PrintedTexts(shown.Documents.back());
+    EXPECT_EQ(Texts(texts, QStringLiteral("meLCANotComputed")),
+              QStringList{QStringLiteral("non calculé (matériau sans lien LCA : Lé bitumineux)")});
+    // One model per element: only the roof's figures are dashes.
+    const QStringList figures = Texts(texts, QStringLiteral("meLCAkbob1"));
+    EXPECT_GT(figures.size(), 1);
+    EXPECT_EQ(figures.count(QStringLiteral("-")), 1) << qPrintable(figures.join(QLatin1Char('|')));
+    for (const QString &years : Texts(texts, QStringLiteral("meLifespan")))
+        EXPECT_GT(years.toInt(), 0);
     env.OpenSample();
 }
 
