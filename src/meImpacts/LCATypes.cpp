@@ -248,6 +248,7 @@ void InitLCAElement(TLCAElement &el)
     in.noImpactData = false;
     in.notComputed = TLCANotComputed::lncNoData;
     in.notComputedDetail.clear();
+    in.notComputedPart = TLCANotComputedPart::lnpLayer;
     in.parentZoneCateg = 0;
     // isRenoZone and internal are kept.
     InitIEl(el.info);

@@ -788,6 +788,17 @@ enum class TLCANotComputed {
 };
 VARNOK_LCA_ENUM_COUNT(TLCANotComputed, 11);
 
+// What a layer's reason is about: the material of a construction's layer,
+// or the part of a window its layer stands for. A user acts on the part,
+// which the dataset's id alone does not tell.
+enum class TLCANotComputedPart {
+    lnpLayer = 0,
+    lnpWindowFrame = 1,
+    lnpWindowGlazing = 2,
+    lnpWindowShutter = 3,
+};
+VARNOK_LCA_ENUM_COUNT(TLCANotComputedPart, 4);
+
 struct TLCAElementInput {
     QString name;
     QString category;
@@ -810,6 +821,8 @@ struct TLCAElementInput {
     // (the readiness name of it), the layer that cannot be computed; empty
     // otherwise.
     QString notComputedDetail;
+    // For a layer's reason: the part the detail names.
+    TLCANotComputedPart notComputedPart = TLCANotComputedPart::lnpLayer;
     bool operator==(const TLCAElementInput &) const = default;
 };
 

@@ -516,7 +516,14 @@ void TLCAReportXmlWriter::WriteElementRow(XmlElement &row, int index, const TLCA
                      }));
     row.addAttribute(QStringLiteral("area"), FloatToStrInv(element.input.nb * element.input.area));
     row.addAttribute(QStringLiteral("idModel"), FState->ids.value(index));
-    SetImpactAttrs(row, element.output.impTotal, FFull);
+    if (!element.input.noImpactData) {
+        SetImpactAttrs(row, element.output.impTotal, FFull);
+        return;
+    }
+    // Its figures are missing, not 0: a dash, as every view shows them.
+    const TIndPos last = FFull ? IndPosLast : IndPosFirst;
+    for (TIndPos p = IndPosFirst; p <= last; ++p)
+        row.addAttribute(FState->Ind(p), Dash());
 }
 
 // ---------------------------------------------------------------------------

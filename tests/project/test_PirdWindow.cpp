@@ -492,8 +492,8 @@ TEST(PirdWindowLCA, DirectLCAGlazingNeedsADatasetOfTheReferenceData)
     // record marked with the dataset named; the window's own reasons come
     // first.
     w.LCAGlazing = QStringLiteral("11111111-0000-0000-0000-0000000000FF");
-    const QString unknown = QStringLiteral(
-        "Les données LCA choisies ne connaissent pas \"{11111111-0000-0000-0000-0000000000FF}\"");
+    const QString unknown = QStringLiteral("Les données LCA choisies ne connaissent pas le vitrage LCA de la "
+                                           "fenêtre (\"{11111111-0000-0000-0000-0000000000FF}\")");
     EXPECT_FALSE(w.IsReadyForCalculus(msg));
     EXPECT_EQ(msg, unknown.toHtmlEscaped());
     w.FillLCA(el);
