@@ -114,8 +114,6 @@ TEST(ElementComputed, TheElementReportPrintsWhatItsPageShows)
     TScriptedMainForm &form = env.Form();
     TElementPage &page = *EditingPages(form).ElementPage;
     const QLabel &headline = *Results(form).ElementPage().laItem[0];
-    const TLCAIndicator *first = LCAIndicatorSource().indicatorAtPos(IndPosFirst);
-    ASSERT_NE(first, nullptr);
     QByteArray doorWithoutArea = SampleWithDoor(1);
     ASSERT_EQ(doorWithoutArea.count("      area               = 2.2\r\n"), 1);
     doorWithoutArea.replace("      area               = 2.2\r\n", "      area               = 0\r\n");
@@ -140,6 +138,10 @@ TEST(ElementComputed, TheElementReportPrintsWhatItsPageShows)
         ASSERT_NE(item, nullptr);
         ASSERT_EQ(item->NotComputed().has_value(), !computed);
         ASSERT_TRUE(form.SelectTreeNode(item, pnkElement));
+        // Opening a project connects the LCA data anew: its indicators are
+        // the ones of this project.
+        const TLCAIndicator *first = LCAIndicatorSource().indicatorAtPos(IndPosFirst);
+        ASSERT_NE(first, nullptr);
         // Its page: dashes, or the figure per m² and year.
         ASSERT_TRUE(WaitUntil(
             [&] {
