@@ -1,7 +1,7 @@
 // The material browser and the layer dialog (the browser choosing a layer's
 // material and thickness) on a small laptop's screen, in each language: the
-// user goes from a material of the project's library to one of the
-// program's own, whose row of buttons lacks "Supprimer", and back. The
+// user goes from a material of the program's own library, whose row of
+// buttons lacks "Supprimer", to one of the projects' library and back. The
 // buttons stay where they were, so that a click lands on the button the
 // user aimed at, and the properties show their names whole beside their
 // values.
@@ -115,11 +115,11 @@ TEST(MaterialBrowserLayout, TheButtonsStayAndThePropertiesShowWholeOnASmallLapto
             else
                 form.PrepareShowMaterialsDatabase();
             form.show();
-            form.FocusMaterial(own);
+            form.FocusMaterial(shipped);
             WaitUntilDrawn(form);
             const std::map<QString, QPoint> places = ButtonPlaces(form);
             EXPECT_EQ(places.size(), 3u) << where.toStdString();
-            for (TMaterial *material : {shipped, own, shipped})
+            for (TMaterial *material : {own, shipped, own})
                 faults += LookAt(form, material, places, where);
             form.reject();
         }
