@@ -26,7 +26,8 @@ TMaterial *ShippedMaterial(const QString &name);
 // read only), runs act in the editor, drawn at 1100 x 760 with no message
 // left, and cancels the edit, so that the project keeps its construction.
 // Whether the editor came.
-[[nodiscard]] bool InConstructionEditor(TProgramEnvironment &env, const std::function<void(TfmEditMaterials &)> &act);
+[[nodiscard]] bool InConstructionEditor(TProgramEnvironment &env,
+                                        const std::function<void(TfmEditMaterials &)> &act);
 
 // Runs act on the modal window of type T once its loop runs; rejects the
 // window when act leaves it open (a failed check), so that no test waits

@@ -15,8 +15,8 @@
 #include "ui/materials/MaterialSearch.h"
 
 #include "core/dmTormeli.h"
-#include "materials/Material.h"
 #include "materials/MatDBEntries.h"
+#include "materials/Material.h"
 #include "materials/MaterialList.h"
 #include "materials/MaterialsOrigin.h"
 #include "support/LoopbackServers.h"
@@ -40,8 +40,8 @@ TMaterial *ProjectMaterial()
     TMaterialList &list = *dmTormeli->MaterialList();
     for (int i = 0; i < list.mctCount(); ++i)
         if (TMaterial *m = list.GetMct(i);
-            m->ParentMaterial() &&
-            list.FindMaterialDBOrigin(m->ParentMaterial()->id, false) == int(TMaterialsOrigin::matorgProjects))
+            m->ParentMaterial() && list.FindMaterialDBOrigin(m->ParentMaterial()->id, false) ==
+                                       int(TMaterialsOrigin::matorgProjects))
             return m;
     return nullptr;
 }
@@ -91,7 +91,8 @@ TEST(MaterialBrowserLayout, TheButtonsStayAndThePropertiesShowWholeOnASmallLapto
         if (InScreenRun())
             ADD_FAILURE() << "the platform gave no screen of 1024 x 700";
         else
-            RunOnScreenOfSize(SmallScreen, "MaterialBrowserLayout.TheButtonsStayAndThePropertiesShowWholeOnASmallLaptop");
+            RunOnScreenOfSize(SmallScreen,
+                              "MaterialBrowserLayout.TheButtonsStayAndThePropertiesShowWholeOnASmallLaptop");
         return;
     }
     TProgramEnvironment &env = TProgramEnvironment::Instance();

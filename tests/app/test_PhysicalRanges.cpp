@@ -155,10 +155,11 @@ TEST(PhysicalRanges, ATemperatureStoredOutsideTheRangeIsNamedAndKept)
     ASSERT_TRUE(InFirstSituation(form, [&](TfmPirdOptions &d) {
         EXPECT_TRUE(d.gbMInt->isChecked());
         EXPECT_EQ(d.enTIConst->text(), QStringLiteral("-300.0"));
-        EXPECT_EQ(FieldOutOfRangeNote(d.enTIConst),
-                  QStringLiteral("La valeur enregistrée « -300.0 » est hors de la plage de ce champ : elle est "
-                                 "gardée telle quelle tant que vous n'en tapez pas une autre.\n"
-                                 "Entrez un nombre de -60 à 60."));
+        EXPECT_EQ(
+            FieldOutOfRangeNote(d.enTIConst),
+            QStringLiteral("La valeur enregistrée « -300.0 » est hors de la plage de ce champ : elle est "
+                           "gardée telle quelle tant que vous n'en tapez pas une autre.\n"
+                           "Entrez un nombre de -60 à 60."));
         EXPECT_NE(d.enTIConst->palette().color(QPalette::Text), d.enTeConst->palette().color(QPalette::Text));
         // Into the field and out of it, nothing typed.
         QApplication::setActiveWindow(&d);
