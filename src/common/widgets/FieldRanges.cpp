@@ -64,6 +64,8 @@ TFieldRange FieldRange(TFieldKind kind)
         // A tenth of a millimetre (a foil) to five metres of wall or
         // earth.
         return {0.0001, 5};
+    case TFieldKind::OptionalThickness:
+        return {0, FieldRange(TFieldKind::Thickness).Upper};
     case TFieldKind::Conductivity:
         return {0.001, 500};
     case TFieldKind::VapourResistance:

@@ -38,6 +38,9 @@ enum class TFieldKind {
     GroundDepth,
     // A layer of a construction, m: from a foil to a massive wall.
     Thickness,
+    // A thickness that may be left out (0): a material sold in any
+    // thickness, a glazing of unknown thickness.
+    OptionalThickness,
     // λ of a material, W/(m·K): from vacuum insulation to copper.
     Conductivity,
     // μ of a material: from still air to a metal foil.

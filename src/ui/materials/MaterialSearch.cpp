@@ -56,7 +56,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <limits>
 
 namespace
 {
@@ -1391,12 +1390,11 @@ void TfmMaterialSearch::BuildInspector()
          QStringLiteral("Mu_Min"), number(&FEditData.Mu_Min, FieldRange(TFieldKind::VapourResistance)));
     item(QStringLiteral("DescMctMu_Max"), QStringLiteral("Mu max"), QStringLiteral("[-]"),
          QStringLiteral("Mu_Max"), number(&FEditData.Mu_Max, FieldRange(TFieldKind::VapourResistance)));
-    // In mm, 0 for none: a material sold in any thickness.
-    const TFieldRange fixedThickness{0, FieldRange(TFieldKind::Thickness, 1000).Upper};
     item(QStringLiteral("DescMctEmissivity"), QStringLiteral("Emissivité"), QStringLiteral("[-]"),
          QStringLiteral("Emissivity"), number(&FEditData.Emissivity, FieldRange(TFieldKind::Fraction)));
     item(QStringLiteral("DescMctFixedThickness"), QStringLiteral("Epaisseur fixe"), QStringLiteral("[mm]"),
-         QStringLiteral("FixedThicknessMM"), number(&FEditData.FixedThicknessMM, fixedThickness));
+         QStringLiteral("FixedThicknessMM"),
+         number(&FEditData.FixedThicknessMM, FieldRange(TFieldKind::OptionalThickness, 1000)));
 
     QString lcia = TrNM(QStringLiteral("BTK_LCIA"), QStringLiteral("LCIA KBOB"));
     if (const std::optional<TLCADataBase> db = MaterialBrowserHost().LCADatabase())
