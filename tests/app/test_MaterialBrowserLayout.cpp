@@ -14,6 +14,7 @@
 #include "ui/materials/MaterialInspector.h"
 #include "ui/materials/MaterialSearch.h"
 
+#include "common/widgets/CutTextTips.h"
 #include "core/dmTormeli.h"
 #include "materials/MatDBEntries.h"
 #include "materials/Material.h"
@@ -73,11 +74,14 @@ QStringList LookAt(TfmMaterialSearch &form, TMaterial *material, const std::map<
                           .arg(at.x())
                           .arg(at.y());
     TMaterialInspector &inspector = *form.Inspector();
-    if (inspector.columnWidth(0) < inspector.LabelColumnWidth())
-        faults << QStringLiteral("%1: the names have %2 pixels where they need %3")
-                      .arg(shown)
-                      .arg(inspector.columnWidth(0))
-                      .arg(inspector.LabelColumnWidth());
+    const QAbstractItemModel &rows = *inspector.model();
+    for (int c = 0; c < rows.rowCount(); ++c)
+        for (int r = 0; r < rows.rowCount(rows.index(c, 0)); ++r) {
+            const QModelIndex name = rows.index(r, 0, rows.index(c, 0));
+            if (!CellTextWhole(inspector, name))
+                faults << QStringLiteral("%1: the name \"%2\" is cut").arg(shown, name.data().toString());
+        }
+    // Figures show whole; a long text shows whole in its tooltip.
     for (const QString &cut : CutTexts(inspector))
         faults << shown + QStringLiteral(": ") + cut;
     return faults;

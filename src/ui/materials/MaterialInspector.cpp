@@ -422,7 +422,9 @@ int TMaterialInspector::LabelColumnWidth() const
         for (int r = 0; r < FModel->rowCount(category); ++r)
             widest = std::max(widest, FDelegate->sizeHint(option, FModel->index(r, 0, category)).width());
     }
-    return indentation() + widest;
+    // A row under its category stands one step in, and one more where the
+    // categories have their branch marks.
+    return indentation() * (rootIsDecorated() ? 2 : 1) + widest;
 }
 
 int TMaterialInspector::ValueRoom() const
