@@ -142,7 +142,7 @@ class TRangeMark : public QObject
         if (FNote.isEmpty()) {
             FPalette = FEdit->palette();
             QPalette marked = FPalette;
-            marked.setColor(QPalette::Text, QColor(0xC0, 0, 0));
+            marked.setColor(QPalette::Text, OutOfRangeColour());
             FEdit->setPalette(marked);
         }
         FMarked = text;
@@ -214,6 +214,11 @@ QString OutOfRangeNote(const QString &shown, const TFieldRange &range, bool whol
                                             "une autre."))
                .arg(shown.trimmed()) +
            QLatin1Char('\n') + rangeText;
+}
+
+QColor OutOfRangeColour()
+{
+    return QColor(0xC0, 0, 0);
 }
 
 QString FieldOutOfRangeNote(const QWidget *field)

@@ -3,6 +3,7 @@
 // The one range of typed values of each quantity, wherever it is typed: a
 // field of a page or dialog, a cell of a grid.
 
+class QColor;
 class QString;
 class QWidget;
 class TNumericEdit;
@@ -87,6 +88,8 @@ bool ReadTypedNumber(const QString &text, const TFieldRange &range, double &numb
 // What a field or cell showing a stored number outside its range says
 // (whole: the field takes whole numbers).
 QString OutOfRangeNote(const QString &shown, const TFieldRange &range, bool whole = false);
+// The colour of a stored number outside its range, in a field or a cell.
+QColor OutOfRangeColour();
 // The note a field set by SetFieldKind shows for its value; empty while
 // its value lies in its range.
 QString FieldOutOfRangeNote(const QWidget *field);

@@ -66,7 +66,7 @@ void ShowMonthValue(QTableWidgetItem *item, double value, const TFieldRange &ran
     item->setText(text);
     const bool outside = !InFieldRange(value, range);
     item->setToolTip(outside ? OutOfRangeNote(text, range) : QString());
-    item->setForeground(outside ? QBrush(QColor(0xC0, 0, 0)) : QBrush());
+    item->setForeground(outside ? QBrush(OutOfRangeColour()) : QBrush());
 }
 
 TFieldRange MonthRange(int column)

@@ -392,7 +392,7 @@ QVariant TSectionsTreeModel::data(const QModelIndex &index, int role) const
         if (column == colEcccBat)
             return !layer->eBKPh.isEmpty() ? QColor(Qt::blue) : QColor(Qt::black);
         if (column == colThickness && !LayerThicknessNote(*layer, FForm.ThicknessInMM()).isEmpty())
-            return QColor(0xC0, 0, 0);
+            return OutOfRangeColour();
         return StillForSale(layer->material) ? QColor(Qt::black) : QColor(Qt::gray);
     }
     case Qt::ToolTipRole:

@@ -244,7 +244,7 @@ QVariant TInspectorModel::data(const QModelIndex &index, int role) const
     const bool outside = item->Kind == TInspItemKind::Number && item->Number &&
                          !InFieldRange(*item->Number, {item->Lower, item->Upper});
     if (role == Qt::ForegroundRole && index.column() == 1 && outside)
-        return QBrush(QColor(0xC0, 0, 0));
+        return QBrush(OutOfRangeColour());
     if (role == Qt::ForegroundRole && index.column() == 1 && (!FWritable || item->ReadOnly))
         return QBrush(QColor(0x40, 0x40, 0x40));
     if (role == Qt::ToolTipRole && index.column() == 1)
