@@ -6,6 +6,7 @@
 // materials at thicknesses of the user's choice has the U value worked out
 // by hand.
 
+#include "ConstructionEditing.h"
 #include "ProgramEnvironment.h"
 
 #include "ui/materials/EditMaterials.h"
@@ -37,32 +38,6 @@
 namespace
 {
 
-TMaterialList &Materials()
-{
-    return *dmTormeli->MaterialList();
-}
-
-// The shipped library's material of that French name.
-TMaterial *Shipped(const QString &name)
-{
-    for (int i = 0; i < Materials().mctCount(); ++i) {
-        TMaterial *m = Materials().GetMct(i);
-        if (m->Locked() && m->TranslatedName() == name)
-            return m;
-    }
-    return nullptr;
-}
-
-// The first external wall of the sample: brick, EPS and renders.
-TPirdItem *Facade()
-{
-    for (TPirdElem *e : dmTormeli->project()->ElementsList())
-        if (auto *item = dynamic_cast<TPirdItem *>(e))
-            if (!item->IsInternal && item->OwnerEnvType == TParentEnveloppeType::evtp_wall)
-                return item;
-    return nullptr;
-}
-
 // The layer of the first section whose material's name starts so.
 TLayerPlace LayerOf(const TfmEditMaterials &editor, const QString &name)
 {
@@ -71,21 +46,6 @@ TLayerPlace LayerOf(const TfmEditMaterials &editor, const QString &name)
         if (s[0].layers[l].material && s[0].layers[l].material->TranslatedName().startsWith(name))
             return {0, l};
     return {};
-}
-
-// Runs act on the modal window of type T once its loop runs; rejects the
-// window when act leaves it open (a failed check), so that no test waits
-// on it.
-template <class T> void WhenShown(std::function<void(T &)> act, bool *seen)
-{
-    QTimer::singleShot(0, [act, seen] {
-        auto *f = qobject_cast<T *>(QApplication::activeModalWidget());
-        ASSERT_NE(f, nullptr) << "no " << T::staticMetaObject.className() << " shown";
-        *seen = true;
-        act(*f);
-        if (f->isVisible())
-            f->reject();
-    });
 }
 
 // The browser's thickness box, focused in the active window.
@@ -112,7 +72,7 @@ class LayerThickness : public ::testing::Test
     {
         env.OpenSample();
         ASSERT_TRUE(SwitchProgramLanguage(env.Form(), 0));
-        TPirdItem *facade = Facade();
+        TPirdItem *facade = SampleFacade();
         ASSERT_NE(facade, nullptr);
         env.Form().vtProject->SelectElementNode(facade, true);
         env.Form().Messages.clear();
@@ -122,27 +82,10 @@ class LayerThickness : public ::testing::Test
         env.Form().Answers.clear();
         env.Form().Messages.clear();
     }
-    // Edits the facade's construction (a copy, since the sample's is read
-    // only), runs act in the editor and cancels the edit, so that the
-    // project keeps its construction.
-    void InEditor(std::function<void(TfmEditMaterials &)> act)
+    // The facade's construction edited as InConstructionEditor does.
+    void InEditor(const std::function<void(TfmEditMaterials &)> &act)
     {
-        // Yes to editing a copy.
-        env.Form().Answers = {mrYes};
-        bool seen = false;
-        WhenShown<TfmEditMaterials>(
-            [this, act](TfmEditMaterials &f) {
-                f.resize(1100, 760);
-                WaitUntilDrawn(f);
-                env.Form().Messages.clear();
-                act(f);
-                // Yes to losing the changes.
-                env.Form().Answers = {mrYes};
-                f.bb__Cancel->click();
-            },
-            &seen);
-        env.Form().ElementCommands->acPird__ItemEditExecute();
-        ASSERT_TRUE(seen);
+        ASSERT_TRUE(InConstructionEditor(env, act));
     }
     TProgramEnvironment &env = TProgramEnvironment::Instance();
 };
@@ -172,9 +115,14 @@ QModelIndex ClickThickness(TfmEditMaterials &f, TLayerPlace place)
 
 } // namespace
 
-// The user mistypes the brick layer's thickness in the layer dialog: the
-// box refuses it with the range and keeps 17.50, and OK leaves the layer,
-// the wall's thickness and its U value as they were.
+// What a layer's thickness takes, in cm, in the layer dialog as in the
+// layer's cell: a tenth of a millimetre to five metres.
+const char *const kThicknessRange = "Entrez un nombre de 0.01 à 500.";
+
+// The user mistypes the brick layer's thickness in the layer dialog, types
+// none or one no wall has: the box refuses each with the range and keeps
+// 17.50, and OK leaves the layer, the wall's thickness and its U value as
+// they were.
 TEST_F(LayerThickness, AMistypedThicknessInTheLayerDialogIsRefusedAndTheLayerKeepsItsOwn)
 {
     InEditor([this](TfmEditMaterials &f) {
@@ -191,12 +139,18 @@ TEST_F(LayerThickness, AMistypedThicknessInTheLayerDialogIsRefusedAndTheLayerKee
                 ASSERT_TRUE(FocusThickness(b, box));
                 EXPECT_TRUE(box->isEnabled());
                 EXPECT_EQ(box->text(), QStringLiteral("17.50"));
-                env.Form().Messages.clear();
-                TypeOver(box, QStringLiteral("12x"));
-                QTest::keyClick(box, Qt::Key_Tab);
-                EXPECT_EQ(box->text(), QStringLiteral("17.50"));
-                EXPECT_EQ(Said(env.Form().Messages),
-                          "La valeur « 12x » est refusée.\nEntrez un nombre d'au moins 0.");
+                for (const char *typed : {"12x", "0", "99999"}) {
+                    SCOPED_TRACE(typed);
+                    env.Form().Messages.clear();
+                    ASSERT_TRUE(FocusThickness(b, box));
+                    TypeOver(box, QString::fromLatin1(typed));
+                    QTest::keyClick(box, Qt::Key_Tab);
+                    EXPECT_EQ(box->text(), QStringLiteral("17.50"));
+                    EXPECT_EQ(
+                        Said(env.Form().Messages),
+                        Said({QStringLiteral("La valeur « %1 » est refusée.\n").arg(QLatin1String(typed)) +
+                              QString::fromUtf8(kThicknessRange)}));
+                }
                 b.findChild<QPushButton *>(QStringLiteral("bb__Ok"))->click();
             },
             &browsed);
@@ -228,25 +182,60 @@ TEST_F(LayerThickness, AThicknessTypedInTheCellIsTakenOrRefusedWithAWord)
         EXPECT_EQ(Said(env.Form().Messages), "");
 
         const double taken = f.enUValue->Value();
-        const struct {
-            const char *typed, *range;
-        } refused[] = {
-            {"12x", "Entrez un nombre de 0.01 à 100000."},
-            {"0", "Entrez un nombre de 0.01 à 100000."},
-            {"", "Entrez un nombre de 0.01 à 100000."},
-        };
-        for (const auto &r : refused) {
-            SCOPED_TRACE(r.typed);
+        for (const char *typed : {"12x", "0", "", "99999"}) {
+            SCOPED_TRACE(typed);
             env.Form().Messages.clear();
-            ASSERT_TRUE(TypeIntoCell(f, cell, QString::fromLatin1(r.typed)));
+            ASSERT_TRUE(TypeIntoCell(f, cell, QString::fromLatin1(typed)));
             EXPECT_EQ(
                 Said(env.Form().Messages),
-                Said({QStringLiteral("La valeur « %1 » est refusée.\n").arg(QString::fromLatin1(r.typed)) +
-                      QString::fromUtf8(r.range)}));
+                Said({QStringLiteral("La valeur « %1 » est refusée.\n").arg(QString::fromLatin1(typed)) +
+                      QString::fromUtf8(kThicknessRange)}));
             EXPECT_DOUBLE_EQ(f.Sections()[0].layers[eps.Layer].Thickness, 0.18);
             EXPECT_EQ(f.SectionsModel->CellText(eps, colThickness), QStringLiteral("18.00"));
             EXPECT_DOUBLE_EQ(f.enUValue->Value(), taken);
         }
+    });
+}
+
+// A layer added to the wall starts without a thickness: OK in the layer
+// dialog refuses it with the range the box takes, and the layer comes once
+// a thickness of the range is typed.
+TEST_F(LayerThickness, ANewLayerIsAddedOnlyWithAThicknessOfTheRange)
+{
+    TMaterial *wool = ShippedMaterial(QStringLiteral("Laine de pierre"));
+    ASSERT_NE(wool, nullptr);
+    ASSERT_EQ(wool->FixedThickness(), 0);
+    InEditor([&](TfmEditMaterials &f) {
+        const int layers = int(f.Sections()[0].layers.size());
+        f.SelectPlace({0, -1});
+        bool browsed = false;
+        WhenShown<TfmMaterialSearch>(
+            [&](TfmMaterialSearch &b) {
+                b.FocusMaterial(wool);
+                auto *ok = b.findChild<QPushButton *>(QStringLiteral("bb__Ok"));
+                TNumericEdit *box = nullptr;
+                ASSERT_TRUE(FocusThickness(b, box));
+                ASSERT_EQ(box->text(), QStringLiteral("0.00"));
+                env.Form().Messages.clear();
+                ok->click();
+                EXPECT_TRUE(b.isVisible()) << "the dialog closed on a layer of no thickness";
+                EXPECT_EQ(Said(env.Form().Messages),
+                          Said({QStringLiteral("La valeur « 0.00 » est refusée.\n") +
+                                QString::fromUtf8(kThicknessRange)}));
+                ASSERT_TRUE(FocusThickness(b, box));
+                TypeOver(box, QStringLiteral("18"));
+                QTest::keyClick(box, Qt::Key_Tab);
+                env.Form().Messages.clear();
+                ok->click();
+                EXPECT_FALSE(b.isVisible());
+            },
+            &browsed);
+        f.acLayer__AddLayer->trigger();
+        ASSERT_TRUE(browsed);
+        ASSERT_EQ(f.Sections()[0].layers.size(), layers + 1);
+        EXPECT_EQ(f.Sections()[0].layers.last().material, wool);
+        EXPECT_DOUBLE_EQ(f.Sections()[0].layers.last().Thickness, 0.18);
+        EXPECT_EQ(Said(env.Form().Messages), "");
     });
 }
 
@@ -255,7 +244,7 @@ TEST_F(LayerThickness, AThicknessTypedInTheCellIsTakenOrRefusedWithAWord)
 // F2 on it says why.
 TEST_F(LayerThickness, AMaterialSoldInOneThicknessSaysWhyItsThicknessCannotBeTyped)
 {
-    TMaterial *board = Shipped(QStringLiteral("Plaque de plâtre"));
+    TMaterial *board = ShippedMaterial(QStringLiteral("Plaque de plâtre"));
     ASSERT_NE(board, nullptr);
     ASSERT_GT(board->FixedThickness(), 0);
     const QString reason = QStringLiteral("L'épaisseur de « Plaque de plâtre » est fixe (1.25 cm) : ce "
@@ -316,7 +305,7 @@ TEST_F(LayerThickness, AWallOfTheShippedGenericMaterialsHasTheUValueWorkedOutByH
         }
         for (const auto &layer : layers) {
             SCOPED_TRACE(layer.name);
-            TMaterial *material = Shipped(QString::fromUtf8(layer.name));
+            TMaterial *material = ShippedMaterial(QString::fromUtf8(layer.name));
             ASSERT_NE(material, nullptr);
             f.SelectPlace({0, -1});
             bool browsed = false;

@@ -490,8 +490,9 @@ TEST(WindowDimensions, ALookAtTheDetailedModeLeavesTheSizesTyped)
 
 // Ticking "Fraction de cadre [%]" (or, with the building physics, the
 // glass edge's own length) gives the window a value of its own: the field
-// opens at the value in use, so that the U value stays until another is
-// typed; a value typed there comes back after an untick and a tick.
+// opens at the value in use, whatever the window held before, so that the
+// U value stays until another is typed; a value typed there comes back
+// after an untick and a tick.
 TEST(WindowOwnValues, ATickedFrameShareOrGlassEdgeStartsAtTheValueInUse)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
@@ -504,25 +505,39 @@ TEST(WindowOwnValues, ATickedFrameShareOrGlassEdgeStartsAtTheValueInUse)
         TNumericEdit *TWindowPage::*field;
         QLabel *TWindowPage::*inUse;
         const char *typed;
+        int bar; // where the frame slider is moved first; -1: left
     } cases[] = {
         {"frame share", 1, &TWindowPage::ckFrm_FractionCheck, &TWindowPage::enFrm_Fraction,
-         &TWindowPage::laFrm_Fraction, "30"},
+         &TWindowPage::laFrm_Fraction, "30", 3},
         {"glass edge", 2, &TWindowPage::ckInterLengthCheck, &TWindowPage::enInterLength,
-         &TWindowPage::laInterLength, "9"},
+         &TWindowPage::laInterLength, "9", -1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        env.OpenProject(QStringLiteral("own values.pird"), SampleWithDoor(c.mode));
+        // The window holds its own values, not those in use: a frame share
+        // of 25 % (the slider moved to 15 %) and 30 m of glass edge.
+        QByteArray bytes = SampleWithDoor(c.mode);
+        const QByteArray check = "    interLengthCheck   = 0\r\n";
+        const qsizetype at = bytes.indexOf(check, bytes.indexOf("BEGIN PIRDWindow"));
+        ASSERT_GE(at, 0);
+        bytes.insert(at + check.size(), "    interLength        = 30\r\n");
+        env.OpenProject(QStringLiteral("own values.pird"), bytes);
         TPirdWindow *win = ShowLivingRoomWindow(form);
         ASSERT_NE(win, nullptr);
         QCheckBox *box = page.*c.box;
         TNumericEdit *field = page.*c.field;
         ASSERT_TRUE(BringIntoSight(box));
         ASSERT_FALSE(box->isChecked());
+        if (c.bar >= 0) {
+            const QString share = (page.*c.inUse)->text();
+            page.TBFrmBar->setValue(c.bar);
+            ASSERT_TRUE(WaitUntil([&] { return (page.*c.inUse)->text() != share; }, 5000));
+        }
         const QString shown = (page.*c.inUse)->text();
         const QString u = page.encoeff_k_global->text();
         const double before = win->uValueCalc();
         ASSERT_GT(shown.toDouble(), 0);
+        ASSERT_NE(field->text().toDouble(), shown.toDouble()) << "the window's own value is the one in use";
 
         box->click();
         ASSERT_TRUE(field->isVisibleTo(&page));

@@ -29,7 +29,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <limits>
 #include <memory>
 #include <tuple>
 
@@ -164,7 +163,8 @@ void TfmGlazings::BuildForm()
     for (TNumericEdit *e : {degp, deTLum, deRLum, deQi})
         SetFieldKind(e, TFieldKind::Fraction);
     SetFieldKind(deNbGlz, TFieldKind::Pieces);
-    deThick->SetAcceptedRange(0, std::numeric_limits<double>::infinity());
+    // In mm.
+    SetFieldKind(deThick, TFieldKind::OptionalThickness, 1000);
     deGas = new QLineEdit(paBot);
     deGas->setObjectName(QStringLiteral("deGas"));
     deSupplier = new QLineEdit(paBot);

@@ -260,9 +260,9 @@ void TfmMeteoNew::BuildFirstPage()
     edClimRegion = Edit("edClimRegion", pa__NewMeteopage);
     edSituation = Edit("edSituation", pa__NewMeteopage);
     enLatitude = Coordinate("enLatitude", pa__NewMeteopage);
-    enLatitude->SetAcceptedRange(-90, 90);
+    SetFieldKind(enLatitude, TFieldKind::Latitude);
     enLongitude = Coordinate("enLongitude", pa__NewMeteopage);
-    enLongitude->SetAcceptedRange(-180, 180);
+    SetFieldKind(enLongitude, TFieldKind::Longitude);
     enAltitude = Coordinate("enAltitude", pa__NewMeteopage);
     SetFieldKind(enAltitude, TFieldKind::Altitude);
     cb__CliSiteDefinition = new QComboBox(pa__NewMeteopage);

@@ -56,6 +56,24 @@ QString Num(double v, int decimals)
     return QLocale().toString(v, 'f', decimals);
 }
 
+// A month's value as its cell shows it; a stored one outside the range of
+// what the cell takes stands as it is, in red, its tooltip saying so.
+void ShowMonthValue(QTableWidgetItem *item, double value, const TFieldRange &range)
+{
+    if (!item)
+        return;
+    const QString text = Num(value, 1);
+    item->setText(text);
+    const bool outside = !InFieldRange(value, range);
+    item->setToolTip(outside ? OutOfRangeNote(text, range) : QString());
+    item->setForeground(outside ? QBrush(OutOfRangeColour()) : QBrush());
+}
+
+TFieldRange MonthRange(int column)
+{
+    return FieldRange(column == TfmPirdOptions::colTemp ? TFieldKind::Temperature : TFieldKind::Percent);
+}
+
 // A read-only cell is grey, with red text while it is selected.
 class TMonthDelegate : public QStyledItemDelegate
 {
@@ -208,7 +226,7 @@ TfmPirdOptions::TfmPirdOptions(QWidget *parent) : QDialog(parent)
     rg__against_others = Radio(gb__PirdAgainst, QStringLiteral("rg__against_others"),
                                QStringLiteral("autres situations"), against, 2);
     enDepthEnv = MakeNumEdit(gb__PirdAgainst, QStringLiteral("enDepthEnv"), true);
-    SetFieldKind(enDepthEnv, TFieldKind::Length);
+    SetFieldKind(enDepthEnv, TFieldKind::GroundDepth);
     ag->addWidget(rg__against_0_Enveloppe, 0, 0, 1, 3);
     ag->addWidget(rg__against_1_Enveloppe, 1, 0);
     ag->addWidget(MakeLabel(gb__PirdAgainst, QStringLiteral("la__DepthEnv"), QStringLiteral("Profondeur")), 1,
@@ -324,6 +342,8 @@ QGroupBox *TfmPirdOptions::MakeClimateGroup(QWidget *parent, bool interior)
     TNumericEdit *eConst =
         MakeNumEdit(temp, interior ? QStringLiteral("enTIConst") : QStringLiteral("enTeConst"), true, 1);
     TNumericEdit *eDelta = MakeNumEdit(temp, QStringLiteral("en__T%1VarDelta").arg(p), true, 1);
+    SetFieldKind(eConst, TFieldKind::Temperature);
+    SetFieldKind(eDelta, TFieldKind::TemperatureDifference);
     tg->addWidget(tConst, 0, 0);
     tg->addWidget(eConst, 0, 1);
     tg->addWidget(new QLabel(QStringLiteral("[°C]"), temp), 0, 2);
@@ -569,8 +589,10 @@ void TfmPirdOptions::FillTables()
             const double temp =
                 interior ? Foptions.TiCustMth[std::size_t(m)] : Foptions.TeCustMth[std::size_t(m)];
             const double hum = interior ? Foptions.HriCust[std::size_t(m)] : Foptions.HreCust[std::size_t(m)];
-            cell(colTemp, Num(temp, 1), true);
-            cell(colHRel, Num(100 * hum, 1), true);
+            cell(colTemp, QString(), true);
+            cell(colHRel, QString(), true);
+            ShowMonthValue(t->item(r, colTemp), temp, MonthRange(colTemp));
+            ShowMonthValue(t->item(r, colHRel), 100 * hum, MonthRange(colHRel));
             cell(colTempCalc, QString(), false);
             cell(colHRelCalc, QString(), false);
             if (!interior)
@@ -613,7 +635,7 @@ void TfmPirdOptions::MonthEdited(bool interior, int row, int column)
     QTableWidgetItem *item = t->item(row, column);
     // A month's value is refused as a number field refuses it: the stored
     // value comes back and the user is told the range.
-    const TFieldRange range = FieldRange(column == colTemp ? TFieldKind::Number : TFieldKind::Percent);
+    const TFieldRange range = MonthRange(column);
     const bool ok = item && ReadTypedNumber(item->text(), range, value);
     if (item && !ok)
         ShowUserError(TNumericEdit::RefusalMessage(item->text(), range.Lower, range.Upper, false));
@@ -631,8 +653,7 @@ void TfmPirdOptions::MonthEdited(bool interior, int row, int column)
     {
         // The cell shows what was stored.
         const QSignalBlocker block(t);
-        if (item)
-            item->setText(Num(value, 1));
+        ShowMonthValue(item, value, range);
     }
     UpdateControls();
 }

@@ -330,7 +330,7 @@ TWindowPage::TWindowPage(TEditingPages &pages, QWidget *sheet) : QWidget(sheet),
     const std::pair<TNumericEdit *, TFieldKind> kinds[] = {
         {enNbObjects, TFieldKind::Count},      {enWinArea, TFieldKind::Area},
         {enWinLifespan, TFieldKind::Lifespan}, {enFrm_Fraction, TFieldKind::Percent},
-        {enInterLength, TFieldKind::Length},   {enU_Value_Lin, TFieldKind::Number},
+        {enInterLength, TFieldKind::Length},   {enU_Value_Lin, TFieldKind::LinearTransmittance},
         {enFrm_U_Value, TFieldKind::UValue},   {englz_Kie, TFieldKind::UValue},
         {englz_Gp, TFieldKind::Fraction},      {englz_TLum, TFieldKind::Fraction},
         {englz_nb, TFieldKind::Count},         {enWinDBHautTraverse, TFieldKind::Length},
@@ -1437,18 +1437,22 @@ void TWindowPage::WindowFieldChanged(QWidget *sender)
 void TWindowPage::OwnValueTicked(TPirdWindow *win, QWidget *box, bool ticked, double &value, double inUse,
                                  TNumericEdit *field)
 {
-    auto &started = FStartedValue;
-    const bool startedHere = started.Window == win && started.Box == box;
+    TStartedValue &started = FStartedValues[box];
+    const bool startedHere = started.Window == win;
     double shown = 0;
-    if (ticked && value <= 0) {
-        started = {win, box, value, inUse};
+    if (ticked) {
+        // The value typed after the last tick is the window's own.
+        if (startedHere && started.Typed)
+            return;
+        started = {win, value, inUse, false};
         shown = inUse;
-    } else if (!ticked && startedHere) {
-        const bool untouched = value == started.Started;
+    } else if (startedHere) {
+        if (started.Typed || value != started.Started) {
+            started.Typed = true;
+            return;
+        }
         shown = started.Before;
         started = {};
-        if (!untouched)
-            return;
     } else
         return;
     value = shown;

@@ -6,6 +6,7 @@
 // shape, frame), with its LCA inputs. The result pages draw its results;
 // their controls are taken into the tabs by object name.
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -190,10 +191,11 @@ class TWindowPage : public QWidget
     // shutter) show what text holds, to the decimals shown.
     bool ShowsUserLCAText(std::size_t part, const QString &text) const;
     // A box that gives the window a value of its own (frame share, glass
-    // edge) ticked or unticked: ticked while the window holds none, the
-    // value starts at the one in use, so that ticking alone changes no U
-    // value; unticked before another value was typed, the window holds
-    // none again, so that a tick and back leaves the window as it was.
+    // edge) ticked or unticked: ticked, the value starts at the one in use,
+    // whatever the window holds, so that ticking alone changes no U value;
+    // unticked before another value was typed, the window holds what it
+    // held again, so that a tick and back leaves the window as it was. A
+    // value typed there comes back with the next tick.
     void OwnValueTicked(TPirdWindow *win, QWidget *box, bool ticked, double &value, double inUse,
                         TNumericEdit *field);
 
@@ -205,10 +207,13 @@ class TWindowPage : public QWidget
         const TPirdWindow *Window = nullptr;
         std::array<QString, 3> Texts;
     } FUserLCAOpened;
-    // The value a tick last started a window's field at.
-    struct {
+    // What the last tick of each box did to a window's field: the value the
+    // window held before, the one it started at, and whether the user typed
+    // another since.
+    struct TStartedValue {
         const TPirdWindow *Window = nullptr;
-        const QWidget *Box = nullptr;
         double Before = 0, Started = 0;
-    } FStartedValue;
+        bool Typed = false;
+    };
+    QHash<const QWidget *, TStartedValue> FStartedValues;
 };

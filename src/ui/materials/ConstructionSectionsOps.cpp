@@ -4,6 +4,7 @@
 
 #include "common/AppTexts.h"
 #include "common/StrUtils.h"
+#include "common/widgets/FieldRanges.h"
 #include "materials/Material.h"
 #include "meImpacts/LCATypes.h"
 
@@ -273,6 +274,36 @@ void SetLayerLifespan(TMatLayer &layer, int typed, int computed)
     layer.Lifespan = typed == computed ? 0 : typed;
 }
 
+double ThicknessShownPerMetre(bool inMM)
+{
+    return inMM ? 1000.0 : 100.0;
+}
+
+TFieldRange LayerThicknessRange(bool inMM)
+{
+    return FieldRange(TFieldKind::Thickness, ThicknessShownPerMetre(inMM));
+}
+
+namespace
+{
+// A thickness the user types, that is one no material fixes, outside the
+// range.
+bool TypedThicknessOutside(const TMatLayer &layer)
+{
+    return !(layer.material && layer.material->FixedThickness() > 0) &&
+           !InFieldRange(layer.Thickness, FieldRange(TFieldKind::Thickness));
+}
+} // namespace
+
+QString LayerThicknessNote(const TMatLayer &layer, bool inMM)
+{
+    const bool lcaMass =
+        layer.OtherOptions.contains(TMatLayerOtherOption::layOptNotInUValue) && layer.massLCA > 0;
+    if (!layer.material || lcaMass || !TypedThicknessOutside(layer))
+        return {};
+    return OutOfRangeNote(FormatThickness(layer.Thickness, inMM), LayerThicknessRange(inMM));
+}
+
 // ---------------------------------------------------------------------------
 // Layer options
 
@@ -442,16 +473,22 @@ bool LayerLCALifespans(const TLCAElement &element, int section, int layer, int &
 // ---------------------------------------------------------------------------
 // Validation and comparison
 
-bool ValidateSections(const TMatSections &sections, QString &warnings)
+bool ValidateSections(const TMatSections &sections, QString &warnings, bool inMM)
 {
     using W = TNormalizeMatWarning;
     TNormalizeMatWarnings found;
     bool firstNotBiggest = false;
     // The normalisation marks the layers it keeps: it works on a copy.
     TMatSections work = CopySections(sections);
+    bool thicknessOutside = false;
     for (int i = 0; i < work.size(); ++i) {
         TMatSection normalized;
         found = found + NormalizeSection(work[i], normalized, 0);
+        // A section of no share reports its share alone, as the
+        // normalisation does.
+        if (work[i].relativeProportion > 0)
+            for (const TMatLayer &layer : std::as_const(work[i].layers))
+                thicknessOutside = thicknessOutside || TypedThicknessOutside(layer);
         if (work[i].relativeProportion > work.first().relativeProportion)
             firstNotBiggest = true;
     }
@@ -465,8 +502,18 @@ bool ValidateSections(const TMatSections &sections, QString &warnings)
         add("wnmatPropotionNegOrNul", "section de proportion nulle ou négative");
     if (found.contains(W::wnmatEmptySec))
         add("wnmatEmptySec", "section sans couche");
-    if (found.contains(W::wnmatThickNegOrNul))
-        add("wnmatThickNegOrNul", "épaisseur de couche nulle ou négative");
+    if (thicknessOutside || found.contains(W::wnmatThickNegOrNul)) {
+        // The range the layer's cell and the layer dialog take.
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        const TFieldRange range = LayerThicknessRange(inMM);
+        text += QStringLiteral("\r\n-") +
+                TranslateNM(QStringLiteral("wnmatThickOutOfRange"),
+                            QString::fromUtf8("épaisseur de couche hors de la plage de %1 à %2 %3"))
+                    .arg(locale.toString(range.Lower, 'f', QLocale::FloatingPointShortest),
+                         locale.toString(range.Upper, 'f', QLocale::FloatingPointShortest),
+                         inMM ? QStringLiteral("mm") : QStringLiteral("cm"));
+    }
     if (found.contains(W::wnmatBorderInAir))
         add("wnmatBorderInAir", "section avec couche extrême d'air");
     if (found.contains(W::wnmatLayerWithNullLambda))

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 struct TConstructionEditInfo;
+struct TFieldRange;
 struct TLCAElement;
 
 // A row of the editor's tree: a section row (Layer -1) or a layer row.
@@ -111,6 +112,16 @@ QString FixedThicknessReason(const TMaterial *material, bool inMM);
 // The typed life span: automatic (0) when it equals the computed one.
 void SetLayerLifespan(TMatLayer &layer, int typed, int computed);
 
+// A layer's thickness is shown in cm, or in mm with inMM: the shown units
+// of a metre.
+double ThicknessShownPerMetre(bool inMM);
+// The one range of a layer's thickness, in cm or in mm.
+TFieldRange LayerThicknessRange(bool inMM);
+// What the layer's thickness cell says of a thickness stored outside the
+// range the user may type; empty for a thickness in the range, one the
+// material fixes and one the cell does not show.
+QString LayerThicknessNote(const TMatLayer &layer, bool inMM);
+
 // ---------------------------------------------------------------------------
 // Layer options of the popup
 
@@ -168,8 +179,9 @@ bool LayerLCALifespans(const TLCAElement &element, int section, int layer, int &
 // Validation and the comparison with the caller's records
 
 // True when the construction can be accepted; otherwise warnings holds one
-// line ("-" and the text) per kind of problem.
-bool ValidateSections(const TMatSections &sections, QString &warnings);
+// line ("-" and the text) per kind of problem. A typed thickness outside the
+// range is named with the range, in mm with inMM.
+bool ValidateSections(const TMatSections &sections, QString &warnings, bool inMM = false);
 
 // SameSections, and the same own LCA mass of every layer: the layer
 // options dialog edits that mass, which SameSections leaves out, and an edit

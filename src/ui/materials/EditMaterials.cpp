@@ -1117,7 +1117,7 @@ bool TfmEditMaterials::SetLayerThicknessFromEditor(TLayerPlace place, double sho
         place.Layer >= FSections[place.Section].layers.size())
         return false;
     TMatLayer &layer = FSections[place.Section].layers[place.Layer];
-    if (SetLayerThickness(layer, shown / (ThicknessInMM() ? 1000.0 : 100.0)))
+    if (SetLayerThickness(layer, shown / ThicknessShownPerMetre(ThicknessInMM())))
         return true;
     // A refused thickness is never dropped without a word.
     ShowUserError(FixedThicknessReason(layer.material, ThicknessInMM()));
@@ -1145,7 +1145,7 @@ bool TfmEditMaterials::SetLayerLifespanFromEditor(TLayerPlace place, double year
 
 bool TfmEditMaterials::ValidateConstruction(QString &warnings) const
 {
-    return ValidateSections(FSections, warnings);
+    return ValidateSections(FSections, warnings, ThicknessInMM());
 }
 
 bool TfmEditMaterials::UpdateEditInfo(TPirdCalcOptions &options, TConstructionEditInfo &editInfo, bool write)

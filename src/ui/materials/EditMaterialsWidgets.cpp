@@ -4,6 +4,7 @@
 
 #include "common/AppTexts.h"
 #include "common/UserPrompts.h"
+#include "common/widgets/FieldRanges.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
 #include "materials/ConsString.h"
@@ -390,12 +391,17 @@ QVariant TSectionsTreeModel::data(const QModelIndex &index, int role) const
             return layer->Lifespan != 0 ? QColor(Qt::blue) : QColor(Qt::black);
         if (column == colEcccBat)
             return !layer->eBKPh.isEmpty() ? QColor(Qt::blue) : QColor(Qt::black);
+        if (column == colThickness && !LayerThicknessNote(*layer, FForm.ThicknessInMM()).isEmpty())
+            return OutOfRangeColour();
         return StillForSale(layer->material) ? QColor(Qt::black) : QColor(Qt::gray);
     }
     case Qt::ToolTipRole:
         if (column == colThickness) {
             if (const QString reason = FixedThicknessReason(place); !reason.isEmpty())
                 return reason;
+            if (const TMatLayer *layer = LayerAt(FForm.Sections(), place))
+                if (const QString note = LayerThicknessNote(*layer, FForm.ThicknessInMM()); !note.isEmpty())
+                    return note;
         }
         return {};
     case Qt::TextAlignmentRole:
@@ -530,11 +536,11 @@ QWidget *TSectionsTreeDelegate::createEditor(QWidget *parent, const QStyleOption
     auto *editor = new TNumericEdit(parent);
     editor->setObjectName(QStringLiteral("seThickness"));
     if (index.column() == colLifespan) {
-        editor->SetAcceptedRange(0, 100000);
+        SetFieldKind(editor, TFieldKind::Lifespan);
     } else {
         editor->SetValueType(TNumericEdit::vtFloat);
         editor->SetDecimal(2);
-        editor->SetAcceptedRange(0.01, 100000);
+        SetFieldKind(editor, TFieldKind::Thickness, ThicknessShownPerMetre(FForm.ThicknessInMM()));
     }
     editor->setFrame(false);
     return editor;
@@ -552,7 +558,7 @@ void TSectionsTreeDelegate::setEditorData(QWidget *editor, const QModelIndex &in
         FForm.LayerLifespans(place.Section, place.Layer, used, computed);
         edit->SetValue(used);
     } else {
-        edit->SetValue(LayerDisplayThickness(*layer) * (FForm.ThicknessInMM() ? 1000 : 100));
+        edit->SetValue(LayerDisplayThickness(*layer) * ThicknessShownPerMetre(FForm.ThicknessInMM()));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/AppTexts.h"
 #include "common/UserPrompts.h"
+#include "common/widgets/FieldRanges.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
 #include "common/widgets/SimplePageControl.h"
@@ -36,7 +37,9 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text)
     return label;
 }
 
-TNumericEdit *MakeNumber(QWidget *parent, const char *name, double scale, bool negatives = false)
+// A box of a quantity stored in its kind's unit and shown times scale. A
+// value the layer holds is shown as it stands, also outside the range.
+TNumericEdit *MakeNumber(QWidget *parent, const char *name, TFieldKind kind, double scale = 1)
 {
     auto *edit = new TNumericEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -44,7 +47,7 @@ TNumericEdit *MakeNumber(QWidget *parent, const char *name, double scale, bool n
     edit->SetFloatFormat(TNumericEdit::ffGeneral);
     edit->SetPrecision(15);
     edit->SetScaleValue(scale);
-    edit->SetValueRange(negatives ? TNumericEdit::vrAll : TNumericEdit::vrPositiveOrNull);
+    SetFieldKind(edit, kind, scale);
     edit->setMaximumWidth(110);
     return edit;
 }
@@ -149,20 +152,20 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
     tsFastPsi->setObjectName(QStringLiteral("tsFastPsi"));
 
     auto *calc = new QGridLayout(tsFastCalc);
-    enFastLambda = MakeNumber(tsFastCalc, "enFastLambda", 1);
+    enFastLambda = MakeNumber(tsFastCalc, "enFastLambda", TFieldKind::FastenerConductivity);
     AddRow(
         calc, 0,
         MakeLabel(tsFastCalc, "la__FastLambda", QString::fromUtf8("Conductivité thermique de la fixation")),
         enFastLambda, Unit(tsFastCalc, QString::fromUtf8("[W/(m·K)]")));
-    enFastNumCalc = MakeNumber(tsFastCalc, "enFastNumCalc", 1, true);
+    enFastNumCalc = MakeNumber(tsFastCalc, "enFastNumCalc", TFieldKind::FastenersPerArea);
     AddRow(calc, 1,
            MakeLabel(tsFastCalc, "la__FastNumber", QString::fromUtf8("Nombre de fixations par mètre carré")),
            enFastNumCalc, Unit(tsFastCalc, QStringLiteral("[-]")));
-    enFastArea = MakeNumber(tsFastCalc, "enFastArea", 1000000);
+    enFastArea = MakeNumber(tsFastCalc, "enFastArea", TFieldKind::FastenerSection, 1000000);
     AddRow(calc, 2,
            MakeLabel(tsFastCalc, "la__FastArea", QStringLiteral("Aire de la section de la fixation")),
            enFastArea, Unit(tsFastCalc, QString::fromUtf8("[mm²]")));
-    enFastD1 = MakeNumber(tsFastCalc, "enFastD1", 1000);
+    enFastD1 = MakeNumber(tsFastCalc, "enFastD1", TFieldKind::FastenerDepth, 1000);
     AddRow(calc, 3,
            MakeLabel(tsFastCalc, "la__FastD1",
                      QString::fromUtf8("Longueur de la fixation qui pénètre la couche d'isolation")),
@@ -175,12 +178,12 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
     calc->setRowStretch(5, 1);
 
     auto *chi = new QGridLayout(tsFastChi);
-    enFastChi = MakeNumber(tsFastChi, "enFastChi", 1);
+    enFastChi = MakeNumber(tsFastChi, "enFastChi", TFieldKind::PointTransmittance);
     AddRow(
         chi, 0,
         MakeLabel(tsFastChi, "la__FastLambda__2", QString::fromUtf8("Conductivité thermique de la fixation")),
         enFastChi, Unit(tsFastChi, QStringLiteral("[W/K]")), QString::fromUtf8("χ"));
-    enFastNumChi = MakeNumber(tsFastChi, "enFastNumChi", 1);
+    enFastNumChi = MakeNumber(tsFastChi, "enFastNumChi", TFieldKind::FastenersPerArea);
     AddRow(
         chi, 1,
         MakeLabel(tsFastChi, "la__FastNumber__2", QString::fromUtf8("Nombre de fixations par mètre carré")),
@@ -193,7 +196,7 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
     chi->setRowStretch(3, 1);
 
     auto *psi = new QGridLayout(tsFastPsi);
-    enFastPsi = MakeNumber(tsFastPsi, "enFastPsi", 1);
+    enFastPsi = MakeNumber(tsFastPsi, "enFastPsi", TFieldKind::LinearTransmittance);
     AddRow(psi, 0,
            MakeLabel(tsFastPsi, "la__FastPsi",
                      QString::fromUtf8("Coefficient de déperdition thermique des fixations")),
@@ -203,7 +206,7 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
     AddRow(psi, 1,
            MakeLabel(tsFastPsi, "la__FastProduct__2", QString::fromUtf8("Marque/modèle des fixations")),
            edFastProductPsi, nullptr);
-    enFastPsiLength = MakeNumber(tsFastPsi, "enFastPsiLength", 1);
+    enFastPsiLength = MakeNumber(tsFastPsi, "enFastPsiLength", TFieldKind::LengthPerArea);
     AddRow(psi, 2,
            MakeLabel(tsFastPsi, "la__FastPsiLength",
                      QString::fromUtf8("Longueur de fixation pour 1 m² de l'élément de construction")),
@@ -239,7 +242,7 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
     mass->setContentsMargins(0, 0, 0, 0);
     ck__MassLCA = new QCheckBox(QStringLiteral("Masse pour le calcul LCA"), paMassLCA);
     ck__MassLCA->setObjectName(QStringLiteral("ck__MassLCA"));
-    enMassLCA = MakeNumber(paMassLCA, "enMassLCA", 1);
+    enMassLCA = MakeNumber(paMassLCA, "enMassLCA", TFieldKind::MassPerArea);
     laMassUnit = new QLabel(QString::fromUtf8("[kg/m²]"), paMassLCA);
     laMassUnit->setObjectName(QStringLiteral("laMassUnit"));
     mass->addWidget(ck__MassLCA);
@@ -261,7 +264,7 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
     gb__InvertedRoofCorrection->setCheckable(true);
     auto *roofLay = new QVBoxLayout(gb__InvertedRoofCorrection);
     auto *rain = new QGridLayout;
-    enAvgRain = MakeNumber(gb__InvertedRoofCorrection, "enAvgRain", 1);
+    enAvgRain = MakeNumber(gb__InvertedRoofCorrection, "enAvgRain", TFieldKind::Rainfall);
     AddRow(rain, 0,
            MakeLabel(gb__InvertedRoofCorrection, "la__AvgRain",
                      QString::fromUtf8("Taux moyen de précipitation durant la saison de chauffage")),
@@ -282,16 +285,15 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
     paInvRoofFx = new QWidget(gb__InvertedRoofCorrection);
     paInvRoofFx->setObjectName(QStringLiteral("paInvRoofFx"));
     auto *fx = new QGridLayout(paInvRoofFx);
-    enDrainage = MakeNumber(paInvRoofFx, "enDrainage", 100);
     // A share of the rain, in per cent.
-    enDrainage->SetAcceptedRange(0, 100);
+    enDrainage = MakeNumber(paInvRoofFx, "enDrainage", TFieldKind::Fraction, 100);
     AddRow(
         fx, 0,
         MakeLabel(paInvRoofFx, "la__Drainage",
                   QString::fromUtf8("Facteur de drainage indiquand la fraction de p qui atteint la membrane "
                                     "d'étanchéité")),
         enDrainage, Unit(paInvRoofFx, QStringLiteral("[%]")), QStringLiteral("f"));
-    enThermalLosses = MakeNumber(paInvRoofFx, "enThermalLosses", 1);
+    enThermalLosses = MakeNumber(paInvRoofFx, "enThermalLosses", TFieldKind::RainLossFactor);
     AddRow(
         fx, 1,
         MakeLabel(paInvRoofFx, "la__ThermalLosses",

@@ -2,6 +2,7 @@
 
 #include "ui/materials/MaterialFilter.h"
 
+#include "common/widgets/FieldRanges.h"
 #include "common/widgets/NumericEdit.h"
 
 #include <QBrush>
@@ -11,7 +12,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 // ---- model -----------------------------------------------------------------------------------
@@ -169,7 +172,7 @@ bool TInspectorModel::SetItemText(const TInspItem &item, const QString &text)
         // user's format is no decimal comma ("0,036" is never 36).
         if (!TNumericEdit::TryStrToFloatAnySep(t, v))
             return false;
-        if (!std::isfinite(v) || v < item.Lower || v > item.Upper)
+        if (!InFieldRange(v, {item.Lower, item.Upper}))
             return false;
         *item.Number = v;
         return true;
@@ -237,10 +240,15 @@ QVariant TInspectorModel::data(const QModelIndex &index, int role) const
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return index.column() == 0 ? item->Label : DisplayText(*item);
+    // A number stored outside the row's range is shown as it is, marked.
+    const bool outside = item->Kind == TInspItemKind::Number && item->Number &&
+                         !InFieldRange(*item->Number, {item->Lower, item->Upper});
+    if (role == Qt::ForegroundRole && index.column() == 1 && outside)
+        return QBrush(OutOfRangeColour());
     if (role == Qt::ForegroundRole && index.column() == 1 && (!FWritable || item->ReadOnly))
         return QBrush(QColor(0x40, 0x40, 0x40));
     if (role == Qt::ToolTipRole && index.column() == 1)
-        return DisplayText(*item);
+        return outside ? OutOfRangeNote(DisplayText(*item), {item->Lower, item->Upper}) : DisplayText(*item);
     return QVariant();
 }
 
@@ -391,6 +399,7 @@ void TMaterialInspector::ScaleInspector(int dpi)
     f.setPixelSize(int(std::lround(12.0 * dpi / 96)));
     setFont(f);
     doItemsLayout();
+    updateGeometry();
 }
 
 void TMaterialInspector::ExpandAll()
@@ -399,15 +408,45 @@ void TMaterialInspector::ExpandAll()
     for (int r = 0; r < FModel->rowCount(); ++r)
         setFirstColumnSpanned(r, QModelIndex(), true);
     FitLabelColumn();
+    // The names may be others (another language).
+    updateGeometry();
 }
 
-// The labels fit, but never so wide that the values leave the view.
+int TMaterialInspector::LabelColumnWidth() const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int widest = 0;
+    for (int c = 0; c < FModel->rowCount(); ++c) {
+        const QModelIndex category = FModel->index(c, 0);
+        for (int r = 0; r < FModel->rowCount(category); ++r)
+            widest = std::max(widest, FDelegate->sizeHint(option, FModel->index(r, 0, category)).width());
+    }
+    // A row under its category stands one step in, and one more where the
+    // categories have their branch marks.
+    return indentation() * (rootIsDecorated() ? 2 : 1) + widest;
+}
+
+int TMaterialInspector::ValueRoom() const
+{
+    // A number of any length the rows hold, or a short name.
+    return fontMetrics().horizontalAdvance(QStringLiteral("0000000000000000"));
+}
+
+QSize TMaterialInspector::minimumSizeHint() const
+{
+    QSize size = QTreeView::minimumSizeHint();
+    size.setWidth(LabelColumnWidth() + ValueRoom() + 2 * frameWidth() +
+                  style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+    return size;
+}
+
+// The names fit; in a view too narrow for them, a value keeps its room.
 void TMaterialInspector::FitLabelColumn()
 {
-    resizeColumnToContents(0);
-    const int most = viewport()->width() * 3 / 5;
-    if (most > 0 && columnWidth(0) > most)
-        setColumnWidth(0, most);
+    const int names = LabelColumnWidth();
+    const int most = viewport()->width() - ValueRoom();
+    setColumnWidth(0, most > 0 ? std::min(names, most) : names);
 }
 
 void TMaterialInspector::resizeEvent(QResizeEvent *event)

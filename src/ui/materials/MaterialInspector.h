@@ -140,6 +140,14 @@ class TMaterialInspector : public QTreeView
     void ExpandAll();
     // A row being typed into takes its text now.
     void CommitOpenEditor();
+    // Room for every row's name whole and a value beside it, whatever the
+    // material shown: the panel holding the inspector keeps its width from
+    // one material to the next.
+    QSize minimumSizeHint() const override;
+    // The width the names need, their indentation included.
+    int LabelColumnWidth() const;
+    // The width left to a value at the least.
+    int ValueRoom() const;
 
   protected:
     void resizeEvent(QResizeEvent *event) override;

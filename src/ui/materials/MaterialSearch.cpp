@@ -12,6 +12,7 @@
 #include "common/FileUtils.h"
 #include "common/UserPrompts.h"
 #include "common/widgets/ControlUtils.h"
+#include "common/widgets/FieldRanges.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
 #include "common/widgets/WindowSize.h"
@@ -55,7 +56,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <limits>
 
 namespace
 {
@@ -590,7 +590,6 @@ void TfmMaterialSearch::BuildForm()
     seThickness = new TNumericEdit(this);
     seThickness->setObjectName(QStringLiteral("seThickness"));
     seThickness->SetValueType(TNumericEdit::vtFloat);
-    seThickness->SetValueRange(TNumericEdit::vrPositiveOrNull);
     seThickness->SetDecimal(2);
     seThickness->SetValue(0);
     cbThicknessUnit = new QComboBox(this);
@@ -686,11 +685,22 @@ void TfmMaterialSearch::BuildForm()
         if (!FLoading)
             FOldThicknessValueCm = seThickness->Value();
     });
+    // The thickness typed takes the range of the unit shown.
+    connect(cbThicknessUnit, &QComboBox::currentIndexChanged, this,
+            [this] { SetFieldKind(seThickness, TFieldKind::Thickness, ThicknessFactor()); });
     connect(bbOk, &QPushButton::clicked, this, [this] {
         Guarded(this, [&] {
             TMaterial *mat = SelectedMaterial();
             if (!mat)
                 return;
+            const bool typed = !seThickness->isHidden() && !(mat->FixedThickness() > 0);
+            if (typed && !seThickness->IsAccepted(seThickness->text())) {
+                // The layer would come back with a thickness its cell and
+                // the editor refuse: said here, in the same words.
+                ShowUserError(seThickness->RefusalMessage(seThickness->text()));
+                seThickness->setFocus();
+                return;
+            }
             FMaterial = mat;
             FThickness = seThickness->Value() / ThicknessFactor();
             if (mat->FixedThickness() > 0)
@@ -851,6 +861,7 @@ void TfmMaterialSearch::FormShow()
 
         const bool mm = MaterialBrowserHost().ThicknessInMM();
         cbThicknessUnit->setCurrentIndex(mm ? 1 : 0);
+        SetFieldKind(seThickness, TFieldKind::Thickness, ThicknessFactor());
         if (FMaterial) {
             seThickness->SetValue(FThickness * ThicknessFactor());
             FOldThicknessValueCm = FThickness * ThicknessFactor();
@@ -1242,12 +1253,28 @@ bool TfmMaterialSearch::EditDataIsValid() const
 
 void TfmMaterialSearch::UpdateEditOk()
 {
-    bbMatOk->setEnabled(EditDataIsValid());
+    const bool valid = EditDataIsValid();
+    bbMatOk->setEnabled(valid);
+    // A greyed Ok says what the material still lacks.
+    bbMatOk->setToolTip(
+        valid ? QString()
+              : AppTexts().Translate(QStringLiteral("MaterialEditIncomplete"),
+                                     QString::fromUtf8("Pour enregistrer ce matériau, donnez-lui au "
+                                                       "moins un nom, une conductivité, un Mu min "
+                                                       "et un Mu max.")));
 }
 
 void TfmMaterialSearch::SetEditState(bool editing)
 {
     FEditing = editing;
+    // While browsing, the buttons a material shows or hides keep their
+    // place, so that the others stay where they are from one material to
+    // the next.
+    for (QPushButton *b : {bbDuplicate, bbMatEdit, bbMatDelete}) {
+        QSizePolicy policy = b->sizePolicy();
+        policy.setRetainSizeWhenHidden(!editing);
+        b->setSizePolicy(policy);
+    }
     bbCancel->setEnabled(!editing);
     bbClose->setEnabled(!editing);
     bbMatAdd->setVisible(!editing);
@@ -1300,15 +1327,14 @@ void TfmMaterialSearch::BuildInspector()
         it.YesNo = field;
         return it;
     };
-    // Physical values are never below 0, an emissivity never above 1; the
-    // manufacturer's impacts may be credits.
-    auto number = [](double *field, double lower = 0,
-                     double upper = std::numeric_limits<double>::infinity()) {
+    // Each physical value takes its quantity's range; the manufacturer's
+    // impacts may be credits.
+    auto number = [](double *field, TFieldRange range) {
         TInspItem it;
         it.Kind = TInspItemKind::Number;
         it.Number = field;
-        it.Lower = lower;
-        it.Upper = upper;
+        it.Lower = range.Lower;
+        it.Upper = range.Upper;
         return it;
     };
     auto calc = [](int row) {
@@ -1353,19 +1379,22 @@ void TfmMaterialSearch::BuildInspector()
          yesNo(&FEditData.KindUsageDoor));
     m.AddCategory(Tr("PhysicalProperties", QStringLiteral("Caractéristiques physiques")));
     item(QStringLiteral("DescMctConductivity"), QStringLiteral("Conductivité"), QStringLiteral("[W/m K]"),
-         QStringLiteral("Conductivity"), number(&FEditData.Conductivity));
+         QStringLiteral("Conductivity"),
+         number(&FEditData.Conductivity, FieldRange(TFieldKind::Conductivity)));
     item(QStringLiteral("DescMctWeightVolume"), QStringLiteral("Masse volumique"), QStringLiteral("[kg/m3]"),
-         QStringLiteral("Density"), number(&FEditData.Density));
+         QStringLiteral("Density"), number(&FEditData.Density, FieldRange(TFieldKind::Density)));
     item(QStringLiteral("Therm_capa"), QStringLiteral("Capacité thermique massique"),
-         QStringLiteral("[Wh/(kg.K)]"), QStringLiteral("Therm_capa"), number(&FEditData.Therm_capa));
+         QStringLiteral("[Wh/(kg.K)]"), QStringLiteral("Therm_capa"),
+         number(&FEditData.Therm_capa, FieldRange(TFieldKind::HeatCapacity)));
     item(QStringLiteral("DescMctMu_Min"), QStringLiteral("Mu min"), QStringLiteral("[-]"),
-         QStringLiteral("Mu_Min"), number(&FEditData.Mu_Min));
+         QStringLiteral("Mu_Min"), number(&FEditData.Mu_Min, FieldRange(TFieldKind::VapourResistance)));
     item(QStringLiteral("DescMctMu_Max"), QStringLiteral("Mu max"), QStringLiteral("[-]"),
-         QStringLiteral("Mu_Max"), number(&FEditData.Mu_Max));
+         QStringLiteral("Mu_Max"), number(&FEditData.Mu_Max, FieldRange(TFieldKind::VapourResistance)));
     item(QStringLiteral("DescMctEmissivity"), QStringLiteral("Emissivité"), QStringLiteral("[-]"),
-         QStringLiteral("Emissivity"), number(&FEditData.Emissivity, 0, 1));
+         QStringLiteral("Emissivity"), number(&FEditData.Emissivity, FieldRange(TFieldKind::Fraction)));
     item(QStringLiteral("DescMctFixedThickness"), QStringLiteral("Epaisseur fixe"), QStringLiteral("[mm]"),
-         QStringLiteral("FixedThicknessMM"), number(&FEditData.FixedThicknessMM));
+         QStringLiteral("FixedThicknessMM"),
+         number(&FEditData.FixedThicknessMM, FieldRange(TFieldKind::OptionalThickness, 1000)));
 
     QString lcia = TrNM(QStringLiteral("BTK_LCIA"), QStringLiteral("LCIA KBOB"));
     if (const std::optional<TLCADataBase> db = MaterialBrowserHost().LCADatabase())
@@ -1389,7 +1418,7 @@ void TfmMaterialSearch::BuildInspector()
         const TLCAIndicator *ind = LCAIndicatorSource().indicatorAtPos(k);
         item(QStringLiteral("_prod%1").arg(k), ind ? ind->abr : QString(),
              ManufacturerUnitText(k, calcVersion), QStringLiteral("LCAManufView"),
-             number(&FEditData.LCAManufView[k], -std::numeric_limits<double>::infinity()));
+             number(&FEditData.LCAManufView[k], FieldRange(TFieldKind::Number)));
     }
     InspGlobalParams->ExpandAll();
 }

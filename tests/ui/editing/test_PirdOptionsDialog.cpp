@@ -147,21 +147,50 @@ TEST_F(PirdOptionsDialogTest, AMonthsValueOutsideItsRangeIsRefusedWithTheRange)
     t->item(2, TfmPirdOptions::colTemp)->setText(QStringLiteral("abc"));
     EXPECT_EQ(f.Options().TeCustMth[3], 2);
     EXPECT_EQ(Cell(t, 2, TfmPirdOptions::colTemp), QStringLiteral("2.0"));
-    EXPECT_EQ(prompts.Texts(mtError),
-              (QStringList{QStringLiteral("La valeur « 120 » est refusée.\nEntrez un nombre de 0 à 100."),
-                           QStringLiteral("La valeur « -5 » est refusée.\nEntrez un nombre de 0 à 100."),
-                           QStringLiteral("La valeur « abc » est refusée.\nEntrez un nombre.")}));
+    t->item(2, TfmPirdOptions::colTemp)->setText(QStringLiteral("-300"));
+    EXPECT_EQ(f.Options().TeCustMth[3], 2);
+    EXPECT_EQ(
+        prompts.Texts(mtError),
+        (QStringList{QStringLiteral("La valeur « 120 » est refusée.\nEntrez un nombre de 0 à 100."),
+                     QStringLiteral("La valeur « -5 » est refusée.\nEntrez un nombre de 0 à 100."),
+                     QStringLiteral("La valeur « abc » est refusée.\nEntrez un nombre de -60 à 60."),
+                     QStringLiteral("La valeur « -300 » est refusée.\nEntrez un nombre de -60 à 60.")}));
 
     t->item(2, TfmPirdOptions::colHRel)->setText(QStringLiteral("65"));
     EXPECT_DOUBLE_EQ(f.Options().HreCust[3], 0.65);
     t->item(2, TfmPirdOptions::colTemp)->setText(QStringLiteral("-3,5"));
     EXPECT_EQ(f.Options().TeCustMth[3], -3.5);
-    EXPECT_EQ(prompts.Texts(mtError).size(), 3);
+    EXPECT_EQ(prompts.Texts(mtError).size(), 4);
     // The calculated values follow the custom ones.
     EXPECT_EQ(Cell(t, 2, TfmPirdOptions::colTempCalc), QStringLiteral("-3.5"));
     EXPECT_EQ(Cell(t, 2, TfmPirdOptions::colHRelCalc), QStringLiteral("65.0"));
     EXPECT_EQ(f.ta__Exterior->rowCount(), 12);
     EXPECT_EQ(Cell(f.ta__Interior, 0, TfmPirdOptions::colMonth), Tr(QStringLiteral("Month1"), QString()));
+}
+
+// A month's temperature a file holds outside the range is shown as it
+// stands, in red, its tooltip saying so, until another is typed.
+TEST_F(PirdOptionsDialogTest, AMonthsValueStoredOutsideItsRangeIsNamedInItsCell)
+{
+    Options.TeType = TPirdTempType::pirdTT_varCustom;
+    Options.TeCustMth[4] = -300;
+    TfmPirdOptions f;
+    f.SetOptions(Options);
+    QTableWidgetItem *stored = f.ta__Exterior->item(3, TfmPirdOptions::colTemp);
+    QTableWidgetItem *other = f.ta__Exterior->item(4, TfmPirdOptions::colTemp);
+    EXPECT_EQ(stored->text(), QStringLiteral("-300.0"));
+    EXPECT_TRUE(stored->toolTip().startsWith(
+        QString::fromUtf8("La valeur enregistrée « -300.0 » est hors de la plage")))
+        << stored->toolTip().toStdString();
+    EXPECT_TRUE(stored->toolTip().endsWith(QStringLiteral("Entrez un nombre de -60 à 60.")));
+    EXPECT_NE(stored->foreground(), other->foreground());
+    EXPECT_TRUE(other->toolTip().isEmpty());
+    EXPECT_EQ(f.Options().TeCustMth[4], -300);
+
+    stored->setText(QStringLiteral("-12"));
+    EXPECT_EQ(f.Options().TeCustMth[4], -12);
+    EXPECT_TRUE(stored->toolTip().isEmpty());
+    EXPECT_EQ(stored->foreground(), other->foreground());
 }
 
 TEST_F(PirdOptionsDialogTest, AbsoluteHumidityByNormVersion)

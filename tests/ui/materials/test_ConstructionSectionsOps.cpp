@@ -507,8 +507,15 @@ TEST_F(SectionsOpsTest, ValidationListsTheProblemsInTheirOrder)
          {section({layer(brick, 0.2)}, 0.5), section({}, 0.8), section({layer(brick, 0.1)}, -1),
           section({layer(air, 0.02), layer(brick, 0), layer(noLambda, 0.1)}, 0.3)},
          "-la première section doit être la plus grande\r\n-section de proportion nulle ou négative\r\n"
-         "-section sans couche\r\n-épaisseur de couche nulle ou négative\r\n-section avec couche extrême "
-         "d'air\r\n-couche avec Lambda nulle"},
+         "-section sans couche\r\n-épaisseur de couche hors de la plage de 0.01 à 500 cm\r\n-section avec "
+         "couche extrême d'air\r\n-couche avec Lambda nulle"},
+        {"a thickness no wall has",
+         {section({layer(brick, 0.2), layer(wool, 20)})},
+         "-épaisseur de couche hors de la plage de 0.01 à 500 cm"},
+        {"a thickness below a foil's",
+         {section({layer(brick, 0.2), layer(wool, 0.00005)})},
+         "-épaisseur de couche hors de la plage de 0.01 à 500 cm"},
+        {"the thickness a material fixes is not typed", {section({layer(brick, 0.2), layer(tile, 0)})}, ""},
         {"air on the exterior border",
          {section({layer(brick, 0.2), layer(air, 0.04)})},
          "-section avec couche extrême d'air"},
@@ -520,6 +527,42 @@ TEST_F(SectionsOpsTest, ValidationListsTheProblemsInTheirOrder)
         EXPECT_EQ(ValidateSections(row.sections, warnings), QString::fromUtf8(row.warnings).isEmpty());
         EXPECT_EQ(warnings, QString::fromUtf8(row.warnings));
         EXPECT_TRUE(SameSections(before, row.sections));
+    }
+    // The range in the unit the editor shows.
+    QString warnings;
+    EXPECT_FALSE(ValidateSections({section({layer(brick, 20)})}, warnings, true));
+    EXPECT_EQ(warnings, QString::fromUtf8("-épaisseur de couche hors de la plage de 0.1 à 5000 mm"));
+}
+
+// A layer's cell names a thickness a file holds outside the range the user
+// may type, in the unit shown; a thickness of the range, one the material
+// fixes and an LCA layer's own mass say nothing.
+TEST_F(SectionsOpsTest, AThicknessStoredOutsideTheRangeIsNamedInItsCell)
+{
+    const QString kept =
+        QString::fromUtf8("La valeur enregistrée « %1 » est hors de la plage de ce champ : elle est "
+                          "gardée telle quelle tant que vous n'en tapez pas une autre.\n%2");
+    TMatLayer massOnly = layer(wool, 0);
+    massOnly.OtherOptions.include(TMatLayerOtherOption::layOptNotInUValue);
+    massOnly.massLCA = 12;
+    const struct {
+        const char *name;
+        TMatLayer layer;
+        bool inMM;
+        QString note;
+    } rows[] = {
+        {"in the range", layer(brick, 0.2), false, QString()},
+        {"20 m", layer(brick, 20), false,
+         kept.arg(QStringLiteral("2,000.00"), "Entrez un nombre de 0.01 à 500.")},
+        {"none", layer(brick, 0), false, kept.arg(QStringLiteral("0.00"), "Entrez un nombre de 0.01 à 500.")},
+        {"none in mm", layer(brick, 0), true,
+         kept.arg(QStringLiteral("0.0"), "Entrez un nombre de 0.1 à 5000.")},
+        {"fixed by the material", layer(tile, 0), false, QString()},
+        {"an LCA mass", massOnly, false, QString()},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(LayerThicknessNote(row.layer, row.inMM).toStdString(), row.note.toStdString());
     }
 }
 

@@ -527,7 +527,7 @@ TEST_F(EditMaterialsTest, TypingAThicknessRecalculatesAndAFixedOneStays)
     ASSERT_NE(number, nullptr);
     EXPECT_DOUBLE_EQ(number->Value(), 30);
     EXPECT_DOUBLE_EQ(number->AcceptedLower(), 0.01);
-    EXPECT_DOUBLE_EQ(number->AcceptedUpper(), 100000);
+    EXPECT_DOUBLE_EQ(number->AcceptedUpper(), 500);
     delete editor;
 
     // A typed life span equal to the computed one is automatic.

@@ -70,7 +70,7 @@ TEST_F(LayerOptionsTest, BoxesAreShownScaledAndStoredInTheirUnits)
     Type(d->enFastArea, QStringLiteral("20"));
     Type(d->enDrainage, QStringLiteral("50"));
     Type(d->enFastLambda, QStringLiteral("50"));
-    Type(d->enFastNumCalc, QStringLiteral("-4"));
+    Type(d->enFastNumCalc, QStringLiteral("4"));
     d->ck__IntegratedHeating->setChecked(true);
     d->rgAirVoids__AirVoids_items_2->setChecked(true);
     d->bb__Ok->click();
@@ -80,13 +80,16 @@ TEST_F(LayerOptionsTest, BoxesAreShownScaledAndStoredInTheirUnits)
     EXPECT_DOUBLE_EQ(layer.MechFastener.MeFaArea, 20e-6);
     EXPECT_DOUBLE_EQ(layer.InvertedRoof.IvRfDrainage, 0.5);
     EXPECT_DOUBLE_EQ(layer.MechFastener.MeFaLambda, 50);
-    // The computed-case count alone accepts negative values.
-    EXPECT_DOUBLE_EQ(layer.MechFastener.MeFaNumPerM2, -4);
-    EXPECT_EQ(d->enFastNumCalc->ValueRange(), TNumericEdit::vrAll);
+    EXPECT_DOUBLE_EQ(layer.MechFastener.MeFaNumPerM2, 4);
+    // No box takes a negative number, the count of the computed case
+    // included; what the layer holds is shown as it stands.
     for (TNumericEdit *e :
-         {d->enFastLambda, d->enFastArea, d->enFastD1, d->enFastChi, d->enFastNumChi, d->enFastPsi,
-          d->enFastPsiLength, d->enMassLCA, d->enAvgRain, d->enDrainage, d->enThermalLosses})
-        EXPECT_EQ(e->ValueRange(), TNumericEdit::vrPositiveOrNull) << e->objectName().toStdString();
+         {d->enFastLambda, d->enFastNumCalc, d->enFastArea, d->enFastD1, d->enFastChi, d->enFastNumChi,
+          d->enFastPsi, d->enFastPsiLength, d->enMassLCA, d->enAvgRain, d->enDrainage, d->enThermalLosses}) {
+        EXPECT_FALSE(e->IsAccepted(QStringLiteral("-1"))) << e->objectName().toStdString();
+        EXPECT_TRUE(e->IsAccepted(QStringLiteral("0"))) << e->objectName().toStdString();
+        EXPECT_EQ(e->ValueRange(), TNumericEdit::vrAll) << e->objectName().toStdString();
+    }
     EXPECT_TRUE(layer.OtherOptions.contains(Opt::layOptIntegratedHeating));
     EXPECT_EQ(layer.AirVoidsLevel, TMatLayerAirVoidsLevel::airVo_Circulation);
     EXPECT_EQ(layer.MechFastener.MeFaType, TMechFastType::mfCalc);

@@ -14,6 +14,7 @@
 #include "ui/materials/MaterialSearch.h"
 #include "ui/materials/MaterialsDialogs.h"
 
+#include "common/widgets/NumericEdit.h"
 #include "materials/MatDBEntries.h"
 
 #include <QAction>
@@ -179,6 +180,8 @@ TEST_F(MaterialBrowserEntriesTest, TheEditorsCommandsOpenTheBrowserOnALiveRow)
             [this](TfmMaterialSearch &form) {
                 ExpectConsistentRow(form, nullptr);
                 form.FocusMaterial(Mat(Brick));
+                // A new layer starts without a thickness, which OK refuses.
+                form.findChild<TNumericEdit *>(QStringLiteral("seThickness"))->SetValue(12);
                 form.findChild<QPushButton *>(QStringLiteral("bb__Ok"))->click();
             },
             &seen);

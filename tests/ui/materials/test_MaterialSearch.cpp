@@ -135,15 +135,26 @@ TEST_F(MaterialSearchTest, SelectWithoutMaterialStartsAtThicknessZeroInTheSearch
     EXPECT_EQ(material, nullptr);
     EXPECT_EQ(thickness, 0.3);
 
-    // A material without fixed thickness then comes with thickness 0.
+    // A material without fixed thickness then comes with thickness 0, which
+    // OK refuses with the range: the layer takes a thickness of the range.
     WhenShown([&](TfmMaterialSearch &form) {
         form.FocusMaterial(Mat(Wool));
-        EXPECT_EQ(Child<TNumericEdit>(form, "seThickness")->Value(), 0);
+        auto *box = Child<TNumericEdit>(form, "seThickness");
+        EXPECT_EQ(box->Value(), 0);
         Child<QPushButton>(form, "bb__Ok")->click();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(prompts.Texts(mtError),
+                  QStringList{
+                      QString::fromUtf8("La valeur « 0.00 » est refusée.\nEntrez un nombre de 0.01 à 500.")});
+        box->SetValue(12);
+        Child<QPushButton>(form, "bb__Ok")->click();
+        // A refused OK would leave the browser waiting.
+        if (form.isVisible())
+            form.reject();
     });
     EXPECT_TRUE(SelectLayerMaterial(material, thickness, false));
     EXPECT_EQ(material, Mat(Wool));
-    EXPECT_EQ(thickness, 0);
+    EXPECT_DOUBLE_EQ(thickness, 0.12);
 }
 
 TEST_F(MaterialSearchTest, TheConstructionEditorChoosesALayersMaterialInTheBrowser)
@@ -153,11 +164,14 @@ TEST_F(MaterialSearchTest, TheConstructionEditorChoosesALayersMaterialInTheBrows
     double thickness = 0.3;
     WhenShown([&](TfmMaterialSearch &form) {
         form.FocusMaterial(Mat(Wool));
+        Child<TNumericEdit>(form, "seThickness")->SetValue(12);
         Child<QPushButton>(form, "bb__Ok")->click();
+        if (form.isVisible())
+            form.reject();
     });
     EXPECT_TRUE(choices.SelectLayerMaterial(nullptr, material, thickness, false, {}));
     EXPECT_EQ(material, Mat(Wool));
-    EXPECT_EQ(thickness, 0);
+    EXPECT_DOUBLE_EQ(thickness, 0.12);
 }
 
 TEST_F(MaterialSearchTest, SelectKeepsTheCallersMaterialWhateverTheFilter)

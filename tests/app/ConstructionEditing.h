@@ -1,0 +1,45 @@
+#pragma once
+
+// The construction editor as the user opens it over the sample project,
+// and the modal windows it opens in turn.
+
+#include "ProgramEnvironment.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+class TfmEditMaterials;
+class TMaterial;
+class TPirdItem;
+
+// The first external wall of the sample: brick, EPS and renders.
+TPirdItem *SampleFacade();
+
+// The shipped library's material of that French name; nullptr when none.
+TMaterial *ShippedMaterial(const QString &name);
+
+// Edits the focused element's construction (a copy, since the sample's is
+// read only), runs act in the editor, drawn at 1100 x 760 with no message
+// left, and cancels the edit, so that the project keeps its construction.
+// Whether the editor came.
+[[nodiscard]] bool InConstructionEditor(TProgramEnvironment &env,
+                                        const std::function<void(TfmEditMaterials &)> &act);
+
+// Runs act on the modal window of type T once its loop runs; rejects the
+// window when act leaves it open (a failed check), so that no test waits
+// on it.
+template <class T> void WhenShown(std::function<void(T &)> act, bool *seen)
+{
+    QTimer::singleShot(0, [act, seen] {
+        auto *f = qobject_cast<T *>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr) << "no " << T::staticMetaObject.className() << " shown";
+        *seen = true;
+        act(*f);
+        if (f->isVisible())
+            f->reject();
+    });
+}
