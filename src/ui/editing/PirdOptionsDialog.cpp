@@ -8,6 +8,7 @@
 #include "common/Translater.h"
 #include "common/UserPrompts.h"
 #include "common/widgets/Guarded.h"
+#include "common/widgets/NumberCellDelegate.h"
 #include "common/widgets/NumericEdit.h"
 #include "common/widgets/WindowSize.h"
 #include "materials/Mathematique.h"
@@ -56,15 +57,30 @@ QString Num(double v, int decimals)
     return QLocale().toString(v, 'f', decimals);
 }
 
-// A read-only cell is grey, with red text while it is selected.
-class TMonthDelegate : public QStyledItemDelegate
+// The number a month's cell holds, unrounded (it shows one decimal).
+constexpr int MonthValueRole = Qt::UserRole;
+
+// A month's temperature and humidity are typed as number fields are; a
+// read-only cell is grey, with red text while it is selected.
+class TMonthDelegate : public TNumberCellDelegate
 {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TMonthDelegate(int temperatureColumn, int humidityColumn, QObject *parent)
+        : TNumberCellDelegate(
+              [temperatureColumn, humidityColumn](const QModelIndex &index) -> std::optional<TNumberCell> {
+                  if (index.column() == temperatureColumn)
+                      return TNumberCell{FieldRange(TFieldKind::Number)};
+                  if (index.column() == humidityColumn)
+                      return TNumberCell{FieldRange(TFieldKind::Percent)};
+                  return std::nullopt;
+              },
+              parent)
+    {
+    }
 
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        TNumberCellDelegate::initStyleOption(option, index);
         if (index.flags() & Qt::ItemIsEditable)
             return;
         if (option->state & QStyle::State_Selected) {
@@ -73,6 +89,13 @@ class TMonthDelegate : public QStyledItemDelegate
         } else {
             option->backgroundBrush = QColor(240, 240, 240);
         }
+    }
+
+  protected:
+    double StoredNumber(const QModelIndex &index) const override
+    {
+        const QVariant exact = index.data(MonthValueRole);
+        return exact.isValid() ? exact.toDouble() : TNumberCellDelegate::StoredNumber(index);
     }
 };
 
@@ -360,7 +383,7 @@ QGroupBox *TfmPirdOptions::MakeClimateGroup(QWidget *parent, bool interior)
     auto *table = new QTableWidget(12, interior ? 6 : 7, box);
     table->setObjectName(interior ? QStringLiteral("ta__Interior") : QStringLiteral("ta__Exterior"));
     table->verticalHeader()->hide();
-    table->setItemDelegate(new TMonthDelegate(table));
+    table->setItemDelegate(new TMonthDelegate(colTemp, colHRel, table));
     table->setHorizontalHeaderLabels(
         {QStringLiteral("m"), TrNM(QStringLiteral("fldMonth"), QStringLiteral("Mois")),
          TrNM(QStringLiteral("fldTemp"), QStringLiteral("Température [°C]")),
@@ -563,14 +586,15 @@ void TfmPirdOptions::FillTables()
                 if (!editable)
                     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
                 t->setItem(r, column, item);
+                return item;
             };
             cell(colM, QString::number(m), false);
             cell(colMonth, Tr(QStringLiteral("Month%1").arg(m), QStringLiteral("Month%1").arg(m)), false);
             const double temp =
                 interior ? Foptions.TiCustMth[std::size_t(m)] : Foptions.TeCustMth[std::size_t(m)];
             const double hum = interior ? Foptions.HriCust[std::size_t(m)] : Foptions.HreCust[std::size_t(m)];
-            cell(colTemp, Num(temp, 1), true);
-            cell(colHRel, Num(100 * hum, 1), true);
+            cell(colTemp, Num(temp, 1), true)->setData(MonthValueRole, temp);
+            cell(colHRel, Num(100 * hum, 1), true)->setData(MonthValueRole, 100 * hum);
             cell(colTempCalc, QString(), false);
             cell(colHRelCalc, QString(), false);
             if (!interior)
@@ -611,12 +635,8 @@ void TfmPirdOptions::MonthEdited(bool interior, int row, int column)
     const std::size_t m = std::size_t(row + 1);
     double value = 0;
     QTableWidgetItem *item = t->item(row, column);
-    // A month's value is refused as a number field refuses it: the stored
-    // value comes back and the user is told the range.
-    const TFieldRange range = FieldRange(column == colTemp ? TFieldKind::Number : TFieldKind::Percent);
-    const bool ok = item && ReadTypedNumber(item->text(), range, value);
-    if (item && !ok)
-        ShowUserError(TNumericEdit::RefusalMessage(item->text(), range.Lower, range.Upper, false));
+    // The cell's editor let through a number of the month's range only.
+    const bool ok = item && TNumericEdit::TryStrToFloatAnySep(item->text(), value);
     if (column == colTemp) {
         double &target = interior ? Foptions.TiCustMth[m] : Foptions.TeCustMth[m];
         if (ok)
@@ -631,8 +651,10 @@ void TfmPirdOptions::MonthEdited(bool interior, int row, int column)
     {
         // The cell shows what was stored.
         const QSignalBlocker block(t);
-        if (item)
+        if (item) {
             item->setText(Num(value, 1));
+            item->setData(MonthValueRole, value);
+        }
     }
     UpdateControls();
 }
