@@ -10,9 +10,13 @@
 #include "PageWalk.h"
 #include "ProgramEnvironment.h"
 
+#include "ui/editing/EditingPages.h"
+#include "ui/editing/LCAOptionsTab.h"
+#include "ui/editing/PageUtils.h"
 #include "ui/editing/PirdOptionsDialog.h"
 #include "ui/editing/PredimForm.h"
 #include "ui/editing/PremisesDialog.h"
+#include "ui/editing/QuickLCAOptions.h"
 #include "ui/editing/TransportEditor.h"
 #include "ui/materials/MaterialInspector.h"
 #include "ui/materials/MaterialSearch.h"
@@ -24,6 +28,7 @@
 
 #include "common/MemTable.h"
 #include "common/widgets/NumericEdit.h"
+#include "meImpacts/LCANorms.h"
 #include "meImpacts/LCATypes.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
@@ -38,6 +43,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -121,7 +127,9 @@ struct TProjectState {
 
 TProjectState ProjectState()
 {
-    return {ProjectBytes(), dmTormeli->project()->GetModified()};
+    // Asked before the file is written: writing it clears the marks.
+    const bool modified = dmTormeli->project()->GetModified();
+    return {ProjectBytes(), modified};
 }
 
 // The user is told that typed was refused, with the range.
@@ -439,6 +447,27 @@ TEST(DialogNumberFields, EveryNumberOfTheMainWindowsPagesRefusesWhatItCannotHold
     main.UpdateFormData();
     QStringList typedInto;
     QSet<QObject *> done;
+    // Every number field and grid of a page in sight, once.
+    const auto typeIntoPage = [&](QWidget &page, const QString &at) {
+        for (TNumericEdit *edit : page.findChildren<TNumericEdit *>()) {
+            if (done.contains(edit) || !edit->isVisible() || !edit->isEnabled() || edit->isReadOnly() ||
+                !edit->EditorEnabled())
+                continue;
+            done.insert(edit);
+            const QString field = at + QLatin1Char('/') + edit->objectName();
+            SCOPED_TRACE(field.toStdString());
+            typedInto << edit->objectName();
+            TypeIntoField(main, edit);
+        }
+        for (QAbstractItemView *view : page.findChildren<QAbstractItemView *>())
+            if (!done.contains(view) && view->isVisible() && view->isEnabled()) {
+                done.insert(view);
+                QStringList cells;
+                TypeIntoEveryCell(main, at, *view, cells);
+                for (const QString &cell : cells)
+                    typedInto << view->objectName() + cell.mid(cell.lastIndexOf(QLatin1Char('[')));
+            }
+    };
     TProjectTree &tree = *main.vtProject;
     tree.expandAll();
     for (const QModelIndex &node : TreeNodes(tree)) {
@@ -449,29 +478,22 @@ TEST(DialogNumberFields, EveryNumberOfTheMainWindowsPagesRefusesWhatItCannotHold
         const bool element = main.ActiveInfoSheet() == main.tsItem;
         ASSERT_TRUE(WaitUntil(
             [&] { return (!element || PreviewsShown(main) > shown) && !PreviewPending(main); }, 10000));
-        ForEachTab(*main.pcInfo->currentWidget(), where, [&](QWidget &page, const QString &at) {
-            for (TNumericEdit *edit : page.findChildren<TNumericEdit *>()) {
-                if (done.contains(edit) || !edit->isVisible() || !edit->isEnabled() || edit->isReadOnly() ||
-                    !edit->EditorEnabled())
-                    continue;
-                done.insert(edit);
-                const QString field = at + QLatin1Char('/') + edit->objectName();
-                SCOPED_TRACE(field.toStdString());
-                typedInto << edit->objectName();
-                TypeIntoField(main, edit);
-            }
-            for (QAbstractItemView *view : page.findChildren<QAbstractItemView *>())
-                if (!done.contains(view) && view->isVisible() && view->isEnabled()) {
-                    done.insert(view);
-                    QStringList cells;
-                    TypeIntoEveryCell(main, at, *view, cells);
-                    for (const QString &cell : cells)
-                        typedInto << view->objectName() + cell.mid(cell.lastIndexOf(QLatin1Char('[')));
-                }
-        });
+        ForEachTab(*main.pcInfo->currentWidget(), where, typeIntoPage);
     }
+    // The quick calculation's numbers, once it is chosen under a norm that
+    // offers it.
+    main.me__NormChangeClick(int(TLCANorm::cnMinergieEco));
+    main.ac__PirdOptionsLCA->trigger();
+    TLCAOptionsTab &options = *EditingPages(main).LCATab;
+    ASSERT_TRUE(options.rg__QuickCalc->isVisible());
+    options.rg__QuickCalc->Button(1)->click();
+    ASSERT_TRUE(dmTormeli->project()->LCACalcOpts.useQuickCalc);
+    main.ac__PirdOptionsLCA->trigger();
+    ASSERT_TRUE(WaitUntil([&options] { return options.tsLCAQuick->isVisible(); }, 5000));
+    ForEachTab(*main.pcInfo->currentWidget(), QStringLiteral("quick"), typeIntoPage);
     // The numbers each kind of user meets first.
-    for (const char *field : {"edItemArea", "edBLS", "edConsoHeating", "gdAffectations[1,2]"})
+    for (const char *field :
+         {"edItemArea", "edBLS", "edConsoHeating", "gdAffectations[1,2]", "enLCAQuickintWallAvgHeight"})
         EXPECT_TRUE(typedInto.contains(QString::fromLatin1(field)))
             << field << "\n"
             << typedInto.join(QLatin1Char(' ')).toStdString();

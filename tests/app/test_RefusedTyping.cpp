@@ -51,7 +51,9 @@ struct TKept {
 
 TKept Kept()
 {
-    return {ProjectBytes(), dmTormeli->project()->GetModified()};
+    // Asked before the file is written: writing it clears the marks.
+    const bool modified = dmTormeli->project()->GetModified();
+    return {ProjectBytes(), modified};
 }
 
 // What the user is told when typed is refused where numbers of that kind
@@ -70,7 +72,8 @@ template <class T> T *ActiveModal()
     if (!dialog)
         return nullptr;
     QApplication::setActiveWindow(dialog);
-    return WaitUntil([dialog] { return dialog->isActiveWindow(); }, 5000) ? dialog : nullptr;
+    EXPECT_TRUE(WaitUntil([dialog] { return dialog->isActiveWindow(); }, 5000));
+    return dialog;
 }
 
 // The row of a view whose cells show text in one of its columns; -1 when
@@ -83,6 +86,14 @@ QModelIndex CellShowing(const QAbstractItemView &view, const QString &text)
             if (model.index(r, c).data().toString() == text)
                 return model.index(r, c);
     return {};
+}
+
+// The main window is the one the user works in, whatever window an earlier
+// test made active.
+[[nodiscard]] bool MainWindowActive(TScriptedMainForm &form)
+{
+    QApplication::setActiveWindow(&form);
+    return WaitUntil([&form] { return form.isActiveWindow(); }, 5000);
 }
 
 // The project node focused and the tab of its page shown, as its menu
@@ -104,39 +115,49 @@ TEST(RefusedTyping, ARoomsAreaTakesAnAreaOnly)
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
     ASSERT_TRUE(SwitchProgramLanguage(form, 0));
+    ASSERT_TRUE(MainWindowActive(form));
     TPirdEnergy *energy = dmTormeli->project()->energy();
     ASSERT_TRUE(form.SelectTreeNode(energy, pnkElement));
     const TKept before = Kept();
     bool seenPredim = false, seenPremises = false;
     double lightingBefore = 0, lightingAfter = 0;
-    QTimer::singleShot(0, [&] {
-        auto *predim = ActiveModal<Tfm__Predim>();
-        ASSERT_NE(predim, nullptr);
-        seenPredim = true;
-        const QModelIndex name = CellShowing(*predim->grdResults, QStringLiteral("Habitat collectif"));
+    // Types into the premises dialog, then confirms it, whatever failed.
+    const auto typeIntoRooms = [&form](TfrmPredimPremises &premises) {
+        QTableView &rooms = *premises.gdLocaux;
+        ASSERT_GT(rooms.model()->rowCount(), 0);
+        const double held = CellNumber(rooms, rooms.model()->index(0, 1));
+        for (const char *typed : {"12x", "-5", "abc", ""}) {
+            SCOPED_TRACE(typed);
+            form.Messages.clear();
+            ASSERT_TRUE(TypeIntoNumberCell(rooms, rooms.model()->index(0, 1), QString::fromLatin1(typed)));
+            EXPECT_EQ(form.Messages, QStringList{Refusal(QString::fromLatin1(typed), TFieldKind::Area)});
+            EXPECT_DOUBLE_EQ(CellNumber(rooms, rooms.model()->index(0, 1)), held);
+        }
+    };
+    const auto openPremises = [&](Tfm__Predim &predim) {
+        const QModelIndex name = CellShowing(*predim.grdResults, QStringLiteral("Habitat collectif"));
         ASSERT_TRUE(name.isValid());
-        lightingBefore = predim->Total(QStringLiteral("lighting_0"));
+        lightingBefore = predim.Total(QStringLiteral("lighting_0"));
         QTimer::singleShot(0, [&] {
             auto *premises = ActiveModal<TfrmPredimPremises>();
-            ASSERT_NE(premises, nullptr);
+            if (!premises)
+                return;
             seenPremises = true;
-            QTableView &rooms = *premises->gdLocaux;
-            ASSERT_GT(rooms.model()->rowCount(), 0);
-            const QModelIndex area = rooms.model()->index(0, 1);
-            const double held = CellNumber(rooms, area);
-            for (const char *typed : {"12x", "-5", "abc", ""}) {
-                SCOPED_TRACE(typed);
-                form.Messages.clear();
-                ASSERT_TRUE(
-                    TypeIntoNumberCell(rooms, rooms.model()->index(0, 1), QString::fromLatin1(typed)));
-                EXPECT_EQ(form.Messages, QStringList{Refusal(QString::fromLatin1(typed), TFieldKind::Area)});
-                EXPECT_DOUBLE_EQ(CellNumber(rooms, rooms.model()->index(0, 1)), held);
-            }
+            typeIntoRooms(*premises);
             premises->bb__ok->click();
+            if (premises->isVisible())
+                premises->reject();
         });
-        QTest::mouseClick(predim->grdResults->viewport(), Qt::LeftButton, {},
-                          predim->grdResults->visualRect(name).center());
-        lightingAfter = predim->Total(QStringLiteral("lighting_0"));
+        QTest::mouseClick(predim.grdResults->viewport(), Qt::LeftButton, {},
+                          predim.grdResults->visualRect(name).center());
+        lightingAfter = predim.Total(QStringLiteral("lighting_0"));
+    };
+    QTimer::singleShot(0, [&] {
+        auto *predim = ActiveModal<Tfm__Predim>();
+        if (!predim)
+            return;
+        seenPredim = true;
+        openPremises(*predim);
         predim->bb__Cancel->click();
     });
     EditingPages(form).EnergyPage->cd__Predim->click();
@@ -157,6 +178,7 @@ TEST(RefusedTyping, AZonesFloorAreaTakesAnAreaOnly)
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
     ASSERT_TRUE(SwitchProgramLanguage(form, 0));
+    ASSERT_TRUE(MainWindowActive(form));
     form.ac__FileNew->trigger();
     TPirdProject *prj = dmTormeli->project();
     ASSERT_NE(prj, nullptr);
@@ -201,6 +223,7 @@ TEST(RefusedTyping, APreparatoryWorksQuantityTakesAQuantityOnly)
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
     ASSERT_TRUE(SwitchProgramLanguage(form, 0));
+    ASSERT_TRUE(MainWindowActive(form));
     TPirdProject *prj = dmTormeli->project();
     TLCAStdSheet &sheet = *EditingPages(form).LCATab->tsLCAStd;
     const struct {
@@ -250,6 +273,7 @@ TEST(RefusedTyping, CancellingTheEnergyVectorsChangesNothing)
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
     ASSERT_TRUE(SwitchProgramLanguage(form, 0));
+    ASSERT_TRUE(MainWindowActive(form));
     TPirdEnergy *energy = dmTormeli->project()->energy();
     ASSERT_TRUE(form.SelectTreeNode(energy, pnkElement));
     TEnergyEditPage &page = *EditingPages(form).EnergyPage;
@@ -290,6 +314,7 @@ TEST(RefusedTyping, AReferencePeriodIsAppliedOnlyOnceConfirmed)
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
     ASSERT_TRUE(SwitchProgramLanguage(form, 0));
+    ASSERT_TRUE(MainWindowActive(form));
     TPirdProject *prj = dmTormeli->project();
     ShowLCAOptions(form);
     TNumericEdit *period = EditingPages(form).LCATab->edBLS;
@@ -327,6 +352,7 @@ TEST(RefusedTyping, ANumberTypedIsSavedWithoutLeavingItsField)
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
     ASSERT_TRUE(SwitchProgramLanguage(form, 0));
+    ASSERT_TRUE(MainWindowActive(form));
     TPirdProject *prj = dmTormeli->project();
     ShowLCAOptions(form);
     TNumericEdit *period = EditingPages(form).LCATab->edBLS;
@@ -350,6 +376,7 @@ TEST(RefusedTyping, AStoredValueWithMoreDecimalsThanShownStaysWhole)
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
     ASSERT_TRUE(SwitchProgramLanguage(form, 0));
+    ASSERT_TRUE(MainWindowActive(form));
     TPirdItem *item = nullptr;
     for (TPirdElem *e : dmTormeli->project()->ElementsList())
         if (!item)
@@ -362,7 +389,7 @@ TEST(RefusedTyping, AStoredValueWithMoreDecimalsThanShownStaysWhole)
     ASSERT_EQ(area->text(), QStringLiteral("185.12"));
     dmTormeli->project()->ResetModified(false);
     const TKept before = Kept();
-    for (const char *typed : std::initializer_list<const char *>{"abc", "-1", nullptr}) {
+    for (const char *typed : std::initializer_list<const char *>{"12x", "-1", nullptr}) {
         SCOPED_TRACE(typed ? typed : "(left untouched)");
         area->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(WaitUntil([area] { return area->hasFocus(); }, 5000));
@@ -387,6 +414,7 @@ TEST(RefusedTyping, AStoredValueOutsideItsRangeIsShownAsItIsAndNamed)
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
     ASSERT_TRUE(SwitchProgramLanguage(form, 0));
+    ASSERT_TRUE(MainWindowActive(form));
     TPirdProject *prj = dmTormeli->project();
     TPirdItem *item = nullptr;
     for (TPirdElem *e : prj->ElementsList())

@@ -7,6 +7,7 @@
 #include "common/widgets/NumericEdit.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QTest>
 
 #include <cmath>
@@ -37,11 +38,11 @@ inline QWidget *OpenCellEditor(QAbstractItemView &view, const QModelIndex &index
 }
 
 // Types text into the cell as a user does and presses Enter; false when the
-// cell opened no number editor or it stayed open.
+// cell opened no line to type into or it stayed open.
 [[nodiscard]] inline bool TypeIntoNumberCell(QAbstractItemView &view, const QModelIndex &index,
                                              const QString &text)
 {
-    auto *edit = qobject_cast<TNumericEdit *>(OpenCellEditor(view, index));
+    auto *edit = qobject_cast<QLineEdit *>(OpenCellEditor(view, index));
     if (!edit)
         return false;
     edit->selectAll();

@@ -610,7 +610,7 @@ TEST_F(NumericEditTest, ARefusedTypingLeavesTheOwnersUnroundedValue)
     const struct {
         const char *typed; // none: the field only entered and left
         bool refused;
-    } cases[] = {{"abc", true}, {"", true}, {"-1", true}, {nullptr, false}};
+    } cases[] = {{"abc", true}, {"", true}, {"-1", true}, {"12x", true}, {nullptr, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed ? c.typed : "(untouched)");
         FakeUserPrompts prompts;
