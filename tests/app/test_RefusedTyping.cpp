@@ -23,6 +23,7 @@
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "support/LoopbackServers.h"
+#include "support/ShownTooltip.h"
 #include "support/TypedCell.h"
 
 #include <QAbstractItemView>
@@ -404,11 +405,11 @@ TEST(RefusedTyping, AStoredValueWithMoreDecimalsThanShownStaysWhole)
     }
 }
 
-// A stored value outside its field's range, as an older file may hold it,
-// is shown as it is and named: the field and the zone's cell show -5 in red
-// with a tooltip that says so and gives the range, and -5 stays in the
-// project, unmarked, while nothing else is typed.
-TEST(RefusedTyping, AStoredValueOutsideItsRangeIsShownAsItIsAndNamed)
+// A stored value outside its range, as an older file may hold it, is shown
+// as it is and kept while nothing else is typed: the element's area and
+// the zone's cell show -5, the cell in red with a tooltip that names it and
+// gives the range; -5 stays in the project, unmarked.
+TEST(RefusedTyping, AStoredValueOutsideItsRangeIsShownAsItIsAndKept)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
@@ -432,12 +433,6 @@ TEST(RefusedTyping, AStoredValueOutsideItsRangeIsShownAsItIsAndNamed)
     TNumericEdit *area = EditingPages(form).ElementPage->edItemArea;
     ASSERT_TRUE(WaitUntil([area] { return area->isVisible(); }, 5000));
     EXPECT_EQ(area->text(), QStringLiteral("-5.00"));
-    EXPECT_TRUE(area->StoredOutsideRange());
-    const TFieldRange range = FieldRange(TFieldKind::Area);
-    EXPECT_EQ(area->toolTip(),
-              TNumericEdit::StoredOutsideRangeText(QStringLiteral("-5.00"), range.Lower, range.Upper, false));
-    EXPECT_TRUE(
-        area->toolTip().startsWith(QStringLiteral("La valeur enregistrée -5.00 est hors de la plage")));
     area->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(WaitUntil([area] { return area->hasFocus(); }, 5000));
     form.Messages.clear();
@@ -450,16 +445,21 @@ TEST(RefusedTyping, AStoredValueOutsideItsRangeIsShownAsItIsAndNamed)
     const QModelIndex cell = CellShowing(areas, QStringLiteral("Habitat individuel")).siblingAtColumn(2);
     ASSERT_TRUE(cell.isValid());
     EXPECT_EQ(cell.data().toString(), QStringLiteral("-5"));
-    auto *editor = qobject_cast<TNumericEdit *>(OpenCellEditor(areas, cell));
-    ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(editor->StoredOutsideRange());
+    const QString note = TooltipShownAt(*areas.viewport(), areas.visualRect(cell).center());
+    EXPECT_TRUE(
+        note.startsWith(QStringLiteral("La valeur enregistrée « -5 » est hors de la plage de ce champ")))
+        << note.toStdString();
+    EXPECT_TRUE(note.endsWith(Refusal(QStringLiteral("-5"), TFieldKind::Area).section(u'\n', 1)))
+        << note.toStdString();
+    ASSERT_NE(qobject_cast<TNumericEdit *>(OpenCellEditor(areas, cell)), nullptr);
     ASSERT_TRUE(CloseCellEditor(areas, cell, Qt::Key_Return));
     EXPECT_TRUE(form.Messages.isEmpty()) << form.Messages.join(u'\n').toStdString();
     EXPECT_DOUBLE_EQ(prj->getCatFloorArea(2), -5);
     EXPECT_TRUE(Kept() == before) << "the project changed or is marked modified";
 
-    // A number of the range typed over it is taken, and the mark goes.
+    // A number of the range typed over it is taken, and the note goes.
     ASSERT_TRUE(TypeIntoNumberCell(areas, cell, QStringLiteral("50")));
     EXPECT_DOUBLE_EQ(prj->getCatFloorArea(2), 50);
+    EXPECT_TRUE(TooltipShownAt(*areas.viewport(), areas.visualRect(cell).center()).isEmpty());
     env.OpenSample();
 }

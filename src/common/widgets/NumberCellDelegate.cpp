@@ -1,5 +1,6 @@
 #include "common/widgets/NumberCellDelegate.h"
 
+#include "common/AppTexts.h"
 #include "common/StrUtils.h"
 #include "common/widgets/NumericEdit.h"
 
@@ -9,6 +10,24 @@
 #include <QToolTip>
 
 #include <cmath>
+
+namespace
+{
+// What a cell showing a stored number outside its range says: that it is
+// kept as it is, and the range a typed number takes.
+QString StoredOutsideNote(const QString &shown, const TNumberCell &cell)
+{
+    const QString range = TNumericEdit::RefusalMessage(shown, cell.Range.Lower, cell.Range.Upper, cell.Whole)
+                              .section(QLatin1Char('\n'), 1);
+    return AppTexts()
+               .Translate(QStringLiteral("FieldStoredOutOfRange"),
+                          QString::fromUtf8("La valeur enregistrée « %1 » est hors de la plage de ce champ : "
+                                            "elle est gardée telle quelle tant que vous n'en tapez pas "
+                                            "une autre."))
+               .arg(shown.trimmed()) +
+           QLatin1Char('\n') + range;
+}
+} // namespace
 
 TNumericEdit *NewNumberCellEditor(QWidget *parent, const TNumberCell &cell)
 {
@@ -70,10 +89,7 @@ bool TNumberCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
     if (event && event->type() == QEvent::ToolTip)
         if (const std::optional<TNumberCell> cell = OutsideRule(index)) {
             QToolTip::showText(event->globalPos(),
-                               TNumericEdit::StoredOutsideRangeText(index.data(Qt::DisplayRole).toString(),
-                                                                    cell->Range.Lower, cell->Range.Upper,
-                                                                    cell->Whole),
-                               view);
+                               StoredOutsideNote(index.data(Qt::DisplayRole).toString(), *cell), view);
             return true;
         }
     return QStyledItemDelegate::helpEvent(event, view, option, index);

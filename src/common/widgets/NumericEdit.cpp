@@ -560,7 +560,6 @@ void TNumericEdit::SetValue(double x)
     setText(ValueToText(x, true));
     FSettingByCode = oldByCode;
     MarkEditStart();
-    MarkStoredOutsideRange();
 }
 
 void TNumericEdit::MarkEditStart()
@@ -568,39 +567,6 @@ void TNumericEdit::MarkEditStart()
     FEditStartText = text();
     FEditStartValue = TextToValue(FEditStartText);
     FEditStartFormula = FFormula;
-}
-
-void TNumericEdit::MarkStoredOutsideRange()
-{
-    const double shown = FEditStartValue * Scale();
-    const bool outside = FHasAcceptedRange && FValueType != vtHex && FValueType != vtIP &&
-                         std::isfinite(shown) && (shown < FAcceptedLower || shown > FAcceptedUpper);
-    if (!outside && !FStoredOutside)
-        return;
-    if (outside && !FStoredOutside) {
-        FOwnToolTip = toolTip();
-        QPalette red = palette();
-        red.setColor(QPalette::Text, Qt::red);
-        setPalette(red);
-    }
-    if (!outside) {
-        setToolTip(FOwnToolTip);
-        setPalette(QPalette());
-    } else {
-        setToolTip(StoredOutsideRangeText(text(), FAcceptedLower, FAcceptedUpper, FValueType == vtInteger));
-    }
-    FStoredOutside = outside;
-}
-
-QString TNumericEdit::StoredOutsideRangeText(const QString &shown, double Lower, double Upper, bool Whole)
-{
-    // The second line of a refusal names the range.
-    const QString refusal = RefusalMessage(shown, Lower, Upper, Whole);
-    return AppTexts()
-               .Translate(QStringLiteral("NumEditStoredOutside"),
-                          QStringLiteral("La valeur enregistrée %1 est hors de la plage de ce champ."))
-               .arg(shown.trimmed()) +
-           refusal.mid(refusal.indexOf(QLatin1Char('\n')));
 }
 
 double TNumericEdit::asFloat()
@@ -753,7 +719,6 @@ bool TNumericEdit::RefuseUnacceptedText()
     // What the program showed stands as long as the user typed nothing.
     if (typed == FEditStartText || IsAccepted(typed)) {
         MarkEditStart();
-        MarkStoredOutsideRange();
         ReportTyped();
         return true;
     }

@@ -138,14 +138,6 @@ class TNumericEdit : public QLineEdit
     // The same for any number typed where numbers from Lower to Upper (whole
     // ones when Whole) are taken; an infinite bound is no bound.
     static QString RefusalMessage(const QString &text, double Lower, double Upper, bool Whole);
-    // Whether the value the program shows lies outside the range typed
-    // numbers are held to (a stored value from before the range): it is
-    // shown as it is, in red, its tooltip naming it and the range, and it
-    // stands as long as nothing else is typed.
-    bool StoredOutsideRange() const { return FStoredOutside; }
-    // The text that names a stored value shown outside the numbers from
-    // Lower to Upper (whole ones when Whole).
-    static QString StoredOutsideRangeText(const QString &shown, double Lower, double Upper, bool Whole);
     // Ends the typing as leaving the field does: true when the text is taken
     // (or untouched), its change reported; otherwise the value from before
     // the typing comes back, the user is told why, and false. An editor
@@ -187,7 +179,6 @@ class TNumericEdit : public QLineEdit
     bool RefuseUnacceptedText();
     // The shown value is where the next typing starts from.
     void MarkEditStart();
-    void MarkStoredOutsideRange();
 
     double FMinValue = 0;
     double FScaleValue = 1;
@@ -220,10 +211,6 @@ class TNumericEdit : public QLineEdit
     QString FEditStartFormula;
     double FAcceptedLower = 0;
     double FAcceptedUpper = 0;
-    bool FStoredOutside = false;
-    // The tooltip of the field while it names a stored value outside its
-    // range.
-    QString FOwnToolTip;
     // The figure's width the layout was last told of.
     int FFigureWidth = 0;
 };
