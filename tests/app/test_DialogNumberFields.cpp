@@ -1,30 +1,50 @@
-// The number fields of the program's dialogs as the user types into them:
-// each refuses, as the pages' fields do, a text that is no number, an empty
-// one and a number outside its range, says the range and keeps the value
-// from before the typing; a number of its range is taken. The material
-// editing rows of the material browser do the same.
+// Every number the user types into the program, found by walking its
+// dialogs, the pages of the main window and every grid on them: a field or a
+// grid cell refuses, the one way, a text that is no number, an empty one and
+// a number below or above its range. It says so with the range, keeps what
+// it held, and the project is neither changed nor marked modified; a number
+// of its range is taken. No cell that holds a number is typed into with a
+// plain text editor. The material editing rows of the material browser do
+// the same.
 
+#include "PageWalk.h"
 #include "ProgramEnvironment.h"
 
+#include "ui/editing/EditingPages.h"
+#include "ui/editing/LCAOptionsTab.h"
+#include "ui/editing/PageUtils.h"
 #include "ui/editing/PirdOptionsDialog.h"
 #include "ui/editing/PredimForm.h"
 #include "ui/editing/PremisesDialog.h"
+#include "ui/editing/QuickLCAOptions.h"
+#include "ui/editing/TransportEditor.h"
 #include "ui/materials/MaterialInspector.h"
 #include "ui/materials/MaterialSearch.h"
 
 #include "core/dmTormeli.h"
+#include "core/ui/ProjectTree.h"
+#include "results/ui/ElementReportPreview.h"
+#include "results/ui/ResultsPages.h"
 
 #include "common/MemTable.h"
 #include "common/widgets/NumericEdit.h"
+#include "meImpacts/LCANorms.h"
 #include "meImpacts/LCATypes.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "support/LoopbackServers.h"
+#include "support/TypedCell.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QMap>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -85,20 +105,169 @@ double ValidNumber(const TNumericEdit &edit, double shown)
     return shown;
 }
 
-// A number just outside the field's range; NaN when it takes any.
-double OutOfRange(const TNumericEdit &edit)
+// What the user types that the field or cell must refuse: a text that is
+// no number, none, and the numbers just below and above its range where it
+// has bounds.
+QStringList Refused(const TNumericEdit &edit)
 {
-    if (std::isfinite(edit.AcceptedUpper()))
-        return edit.AcceptedUpper() + std::max(1.0, std::fabs(edit.AcceptedUpper()));
-    if (std::isfinite(edit.AcceptedLower()))
-        return edit.AcceptedLower() - 1;
-    return std::nan("");
+    QStringList refused = {QStringLiteral("12x"), QString()};
+    if (const double lower = edit.AcceptedLower(); std::isfinite(lower))
+        refused << QString::number(lower - std::max(1.0, std::fabs(lower)), 'g', 17);
+    if (const double upper = edit.AcceptedUpper(); std::isfinite(upper))
+        refused << QString::number(upper + std::max(1.0, std::fabs(upper)), 'g', 17);
+    return refused;
 }
 
-// What a form needs before its number fields can be typed into, as the
-// user does it, and what puts it back.
+// The project as a file would hold it, and whether it is marked modified.
+struct TProjectState {
+    QByteArray File;
+    bool Modified = false;
+    bool operator==(const TProjectState &) const = default;
+};
+
+TProjectState ProjectState()
+{
+    // Asked before the file is written: writing it clears the marks.
+    const bool modified = dmTormeli->project()->GetModified();
+    return {ProjectBytes(), modified};
+}
+
+// The user is told that typed was refused, with the range.
+void ExpectRefusal(const QStringList &messages, const QString &typed)
+{
+    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
+    const QStringList lines = messages[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << messages[0].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("La valeur « %1 » est refusée.").arg(typed));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Entrez un nombre"))) << lines[1].toStdString();
+}
+
+bool SaysRefused(const QStringList &messages)
+{
+    for (const QString &m : messages)
+        if (m.startsWith(QStringLiteral("La valeur « ")))
+            return true;
+    return false;
+}
+
+// Types into a field the texts it must refuse, then a number of its range.
+void TypeIntoField(TScriptedMainForm &main, TNumericEdit *edit)
+{
+    const double scale = edit->ScaleValue() == 0 ? 1 : edit->ScaleValue();
+    for (const QString &typed : Refused(*edit)) {
+        SCOPED_TRACE(typed.toStdString());
+        const QString before = edit->text();
+        const double value = edit->Value();
+        dmTormeli->project()->ResetModified(false);
+        const TProjectState state = ProjectState();
+        main.Messages.clear();
+        ASSERT_TRUE(TypeAndLeave(edit, typed));
+        EXPECT_EQ(edit->text(), before);
+        EXPECT_DOUBLE_EQ(edit->Value(), value);
+        ExpectRefusal(main.Messages, typed);
+        EXPECT_TRUE(ProjectState() == state) << "the project changed or is marked modified";
+    }
+    const double valid = ValidNumber(*edit, edit->Value() * scale);
+    main.Messages.clear();
+    ASSERT_TRUE(TypeAndLeave(edit, QString::number(valid, 'g', 17)));
+    EXPECT_DOUBLE_EQ(edit->Value() * scale, valid);
+    EXPECT_FALSE(SaysRefused(main.Messages)) << main.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// A cell of a grid, found again by its place after the grid was refilled.
+struct TCellPlace {
+    QAbstractItemView *View;
+    int ParentRow; // -1: a row of the top level
+    int Row, Column;
+    QModelIndex Index() const
+    {
+        QAbstractItemModel *model = View->model();
+        const QModelIndex parent = ParentRow < 0 ? QModelIndex() : model->index(ParentRow, 0);
+        return model->index(Row, Column, parent);
+    }
+};
+
+// Types into a number cell the texts it must refuse, then a number of its
+// range; range: the cell's editor, as it opened.
+void TypeIntoCell(TScriptedMainForm &main, const TCellPlace &cell, const TNumericEdit &range)
+{
+    QAbstractItemView &view = *cell.View;
+    for (const QString &typed : Refused(range)) {
+        SCOPED_TRACE(typed.toStdString());
+        const QVariant shown = cell.Index().data(Qt::DisplayRole);
+        const double number = CellNumber(view, cell.Index());
+        dmTormeli->project()->ResetModified(false);
+        const TProjectState state = ProjectState();
+        main.Messages.clear();
+        ASSERT_TRUE(TypeIntoNumberCell(view, cell.Index(), typed));
+        EXPECT_EQ(cell.Index().data(Qt::DisplayRole), shown);
+        EXPECT_DOUBLE_EQ(CellNumber(view, cell.Index()), number);
+        ExpectRefusal(main.Messages, typed);
+        EXPECT_TRUE(ProjectState() == state) << "the project changed or is marked modified";
+    }
+    const double valid = ValidNumber(range, CellNumber(view, cell.Index()));
+    main.Messages.clear();
+    ASSERT_TRUE(TypeIntoNumberCell(view, cell.Index(), QString::number(valid, 'g', 17)));
+    EXPECT_DOUBLE_EQ(CellNumber(view, cell.Index()), valid);
+    EXPECT_FALSE(SaysRefused(main.Messages)) << main.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every cell of the view that the user can type into: of each column the
+// first one that takes a number is typed into; none that shows a number
+// may open a plain text editor.
+void TypeIntoEveryCell(TScriptedMainForm &main, const QString &where, QAbstractItemView &view,
+                       QStringList &typedInto)
+{
+    QAbstractItemModel *model = view.model();
+    if (!model || view.editTriggers() == QAbstractItemView::NoEditTriggers)
+        return;
+    QList<TCellPlace> cells;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells.append({&view, -1, r, c});
+        const QModelIndex parent = model->index(r, 0);
+        for (int child = 0; child < model->rowCount(parent); ++child)
+            for (int c = 0; c < model->columnCount(parent); ++c)
+                cells.append({&view, r, child, c});
+    }
+    QSet<int> columnsTyped;
+    for (const TCellPlace &cell : cells) {
+        const QModelIndex index = cell.Index();
+        // A cell that holds a control of its own (a list) is not typed into.
+        if (!(model->flags(index) & Qt::ItemIsEditable) || columnsTyped.contains(cell.Column) ||
+            view.visualRect(index).isEmpty() || view.indexWidget(index))
+            continue;
+        const QString at =
+            QStringLiteral("%1/%2[%3,%4]").arg(where, view.objectName()).arg(cell.Row).arg(cell.Column);
+        SCOPED_TRACE(at.toStdString());
+        QWidget *editor = OpenCellEditor(view, index);
+        if (!editor)
+            continue;
+        if (auto *number = qobject_cast<TNumericEdit *>(editor)) {
+            TNumericEdit range;
+            range.SetValueType(number->ValueType());
+            range.SetAcceptedRange(number->AcceptedLower(), number->AcceptedUpper());
+            ASSERT_TRUE(CloseCellEditor(view, index, Qt::Key_Escape));
+            columnsTyped.insert(cell.Column);
+            typedInto << at;
+            TypeIntoCell(main, cell, range);
+            continue;
+        }
+        double shown = 0;
+        const bool holdsNumber =
+            qobject_cast<QComboBox *>(editor) == nullptr &&
+            TNumericEdit::TryStrToFloatAnySep(index.data(Qt::DisplayRole).toString(), shown);
+        ASSERT_TRUE(CloseCellEditor(view, index, Qt::Key_Escape));
+        EXPECT_FALSE(holdsNumber) << "a cell holding a number opens a plain text editor";
+    }
+}
+
+// What a form needs before its numbers can be typed into, as the user does
+// it, and what puts it back.
 struct TFormSteps {
     std::function<void(QWidget &)> Before, After;
+    // Before the grids are typed into.
+    std::function<void(QWidget &)> BeforeGrids;
 };
 
 void Click(QWidget &form, const char *name)
@@ -114,12 +283,12 @@ const QMap<QString, TFormSteps> &FormSteps()
         // A glazing is typed in once "Ajouter" opened a new row; the row is
         // dropped at the end.
         {QStringLiteral("fmGlazings"),
-         {[](QWidget &f) { Click(f, "bb__Add"); }, [](QWidget &f) { Click(f, "bb__Cancel"); }}},
+         {[](QWidget &f) { Click(f, "bb__Add"); }, [](QWidget &f) { Click(f, "bb__Cancel"); }, {}}},
         // The shape factor is typed in after "Autre".
-        {QStringLiteral("fm__Predim"), {[](QWidget &f) { Click(f, "rb__FactFormeOther"); }, {}}},
+        {QStringLiteral("fm__Predim"), {[](QWidget &f) { Click(f, "rb__FactFormeOther"); }, {}, {}}},
         // A constant indoor temperature and humidity are typed in once
         // chosen, the element's own climate ticked first where the project
-        // gives one.
+        // gives one; the monthly values once chosen in their turn.
         {QStringLiteral("fmPirdOptions"),
          {[](QWidget &f) {
               auto *own = f.findChild<QGroupBox *>(QStringLiteral("gbMInt"));
@@ -128,15 +297,39 @@ const QMap<QString, TFormSteps> &FormSteps()
               Click(f, "rgpirdOptTiConst");
               Click(f, "rgpirdOptHriConst");
           },
+          {},
+          [](QWidget &f) {
+              Click(f, "rgpirdOptTiCust__CustomValues");
+              Click(f, "rgpirdOptHriCust__CustomValues");
+          }}},
+        // The legs of a material are typed once it has one.
+        {QStringLiteral("fm__TransportEditor"),
+         {[](QWidget &f) {
+              auto &editor = static_cast<Tfm__TransportEditor &>(f);
+              for (int i = 0; i < editor.cbCategs->count() && editor.Materials().isEmpty(); ++i)
+                  editor.ChooseCategory(i);
+              if (editor.LegCount() == 0)
+                  editor.bbAddLeg->click();
+          },
+          {},
+          {}}},
+        // A vector is there to be typed into.
+        {QStringLiteral("fmEnergyVectors"),
+         {[](QWidget &f) {
+              auto *grid = f.findChild<QAbstractItemView *>(QStringLiteral("dgVectors"));
+              if (grid && grid->model()->rowCount() == 0)
+                  Click(f, "bb__Add");
+          },
+          {},
           {}}},
     };
     return steps;
 }
 
-// Types into every number field of form that the user can reach (its tab
-// chosen): a text that is no number, none, a number outside the field's
-// range, then one of its range. Adds the fields typed into to typedInto.
-void TypeIntoEveryField(TScriptedMainForm &main, const QString &name, QWidget &form, QStringList &typedInto)
+// Types into every number field and every cell of every grid of form that
+// the user can reach (its tab chosen). Adds what was typed into to
+// typedInto.
+void TypeIntoEveryNumber(TScriptedMainForm &main, const QString &name, QWidget &form, QStringList &typedInto)
 {
     ASSERT_TRUE(ShowActive(form));
     const TFormSteps steps = FormSteps().value(name);
@@ -144,43 +337,44 @@ void TypeIntoEveryField(TScriptedMainForm &main, const QString &name, QWidget &f
         steps.Before(form);
     for (TNumericEdit *edit : form.findChildren<TNumericEdit *>()) {
         Reveal(edit, &form);
-        if (!edit->isVisible() || !edit->isEnabled() || edit->isReadOnly() || !edit->EditorEnabled())
+        // A cell's editor is typed into as its cell.
+        if (!edit->isVisible() || !edit->isEnabled() || edit->isReadOnly() || !edit->EditorEnabled() ||
+            qobject_cast<QAbstractItemView *>(edit->parentWidget() ? edit->parentWidget()->parentWidget()
+                                                                   : nullptr))
             continue;
         const QString field = name + QLatin1Char('/') + edit->objectName();
         SCOPED_TRACE(field.toStdString());
         typedInto << field;
-        const double scale = edit->ScaleValue() == 0 ? 1 : edit->ScaleValue();
-        QStringList refused = {QStringLiteral("12x"), QString()};
-        if (const double out = OutOfRange(*edit); !std::isnan(out))
-            refused << QString::number(out, 'g', 17);
-        for (const QString &typed : refused) {
-            SCOPED_TRACE(typed.toStdString());
-            const QString before = edit->text();
-            const double value = edit->Value();
-            main.Messages.clear();
-            ASSERT_TRUE(TypeAndLeave(edit, typed));
-            EXPECT_EQ(edit->text(), before);
-            EXPECT_DOUBLE_EQ(edit->Value(), value);
-            ASSERT_EQ(main.Messages.size(), 1) << main.Messages.join(QLatin1Char('\n')).toStdString();
-            const QStringList lines = main.Messages[0].split(QLatin1Char('\n'));
-            ASSERT_EQ(lines.size(), 2);
-            EXPECT_EQ(lines[0], QStringLiteral("La valeur « %1 » est refusée.").arg(typed));
-            EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Entrez un nombre"))) << lines[1].toStdString();
-        }
-        const double valid = ValidNumber(*edit, edit->Value() * scale);
-        main.Messages.clear();
-        ASSERT_TRUE(TypeAndLeave(edit, QString::number(valid, 'g', 17)));
-        EXPECT_DOUBLE_EQ(edit->Value() * scale, valid);
-        EXPECT_TRUE(main.Messages.isEmpty()) << main.Messages.join(QLatin1Char('\n')).toStdString();
+        TypeIntoField(main, edit);
+    }
+    if (steps.BeforeGrids)
+        steps.BeforeGrids(form);
+    for (QAbstractItemView *view : form.findChildren<QAbstractItemView *>()) {
+        Reveal(view, &form);
+        if (view->isVisible() && view->isEnabled())
+            TypeIntoEveryCell(main, name, *view, typedInto);
     }
     if (steps.After)
         steps.After(form);
     form.close();
 }
 
+// How many report documents the element page's previews have shown.
+int PreviewsShown(TScriptedMainForm &form)
+{
+    auto *preview = form.findChild<TElementReportPreview *>(QStringLiteral("pnItemReport"));
+    return preview ? preview->frxPreviewItem->ShownCount() + preview->frxPrevItem->ShownCount() : 0;
+}
+
+// Whether a report preview asked for is still to come.
+bool PreviewPending(TScriptedMainForm &form)
+{
+    return dynamic_cast<TResultsPages &>(form.Results()).ElementReportPreviewer().Timer().isActive();
+}
+
 } // namespace
 
-TEST(DialogNumberFields, EveryNumberFieldRefusesWhatItCannotHoldAndTakesANumberOfItsRange)
+TEST(DialogNumberFields, EveryNumberOfTheDialogsRefusesWhatItCannotHoldAndTakesANumberOfItsRange)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
@@ -191,7 +385,7 @@ TEST(DialogNumberFields, EveryNumberFieldRefusesWhatItCannotHoldAndTakesANumberO
         SCOPED_TRACE(c.Name.toStdString());
         std::unique_ptr<QWidget> form = c.Create(env);
         ASSERT_NE(form, nullptr);
-        TypeIntoEveryField(main, c.Name, *form, typedInto);
+        TypeIntoEveryNumber(main, c.Name, *form, typedInto);
     }
     {
         // The premises of offices, as the pre-dimensioning calculator opens
@@ -201,27 +395,109 @@ TEST(DialogNumberFields, EveryNumberFieldRefusesWhatItCannotHoldAndTakesANumberO
         ASSERT_TRUE(predim.mtOuvrages->Locate(QStringLiteral("id"), 3));
         TfrmPredimPremises premises;
         premises.Prepare(*predim.mtLocaux, *predim.mtOuvrages, 3, 100, QStringLiteral("Bureaux"));
-        TypeIntoEveryField(main, QStringLiteral("frmPredimPremises"), premises, typedInto);
+        TypeIntoEveryNumber(main, QStringLiteral("frmPredimPremises"), premises, typedInto);
     }
     for (TPirdElem *e : dmTormeli->project()->ElementsList())
         if (auto *item = dynamic_cast<TPirdItem *>(e)) {
             // The calculation options of an element, as its page opens them.
             TfmPirdOptions options(&main);
             options.SetOptions(item->calcoptions());
-            TypeIntoEveryField(main, QStringLiteral("fmPirdOptions"), options, typedInto);
+            TypeIntoEveryNumber(main, QStringLiteral("fmPirdOptions"), options, typedInto);
             break;
         }
-    // The fields of the dialogs each kind of user meets first.
-    for (const char *field :
-         {"fmMaterialSearch/seMu", "fmMaterialSearch/seLambda", "fmMaterialSearch/seThickMin",
-          "fmEditMaterials/enSectArea", "fmEditConstructionLayerOptions/enFastLambda",
-          "fmLCACodes/enManufValue_GWP", "frmPredimPremises/edtBuro10", "fmGlazings/deU",
-          "fmGlazings/deNbGlz", "fm__Predim/enFactForme", "fmMeteoNew/enLatitude", "fmMeteoNew/enAltitude",
-          "fmPirdOptions/enTIConst", "fmPirdOptions/enHRiConst", "fmFrameCalculator/C1"})
+    // The numbers of the dialogs each kind of user meets first.
+    for (const char *field : {"fmMaterialSearch/seMu",
+                              "fmMaterialSearch/seLambda",
+                              "fmMaterialSearch/seThickMin",
+                              "fmEditMaterials/enSectArea",
+                              "fmEditConstructionLayerOptions/enFastLambda",
+                              "fmLCACodes/enManufValue_GWP",
+                              "frmPredimPremises/edtBuro10",
+                              "fmGlazings/deU",
+                              "fmGlazings/deNbGlz",
+                              "fm__Predim/enFactForme",
+                              "fmMeteoNew/enLatitude",
+                              "fmMeteoNew/enAltitude",
+                              "fmPirdOptions/enTIConst",
+                              "fmPirdOptions/enHRiConst",
+                              "fmFrameCalculator/C1",
+                              "frmPredimPremises/gdLocaux[0,1]",
+                              "fmPirdOptions/ta__Interior[0,2]",
+                              "fmPirdOptions/ta__Interior[0,3]",
+                              "fmEnergyVectors/dgVectors[0,2]",
+                              "fmEnergyVectors/dgVectors[0,3]",
+                              "fm__TransportEditor/gdTransports[0,1]",
+                              "fm__TransportEditor/gdTransports[0,2]"})
         EXPECT_TRUE(typedInto.contains(QString::fromLatin1(field)))
             << field << "\n"
             << typedInto.join(QLatin1Char(' ')).toStdString();
     QApplication::setActiveWindow(&main);
+}
+
+// The pages of the main window, node by node of the project tree and tab by
+// tab, with building physics and LCA shown together: every number field and
+// every grid cell that takes a number.
+TEST(DialogNumberFields, EveryNumberOfTheMainWindowsPagesRefusesWhatItCannotHold)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &main = env.Form();
+    ASSERT_TRUE(SwitchProgramLanguage(main, 0));
+    dmTormeli->project()->Mode = TPirdMode::modPHBECO;
+    main.UpdateFormData();
+    QStringList typedInto;
+    QSet<QObject *> done;
+    // Every number field and grid of a page in sight, once.
+    const auto typeIntoPage = [&](QWidget &page, const QString &at) {
+        for (TNumericEdit *edit : page.findChildren<TNumericEdit *>()) {
+            if (done.contains(edit) || !edit->isVisible() || !edit->isEnabled() || edit->isReadOnly() ||
+                !edit->EditorEnabled())
+                continue;
+            done.insert(edit);
+            const QString field = at + QLatin1Char('/') + edit->objectName();
+            SCOPED_TRACE(field.toStdString());
+            typedInto << edit->objectName();
+            TypeIntoField(main, edit);
+        }
+        for (QAbstractItemView *view : page.findChildren<QAbstractItemView *>())
+            if (!done.contains(view) && view->isVisible() && view->isEnabled()) {
+                done.insert(view);
+                QStringList cells;
+                TypeIntoEveryCell(main, at, *view, cells);
+                for (const QString &cell : cells)
+                    typedInto << view->objectName() + cell.mid(cell.lastIndexOf(QLatin1Char('[')));
+            }
+    };
+    TProjectTree &tree = *main.vtProject;
+    tree.expandAll();
+    for (const QModelIndex &node : TreeNodes(tree)) {
+        const QString where = node.data().toString();
+        SCOPED_TRACE(where.toStdString());
+        const int shown = PreviewsShown(main);
+        tree.FocusNode(node);
+        const bool element = main.ActiveInfoSheet() == main.tsItem;
+        ASSERT_TRUE(WaitUntil(
+            [&] { return (!element || PreviewsShown(main) > shown) && !PreviewPending(main); }, 10000));
+        ForEachTab(*main.pcInfo->currentWidget(), where, typeIntoPage);
+    }
+    // The quick calculation's numbers, once it is chosen under a norm that
+    // offers it.
+    main.me__NormChangeClick(int(TLCANorm::cnMinergieEco));
+    main.ac__PirdOptionsLCA->trigger();
+    TLCAOptionsTab &options = *EditingPages(main).LCATab;
+    ASSERT_TRUE(options.rg__QuickCalc->isVisible());
+    options.rg__QuickCalc->Button(1)->click();
+    ASSERT_TRUE(dmTormeli->project()->LCACalcOpts.useQuickCalc);
+    main.ac__PirdOptionsLCA->trigger();
+    ASSERT_TRUE(WaitUntil([&options] { return options.tsLCAQuick->isVisible(); }, 5000));
+    ForEachTab(*main.pcInfo->currentWidget(), QStringLiteral("quick"), typeIntoPage);
+    // The numbers each kind of user meets first.
+    for (const char *field :
+         {"edItemArea", "edBLS", "edConsoHeating", "gdAffectations[1,2]", "enLCAQuickintWallAvgHeight"})
+        EXPECT_TRUE(typedInto.contains(QString::fromLatin1(field)))
+            << field << "\n"
+            << typedInto.join(QLatin1Char(' ')).toStdString();
+    env.OpenSample();
 }
 
 // The number rows of a material being edited take a number of their range

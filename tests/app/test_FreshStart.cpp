@@ -89,6 +89,9 @@ template <class T>
         if (seen || !window)
             return;
         seen = true;
+        // Shown modally, the window is the active one: what is typed into
+        // it goes on as in a window the user works in.
+        QApplication::setActiveWindow(window);
         act(*window);
         // A window act left open would hold the test for ever.
         if (window->isVisible()) {

@@ -1,12 +1,15 @@
 // The transport editor as the Tools menu opens it over the sample project:
-// a leg's distance typed with decimals into its cell is refused with a
-// message that legs count in whole kilometres, and the leg keeps its
-// distance; a whole number is taken.
+// a leg's distance typed with decimals into its cell is refused as a whole
+// number field refuses it, with the range of whole kilometres, and the leg
+// keeps its distance; a whole number is taken.
 
 #include "ProgramEnvironment.h"
 #include "TransportEditing.h"
 
 #include "ui/editing/TransportEditor.h"
+
+#include "common/widgets/FieldRanges.h"
+#include "common/widgets/NumericEdit.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -90,9 +93,9 @@ TEST(TransportLegs, ADecimalDistanceIsRefusedInWholeKilometres)
     EXPECT_EQ(decimal.Stored, 30);
     EXPECT_EQ(decimal.Shown, QStringLiteral("30"));
     ASSERT_FALSE(form.Messages.isEmpty());
+    const TFieldRange km = FieldRange(TFieldKind::Distance);
     EXPECT_EQ(form.Messages[0],
-              QStringLiteral("La valeur « 12,5 » est refusée.\nUn trajet se compte en kilomètres "
-                             "entiers : entrez un nombre entier de 0 à 40000 km."));
+              TNumericEdit::RefusalMessage(QStringLiteral("12,5"), km.Lower, km.Upper, true));
     EXPECT_EQ(whole.Stored, 12);
     EXPECT_EQ(whole.Shown, QStringLiteral("12"));
 }

@@ -35,6 +35,11 @@ TFieldRange FieldRange(TFieldKind kind)
         return {0, 500};
     case TFieldKind::Percent:
         return {0, 100};
+    case TFieldKind::Efficiency:
+        return {0, 100000};
+    case TFieldKind::Loss:
+        // A loss of a whole leg would leave nothing to carry on.
+        return {0, 99};
     case TFieldKind::Fraction:
         return {0, 1};
     case TFieldKind::UValue:

@@ -13,15 +13,19 @@ class TNumericEdit;
 // building, the lower ones at what the quantity can physically be), and
 // the field refuses the rest.
 enum class TFieldKind {
-    Area,      // m², from 0
-    Length,    // m, from 0
-    Volume,    // m³, from 0
-    Distance,  // km, from 0
-    Density,   // kg/m³, from 0 (not given)
-    Lifespan,  // whole years, from 1
-    Count,     // whole pieces, from 1
-    Floors,    // whole storeys, from 0
-    Percent,   // %, 0 to 100
+    Area,     // m², from 0
+    Length,   // m, from 0
+    Volume,   // m³, from 0
+    Distance, // km, from 0
+    Density,  // kg/m³, from 0 (not given)
+    Lifespan, // whole years, from 1
+    Count,    // whole pieces, from 1
+    Floors,   // whole storeys, from 0
+    Percent,  // %, 0 to 100
+    // %, from 0 (a heat pump passes 100).
+    Efficiency,
+    // % of a transport leg lost, 0 to 99.
+    Loss,
     Fraction,  // 0 to 1
     UValue,    // W/m²K, from 0
     Energy,    // consumption per year, from 0

@@ -4,11 +4,13 @@
 #include "common/CalcExpress.h"
 #include "common/UserPrompts.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -310,12 +312,45 @@ double TruncD(double v)
     return std::trunc(v);
 }
 
+// A command started from a control that takes no focus (a tool button, a
+// menu, a shortcut, a button's mnemonic) works on what the fields hold: the
+// field being typed into ends its typing first, as leaving it would.
+class TConfirmBeforeCommands : public QObject
+{
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Shortcut && event->type() != QEvent::MouseButtonPress)
+            return false;
+        // The field of the window clicked into, which need not be the
+        // active one yet.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        auto *edit = qobject_cast<TNumericEdit *>(widget ? widget->window()->focusWidget()
+                                                         : QApplication::focusWidget());
+        // A click into the field itself goes on with the typing.
+        if (edit && !(widget && (widget == edit || edit->isAncestorOf(widget))))
+            edit->ConfirmTyped();
+        return false;
+    }
+};
+
+void ConfirmTypingBeforeCommands()
+{
+    static QPointer<QObject> filter;
+    if (filter || !qApp)
+        return;
+    filter = new TConfirmBeforeCommands(qApp);
+    qApp->installEventFilter(filter);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
 
 TNumericEdit::TNumericEdit(QWidget *parent) : QLineEdit(parent)
 {
+    ConfirmTypingBeforeCommands();
     FChanging = true;
     setText(QStringLiteral("0"));
     FChanging = false;
@@ -684,10 +719,11 @@ bool TNumericEdit::RefuseUnacceptedText()
     // What the program showed stands as long as the user typed nothing.
     if (typed == FEditStartText || IsAccepted(typed)) {
         MarkEditStart();
+        ReportTyped();
         return true;
     }
-    // The value from before the typing comes back, reported when a step of
-    // the typing was (the owner takes it back too), before anyone is told.
+    // The value from before the typing comes back; none of the typing was
+    // reported, so the owner has nothing to take back.
     delete FChangeTimer.data();
     FFormula = FEditStartFormula;
     SetValue(FEditStartValue);
@@ -821,7 +857,10 @@ void TNumericEdit::ValidateValue()
 
 void TNumericEdit::TextChanged()
 {
-    if (FChanging || (!FSettingByCode && !IsAccepted(text())))
+    // What the user types is reported once confirmed (Enter, leaving the
+    // field): a step on the way to another number, or to a text the field
+    // refuses, never reaches the owner.
+    if (FChanging || (!FSettingByCode && (isModified() || !IsAccepted(text()))))
         return;
     const double v = TextToValue(text());
     if (FFormula == FLastChangedFormula && v == FLastChangedValue)
@@ -836,6 +875,21 @@ void TNumericEdit::TextChanged()
         timer->start();
         return;
     }
+    FLastChangedValue = v;
+    FLastChangedFormula = FFormula;
+    RaiseChange();
+}
+
+void TNumericEdit::ReportTyped()
+{
+    if (FChanging)
+        return;
+    const double v = TextToValue(text());
+    if (FFormula == FLastChangedFormula && v == FLastChangedValue)
+        return;
+    // Confirmed typing is reported at once, whatever delay code changes
+    // wait for.
+    delete FChangeTimer.data();
     FLastChangedValue = v;
     FLastChangedFormula = FFormula;
     RaiseChange();
@@ -904,16 +958,9 @@ void TNumericEdit::keyPressEvent(QKeyEvent *event)
     // user's decimal separator; addresses keep their dots.
     if (typed == QLatin1String(".") && sep != QLatin1String(".") && FValueType == vtFloat)
         typed = sep;
-    if (FValueType == vtFloat && typed == sep &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        const qsizetype at = text().indexOf(sep);
-        if (at >= 0) {
-            deselect();
-            setCursorPosition(int(at + sep.size()));
-            event->accept();
-            return;
-        }
-    }
+    // A second separator is typed as it is, never turned into a move of the
+    // caret: "1.8.0" stays what the user typed, and is refused, rather than
+    // becoming 1.08.
     if (typed != event->text()) {
         if (!isReadOnly())
             insert(typed);
@@ -1019,4 +1066,10 @@ void TNumericEdit::contextMenuEvent(QContextMenuEvent *event)
 void TNumericEdit::UpdateMinimumHeight()
 {
     setMinimumHeight(4 * kBorderHeight + fontMetrics().height() + 1);
+}
+
+bool ConfirmFocusedNumber()
+{
+    auto *edit = qobject_cast<TNumericEdit *>(QApplication::focusWidget());
+    return !edit || edit->ConfirmTyped();
 }

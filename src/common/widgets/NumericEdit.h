@@ -11,8 +11,10 @@ class QTimer;
 // text; Value parses it each time it is asked for. A value is shown times
 // ScaleValue, clamped to optional limits and to a sign range; a float box
 // may take a formula typed after "=". OnChange is raised only when the parsed
-// value (or formula) really changed, optionally after a delay, and also when
-// code changes the text.
+// value (or formula) really changed: for what the user types, once the typing
+// is confirmed (Enter, leaving the field, ConfirmTyped), so that no step on
+// the way reaches the owner; for a text that code sets, at once or after the
+// optional delay.
 class TNumericEdit : public QLineEdit
 {
     Q_OBJECT
@@ -119,10 +121,9 @@ class TNumericEdit : public QLineEdit
     // The numbers the user may type, in shown units, from Lower to Upper;
     // both bounds infinite take any number. A text that is no number (no
     // whole number in an integer field, no code or address in those
-    // fields) or lies outside is refused: its change is not reported, and
-    // on leaving the field or on Enter the value from before the typing
-    // comes back (reported again when a step of the typing was) and the
-    // user is told the range. Every field refuses so: without a range of
+    // fields) or lies outside is refused: on leaving the field or on Enter
+    // the text from before the typing comes back, nothing is reported, and
+    // the user is told the range. Every field refuses so: without a range of
     // its own it takes the numbers that its limits and its sign range
     // leave as typed.
     void SetAcceptedRange(double Lower, double Upper);
@@ -138,9 +139,10 @@ class TNumericEdit : public QLineEdit
     // ones when Whole) are taken; an infinite bound is no bound.
     static QString RefusalMessage(const QString &text, double Lower, double Upper, bool Whole);
     // Ends the typing as leaving the field does: true when the text is taken
-    // (or untouched); otherwise the value from before the typing comes back,
-    // the user is told why, and false. An editor closed by its owner (a
-    // cell's editor) asks this before its value is stored.
+    // (or untouched), its change reported; otherwise the value from before
+    // the typing comes back, the user is told why, and false. An editor
+    // closed by its owner (a cell's editor) asks this before its value is
+    // stored, a command that works on what the fields hold before it runs.
     bool ConfirmTyped() { return RefuseUnacceptedText(); }
 
   signals:
@@ -162,6 +164,8 @@ class TNumericEdit : public QLineEdit
     double Scale() const { return FScaleValue == 0 ? 1.0 : FScaleValue; }
     double FormulaValue() const;
     void TextChanged();
+    // Reports the typing just confirmed when it changed the value.
+    void ReportTyped();
     void DeferredChangeFired();
     void ReportPendingChange();
     void RaiseChange();
@@ -210,3 +214,9 @@ class TNumericEdit : public QLineEdit
     // The figure's width the layout was last told of.
     int FFigureWidth = 0;
 };
+
+// The number field the user is typing into, when there is one, ends its
+// typing as leaving it does: a command that works on what the fields hold
+// (saving, closing the project) asks this first, since neither a menu nor a
+// tool button takes the focus. False when the field refused its text.
+bool ConfirmFocusedNumber();

@@ -19,6 +19,7 @@
 #include "common/Errors.h"
 #include "common/StrUtils.h"
 #include "common/Translater.h"
+#include "common/widgets/NumericEdit.h"
 #include "common/widgets/WindowSize.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCANorms.h"
@@ -753,6 +754,7 @@ void TfmMain::changeEvent(QEvent *event)
 void TfmMain::FormCloseQuery(bool &CanClose)
 {
     CanClose = true;
+    ConfirmFocusedNumber();
     if (dmTormeli) {
         try {
             CanClose = dmTormeli->CloseProject(true);
@@ -1091,6 +1093,7 @@ void TfmMain::ac__FileNewExecute()
 {
     if (!dmTormeli)
         return;
+    ConfirmFocusedNumber();
     Guarded(this, [] { dmTormeli->NewProject(NewProjectOpts); });
     EnableActions();
     UpdateIndicatorLabels();
@@ -1105,6 +1108,7 @@ void TfmMain::ac__FileOpenExecute()
 
 void TfmMain::doFileOpen(const QString &FileName)
 {
+    ConfirmFocusedNumber();
     dmTormeli->LoadProject(FileName, ck__AutoSort->isChecked());
     AddToRecentLists(FileName);
     EnableActions();
@@ -1113,6 +1117,7 @@ void TfmMain::doFileOpen(const QString &FileName)
 
 void TfmMain::doFileImport(const QString &FileName)
 {
+    ConfirmFocusedNumber();
     Guarded(this, [&FileName] { dmTormeli->ImportOstrelProject(FileName); });
     EnableActions();
     UpdateIndicatorLabels();
@@ -1162,6 +1167,7 @@ void TfmMain::ac__FileSaveExecute()
 {
     if (!dmTormeli || !dmTormeli->project())
         return;
+    ConfirmFocusedNumber();
     const QString current = dmTormeli->GetCurrentFileName();
     if (current.isEmpty()) {
         SaveProjectAs();
@@ -1175,6 +1181,7 @@ void TfmMain::SaveProjectAs()
 {
     if (!dmTormeli || !dmTormeli->project())
         return;
+    ConfirmFocusedNumber();
     QString proposed = dmTormeli->GetCurrentFileName();
     if (proposed.isEmpty()) {
         const QFileInfo fi(Tr(QStringLiteral("Newfilename"), QStringLiteral("nouveau projet.bld")));
@@ -1207,6 +1214,7 @@ void TfmMain::ac__FileCloseExecute()
 {
     if (!dmTormeli)
         return;
+    ConfirmFocusedNumber();
     Guarded(this, [] { dmTormeli->CloseProject(true); });
     EnableActions();
 }
@@ -1215,6 +1223,7 @@ void TfmMain::ac__FilePrintExecute()
 {
     if (!dmTormeli || !dmTormeli->project())
         return;
+    ConfirmFocusedNumber();
     Guarded(this, [this] {
         FServices.Results->PrepareReportModels(*this);
         dmTormeli->ReportServices().ShowPirdReport();

@@ -29,6 +29,8 @@
 #include "common/widgets/FigureColumns.h"
 #include "common/widgets/GridExportWidgets.h"
 #include "common/widgets/Guarded.h"
+#include "common/widgets/NumberCellDelegate.h"
+#include "common/widgets/NumericEdit.h"
 #include "materials/CalcOptions.h"
 #include "meImpacts/LCAIndicatorSource.h"
 #include "project/PirdItem.h"
@@ -48,7 +50,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSet>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -105,32 +106,14 @@ QPushButton *Button(QWidget *row, const char *name, const char *caption)
     return AddTo(row, button, name);
 }
 
-// The typed floor area of a zone: "." or "," as decimal separator, 0 for
-// a text that does not read as a number.
-double FloorAreaOf(const QString &text)
+// A zone's floor area as its cell holds it: the cell's editor lets through
+// numbers of the area's range only; a cell that holds none leaves the zone
+// as it is.
+double FloorAreaOf(const QString &text, double held)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = QLocale::c().toDouble(t, &ok);
-    return ok ? value : 0;
+    double value = 0;
+    return TNumericEdit::TryStrToFloatAnySep(text, value) ? value : held;
 }
-
-// Only digits, "." and "," reach a floor-area cell.
-class TFloorAreaDelegate : public QStyledItemDelegate
-{
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
-    {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
-            line->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), line));
-        return editor;
-    }
-};
 
 // The numbers of the systems' areas grid below 0 in red.
 class TSysAreasDelegate : public QStyledItemDelegate
@@ -540,7 +523,7 @@ void TResultsPages::AttachEditingControls(QWidget *root)
                     cell->setFlags(editable ? cell->flags() | Qt::ItemIsEditable
                                             : cell->flags() & ~Qt::ItemIsEditable);
                 }
-        areas->setItemDelegateForColumn(2, new TFloorAreaDelegate(areas));
+        areas->setItemDelegateForColumn(2, new TNumberCellDelegate(TFieldKind::Area, false, areas));
         connect(areas, &QTableWidget::itemChanged, this, [this, areas, window](QTableWidgetItem *cell) {
             if (cell->column() != 2 || cell->row() < 1)
                 return;
@@ -595,7 +578,8 @@ void TResultsPages::AffectationsEdited(QWidget *gridWidget, const QString &text)
         return;
     for (int cat = 0; cat < TPirdProject::catFloorAreaCount; ++cat) {
         const QTableWidgetItem *cell = areas->item(cat + 1, 2);
-        project->setCatFloorArea(cat, cell ? FloorAreaOf(cell->text()) : 0);
+        project->setCatFloorArea(cat, cell ? FloorAreaOf(cell->text(), project->getCatFloorArea(cat))
+                                           : project->getCatFloorArea(cat));
     }
     if (auto *label = areas->window()->findChild<QLabel *>(QStringLiteral("laSRECalc")))
         label->setText(FloatToStrInv(project->sre()));

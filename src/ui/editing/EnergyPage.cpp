@@ -74,10 +74,11 @@ TEnergyEditPage::TEnergyEditPage(TEditingPages &pages, QWidget *parent)
     connect(cd__Predim, &QPushButton::clicked, this,
             [this, window] { Guarded(window, [this] { cd__PredimClick(); }); });
 
-    EditVectors = [this](TLCAEnergy &use, TLCAConsumer consumer, TLCANorm norm) {
+    EditVectors = [this](TLCAEnergy &use, TLCAConsumer consumer, TLCANorm norm) -> std::optional<QString> {
         TfmEnergyVectors dialog(this->window());
         QString names;
-        dialog.EditVectors(use, consumer, names, norm);
+        if (!dialog.EditVectors(use, consumer, names, norm))
+            return std::nullopt;
         return names;
     };
     ShowPredim = [this] {
@@ -164,17 +165,22 @@ void TEnergyEditPage::cmdAddVectorHeatingClick(int tag)
                                        TLCAConsumer::enELectricity};
     const char *labels[4] = {"laCategHeating", "laCategDHW", "laCategCooling", "laCategElectricity"};
     TLCAEnergies &uses = energy->input;
-    const QString names = EditVectors(Use(uses, tag), consumers[tag], project->LCACalcNorm);
+    const TLCAEnergies before = uses;
+    const std::optional<QString> names = EditVectors(Use(uses, tag), consumers[tag], project->LCACalcNorm);
+    // Cancelled: the energy, its results and the project stay as they were.
+    if (!names)
+        return;
     if (QWidget *sheet = FHost.InfoSheet(QStringLiteral("tsEnergy")))
         if (auto *label = sheet->findChild<QLabel *>(QString::fromLatin1(labels[tag])))
-            label->setText(names);
+            label->setText(*names);
     if (tag == 3) {
         // The three electric uses share one set of vectors.
         uses.ventilation.vectors = uses.lighting.vectors;
         uses.equipment.vectors = uses.lighting.vectors;
     }
     FHost.Results().RefreshEnergyLCA(FHost, energy);
-    energy->SetModified();
+    if (!(uses == before))
+        energy->SetModified();
 }
 
 void TEnergyEditPage::cd__PredimClick()

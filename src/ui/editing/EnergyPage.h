@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class IPageHost;
 class QComboBox;
@@ -41,9 +42,9 @@ class TEnergyEditPage : public QWidget
     // The record of a use by tag (0 heating ... 5 equipment).
     static TLCAEnergy &Use(TLCAEnergies &uses, int tag);
 
-    // The vectors dialog on one use; answers the names of its vectors.
-    // Tests replace it.
-    std::function<QString(TLCAEnergy &use, TLCAConsumer consumer, TLCANorm norm)> EditVectors;
+    // The vectors dialog on one use; answers the names of its vectors when
+    // it was confirmed, none when it was cancelled. Tests replace it.
+    std::function<std::optional<QString>(TLCAEnergy &use, TLCAConsumer consumer, TLCANorm norm)> EditVectors;
     // The pre-dimensioning calculator, run modally. Tests replace it.
     std::function<void()> ShowPredim;
 

@@ -10,6 +10,7 @@
 #include "common/Translater.h"
 #include "common/UserPrompts.h"
 #include "common/widgets/Guarded.h"
+#include "common/widgets/NumberCellDelegate.h"
 #include "common/widgets/NumericEdit.h"
 #include "meImpacts/LCAFixedLifespans.h"
 #include "meImpacts/dmLCA.h"
@@ -89,28 +90,17 @@ TfmEnergyVectors::TfmEnergyVectors(QWidget *parent) : QDialog(parent)
         });
     });
     connect(bb__Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // A share covers at most the whole use; an efficiency may pass 100 % (a
+    // heat pump). The cells' editors let nothing else through.
+    dgVectors->setItemDelegateForColumn(2, new TNumberCellDelegate(TFieldKind::Percent, false, dgVectors));
+    dgVectors->setItemDelegateForColumn(3, new TNumberCellDelegate(TFieldKind::Efficiency, false, dgVectors));
     connect(dgVectors, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (FFilling || !item || item->row() >= FRows.size())
             return;
-        if (item->column() != 2 && item->column() != 3)
-            return;
-        // A share covers at most the whole use; an efficiency may pass 100 %
-        // (a heat pump) but is never negative.
-        const double upper = item->column() == 2 ? 100.0 : 100000.0;
         double v = 0;
-        if (!ReadTypedNumber(item->text(), TFieldRange{0, upper}, v)) {
-            // The stored value comes back once the table has finished its
-            // edit; the item must not be replaced under its own signal.
-            const QString message = TNumericEdit::RefusalMessage(item->text(), 0, upper, false);
-            QMetaObject::invokeMethod(
-                this,
-                [this, message] {
-                    FillGrid();
-                    ShowUserError(message);
-                },
-                Qt::QueuedConnection);
+        if ((item->column() != 2 && item->column() != 3) ||
+            !TNumericEdit::TryStrToFloatAnySep(item->text(), v))
             return;
-        }
         if (item->column() == 2)
             FRows[item->row()].cover = v;
         else
@@ -180,11 +170,12 @@ void TfmEnergyVectors::Prepare(TLCAEnergy &en, TLCAConsumer consumer, TLCANorm n
     FillGrid();
 }
 
-void TfmEnergyVectors::EditVectors(TLCAEnergy &en, TLCAConsumer consumer, QString &aNames, TLCANorm norm)
+bool TfmEnergyVectors::EditVectors(TLCAEnergy &en, TLCAConsumer consumer, QString &aNames, TLCANorm norm)
 {
     Prepare(en, consumer, norm);
-    exec();
+    const bool accepted = exec() == QDialog::Accepted;
     aNames = Names();
+    return accepted;
 }
 
 QString TfmEnergyVectors::ShortName(const QString &guid) const

@@ -23,8 +23,9 @@ class TfmEnergyVectors : public QDialog
     explicit TfmEnergyVectors(QWidget *parent = nullptr);
 
     // Fills the dialog, shows it modally; aNames gets the names of the
-    // vectors of the table joined with " - ".
-    void EditVectors(TLCAEnergy &en, TLCAConsumer consumer, QString &aNames, TLCANorm norm);
+    // vectors of the table joined with " - ". True when it was closed with
+    // OK (en changed only then).
+    bool EditVectors(TLCAEnergy &en, TLCAConsumer consumer, QString &aNames, TLCANorm norm);
     // The filling of EditVectors without showing the dialog.
     void Prepare(TLCAEnergy &en, TLCAConsumer consumer, TLCANorm norm);
     // The names of the table's vectors joined with " - ".

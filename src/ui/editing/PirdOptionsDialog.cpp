@@ -8,6 +8,7 @@
 #include "common/Translater.h"
 #include "common/UserPrompts.h"
 #include "common/widgets/Guarded.h"
+#include "common/widgets/NumberCellDelegate.h"
 #include "common/widgets/NumericEdit.h"
 #include "common/widgets/WindowSize.h"
 #include "materials/Mathematique.h"
@@ -56,6 +57,14 @@ QString Num(double v, int decimals)
     return QLocale().toString(v, 'f', decimals);
 }
 
+TFieldRange MonthRange(int column)
+{
+    return FieldRange(column == TfmPirdOptions::colTemp ? TFieldKind::Temperature : TFieldKind::Percent);
+}
+
+// The number a month's cell holds, unrounded (it shows one decimal).
+constexpr int MonthValueRole = Qt::UserRole;
+
 // A month's value as its cell shows it; a stored one outside the range of
 // what the cell takes stands as it is, in red, its tooltip saying so.
 void ShowMonthValue(QTableWidgetItem *item, double value, const TFieldRange &range)
@@ -64,25 +73,31 @@ void ShowMonthValue(QTableWidgetItem *item, double value, const TFieldRange &ran
         return;
     const QString text = Num(value, 1);
     item->setText(text);
+    item->setData(MonthValueRole, value);
     const bool outside = !InFieldRange(value, range);
     item->setToolTip(outside ? OutOfRangeNote(text, range) : QString());
     item->setForeground(outside ? QBrush(OutOfRangeColour()) : QBrush());
 }
 
-TFieldRange MonthRange(int column)
-{
-    return FieldRange(column == TfmPirdOptions::colTemp ? TFieldKind::Temperature : TFieldKind::Percent);
-}
-
-// A read-only cell is grey, with red text while it is selected.
-class TMonthDelegate : public QStyledItemDelegate
+// A month's temperature and humidity are typed as number fields are; a
+// read-only cell is grey, with red text while it is selected.
+class TMonthDelegate : public TNumberCellDelegate
 {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TMonthDelegate(int temperatureColumn, int humidityColumn, QObject *parent)
+        : TNumberCellDelegate(
+              [temperatureColumn, humidityColumn](const QModelIndex &index) -> std::optional<TNumberCell> {
+                  if (index.column() == temperatureColumn || index.column() == humidityColumn)
+                      return TNumberCell{MonthRange(index.column())};
+                  return std::nullopt;
+              },
+              parent)
+    {
+    }
 
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        TNumberCellDelegate::initStyleOption(option, index);
         if (index.flags() & Qt::ItemIsEditable)
             return;
         if (option->state & QStyle::State_Selected) {
@@ -91,6 +106,13 @@ class TMonthDelegate : public QStyledItemDelegate
         } else {
             option->backgroundBrush = QColor(240, 240, 240);
         }
+    }
+
+  protected:
+    double StoredNumber(const QModelIndex &index) const override
+    {
+        const QVariant exact = index.data(MonthValueRole);
+        return exact.isValid() ? exact.toDouble() : TNumberCellDelegate::StoredNumber(index);
     }
 };
 
@@ -380,7 +402,7 @@ QGroupBox *TfmPirdOptions::MakeClimateGroup(QWidget *parent, bool interior)
     auto *table = new QTableWidget(12, interior ? 6 : 7, box);
     table->setObjectName(interior ? QStringLiteral("ta__Interior") : QStringLiteral("ta__Exterior"));
     table->verticalHeader()->hide();
-    table->setItemDelegate(new TMonthDelegate(table));
+    table->setItemDelegate(new TMonthDelegate(colTemp, colHRel, table));
     table->setHorizontalHeaderLabels(
         {QStringLiteral("m"), TrNM(QStringLiteral("fldMonth"), QStringLiteral("Mois")),
          TrNM(QStringLiteral("fldTemp"), QStringLiteral("Température [°C]")),
@@ -583,6 +605,7 @@ void TfmPirdOptions::FillTables()
                 if (!editable)
                     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
                 t->setItem(r, column, item);
+                return item;
             };
             cell(colM, QString::number(m), false);
             cell(colMonth, Tr(QStringLiteral("Month%1").arg(m), QStringLiteral("Month%1").arg(m)), false);
@@ -633,12 +656,8 @@ void TfmPirdOptions::MonthEdited(bool interior, int row, int column)
     const std::size_t m = std::size_t(row + 1);
     double value = 0;
     QTableWidgetItem *item = t->item(row, column);
-    // A month's value is refused as a number field refuses it: the stored
-    // value comes back and the user is told the range.
-    const TFieldRange range = MonthRange(column);
-    const bool ok = item && ReadTypedNumber(item->text(), range, value);
-    if (item && !ok)
-        ShowUserError(TNumericEdit::RefusalMessage(item->text(), range.Lower, range.Upper, false));
+    // The cell's editor let through a number of the month's range only.
+    const bool ok = item && TNumericEdit::TryStrToFloatAnySep(item->text(), value);
     if (column == colTemp) {
         double &target = interior ? Foptions.TiCustMth[m] : Foptions.TeCustMth[m];
         if (ok)
@@ -653,7 +672,7 @@ void TfmPirdOptions::MonthEdited(bool interior, int row, int column)
     {
         // The cell shows what was stored.
         const QSignalBlocker block(t);
-        ShowMonthValue(item, value, range);
+        ShowMonthValue(item, value, MonthRange(column));
     }
     UpdateControls();
 }

@@ -7,6 +7,7 @@
 #include "common/UserPrompts.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/MemTableGrid.h"
+#include "common/widgets/NumberCellDelegate.h"
 #include "common/widgets/NumericEdit.h"
 
 #include <QComboBox>
@@ -96,6 +97,8 @@ TfrmPredimPremises::TfrmPredimPremises(QWidget *parent) : QDialog(parent)
                               QAbstractItemView::AnyKeyPressed);
     FModel = new TMemTableModel(mtLocaux, this);
     LinkMemTableCursor(gdLocaux, FModel);
+    // Column 1 is the room's area (the names are read-only).
+    gdLocaux->setItemDelegateForColumn(1, new TNumberCellDelegate(TFieldKind::Area, false, gdLocaux));
     lay->addWidget(gdLocaux, 1);
 
     // Dwellings.

@@ -9,6 +9,7 @@
 #include "common/widgets/AdaptivePair.h"
 #include "common/widgets/FigureColumns.h"
 #include "common/widgets/Guarded.h"
+#include "common/widgets/NumberCellDelegate.h"
 #include "common/widgets/NumericEdit.h"
 #include "common/widgets/WrappingCheckBox.h"
 #include "meImpacts/LCANorms.h"
@@ -125,28 +126,28 @@ class TTypeDelegate : public QStyledItemDelegate
     TPrepWorkGrid *FGrid;
 };
 
-// The quantity cell takes a number in either decimal separator; anything
-// else leaves the cell as it was.
-class TQuantityDelegate : public QStyledItemDelegate
+// The quantity cell keeps its number beside the text it shows.
+class TQuantityDelegate : public TNumberCellDelegate
 {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TQuantityDelegate(TFieldKind quantity, QObject *parent) : TNumberCellDelegate(quantity, false, parent) {}
 
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+  protected:
+    double StoredNumber(const QModelIndex &index) const override
     {
-        const auto *edit = qobject_cast<QLineEdit *>(editor);
-        double value = 0;
-        if (!edit || !TNumericEdit::TryStrToFloatAnySep(edit->text(), value))
-            return;
-        model->setData(index, value, QuantityRole);
-        model->setData(index, QLocale().toString(value, 'g', 15), Qt::DisplayRole);
+        return index.data(QuantityRole).toDouble();
+    }
+    void StoreNumber(QAbstractItemModel &model, const QModelIndex &index, double value) const override
+    {
+        model.setData(index, value, QuantityRole);
+        model.setData(index, QLocale().toString(value, 'g', 15), Qt::DisplayRole);
     }
 };
 } // namespace
 
 TPrepWorkGrid::TPrepWorkGrid(const QString &name, const QString &caption, const QString &grid,
                              const QString &typeIdent, const QString &typeTitle, const QString &quantityIdent,
-                             const QString &quantityTitle, QWidget *parent)
+                             const QString &quantityTitle, TFieldKind quantity, QWidget *parent)
     : QGroupBox(caption, parent), FTypeIdent(typeIdent), FTypeTitle(typeTitle), FQuantityIdent(quantityIdent),
       FQuantityTitle(quantityTitle)
 {
@@ -159,7 +160,7 @@ TPrepWorkGrid::TPrepWorkGrid(const QString &name, const QString &caption, const 
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setItemDelegateForColumn(ColType, new TTypeDelegate(this));
-    Grid->setItemDelegateForColumn(ColQuantity, new TQuantityDelegate(this));
+    Grid->setItemDelegateForColumn(ColQuantity, new TQuantityDelegate(quantity, this));
     Grid->setMinimumHeight(90);
     KeepFiguresWhole(Grid, ColType);
     v->addWidget(Grid, 1);
@@ -422,16 +423,16 @@ TLCAStdSheet::TLCAStdSheet(TEditingPages &pages, QWidget *parent) : QWidget(pare
     grShoring = new TPrepWorkGrid(QStringLiteral("gb__LCAShoring"), QStringLiteral("Blindage de fouillles"),
                                   QStringLiteral("grLCAShoring"), QStringLiteral("ShoringType"),
                                   QStringLiteral("Type de blindage"), QStringLiteral("ShoringArea"),
-                                  QStringLiteral("Surface [m²]"), this);
+                                  QStringLiteral("Surface [m²]"), TFieldKind::Area, this);
     grPiles = new TPrepWorkGrid(QStringLiteral("gb__LCAPiles"), QStringLiteral("Fondations profondes"),
                                 QStringLiteral("grLCAPiles"), QStringLiteral("PileType"),
                                 QStringLiteral("Type de pieu"), QStringLiteral("PileLength"),
-                                QStringLiteral("Longueur [m]"), this);
+                                QStringLiteral("Longueur [m]"), TFieldKind::Length, this);
     grWaterPumping =
         new TPrepWorkGrid(QStringLiteral("gb__LCAWaterpumping"), QStringLiteral("Epuisement des eaux"),
                           QStringLiteral("grLCAWaterpumping"), QStringLiteral("PumpingHeight"),
                           QStringLiteral("Hauteur de pompage"), QStringLiteral("PumpingVolume"),
-                          QStringLiteral("Volume [m³]"), this);
+                          QStringLiteral("Volume [m³]"), TFieldKind::Volume, this);
     // Side by side where the page is wide enough, one below the other on a
     // small screen.
     v->addWidget(new TAdaptiveRow({{grShoring, 1}, {grPiles, 1}, {grWaterPumping, 1}}, this), 1);

@@ -6,6 +6,7 @@
 // quick calculation, which estimates internal walls and floors, unheated
 // and underground floors and the installations from a few numbers.
 
+#include "common/widgets/FieldRanges.h"
 #include "meImpacts/LCATypes.h"
 #include "project/PrepWorks.h"
 
@@ -44,10 +45,10 @@ class TPrepWorkGrid : public QGroupBox
 
   public:
     // name: the group's object name; grid: the grid's; the group caption
-    // and the two column titles with their idents.
+    // and the two column titles with their idents; what the quantities are.
     TPrepWorkGrid(const QString &name, const QString &caption, const QString &grid, const QString &typeIdent,
                   const QString &typeTitle, const QString &quantityIdent, const QString &quantityTitle,
-                  QWidget *parent);
+                  TFieldKind quantity, QWidget *parent);
 
     // The types offered (id, name); the shown names follow.
     void SetTypes(const QList<QPair<QString, QString>> &types);

@@ -13,6 +13,7 @@
 #include "common/widgets/AdaptivePair.h"
 #include "common/widgets/FigureColumns.h"
 #include "common/widgets/Guarded.h"
+#include "common/widgets/NumberCellDelegate.h"
 #include "common/widgets/NumericEdit.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCANorms.h"
@@ -120,24 +121,6 @@ TFieldRange SysFieldRange(const QString &field)
     if (field.startsWith(QLatin1String("sanitary")) && field.size() == 9)
         return FieldRange(TFieldKind::Pieces);
     return FieldRange(kinds.value(field, TFieldKind::Number));
-}
-
-// The number typed into a field of the systems' forms; false when the
-// field cannot hold the text.
-bool ReadSysNumber(const QString &field, const QString &text, double &number)
-{
-    return ReadTypedNumber(text, SysFieldRange(field), number);
-}
-
-// The number typed into a cell of the served areas or components grids;
-// what the cell cannot hold is refused with its range.
-bool ReadCellNumber(const QString &text, TFieldKind kind, double &number)
-{
-    const TFieldRange range = FieldRange(kind);
-    if (ReadTypedNumber(text, range, number))
-        return true;
-    ShowUserError(TNumericEdit::RefusalMessage(text, range.Lower, range.Upper, false));
-    return false;
 }
 
 void SetVisible(QWidget *w, bool visible)
@@ -413,6 +396,7 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
                           {QStringLiteral("Affectation"), QStringLiteral("Surf.totale [m²]"),
                            QStringLiteral("Surf.restante [m²]"), QStringLiteral("Surface [m²]")});
     dgSysAreas->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    dgSysAreas->setItemDelegateForColumn(3, new TNumberCellDelegate(TFieldKind::Area, false, dgSysAreas));
     KeepFiguresWhole(dgSysAreas, 0);
     rl->addWidget(dgSysAreas);
     // The served areas beside the systems where the page is wide enough,
@@ -443,6 +427,8 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
     gdTecs->setColumnWidth(0, 24);
     gdTecs->setColumnWidth(1, 300);
     gdTecs->setItemDelegateForColumn(0, new TComponentCellDelegate(gdTecs));
+    gdTecs->setItemDelegateForColumn(2, new TNumberCellDelegate(TFieldKind::Quantity, false, gdTecs));
+    gdTecs->setItemDelegateForColumn(4, new TNumberCellDelegate(TFieldKind::Lifespan, true, gdTecs));
     KeepFiguresWhole(gdTecs, 1);
     dl->addWidget(gdTecs);
     dgImpactsTecComponent =
@@ -474,12 +460,13 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
                 if (row >= 0 && row != old && !FFillingControls)
                     Guarded(window, [this, row] { GoToSystem(row + 1); });
             });
+    // The cells' editors let through numbers of the quantity's range only.
     connect(dgSysAreas, &QTableWidget::itemChanged, this, [this, window](QTableWidgetItem *item) {
         if (FFillingControls || !item || item->column() != 3)
             return;
         Guarded(window, [this, item] {
             double surf = 0;
-            if (ReadCellNumber(item->text(), TFieldKind::Area, surf))
+            if (TNumericEdit::TryStrToFloatAnySep(item->text(), surf))
                 dsSysAreasDataChange(item->row(), surf);
             else
                 FillAreasGrid();
@@ -491,17 +478,8 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
         const QString field = item->column() == 2   ? QStringLiteral("factor")
                               : item->column() == 4 ? QStringLiteral("lifespan")
                                                     : QString();
-        if (field.isEmpty())
-            return;
-        Guarded(window, [this, item, field] {
-            double number = 0;
-            if (ReadCellNumber(item->text(),
-                               field == QLatin1String("factor") ? TFieldKind::Quantity : TFieldKind::Lifespan,
-                               number))
-                dsTecDataChange(item->row() + 1, field, item->text());
-            else
-                FillTecsGrid();
-        });
+        if (!field.isEmpty())
+            Guarded(window, [this, item, field] { dsTecDataChange(item->row() + 1, field, item->text()); });
     });
 }
 
@@ -523,20 +501,35 @@ void TTechnicalEditPage::BuildForms()
         g->setContentsMargins(4, 4, 4, 4);
         int row = 0;
         const QString suffix = QString::number(k);
-        auto bindEdit = [this, form, window](QLineEdit *e, const char *field) {
+        // The name is a text; every other edit a number field of its
+        // quantity, whose value reaches the system once it is confirmed.
+        auto newEdit = [this](QWidget *parent, const char *field) -> QLineEdit * {
+            const QString name = QString::fromLatin1(field);
+            const TMemField *f = mtSys.FindField(name);
+            if (!f || IsTextFieldType(f->DataType()))
+                return new QLineEdit(parent);
+            const TFieldRange range = SysFieldRange(name);
+            return NewNumberCellEditor(parent, {range, !IsFloatFieldType(f->DataType())});
+        };
+        auto bindEdit = [this, window](QLineEdit *e, const char *field) {
             e->setProperty("field", QString::fromLatin1(field));
             FBindings.append({QString::fromLatin1(field), e});
+            if (auto *number = qobject_cast<TNumericEdit *>(e)) {
+                number->setFrame(true);
+                connect(number, &TNumericEdit::OnChange, this, [this, number, window] {
+                    Guarded(window, [this, number] { ebSysNumberChange(number); });
+                });
+                return;
+            }
             connect(e, &QLineEdit::textEdited, this,
                     [this, e, window] { Guarded(window, [this, e] { ebTecDistribPowerChange(e); }); });
             connect(e, &QLineEdit::editingFinished, this,
                     [this, e, window] { Guarded(window, [this, e] { ebSysFieldExit(e); }); });
-            e->installEventFilter(this);
-            Q_UNUSED(form);
         };
         auto edit = [&](const char *field, const QString &labelName, const QString &label,
                         const QString &editName, const QString &unitName, const QString &unit) {
             g->addWidget(MakeLabel(form, labelName, label), row, 0);
-            auto *e = new QLineEdit(form);
+            QLineEdit *e = newEdit(form, field);
             e->setObjectName(editName);
             e->setMaximumWidth(120);
             bindEdit(e, field);
@@ -620,10 +613,11 @@ void TTechnicalEditPage::BuildForms()
                 pg->addWidget(
                     MakeLabel(pa, QStringLiteral("laSanitary%1").arg(i), QString::fromLatin1(rooms[i])), 0,
                     i);
-                auto *e = new QLineEdit(pa);
+                const QByteArray field = QStringLiteral("sanitary%1").arg(i).toLatin1();
+                QLineEdit *e = newEdit(pa, field.constData());
                 e->setObjectName(QStringLiteral("ebSanitary%1").arg(i));
                 e->setMaximumWidth(60);
-                bindEdit(e, QStringLiteral("sanitary%1").arg(i).toLatin1().constData());
+                bindEdit(e, field.constData());
                 pg->addWidget(e, 1, i);
             }
             g->addWidget(pa, row++, 0, 1, 3);
@@ -905,7 +899,10 @@ void TTechnicalEditPage::ShowRowInForm()
     const bool has = mtSys.Active() && !mtSys.IsEmpty();
     for (const TSysBinding &b : FBindings) {
         const TMemField *f = mtSys.FieldByName(b.Field);
-        if (auto *e = qobject_cast<QLineEdit *>(b.Control)) {
+        if (auto *number = qobject_cast<TNumericEdit *>(b.Control)) {
+            // Shown as stored, even outside the field's range.
+            number->ImmediateSetValue(false, has && !f->IsNull() ? f->AsFloat() : 0.0);
+        } else if (auto *e = qobject_cast<QLineEdit *>(b.Control)) {
             e->setText(has ? FieldText(*f) : QString());
         } else if (auto *c = qobject_cast<QComboBox *>(b.Control)) {
             int index = has ? f->AsInteger() : -1;
@@ -1104,68 +1101,38 @@ void TTechnicalEditPage::ebTecDistribPowerChange(QLineEdit *edit)
     if (FFillingControls || FHost.UpdatingFromData() || !edit || !mtSys.Active() || mtSys.IsEmpty())
         return;
     const QString field = edit->property("field").toString();
-    const TMemField *f = mtSys.FindField(field);
-    if (!f)
+    if (!mtSys.FindField(field))
         return;
     const QString text = edit->text();
-    double number = 0;
-    if (IsTextFieldType(f->DataType()))
-        WriteField(field, text);
-    else if (!ReadSysNumber(field, text, number))
-        // The row keeps its value; leaving the field says why.
-        return;
-    else if (IsFloatFieldType(f->DataType()))
-        WriteField(field, number);
-    else
-        WriteField(field, int(std::lround(number)));
+    WriteField(field, text);
     const int caret = edit->cursorPosition();
-    if (text.isEmpty() && caret == 0)
-        return;
-    if (caret == text.size() && caret > 0 &&
-        (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(','))))
-        return;
     PostSys(field);
     edit->setCursorPosition(caret);
     edit->deselect();
 }
 
-void TTechnicalEditPage::ebSysFieldExit(QLineEdit *edit)
+void TTechnicalEditPage::ebSysNumberChange(TNumericEdit *edit)
 {
-    if (FFillingControls || FHost.UpdatingFromData() || !mtSys.Active() || mtSys.IsEmpty())
+    if (FFillingControls || FHost.UpdatingFromData() || !edit || !mtSys.Active() || mtSys.IsEmpty())
         return;
     const QString field = edit->property("field").toString();
     const TMemField *f = mtSys.FindField(field);
-    const QString typed = edit->text();
-    double number = 0;
-    // What the row holds stands as long as the user typed nothing else.
-    if (f && !IsTextFieldType(f->DataType()) && typed != FieldText(*f) &&
-        !ReadSysNumber(field, typed, number)) {
-        // The value from before the typing comes back, written again when
-        // a step of the typing was.
-        if (FEditStart.Field == field && FEditStart.Value != f->Value()) {
-            WriteField(field, FEditStart.Value);
-            PostSys(field);
-        }
-        {
-            TFlagScope filling(FFillingControls);
-            edit->setText(FieldText(*mtSys.FieldByName(field)));
-        }
-        const TFieldRange range = SysFieldRange(field);
-        ShowUserError(TNumericEdit::RefusalMessage(typed, range.Lower, range.Upper, false));
+    if (!f)
         return;
-    }
-    if (mtSys.State() == TDataSetState::dsEdit)
-        PostSys(QString());
+    if (IsFloatFieldType(f->DataType()))
+        WriteField(field, edit->Value());
+    else
+        WriteField(field, int(std::lround(edit->Value())));
+    PostSys(field);
 }
 
-bool TTechnicalEditPage::eventFilter(QObject *watched, QEvent *event)
+void TTechnicalEditPage::ebSysFieldExit(QLineEdit *edit)
 {
-    if (event->type() == QEvent::FocusIn && mtSys.Active() && !mtSys.IsEmpty()) {
-        const QString field = watched->property("field").toString();
-        if (const TMemField *f = field.isEmpty() ? nullptr : mtSys.FindField(field))
-            FEditStart = {field, f->Value()};
-    }
-    return QWidget::eventFilter(watched, event);
+    Q_UNUSED(edit);
+    if (FFillingControls || FHost.UpdatingFromData() || !mtSys.Active() || mtSys.IsEmpty())
+        return;
+    if (mtSys.State() == TDataSetState::dsEdit)
+        PostSys(QString());
 }
 
 void TTechnicalEditPage::cb__SysVentilTypeChange(QWidget *control)

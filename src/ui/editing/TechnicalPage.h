@@ -5,7 +5,7 @@
 // serves per zone category and, for detailed sanitary and electrical
 // installations, its components. The systems, areas and components are kept
 // in three in-memory tables bound to the controls; every posted row is
-// written into the model at once, numbers while they are typed.
+// written into the model at once, numbers once their typing is confirmed.
 
 #include "common/MemTable.h"
 #include "project/PirdElem.h"
@@ -31,6 +31,7 @@ class TEditingPages;
 class TPirdSys;
 class TPirdTechnical;
 class TMemField;
+class TNumericEdit;
 
 // The affectation results grid: a swatch of the row's colour (column 5)
 // before the affectation name, header row on the button face, its headings
@@ -85,11 +86,12 @@ class TTechnicalEditPage : public QWidget
     void ImpactsDivisorChanged();
 
     // ---- the handlers
-    // A data edit of the systems forms typed into: the row posted unless
-    // the text ends on a decimal separator just typed.
+    // The system's name typed into: the row posted.
     void ebTecDistribPowerChange(QLineEdit *edit);
-    // Leaving a data edit: the row posted, or a number the field cannot
-    // hold refused with its range and the value from before shown again.
+    // A number field of the systems forms confirmed (Enter, leaving it):
+    // the row posted.
+    void ebSysNumberChange(TNumericEdit *edit);
+    // Leaving the name: the row posted.
     void ebSysFieldExit(QLineEdit *edit);
     // A combo or check box of the systems forms changed.
     void cb__SysVentilTypeChange(QWidget *control);
@@ -145,9 +147,6 @@ class TTechnicalEditPage : public QWidget
     // The captions whose names carry no ident (names, units, grid titles).
     void AfterTranslate();
 
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
   private:
     void BuildForms();
     QWidget *Form(TPirdTecType kind) const { return sysForms[std::size_t(Ord(kind))]; }
@@ -169,9 +168,4 @@ class TTechnicalEditPage : public QWidget
     bool FUpdatingFromTec = false;
     bool FFillingControls = false;
     QList<TSysBinding> FBindings;
-    // The field entered last and the value it held then.
-    struct {
-        QString Field;
-        QVariant Value;
-    } FEditStart;
 };

@@ -11,6 +11,7 @@
 #include "common/UserPrompts.h"
 #include "common/widgets/FigureColumns.h"
 #include "common/widgets/Guarded.h"
+#include "common/widgets/NumberCellDelegate.h"
 #include "common/widgets/NumericEdit.h"
 #include "meImpacts/dmLCA.h"
 #include "project/PirdProject.h"
@@ -48,22 +49,6 @@ QTableWidget *Grid(QWidget *parent, const char *name, const QStringList &titles)
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->horizontalHeader()->setStretchLastSection(true);
     return g;
-}
-
-// A leg's distance that is refused: the typed text, and that legs count in
-// whole kilometres within the range.
-QString RefusedDistanceMessage(const QString &typed, const TFieldRange &range)
-{
-    return AppTexts()
-               .Translate(QStringLiteral("NumEditRefused"), QStringLiteral("La valeur « %1 » est refusée."))
-               .arg(typed.trimmed()) +
-           QLatin1Char('\n') +
-           AppTexts()
-               .Translate(
-                   QStringLiteral("msgTransportWholeKm"),
-                   QStringLiteral("Un trajet se compte en kilomètres entiers : entrez un nombre entier "
-                                  "de %1 à %2 km."))
-               .arg(QString::number(range.Lower, 'f', 0), QString::number(range.Upper, 'f', 0));
 }
 } // namespace
 
@@ -112,6 +97,10 @@ Tfm__TransportEditor::Tfm__TransportEditor(QWidget *parent) : QDialog(parent)
         Grid(materials, "gdTransports",
              {QStringLiteral("Véhicule"), QStringLiteral("Distance [km]"), QStringLiteral("Perte")});
     gdTransports->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // Legs keep whole kilometres and per cents.
+    gdTransports->setItemDelegateForColumn(1,
+                                           new TNumberCellDelegate(TFieldKind::Distance, true, gdTransports));
+    gdTransports->setItemDelegateForColumn(2, new TNumberCellDelegate(TFieldKind::Loss, true, gdTransports));
     // The vehicles' lists take the width the distance and the loss leave.
     KeepFiguresWhole(gdTransports, 0);
     right->addWidget(gdTransports, 1);
@@ -416,31 +405,19 @@ void Tfm__TransportEditor::LegCellEdited(int row, int column)
     QTableWidgetItem *item = gdTransports->item(row, column);
     if (!item || (column != 1 && column != 2) || row >= LegCount())
         return;
-    const bool distance = column == 1;
-    const QString field = distance ? QStringLiteral("Distance") : QStringLiteral("Loss");
-    // A loss of a whole leg would leave nothing to carry on.
-    const TFieldRange range = distance ? FieldRange(TFieldKind::Distance) : TFieldRange{0, 99};
-    const QString typed = item->text();
+    // The cell's editor let through only a whole number of the leg's range.
     double number = 0;
-    const bool read = TNumericEdit::TryStrToFloatAnySep(typed, number) && std::isfinite(number);
-    // Legs keep whole kilometres and per cents: a decimal is refused rather
-    // than rounded behind the user's back.
-    const bool accepted =
-        read && number >= range.Lower && number <= range.Upper && number == std::floor(number);
-    const int value = accepted ? int(number) : 0;
-    if (accepted) {
-        if (distance)
-            SetLegDistance(row, value);
+    if (TNumericEdit::TryStrToFloatAnySep(item->text(), number)) {
+        if (column == 1)
+            SetLegDistance(row, int(number));
         else
-            SetLegLoss(row, value);
+            SetLegLoss(row, int(number));
     }
     // The cell shows what the leg keeps.
     FFilling = true;
-    item->setText(mt__Utr.RecordAt(row).AsString(field));
+    item->setText(
+        mt__Utr.RecordAt(row).AsString(column == 1 ? QStringLiteral("Distance") : QStringLiteral("Loss")));
     FFilling = false;
-    if (!accepted)
-        ShowUserError(distance ? RefusedDistanceMessage(typed, range)
-                               : TNumericEdit::RefusalMessage(typed, range.Lower, range.Upper, true));
 }
 
 void Tfm__TransportEditor::SetLegVehicle(int row, const QString &vehicle)

@@ -6,6 +6,7 @@
 #include "common/UserPrompts.h"
 #include "common/widgets/FieldRanges.h"
 #include "common/widgets/Guarded.h"
+#include "common/widgets/NumberCellDelegate.h"
 #include "common/widgets/NumericEdit.h"
 #include "materials/ConsString.h"
 #include "materials/MatDBEntries.h"
@@ -568,7 +569,7 @@ void TSectionsTreeDelegate::setModelData(QWidget *editor, QAbstractItemModel *mo
     auto *edit = static_cast<TNumericEdit *>(editor);
     // A refused text has been put back and the user told why; an untouched
     // one leaves the layer as it is, unrounded.
-    if (!edit->ConfirmTyped() || !edit->isModified())
+    if (!TakeTypedNumber(*edit))
         return;
     model->setData(index, edit->Value(), Qt::EditRole);
 }

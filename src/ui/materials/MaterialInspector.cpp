@@ -3,6 +3,7 @@
 #include "ui/materials/MaterialFilter.h"
 
 #include "common/widgets/FieldRanges.h"
+#include "common/widgets/NumberCellDelegate.h"
 #include "common/widgets/NumericEdit.h"
 
 #include <QBrush>
@@ -295,12 +296,8 @@ QWidget *TInspectorDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     if (item->Kind == TInspItemKind::Number) {
         // A number field as every other: what it cannot take is refused
         // with its range, and the value from before the typing stays.
-        auto *number = new TNumericEdit(parent);
+        TNumericEdit *number = NewNumberCellEditor(parent, {{item->Lower, item->Upper}});
         number->setObjectName(QStringLiteral("InspValueEdit"));
-        number->setFrame(false);
-        number->SetValueType(TNumericEdit::vtFloat);
-        number->SetFloatFormat(TNumericEdit::ffGeneral);
-        number->SetAcceptedRange(item->Lower, item->Upper);
         number->installEventFilter(const_cast<TInspectorDelegate *>(this));
         return number;
     }
@@ -330,7 +327,7 @@ void TInspectorDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
     if (auto *number = qobject_cast<TNumericEdit *>(editor)) {
         // A refused text has been put back and the user told why; an
         // untouched one leaves the value as it is, unrounded.
-        if (number->ConfirmTyped() && number->isModified())
+        if (TakeTypedNumber(*number))
             model->setData(index, number->text());
     } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         model->setData(index, combo->currentText());

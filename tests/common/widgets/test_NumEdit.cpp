@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -140,7 +141,7 @@ TEST_F(NumericEditTest, PointAndCommaBothReadInACommaLocale)
     EXPECT_EQ(e.text(), QStringLiteral("2,25"));
 }
 
-TEST_F(NumericEditTest, TypedPointBecomesTheUserSeparatorOnce)
+TEST_F(NumericEditTest, TypedPointBecomesTheUserSeparatorAndASecondOneIsRefused)
 {
     UseFrench();
     FocusHost host;
@@ -151,11 +152,15 @@ TEST_F(NumericEditTest, TypedPointBecomesTheUserSeparatorOnce)
     QTest::keyClick(host.edit, Qt::Key_Period, Qt::NoModifier);
     QTest::keyClicks(host.edit, QStringLiteral("5"));
     EXPECT_EQ(host.edit->text(), QStringLiteral("12,5"));
-    // A second separator only moves the caret behind the first one.
-    host.edit->setCursorPosition(0);
-    QTest::keyClick(host.edit, Qt::Key_Comma, Qt::NoModifier);
-    EXPECT_EQ(host.edit->text(), QStringLiteral("12,5"));
-    EXPECT_EQ(host.edit->cursorPosition(), 3);
+    // A second separator is typed as it is: the text is no number then, and
+    // leaving the field refuses it instead of taking another number.
+    FakeUserPrompts prompts;
+    QTest::keyClick(host.edit, Qt::Key_Period, Qt::NoModifier);
+    QTest::keyClicks(host.edit, QStringLiteral("0"));
+    EXPECT_EQ(host.edit->text(), QStringLiteral("12,5,0"));
+    host.Leave();
+    EXPECT_EQ(prompts.Prompts.size(), 1);
+    EXPECT_EQ(host.edit->text(), QStringLiteral("0,00"));
 }
 
 TEST_F(NumericEditTest, AddressesKeepTheirDotsInACommaLocale)
@@ -489,18 +494,13 @@ TEST_F(NumericEditTest, AFieldWithoutARangeOfItsOwnRefusesWhatItsSettingsWouldCh
             EXPECT_EQ(prompts.Prompts[0].Text,
                       QStringLiteral("La valeur « %1 » est refusée.\n").arg(QString::fromUtf8(c.typed)) +
                           QString::fromUtf8(c.range));
-            // Only the numbers on the way were reported, and the value
-            // from before the typing once it came back.
-            for (double r : reported) {
-                EXPECT_TRUE(host.edit->IsAccepted(QString::number(r))) << r;
-            }
-            if (!reported.isEmpty()) {
-                EXPECT_DOUBLE_EQ(reported.last(), before);
-            }
+            // Nothing of the typing reached the owner, not even the
+            // numbers on the way.
+            EXPECT_TRUE(reported.isEmpty()) << reported.size();
         } else {
             EXPECT_TRUE(prompts.Prompts.isEmpty());
-            ASSERT_FALSE(reported.isEmpty());
-            EXPECT_DOUBLE_EQ(reported.last(), host.edit->Value());
+            // Once, when the field was left.
+            EXPECT_EQ(reported, QList<double>{host.edit->Value()});
         }
     }
 }
@@ -550,8 +550,9 @@ TEST_F(NumericEditTest, TextOutsideTheAcceptedRangeIsRefused)
     }
 }
 
-// Typed key by key, a whole-number field reports each accepted step only;
-// Enter refuses the rest and brings back the value from before the typing.
+// Typed key by key, a whole-number field reports nothing on the way: Enter
+// reports a number of the range once, and refuses the rest, bringing back
+// the value from before the typing unreported.
 TEST_F(NumericEditTest, EnterRefusesWhatTheRangeDoesNotTake)
 {
     FakeUserPrompts prompts;
@@ -570,26 +571,133 @@ TEST_F(NumericEditTest, EnterRefusesWhatTheRangeDoesNotTake)
     EXPECT_EQ(prompts.Prompts[0].Text,
               QStringLiteral("La valeur « 0 » est refusée.\nEntrez un nombre entier de 1 à 1000."));
 
-    edit.selectAll();
-    QTest::keyClicks(&edit, QStringLiteral("45,5"));
-    EXPECT_EQ(reported, (QList<double>{4, 45}));
-    QTest::keyClick(&edit, Qt::Key_Return);
-    EXPECT_EQ(edit.text(), QStringLiteral("60"));
-    EXPECT_EQ(reported, (QList<double>{4, 45, 60}));
-    EXPECT_EQ(prompts.Prompts.size(), 2);
+    // "12x" passes through 1 and 12, which the owner never hears of.
+    for (const char *typed : {"45,5", "12x"}) {
+        SCOPED_TRACE(typed);
+        edit.selectAll();
+        QTest::keyClicks(&edit, QString::fromLatin1(typed));
+        EXPECT_TRUE(reported.isEmpty());
+        QTest::keyClick(&edit, Qt::Key_Return);
+        EXPECT_EQ(edit.text(), QStringLiteral("60"));
+        EXPECT_TRUE(reported.isEmpty());
+    }
+    EXPECT_EQ(prompts.Prompts.size(), 3);
 
     edit.selectAll();
     QTest::keyClicks(&edit, QStringLiteral("45"));
+    EXPECT_TRUE(reported.isEmpty());
     QTest::keyClick(&edit, Qt::Key_Return);
     EXPECT_EQ(edit.text(), QStringLiteral("45"));
-    EXPECT_EQ(prompts.Prompts.size(), 2);
+    EXPECT_EQ(reported, QList<double>{45});
+    EXPECT_EQ(prompts.Prompts.size(), 3);
 
-    // What the program shows is never refused, nor is leaving it as it is.
+    // What the program shows is reported at once, never refused, nor is
+    // leaving it as it is.
     edit.SetValue(0);
-    EXPECT_EQ(reported, (QList<double>{4, 45, 60, 4, 45, 0}));
+    EXPECT_EQ(reported, (QList<double>{45, 0}));
     QTest::keyClick(&edit, Qt::Key_Return);
     EXPECT_EQ(edit.text(), QStringLiteral("0"));
-    EXPECT_EQ(prompts.Prompts.size(), 2);
+    EXPECT_EQ(reported, (QList<double>{45, 0}));
+    EXPECT_EQ(prompts.Prompts.size(), 3);
+}
+
+// A value shown with fewer decimals than it has is the owner's still after
+// a refused typing: nothing is reported, so the owner keeps 185.123 where
+// the field shows 185.12; confirming the field untouched reports nothing
+// either.
+TEST_F(NumericEditTest, ARefusedTypingLeavesTheOwnersUnroundedValue)
+{
+    const struct {
+        const char *typed; // none: the field only entered and left
+        bool refused;
+    } cases[] = {{"abc", true}, {"", true}, {"-1", true}, {"12x", true}, {nullptr, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "(untouched)");
+        FakeUserPrompts prompts;
+        FocusHost host;
+        host.edit->SetValueType(TNumericEdit::vtFloat);
+        host.edit->SetAcceptedRange(0, 1000);
+        host.edit->SetValue(185.123);
+        ASSERT_EQ(host.edit->text(), QStringLiteral("185.12"));
+        double owner = 185.123;
+        int reports = 0;
+        QObject::connect(host.edit, &TNumericEdit::OnChange, host.edit, [&] {
+            ++reports;
+            owner = host.edit->Value();
+        });
+        host.Enter();
+        if (c.typed) {
+            host.edit->selectAll();
+            if (*c.typed)
+                QTest::keyClicks(host.edit, QString::fromLatin1(c.typed));
+            else
+                QTest::keyClick(host.edit, Qt::Key_Delete);
+        }
+        host.Leave();
+        EXPECT_EQ(reports, 0);
+        EXPECT_DOUBLE_EQ(owner, 185.123);
+        EXPECT_EQ(host.edit->text(), QStringLiteral("185.12"));
+        EXPECT_EQ(prompts.Prompts.size(), c.refused ? 1 : 0);
+    }
+}
+
+// A command that works on what the fields hold ends the typing of the
+// focused field first, as leaving it would: a number of its range is
+// reported, any other text refused. So does a click on a control that takes
+// no focus, as a tool button, and a shortcut; a click into the field itself
+// goes on with the typing.
+TEST_F(NumericEditTest, TheFocusedFieldConfirmsItsTypingForACommand)
+{
+    enum TCommand { Asked, ToolButton, Shortcut };
+    const struct {
+        const char *typed;
+        bool taken;
+        TCommand command;
+    } cases[] = {{"42", true, Asked},
+                 {"4x", false, Asked},
+                 {"42", true, ToolButton},
+                 {"4x", false, ToolButton},
+                 {"42", true, Shortcut}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << " " << c.command);
+        FakeUserPrompts prompts;
+        FocusHost host;
+        auto *tool = new QToolButton(&host.window);
+        tool->setFocusPolicy(Qt::NoFocus);
+        tool->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+        int commands = 0;
+        QObject::connect(tool, &QToolButton::clicked, tool, [&commands] { ++commands; });
+        host.window.layout()->addWidget(tool);
+        tool->show();
+        host.edit->SetAcceptedRange(0, 100);
+        host.edit->SetValue(7);
+        QList<double> reported;
+        QObject::connect(host.edit, &TNumericEdit::OnChange, host.edit,
+                         [&reported, &host] { reported << host.edit->Value(); });
+        host.Enter();
+        ASSERT_TRUE(QTest::qWaitFor([&host] { return host.edit->hasFocus(); }, 5000));
+        host.edit->selectAll();
+        QTest::keyClicks(host.edit, QString::fromLatin1(c.typed));
+        QTest::mouseClick(host.edit, Qt::LeftButton);
+        EXPECT_TRUE(reported.isEmpty());
+        switch (c.command) {
+        case Asked:
+            EXPECT_EQ(ConfirmFocusedNumber(), c.taken);
+            break;
+        case ToolButton:
+            QTest::mouseClick(tool, Qt::LeftButton);
+            EXPECT_EQ(commands, 1);
+            break;
+        case Shortcut:
+            QTest::keyClick(&host.window, Qt::Key_K, Qt::ControlModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&commands] { return commands == 1; }, 5000));
+            break;
+        }
+        EXPECT_TRUE(host.edit->hasFocus());
+        EXPECT_EQ(reported, c.taken ? QList<double>{42} : QList<double>{});
+        EXPECT_EQ(host.edit->text(), c.taken ? QStringLiteral("42") : QStringLiteral("7"));
+        EXPECT_EQ(prompts.Prompts.size(), c.taken ? 0 : 1);
+    }
 }
 
 TEST_F(NumericEditTest, DisabledEditorTakesNoTyping)

@@ -20,6 +20,7 @@
 #include "support/FakeProjectHost.h"
 #include "support/FakeUserPrompts.h"
 #include "support/ScopedLocale.h"
+#include "support/TypedCell.h"
 
 #include "core/ui/LongWork.h"
 #include "core/ui/PrintBmpCtrl.h"
@@ -630,25 +631,43 @@ TEST_F(PagesCommandsTest, TheTypedFloorAreasReachTheProject)
     EXPECT_FALSE(grid->item(0, 2)->flags() & Qt::ItemIsEditable);
     EXPECT_FALSE(grid->item(2, 1)->flags() & Qt::ItemIsEditable);
 
+    // Typed into the cells' editors, as the user does.
+    FakeUserPrompts prompts;
+    const auto type = [grid](int row, const char *text) {
+        EXPECT_TRUE(TypeIntoNumberCell(*grid, grid->model()->index(row, 2), QString::fromLatin1(text)))
+            << text;
+    };
     project.ResetModified(false);
-    grid->item(2, 2)->setText(QStringLiteral("12,5"));
+    type(2, "12,5");
     EXPECT_DOUBLE_EQ(project.getCatFloorArea(1), 12.5) << "a decimal comma reads";
     EXPECT_DOUBLE_EQ(project.getCatFloorArea(2), 0);
     EXPECT_TRUE(project.GetModified());
     EXPECT_EQ(label->text(), QString::number(project.sre()));
 
-    grid->item(3, 2)->setText(QStringLiteral("7.25"));
+    type(3, "7.25");
     EXPECT_DOUBLE_EQ(project.getCatFloorArea(2), 7.25);
-    grid->item(3, 2)->setText(QString());
-    EXPECT_DOUBLE_EQ(project.getCatFloorArea(2), 7.25) << "an emptied cell waits for the next edit";
-    grid->item(4, 2)->setText(QStringLiteral("1..2"));
-    EXPECT_DOUBLE_EQ(project.getCatFloorArea(2), 0) << "then reads as 0";
-    EXPECT_DOUBLE_EQ(project.getCatFloorArea(3), 0) << "an unreadable text counts as 0";
-    EXPECT_DOUBLE_EQ(project.getCatFloorArea(1), 12.5);
+    EXPECT_TRUE(prompts.Prompts.isEmpty());
+    // What is no area of the range is refused, and every zone keeps its
+    // area, the project unmarked.
+    project.ResetModified(false);
+    for (const char *refused : {"", "1..2", "1.8.0", "-3", "12x"}) {
+        SCOPED_TRACE(refused);
+        prompts.Prompts.clear();
+        type(3, refused);
+        EXPECT_EQ(prompts.Prompts.size(), 1);
+        EXPECT_EQ(grid->item(3, 2)->text(), QStringLiteral("7.25"));
+        EXPECT_DOUBLE_EQ(project.getCatFloorArea(2), 7.25);
+        EXPECT_DOUBLE_EQ(project.getCatFloorArea(1), 12.5);
+        EXPECT_FALSE(project.GetModified());
+    }
+    // A cell the pages left empty does not set its zone to 0.
+    project.setCatFloorArea(3, 40);
+    type(2, "13");
+    EXPECT_DOUBLE_EQ(project.getCatFloorArea(3), 40);
 
     host.Updating = true;
     grid->item(2, 2)->setText(QStringLiteral("99"));
-    EXPECT_DOUBLE_EQ(project.getCatFloorArea(1), 12.5) << "nothing while the pages are filled";
+    EXPECT_DOUBLE_EQ(project.getCatFloorArea(1), 13) << "nothing while the pages are filled";
 }
 
 TEST_F(PagesCommandsTest, ColumnWidthsSystemsAreasAndTheOptionsText)

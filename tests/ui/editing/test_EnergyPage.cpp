@@ -10,6 +10,7 @@
 #include "common/MemTable.h"
 #include "common/widgets/NumericEdit.h"
 #include "project/PirdEnergy.h"
+#include "support/TypedCell.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -95,7 +96,10 @@ TEST_F(EnergyPageTest, TheElectricityVectorsAreSharedByTheThreeElectricUses)
     EXPECT_TRUE(Project().GetModified());
 }
 
-TEST_F(EnergyPageTest, ClosingTheVectorsDialogWithoutOkStillMarks)
+// Closing the vectors dialog without confirming it changes nothing: the
+// use keeps its vectors, nothing is recalculated, the project is not marked.
+// Confirming it with the vectors unchanged marks nothing either.
+TEST_F(EnergyPageTest, ClosingTheVectorsDialogWithoutOkChangesNothing)
 {
     Energy().input.heating.vectors = {Vector("{11111111-1111-1111-1111-111111111111}", 1, 1)};
     const TLCAEnergy before = Energy().input.heating;
@@ -106,8 +110,12 @@ TEST_F(EnergyPageTest, ClosingTheVectorsDialogWithoutOkStillMarks)
     });
     Page().cmdAddVector[0]->click();
     EXPECT_EQ(Energy().input.heating.vectors, before.vectors);
-    EXPECT_TRUE(Project().GetModified());
-    EXPECT_EQ(Host.Results.Calls.count(QStringLiteral("RefreshEnergyLCA")), 1);
+    EXPECT_FALSE(Project().GetModified());
+    EXPECT_EQ(Host.Results.Calls.count(QStringLiteral("RefreshEnergyLCA")), 0);
+
+    Page().EditVectors = [](TLCAEnergy &, TLCAConsumer, TLCANorm) { return QStringLiteral("A"); };
+    Page().cmdAddVector[0]->click();
+    EXPECT_FALSE(Project().GetModified());
 }
 
 TEST_F(EnergyPageTest, TheCalculatorShowsThePageAgain)
@@ -209,8 +217,8 @@ TEST_F(EnergyVectorsTest, TypedCellsStoreWhatTheyShowOrAreRefused)
         const char *typed;
         double stored; // percent; < 0: refused
     } rows[] = {
-        {2, "12.5", 12.5}, {2, "12,5", 12.5}, {2, "abc", -1}, {2, "-3", -1},
-        {2, "101", -1},    {3, "350", 350},   {3, "abc", -1}, {3, "-1", -1},
+        {2, "12.5", 12.5}, {2, "12,5", 12.5}, {2, "abc", -1}, {2, "-3", -1}, {2, "101", -1},
+        {2, "", -1},       {3, "350", 350},   {3, "abc", -1}, {3, "-1", -1},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(std::string(row.typed) + " in column " + std::to_string(row.column));
@@ -221,12 +229,8 @@ TEST_F(EnergyVectorsTest, TypedCellsStoreWhatTheyShowOrAreRefused)
         Dialog.SetCover(0, 40);
         Dialog.SetEfficiency(0, 90);
         const QString before = Dialog.dgVectors->item(0, row.column)->text();
-        Dialog.dgVectors->item(0, row.column)->setText(QString::fromLatin1(row.typed));
-        // A refusal is posted by the edit: it is delivered before this mark.
-        bool marked = false;
-        QMetaObject::invokeMethod(
-            &Dialog, [&marked] { marked = true; }, Qt::QueuedConnection);
-        ASSERT_TRUE(QTest::qWaitFor([&marked] { return marked; }, 10000));
+        ASSERT_TRUE(TypeIntoNumberCell(*Dialog.dgVectors, Dialog.dgVectors->model()->index(0, row.column),
+                                       QString::fromLatin1(row.typed)));
         if (row.stored >= 0) {
             EXPECT_TRUE(Prompts->Prompts.isEmpty());
             Prompts->Answers = {mrYes};
@@ -237,9 +241,14 @@ TEST_F(EnergyVectorsTest, TypedCellsStoreWhatTheyShowOrAreRefused)
             EXPECT_DOUBLE_EQ(stored, row.stored / 100);
         } else {
             ASSERT_EQ(Prompts->Prompts.size(), 1);
-            EXPECT_TRUE(Prompts->Prompts[0].Text.contains(QString::fromLatin1(row.typed)))
+            EXPECT_TRUE(Prompts->Prompts[0].Text.startsWith(
+                QStringLiteral("La valeur « %1 » est refusée.").arg(QString::fromLatin1(row.typed))))
                 << Prompts->Prompts[0].Text.toStdString();
             EXPECT_EQ(Dialog.dgVectors->item(0, row.column)->text(), before);
+            Prompts->Answers = {mrYes};
+            ASSERT_TRUE(Dialog.bb__OkClick());
+            EXPECT_DOUBLE_EQ(Use.vectors[0].input.cover, 0.4);
+            EXPECT_DOUBLE_EQ(Use.vectors[0].input.efficiency, 0.9);
         }
     }
 }

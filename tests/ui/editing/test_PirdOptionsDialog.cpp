@@ -3,6 +3,7 @@
 
 #include "support/FakeUserPrompts.h"
 #include "support/TormeliTestModule.h"
+#include "support/TypedCell.h"
 
 #include "ui/editing/PageUtils.h"
 #include "ui/editing/PirdOptionsDialog.h"
@@ -139,15 +140,18 @@ TEST_F(PirdOptionsDialogTest, AMonthsValueOutsideItsRangeIsRefusedWithTheRange)
     f.SetOptions(Options);
     QTableWidget *t = f.ta__Exterior;
     EXPECT_FALSE(t->isColumnHidden(TfmPirdOptions::colHRel));
-    t->item(0, TfmPirdOptions::colHRel)->setText(QStringLiteral("120"));
+    const auto type = [t](int row, int column, const char *text) {
+        EXPECT_TRUE(TypeIntoNumberCell(*t, t->model()->index(row, column), QString::fromLatin1(text)));
+    };
+    type(0, TfmPirdOptions::colHRel, "120");
     EXPECT_EQ(f.Options().HreCust[1], 0.8);
     EXPECT_EQ(Cell(t, 0, TfmPirdOptions::colHRel), QStringLiteral("80.0"));
-    t->item(1, TfmPirdOptions::colHRel)->setText(QStringLiteral("-5"));
+    type(1, TfmPirdOptions::colHRel, "-5");
     EXPECT_EQ(f.Options().HreCust[2], 0.75);
-    t->item(2, TfmPirdOptions::colTemp)->setText(QStringLiteral("abc"));
+    type(2, TfmPirdOptions::colTemp, "abc");
     EXPECT_EQ(f.Options().TeCustMth[3], 2);
     EXPECT_EQ(Cell(t, 2, TfmPirdOptions::colTemp), QStringLiteral("2.0"));
-    t->item(2, TfmPirdOptions::colTemp)->setText(QStringLiteral("-300"));
+    type(2, TfmPirdOptions::colTemp, "-300");
     EXPECT_EQ(f.Options().TeCustMth[3], 2);
     EXPECT_EQ(
         prompts.Texts(mtError),
@@ -156,9 +160,9 @@ TEST_F(PirdOptionsDialogTest, AMonthsValueOutsideItsRangeIsRefusedWithTheRange)
                      QStringLiteral("La valeur « abc » est refusée.\nEntrez un nombre de -60 à 60."),
                      QStringLiteral("La valeur « -300 » est refusée.\nEntrez un nombre de -60 à 60.")}));
 
-    t->item(2, TfmPirdOptions::colHRel)->setText(QStringLiteral("65"));
+    type(2, TfmPirdOptions::colHRel, "65");
     EXPECT_DOUBLE_EQ(f.Options().HreCust[3], 0.65);
-    t->item(2, TfmPirdOptions::colTemp)->setText(QStringLiteral("-3,5"));
+    type(2, TfmPirdOptions::colTemp, "-3,5");
     EXPECT_EQ(f.Options().TeCustMth[3], -3.5);
     EXPECT_EQ(prompts.Texts(mtError).size(), 4);
     // The calculated values follow the custom ones.

@@ -100,25 +100,28 @@ TEST_F(TechnicalPageTest, OpensTheFormOfEachKind)
     }
 }
 
-TEST_F(TechnicalPageTest, TypingPostsAfterEveryDigitButNotAfterATrailingSeparator)
+// A number typed into a system's form reaches the system once its typing is
+// confirmed, never a step on the way: nothing is posted, recalculated or
+// marked while the keys are typed, the number is at Enter.
+TEST_F(TechnicalPageTest, TypingPostsTheNumberOnceItIsConfirmed)
 {
-    // Refreshes expected after each typed character.
-    const std::pair<const char *, std::vector<int>> cases[] = {
-        {"12.5", {1, 2, 2, 3}},
-        {"12,5", {1, 2, 2, 3}},
-    };
-    for (const auto &[typed, expected] : cases) {
+    for (const char *typed : {"12.5", "12,5"}) {
         SCOPED_TRACE(typed);
         TPirdTechnical *tec = Open(TPirdTecType::itDistrib, 1);
         auto *edit = Find<QLineEdit>("ebTecDistribPower");
         ASSERT_NE(edit, nullptr);
-        edit->clear();
-        Host.Results.Calls.clear();
+        auto *sys = static_cast<TPirdSysDistrib *>(tec->GetPirdSys(0));
+        const double power = sys->Power;
+        edit->selectAll();
         const QString text = QString::fromLatin1(typed);
         for (int i = 0; i < text.size(); ++i) {
             QTest::keyClicks(edit, text.mid(i, 1));
-            EXPECT_EQ(Refreshes(), expected[std::size_t(i)]) << "after " << i + 1 << " characters";
+            EXPECT_EQ(Refreshes(), 0) << "after " << i + 1 << " characters";
+            EXPECT_DOUBLE_EQ(sys->Power, power);
+            EXPECT_FALSE(Project().GetModified());
         }
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(Refreshes(), 1);
         EXPECT_DOUBLE_EQ(static_cast<TPirdSysDistrib *>(tec->GetPirdSys(0))->Power, 12.5);
         EXPECT_TRUE(Project().GetModified());
         tec->DeleteSys(0);
@@ -150,8 +153,8 @@ TEST_F(TechnicalPageTest, TheDistributionListShowsAndStoresTheKindItNames)
 }
 
 // A data edit stores numbers of its range only: other texts leave the
-// system as it was before the typing and are refused with the range when
-// the field is left.
+// system as it was before the typing, the project unmarked, and are refused
+// with the range when the field is left.
 TEST_F(TechnicalPageTest, DataEditsRefuseWhatTheSystemCannotHold)
 {
     TPirdTechnical *tec = Open(TPirdTecType::itDistrib, 1);
@@ -167,7 +170,8 @@ TEST_F(TechnicalPageTest, DataEditsRefuseWhatTheSystemCannotHold)
         {"ebTecDistribPower", "-5", 25, 30, "Entrez un nombre de 0 à 1000000."},
         {"ebTecDistribPower", "1E300", 25, 30, "Entrez un nombre de 0 à 1000000."},
         {"ebTecDistribPower", "12,5", 12.5, 30, nullptr},
-        {"ebSysLifespan1", "0", 12.5, 30, "Entrez un nombre de 1 à 1000."},
+        {"ebSysLifespan1", "0", 12.5, 30, "Entrez un nombre entier de 1 à 1000."},
+        {"ebSysLifespan1", "12x", 12.5, 30, "Entrez un nombre entier de 1 à 1000."},
         {"ebSysLifespan1", "40", 12.5, 40, nullptr},
     };
     sys->setLifespanAuto(false);
@@ -178,6 +182,7 @@ TEST_F(TechnicalPageTest, DataEditsRefuseWhatTheSystemCannotHold)
         auto *edit = Find<QLineEdit>(c.edit);
         ASSERT_NE(edit, nullptr);
         Prompts->Prompts.clear();
+        Project().ResetModified(false);
         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(edit, &in);
         edit->selectAll();
@@ -192,8 +197,10 @@ TEST_F(TechnicalPageTest, DataEditsRefuseWhatTheSystemCannotHold)
                       QStringLiteral("La valeur « %1 » est refusée.\n").arg(QString::fromLatin1(c.typed)) +
                           QString::fromUtf8(c.range));
             EXPECT_NE(edit->text(), QString::fromLatin1(c.typed));
+            EXPECT_FALSE(Project().GetModified());
         } else {
             EXPECT_TRUE(Prompts->Prompts.isEmpty());
+            EXPECT_TRUE(Project().GetModified());
         }
     }
 
@@ -242,6 +249,7 @@ TEST_F(TechnicalPageTest, ACollectorAreaIsKeptAsTypedAndThePeakPowerFollows)
     ASSERT_NE(automatic, nullptr);
     automatic->click();
     QTest::keyClicks(Find<QLineEdit>("ebPVArea"), QStringLiteral("12.6"));
+    QTest::keyClick(Find<QLineEdit>("ebPVArea"), Qt::Key_Return);
     auto *pv = static_cast<TPirdSysPV *>(tec->GetPirdSys(0));
     EXPECT_DOUBLE_EQ(pv->area, 12.6);
     EXPECT_TRUE(pv->FactorWpM2Auto);
@@ -252,6 +260,7 @@ TEST_F(TechnicalPageTest, AProbeLengthIsKeptAsTyped)
 {
     TPirdTechnical *tec = Open(TPirdTecType::itProd, 1);
     QTest::keyClicks(Find<QLineEdit>("ebProdLenProbe"), QStringLiteral("80.4"));
+    QTest::keyClick(Find<QLineEdit>("ebProdLenProbe"), Qt::Key_Return);
     EXPECT_DOUBLE_EQ(static_cast<TPirdSysProd *>(tec->GetPirdSys(0))->LenProbe, 80.4);
 }
 

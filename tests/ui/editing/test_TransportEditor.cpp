@@ -6,12 +6,16 @@
 #include "ui/editing/TransportEditor.h"
 
 #include "common/AppTexts.h"
+#include "common/widgets/FieldRanges.h"
+#include "support/TypedCell.h"
 
 #include <QComboBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace
 {
@@ -70,7 +74,7 @@ TEST_F(TransportEditorTest, ANewLegTakesThirtyKilometresALossOfOneAndTheCurrentV
 
 // The legs keep whole kilometres and per cents: a whole number within the
 // range is stored and shown; anything else, a decimal included, is refused
-// with a message (whole kilometres for a distance) and the cell shows the
+// with the range, as a number field refuses it, and the cell shows the
 // stored value again.
 TEST_F(TransportEditorTest, TypedDistancesAndLossesAreStoredAsShown)
 {
@@ -78,39 +82,32 @@ TEST_F(TransportEditorTest, TypedDistancesAndLossesAreStoredAsShown)
     Editor->ChooseMaterial(0);
     Editor->AddLeg();
     const int row = Editor->LegCount() - 1;
-    const char *km = "\nUn trajet se compte en kilomètres entiers : entrez un nombre entier de 0 à 40000 km.";
+    const TFieldKind km = TFieldKind::Distance, loss = TFieldKind::Loss;
     const struct {
         int column;
         const char *typed;
         int stored;
-        QString message;
+        std::optional<TFieldKind> range; // said when refused
     } cases[] = {
-        {1, "12,5", 30, QString::fromUtf8("La valeur « 12,5 » est refusée.") + QString::fromUtf8(km)},
-        {1, "12.5", 30, QString::fromUtf8("La valeur « 12.5 » est refusée.") + QString::fromUtf8(km)},
-        {1, "12", 12, {}},
-        {1, "13,0", 13, {}},
-        {1, "abc", 13, QString::fromUtf8("La valeur « abc » est refusée.") + QString::fromUtf8(km)},
-        {1, "-3", 13, QString::fromUtf8("La valeur « -3 » est refusée.") + QString::fromUtf8(km)},
-        {1, "40001", 13, QString::fromUtf8("La valeur « 40001 » est refusée.") + QString::fromUtf8(km)},
-        {1, " 250 ", 250, {}},
-        {2, "2,4", 1,
-         QString::fromUtf8("La valeur « 2,4 » est refusée.\nEntrez un nombre entier de 0 à 99.")},
-        {2, "2", 2, {}},
-        {2, "100", 2,
-         QString::fromUtf8("La valeur « 100 » est refusée.\nEntrez un nombre entier de 0 à 99.")},
-        {2, "-3", 2, QString::fromUtf8("La valeur « -3 » est refusée.\nEntrez un nombre entier de 0 à 99.")},
-        {2, "0", 0, {}},
+        {1, "12,5", 30, km},   {1, "12.5", 30, km}, {1, "12", 12, {}},    {1, "13,0", 12, km},
+        {1, "abc", 12, km},    {1, "-3", 12, km},   {1, "40001", 12, km}, {1, "", 12, km},
+        {1, " 250 ", 250, {}}, {2, "2,4", 1, loss}, {2, "2", 2, {}},      {2, "100", 2, loss},
+        {2, "-3", 2, loss},    {2, "0", 0, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.column << " " << c.typed);
         Prompts->Prompts.clear();
-        Editor->gdTransports->item(row, c.column)->setText(QString::fromUtf8(c.typed));
+        ASSERT_TRUE(TypeIntoNumberCell(*Editor->gdTransports,
+                                       Editor->gdTransports->model()->index(row, c.column),
+                                       QString::fromUtf8(c.typed)));
         const QString field = c.column == 1 ? QStringLiteral("Distance") : QStringLiteral("Loss");
         EXPECT_EQ(Editor->mt__Utr.RecordAt(row).AsInteger(field), c.stored);
         EXPECT_EQ(Editor->gdTransports->item(row, c.column)->text(), QString::number(c.stored));
-        if (!c.message.isEmpty()) {
+        if (c.range) {
             ASSERT_EQ(Prompts->Prompts.size(), 1);
-            EXPECT_EQ(Prompts->Prompts[0].Text, c.message);
+            const TFieldRange range = FieldRange(*c.range);
+            EXPECT_EQ(Prompts->Prompts[0].Text, TNumericEdit::RefusalMessage(QString::fromUtf8(c.typed),
+                                                                             range.Lower, range.Upper, true));
             EXPECT_EQ(Prompts->Prompts[0].DlgType, mtError);
         } else {
             EXPECT_TRUE(Prompts->Prompts.isEmpty());
