@@ -776,9 +776,10 @@ TWinProducer *TWindowPage::ProducerOf(const TPirdWindow *win) const
 
 void TWindowPage::Changed(TPirdWindow *win)
 {
+    // Reported first: what the results ask of the window is asked anew.
+    win->SetModified();
     IPageHost &host = FPages.Host();
     host.Results().WindowChanged(host, win);
-    win->SetModified();
 }
 
 // ---- lists ---------------------------------------------------------------------------------------
@@ -1600,8 +1601,8 @@ void TWindowPage::dsWinDBDataChange()
     win->WinDBGroupProd = dgWinDB->item(row, 0)->data(Qt::UserRole).toString();
     FillWinDBSpacerCombo(true);
     RefreshWindowFromWinDB(win);
-    UpdateWindowPageState(win);
     win->SetModified();
+    UpdateWindowPageState(win);
 }
 
 void TWindowPage::buProducerRessellerClick()
