@@ -2,11 +2,12 @@
 
 // Where the program-level tests look at an element of the open project as
 // the user does: its record in the building's calculation, its row of the
-// elements comparison, the readiness panel the mouse brings up over its
-// node, and the LCA report printed through the menu.
+// elements comparison, the readiness panel about its node once picked, the
+// LCA report printed through the menu, and the comparison of buildings.
 
 #include "ProgramEnvironment.h"
 
+#include "meImpacts/LCATypes.h"
 #include "results/ReportEngine.h"
 
 #include <QString>
@@ -47,8 +48,28 @@ QStringList ComparisonRow(TScriptedMainForm &form, const QString &name);
 [[nodiscard]] bool ReplaceThroughBrowser(TScriptedMainForm &form, TPirdItem *item,
                                          const std::function<bool(const TMatDBRec &)> &pick);
 
-// The mouse over the element's node, as a user points at it.
-void Hover(TScriptedMainForm &form, TPirdElem *elem);
+// The mouse over the element's node, as a user points at it; whether the
+// node was there to point at.
+[[nodiscard]] bool Hover(TScriptedMainForm &form, TPirdElem *elem);
+// The element's node picked with the mouse, as a user clicks it: the tree
+// selects it, its page and the readiness panel are about it.
+void PickNode(TScriptedMainForm &form, TPirdElem *elem);
+
+// The lifespans chosen as the user does on the project's LCA options.
+void ChooseLifespanMode(TScriptedMainForm &form, TLCALifespanMode mode);
+
+// The comparison of buildings opened on the open project, with the file
+// added: the rows as the table shows them and as its export writes them.
+struct TComparedRow {
+    QString name;
+    TLCAImpacts impacts;
+    QString exported; // the name's cell of the exported table
+    QStringList left; // the elements its totals leave out, as its tooltip names them
+};
+QList<TComparedRow> CompareWith(TProgramEnvironment &env, const QString &file);
+
+// How near two totals must be to be one.
+double Tolerance(double v);
 
 // The LCA report through the print command: the selection dialog, its OK.
 TReportDocument PrintLCAReport(TProgramEnvironment &env);
