@@ -83,7 +83,12 @@ void BM_ReadinessViewsUnchanged(benchmark::State &state)
     for (auto _ : state)
         views.Refresh(*project);
 }
-BENCHMARK(BM_ReadinessViewsUnchanged)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ReadinessViewsUnchanged)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 
 void BM_ReadinessViewsAfterAnEdit(benchmark::State &state)
 {

@@ -260,7 +260,8 @@ TEST(ElementComputed, TheFirstClickOnTheLastNodeOfALongTreeOpensIt)
     const QByteArray roofBlock = bytes.mid(roofAt, roofEnd - roofAt);
     QByteArray roofs;
     for (int i = 1; i <= 40; ++i)
-        roofs += QByteArray(roofBlock).replace("= Toiture\r\n", "= Toiture " + QByteArray::number(i) + "\r\n");
+        roofs +=
+            QByteArray(roofBlock).replace("= Toiture\r\n", "= Toiture " + QByteArray::number(i) + "\r\n");
     bytes.insert(roofEnd, roofs);
     int windows = 0;
     for (qsizetype w = bytes.indexOf("  BEGIN PIRDWindow\r\n"); w >= 0;
@@ -288,11 +289,14 @@ TEST(ElementComputed, TheFirstClickOnTheLastNodeOfALongTreeOpensIt)
     const QModelIndex node = tree.FindTreeNode(last, pnkElement);
     tree.scrollTo(node);
     const QPoint at = tree.visualRect(node).center();
-    ASSERT_TRUE(tree.viewport()->rect().contains(at));
+    const auto underPointer = [&] {
+        return tree.viewport()->rect().contains(at) && tree.indexAt(at) == node;
+    };
+    ASSERT_TRUE(underPointer());
     ASSERT_GT(at.y(), tree.viewport()->height() - 60) << "the last node at the foot of the tree";
     QTest::mouseMove(tree.viewport(), at);
     WaitUntilDrawn(form);
-    EXPECT_EQ(tree.indexAt(at), node) << "the node moved away from under the pointer";
+    EXPECT_TRUE(underPointer()) << "the node moved away from under the pointer";
 
     // The first click opens it; it stays under the pointer.
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -302,7 +306,7 @@ TEST(ElementComputed, TheFirstClickOnTheLastNodeOfALongTreeOpensIt)
     EXPECT_FALSE(panel.isHidden());
     EXPECT_TRUE(panel.toPlainText().startsWith(last->caption() + QLatin1Char('\n')))
         << qPrintable(panel.toPlainText());
-    EXPECT_EQ(tree.indexAt(at), node) << "the node moved away from under the pointer";
+    EXPECT_TRUE(underPointer()) << "the node moved away from under the pointer";
     env.OpenSample();
 }
 
