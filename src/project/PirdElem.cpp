@@ -546,6 +546,13 @@ QList<TPirdNotComputed> TPirdElem::NotComputedReasons(TPirdCalc calc)
 {
     if (const TKeptAnswer *kept = KeptAnswer(calc))
         return kept->reasons;
+    // The views ask every element after a change: they are all answered
+    // at once, more cheaply than one by one.
+    if (TPirdProject *project = ParentProject(); project && project != this) {
+        project->KeepElementAnswers();
+        if (const TKeptAnswer *kept = KeptAnswer(calc))
+            return kept->reasons;
+    }
     const QList<TPirdNotComputed> reasons = ComputeNotComputedReasons(calc);
     // A fill that computed it keeps it itself, with what it learnt beside.
     if (!KeptAnswer(calc))

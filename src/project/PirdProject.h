@@ -227,6 +227,11 @@ class TPirdProject : public TPirdElem
     std::optional<TPirdNotComputed> LayersNotComputed(const TLCAElement &element) const;
     // The seven groups, each filled by its installation kind.
     void FillLCATec(TLCAEquipments &equipments, bool full);
+    // Every element's answer to whether it is computed (NotComputedReasons),
+    // computed in one pass that parses each construction and looks each
+    // data entry up once, and kept until the next change: what the first
+    // question after a change asks, for the views that ask every element.
+    void KeepElementAnswers();
     // Refills LCABuilding and computes it for year (-1: the whole lifespan).
     // False when some material layer failed; LCAFillErrors then ends up in
     // LCABuilding.output.lcaError too.
@@ -266,6 +271,7 @@ class TPirdProject : public TPirdElem
     TCatFloorArea FcatFloorArea{};
     QList<TPirdGroup *> FGroups;
     QList<TPirdElem *> FElements;
+    bool FKeepingAnswers = false;
     std::array<TPirdTechnical *, 7> FTechnical{};
     std::unique_ptr<TPirdEnergy> FEnergy;
 };

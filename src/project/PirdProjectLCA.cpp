@@ -189,6 +189,22 @@ std::optional<TPirdNotComputed> TPirdProject::LayersNotComputed(const TLCAElemen
     return TPirdNotComputed{fault->kind, layer.name.isEmpty() ? LCAGuidKeyText(layer.guid) : layer.name};
 }
 
+void TPirdProject::KeepElementAnswers()
+{
+    if (FKeepingAnswers)
+        return;
+    FKeepingAnswers = true;
+    struct TReset {
+        bool &flag;
+        ~TReset() { flag = false; }
+    } reset{FKeepingAnswers};
+    const TConstructionParseScope parses;
+    const TLCALayerEntryScope entries;
+    for (TPirdElem *e : std::as_const(FElements))
+        for (TPirdCalc calc : {TPirdCalc::pcLCA, TPirdCalc::pcPhysics})
+            e->NotComputedReasons(calc);
+}
+
 void TPirdProject::FillLCATec(TLCAEquipments &equipments, bool full)
 {
     (void)full;

@@ -635,6 +635,7 @@ void TProjectTree::ModelChanged()
 void TProjectTree::SetErrorViewer(QTextBrowser *viewer)
 {
     FErrorViewer = viewer;
+    FShownHtml.clear();
     if (!viewer)
         return;
     QSizePolicy policy = viewer->sizePolicy();
@@ -834,7 +835,10 @@ void TProjectTree::ShowReadiness(TPirdElem &element)
         html =
             QStringLiteral("<b>") + element.caption().toHtmlEscaped() + QStringLiteral("</b><br>") + message;
     FErrorViewer->setVisible(true);
-    FErrorViewer->setHtml(html);
+    if (html != FShownHtml) {
+        FErrorViewer->setHtml(html);
+        FShownHtml = html;
+    }
 }
 
 void TProjectTree::RefreshReadinessMessage()

@@ -193,8 +193,8 @@ class TProjectTree : public QTreeView
     // selected is gone, it is about the project: every element that is not
     // ready, with its reason. Hidden when that is ready.
     void RefreshReadinessMessage();
-    // The viewer made about an element the user just added, whatever node
-    // is selected meanwhile: what keeps it from being computed, at once.
+    // The viewer made about an element the user just added: what keeps it
+    // from being computed, at once.
     void ShowReadinessOf(const TPirdElem *elem);
 
     // Rebuilds the tree from the current project and focuses the project
@@ -260,6 +260,8 @@ class TProjectTree : public QTreeView
     IProjectTreeHost &FHost;
     TProjectTreeModel *FModel;
     QTextBrowser *FErrorViewer = nullptr;
+    // What the viewer was last given: the same text is not laid out again.
+    QString FShownHtml;
     // The element being dragged (a node reference would not survive the
     // rebuild of the drop).
     TPirdElem *FDragSrc = nullptr;
