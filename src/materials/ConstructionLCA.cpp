@@ -210,10 +210,13 @@ void TConstruction::FillLCA(TLCAElement &LCAelement, const TPirdCalcOptions &aOp
     }
 }
 
-TLCAElement TConstruction::FillAndCalcLCA(const TPirdCalcOptions &opts, TLCANorm calcNorm,
-                                          TLCACalcVersion calcVersion, QString &ErrMsg)
+namespace
 {
-    ErrMsg.clear();
+
+// One square metre of the construction standing as the options say: the
+// element its lifespans and figures are computed for.
+TLCAElement SquareMetreElement(const TPirdCalcOptions &opts)
+{
     TLCAElement el;
     InitLCAElement(el);
     el.input.area = 1;
@@ -223,7 +226,18 @@ TLCAElement TConstruction::FillAndCalcLCA(const TPirdCalcOptions &opts, TLCANorm
     el.input.against = core.GetLCAElementAgainst(opts.OwnerEnvAgainst, opts.IsInternal);
     el.input.parentZoneCateg = 1;
     el.input.nb = 1;
+    return el;
+}
+
+} // namespace
+
+TLCAElement TConstruction::FillAndCalcLCA(const TPirdCalcOptions &opts, TLCANorm calcNorm,
+                                          TLCACalcVersion calcVersion, QString &ErrMsg)
+{
+    ErrMsg.clear();
+    TLCAElement el = SquareMetreElement(opts);
     FillLCA(el, opts, calcVersion, ErrMsg);
+    const ILCAConstructionCore &core = LCAConstructionCore();
     if (core.IsProjectOpen()) {
         int lifespan = 0;
         TLCAWorkType workType = TLCAWorkType::wtNew;
@@ -248,11 +262,12 @@ int TConstruction::GetLayerLifespan(int isec, int ilay, TLCACalcVersion ver, TLC
 {
     if (!layerAt(FMatSections, isec, ilay))
         return 0;
+    // A layer the rules leave without a code takes the other method's.
     if (mode == TLCALifespanMode::lcaLifespanModeEccc)
-        return dmECCCbat ? dmECCCbat->GetLifespanECCC(LayerECCC(isec, ilay, opts)) : 0;
+        if (const std::optional<int> byCode = ECCCCodeLifespan(LayerECCC(isec, ilay, opts)))
+            return *byCode;
 
-    TLCAElement el;
-    InitLCAElement(el);
+    TLCAElement el = SquareMetreElement(opts);
     QString ignored;
     FillLCA(el, opts, ver, ignored);
     int result = 0;

@@ -248,8 +248,10 @@ void TMaterial::FillLCAMaterial(TLCAElement &element, int sectionIndex, QString 
     if (ref.Norm() == TLCANorm::cnLux && element.input.isRenoZone && !in.isInsulation)
         in.renovated = false;
 
+    // A layer without a code takes the other method's lifespan: only a code
+    // given is at fault.
     if (MaterialAppCore().LCAGetLifespanMode() == LCALifespanModeECCC && lifespan == 0 &&
-        !ref.ECCCHasLifespan(ecccbat))
+        !ecccbat.isEmpty() && !ref.ECCCHasLifespan(ecccbat))
         addError(errorText, element,
                  translate(QStringLiteral("LCAerrorNoECCCLifespan"),
                            QStringLiteral("Le code ECCC-Bat attribué au matériau \"XXX\" ne permet pas de "

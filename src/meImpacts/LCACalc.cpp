@@ -563,7 +563,9 @@ bool CalcElementsLCA(TLCABuilding &building, TLCANorm norm, const TLCACalcOption
             continue;
         TLCAMatOutput result;
         el.info.min_dv = lifeSpan;
-        if (el.input.typ == TLCAElementType::LCABTK) {
+        // An element not computed has nothing to count but its (cleared)
+        // given impacts, whatever its type.
+        if (el.input.typ == TLCAElementType::LCABTK || el.input.noImpactData) {
             result = DeclaredImpactsOutput(el.input.impactsBTK);
         } else {
             bool usesDB = false;

@@ -6,9 +6,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 // ---------------------------------------------------------------------------
 // Pattern formatting of numbers
@@ -790,7 +792,8 @@ QString LCANotComputedMark(const TLCAElementInput &in, const TLCATextLookup &tra
                          QStringLiteral("non calculé (pas de données LCA)"));
     case TLCANotComputed::lncMissingEntry:
         text = translate(QStringLiteral("LCAElemEntryNotFound"),
-                         QStringLiteral("non calculé (donnée de bibliothèque introuvable : %s)"));
+                         QStringLiteral("non calculé (construction ou produit introuvable, entrée de "
+                                        "bibliothèque %s)"));
         break;
     case TLCANotComputed::lncNoEntry:
         return translate(QStringLiteral("LCAElemNoConstruction"),
@@ -807,10 +810,17 @@ QString LCANotComputedMark(const TLCAElementInput &in, const TLCATextLookup &tra
     case TLCANotComputed::lncNoGlazing:
         return translate(QStringLiteral("LCAElemNoGlazing"),
                          QStringLiteral("non calculé (aucun vitrage choisi)"));
-    case TLCANotComputed::lncUnknownDataset:
-        text = translate(QStringLiteral("LCAElemUnknownDataset"),
-                         QStringLiteral("non calculé (donnée LCA inconnue : %s)"));
+    case TLCANotComputed::lncUnknownDataset: {
+        // Which part's dataset: its id alone says nothing to the user.
+        static const std::array<std::pair<const char *, const char *>, EnumCount<TLCANotComputedPart>()>
+            marks = {{{"LCAElemUnknownDataset", "non calculé (matériau à donnée LCA inconnue : %s)"},
+                      {"LCAElemUnknownWindowFrame", "non calculé (cadre de la fenêtre inconnu : %s)"},
+                      {"LCAElemUnknownWindowGlazing", "non calculé (vitrage LCA de la fenêtre inconnu : %s)"},
+                      {"LCAElemUnknownWindowShutter", "non calculé (store de la fenêtre inconnu : %s)"}}};
+        const auto &[ident, french] = marks[std::size_t(Ord(in.notComputedPart))];
+        text = translate(QLatin1String(ident), QString::fromUtf8(french));
         break;
+    }
     case TLCANotComputed::lncNoLCALink:
         text = translate(QStringLiteral("LCAElemNoLCALink"),
                          QStringLiteral("non calculé (matériau sans lien LCA : %s)"));
@@ -842,6 +852,21 @@ QString LCANotComputedNote(const TLCABuilding &building, const TLCATextLookup &t
         return QString();
     return translate(QStringLiteral("TotalWithoutNotComputed"),
                      QStringLiteral("Sans les éléments non calculés : %s"))
+        .replace(QLatin1String("%s"), names.join(QStringLiteral(", ")));
+}
+
+QString LCALayersLifespanNote(const TLCAElement &element, const TLCATextLookup &translate)
+{
+    QStringList names;
+    for (const TLCASection &section : element.sections)
+        for (const TLCAMaterial &layer : section.materials)
+            if (layer.input.renovated && layer.info.otherMethodLifespan && !names.contains(layer.input.name))
+                names << layer.input.name;
+    if (names.isEmpty())
+        return QString();
+    return translate(QStringLiteral("LayersLifespanOldMethod"),
+                     QStringLiteral("Sans code eCCC-Bât, ces couches ont la durée de vie de l'ancienne "
+                                    "méthode : %s"))
         .replace(QLatin1String("%s"), names.join(QStringLiteral(", ")));
 }
 

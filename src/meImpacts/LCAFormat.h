@@ -160,3 +160,8 @@ QString LCANotComputedNote(const TLCABuilding &building, const TLCATextLookup &t
 // lifespans of the other method. Empty with the other method, and with a
 // norm that replaces nothing.
 QString LCAWindowLifespanNote(TLCANorm norm, const TLCACalcOptions &options, const TLCATextLookup &translate);
+// Under the lifespans of the eCCC-Bât codes, what the results say of an
+// element's renewed layers that the rules leave without a code: they take
+// the lifespan of the other method; the note names them (each once, in
+// their order). Empty when the computed element has none.
+QString LCALayersLifespanNote(const TLCAElement &element, const TLCATextLookup &translate);

@@ -163,6 +163,7 @@ void InitIMat(TIMat &mat)
     mat.area = 0;
     mat.areaDensity = 0;
     mat.lifeSpan = 0;
+    mat.otherMethodLifespan = false;
     mat.assLoss = 0;
     mat.density = 0;
     mat.nbRepl = 0;
@@ -247,6 +248,7 @@ void InitLCAElement(TLCAElement &el)
     in.noImpactData = false;
     in.notComputed = TLCANotComputed::lncNoData;
     in.notComputedDetail.clear();
+    in.notComputedPart = TLCANotComputedPart::lnpLayer;
     in.parentZoneCateg = 0;
     // isRenoZone and internal are kept.
     InitIEl(el.info);

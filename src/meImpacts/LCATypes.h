@@ -578,7 +578,10 @@ struct TIMat {
     double areaDensity = 0;
     int autoLifespan = 0; // the life span the rules give
     int lifeSpan = 0;     // the life span used
-    double assLoss = 0;   // assembly loss fraction
+    // Under the lifespans of the eCCC-Bât codes, the layer has no code (the
+    // rules give it none) and its lifespan is the other method's.
+    bool otherMethodLifespan = false;
+    double assLoss = 0; // assembly loss fraction
     TLCARef ref = TLCARef::kg;
     bool coff = false; // needs formwork
     bool isManufData = false;
@@ -785,6 +788,17 @@ enum class TLCANotComputed {
 };
 VARNOK_LCA_ENUM_COUNT(TLCANotComputed, 11);
 
+// What a layer's reason is about: the material of a construction's layer,
+// or the part of a window its layer stands for. A user acts on the part,
+// which the dataset's id alone does not tell.
+enum class TLCANotComputedPart {
+    lnpLayer = 0,
+    lnpWindowFrame = 1,
+    lnpWindowGlazing = 2,
+    lnpWindowShutter = 3,
+};
+VARNOK_LCA_ENUM_COUNT(TLCANotComputedPart, 4);
+
 struct TLCAElementInput {
     QString name;
     QString category;
@@ -807,6 +821,8 @@ struct TLCAElementInput {
     // (the readiness name of it), the layer that cannot be computed; empty
     // otherwise.
     QString notComputedDetail;
+    // For a layer's reason: the part the detail names.
+    TLCANotComputedPart notComputedPart = TLCANotComputedPart::lnpLayer;
     bool operator==(const TLCAElementInput &) const = default;
 };
 

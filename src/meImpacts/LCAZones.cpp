@@ -350,6 +350,10 @@ void ComputeElemsOutput(const TLCABuilding &building, TLCANorm norm, const TLCAC
         }
     }
     for (const TLCAElement &el : building.elements) {
+        // An element not computed counts in no class, not even with its
+        // area: the report names it under the classes instead.
+        if (el.input.noImpactData)
+            continue;
         if (!options.useQuickCalc && el.input.parentZoneCateg == 0) {
             // Every piece of a window type counts, as its impacts do.
             out.imp[clsZnh] = AddImpacts(out.imp[clsZnh], el.output.impTotal);

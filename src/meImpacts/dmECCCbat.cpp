@@ -182,6 +182,13 @@ int TdmECCCbat::GetLifespanECCC(const QString &code) const
     return v.isValid() ? v.toInt() : 0;
 }
 
+std::optional<int> ECCCCodeLifespan(const QString &code)
+{
+    if (code.isEmpty())
+        return std::nullopt;
+    return dmECCCbat ? dmECCCbat->GetLifespanECCC(code) : 0;
+}
+
 QString TdmECCCbat::GetConsLayerECCC(const IECCCConstruction &cons, const TPirdCalcOptions &opts, int isec,
                                      int ilay) const
 {

@@ -15,6 +15,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class TMemTable;
 
 // The material groups the decision tree tells apart; every other group is
@@ -100,3 +102,11 @@ class TdmECCCbat : public QObject
 // The one instance of the program, created at start-up before the LCA
 // reference data module; nullptr until then.
 extern TdmECCCbat *dmECCCbat;
+
+// The lifespan of a layer under the lifespans of the eCCC-Bât codes, from
+// its code: that of the code (0 for a code the table does not know or
+// without the table, so that its element is named as not computed), or
+// nothing for a layer the rules leave without a code, which then takes the
+// lifespan of the other method. Every place that gives a layer its lifespan
+// under the codes asks this.
+std::optional<int> ECCCCodeLifespan(const QString &code);

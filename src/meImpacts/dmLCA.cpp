@@ -1542,24 +1542,30 @@ void TdmLCA::GetMatLifespan(TLCAMaterial &mat, const TLCAElement &el, int indexS
                             TLCANorm calcNorm, const TLCACalcOptions &calcOpts,
                             TOuterCategoryMemo *outerMemo) const
 {
+    mat.info.otherMethodLifespan = false;
     if ((LCANormPhases[calcNorm] & LCAPhaseReplacement) == 0) {
         mat.info.autoLifespan = LCANormDefaults[calcNorm].period;
         mat.info.lifeSpan = mat.info.autoLifespan;
         return;
     }
+    std::optional<int> byCode;
     // A window's frame, glazing and shutter have no eCCC-Bât code: they keep
     // the lifespans of the other method, which the results say.
     if (calcOpts.lifespanMode == TLCALifespanMode::lcaLifespanModeEccc &&
         el.input.typ != TLCAElementType::LCAWindow) {
         const bool inRange = indexSec >= 0 && indexSec < el.sections.size() && indexMat >= 0 &&
                              indexMat < el.sections[indexSec].materials.size();
-        const QString code =
-            inRange ? el.sections[indexSec].materials[indexMat].input.ecccbat : mat.input.ecccbat;
-        mat.info.autoLifespan = dmECCCbat ? dmECCCbat->GetLifespanECCC(code) : 0;
-    } else
-        mat.info.autoLifespan = GetFixedLayerLifespan(el, indexSec, indexMat, BLS, calcOpts, outerMemo);
-    mat.info.lifeSpan =
-        (LCANormFlags[calcNorm][10] && mat.input.lifespan != 0) ? mat.input.lifespan : mat.info.autoLifespan;
+        byCode = ECCCCodeLifespan(inRange ? el.sections[indexSec].materials[indexMat].input.ecccbat
+                                          : mat.input.ecccbat);
+        // A layer the rules leave without a code takes the other method's.
+        mat.info.otherMethodLifespan = !byCode.has_value();
+    }
+    mat.info.autoLifespan =
+        byCode ? *byCode : GetFixedLayerLifespan(el, indexSec, indexMat, BLS, calcOpts, outerMemo);
+    const bool own = LCANormFlags[calcNorm][10] && mat.input.lifespan != 0;
+    mat.info.lifeSpan = own ? mat.input.lifespan : mat.info.autoLifespan;
+    // The user's own lifespan is no method's.
+    mat.info.otherMethodLifespan = mat.info.otherMethodLifespan && !own;
 }
 
 void TdmLCA::GetMoreInfos(TLCAMaterial &mat, const TLCAElement &el, int indexSec, int indexMat, int BLS,

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace
 {
@@ -647,19 +649,45 @@ QString ReadinessText(const QString &name)
     return text;
 }
 
+// What the LCA data do not know, for the part the reason is about: a
+// dataset id alone tells the user nothing to act on.
+QString UnknownDatasetText(const TPirdNotComputed &reason)
+{
+    static const std::array<std::pair<const char *, const char *>, EnumCount<TLCANotComputedPart>()> texts = {
+        {
+            {"LCAerrorUnknownDataset",
+             "Les données LCA choisies ne connaissent pas la donnée LCA du matériau \"XXX\""},
+            {"LCAerrorUnknownWindowFrame",
+             "Les données LCA choisies ne connaissent pas le cadre de la fenêtre (\"XXX\")"},
+            {"LCAerrorUnknownWindowGlazing",
+             "Les données LCA choisies ne connaissent pas le vitrage LCA de la fenêtre (\"XXX\")"},
+            {"LCAerrorUnknownWindowShutter",
+             "Les données LCA choisies ne connaissent pas le store de la fenêtre (\"XXX\")"},
+        }};
+    const auto &[ident, french] = texts[std::size_t(Ord(reason.part))];
+    return AppTexts()
+        .Translate(QLatin1String(ident), QString::fromUtf8(french))
+        .replace(QStringLiteral("XXX"), reason.detail);
+}
+
 } // namespace
 
 QString NotComputedReasonText(const TPirdNotComputed &reason)
 {
     switch (reason.kind) {
     case TLCANotComputed::lncNoData:
-        return AppTexts().Translate(QStringLiteral("LCAWallSineBTKData"),
-                                    QStringLiteral("La construction ne contient pas de données LCA"));
+        return AppTexts()
+            .Translate(QStringLiteral("NotComputedProductNoData"),
+                       QStringLiteral("Le produit de fabricant \"%1\" ne déclare pas de données LCA"))
+            .replace(QLatin1String("%1"), reason.detail);
     case TLCANotComputed::lncMissingEntry:
-        // As the library fill names an entry it cannot find.
-        return AppTexts().Translate(QStringLiteral("LCAWallMatDBNotFound"),
-                                    QStringLiteral("Donnée de bibliothèque introuvable : ")) +
-               QLatin1Char('"') + reason.detail + QLatin1Char('"');
+        // Only its id is known: which kind of entry it was is all the user
+        // can go by.
+        return AppTexts()
+            .Translate(QStringLiteral("NotComputedEntryNotFound"),
+                       QStringLiteral("La construction ou le produit de l'élément est introuvable (entrée de "
+                                      "bibliothèque \"%1\")"))
+            .replace(QLatin1String("%1"), reason.detail);
     case TLCANotComputed::lncNoEntry:
         return AppTexts().Translate(QStringLiteral("NoConstructionChosen"),
                                     QStringLiteral("Aucune construction n'est choisie"));
@@ -679,10 +707,7 @@ QString NotComputedReasonText(const TPirdNotComputed &reason)
     case TLCANotComputed::lncNoSituation:
         return ReadinessText(QStringLiteral("SelectedGroup"));
     case TLCANotComputed::lncUnknownDataset:
-        return AppTexts()
-            .Translate(QStringLiteral("LCAerrorUnknownDataset"),
-                       QStringLiteral("Les données LCA choisies ne connaissent pas \"XXX\""))
-            .replace(QStringLiteral("XXX"), reason.detail);
+        return UnknownDatasetText(reason);
     case TLCANotComputed::lncNoLCALink:
         // As the layer's fill says it.
         return AppTexts()
@@ -707,9 +732,15 @@ void MarkNotComputed(TLCAElement &element, const TPirdNotComputed &reason)
     in.noImpactData = true;
     in.notComputed = reason.kind;
     in.notComputedDetail = reason.detail;
+    in.notComputedPart = reason.part;
     // Nothing of it is counted, not even a layer.
     element.sections.clear();
     InitLCAPhasesOutput(in.impactsBTK);
+}
+
+TPirdNotComputed NotComputedOf(const TLCAElementInput &input)
+{
+    return TPirdNotComputed{input.notComputed, input.notComputedDetail, input.notComputedPart};
 }
 
 bool AddCalcErrorText(bool ok, const QString &name, QString &message)

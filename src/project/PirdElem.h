@@ -250,6 +250,7 @@ enum class TPirdCalc {
 struct TPirdNotComputed {
     TLCANotComputed kind = TLCANotComputed::lncNoData;
     QString detail;
+    TLCANotComputedPart part = TLCANotComputedPart::lnpLayer;
     bool operator==(const TPirdNotComputed &) const = default;
 };
 
@@ -258,6 +259,8 @@ struct TPirdNotComputed {
 QString NotComputedReasonText(const TPirdNotComputed &reason);
 // The record of an element that is not computed marked with the reason.
 void MarkNotComputed(TLCAElement &element, const TPirdNotComputed &reason);
+// The reason a marked record carries.
+TPirdNotComputed NotComputedOf(const TLCAElementInput &input);
 
 class TPirdGroup;
 class TPirdProject;

@@ -657,8 +657,7 @@ bool TPirdItem::FillProductLCA(TLCAElement &element)
     QString errors; // the building fill names the elements not computed
     if (!list->FillLCAFromElem(element, 2, errors, TProjectSettings::Of(this).options.calcVersion,
                                Getcalcoptions(), product->id, FConsOrVariationId)) {
-        element.input.typ = TLCAElementType::LCABTK;
-        MarkNotComputed(element, TPirdNotComputed{TLCANotComputed::lncNoData, QString()});
+        MarkNotComputed(element, TPirdNotComputed{TLCANotComputed::lncNoData, ShownEntryName()});
         return false;
     }
     // The manufacturer declares per m² of element; the record carries the
@@ -699,21 +698,30 @@ std::optional<TPirdNotComputed> TPirdItem::EntryNotComputed()
         return TPirdNotComputed{TLCANotComputed::lncMissingEntry, id};
     if (product) {
         if (!GetVariation()->GetLCIAInfo())
-            return TPirdNotComputed{TLCANotComputed::lncNoData, QString()};
+            return TPirdNotComputed{TLCANotComputed::lncNoData, ShownEntryName()};
         return std::nullopt;
     }
     auto *construction = dynamic_cast<TConstructionMaterialDB *>(entry);
     if (!construction || !construction->construction())
-        return TPirdNotComputed{TLCANotComputed::lncOtherKind, FEntryName.isEmpty() ? id : FEntryName};
+        return TPirdNotComputed{TLCANotComputed::lncOtherKind, ShownEntryName()};
     return std::nullopt;
+}
+
+QString TPirdItem::ShownEntryName() const
+{
+    // In the language of the moment: the name cached with the entry is that
+    // of when it was looked up.
+    QString name = FEntryName;
+    if (const TMaterialList *list = ProjectHost().MaterialList(); FMatDB && list)
+        name = FMatDB->GetDisplayName(FCountry, list->LanguageKeys().value(AppTexts().ActiveLang()));
+    return name.isEmpty() ? FConsOrVariationId.trimmed() : name;
 }
 
 void TPirdItem::FillNotComputedLCA(TLCAElement &element, const TPirdNotComputed &reason)
 {
     FillLCAHead(element);
-    // Counted as a product without data: nothing, and no construction
-    // model of its own in the report.
-    element.input.typ = TLCAElementType::LCABTK;
+    // It keeps its own type, as a window does: it is listed with its kind,
+    // and the totals of that kind say that they leave it out.
     MarkNotComputed(element, reason);
 }
 
@@ -724,9 +732,10 @@ bool TPirdItem::CalcLCA(TLCAElement &element)
         TPirdProject *project = ProjectHost().CurrentProject();
         if (!project)
             return false;
-        if (element.input.typ == TLCAElementType::LCABTK && element.sections.isEmpty()) {
+        if (element.input.noImpactData ||
+            (element.input.typ == TLCAElementType::LCABTK && element.sections.isEmpty())) {
             // A product's declared impacts stand as they are, as in the
-            // building's calculation.
+            // building's calculation; an element not computed counts nothing.
             element.output = DeclaredImpactsOutput(element.input.impactsBTK);
         } else {
             const TLCAWorkType work = project->ProjectType == TPirdProjectType::prjRenov

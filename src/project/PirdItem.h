@@ -179,9 +179,9 @@ class TPirdItem : public TPirdElem
     // without manufacturer data gives a record marked noImpactData; the
     // result is then false.
     bool FillProductLCA(TLCAElement &element);
-    // The record of an element that is not computed: an LCABTK record with
-    // the element's head, marked with the reason, so that the results say
-    // that it is not computed and why.
+    // The record of an element that is not computed: the element's head,
+    // its own type included, marked with the reason, so that the results
+    // say that it is not computed and why.
     void FillNotComputedLCA(TLCAElement &element, const TPirdNotComputed &reason);
     // FillLCA, then the record alone; the result goes to Impacts. False
     // (Impacts unchanged) when that raised or without a project.
@@ -227,6 +227,9 @@ class TPirdItem : public TPirdElem
     void Apply(const QStringList &list);
     // InitLCAElement, then the record's head from the element.
     void FillLCAHead(TLCAElement &element) const;
+    // The entry as a reason names it: its name, else the id the element
+    // gives.
+    QString ShownEntryName() const;
 
     QString FConsOrVariationId;
     TLCAAgainst FAgainst = TLCAAgainst::LCAagExt;

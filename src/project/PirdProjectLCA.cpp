@@ -16,6 +16,7 @@
 #include "project/PirdItem.h"
 #include "project/PirdTechnical.h"
 #include "project/PirdWindow.h"
+#include "project/PirdWindowLCA.h"
 #include "project/PrepWorks.h"
 #include "project/ProjectHost.h"
 #include "project/ProjectLCAUtils.h"
@@ -186,7 +187,10 @@ std::optional<TPirdNotComputed> TPirdProject::LayersNotComputed(const TLCAElemen
     if (!fault)
         return std::nullopt;
     const TLCAMaterialInput &layer = element.sections.at(fault->section).materials.at(fault->layer).input;
-    return TPirdNotComputed{fault->kind, layer.name.isEmpty() ? LCAGuidKeyText(layer.guid) : layer.name};
+    return TPirdNotComputed{fault->kind, layer.name.isEmpty() ? LCAGuidKeyText(layer.guid) : layer.name,
+                            element.input.typ == TLCAElementType::LCAWindow
+                                ? WindowSectionPart(fault->section)
+                                : TLCANotComputedPart::lnpLayer};
 }
 
 void TPirdProject::KeepElementAnswers()
@@ -262,8 +266,7 @@ void TPirdProject::FillLCA(TLCABuilding &building)
     for (const TLCAElement &element : std::as_const(building.elements))
         if (element.input.noImpactData)
             errors << (element.input.name.isEmpty() ? QStringLiteral("construction") : element.input.name) +
-                          QStringLiteral(": ") +
-                          NotComputedReasonText({element.input.notComputed, element.input.notComputedDetail});
+                          QStringLiteral(": ") + NotComputedReasonText(NotComputedOf(element.input));
     LCAFillErrors = errors.join(QStringLiteral("\r\n"));
 
     if (settings.bld) {

@@ -70,6 +70,18 @@ int WindowLCASectionCount(TLCADataVersion version)
     return KBOBFrom2016(version) ? 3 : 2;
 }
 
+TLCANotComputedPart WindowSectionPart(int section)
+{
+    switch (section) {
+    case 1:
+        return TLCANotComputedPart::lnpWindowGlazing;
+    case 2:
+        return TLCANotComputedPart::lnpWindowShutter;
+    default:
+        return TLCANotComputedPart::lnpWindowFrame;
+    }
+}
+
 QString WindowFrameDatasetByMaterial(TTypeMenuiserie material, TLCADataVersion v)
 {
     switch (material) {
@@ -255,7 +267,8 @@ std::optional<TPirdNotComputed> TPirdWindow::FillLCA(TLCAElement &element)
     if (!why && isLCAGlazing && element.sections.size() > 1 && !element.sections[1].materials.isEmpty() &&
         element.sections[1].materials[0].id == glazingId &&
         element.sections[1].materials[0].input.guid.isNull())
-        why = TPirdNotComputed{TLCANotComputed::lncUnknownDataset, LCAGlazing};
+        why = TPirdNotComputed{TLCANotComputed::lncUnknownDataset, LCAGlazing,
+                               TLCANotComputedPart::lnpWindowGlazing};
     if (!why)
         if (TPirdProject *project = OwnerProject())
             why = project->LayersNotComputed(element);

@@ -10,6 +10,9 @@
 
 // 1 (complete window), 2 (frame, glazing) or 3 (frame, glazing, shutter).
 int WindowLCASectionCount(TLCADataVersion version);
+// The part of the window a section of its record stands for; the complete
+// window takes the frame's dataset.
+TLCANotComputedPart WindowSectionPart(int section);
 
 // Frame dataset from the frame material the user gives; the all-zero GUID
 // when the version's database has none.

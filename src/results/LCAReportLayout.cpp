@@ -126,6 +126,9 @@ void IndValues(TLayoutState &st, TReportBand &band, const QString &prefix, const
                          QStringLiteral("#,##0.###"));
     TReportView &b = Num(band, prefix + QStringLiteral("_v2"), x + w + kGutter, y, w - kGutter, h, QString(),
                          QStringLiteral("#,##0.###"));
+    // A row without figures (an element not computed) shows a dash, as the
+    // pages do, not 0.
+    a.EmptyText = b.EmptyText = QStringLiteral("-");
     st.figures.push_back({&a, 1, 0});
     st.figures.push_back({&b, 2, 0});
     st.fieldColumns.push_back({&a, source, 1});

@@ -446,6 +446,11 @@ void TLCAReportXmlWriter::WriteResults(XmlElement &root)
             return element.input.typ == TLCAElementType::LCAWindow && !element.input.noImpactData;
         }))
         notes << LCAWindowLifespanNote(FNorm, FOptions, tr);
+    // And the layers that take them for want of a code, by element.
+    for (const TLCAElement &element : FBuilding.elements)
+        if (!element.input.noImpactData)
+            if (const QString layers = LCALayersLifespanNote(element, tr); !layers.isEmpty())
+                notes << element.input.name + QStringLiteral(": ") + layers;
     notes.removeAll(QString());
     if (!notes.isEmpty())
         AddText(results, QStringLiteral("notComputed"), notes.join(QLatin1Char('\n')));
@@ -511,7 +516,14 @@ void TLCAReportXmlWriter::WriteElementRow(XmlElement &row, int index, const TLCA
                      }));
     row.addAttribute(QStringLiteral("area"), FloatToStrInv(element.input.nb * element.input.area));
     row.addAttribute(QStringLiteral("idModel"), FState->ids.value(index));
-    SetImpactAttrs(row, element.output.impTotal, FFull);
+    if (!element.input.noImpactData) {
+        SetImpactAttrs(row, element.output.impTotal, FFull);
+        return;
+    }
+    // Its figures are missing, not 0: a dash, as every view shows them.
+    const TIndPos last = FFull ? IndPosLast : IndPosFirst;
+    for (TIndPos p = IndPosFirst; p <= last; ++p)
+        row.addAttribute(FState->Ind(p), Dash());
 }
 
 // ---------------------------------------------------------------------------

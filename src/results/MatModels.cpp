@@ -255,7 +255,7 @@ void TMatModels::SetLCASettings(const TMatModelsLCASettings &settings)
 
 void TMatModels::AddMatDB(TBasicMaterialDB *entry, const QString &country, int variationIndex,
                           const TPirdCalcOptions &options, const QString &newName, int glaserMonth,
-                          TGlaserDrawOption drawOpt)
+                          TGlaserDrawOption drawOpt, const TLCAElement *element)
 {
     if (!entry)
         return;
@@ -276,6 +276,7 @@ void TMatModels::AddMatDB(TBasicMaterialDB *entry, const QString &country, int v
         auto *consEntry = static_cast<TConstructionMaterialDB *>(entry);
         const QString text = consEntry->construction() ? consEntry->construction()->Construction : QString();
         BuildConstructionModel(m, text, TMaterialsDBKindUsages());
+        BuildLCAXml(m, element);
     } else {
         auto *product = static_cast<TBTKMaterialDB *>(entry);
         m.variation = (variationIndex >= 0 && variationIndex < product->VariationCount())
@@ -294,7 +295,7 @@ void TMatModels::AddMatDB(TBasicMaterialDB *entry, const QString &country, int v
             m.cm1 = value("thermal.CM1");
             m.cm2 = value("thermal.CM2");
             BuildProductInfo(m);
-            BuildLCAXml(m);
+            BuildLCAXml(m, element);
         }
     }
     FItems.append(std::move(m));
@@ -315,6 +316,7 @@ void TMatModels::AddConstruction(const QString &constrName, const QString &const
     m.GlaserDrawOpt = drawOpt;
     m.calcOpts = options;
     BuildConstructionModel(m, constructionString, kindUsages);
+    BuildLCAXml(m);
     FItems.append(std::move(m));
 }
 
@@ -338,13 +340,12 @@ void TMatModels::BuildConstructionModel(TMatModel &m, const QString &consString,
     m.cm2 = m.cons->calcCM(0.03, invalid);
     m.calcOptsStr = CalcOptionsClimateKey(o);
     BuildConstructionInfo(m, kindUsages);
-    BuildLCAXml(m);
 }
 
-void TMatModels::BuildLCAXml(TMatModel &m) const
+void TMatModels::BuildLCAXml(TMatModel &m, const TLCAElement *element) const
 {
     // A construction's layers, or a catalogue variation's declared impacts.
-    if ((!m.cons && !m.variation) || !dmLCA)
+    if ((!element && !m.cons && !m.variation) || !dmLCA)
         return;
     TMatModelsLCASettings s;
     if (FLCASettings)
@@ -357,6 +358,10 @@ void TMatModels::BuildLCAXml(TMatModel &m) const
         s.lang = AppTexts().ActiveLang();
     } else
         return;
+    if (element) {
+        m.LCAxml = LCAElementToXML(*element, s.bls, s.workType, s.norm, s.options, s.lang);
+        return;
+    }
     const TPirdCalcOptions &o = m.calcOpts;
     TLCAElement el;
     el.input.nb = 1;

@@ -171,9 +171,13 @@ class TMatModels
     // A copy of the model; raises for an index outside the list.
     TMatModel GetItem(int index) const;
 
+    // With `element`, the model is of an element of the project: its LCA
+    // document is written from the element's own record, so that it says
+    // what the element's page says (its area, its lifespans, whether it is
+    // computed and why not); without, from the entry alone per m².
     void AddMatDB(TBasicMaterialDB *entry, const QString &country, int variationIndex,
                   const TPirdCalcOptions &options, const QString &newName, int glaserMonth,
-                  TGlaserDrawOption drawOpt);
+                  TGlaserDrawOption drawOpt, const TLCAElement *element = nullptr);
     void AddConstruction(const QString &constrName, const QString &constructionString,
                          const TMaterialsDBKindUsages &kindUsages, const TPirdCalcOptions &options,
                          int glaserMonth, TGlaserDrawOption drawOpt);
@@ -251,7 +255,9 @@ class TMatModels
     QString UnknownField(const char *level, const QString &name) const;
     void BuildConstructionModel(TMatModel &model, const QString &consString,
                                 const TMaterialsDBKindUsages &kindUsages);
-    void BuildLCAXml(TMatModel &model) const;
+    // The model's LCA document: from the record given, else from its
+    // construction or catalogue variation per m².
+    void BuildLCAXml(TMatModel &model, const TLCAElement *element = nullptr) const;
     QString MeteoText(const TPirdCalcOptions &o) const;
     QString ReadLayerXmlAttribute(const TMatModel &m, const QString &attr) const;
 

@@ -120,6 +120,8 @@ class TReportView
 
     // -- memo
     QString Text; // the template
+    // What prints where the template gives nothing (a missing figure's dash).
+    QString EmptyText;
     QString DisplayFormat;
     bool HideZeros = false;
     Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignTop;

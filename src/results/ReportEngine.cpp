@@ -682,7 +682,9 @@ class TRunner
         opt.Html = v.Html;
         opt.DisplayFormat = v.DisplayFormat;
         opt.HideZeros = v.HideZeros;
-        const QString text = FillReportTemplate(v.Text, opt, Ctx);
+        QString text = FillReportTemplate(v.Text, opt, Ctx);
+        if (text.isEmpty())
+            text = v.EmptyText;
         const double box = p.Rect.height();
         if (v.Html) {
             p.Kind = TReportPrimitive::TKind::Html;

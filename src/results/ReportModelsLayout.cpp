@@ -816,11 +816,23 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
           Field("dfModelsWall", "LCA_against"));
     b.Cap(lcaHead, QStringLiteral("LCA_Norm"), QRectF(85, 30 + 8, 12, 4), QStringLiteral("Norme:"));
     b.Val(lcaHead, QStringLiteral("meLCAnorm"), QRectF(97, 38, 73, 2), Field("dfModelsWall", "LCA_Norm"));
+    // An element that is not computed: its figures are dashes, and the line
+    // of the manufacturer's figures says why instead.
+    b.Val(lcaHead, QStringLiteral("meLCANotComputed"), QRectF(0, 25, W, 4),
+          Field("dfModelsWall", "LCA_notComputed"))
+        .Font.Bold = true;
     lcaHead.BeforePrint = [&r](TReportBand &band) {
         const bool on = r.Variables.Get(QStringLiteral("showElemOpts")).AsText() == QLatin1String("1");
-        for (const auto &v : band.Views)
+        const bool computed = FieldText(r, "dfModelsWall", "LCA_notComputed").isEmpty();
+        for (const auto &v : band.Views) {
             if (v->Name == QLatin1String("me__LCArep_Kind") || v->Name == QLatin1String("meProjectType"))
                 v->Visible = on;
+            else if (v->Name.startsWith(QLatin1String("meLCAmanuf")) ||
+                     v->Name.startsWith(QLatin1String("me__LCA_DataManuf")))
+                v->Visible = computed;
+            else if (v->Name == QLatin1String("meLCANotComputed"))
+                v->Visible = !computed;
+        }
     };
 
     b.Val(lcaSec, QStringLiteral("meLCASectionName"), QRectF(0, 0, W, 4),
@@ -842,6 +854,11 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     for (const auto &v : lcaSec.Views)
         v->Font.SizePt = 6.5;
     lcaSec.BeforePrint = [&r](TReportBand &band) {
+        // Not computed, it has no layer counted to show: no layer at 0.
+        if (!FieldText(r, "dfModelsWall", "LCA_notComputed").isEmpty()) {
+            band.Visible = false;
+            return;
+        }
         const bool renovated = FieldText(r, "dfModelsWall", "LCA_renovation") == QLatin1String("1");
         for (const auto &v : band.Views)
             if (v->Name == QLatin1String("me__LCArep_layerRenovated"))

@@ -432,8 +432,12 @@ bool TdmReportModels::AddElementModel(TPirdItem &item)
     TBasicMaterialDB *entry = item.getMatDBInfos(country, entryName, variation);
     if (!entry)
         return false;
+    // Its LCA is the element's own, as its page and the building count it.
+    TLCAElement record;
+    item.FillLCA(record);
     FMatModels->AddMatDB(entry, country, variation, item.Getcalcoptions(), item.caption(),
-                         item.GlaserWantedMonth, item.GlaserDrawOpt);
+                         item.GlaserWantedMonth, item.GlaserDrawOpt, &record);
+    FreeLCAElement(record);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "results/GaugeChart.h"
 #include "results/GaugePainter.h"
+#include "results/ReportXmlFormats.h"
 
 #include "common/AppTexts.h"
 #include "common/SimpleXml.h"
@@ -410,9 +411,13 @@ void TdmReportLCA::AddElementRow(TMemTable &table, const XmlElement &element)
     const XmlElement *model = FindModelById(idModel);
     table.FieldByName(QStringLiteral("typ"))->SetAsString(Attr(model, QStringLiteral("typ")));
     table.FieldByName(QStringLiteral("against"))->SetAsString(Attr(model, QStringLiteral("against")));
-    for (int i = 0; i < 4; ++i)
-        table.FieldByName(QStringLiteral("imp%1").arg(i + 1))
-            ->SetAsFloat(StrToFloatInv(element.attributeValue(FIndAbr.value(i))));
+    for (int i = 0; i < 4; ++i) {
+        // A dash is a figure that is missing: the field stays empty and the
+        // report prints the dash again.
+        const QString value = element.attributeValue(FIndAbr.value(i));
+        if (value != ReportXml::Dash())
+            table.FieldByName(QStringLiteral("imp%1").arg(i + 1))->SetAsFloat(StrToFloatInv(value));
+    }
     table.Post();
 }
 

@@ -4,6 +4,8 @@
 
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
+#include "materials/MatDBEntries.h"
+#include "materials/MaterialList.h"
 #include "meImpacts/LCATypes.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
@@ -20,9 +22,11 @@
 #include "ui/materials/ConstructionsBrowser.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -74,6 +78,18 @@ QStringList ComparisonRow(TScriptedMainForm &form, const QString &name)
     return found ? row : QStringList();
 }
 
+void ChooseLifespanMode(TScriptedMainForm &form, TLCALifespanMode mode)
+{
+    TPirdProject *prj = dmTormeli->project();
+    ASSERT_TRUE(form.SelectTreeNode(prj, pnkElement));
+    TEditingPages &pages = EditingPages(form);
+    pages.pcProject->setCurrentWidget(pages.LCATab);
+    QComboBox *combo = pages.LCATab->cbLCALifespanMode;
+    combo->setCurrentIndex(int(mode));
+    emit combo->activated(int(mode));
+    ASSERT_EQ(prj->LCACalcOpts.lifespanMode, mode);
+}
+
 bool ReplaceThroughBrowser(TScriptedMainForm &form, TPirdItem *item,
                            const std::function<bool(const TMatDBRec &)> &pick)
 {
@@ -105,6 +121,65 @@ bool PickThroughBrowser(const std::function<void()> &command,
     return chosen;
 }
 
+QByteArray UndeclaredVariationId()
+{
+    // The sample library's catalogue product: its variation 0 declares
+    // nothing.
+    const QString productId = QStringLiteral("7C3A1E52-5B0D-4F6A-9E21-3D8B6C4F1A01");
+    int listId = -1;
+    auto *product =
+        dynamic_cast<TBTKMaterialDB *>(dmTormeli->MaterialList()->FindMaterialDB(productId, listId, false));
+    if (!product || product->VariationCount() < 1 || product->GetVariation(0)->GetLCIAInfo()) {
+        ADD_FAILURE() << "the sample product's variation 0 declares nothing";
+        return QByteArray();
+    }
+    return (product->GetVariation(0)->id + QStringLiteral(".CH")).toLatin1();
+}
+
+QByteArray WithElementId(const QByteArray &own, const QByteArray &id, const QByteArray &project)
+{
+    const QString sample = QString::fromLatin1(project);
+    const QRegularExpression line(QStringLiteral("(BTKId *= )") + QString::fromLatin1(own) +
+                                  QStringLiteral("\r\n"));
+    EXPECT_EQ(sample.count(line), 1) << own.constData();
+    QString bytes = sample;
+    bytes.replace(line, id.isEmpty()
+                            ? QString()
+                            : QStringLiteral("\\1") + QString::fromLatin1(id) + QStringLiteral("\r\n"));
+    return bytes.toLatin1();
+}
+
+QByteArray WithoutEntry(const QByteArray &own)
+{
+    const QString sample = QString::fromLatin1(SampleBytes());
+    const QRegularExpression entry(QStringLiteral("\r\n  BEGIN ") + QString::fromLatin1(own) +
+                                       QStringLiteral("\r\n.*?\r\n  END"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    EXPECT_EQ(sample.count(entry), 1) << own.constData();
+    QString bytes = sample;
+    bytes.remove(entry);
+    return bytes.toLatin1();
+}
+
+QByteArray WithWindowKeys(const QString &caption, const std::vector<std::pair<const char *, QString>> &keys,
+                          const QByteArray &project)
+{
+    QString bytes = QString::fromLatin1(project);
+    const qsizetype name =
+        bytes.indexOf(QStringLiteral("name               = ") + caption + QStringLiteral("\r\n"));
+    const qsizetype end = bytes.indexOf(QStringLiteral("\r\n  END\r\n"), name);
+    EXPECT_TRUE(name >= 0 && end > name) << qPrintable(caption);
+    QString block = bytes.mid(name, end - name);
+    for (const auto &[key, value] : keys) {
+        const QRegularExpression line(QStringLiteral("(\r\n    ") + QString::fromLatin1(key) +
+                                      QStringLiteral(" *= )[^\r]*"));
+        EXPECT_EQ(block.count(line), 1) << key;
+        block.replace(line, QStringLiteral("\\1") + value);
+    }
+    bytes.replace(name, end - name, block);
+    return bytes.toLatin1();
+}
+
 bool Hover(TScriptedMainForm &form, TPirdElem *elem)
 {
     TProjectTree &tree = *form.vtProject;
@@ -127,18 +202,6 @@ void PickNode(TScriptedMainForm &form, TPirdElem *elem)
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(node).center());
     }
     ASSERT_EQ(form.GetFocusedElement(false), elem);
-}
-
-void ChooseLifespanMode(TScriptedMainForm &form, TLCALifespanMode mode)
-{
-    TPirdProject *prj = dmTormeli->project();
-    ASSERT_TRUE(form.SelectTreeNode(prj, pnkElement));
-    TEditingPages &pages = EditingPages(form);
-    pages.pcProject->setCurrentWidget(pages.LCATab);
-    QComboBox *combo = pages.LCATab->cbLCALifespanMode;
-    combo->setCurrentIndex(int(mode));
-    emit combo->activated(int(mode));
-    ASSERT_EQ(prj->LCACalcOpts.lifespanMode, mode);
 }
 
 namespace
@@ -200,6 +263,22 @@ TReportDocument PrintLCAReport(TProgramEnvironment &env)
     const TScopedHost<IReportPreview> installed(shown);
     EXPECT_TRUE(PrintChoosing(env, kLCAReportType)) << "the selection dialog did not come";
     EXPECT_EQ(shown.Documents.size(), 1u) << qPrintable(env.Form().Messages.join(QLatin1Char('|')));
+    return shown.Documents.empty() ? TReportDocument() : shown.Documents.back();
+}
+
+TReportDocument PrintElementReport(TElementPage &page)
+{
+    const TKeptReportOptions kept;
+    TRecordingPreview shown;
+    const TScopedHost<IReportPreview> installed(shown);
+    EXPECT_TRUE(PrintChoosing([&page] { page.bbItemPrint->click(); }, nullptr,
+                              [](QWidget &dialog) {
+                                  if (auto *lca =
+                                          dialog.findChild<QCheckBox *>(QStringLiteral("ck__JustLCA")))
+                                      lca->setChecked(true);
+                              }))
+        << "the selection dialog did not come";
+    EXPECT_EQ(shown.Documents.size(), 1u);
     return shown.Documents.empty() ? TReportDocument() : shown.Documents.back();
 }
 

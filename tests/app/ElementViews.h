@@ -6,6 +6,7 @@
 // LCA report printed through the menu, and the comparison of buildings.
 
 #include "ProgramEnvironment.h"
+#include "SampleFiles.h"
 
 #include "meImpacts/LCATypes.h"
 #include "results/ReportEngine.h"
@@ -15,7 +16,10 @@
 
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
+class TElementPage;
 class TPirdElem;
 class TPirdItem;
 class TPirdProject;
@@ -71,8 +75,33 @@ QList<TComparedRow> CompareWith(TProgramEnvironment &env, const QString &file);
 // How near two totals must be to be one.
 double Tolerance(double v);
 
+// Ways of making an element of the sample not computable, on the bytes of
+// the sample's project file.
+//
+// A simple material of the sample's own library.
+inline const QByteArray kBrick = "5A1E0000-0000-4000-8000-000000000002";
+// A dataset no data version has.
+inline constexpr char kUnknownGlazing[] = "0BADC0DE-0000-4000-8000-000000000001";
+// The id of the sample product's variation without LCA data, as an element
+// bound to its Swiss row names it.
+QByteArray UndeclaredVariationId();
+// The sample's bytes (or the project's given) with the id the element
+// names replaced by `id` (the key line gone for an empty one).
+QByteArray WithElementId(const QByteArray &own, const QByteArray &id,
+                         const QByteArray &project = SampleBytes());
+// The sample's bytes without the project library's entry `own`.
+QByteArray WithoutEntry(const QByteArray &own);
+// The sample's bytes (or the project's given) with keys of the window
+// named caption set to values.
+QByteArray WithWindowKeys(const QString &caption, const std::vector<std::pair<const char *, QString>> &keys,
+                          const QByteArray &project = SampleBytes());
+
 // The LCA report through the print command: the selection dialog, its OK.
 TReportDocument PrintLCAReport(TProgramEnvironment &env);
+
+// The element report of the element the page shows, with its LCA: the
+// page's print button, "Avec LCA" ticked in the selection dialog.
+TReportDocument PrintElementReport(TElementPage &page);
 
 // The texts a view printed, in order over the pages, by view.
 std::map<QString, QStringList> PrintedTexts(const TReportDocument &doc);

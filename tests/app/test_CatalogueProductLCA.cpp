@@ -65,7 +65,8 @@ namespace
 {
 
 const QString kProduct = QStringLiteral("7C3A1E52-5B0D-4F6A-9E21-3D8B6C4F1A01");
-const QString kNoData = QStringLiteral("La construction ne contient pas de données LCA");
+const QString kNoData = QStringLiteral(
+    "Le produit de fabricant \"Mur à ossature bois préfabriqué Varnok\" ne déclare pas de données LCA");
 
 // Manufacturer data given to one variation of the sample product for the
 // length of a test; the library is the program's, shared by every test.
@@ -172,18 +173,24 @@ TEST(CatalogueProductLCA, AProductCountsWhatItDeclaresAndOneWithoutDataSaysSo)
         EXPECT_TRUE(page.la__ItemArea->isVisible());
         EXPECT_TRUE(page.pcItem->isTabVisible(page.pcItem->indexOf(page.tsItem__Ecobilan)));
         EXPECT_TRUE(page.laItemCalcMessage->isVisible());
-        EXPECT_EQ(page.laItemCalcMessage->text(), kNoData);
-        // A text of the program: it follows the language.
+        // Markup: the product's name is text in it.
+        EXPECT_EQ(page.laItemCalcMessage->text(), kNoData.toHtmlEscaped());
+        // A text of the program: it follows the language, the product's
+        // name too.
         form.meOptionsLangAnyClick(1);
         EXPECT_TRUE(WaitUntil(
             [&] {
                 return page.laItemCalcMessage->text() ==
-                       QStringLiteral("Die Konstruktion enthält keine Ökobilanzdaten");
+                       QStringLiteral(
+                           "Das Herstellerprodukt \"Vorgefertigte Holzrahmenwand Varnok\" gibt keine "
+                           "Ökobilanzdaten an")
+                           .toHtmlEscaped();
             },
             5000))
             << qPrintable(page.laItemCalcMessage->text());
         form.meOptionsLangAnyClick(0);
-        EXPECT_TRUE(WaitUntil([&] { return page.laItemCalcMessage->text() == kNoData; }, 5000))
+        EXPECT_TRUE(
+            WaitUntil([&] { return page.laItemCalcMessage->text() == kNoData.toHtmlEscaped(); }, 5000))
             << qPrintable(page.laItemCalcMessage->text());
 
         // The tree marks it and its readiness panel gives the message.
@@ -210,7 +217,7 @@ TEST(CatalogueProductLCA, AProductCountsWhatItDeclaresAndOneWithoutDataSaysSo)
             << qPrintable(prj->LCABuilding.output.lcaError);
 
         // The report lists it with its area, as not computed; the walls'
-        // total keeps the area.
+        // total leaves out the area it does not count.
         const std::map<QString, QStringList> texts = PrintedTexts(PrintLCAReport(env));
         EXPECT_DOUBLE_EQ(
             EnvelopeRowArea(texts, name + QStringLiteral(" – non calculé (pas de données LCA)"), point), 185);
@@ -219,7 +226,7 @@ TEST(CatalogueProductLCA, AProductCountsWhatItDeclaresAndOneWithoutDataSaysSo)
                                        : QStringList();
         const qsizetype walls = totals.indexOf(wallsTotal);
         ASSERT_GE(walls, 0) << qPrintable(totals.join(QLatin1Char('|')));
-        EXPECT_DOUBLE_EQ(Number(texts.at(QStringLiteral("meGlobArea")).at(walls), point), 185);
+        EXPECT_DOUBLE_EQ(Number(texts.at(QStringLiteral("meGlobArea")).at(walls), point), 0);
     }
 
     // ---- a variation whose manufacturer declares its impacts
@@ -303,24 +310,6 @@ int RowsWithFigures(TScriptedMainForm &form)
     for (int r = 0; r < model.rowCount(); ++r)
         n += model.data(model.index(r, 3)).toString() != QLatin1String("-");
     return n;
-}
-
-// The element report of the focused element with its LCA: the page's print
-// button, "Avec LCA" ticked in the selection dialog.
-TReportDocument PrintElementReport(TElementPage &page)
-{
-    const TKeptReportOptions kept;
-    TRecordingPreview shown;
-    const TScopedHost<IReportPreview> installed(shown);
-    EXPECT_TRUE(PrintChoosing([&page] { page.bbItemPrint->click(); }, nullptr,
-                              [](QWidget &dialog) {
-                                  if (auto *lca =
-                                          dialog.findChild<QCheckBox *>(QStringLiteral("ck__JustLCA")))
-                                      lca->setChecked(true);
-                              }))
-        << "the selection dialog did not come";
-    EXPECT_EQ(shown.Documents.size(), 1u);
-    return shown.Documents.empty() ? TReportDocument() : shown.Documents.back();
 }
 
 // A printed figure read back with either decimal separator.
@@ -512,7 +501,9 @@ TEST(CatalogueProductLCA, AnElementWhoseLibraryEntryIsMissingSaysSoEverywhere)
     TPirdItem *facade = ItemNamed(*prj, QStringLiteral("Façades"));
     ASSERT_NE(facade, nullptr);
     const QString reason =
-        QStringLiteral("Donnée de bibliothèque introuvable : \"") + missing + QLatin1Char('"');
+        QStringLiteral(
+            "La construction ou le produit de l'élément est introuvable (entrée de bibliothèque \"") +
+        missing + QStringLiteral("\")");
 
     // Its page.
     form.SelectTreeNode(facade, pnkElement);
@@ -534,7 +525,8 @@ TEST(CatalogueProductLCA, AnElementWhoseLibraryEntryIsMissingSaysSoEverywhere)
 
     // The results: not computed, with the entry named, never as zeros.
     const QString mark =
-        QStringLiteral("non calculé (donnée de bibliothèque introuvable : ") + missing + QLatin1Char(')');
+        QStringLiteral("non calculé (construction ou produit introuvable, entrée de bibliothèque ") +
+        missing + QLatin1Char(')');
     const QStringList row = ComparisonRow(form, QStringLiteral("Façades"));
     ASSERT_EQ(row.size(), 7) << qPrintable(row.join(QLatin1Char('|')));
     EXPECT_EQ(row[0], QStringLiteral("Façades – ") + mark);
@@ -574,10 +566,12 @@ TEST(CatalogueProductLCA, PrintingAnElementWithoutItsEntrySaysWhyNot)
         int lang;
         const char *message;
     } cases[] = {
-        {0, "Le rapport de l'élément \"Façades\" ne peut pas être imprimé.\n"
-            "Donnée de bibliothèque introuvable : \"0BADC0DE\""},
+        {0,
+         "Le rapport de l'élément \"Façades\" ne peut pas être imprimé.\n"
+         "La construction ou le produit de l'élément est introuvable (entrée de bibliothèque \"0BADC0DE\")"},
         {1, "Der Bericht des Bauteils \"Façades\" kann nicht gedruckt werden.\n"
-            "Bibliotheksdaten nicht gefunden: \"0BADC0DE\""},
+            "Die Konstruktion oder das Produkt des Bauteils ist nicht auffindbar (Bibliothekseintrag "
+            "\"0BADC0DE\")"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.lang);

@@ -20,7 +20,6 @@
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/ElementPage.h"
 #include "ui/editing/HomeTab.h"
-#include "ui/editing/LCAOptionsTab.h"
 #include "ui/editing/WindowPage.h"
 #include "ui/materials/ConstructionRows.h"
 
@@ -68,76 +67,6 @@
 namespace
 {
 
-// A simple material of the sample's own library.
-const QByteArray kBrick = "5A1E0000-0000-4000-8000-000000000002";
-// The sample library's catalogue product: its variation 0 declares nothing.
-const QString kProduct = QStringLiteral("7C3A1E52-5B0D-4F6A-9E21-3D8B6C4F1A01");
-
-// The id of the sample product's variation without LCA data, as an element
-// bound to its Swiss row names it.
-QByteArray UndeclaredVariationId()
-{
-    int listId = -1;
-    auto *product =
-        dynamic_cast<TBTKMaterialDB *>(dmTormeli->MaterialList()->FindMaterialDB(kProduct, listId, false));
-    if (!product || product->VariationCount() < 1 || product->GetVariation(0)->GetLCIAInfo()) {
-        ADD_FAILURE() << "the sample product's variation 0 declares nothing";
-        return QByteArray();
-    }
-    return (product->GetVariation(0)->id + QStringLiteral(".CH")).toLatin1();
-}
-
-// The sample's bytes (or the project's given) with the id the element
-// names replaced by `id` (the key line gone for an empty one).
-QByteArray WithElementId(const QByteArray &own, const QByteArray &id,
-                         const QByteArray &project = SampleBytes())
-{
-    const QString sample = QString::fromLatin1(project);
-    const QRegularExpression line(QStringLiteral("(BTKId *= )") + QString::fromLatin1(own) +
-                                  QStringLiteral("\r\n"));
-    EXPECT_EQ(sample.count(line), 1) << own.constData();
-    QString bytes = sample;
-    bytes.replace(line, id.isEmpty()
-                            ? QString()
-                            : QStringLiteral("\\1") + QString::fromLatin1(id) + QStringLiteral("\r\n"));
-    return bytes.toLatin1();
-}
-
-// The sample's bytes without the project library's entry `own`.
-QByteArray WithoutEntry(const QByteArray &own)
-{
-    const QString sample = QString::fromLatin1(SampleBytes());
-    const QRegularExpression entry(QStringLiteral("\r\n  BEGIN ") + QString::fromLatin1(own) +
-                                       QStringLiteral("\r\n.*?\r\n  END"),
-                                   QRegularExpression::DotMatchesEverythingOption);
-    EXPECT_EQ(sample.count(entry), 1) << own.constData();
-    QString bytes = sample;
-    bytes.remove(entry);
-    return bytes.toLatin1();
-}
-
-// A dataset no data version has.
-const char kUnknownGlazing[] = "0BADC0DE-0000-4000-8000-000000000001";
-
-// The sample's bytes with keys of the window named caption set to values.
-QByteArray WithWindowKeys(const QString &caption, const std::vector<std::pair<const char *, QString>> &keys)
-{
-    QString bytes = QString::fromLatin1(SampleBytes());
-    const qsizetype name =
-        bytes.indexOf(QStringLiteral("name               = ") + caption + QStringLiteral("\r\n"));
-    const qsizetype end = bytes.indexOf(QStringLiteral("\r\n  END\r\n"), name);
-    EXPECT_TRUE(name >= 0 && end > name) << qPrintable(caption);
-    QString block = bytes.mid(name, end - name);
-    for (const auto &[key, value] : keys) {
-        const QRegularExpression line(QStringLiteral("(\r\n    ") + QString::fromLatin1(key) +
-                                      QStringLiteral(" *= )[^\r]*"));
-        EXPECT_EQ(block.count(line), 1) << key;
-        block.replace(line, QStringLiteral("\\1") + value);
-    }
-    bytes.replace(name, end - name, block);
-    return bytes.toLatin1();
-}
-
 // An element not computed as the views say it: the kind of reason, the
 // mark beside its name in the lists, the reason on the panel and its page.
 struct TShown {
@@ -183,7 +112,7 @@ const TWay kWays[] = {
          env.OpenProject(QStringLiteral("maison-sans-entree.pird"), WithoutEntry(own));
      },
      [](const QByteArray &own) {
-         return QStringLiteral("non calculé (donnée de bibliothèque introuvable : ") +
+         return QStringLiteral("non calculé (construction ou produit introuvable, entrée de bibliothèque ") +
                 QString::fromLatin1(own) + QLatin1Char(')');
      },
      TWay::noU},
@@ -243,7 +172,7 @@ const TWay kWays[] = {
                          WithWindowKeys(caption, {{"isLCAGlazing", "1"}, {"LCAGlazing", kUnknownGlazing}}));
      },
      [](const QByteArray &) {
-         return QStringLiteral("non calculé (donnée LCA inconnue : {") +
+         return QStringLiteral("non calculé (vitrage LCA de la fenêtre inconnu : {") +
                 QString::fromLatin1(kUnknownGlazing) + QStringLiteral("})");
      },
      TWay::aU},
@@ -672,7 +601,9 @@ TEST(ElementComputed, CommandsThatCannotActOnTheElementSayWhy)
         {"no construction chosen", WithElementId(own, QByteArray()),
          QStringLiteral("Aucune construction n'est choisie"), false},
         {"an entry found nowhere", WithElementId(own, "0BADC0DE"),
-         QStringLiteral("Donnée de bibliothèque introuvable : \"0BADC0DE\""), false},
+         QStringLiteral("La construction ou le produit de l'élément est introuvable (entrée de bibliothèque "
+                        "\"0BADC0DE\")"),
+         false},
         {"a simple material", WithElementId(own, kBrick),
          QStringLiteral(
              "L'entrée de bibliothèque \"Brique en terre cuite\" n'est ni une construction ni un produit"),
@@ -704,9 +635,9 @@ TEST(ElementComputed, CommandsThatCannotActOnTheElementSayWhy)
 // A new project under the lifespans of the eCCC-Bât codes, filled from
 // nothing: "Ajouter une fenêtre" gives a window that is computed as it
 // comes, its parts with the lifespans of the other method, which its LCA
-// tab says; "Ajouter un élément" with the shipped pitched roof names at once
-// the layer that has no lifespan. Every layer with LCA data counts, or its
-// element is named.
+// tab says; "Ajouter un élément" with the shipped pitched roof gives a roof
+// computed as it comes, the layer the codes leave out with the lifespan of
+// the other method. Every layer with LCA data counts.
 TEST(ElementComputed, ANewProjectUnderTheCodesLifespansCountsEveryLayerOrNamesIt)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
@@ -749,18 +680,12 @@ TEST(ElementComputed, ANewProjectUnderTheCodesLifespansCountsEveryLayerOrNamesIt
     };
     TPirdItem *roof = add(pitchedRoof);
     ASSERT_TRUE(roof && roof->ConsOrVariationId().compare(pitchedRoof, Qt::CaseInsensitive) == 0);
-    // The roof just added: its layer between the rafters has no code, and
-    // the panel says so at once, naming it.
-    const std::optional<TPirdNotComputed> why = roof->NotComputed();
-    ASSERT_TRUE(why.has_value());
-    EXPECT_EQ(why->kind, TLCANotComputed::lncNoLifespan);
-    EXPECT_FALSE(why->detail.isEmpty());
-    EXPECT_TRUE(NotComputedReasonText(*why).contains(QLatin1Char('"') + why->detail + QLatin1Char('"')));
-    EXPECT_FALSE(form.htmlError->isHidden());
-    const QString panel = form.htmlError->toPlainText();
-    EXPECT_TRUE(panel.startsWith(roof->caption() + QLatin1Char('\n')) &&
-                panel.contains(NotComputedReasonText(*why)))
-        << qPrintable(panel);
+    // The roof just added: its layer between the rafters has no code and
+    // takes the other method's lifespan, so the panel says nothing of its
+    // LCA (only that it stands in no situation yet).
+    EXPECT_FALSE(roof->NotComputed().has_value());
+    EXPECT_FALSE(form.htmlError->toPlainText().contains(QStringLiteral("Ecobilan")))
+        << qPrintable(form.htmlError->toPlainText());
     ASSERT_NE(add(masonryWall), nullptr);
     ASSERT_EQ(prj->ElementsCount(), 3);
 
@@ -768,9 +693,7 @@ TEST(ElementComputed, ANewProjectUnderTheCodesLifespansCountsEveryLayerOrNamesIt
     ASSERT_TRUE(prj->CalcLCA(-1)) << qPrintable(prj->LCABuilding.output.lcaError);
     for (const TLCAElement &record : prj->LCABuilding.elements) {
         SCOPED_TRACE(qPrintable(record.input.name));
-        EXPECT_EQ(record.input.noImpactData, record.id == roof->GUId());
-        if (record.input.noImpactData)
-            continue;
+        EXPECT_FALSE(record.input.noImpactData);
         for (const TLCASection &section : record.sections)
             for (const TLCAMaterial &layer : section.materials)
                 if (LayerCounts(layer)) {
@@ -781,7 +704,7 @@ TEST(ElementComputed, ANewProjectUnderTheCodesLifespansCountsEveryLayerOrNamesIt
                     }
                 }
     }
-    EXPECT_EQ(NotComputedNote(prj->LCABuilding).toStdString(), NoteNaming(roof->caption()).toStdString());
+    EXPECT_EQ(NotComputedNote(prj->LCABuilding).toStdString(), "");
 
     // The window's LCA tab says where its lifespans come from, and no
     // more under the other method.

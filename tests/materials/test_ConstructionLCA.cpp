@@ -239,6 +239,31 @@ TEST_F(ConstructionLCATest, LifespansByCostElement)
               0);
 }
 
+// A layer the rules give no code (the insulation between a roof's rafters)
+// takes the lifespan of the other method; only a code given that has no
+// lifespan leaves the layer without one.
+TEST_F(ConstructionLCATest, ALayerWithoutCodeTakesTheOtherMethodsLifespan)
+{
+    ECCCModule module;
+    TConstruction roof(&list, TMatSections{Section({Layer(plaster, 0.0125), Layer(eps, 0.2)}, 0.8),
+                                           Section({Layer(plaster, 0.0125), Layer(wood, 0.2)}, 0.2)});
+    TPirdCalcOptions opts;
+    opts.OwnerEnvType = TParentEnveloppeType::evtp_roof;
+    opts.OwnerEnvAgainst = TPirdAgainst::pag_ext;
+    ASSERT_EQ(dmECCCbat->GetConsLayerECCC(roof, opts, 0, 1), QString());
+    const auto lifespan = [&](TLCALifespanMode mode) {
+        return roof.GetLayerLifespan(0, 1, TLCACalcVersion::verMECO2023, mode, opts);
+    };
+    const int other = lifespan(TLCALifespanMode::lcaLifespanModeOld);
+    ASSERT_GT(other, 0);
+    EXPECT_EQ(lifespan(TLCALifespanMode::lcaLifespanModeEccc), other);
+    roof.FillLifespans(TLCACalcVersion::verMECO2023, TLCALifespanMode::lcaLifespanModeEccc, opts, true);
+    EXPECT_EQ(roof.MatSections()[0].layers[1].Lifespan, other);
+    EXPECT_EQ(roof.MatSections()[1].layers[1].Lifespan, dmECCCbat->GetLifespanECCC(QStringLiteral("C04.04")));
+    roof.MatSections()[0].layers[1].eBKPh = QStringLiteral("X99");
+    EXPECT_EQ(lifespan(TLCALifespanMode::lcaLifespanModeEccc), 0);
+}
+
 TEST_F(ConstructionLCATest, LCAOkAndNonRenovatedLayers)
 {
     // The fake materials have no LCA code.

@@ -251,10 +251,11 @@ class MaterialLCATest : public ::testing::Test
         element.sections.resize(2);
     }
     void fill(const TMaterial &m, bool notRenewed = false, int lifespan = 0,
-              TLCACalcVersion v = TLCACalcVersion::verMECO2023, bool manuf = true)
+              TLCACalcVersion v = TLCACalcVersion::verMECO2023, bool manuf = true,
+              const QString &code = QStringLiteral("E2"))
     {
-        m.FillLCAMaterial(element, 1, errors, QStringLiteral("E2"), 4.5, 3, v, manuf, false, true,
-                          TAirInput(), 0.5, lifespan, notRenewed, TLCATypeStructure::structBearing, 0.12);
+        m.FillLCAMaterial(element, 1, errors, code, 4.5, 3, v, manuf, false, true, TAirInput(), 0.5, lifespan,
+                          notRenewed, TLCATypeStructure::structBearing, 0.12);
     }
 };
 
@@ -304,6 +305,11 @@ TEST_F(MaterialLCATest, KnownLCACodeAndLifespanMode)
     EXPECT_EQ(errors,
               QStringLiteral("Mur nord: Le code ECCC-Bat attribué au matériau \"Laine\" ne permet pas de "
                              "connaitre la durée de vie\"\n"));
+    // Without a code the layer takes the other method's lifespan: nothing
+    // to report.
+    errors.clear();
+    fill(m, false, 0, TLCACalcVersion::verMECO2023, true, QString());
+    EXPECT_EQ(errors, QString());
 }
 
 TEST_F(MaterialLCATest, LuxembourgRenovationZoneKeepsOnlyInsulationRenovated)

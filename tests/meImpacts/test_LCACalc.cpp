@@ -8,6 +8,7 @@
 #include "meImpacts/LCACalc.h"
 #include "meImpacts/LCAEnergy.h"
 #include "meImpacts/LCAEquipments.h"
+#include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCAPrepWorks.h"
 #include "meImpacts/LCAQuick.h"
 #include "meImpacts/dmECCCbat.h"
@@ -585,8 +586,7 @@ TEST_F(EngineTest, LifespansByCostElement)
     layers[1].input.ecccbat = QStringLiteral("C02.01"); // 60 years
     layers[2].input.ecccbat = QStringLiteral("unknown");
     QString errorText;
-    const bool ok = CalcBuildingLCA(b, TLCANorm::cnMinergieEco, o, errorText);
-    dmECCCbat = nullptr;
+    bool ok = CalcBuildingLCA(b, TLCANorm::cnMinergieEco, o, errorText);
     ASSERT_TRUE(ok);
     EXPECT_EQ(layers[0].info.lifeSpan, 30);
     EXPECT_DOUBLE_EQ(layers[0].info.nbRepl, 1);
@@ -594,6 +594,44 @@ TEST_F(EngineTest, LifespansByCostElement)
     EXPECT_EQ(layers[2].info.lifeSpan, 0);
     EXPECT_EQ(layers[2].output.impTotal, TLCAImpacts{}); // no lifespan, no impacts
     EXPECT_NEAR(b.output.impTotal[NRE], 500 + 2880, 1e-9);
+    const auto note = [](const TLCAElement &element) {
+        return LCALayersLifespanNote(element, [](const QString &, const QString &french) { return french; });
+    };
+    EXPECT_EQ(note(b.elements[0]), QString());
+
+    // A layer the rules give no code takes the other method's lifespan (40
+    // years for the EPS beyond the wall's structure) and counts, and the
+    // results can say which layers did.
+    layers[2].input.ecccbat.clear();
+    ok = CalcBuildingLCA(b, TLCANorm::cnMinergieEco, o, errorText);
+    ASSERT_TRUE(ok) << qPrintable(errorText);
+    EXPECT_EQ(layers[2].info.lifeSpan, 40);
+    EXPECT_DOUBLE_EQ(layers[2].info.nbRepl, 0.5);
+    EXPECT_NEAR(b.output.impTotal[NRE], 500 + 2880 + 1248, 1e-9);
+    EXPECT_EQ((QList<bool>{layers[0].info.otherMethodLifespan, layers[1].info.otherMethodLifespan,
+                           layers[2].info.otherMethodLifespan}),
+              (QList<bool>{false, false, true}));
+    EXPECT_EQ(note(b.elements[0]).toStdString(),
+              "Sans code eCCC-Bât, ces couches ont la durée de vie de l'ancienne méthode : EPS");
+    // Named once however many sections hold it; a layer kept is not named.
+    TLCAElement twice = b.elements[0];
+    twice.sections << b.elements[0].sections[0];
+    EXPECT_TRUE(note(twice).endsWith(QStringLiteral(" : EPS")));
+    for (TLCASection &section : twice.sections)
+        section.materials[2].input.renovated = false;
+    EXPECT_EQ(note(twice), QString());
+
+    // A lifespan of the user's own is no method's.
+    TLCABuilding own = OneWallBuilding();
+    TLCAMaterials &ownLayers = own.elements[0].sections[0].materials;
+    ownLayers[0].input.ecccbat = QStringLiteral("E02.02");
+    ownLayers[1].input.ecccbat = QStringLiteral("C02.01");
+    ownLayers[2].input.lifespan = 25;
+    ok = CalcBuildingLCA(own, TLCANorm::cnMinergieEco, o, errorText);
+    dmECCCbat = nullptr;
+    ASSERT_TRUE(ok) << qPrintable(errorText);
+    EXPECT_EQ(ownLayers[2].info.lifeSpan, 25);
+    EXPECT_FALSE(ownLayers[2].info.otherMethodLifespan);
 }
 
 // The layers the engine cannot compute, asked before the calculation, are
@@ -652,6 +690,12 @@ TEST_F(EngineTest, LayersTheEngineCannotComputeAreNamedBeforehand)
              layer(w, 2).input.ecccbat = QStringLiteral("unknown");
          },
          TLCANotComputed::lncNoLifespan},
+        {"no code from the rules", byCode,
+         [&](TLCAElement &w) {
+             coded(w);
+             layer(w, 2).input.ecccbat.clear();
+         },
+         std::nullopt},
         {"a code without lifespan on a layer kept", byCode,
          [&](TLCAElement &w) {
              coded(w);

@@ -284,6 +284,7 @@ TEST(LCATypesInit, IMatResetKeepsTheLookupFields)
     m.areaDensity = 2;
     m.autoLifespan = 40;
     m.lifeSpan = 30;
+    m.otherMethodLifespan = true;
     m.assLoss = 0.1;
     m.ref = TLCARef::m3;
     m.coff = true;
@@ -308,6 +309,7 @@ TEST(LCATypesInit, IMatResetKeepsTheLookupFields)
     EXPECT_EQ(m.area, 0.0);
     EXPECT_EQ(m.areaDensity, 0.0);
     EXPECT_EQ(m.lifeSpan, 0);
+    EXPECT_FALSE(m.otherMethodLifespan); // a lifespan of no method
     EXPECT_EQ(m.assLoss, 0.0);
     EXPECT_EQ(m.ref, TLCARef::kg);
     EXPECT_FALSE(m.coff);

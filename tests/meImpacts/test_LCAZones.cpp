@@ -318,6 +318,14 @@ TLCAElement element(TLCAElementType typ, int nb, double area, int zone, double t
     return el;
 }
 
+// The element as its fill marks one it cannot compute: no impacts.
+TLCAElement notComputed(TLCAElement el)
+{
+    el.input.noImpactData = true;
+    el.output.impTotal = TLCAImpacts();
+    return el;
+}
+
 } // namespace
 
 TEST(LCAZones, ElementClassesWithoutEstimates)
@@ -336,6 +344,11 @@ TEST(LCAZones, ElementClassesWithoutEstimates)
         element(E::LCAIntFloor, 1, 90, 1, 128), // class 5
         element(E::LCAWall, 3, 10, 0, 256),     // outside any zone: 30 m² to class 6
         element(E::LCAWindow, 4, 2, 0, 512),    // 4 pieces of 2 m² against a non-heated zone: 8 m²
+        // Not computed: in no class, not even with their areas.
+        notComputed(element(E::LCARoof, 1, 50, 1, 0)),
+        notComputed(element(E::LCAIntWall, 1, 70, 1, 0)),
+        notComputed(element(E::LCAWindow, 2, 3, 1, 0)),
+        notComputed(element(E::LCAWall, 1, 40, 0, 0)),
     };
     TLCAElemsOutput out;
     out.area[6] = 999; // cleared first

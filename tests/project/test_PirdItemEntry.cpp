@@ -363,14 +363,14 @@ TEST_F(PirdItemEntry, LCARecordFromTheConstruction)
     EXPECT_TRUE(xml.contains(QStringLiteral("factor=\"12.5\"")));
     FreeLCAElement(el);
 
-    // A catalogue element whose product declares no impacts is an LCABTK
-    // record without impacts, marked as such.
+    // A catalogue element whose product declares no impacts is a record of
+    // its own type without impacts, marked as such.
     TPirdItem cat(&project);
     cat.SetInfos(Variation1, false, false);
     TLCAElement catRecord;
     cat.FillLCA(catRecord);
     EXPECT_EQ(catRecord.id, cat.GUId());
-    EXPECT_EQ(catRecord.input.typ, TLCAElementType::LCABTK);
+    EXPECT_EQ(catRecord.input.typ, TLCAElementType::LCAWall);
     EXPECT_DOUBLE_EQ(catRecord.input.area, cat.area);
     EXPECT_TRUE(catRecord.input.noImpactData);
     EXPECT_EQ(catRecord.input.impactsBTK, TLCAPhasesOutput());

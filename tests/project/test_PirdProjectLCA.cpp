@@ -587,3 +587,39 @@ TEST_F(SampleProjectTest, NodesAlone)
     EXPECT_EQ(p.StatusElemsZNH(), TPirdStatus::staOk);
     EXPECT_EQ(p.StatusElemsInt(), TPirdStatus::staOk);
 }
+
+// Under the lifespans of the eCCC-Bât codes, the layers of an element that
+// the rules give no code take the other method's lifespan and leave the
+// element computed; a layer whose code is given but has no lifespan names
+// it.
+TEST_F(SampleProjectTest, LayersWithoutCodeUnderTheCodesLifespans)
+{
+    TPirdProject &p = *project;
+    p.LCACalcOpts.lifespanMode = TLCALifespanMode::lcaLifespanModeEccc;
+    TPirdItem *roof = nullptr;
+    for (TPirdElem *e : p.ElementsList())
+        if (e->caption() == QStringLiteral("Toiture"))
+            roof = dynamic_cast<TPirdItem *>(e);
+    ASSERT_NE(roof, nullptr);
+    TLCAElement record;
+    roof->FillLCA(record);
+    ASSERT_FALSE(record.sections.isEmpty());
+    ASSERT_GE(record.sections[0].materials.size(), 2);
+    // The layers at the automatic lifespan, none with a code.
+    for (TLCASection &section : record.sections)
+        for (TLCAMaterial &layer : section.materials) {
+            layer.input.lifespan = 0;
+            layer.input.ecccbat.clear();
+        }
+    EXPECT_FALSE(p.LayersNotComputed(record).has_value());
+
+    TLCAMaterial &given = record.sections[0].materials[1];
+    given.input.ecccbat = QStringLiteral("C99.99");
+    const std::optional<TPirdNotComputed> why = p.LayersNotComputed(record);
+    ASSERT_TRUE(why.has_value());
+    EXPECT_EQ(why->kind, TLCANotComputed::lncNoLifespan);
+    EXPECT_EQ(why->detail, given.input.name);
+    // Kept by the renovation, it has no lifespan to need.
+    given.input.renovated = false;
+    EXPECT_FALSE(p.LayersNotComputed(record).has_value());
+}

@@ -20,7 +20,8 @@ namespace
 const QString kWallEntry = QStringLiteral("3A000000-0000-0000-0000-000000000001");
 const QString kDeclaredVariation = QStringLiteral("3B100000-0000-0000-0000-000000000001.CH");
 const QString kUndeclaredVariation = QStringLiteral("3B100000-0000-0000-0000-000000000002.CH");
-const QString kNoData = QStringLiteral("La construction ne contient pas de données LCA");
+const QString kNoData =
+    QStringLiteral("Le produit de fabricant \"Paroi préfabriquée essai\" ne déclare pas de données LCA");
 
 // The manufacturer's values of the fixture product, per m², at positions 1..4.
 constexpr std::array<double, 4> kDeclared = {5000, 120, 8, 150};
@@ -87,10 +88,11 @@ TEST_F(PirdProjectProductLCATest, ProductsStayInTheBuildingRecord)
         EXPECT_DOUBLE_EQ(declared.input.impactsBTK.impReplacement[p], 0);
     }
 
-    // Without data: in the record with its area and zone, marked, no impacts.
+    // Without data: in the record with its area, zone and own type, marked,
+    // no impacts.
     const TLCAElement &undeclared = elements[2];
     EXPECT_EQ(undeclared.input.name, QStringLiteral("Façade sans données"));
-    EXPECT_EQ(undeclared.input.typ, TLCAElementType::LCABTK);
+    EXPECT_EQ(undeclared.input.typ, TLCAElementType::LCAWall);
     EXPECT_DOUBLE_EQ(undeclared.input.area, 30);
     EXPECT_EQ(undeclared.input.parentZoneCateg, 0);
     EXPECT_TRUE(undeclared.input.noImpactData);
@@ -128,21 +130,23 @@ TEST_F(PirdProjectProductLCATest, ProductWithoutDataIsNotReady)
     TPirdItem *declared = AddItem(QStringLiteral("Façade déclarée"), kDeclaredVariation, 20);
     TPirdItem *undeclared = AddItem(QStringLiteral("Façade sans données"), kUndeclaredVariation, 30);
 
+    // The messages are markup: the product's name is text in them.
+    const QString noData = kNoData.toHtmlEscaped();
     QString message;
     EXPECT_TRUE(declared->IsReadyForCalculus(message)) << qPrintable(message);
     EXPECT_FALSE(undeclared->IsReadyForCalculus(message));
-    EXPECT_EQ(message, kNoData);
+    EXPECT_EQ(message, noData);
     // Each reason on its own line. Each edit reports itself, as the pages
     // do.
     undeclared->area = 0;
     undeclared->SetModified();
     EXPECT_FALSE(undeclared->IsReadyForCalculus(message));
-    EXPECT_EQ(message, kNoData + QStringLiteral("<br>La surface doit être supérieure à 0"));
+    EXPECT_EQ(message, noData + QStringLiteral("<br>La surface doit être supérieure à 0"));
     undeclared->area = 30;
     undeclared->SetModified();
 
     EXPECT_FALSE(project->IsReadyForCalculus(message));
-    EXPECT_EQ(message, QStringLiteral("Façade sans données: ") + kNoData);
+    EXPECT_EQ(message, QStringLiteral("Façade sans données: ") + noData);
     EXPECT_EQ(project->StatusElemsEnv(), TPirdStatus::staKO);
 
     // Outside the LCA the product's data do not matter.
@@ -175,14 +179,16 @@ TEST_F(PirdProjectProductLCATest, ElementWhoseEntryCannotBeFoundIsNotComputedAnd
         AddItem(QStringLiteral("Mur sud"), kWallEntry, 10);
         TPirdItem *lost = AddItem(QStringLiteral("Façades"), c.id, 185);
         const QString reason =
-            QStringLiteral("Donnée de bibliothèque introuvable : \"") + c.id + QLatin1Char('"');
+            QStringLiteral("La construction ou le produit de l'élément est introuvable (entrée "
+                           "de bibliothèque \"") +
+            c.id + QStringLiteral("\")");
 
         TLCAElements elements;
         project->FillLCAElems(elements, false);
         ASSERT_EQ(elements.size(), 2) << "the element stays in the building record";
         const TLCAElement &record = elements[1];
         EXPECT_EQ(record.id, lost->GUId());
-        EXPECT_EQ(record.input.typ, TLCAElementType::LCABTK);
+        EXPECT_EQ(record.input.typ, TLCAElementType::LCAWall);
         EXPECT_DOUBLE_EQ(record.input.area, 185);
         EXPECT_EQ(record.input.parentZoneCateg, 1);
         EXPECT_TRUE(record.input.noImpactData);
@@ -234,22 +240,24 @@ TEST_F(PirdProjectProductLCATest, EveryElementNotComputedIsInTheRecordWithItsRea
          [this] { return AddItem(QStringLiteral("Façades"), QString(), 185); },
          {TLCANotComputed::lncNoEntry, QString()},
          QStringLiteral("Aucune construction n'est choisie"),
-         TLCAElementType::LCABTK},
+         TLCAElementType::LCAWall},
         {"a simple material",
          [&] { return AddItem(QStringLiteral("Façades"), kSimpleEntry, 185); },
          {TLCANotComputed::lncOtherKind, QStringLiteral("Béton essai")},
          QStringLiteral("L'entrée de bibliothèque \"Béton essai\" n'est ni une construction ni un produit"),
-         TLCAElementType::LCABTK},
+         TLCAElementType::LCAWall},
         {"an entry found nowhere",
          [&] { return AddItem(QStringLiteral("Façades"), kUnknown, 185); },
          {TLCANotComputed::lncMissingEntry, kUnknown},
-         QStringLiteral("Donnée de bibliothèque introuvable : \"") + kUnknown + QLatin1Char('"'),
-         TLCAElementType::LCABTK},
+         QStringLiteral(
+             "La construction ou le produit de l'élément est introuvable (entrée de bibliothèque \"") +
+             kUnknown + QStringLiteral("\")"),
+         TLCAElementType::LCAWall},
         {"a product without data",
          [this] { return AddItem(QStringLiteral("Façades"), kUndeclaredVariation, 185); },
-         {TLCANotComputed::lncNoData, QString()},
+         {TLCANotComputed::lncNoData, QStringLiteral("Paroi préfabriquée essai")},
          kNoData,
-         TLCAElementType::LCABTK},
+         TLCAElementType::LCAWall},
         {"a window whose product is not chosen whole",
          [this] {
              auto *win = new TPirdWindow(project.get());

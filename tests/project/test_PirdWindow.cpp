@@ -493,8 +493,8 @@ TEST(PirdWindowLCA, DirectLCAGlazingNeedsADatasetOfTheReferenceData)
     // first. Each edit reports itself, as the window page does.
     w.LCAGlazing = QStringLiteral("11111111-0000-0000-0000-0000000000FF");
     w.SetModified();
-    const QString unknown = QStringLiteral(
-        "Les données LCA choisies ne connaissent pas \"{11111111-0000-0000-0000-0000000000FF}\"");
+    const QString unknown = QStringLiteral("Les données LCA choisies ne connaissent pas le vitrage LCA de la "
+                                           "fenêtre (\"{11111111-0000-0000-0000-0000000000FF}\")");
     EXPECT_FALSE(w.IsReadyForCalculus(msg));
     EXPECT_EQ(msg, unknown.toHtmlEscaped());
     w.FillLCA(el);

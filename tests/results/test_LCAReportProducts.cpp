@@ -85,22 +85,32 @@ TEST_F(LCAReportProductsTest, ListedWhereTheTotalsCountThem)
         const auto doc = Parse(Write(b, TLCANorm::cnFreeCh, Options()));
         ASSERT_NE(doc, nullptr);
         using Row = QPair<QString, QString>;
-        EXPECT_EQ(Rows(*doc, "envelopes"),
-                  (QList<Row>{
-                      {QStringLiteral("Fenêtre – non calculé (produit du fabricant incomplet)"),
-                       QStringLiteral("3")},
-                      {QStringLiteral("Façade"), QStringLiteral("185")},
-                      {QStringLiteral("Façade sans données") + notComputed, QStringLiteral("40")},
-                      {QStringLiteral("Mur d'une autre bibliothèque – non calculé (donnée de "
-                                      "bibliothèque introuvable : 0BADC0DE-0000-4000-8000-00000000F00D)"),
-                       QStringLiteral("30")},
-                      {QStringLiteral("Mur de briques – non calculé (ni construction ni produit : Brique en "
-                                      "terre cuite)"),
-                       QStringLiteral("8")},
-                      {QStringLiteral("Mur sans construction – non calculé (aucune construction choisie)"),
-                       QStringLiteral("12")}}));
+        EXPECT_EQ(
+            Rows(*doc, "envelopes"),
+            (QList<Row>{
+                {QStringLiteral("Fenêtre – non calculé (produit du fabricant incomplet)"),
+                 QStringLiteral("3")},
+                {QStringLiteral("Façade"), QStringLiteral("185")},
+                {QStringLiteral("Façade sans données") + notComputed, QStringLiteral("40")},
+                {QStringLiteral("Mur d'une autre bibliothèque – non calculé (construction ou produit "
+                                "introuvable, entrée de bibliothèque 0BADC0DE-0000-4000-8000-00000000F00D)"),
+                 QStringLiteral("30")},
+                {QStringLiteral("Mur de briques – non calculé (ni construction ni produit : Brique en "
+                                "terre cuite)"),
+                 QStringLiteral("8")},
+                {QStringLiteral("Mur sans construction – non calculé (aucune construction choisie)"),
+                 QStringLiteral("12")}}));
         EXPECT_EQ(Rows(*doc, "nhElements"),
                   (QList<Row>{{QStringLiteral("Paroi de la cave") + notComputed, QStringLiteral("25")}}));
+        // The figures of an element not computed are missing, not 0.
+        const QString first = dm.GetIndicatorName(IndPosFirst);
+        for (const char *group : {"envelopes", "nhElements"})
+            for (const XmlElement *row :
+                 XmlFindChild(doc->root(), QStringLiteral("elements/") + QLatin1String(group))->children()) {
+                SCOPED_TRACE(qPrintable(row->attributeValue(u"name")));
+                EXPECT_EQ(row->attributeValue(first) == QLatin1String("-"),
+                          row->attributeValue(u"name").contains(QStringLiteral(" – non calculé (")));
+            }
         // A product has no layers: no model of its own; nor has an element
         // not computed.
         for (const char *group : {"mod_envelope", "mod_internal", "mod_Window"})
@@ -124,8 +134,8 @@ TEST_F(LCAReportProductsTest, WhyAnElementIsNotComputedIsSaidInTheReportsLanguag
         {TLCANotComputed::lncNoData, "", "nicht berechnet (keine Ökobilanzdaten)",
          "non calcolato (nessun dato LCA)"},
         {TLCANotComputed::lncMissingEntry, "0BADC0DE",
-         "nicht berechnet (Bibliotheksdaten nicht gefunden: 0BADC0DE)",
-         "non calcolato (dato di biblioteca non trovato: 0BADC0DE)"},
+         "nicht berechnet (Konstruktion oder Produkt nicht auffindbar, Bibliothekseintrag 0BADC0DE)",
+         "non calcolato (costruzione o prodotto introvabile, voce di biblioteca 0BADC0DE)"},
         {TLCANotComputed::lncNoEntry, "", "nicht berechnet (keine Konstruktion gewählt)",
          "non calcolato (nessuna costruzione scelta)"},
         {TLCANotComputed::lncOtherKind, "Ziegel", "nicht berechnet (weder Konstruktion noch Produkt: Ziegel)",

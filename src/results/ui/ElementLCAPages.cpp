@@ -189,6 +189,11 @@ TElementLCAPage::TElementLCAPage(QWidget *parent) : QWidget(parent)
     top->addWidget(ckItem__ImpactsByYear);
     top->addStretch(1);
     layout->addLayout(top);
+    laItemLifespanNote = Named(new QLabel(this), QStringLiteral("laItemLifespanNote"));
+    laItemLifespanNote->setTextFormat(Qt::PlainText);
+    laItemLifespanNote->setWordWrap(true);
+    laItemLifespanNote->setVisible(false);
+    layout->addWidget(laItemLifespanNote);
 
     // Headline and building physics.
     auto *head = new QGridLayout;

@@ -49,6 +49,9 @@ class TElementLCAPage : public QWidget
     explicit TElementLCAPage(QWidget *parent = nullptr);
 
     QCheckBox *ck__ImpactsByM2Item, *ckItem__ImpactsByM2SRE, *ckItem__ImpactsByYear;
+    // Under the lifespans of the eCCC-Bât codes: the layers that the rules
+    // leave without a code, which take the lifespan of the other method.
+    QLabel *laItemLifespanNote;
     std::array<QLabel *, 4> laItem{};
     QTableView *gdItemLCANum;
     QStandardItemModel *gdItemLCANumModel;

@@ -351,6 +351,14 @@ void TResultsPages::RefreshElementLCA(IPageHost &host, TPirdItem *item)
         return;
     TLCAElement element;
     item->CalcLCA(element);
+    const QString note =
+        element.input.noImpactData
+            ? QString()
+            : LCALayersLifespanNote(element, [](const QString &ident, const QString &french) {
+                  return AppTexts().Translate(ident, french);
+              });
+    FElementPage->laItemLifespanNote->setText(note);
+    FElementPage->laItemLifespanNote->setVisible(!note.isEmpty());
     DrawElementCharts(host, element);
     FillElementMaterialsTable(host, element);
     DrawElementMaterialsCharts(host);

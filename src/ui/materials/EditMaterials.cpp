@@ -868,9 +868,9 @@ void TfmEditMaterials::ConnectHandlers()
     run(tmBlinkColor, &QTimer::timeout, &TfmEditMaterials::tmBlinkColorTimer);
     for (QCheckBox *ck : {ck__KindUsageWall, ck__KindUsageRoof, ck__KindUsageFloor, ck__KindUsageDoor})
         connect(ck, &QCheckBox::clicked, this, [this] {
-            // The default cost-element codes follow the usage boxes.
-            FDefaultEccc.clear();
-            SectionsModel->Repaint();
+            // The default cost-element codes follow the usage boxes, and with
+            // them the lifespans and figures of the LCA.
+            Guarded(this, [this] { DrawConstruction(false); });
         });
 }
 
@@ -1060,15 +1060,11 @@ QList<TMaterial *> TfmEditMaterials::HeldMaterials() const
     return held;
 }
 
-QString TfmEditMaterials::DefaultLayerEcccCode(int section, int layer) const
+TPirdCalcOptions TfmEditMaterials::LCAContextOptions() const
 {
-    if (!dmECCCbat)
-        return {};
-    TConstruction cons(Materials(), FSections);
     TPirdCalcOptions opts = FPirdCalcOpts;
     if (!gb__KindUsage->isHidden()) {
         // An entry of a constructions database: its usage gives the type.
-        opts = TPirdCalcOptions();
         if (ck__KindUsageWall->isChecked())
             opts.OwnerEnvType = TParentEnveloppeType::evtp_wall;
         else if (ck__KindUsageRoof->isChecked())
@@ -1079,12 +1075,19 @@ QString TfmEditMaterials::DefaultLayerEcccCode(int section, int layer) const
             opts.OwnerEnvType = TParentEnveloppeType::evtp_wall;
         else
             opts.OwnerEnvType = TParentEnveloppeType::evpt_none;
-        opts.OwnerEnvAgainst = FPirdCalcOpts.OwnerEnvAgainst;
         opts.IsDoor = false;
         opts.IsInternal = false;
         opts.Slope = 0;
     }
-    return dmECCCbat->GetConsLayerECCC(cons, opts, section, layer);
+    return opts;
+}
+
+QString TfmEditMaterials::DefaultLayerEcccCode(int section, int layer) const
+{
+    if (!dmECCCbat)
+        return {};
+    TConstruction cons(Materials(), FSections);
+    return dmECCCbat->GetConsLayerECCC(cons, LCAContextOptions(), section, layer);
 }
 
 QString TfmEditMaterials::LayerEcccCode(int section, int layer)

@@ -156,8 +156,12 @@ class TfmEditMaterials : public QDialog
     bool CanEditLifespan() const;
     // The layer's cost-element code: its own, else the default.
     QString LayerEcccCode(int section, int layer);
-    // The default cost-element code of a layer (the usage boxes give the
-    // envelope type when they are shown).
+    // The options the construction's LCA is computed under, its default
+    // cost-element codes with it: the caller's, the envelope type given by
+    // the usage boxes when they are shown (an entry of a constructions
+    // database, which stands in no element).
+    TPirdCalcOptions LCAContextOptions() const;
+    // The default cost-element code of a layer.
     QString DefaultLayerEcccCode(int section, int layer) const;
     // The life spans of the last LCA of the layer (used and computed).
     bool LayerLifespans(int section, int layer, int &used, int &computed) const;
@@ -357,6 +361,9 @@ class TfmEditMaterials : public QDialog
     QMenu *pmECCCbat, *pmLifespan;
     QAction *me__EcccBatDefault = nullptr, *me__LifespanDefault = nullptr, *acLayer__MaterialLCA = nullptr;
     QCheckBox *ckItem__ImpactsByYear;
+    // The layers that take the lifespan of the other method for want of a
+    // cost-element code.
+    QLabel *laLifespanNote;
     QTableWidget *gdItemLCANum, *gdItemMaterials;
     QLabel *gdItemMaterialsFooter;
     // Clipboard, import, save and IFC

@@ -120,7 +120,7 @@ void TfmEditMaterials::DrawConstruction(bool repaintOnly)
         const TLCANorm norm = dmTormeli ? dmTormeli->LCAGetCalcNorm() : TLCANorm::cnMinergieEco;
         const TLCACalcVersion version =
             dmTormeli ? dmTormeli->LCAGetCalcVersion() : LCANormDefaultCalcVersion[TLCANorm::cnMinergieEco];
-        FLCAElement = cons.FillAndCalcLCA(FPirdCalcOpts, norm, version, error);
+        FLCAElement = cons.FillAndCalcLCA(LCAContextOptions(), norm, version, error);
         const bool lca = dmTormeli && dmTormeli->IsLCA();
         laGreyEnergy->setVisible(lca);
         if (lca)

@@ -123,6 +123,12 @@ void TfmEditMaterials::CreateLCAPage()
     ckItem__ImpactsByYear->setObjectName(QStringLiteral("ckItem__ImpactsByYear"));
     ckItem__ImpactsByYear->setChecked(true);
     pcLCAElem->setCornerWidget(ckItem__ImpactsByYear, Qt::TopRightCorner);
+    laLifespanNote = new QLabel(ts__Ecobilan);
+    laLifespanNote->setObjectName(QStringLiteral("laLifespanNote"));
+    laLifespanNote->setTextFormat(Qt::PlainText);
+    laLifespanNote->setWordWrap(true);
+    laLifespanNote->setVisible(false);
+    lay->addWidget(laLifespanNote);
     lay->addWidget(pcLCAElem, 1);
     auto *w = new TEditorLCAWidgets;
     DefineLayersTableFields(w->kbmItemMaterials);
@@ -427,6 +433,12 @@ void TfmEditMaterials::RefreshItemLCA()
     TEditorLCAWidgets &w = *FLCAWidgets;
     const TLCAMatOutput &out = FLCAElement.output;
     const bool byYear = ckItem__ImpactsByYear->isChecked();
+    // The same note as the element's LCA tab, from the same calculation.
+    const QString note = LCALayersLifespanNote(FLCAElement, [](const QString &ident, const QString &french) {
+        return AppTexts().Translate(ident, french);
+    });
+    laLifespanNote->setText(note);
+    laLifespanNote->setVisible(!note.isEmpty());
 
     // Phases
     w.rbShowValues->setEnabled(!w.rbStacked->isChecked());

@@ -972,6 +972,35 @@ TEST_F(EditMaterialsTest, DeveloperTexts)
     EXPECT_FALSE(f->meTests->menuAction()->isVisible()) << "developer mode only";
 }
 
+// An entry of a constructions database has its LCA computed as its usage
+// boxes say, with the codes its layers' column shows.
+TEST_F(EditMaterialsTest, TheLCAOfALibraryEntryFollowsItsUsageBoxes)
+{
+    TdmECCCbat eccc;
+    eccc.LoadFromFile(AppDataPath(QStringLiteral("eccc/ecccbat2020.ecc")));
+    TdmECCCbat *const old = dmECCCbat;
+    dmECCCbat = &eccc;
+    auto f = Open(m.TwoSectionWall(), QStringLiteral("Toit"), WallOptions(), true);
+    const auto codes = [&f] {
+        QStringList computed, shown;
+        for (int s = 0; s < f->LCAElement().sections.size(); ++s)
+            for (const TLCAMaterial &layer : f->LCAElement().sections[s].materials) {
+                computed << layer.input.ecccbat;
+                shown << f->LayerEcccCode(s, layer.input.originalLayerID);
+            }
+        return std::pair{computed, shown};
+    };
+    // A wall, then a roof, as the user ticks them.
+    const QStringList asWall = codes().first;
+    f->ck__KindUsageWall->click();
+    f->ck__KindUsageRoof->click();
+    const auto [computed, shown] = codes();
+    dmECCCbat = old;
+    ASSERT_FALSE(computed.isEmpty());
+    EXPECT_EQ(computed, shown);
+    EXPECT_NE(computed, asWall);
+}
+
 TEST_F(EditMaterialsTest, TheDefaultCostElementCodeFollowsTheUsageBoxes)
 {
     TdmECCCbat eccc;
