@@ -86,17 +86,17 @@ QString TdmTormeli::InttoMonths(int nbMonth) const
 
 bool TdmTormeli::IsPHB() const
 {
-    return Fproject && (Fproject->Mode == TPirdMode::modPHB || Fproject->Mode == TPirdMode::modPHBECO);
+    return Fproject && Fproject->IsPHB();
 }
 
 bool TdmTormeli::IsLCA() const
 {
-    return Fproject && (Fproject->Mode == TPirdMode::modECO || Fproject->Mode == TPirdMode::modPHBECO);
+    return Fproject && Fproject->IsLCA();
 }
 
 bool TdmTormeli::IsBLD() const
 {
-    return IsLCA() && Fproject->Content == TPirdContent::contBuilding;
+    return Fproject && Fproject->IsBLD();
 }
 
 bool TdmTormeli::IsTransformation() const
@@ -147,45 +147,27 @@ TMainFrmOptionSet TdmTormeli::GetMainFrmOptions() const
 // ---------------------------------------------------------------------------
 // LCA facade
 
+// The rules are the project's own, which a project read beside the open one
+// (a compared file) follows as well.
 TLCANorm TdmTormeli::LCAGetCalcNorm() const
 {
-    if (!Fproject)
-        return TLCANorm::cnMinergieEco;
-    // A file may carry a norm this program does not know.
-    return IsValidOrd<TLCANorm>(Ord(Fproject->LCACalcNorm)) ? Fproject->LCACalcNorm : TLCANorm::cnMinergieEco;
+    return Fproject ? Fproject->EffectiveCalcNorm() : TLCANorm::cnMinergieEco;
 }
 
 TLCACalcVersion TdmTormeli::LCAGetCalcVersion() const
 {
-    const TLCANorm norm = LCAGetCalcNorm();
-    if (Fproject && LCANormCalcVersions[norm].contains(Fproject->LCACalcOpts.calcVersion))
-        return Fproject->LCACalcOpts.calcVersion;
-    return LCANormDefaultCalcVersion[norm];
+    return Fproject ? Fproject->EffectiveCalcVersion() : LCANormDefaultCalcVersion[LCAGetCalcNorm()];
 }
 
 TLCADataVersion TdmTormeli::LCAGetDataVersion() const
 {
-    const TLCANorm norm = LCAGetCalcNorm();
-    const TLCADataVersion fallback = LCANormDefaultDataVersion[norm];
-    if (!Fproject)
-        return fallback;
-    const TLCACalcVersion cv = LCAGetCalcVersion();
-    const TLCADataVersion dv = Fproject->LCACalcOpts.dataVersion;
-    if (IsValidOrd<TLCADataVersion>(Ord(dv)) && IsDataVersionAllowed(dv, norm, cv))
-        return dv;
-    for (int i = EnumCount<TLCADataVersion>() - 1; i >= 0; --i)
-        if (IsDataVersionAllowed(FromOrd<TLCADataVersion>(i), norm, cv))
-            return FromOrd<TLCADataVersion>(i);
-    return fallback;
+    return Fproject ? Fproject->EffectiveDataVersion() : LCANormDefaultDataVersion[LCAGetCalcNorm()];
 }
 
 void TdmTormeli::LCAGetCalcOptions(TLCACalcOptions &opts) const
 {
-    if (!Fproject)
-        return;
-    opts = Fproject->LCACalcOpts;
-    opts.calcVersion = LCAGetCalcVersion();
-    opts.dataVersion = LCAGetDataVersion();
+    if (Fproject)
+        opts = Fproject->EffectiveCalcOptions();
 }
 
 TLCACalcOptions TdmTormeli::LCAGetCalcOptions() const

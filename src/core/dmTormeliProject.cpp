@@ -229,6 +229,8 @@ void TdmTormeli::ImportOstrelProject(const QString &aFileName)
 
 void TdmTormeli::ImportPIRDproject(const QString &aFileName)
 {
+    // Only the file's materials are taken in.
+    const TOpenProjectTablesKept openTables;
     TPirdProject temp;
     temp.ForceReplaceExistingMatDBinProjectsDB = true;
     try {

@@ -4,6 +4,7 @@
 #include "common/Digests.h"
 #include "common/FileUtils.h"
 #include "common/GuidUtils.h"
+#include "common/ModelRevision.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
 #include "materials/ConsString.h"
@@ -89,6 +90,7 @@ TMaterialList::~TMaterialList()
 
 void TMaterialList::clear()
 {
+    NoteModelChange();
     FMaterialsAliases.clear();
     FMaterialsGbXml.clear();
     FMaterialsList.clear();
@@ -287,6 +289,7 @@ int TMaterialList::AddMaterialsDB(const QString &aFileName, TMaterialsOrigin anO
 {
     if (!QFile::exists(aFileName))
         return -1;
+    NoteModelChange();
     std::unique_ptr<TMaterialsDB> db;
     try {
         db = std::make_unique<TMaterialsDB>(this, anOrigin, aCanModify);
@@ -495,6 +498,9 @@ TMaterialList::GetMaterialListFromOrigins(const QList<TMaterialsOrigin> &origins
 
 void TMaterialList::SaveMaterialsDBList()
 {
+    // Saved after an edit of entries in place (an editor, a browser): what
+    // was computed from them is asked again.
+    NoteModelChange();
     // Every library is tried, so a failing one does not lose the edits of
     // the libraries listed after it.
     QStringList errors;
@@ -650,6 +656,7 @@ void TMaterialList::AddSimpleMaterialInIndex(TSimpleMaterialDB *matDB, TMaterial
 
 void TMaterialList::insertInIndexes(std::shared_ptr<TMaterial> mat)
 {
+    NoteModelChange();
     TMaterial *raw = mat.get();
     FMaterialsList.append({raw->id(), std::move(mat)});
     if (!raw->gbId().isEmpty())
@@ -672,6 +679,7 @@ void TMaterialList::appendAliasLines(QList<QPair<QString, TMaterial *>> &lines, 
 
 void TMaterialList::removeFromIndexes(const TMaterial *mat)
 {
+    NoteModelChange();
     auto drop = [mat](auto &list) {
         list.erase(
             std::remove_if(list.begin(), list.end(), [mat](const auto &p) { return &*p.second == mat; }),

@@ -4,6 +4,7 @@
 
 #include "common/Errors.h"
 #include "common/FileUtils.h"
+#include "common/ModelRevision.h"
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
@@ -123,6 +124,7 @@ int TMaterialsDB::add(TBasicMaterialDB *mat, const QString &aCompany)
         result = int(FMatList.size()) - 1;
     }
     Modified = true;
+    NoteModelChange();
     return result;
 }
 
@@ -134,6 +136,7 @@ void TMaterialsDB::Delete(TBasicMaterialDB *mat, bool FreeMat)
     if (FreeMat)
         delete mat;
     Modified = true;
+    NoteModelChange();
 }
 
 int TMaterialsDB::IndexOfMaterialId(const QString &anId) const

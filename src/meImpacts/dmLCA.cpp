@@ -4,6 +4,7 @@
 #include "common/GuidUtils.h"
 #include "common/MemTable.h"
 #include "common/MemTableCsv.h"
+#include "common/ModelRevision.h"
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
 #include "common/Translater.h"
@@ -564,6 +565,9 @@ bool TdmLCA::Connect(const QString &path, TLCANorm calcNorm, const TLCACalcOptio
         }
     }
     SetDicoLang(lang);
+    // Other tables, another version: every answer drawn from them is asked
+    // again.
+    NoteModelChange();
     return result;
 }
 

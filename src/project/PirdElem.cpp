@@ -3,10 +3,12 @@
 #include "common/AppTexts.h"
 #include "common/Clock.h"
 #include "common/GuidUtils.h"
+#include "common/ModelRevision.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
 #include "meImpacts/LCADataVersions.h"
 #include "meImpacts/LCANorms.h"
+#include "project/PirdProject.h"
 #include "project/ProjectHost.h"
 
 #include <QFileInfo>
@@ -483,6 +485,7 @@ TPirdElem::TPirdElem(TPirdElem *aParent) : FGUId(NewGUIDString()), FParent(aPare
 void TPirdElem::SetModified()
 {
     FModified = true;
+    NoteModelChange();
     IProjectHost &host = ProjectHost();
     host.UpdateInspectorNode(this);
     host.EnableActions();
@@ -503,12 +506,70 @@ bool TPirdElem::IsReadyForCalculus(QString &)
     throw EAbstractError();
 }
 
+TPirdProject *TPirdElem::ParentProject() const
+{
+    // A project is its own parent.
+    for (const TPirdElem *node = this; node; node = node->Parent()) {
+        if (node->elemtype() == TPirdElemType::eltPirdProject)
+            return const_cast<TPirdProject *>(static_cast<const TPirdProject *>(node));
+        if (node->Parent() == node)
+            break;
+    }
+    return nullptr;
+}
+
+TPirdProject *TPirdElem::OwnerProject() const
+{
+    TPirdProject *project = ParentProject();
+    return project ? project : ProjectHost().CurrentProject();
+}
+
+TPirdElem::TAnswerKey TPirdElem::CurrentAnswerKey() const
+{
+    IProjectHost &host = ProjectHost();
+    return TAnswerKey{ModelRevision(), AppTexts().ActiveLang(), host.MaterialList(), host.LCAData(),
+                      ParentProject()};
+}
+
+const TPirdElem::TKeptAnswer *TPirdElem::KeptAnswer(TPirdCalc calc) const
+{
+    const TKeptSlot &slot = FKept[calc == TPirdCalc::pcLCA ? 0 : 1];
+    return slot.key.project && slot.key == CurrentAnswerKey() ? &slot.answer : nullptr;
+}
+
+void TPirdElem::KeepAnswer(TPirdCalc calc, const TKeptAnswer &answer)
+{
+    TKeptSlot &slot = FKept[calc == TPirdCalc::pcLCA ? 0 : 1];
+    slot.key = CurrentAnswerKey();
+    slot.answer = answer;
+}
+
+QList<TPirdNotComputed> TPirdElem::NotComputedReasons(TPirdCalc calc)
+{
+    if (const TKeptAnswer *kept = KeptAnswer(calc))
+        return kept->reasons;
+    // The views ask every element after a change: they are all answered
+    // at once, more cheaply than one by one.
+    if (TPirdProject *project = ParentProject(); project && project != this) {
+        project->KeepElementAnswers();
+        if (const TKeptAnswer *kept = KeptAnswer(calc))
+            return kept->reasons;
+    }
+    const QList<TPirdNotComputed> reasons = ComputeNotComputedReasons(calc);
+    // A fill that computed it keeps it itself, with what it learnt beside.
+    if (!KeptAnswer(calc))
+        KeepAnswer(calc, TKeptAnswer{reasons, false});
+    return reasons;
+}
+
 bool TPirdElem::ElementReadiness(QString &message)
 {
     message.clear();
+    // The calculations the element's own project runs.
+    const TPirdProject *project = OwnerProject();
     IProjectHost &host = ProjectHost();
-    const bool lca = host.IsLCA();
-    const bool physics = host.IsPHB() || !lca;
+    const bool lca = project ? project->IsLCA() : host.IsLCA();
+    const bool physics = (project ? project->IsPHB() : host.IsPHB()) || !lca;
     const QList<TPirdNotComputed> forLCA =
         lca ? NotComputedReasons(TPirdCalc::pcLCA) : QList<TPirdNotComputed>();
     const QList<TPirdNotComputed> forPhysics =

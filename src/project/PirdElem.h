@@ -263,6 +263,7 @@ void MarkNotComputed(TLCAElement &element, const TPirdNotComputed &reason);
 TPirdNotComputed NotComputedOf(const TLCAElementInput &input);
 
 class TPirdGroup;
+class TPirdProject;
 
 class TPirdElem
 {
@@ -299,8 +300,11 @@ class TPirdElem
     // Whether a calculation computes the element: nothing when it does,
     // else why not, the first reason first. The one answer that the
     // readiness, the building's records, the U values shown and everything
-    // showing them follow; nodes that are no element are computed.
-    virtual QList<TPirdNotComputed> NotComputedReasons(TPirdCalc) { return {}; }
+    // showing them follow; nodes that are no element are computed. It is
+    // computed once per change (ModelRevision) and kept in between, so
+    // that the tree, the panel, the tiles and the building's calculation
+    // that ask it share one calculation.
+    QList<TPirdNotComputed> NotComputedReasons(TPirdCalc calc);
     std::optional<TPirdNotComputed> NotComputedFor(TPirdCalc calc)
     {
         const QList<TPirdNotComputed> reasons = NotComputedReasons(calc);
@@ -309,6 +313,15 @@ class TPirdElem
     // The LCA's answer: an element it does not compute counts in no total.
     std::optional<TPirdNotComputed> NotComputed() { return NotComputedFor(TPirdCalc::pcLCA); }
     virtual void ResetModified(bool doUpdateMenu);
+
+    // The project the node belongs to: its parents up to the project, be it
+    // the open one or one read beside it (a compared file). A node that
+    // belongs to none (made on its own) goes with the program's open
+    // project.
+    TPirdProject *OwnerProject() const;
+    // Its parents up to the project; nullptr for a node that belongs to no
+    // project.
+    TPirdProject *ParentProject() const;
 
     // Envelope data for CompareProjectElements; opaque elements override it.
     virtual TPirdElemSortKey SortKey() const { return {}; }
@@ -323,12 +336,48 @@ class TPirdElem
     // calculations on, a reason that stops one of them only says which.
     bool ElementReadiness(QString &message);
 
+    // The answer of NotComputedReasons computed afresh.
+    virtual QList<TPirdNotComputed> ComputeNotComputedReasons(TPirdCalc) { return {}; }
+
+    // An answer kept, with what the element's LCA fill learnt beside it
+    // (that a renovation renews nothing of it).
+    struct TKeptAnswer {
+        QList<TPirdNotComputed> reasons;
+        bool nothingRenewed = false;
+    };
+    // The answer kept for the calculation while nothing it depends on
+    // changed since; nullptr when it must be computed. Only a project's
+    // elements keep answers: a node on its own (a working copy) is asked
+    // afresh each time.
+    const TKeptAnswer *KeptAnswer(TPirdCalc calc) const;
+    // Keeps an answer computed now, as a fill that computes it anyway does.
+    void KeepAnswer(TPirdCalc calc, const TKeptAnswer &answer);
+
     bool FModified = false;
 
   private:
+    // What a kept answer depends on beside the element itself: the count of
+    // changes, the language (reasons name entries and layers in it), the
+    // material list and reference data asked, the project it belongs to
+    // (none: nothing kept).
+    struct TAnswerKey {
+        quint64 revision = 0;
+        int language = -1;
+        const void *materials = nullptr;
+        const void *lcaData = nullptr;
+        const TPirdProject *project = nullptr;
+        bool operator==(const TAnswerKey &) const = default;
+    };
+    TAnswerKey CurrentAnswerKey() const;
+    struct TKeptSlot {
+        TAnswerKey key;
+        TKeptAnswer answer;
+    };
+
     QString FGUId;
     TPirdElem *FParent = nullptr;
     int FIdxList = 0;
+    std::array<TKeptSlot, 2> FKept;
 };
 
 // Readiness messages: when ok is false, appends the translation of

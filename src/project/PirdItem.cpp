@@ -19,9 +19,11 @@
 namespace
 {
 
-TPirdProject *Project()
+// Whether the building physics is on for the element: its project's mode,
+// the program's without project.
+bool PhysicsOn(const TPirdProject *project)
 {
-    return ProjectHost().CurrentProject();
+    return project ? project->IsPHB() : ProjectHost().IsPHB();
 }
 
 // A catalogue variation's "U value with" for the country (the record
@@ -401,7 +403,7 @@ double TPirdItem::GetUValueDyn()
 
 TPirdCalcOptions TPirdItem::Getcalcoptions() const
 {
-    TPirdProject *project = Project();
+    TPirdProject *project = OwnerProject();
     TPirdCalcOptions o;
     if (FSelectedGroup)
         o = FSelectedGroup->calcoptions();
@@ -416,7 +418,7 @@ TPirdCalcOptions TPirdItem::Getcalcoptions() const
     o.IsInternal = IsInternal;
     o.LCAUserData = project && project->LCACalcOpts.useDataUser;
     o.LCAManufData = project && project->LCACalcOpts.useDataManuf;
-    if (!ProjectHost().IsPHB())
+    if (!PhysicsOn(project))
         o.OwnerEnvAgainst = TPirdAgainst::pag_ext;
     o.isRenoZone = project && project->ProjectType == TPirdProjectType::prjRenov;
     o.isUserResistances = IsUserResistances;
@@ -427,7 +429,7 @@ TPirdCalcOptions TPirdItem::Getcalcoptions() const
 
 TLCAAgainst TPirdItem::GetAgainst() const
 {
-    if (!ProjectHost().IsPHB())
+    if (!PhysicsOn(OwnerProject()))
         return FAgainst;
     if (!FSelectedGroup)
         return TLCAAgainst::LCAagExt;
@@ -585,36 +587,47 @@ void TPirdItem::FillLCA(TLCAElement &element)
 
 QList<TPirdNotComputed> TPirdItem::FillCheckedLCA(TLCAElement &element, bool &nothingRenewed)
 {
-    nothingRenewed = false;
-    QList<TPirdNotComputed> reasons;
-    if (const std::optional<TPirdNotComputed> entry = EntryNotComputed())
-        reasons << *entry;
-    if (!(area > 0))
-        reasons << TPirdNotComputed{TLCANotComputed::lncNoArea, QString()};
-    if (reasons.isEmpty()) {
+    // The answer kept since the last change fills the record without the
+    // check of its layers: one answer for the views and the building.
+    const TKeptAnswer *kept = KeptAnswer(TPirdCalc::pcLCA);
+    TKeptAnswer answer;
+    if (kept) {
+        answer = *kept;
+    } else {
+        if (const std::optional<TPirdNotComputed> entry = EntryNotComputed())
+            answer.reasons << *entry;
+        if (!(area > 0))
+            answer.reasons << TPirdNotComputed{TLCANotComputed::lncNoArea, QString()};
+    }
+    if (answer.reasons.isEmpty()) {
         if (const std::unique_ptr<TConstruction> construction = GetConstruction()) {
             FillLCA(element, *construction);
-            // A construction whose layers a renovation all keeps has nothing
-            // to compute, so no layer to fail.
-            nothingRenewed = GetNbRenovatedLayers(*construction) == 0;
-            TPirdProject *project = Project();
-            if (!nothingRenewed && project)
-                if (const std::optional<TPirdNotComputed> layer = project->LayersNotComputed(element))
-                    reasons << *layer;
+            if (!kept) {
+                // A construction whose layers a renovation all keeps has
+                // nothing to compute, so no layer to fail.
+                answer.nothingRenewed = GetNbRenovatedLayers(*construction) == 0;
+                if (!answer.nothingRenewed)
+                    if (TPirdProject *project = OwnerProject())
+                        if (const std::optional<TPirdNotComputed> layer = project->LayersNotComputed(element))
+                            answer.reasons << *layer;
+            }
         } else {
             // A catalogue product counts with the impacts its maker declares.
             FillProductLCA(element);
         }
     }
-    if (!reasons.isEmpty())
-        FillNotComputedLCA(element, reasons.first());
-    return reasons;
+    if (!answer.reasons.isEmpty())
+        FillNotComputedLCA(element, answer.reasons.first());
+    if (!kept)
+        KeepAnswer(TPirdCalc::pcLCA, answer);
+    nothingRenewed = answer.nothingRenewed;
+    return answer.reasons;
 }
 
 void TPirdItem::FillLCAHead(TLCAElement &element) const
 {
     InitLCAElement(element);
-    TPirdProject *project = Project();
+    TPirdProject *project = OwnerProject();
     element.id = GUId();
     element.input.area = area;
     element.input.slope = RoofType == TPirdRoofType::roofSlanted ? 60 : 0;
@@ -631,7 +644,7 @@ void TPirdItem::FillLCA(TLCAElement &element, TConstruction &construction)
 {
     FillLCAHead(element);
     QString errors; // the building calculation reports missing materials itself
-    construction.FillLCA(element, Getcalcoptions(), ProjectHost().LCAGetCalcVersion(), errors);
+    construction.FillLCA(element, Getcalcoptions(), TProjectSettings::Of(this).options.calcVersion, errors);
 }
 
 bool TPirdItem::FillProductLCA(TLCAElement &element)
@@ -642,8 +655,8 @@ bool TPirdItem::FillProductLCA(TLCAElement &element)
     if (!product || !list)
         return false;
     QString errors; // the building fill names the elements not computed
-    if (!list->FillLCAFromElem(element, 2, errors, ProjectHost().LCAGetCalcVersion(), Getcalcoptions(),
-                               product->id, FConsOrVariationId)) {
+    if (!list->FillLCAFromElem(element, 2, errors, TProjectSettings::Of(this).options.calcVersion,
+                               Getcalcoptions(), product->id, FConsOrVariationId)) {
         MarkNotComputed(element, TPirdNotComputed{TLCANotComputed::lncNoData, ShownEntryName()});
         return false;
     }
@@ -657,7 +670,7 @@ bool TPirdItem::FillProductLCA(TLCAElement &element)
     return true;
 }
 
-QList<TPirdNotComputed> TPirdItem::NotComputedReasons(TPirdCalc calc)
+QList<TPirdNotComputed> TPirdItem::ComputeNotComputedReasons(TPirdCalc calc)
 {
     if (calc == TPirdCalc::pcLCA) {
         TLCAElement element;
@@ -669,7 +682,7 @@ QList<TPirdNotComputed> TPirdItem::NotComputedReasons(TPirdCalc calc)
     if (const std::optional<TPirdNotComputed> entry = EntryNotComputed();
         entry && entry->kind != TLCANotComputed::lncNoData)
         reasons << *entry;
-    if (ProjectHost().IsPHB() && !IsInternal && !IsDoor && !FSelectedGroup)
+    if (PhysicsOn(OwnerProject()) && !IsInternal && !IsDoor && !FSelectedGroup)
         reasons << TPirdNotComputed{TLCANotComputed::lncNoSituation, QString()};
     return reasons;
 }
@@ -716,7 +729,7 @@ bool TPirdItem::CalcLCA(TLCAElement &element)
 {
     try {
         FillLCA(element);
-        TPirdProject *project = Project();
+        TPirdProject *project = ProjectHost().CurrentProject();
         if (!project)
             return false;
         if (element.input.noImpactData ||

@@ -167,7 +167,9 @@ class TPirdItem : public TPirdElem
     // The same, answering what the building's LCA makes of the element: the
     // reasons it is not computed, the first one first (the record marked with
     // it), or none; and whether a renovation renews nothing of it, which the
-    // building then leaves out by design. The record is filled once for both.
+    // building then leaves out by design. The record is filled once for both;
+    // the answer is the element's NotComputedReasons, which it keeps (and
+    // takes when kept: the layers are then not checked again).
     QList<TPirdNotComputed> FillCheckedLCA(TLCAElement &element, bool &nothingRenewed);
     // The same from the entry's construction built by the caller, who needs
     // it too: building one parses the whole construction text.
@@ -177,17 +179,6 @@ class TPirdItem : public TPirdElem
     // without manufacturer data gives a record marked noImpactData; the
     // result is then false.
     bool FillProductLCA(TLCAElement &element);
-    // Not computed by either calculation, for its library entry (the first
-    // that holds): no library id (no construction chosen); an id that no
-    // entry answers to (a file made with other libraries, no library loaded)
-    // or a catalogue entry without the variation named; an entry that is
-    // neither a construction nor a catalogue product (a simple material),
-    // named. By the LCA also: a catalogue variation that declares no
-    // impacts (in the entry's place); an area of 0 or less; else a layer of
-    // the construction that the engine cannot compute, named. By the
-    // building physics, with it on: an external element other than a door
-    // without situation.
-    QList<TPirdNotComputed> NotComputedReasons(TPirdCalc calc) override;
     // The record of an element that is not computed: the element's head,
     // its own type included, marked with the reason, so that the results
     // say that it is not computed and why.
@@ -218,6 +209,19 @@ class TPirdItem : public TPirdElem
     // The reasons that the library entry gives (see NotComputedReasons): the
     // element has no construction or product of its own.
     std::optional<TPirdNotComputed> EntryNotComputed();
+
+  protected:
+    // Not computed by either calculation, for its library entry (the first
+    // that holds): no library id (no construction chosen); an id that no
+    // entry answers to (a file made with other libraries, no library loaded)
+    // or a catalogue entry without the variation named; an entry that is
+    // neither a construction nor a catalogue product (a simple material),
+    // named. By the LCA also: a catalogue variation that declares no
+    // impacts (in the entry's place); an area of 0 or less; else a layer of
+    // the construction that the engine cannot compute, named. By the
+    // building physics, with it on: an external element other than a door
+    // without situation.
+    QList<TPirdNotComputed> ComputeNotComputedReasons(TPirdCalc calc) override;
 
   private:
     void Apply(const QStringList &list);

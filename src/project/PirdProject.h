@@ -68,7 +68,20 @@ class TPirdProject : public TPirdElem
     // climate station.
     bool UsesMeteo(const TMeteo *station) const;
 
+    // -- modes
+    bool IsPHB() const; // building physics
+    bool IsLCA() const;
+    bool IsBLD() const; // LCA of the whole building
+
     // -- LCA settings
+    // The norm, versions and options a calculation of the project goes by:
+    // stored values the norm does not allow are corrected (a norm this
+    // program does not know is Minergie-ECO; a version the norm does not
+    // take, the norm's own).
+    TLCANorm EffectiveCalcNorm() const;
+    TLCACalcVersion EffectiveCalcVersion() const;
+    TLCADataVersion EffectiveDataVersion() const;
+    TLCACalcOptions EffectiveCalcOptions() const;
     int bls() const; // the norm's lifespan when the norm does not let the user set it
     void setBls(int value) { Fbls = value; }
     int storedBls() const { return Fbls; }
@@ -214,6 +227,11 @@ class TPirdProject : public TPirdElem
     std::optional<TPirdNotComputed> LayersNotComputed(const TLCAElement &element) const;
     // The seven groups, each filled by its installation kind.
     void FillLCATec(TLCAEquipments &equipments, bool full);
+    // Every element's answer to whether it is computed (NotComputedReasons),
+    // computed in one pass that parses each construction and looks each
+    // data entry up once, and kept until the next change: what the first
+    // question after a change asks, for the views that ask every element.
+    void KeepElementAnswers();
     // Refills LCABuilding and computes it for year (-1: the whole lifespan).
     // False when some material layer failed; LCAFillErrors then ends up in
     // LCABuilding.output.lcaError too.
@@ -253,6 +271,47 @@ class TPirdProject : public TPirdElem
     TCatFloorArea FcatFloorArea{};
     QList<TPirdGroup *> FGroups;
     QList<TPirdElem *> FElements;
+    bool FKeepingAnswers = false;
     std::array<TPirdTechnical *, 7> FTechnical{};
     std::unique_ptr<TPirdEnergy> FEnergy;
+};
+
+// The modes and LCA settings that a calculation of a project's node goes by:
+// those of the node's own project (TPirdElem::OwnerProject), be it the open
+// one, which the program's LCA facade answers for, or one read beside it (a
+// compared file), which answers for itself by the same rules. A node of no
+// project takes what the program answers.
+struct TProjectSettings {
+    TPirdProject *project = nullptr;
+    bool lca = false;
+    bool phb = false;
+    bool bld = false;
+    TLCANorm norm = TLCANorm::cnMinergieEco;
+    // calcVersion and dataVersion as the norm takes them
+    TLCACalcOptions options;
+    int lifespan = 60; // the building's
+
+    static TProjectSettings Of(const TPirdElem *node);
+};
+
+class TdmLCA;
+
+// The LCA reference data module holds the open project's transport legs and
+// pre-dimensioning tables, which reading a project file puts there. While a
+// project other than the open one is read and computed (a compared file,
+// another project's materials taken in), the module holds that project's, so
+// that it is computed with its own; once this ends, the open project's are
+// there again, for its calculations and its next save.
+class TOpenProjectTablesKept
+{
+  public:
+    TOpenProjectTablesKept();
+    ~TOpenProjectTablesKept();
+    TOpenProjectTablesKept(const TOpenProjectTablesKept &) = delete;
+    TOpenProjectTablesKept &operator=(const TOpenProjectTablesKept &) = delete;
+
+  private:
+    TdmLCA *FLCA;
+    QString FTransports;
+    QString FPredim;
 };

@@ -209,6 +209,28 @@ TLCAThreshold firstThreshold(TLCANorm norm)
 
 } // namespace
 
+TOpenProjectTablesKept::TOpenProjectTablesKept() : FLCA(ProjectHost().LCAData())
+{
+    if (!FLCA)
+        return;
+    if (FLCA->mtUTransports())
+        FTransports = transportText(*FLCA);
+    FPredim = FLCA->SavePredim();
+}
+
+TOpenProjectTablesKept::~TOpenProjectTablesKept()
+{
+    if (!FLCA)
+        return;
+    try {
+        if (FLCA->mtUTransports())
+            readTransports(*FLCA, FTransports);
+        FLCA->LoadPredim(FPredim);
+    } catch (const std::exception &) {
+        // Written by the module itself a moment ago: read back, it holds.
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Saving
 
@@ -665,12 +687,15 @@ void TPirdProject::ApplyProjectKeys(const QStringList &l)
     Mode = intMember(l, QStringLiteral("mode"), TPirdMode::modPHB);
 
     // 2. The content matters only for the LCA of a whole building.
-    Content = host.IsBLD() ? intMember(l, QStringLiteral("content"), TPirdContent::contElems)
-                           : TPirdContent::contElems;
+    // The modes asked are the project's own: the open one, or one read
+    // beside it (a compared file).
+    Content = TProjectSettings::Of(this).bld
+                  ? intMember(l, QStringLiteral("content"), TPirdContent::contElems)
+                  : TPirdContent::contElems;
 
     // 3. LCA options
     TLCACalcOptions &o = LCACalcOpts;
-    if (host.IsLCA()) {
+    if (TProjectSettings::Of(this).lca) {
         o.useAllZones = flag("useAllZones");
         o.useLoss = flag("useLoss");
         o.useTransport = intMember(l, QStringLiteral("useTransport"), TLCATransportType(0));
@@ -720,7 +745,8 @@ void TPirdProject::ApplyProjectKeys(const QStringList &l)
         const TLCADataVersions &byCalc = LCACalcVersionDataVersions[norm][o.calcVersion];
         if (keep && !byCalc.isEmpty())
             keep = byCalc.containsOrd(data);
-        o.dataVersion = keep ? FromOrd<TLCADataVersion>(data) : host.LCAGetDataVersion();
+        o.dataVersion =
+            keep ? FromOrd<TLCADataVersion>(data) : TProjectSettings::Of(this).options.dataVersion;
 
         // 6.
         o.useDataManuf = flag("useDataManuf");

@@ -7,6 +7,7 @@
 #include "common/StrUtils.h"
 #include "materials/Construction.h"
 #include "meImpacts/LCACalc.h"
+#include "meImpacts/LCADataVersions.h"
 #include "meImpacts/LCAEquipments.h"
 #include "meImpacts/LCAFixedLifespans.h"
 #include "meImpacts/LCANorms.h"
@@ -69,6 +70,85 @@ void TPirdProject::SetBuildingLCAEngine(TBuildingLCAEngine engine)
 }
 
 // ---------------------------------------------------------------------------
+// Modes and effective settings
+
+bool TPirdProject::IsPHB() const
+{
+    return Mode == TPirdMode::modPHB || Mode == TPirdMode::modPHBECO;
+}
+
+bool TPirdProject::IsLCA() const
+{
+    return Mode == TPirdMode::modECO || Mode == TPirdMode::modPHBECO;
+}
+
+bool TPirdProject::IsBLD() const
+{
+    return IsLCA() && Content == TPirdContent::contBuilding;
+}
+
+TLCANorm TPirdProject::EffectiveCalcNorm() const
+{
+    // A file may carry a norm this program does not know.
+    return IsValidOrd<TLCANorm>(Ord(LCACalcNorm)) ? LCACalcNorm : TLCANorm::cnMinergieEco;
+}
+
+TLCACalcVersion TPirdProject::EffectiveCalcVersion() const
+{
+    const TLCANorm norm = EffectiveCalcNorm();
+    if (LCANormCalcVersions[norm].contains(LCACalcOpts.calcVersion))
+        return LCACalcOpts.calcVersion;
+    return LCANormDefaultCalcVersion[norm];
+}
+
+TLCADataVersion TPirdProject::EffectiveDataVersion() const
+{
+    const TLCANorm norm = EffectiveCalcNorm();
+    const TLCACalcVersion cv = EffectiveCalcVersion();
+    const TLCADataVersion dv = LCACalcOpts.dataVersion;
+    if (IsValidOrd<TLCADataVersion>(Ord(dv)) && IsDataVersionAllowed(dv, norm, cv))
+        return dv;
+    for (int i = EnumCount<TLCADataVersion>() - 1; i >= 0; --i)
+        if (IsDataVersionAllowed(FromOrd<TLCADataVersion>(i), norm, cv))
+            return FromOrd<TLCADataVersion>(i);
+    return LCANormDefaultDataVersion[norm];
+}
+
+TLCACalcOptions TPirdProject::EffectiveCalcOptions() const
+{
+    TLCACalcOptions o = LCACalcOpts;
+    o.calcVersion = EffectiveCalcVersion();
+    o.dataVersion = EffectiveDataVersion();
+    return o;
+}
+
+TProjectSettings TProjectSettings::Of(const TPirdElem *node)
+{
+    IProjectHost &host = ProjectHost();
+    TProjectSettings s;
+    s.project = node ? node->OwnerProject() : host.CurrentProject();
+    if (!s.project || s.project == host.CurrentProject()) {
+        s.lca = host.IsLCA();
+        s.phb = host.IsPHB();
+        s.bld = host.IsBLD();
+        s.norm = host.LCAGetCalcNorm();
+        s.options = host.LCAGetCalcOptions();
+        s.options.calcVersion = host.LCAGetCalcVersion();
+        s.options.dataVersion = host.LCAGetDataVersion();
+        s.lifespan = host.LCAGetLifespan();
+        return s;
+    }
+    const TPirdProject &p = *s.project;
+    s.lca = p.IsLCA();
+    s.phb = p.IsPHB();
+    s.bld = p.IsBLD();
+    s.norm = p.EffectiveCalcNorm();
+    s.options = p.EffectiveCalcOptions();
+    s.lifespan = p.bls();
+    return s;
+}
+
+// ---------------------------------------------------------------------------
 // The building record
 
 void TPirdProject::FillLCAElems(TLCAElements &elements, bool renovationMode)
@@ -113,6 +193,22 @@ std::optional<TPirdNotComputed> TPirdProject::LayersNotComputed(const TLCAElemen
                                 : TLCANotComputedPart::lnpLayer};
 }
 
+void TPirdProject::KeepElementAnswers()
+{
+    if (FKeepingAnswers)
+        return;
+    FKeepingAnswers = true;
+    struct TReset {
+        bool &flag;
+        ~TReset() { flag = false; }
+    } reset{FKeepingAnswers};
+    const TConstructionParseScope parses;
+    const TLCALayerEntryScope entries;
+    for (TPirdElem *e : std::as_const(FElements))
+        for (TPirdCalc calc : {TPirdCalc::pcLCA, TPirdCalc::pcPhysics})
+            e->NotComputedReasons(calc);
+}
+
 void TPirdProject::FillLCATec(TLCAEquipments &equipments, bool full)
 {
     (void)full;
@@ -127,7 +223,7 @@ void TPirdProject::FillLCA(TLCABuilding &building)
 {
     // The check of each element's layers looks each entry up once.
     const TLCALayerEntryScope entries;
-    IProjectHost &host = ProjectHost();
+    const TProjectSettings settings = TProjectSettings::Of(this);
     InitLCABuilding(building);
     TLCABuildingInput &in = building.input;
 
@@ -173,8 +269,8 @@ void TPirdProject::FillLCA(TLCABuilding &building)
                           QStringLiteral(": ") + NotComputedReasonText(NotComputedOf(element.input));
     LCAFillErrors = errors.join(QStringLiteral("\r\n"));
 
-    if (host.IsBLD()) {
-        const TLCANorm norm = host.LCAGetCalcNorm();
+    if (settings.bld) {
+        const TLCANorm norm = settings.norm;
         // What is not ready counts nothing, as an element not computed, and
         // is named with them.
         QStringList leftOut;
@@ -210,7 +306,7 @@ bool TPirdProject::CalcLCA(int year)
     const TConstructionParseScope parses;
     const TLCALayerEntryScope entries;
     FillLCA(LCABuilding);
-    LCACalcOpts.year = year == -1 ? ProjectHost().LCAGetLifespan() : year;
+    LCACalcOpts.year = year == -1 ? TProjectSettings::Of(this).lifespan : year;
     LCACalcOpts.ct2032version = Ct2032VersionOf(LCACalcOpts.calcVersion);
     QString errorText;
     const bool ok = g_engine ? g_engine(LCABuilding, LCACalcNorm, LCACalcOpts, errorText)
@@ -319,7 +415,7 @@ TPirdStatus FamilyStatus(const QList<TPirdElem *> &elements, TElemFamily family)
 
 TPirdStatus TPirdProject::StatusElemsEnv() const
 {
-    if (!ProjectHost().IsBLD()) {
+    if (!TProjectSettings::Of(this).bld) {
         // Element by element, every element is one of the envelope's tile.
         if (ItemsCount() == 0)
             return TPirdStatus::staNOT;
@@ -333,14 +429,14 @@ TPirdStatus TPirdProject::StatusElemsEnv() const
 
 TPirdStatus TPirdProject::StatusElemsZNH() const
 {
-    if (!ProjectHost().IsBLD())
+    if (!TProjectSettings::Of(this).bld)
         return TPirdStatus::staNOT;
     return FamilyStatus(FElements, TElemFamily::unheated);
 }
 
 TPirdStatus TPirdProject::StatusElemsInt() const
 {
-    if (!ProjectHost().IsBLD())
+    if (!TProjectSettings::Of(this).bld)
         return TPirdStatus::staNOT;
     return FamilyStatus(FElements, TElemFamily::internal);
 }

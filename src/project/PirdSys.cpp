@@ -2,6 +2,7 @@
 #include "meImpacts/LCAEquipments.h"
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/LCAZones.h"
+#include "project/PirdProject.h"
 #include "project/PirdTechnical.h"
 #include "project/ProjectHost.h"
 
@@ -26,14 +27,15 @@ void warnBadNumber(TPirdFileReader *file, const QString &key, const QString &fie
                              .arg(field, key));
 }
 
-bool userTecLifespans()
+// Of the system's own project.
+bool userTecLifespans(const TPirdElem *system)
 {
-    return LCANormFlags[ProjectHost().LCAGetCalcNorm()][11];
+    return LCANormFlags[TProjectSettings::Of(system).norm][11];
 }
 
-bool newData()
+bool newData(const TPirdElem *system)
 {
-    return IsNewTecData(ProjectHost().LCAGetDataVersion());
+    return IsNewTecData(TProjectSettings::Of(system).options.dataVersion);
 }
 } // namespace
 
@@ -52,7 +54,7 @@ TPirdSys::TPirdSys(TPirdElem *aParent, TTecCateg categ) : TPirdElem(aParent)
 int TPirdSys::TecDefault(TTecCateg categ) const
 {
     TTecProjectInfo info;
-    GetTecProjectInfo(info);
+    GetTecProjectInfo(this, info);
     return TecDefaultLifespan(categ, info.calcOpts.ct2032version);
 }
 
@@ -95,12 +97,12 @@ void TPirdSys::AreasFromText(const QString &text, TPirdFileReader *file)
 
 TTecLCAContext TPirdSys::LCAContext() const
 {
-    IProjectHost &host = ProjectHost();
+    const TProjectSettings settings = TProjectSettings::Of(this);
     TTecLCAContext ctx;
-    ctx.dataVersion = host.LCAGetDataVersion();
-    ctx.calcVersion = host.LCAGetCalcVersion();
+    ctx.dataVersion = settings.options.dataVersion;
+    ctx.calcVersion = settings.options.calcVersion;
     TTecProjectInfo info;
-    if (GetTecProjectInfo(info)) {
+    if (GetTecProjectInfo(this, info)) {
         ctx.ct2032version = info.calcOpts.ct2032version;
         ctx.pvWeight = PVSelfConsumptionWeight(info.norm, info.pvAutoConsoMode, info.pvAutoConso,
                                                info.calcOpts.calcVersion);
@@ -119,12 +121,12 @@ TLCAPhasesOutput TPirdSys::CalcLCA() const
     TLCAPhasesOutput result;
     InitLCAPhasesOutput(result);
     TTecProjectInfo info;
-    if (!GetTecProjectInfo(info))
+    if (!GetTecProjectInfo(this, info))
         return result;
-    IProjectHost &host = ProjectHost();
-    const TLCACalcOptions opts = host.LCAGetCalcOptions();
-    const TLCANorm norm = host.LCAGetCalcNorm();
-    const TLCACalcVersion cv = host.LCAGetCalcVersion();
+    const TProjectSettings settings = TProjectSettings::Of(this);
+    const TLCACalcOptions &opts = settings.options;
+    const TLCANorm norm = settings.norm;
+    const TLCACalcVersion cv = opts.calcVersion;
     TTecAreas a{};
     for (int c = 1; c <= 12; ++c)
         if ((opts.useAllZones || IsZoneCounted(c, norm, cv, opts.threshold)) &&
@@ -145,13 +147,12 @@ void TPirdSys::CalcLCAForAffect(int category, TLCAPhasesOutput &result) const
 {
     InitLCAPhasesOutput(result);
     TTecProjectInfo info;
-    if (!GetTecProjectInfo(info))
+    if (!GetTecProjectInfo(this, info))
         return;
-    IProjectHost &host = ProjectHost();
-    const TLCACalcOptions opts = host.LCAGetCalcOptions();
+    const TProjectSettings settings = TProjectSettings::Of(this);
+    const TLCACalcOptions &opts = settings.options;
     TTecAreas a{};
-    if (opts.useAllZones ||
-        IsZoneCounted(category, host.LCAGetCalcNorm(), host.LCAGetCalcVersion(), opts.threshold))
+    if (opts.useAllZones || IsZoneCounted(category, settings.norm, opts.calcVersion, opts.threshold))
         SetTecArea(a, category, GetArea(category));
     TLCAEquip equip;
     InitLCAEquip(equip);
@@ -165,7 +166,7 @@ void TPirdSys::CalcLCAForAffect(int category, TLCAPhasesOutput &result) const
 
 bool TPirdSys::LifespanCheck(QString &message) const
 {
-    return AddCalcErrorText(LS() >= 1 || !userTecLifespans(), QStringLiteral("Lifespan"), message);
+    return AddCalcErrorText(LS() >= 1 || !userTecLifespans(this), QStringLiteral("Lifespan"), message);
 }
 
 QStringList TPirdSys::ReadCommon(TPirdFileReader &file)
@@ -212,7 +213,7 @@ void TPirdSysProd::FillLCA(TLCAEquipInputs &inputs, const TTecAreas &areas) cons
 bool TPirdSysProd::IsReadyForCalculus(QString &message)
 {
     message.clear();
-    const bool nd = newData();
+    const bool nd = newData(this);
     const QString power = QStringLiteral("Power");
     const bool pacOk = (IsMass && mass > 0) || nb > 0;
     bool ok = true;
@@ -234,7 +235,7 @@ bool TPirdSysProd::IsReadyForCalculus(QString &message)
         }
         break;
     }
-    if (ok && userTecLifespans()) {
+    if (ok && userTecLifespans(this)) {
         ok = AddCalcErrorText(LS() > 0, QStringLiteral("Lifespan"), message);
         if (ProdType == TProdType::prodBHE && nd)
             ok = AddCalcErrorText(EffectiveLifespanBHE() > 0, QStringLiteral("Lifespan"), message) && ok;
@@ -287,8 +288,9 @@ void TPirdSysDistrib::FillLCA(TLCAEquipInputs &inputs, const TTecAreas &areas) c
 bool TPirdSysDistrib::IsReadyForCalculus(QString &message)
 {
     message.clear();
-    const bool okPower = AddCalcErrorText(Distrib != TDistribType::distribRadiator || Power > 0 || newData(),
-                                          QStringLiteral("Power"), message);
+    const bool okPower =
+        AddCalcErrorText(Distrib != TDistribType::distribRadiator || Power > 0 || newData(this),
+                         QStringLiteral("Power"), message);
     const bool okLs = LifespanCheck(message);
     return okPower && okLs;
 }

@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <string>
 
-bool GetTecProjectInfo(TTecProjectInfo &info)
+bool GetTecProjectInfo(const TPirdElem *node, TTecProjectInfo &info)
 {
-    const TPirdProject *p = ProjectHost().CurrentProject();
+    const TPirdProject *p = node ? node->OwnerProject() : ProjectHost().CurrentProject();
     if (!p)
         return false;
     info.floorAreas = p->catFloorAreaTab();
@@ -178,7 +178,7 @@ TTecAreas TPirdTechnical::remAreas() const
 {
     TTecAreas r{};
     TTecProjectInfo info;
-    if (!GetTecProjectInfo(info))
+    if (!GetTecProjectInfo(this, info))
         return r;
     const TTecAreas served = areas();
     for (int c = 1; c <= 12; ++c) {
@@ -338,10 +338,10 @@ void TPirdTechnical::FillLCA(TLCAEquip &equip, bool initialise)
             t->FillLCA(equip, false);
         return;
     }
-    IProjectHost &host = ProjectHost();
-    const TLCACalcOptions opts = host.LCAGetCalcOptions();
-    const TLCANorm norm = host.LCAGetCalcNorm();
-    const TLCACalcVersion cv = host.LCAGetCalcVersion();
+    const TProjectSettings settings = TProjectSettings::Of(this);
+    const TLCACalcOptions &opts = settings.options;
+    const TLCANorm norm = settings.norm;
+    const TLCACalcVersion cv = opts.calcVersion;
     for (const TPirdSys *s : FSystems) {
         TTecAreas a = s->areas();
         for (int c = 1; c <= 12; ++c)
@@ -355,7 +355,7 @@ void TPirdTechnical::CalcLCA(TLCAPhasesOutput &result)
 {
     InitLCAPhasesOutput(result);
     TTecProjectInfo info;
-    if (!GetTecProjectInfo(info))
+    if (!GetTecProjectInfo(this, info))
         return;
     TLCAEquip equip;
     FillLCA(equip, true);
@@ -392,7 +392,7 @@ TLCAPhasesOutput TPirdTec::impacts() const
     TLCAPhasesOutput result;
     InitLCAPhasesOutput(result);
     TTecProjectInfo info;
-    if (!GetTecProjectInfo(info))
+    if (!GetTecProjectInfo(this, info))
         return result;
     TLCAEquip equip;
     FillLCA(equip, true);
@@ -406,7 +406,7 @@ bool TPirdTec::IsReadyForCalculus(QString &message)
 {
     message.clear();
     const bool okFactor = AddCalcErrorText(factor > 0, QStringLiteral("Factor"), message);
-    const bool needsLs = LCANormFlags[ProjectHost().LCAGetCalcNorm()][11];
+    const bool needsLs = LCANormFlags[TProjectSettings::Of(this).norm][11];
     const bool okLs = AddCalcErrorText(lifespan > 0 || !needsLs, QStringLiteral("Lifespan"), message);
     return okFactor && okLs;
 }

@@ -13,7 +13,7 @@
 class TPirdSys;
 class TPirdTec;
 
-// What the installations need of the current project.
+// What the installations need of their project.
 struct TTecProjectInfo {
     TCatFloorArea floorAreas{}; // zones 0..12
     double sre = 0;
@@ -24,8 +24,9 @@ struct TTecProjectInfo {
     int pvAutoConsoMode = 0;
     double pvAutoConso = 0;
 };
-// False (info untouched) when there is no current project.
-bool GetTecProjectInfo(TTecProjectInfo &info);
+// Of the node's own project (TPirdElem::OwnerProject); false (info
+// untouched) when it has none.
+bool GetTecProjectInfo(const TPirdElem *node, TTecProjectInfo &info);
 
 class TPirdTechnical : public TPirdElem
 {

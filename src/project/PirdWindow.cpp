@@ -485,7 +485,7 @@ std::optional<TPirdNotComputed> TPirdWindow::WindowNotComputed() const
     return std::nullopt;
 }
 
-QList<TPirdNotComputed> TPirdWindow::NotComputedReasons(TPirdCalc calc)
+QList<TPirdNotComputed> TPirdWindow::ComputeNotComputedReasons(TPirdCalc calc)
 {
     TLCAElement element;
     const std::optional<TPirdNotComputed> why =

@@ -136,17 +136,11 @@ class TPirdWindow : public TPirdElem
 
     // The window as an LCA element record of fixed datasets; the caller
     // owns the record. A window that is not computed gives its head alone,
-    // marked with the reason, which the answer is.
+    // marked with the reason, which the answer is: the window's
+    // NotComputedReasons, which it keeps (and takes when kept).
     std::optional<TPirdNotComputed> FillLCA(TLCAElement &element);
     // FillLCA, then the record alone; False when that raised.
     bool CalcLCA(TLCAElement &element);
-    // Not computed by either calculation, in this order: a window of the
-    // windows database whose product is not chosen whole (the first part
-    // missing, as its readiness names it: the values it holds meanwhile are
-    // the ones typed by hand, not the product's); an area of 0 or less; no
-    // glazing chosen nor given. Then, by the LCA: a part whose dataset the
-    // connected data do not know (a glazing chosen by its dataset), named.
-    QList<TPirdNotComputed> NotComputedReasons(TPirdCalc calc) override;
 
     // Whether a product of the windows database is chosen completely: a
     // product of the producer in the database whose group, glazing with
@@ -170,6 +164,15 @@ class TPirdWindow : public TPirdElem
     void ReadFromProjectFile(TPirdFileReader &file) override;
     TPirdElemType elemtype() const override { return TPirdElemType::eltPirdWindow; }
     bool IsReadyForCalculus(QString &message) override;
+
+  protected:
+    // Not computed by either calculation, in this order: a window of the
+    // windows database whose product is not chosen whole (the first part
+    // missing, as its readiness names it: the values it holds meanwhile are
+    // the ones typed by hand, not the product's); an area of 0 or less; no
+    // glazing chosen nor given. Then, by the LCA: a part whose dataset the
+    // connected data do not know (a glazing chosen by its dataset), named.
+    QList<TPirdNotComputed> ComputeNotComputedReasons(TPirdCalc calc) override;
 
   private:
     void ApplyProjectList(const QStringList &list);

@@ -253,8 +253,15 @@ void AddUserImpacts(TLCAMaterial &m, const QString &text, TLCACalcVersion calcVe
 
 std::optional<TPirdNotComputed> TPirdWindow::FillLCA(TLCAElement &element)
 {
-    std::optional<TPirdNotComputed> why = WindowNotComputed();
     FillLCARecord(element);
+    // The answer kept since the last change spares the check of the parts.
+    if (const TKeptAnswer *kept = KeptAnswer(TPirdCalc::pcLCA)) {
+        if (kept->reasons.isEmpty())
+            return std::nullopt;
+        MarkNotComputed(element, kept->reasons.first());
+        return kept->reasons.first();
+    }
+    std::optional<TPirdNotComputed> why = WindowNotComputed();
     // A glazing chosen by a dataset text that is no GUID names nothing.
     const QString glazingId = GUId() + QStringLiteral("_glz");
     if (!why && isLCAGlazing && element.sections.size() > 1 && !element.sections[1].materials.isEmpty() &&
@@ -263,26 +270,28 @@ std::optional<TPirdNotComputed> TPirdWindow::FillLCA(TLCAElement &element)
         why = TPirdNotComputed{TLCANotComputed::lncUnknownDataset, LCAGlazing,
                                TLCANotComputedPart::lnpWindowGlazing};
     if (!why)
-        if (TPirdProject *project = ProjectHost().CurrentProject())
+        if (TPirdProject *project = OwnerProject())
             why = project->LayersNotComputed(element);
     if (why)
         MarkNotComputed(element, *why);
+    KeepAnswer(TPirdCalc::pcLCA,
+               TKeptAnswer{why ? QList<TPirdNotComputed>{*why} : QList<TPirdNotComputed>(), false});
     return why;
 }
 
 void TPirdWindow::FillLCARecord(TLCAElement &element)
 {
-    IProjectHost &host = ProjectHost();
-    const TLCADataVersion version = host.LCAGetDataVersion();
-    const TLCACalcVersion calcVersion = host.LCAGetCalcVersion();
-    const TLCANorm norm = host.LCAGetCalcNorm();
-    TPirdProject *project = host.CurrentProject();
+    const TProjectSettings settings = TProjectSettings::Of(this);
+    const TLCADataVersion version = settings.options.dataVersion;
+    const TLCACalcVersion calcVersion = settings.options.calcVersion;
+    const TLCANorm norm = settings.norm;
+    TPirdProject *project = settings.project;
     const bool isNew = !project || project->ProjectType == TPirdProjectType::prjNew;
 
     InitLCAElement(element);
     element.id = GUId();
     element.input.name = name;
-    element.input.nb = host.IsBLD() ? NbObjects : 1;
+    element.input.nb = settings.bld ? NbObjects : 1;
     element.input.typ = TLCAElementType::LCAWindow;
     element.input.area = Area;
     element.input.parentZoneCateg = ParentZone;
@@ -340,7 +349,7 @@ void TPirdWindow::FillLCARecord(TLCAElement &element)
             m.input.guid = TGUID(LCAGlazing.startsWith(QLatin1Char('{'))
                                      ? LCAGlazing
                                      : QLatin1Char('{') + LCAGlazing + QLatin1Char('}'));
-            if (TdmLCA *lca = host.LCAData())
+            if (TdmLCA *lca = ProjectHost().LCAData())
                 m.input.name =
                     lca->GetName(LCAGlazing, TLCAObjectType::LCAmat, AppTexts().ActiveLang(), false, false);
         } else {

@@ -9,6 +9,8 @@
 #include "meImpacts/LCATypes.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
+#include "results/BuildingsComparison.h"
+#include "results/ui/BuildingsCompare.h"
 #include "results/ui/ElementsFolderPage.h"
 #include "results/ui/ResultsPages.h"
 #include "results/ui/SelectionGrid.h"
@@ -22,12 +24,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 TResultsPages &Results(TScriptedMainForm &form)
 {
@@ -174,17 +180,81 @@ QByteArray WithWindowKeys(const QString &caption, const std::vector<std::pair<co
     return bytes.toLatin1();
 }
 
-void Hover(TScriptedMainForm &form, TPirdElem *elem)
+bool Hover(TScriptedMainForm &form, TPirdElem *elem)
+{
+    TProjectTree &tree = *form.vtProject;
+    const QModelIndex node = tree.FindTreeNode(elem, pnkElement);
+    if (!node.isValid())
+        return false;
+    tree.scrollTo(node);
+    QTest::mouseMove(tree.viewport(), tree.visualRect(node).center());
+    return true;
+}
+
+void PickNode(TScriptedMainForm &form, TPirdElem *elem)
 {
     TProjectTree &tree = *form.vtProject;
     const QModelIndex node = tree.FindTreeNode(elem, pnkElement);
     ASSERT_TRUE(node.isValid());
-    tree.scrollTo(node);
-    // Coming from the elements folder, which changes nothing in the panel:
-    // the node is entered anew even when the mouse last rested on it.
-    const QModelIndex folder = tree.FindTreeNode(nullptr, pnkElementsFolder);
-    QTest::mouseMove(tree.viewport(), tree.visualRect(folder).center());
-    QTest::mouseMove(tree.viewport(), tree.visualRect(node).center());
+    // A click on the node selected already would start editing its name.
+    if (tree.currentIndex() != node) {
+        tree.scrollTo(node);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(node).center());
+    }
+    ASSERT_EQ(form.GetFocusedElement(false), elem);
+}
+
+namespace
+{
+
+class TComparedBuildings : public TfmBuildingsCompare
+{
+  public:
+    using TfmBuildingsCompare::TfmBuildingsCompare;
+    QStringList Files;
+
+  protected:
+    QStringList ChooseFiles() override { return Files; }
+};
+
+} // namespace
+
+QList<TComparedRow> CompareWith(TProgramEnvironment &env, const QString &file)
+{
+    TComparedBuildings window(&env.Form());
+    window.Files = {file};
+    window.bb__Add->click();
+    const QString csv = env.UserFile(QStringLiteral("comparaison.csv"));
+    QFile::remove(csv);
+    window.SaveChooser = [&csv](const QString &, QString &name, int &kind) {
+        name = csv;
+        kind = 1;
+        return true;
+    };
+    window.bbItemMat__ExportTable->click();
+    QFile exported(csv);
+    EXPECT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(exported.readAll())
+                                  .remove(QChar(0xFEFF))
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QList<TComparedRow> rows;
+    TBuildingsComparison &data = window.Data();
+    for (int r = 0; r < data.kbmBuildings.RecordCount(); ++r) {
+        TComparedRow row{data.ShownName(r),
+                         {},
+                         lines.value(r + 1).section(QLatin1Char(';'), 0, 0),
+                         data.NotComputedElements(r)};
+        for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
+            row.impacts[p] =
+                data.kbmBuildings.RecordAt(r).AsFloat(QStringLiteral("imp") + QString::number(p));
+        rows << row;
+    }
+    return rows;
+}
+
+double Tolerance(double v)
+{
+    return 1e-6 * std::max(1.0, std::abs(v));
 }
 
 TReportDocument PrintLCAReport(TProgramEnvironment &env)

@@ -2,8 +2,8 @@
 
 // Where the program-level tests look at an element of the open project as
 // the user does: its record in the building's calculation, its row of the
-// elements comparison, the readiness panel the mouse brings up over its
-// node, and the LCA report printed through the menu.
+// elements comparison, the readiness panel about its node once picked, the
+// LCA report printed through the menu, and the comparison of buildings.
 
 #include "ProgramEnvironment.h"
 #include "SampleFiles.h"
@@ -52,8 +52,28 @@ QStringList ComparisonRow(TScriptedMainForm &form, const QString &name);
 [[nodiscard]] bool ReplaceThroughBrowser(TScriptedMainForm &form, TPirdItem *item,
                                          const std::function<bool(const TMatDBRec &)> &pick);
 
-// The lifespans chosen as the user does on the open project's LCA options.
+// The mouse over the element's node, as a user points at it; whether the
+// node was there to point at.
+[[nodiscard]] bool Hover(TScriptedMainForm &form, TPirdElem *elem);
+// The element's node picked with the mouse, as a user clicks it: the tree
+// selects it, its page and the readiness panel are about it.
+void PickNode(TScriptedMainForm &form, TPirdElem *elem);
+
+// The lifespans chosen as the user does on the project's LCA options.
 void ChooseLifespanMode(TScriptedMainForm &form, TLCALifespanMode mode);
+
+// The comparison of buildings opened on the open project, with the file
+// added: the rows as the table shows them and as its export writes them.
+struct TComparedRow {
+    QString name;
+    TLCAImpacts impacts;
+    QString exported; // the name's cell of the exported table
+    QStringList left; // the elements its totals leave out, as its tooltip names them
+};
+QList<TComparedRow> CompareWith(TProgramEnvironment &env, const QString &file);
+
+// How near two totals must be to be one.
+double Tolerance(double v);
 
 // Ways of making an element of the sample not computable, on the bytes of
 // the sample's project file.
@@ -75,9 +95,6 @@ QByteArray WithoutEntry(const QByteArray &own);
 // named caption set to values.
 QByteArray WithWindowKeys(const QString &caption, const std::vector<std::pair<const char *, QString>> &keys,
                           const QByteArray &project = SampleBytes());
-
-// The mouse over the element's node, as a user points at it.
-void Hover(TScriptedMainForm &form, TPirdElem *elem);
 
 // The LCA report through the print command: the selection dialog, its OK.
 TReportDocument PrintLCAReport(TProgramEnvironment &env);

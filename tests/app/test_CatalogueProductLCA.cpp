@@ -198,7 +198,7 @@ TEST(CatalogueProductLCA, AProductCountsWhatItDeclaresAndOneWithoutDataSaysSo)
         const QModelIndex node = form.vtProject->FindTreeNode(facade, pnkElement);
         ASSERT_TRUE(node.isValid());
         EXPECT_EQ(tree.data(node, TProjectTreeModel::StateImageIndexRole).toInt(), 1);
-        form.vtProject->vtProjectHotChange(node);
+        PickNode(form, facade);
         EXPECT_FALSE(form.htmlError->isHidden());
         EXPECT_TRUE(form.htmlError->toPlainText().contains(kNoData))
             << qPrintable(form.htmlError->toPlainText());
@@ -451,8 +451,8 @@ TEST_F(CatalogueProductPages, TheReadinessPanelFollowsEachChangeOfItsElement)
 {
     QTextBrowser &panel = *form.htmlError;
 
-    // The user points at the façades, which are ready.
-    Hover(form, facade);
+    // The user picks the façades, which are ready.
+    PickNode(form, facade);
     EXPECT_TRUE(panel.isHidden());
 
     ReplaceByProduct(form, facade, 0);
@@ -460,7 +460,7 @@ TEST_F(CatalogueProductPages, TheReadinessPanelFollowsEachChangeOfItsElement)
     EXPECT_EQ(panel.toPlainText(), QStringLiteral("Façades\n") + kNoData);
 
     // The other way, from the message on screen.
-    Hover(form, facade);
+    PickNode(form, facade);
     ASSERT_FALSE(panel.isHidden());
     ReplaceByProduct(form, facade, 1);
     EXPECT_TRUE(panel.isHidden()) << qPrintable(panel.toPlainText());
@@ -515,7 +515,7 @@ TEST(CatalogueProductLCA, AnElementWhoseLibraryEntryIsMissingSaysSoEverywhere)
     // The tree and its readiness panel.
     const QModelIndex node = form.vtProject->FindTreeNode(facade, pnkElement);
     EXPECT_EQ(form.vtProject->Model()->data(node, TProjectTreeModel::StateImageIndexRole).toInt(), 1);
-    Hover(form, facade);
+    PickNode(form, facade);
     EXPECT_FALSE(form.htmlError->isHidden());
     EXPECT_EQ(form.htmlError->toPlainText(), QStringLiteral("Façades\n") + reason);
     // The envelope's tile.

@@ -67,16 +67,6 @@
 namespace
 {
 
-class TComparedBuildings : public TfmBuildingsCompare
-{
-  public:
-    using TfmBuildingsCompare::TfmBuildingsCompare;
-    QStringList Files;
-
-  protected:
-    QStringList ChooseFiles() override { return Files; }
-};
-
 // An element not computed as the views say it: the kind of reason, the
 // mark beside its name in the lists, the reason on the panel and its page.
 struct TShown {
@@ -215,49 +205,6 @@ TBaseline SampleBaseline(TPirdProject &prj)
     return b;
 }
 
-// The comparison of buildings opened on the open project, with the file
-// added: the rows as the table shows them and as its export writes them.
-struct TComparedRow {
-    QString name;
-    TLCAImpacts impacts;
-    QString exported; // the name's cell of the exported table
-};
-
-QList<TComparedRow> CompareWith(TProgramEnvironment &env, const QString &file)
-{
-    TComparedBuildings window(&env.Form());
-    window.Files = {file};
-    window.bb__Add->click();
-    const QString csv = env.UserFile(QStringLiteral("comparaison.csv"));
-    QFile::remove(csv);
-    window.SaveChooser = [&csv](const QString &, QString &name, int &kind) {
-        name = csv;
-        kind = 1;
-        return true;
-    };
-    window.bbItemMat__ExportTable->click();
-    QFile exported(csv);
-    EXPECT_TRUE(exported.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(exported.readAll())
-                                  .remove(QChar(0xFEFF))
-                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    QList<TComparedRow> rows;
-    TBuildingsComparison &data = window.Data();
-    for (int r = 0; r < data.kbmBuildings.RecordCount(); ++r) {
-        TComparedRow row{data.ShownName(r), {}, lines.value(r + 1).section(QLatin1Char(';'), 0, 0)};
-        for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
-            row.impacts[p] =
-                data.kbmBuildings.RecordAt(r).AsFloat(QStringLiteral("imp") + QString::number(p));
-        rows << row;
-    }
-    return rows;
-}
-
-double Tolerance(double v)
-{
-    return 1e-6 * std::max(1.0, std::abs(v));
-}
-
 QString NoteNaming(const QString &caption)
 {
     return QStringLiteral("Sans les éléments non calculés : ") + caption;
@@ -322,7 +269,7 @@ void ExpectOneAnswer(TProgramEnvironment &env, const TBaseline &base, const TNot
             tree.data(form.vtProject->FindTreeNode(e, pnkElement), TProjectTreeModel::StateImageIndexRole)
                 .toInt(),
             computed ? -1 : 1);
-        Hover(form, e);
+        PickNode(form, e);
         EXPECT_EQ(form.htmlError->isHidden(), computed);
         if (computed)
             continue;
@@ -876,7 +823,7 @@ TEST(ElementComputed, ThePageOfAnElementNotComputedKeepsItsInputsAndSaysWhichCal
         1);
     EXPECT_EQ(uInTree(facades).toStdString(), "---");
     EXPECT_TRUE(results.laValUStatic->text().startsWith(QStringLiteral("---")));
-    Hover(form, facades);
+    PickNode(form, facades);
     EXPECT_EQ(form.htmlError->toPlainText().toStdString(),
               (facades->caption() + QLatin1Char('\n') + physicsOnly).toStdString());
     EXPECT_FALSE(facades->NotComputed().has_value());

@@ -132,11 +132,6 @@ void InEditorOf(TScriptedMainForm &form, TPirdItem *item, const std::function<vo
     ASSERT_TRUE(seen) << "no construction editor shown";
 }
 
-double Tolerance(double v)
-{
-    return 1e-9 * std::max(1.0, std::abs(v));
-}
-
 } // namespace
 
 // A new house under the codes' lifespans gets the library's pitched roof:

@@ -501,7 +501,7 @@ TEST(ElementComputed, EveryReasonNamesThePartToActOnInEachLanguage)
         for (int lang = 0; lang < 4; ++lang) {
             SCOPED_TRACE(lang);
             ASSERT_TRUE(SwitchProgramLanguage(form, lang));
-            Hover(form, element);
+            PickNode(form, element);
             EXPECT_EQ(form.htmlError->toPlainText().toStdString(),
                       (c.element + QLatin1Char('\n') + c.reason[std::size_t(lang)]).toStdString());
             const QStringList row = ComparisonRow(form, c.element);

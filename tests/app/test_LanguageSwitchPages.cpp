@@ -179,6 +179,7 @@ class LanguageSwitchPages : public ::testing::Test
         ASSERT_NE(notReady, nullptr);
         notReady->WinGlazing = nullptr;
         notReady->WinGlazingCheck = false;
+        notReady->SetModified();
     }
     void TearDown() override
     {
@@ -191,12 +192,11 @@ class LanguageSwitchPages : public ::testing::Test
         return dynamic_cast<TResultsPages &>(form.Results()).ElementReportPreviewer();
     }
 
-    // The mouse rests on the window without glazing.
-    void HoverNotReady()
+    // The readiness panel about the window without glazing, whatever page
+    // is on display (as after the window was added).
+    void ShowNotReady()
     {
-        const QModelIndex node = form.vtProject->FindTreeNode(notReady, pnkElement);
-        ASSERT_TRUE(node.isValid());
-        form.vtProject->vtProjectHotChange(node);
+        form.vtProject->ShowReadinessOf(notReady);
         ASSERT_FALSE(form.htmlError->isHidden());
     }
 
@@ -220,12 +220,12 @@ class LanguageSwitchPages : public ::testing::Test
         SCOPED_TRACE(page.name.toStdString());
         lang->trigger();
         page.show();
-        HoverNotReady();
+        ShowNotReady();
         const TTexts fresh = Settled();
 
         form.meOptionsLangFr->trigger();
         page.show();
-        HoverNotReady();
+        ShowNotReady();
         const TTexts french = Settled();
         for (const QString &name : mustChange) {
             const QString key = KeyOf(fresh, name);

@@ -913,12 +913,11 @@ TEST(Languages, ReadinessMessagesAreWords)
     ASSERT_NE(window, nullptr);
     window->WinGlazing = nullptr;
     window->WinGlazingCheck = false;
-    const QModelIndex node = form.vtProject->FindTreeNode(window, pnkElement);
-    ASSERT_TRUE(node.isValid());
+    window->SetModified();
     for (const TLanguageCase &c : kLanguages) {
         SCOPED_TRACE(c.Lang);
         SwitchLanguage(form, c.Lang);
-        form.vtProject->vtProjectHotChange(node);
+        ASSERT_TRUE(form.SelectTreeNode(window, pnkElement));
         const QString shown = form.htmlError->toPlainText();
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.NoGlazing))) << shown.toStdString();
         EXPECT_TRUE(IdentsShown(shown).isEmpty()) << shown.toStdString();

@@ -96,19 +96,24 @@ TEST(PirdItem, Readiness)
     // element is not computed and has no physics.
     const QString noConstruction = QStringLiteral("Aucune construction n'est choisie");
 
+    // Each edit reports itself (SetModified), as the pages do.
     project.Mode = TPirdMode::modECO;
     item.area = 0;
+    item.SetModified();
     EXPECT_FALSE(item.IsReadyForCalculus(msg));
     EXPECT_EQ(msg, noConstruction + QStringLiteral("<br>La surface doit être supérieure à 0"));
 
     project.Mode = TPirdMode::modPHB;
+    project.SetModified();
     EXPECT_FALSE(item.IsReadyForCalculus(msg));
     EXPECT_EQ(msg, noConstruction + QStringLiteral("<br>Aucune situation n'est choisie"));
     item.IsInternal = true;
+    item.SetModified();
     EXPECT_FALSE(item.IsReadyForCalculus(msg));
     EXPECT_EQ(msg, noConstruction);
     item.IsInternal = false;
     item.IsDoor = true;
+    item.SetModified();
     EXPECT_FALSE(item.IsReadyForCalculus(msg));
     EXPECT_EQ(msg, noConstruction);
 
@@ -116,6 +121,7 @@ TEST(PirdItem, Readiness)
     // one that stops both stands alone.
     project.Mode = TPirdMode::modPHBECO;
     item.IsDoor = false;
+    item.SetModified();
     EXPECT_FALSE(item.IsReadyForCalculus(msg));
     EXPECT_EQ(msg, noConstruction + QStringLiteral("<br>Ecobilan : La surface doit être supérieure à 0") +
                        QStringLiteral("<br>Physique du bâtiment : Aucune situation n'est choisie"));

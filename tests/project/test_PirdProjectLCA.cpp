@@ -379,8 +379,10 @@ TEST_F(PirdProjectLCATest, ReadinessListsEveryNodeNotReady)
     EXPECT_TRUE(p.IsReadyForCalculus(message)) << qPrintable(message);
     EXPECT_TRUE(message.isEmpty());
 
-    // One element not ready, a ready energy: not ready.
+    // One element not ready, a ready energy: not ready. Each edit reports
+    // itself, as the pages do.
     wall->area = 0;
+    wall->SetModified();
     EXPECT_FALSE(p.IsReadyForCalculus(message));
     EXPECT_EQ(message, QStringLiteral("Mur nord: La surface doit être supérieure à 0"));
 
@@ -410,28 +412,37 @@ TEST_F(PirdProjectLCATest, ElementFamilyStatus)
     TPirdWindow *window = AddWindow(QStringLiteral("Fenêtre"));
     window->ParentZone = 1; // a window of the envelope
     EXPECT_EQ(statuses(), (std::array<S, 3>{S::staOk, S::staNOT, S::staNOT}));
-    // A window not ready is an element of its family not ready.
+    // A window not ready is an element of its family not ready. Each edit
+    // reports itself, as the pages do.
     window->WinGlazingCheck = false;
+    window->SetModified();
     EXPECT_EQ(statuses(), (std::array<S, 3>{S::staKO, S::staNOT, S::staNOT}));
     window->ParentZone = 0;
     EXPECT_EQ(statuses(), (std::array<S, 3>{S::staOk, S::staKO, S::staNOT}));
     window->WinGlazingCheck = true;
+    window->SetModified();
 
     TPirdItem *cellar = AddItem(QStringLiteral("Mur cave"), kWallEntry, 0);
     TPirdItem *partition = AddItem(QStringLiteral("Cloison"), kWallEntry, 0, true); // unheated and internal
     EXPECT_EQ(statuses(), (std::array<S, 3>{S::staOk, S::staOk, S::staOk}));
 
     partition->area = 0;
+    partition->SetModified();
     EXPECT_EQ(statuses(), (std::array<S, 3>{S::staOk, S::staKO, S::staKO}));
     facade->area = 0;
     cellar->area = 0;
+    facade->SetModified();
+    cellar->SetModified();
     EXPECT_EQ(statuses(), (std::array<S, 3>{S::staKO, S::staKO, S::staKO}));
 
     // Outside the whole-building LCA only the envelope shows: every element
     // is one of it.
     p.Content = TPirdContent::contElems;
+    p.SetModified();
     EXPECT_EQ(statuses(), (std::array<S, 3>{S::staKO, S::staNOT, S::staNOT}));
     facade->area = cellar->area = partition->area = 1;
+    for (TPirdItem *item : {facade, cellar, partition})
+        item->SetModified();
     EXPECT_EQ(statuses(), (std::array<S, 3>{S::staOk, S::staNOT, S::staNOT}));
 }
 

@@ -136,11 +136,14 @@ TEST_F(PirdProjectProductLCATest, ProductWithoutDataIsNotReady)
     EXPECT_TRUE(declared->IsReadyForCalculus(message)) << qPrintable(message);
     EXPECT_FALSE(undeclared->IsReadyForCalculus(message));
     EXPECT_EQ(message, noData);
-    // Each reason on its own line.
+    // Each reason on its own line. Each edit reports itself, as the pages
+    // do.
     undeclared->area = 0;
+    undeclared->SetModified();
     EXPECT_FALSE(undeclared->IsReadyForCalculus(message));
     EXPECT_EQ(message, noData + QStringLiteral("<br>La surface doit être supérieure à 0"));
     undeclared->area = 30;
+    undeclared->SetModified();
 
     EXPECT_FALSE(project->IsReadyForCalculus(message));
     EXPECT_EQ(message, QStringLiteral("Façade sans données: ") + noData);
@@ -150,6 +153,7 @@ TEST_F(PirdProjectProductLCATest, ProductWithoutDataIsNotReady)
     project->Mode = TPirdMode::modPHB;
     undeclared->SetSelectedGroup(nullptr);
     undeclared->IsInternal = true; // no situation needed
+    undeclared->SetModified();
     EXPECT_TRUE(undeclared->IsReadyForCalculus(message)) << qPrintable(message);
 }
 

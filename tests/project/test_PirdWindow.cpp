@@ -490,8 +490,9 @@ TEST(PirdWindowLCA, DirectLCAGlazingNeedsADatasetOfTheReferenceData)
 
     // A dataset the data do not know: the window is not computed, its
     // record marked with the dataset named; the window's own reasons come
-    // first.
+    // first. Each edit reports itself, as the window page does.
     w.LCAGlazing = QStringLiteral("11111111-0000-0000-0000-0000000000FF");
+    w.SetModified();
     const QString unknown = QStringLiteral("Les données LCA choisies ne connaissent pas le vitrage LCA de la "
                                            "fenêtre (\"{11111111-0000-0000-0000-0000000000FF}\")");
     EXPECT_FALSE(w.IsReadyForCalculus(msg));
@@ -502,6 +503,7 @@ TEST(PirdWindowLCA, DirectLCAGlazingNeedsADatasetOfTheReferenceData)
     EXPECT_TRUE(el.sections.isEmpty());
     FreeLCAElement(el);
     w.Area = 0;
+    w.SetModified();
     EXPECT_FALSE(w.IsReadyForCalculus(msg));
     EXPECT_EQ(msg, QStringLiteral("La surface doit être supérieure à 0"));
 
@@ -509,8 +511,10 @@ TEST(PirdWindowLCA, DirectLCAGlazingNeedsADatasetOfTheReferenceData)
     // message says which one the dataset stops.
     w.Area = 1;
     project.Mode = TPirdMode::modPHB;
+    w.SetModified();
     EXPECT_TRUE(w.IsReadyForCalculus(msg)) << qPrintable(msg);
     project.Mode = TPirdMode::modPHBECO;
+    project.SetModified();
     EXPECT_FALSE(w.IsReadyForCalculus(msg));
     EXPECT_EQ(msg, QStringLiteral("Ecobilan : ") + unknown.toHtmlEscaped());
 }

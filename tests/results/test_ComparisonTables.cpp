@@ -171,7 +171,8 @@ TEST_F(ComparisonTablesTest, AWindowRowTakesTheWindowsUValueAndNoDynamicValues)
     ASSERT_EQ(t.RecordCount(), 1);
     t.First();
     EXPECT_EQ(t.FieldByName("valU")->AsFloat(), 0);
-    win->WinGlazingCheck = true; // its glazing values given
+    win->WinGlazingCheck = true; // its glazing values given, as the page reports it
+    win->SetModified();
     tables.RefreshElementsTable(building, context);
     ASSERT_EQ(t.RecordCount(), 1);
     t.First();

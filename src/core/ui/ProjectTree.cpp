@@ -3,6 +3,7 @@
 #include "core/dmTormeli.h"
 
 #include "common/AppTexts.h"
+#include "common/ModelRevision.h"
 #include "project/PirdEnergy.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
@@ -583,7 +584,6 @@ TProjectTree::TProjectTree(IProjectTreeHost &host, QWidget *parent)
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::InternalMove);
     setDefaultDropAction(Qt::MoveAction);
-    setMouseTracking(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -626,11 +626,29 @@ bool TProjectTree::FocusNode(const QModelIndex &index)
     return selectionModel()->currentIndex() == target;
 }
 
+void TProjectTree::ModelChanged()
+{
+    NoteModelChange();
+    viewport()->update();
+}
+
+void TProjectTree::SetErrorViewer(QTextBrowser *viewer)
+{
+    FErrorViewer = viewer;
+    FShownHtml.clear();
+    if (!viewer)
+        return;
+    QSizePolicy policy = viewer->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    viewer->setSizePolicy(policy);
+}
+
 void TProjectTree::updateInspector()
 {
-    // A project closed takes the element hovered with it.
+    // A project closed takes the element selected with it.
     if (!FHost.CurrentProject())
         FReadinessElem = nullptr;
+    ModelChanged();
     FModel->Rebuild();
     expandAll();
     RefreshReadinessMessage();
@@ -643,6 +661,7 @@ void TProjectTree::updateInspector()
 
 void TProjectTree::ClearAndRecount()
 {
+    ModelChanged();
     FModel->Rebuild();
     expandAll();
     RefreshReadinessMessage();
@@ -650,6 +669,9 @@ void TProjectTree::ClearAndRecount()
 
 void TProjectTree::UpdateInspectorNode(TPirdElem *elem, bool clearChildren)
 {
+    // A change of one element may change the answer of others (the
+    // project's options change every element's).
+    ModelChanged();
     const QModelIndex node = FindTreeNode(elem, pnkElement);
     if (node.isValid()) {
         if (clearChildren)
@@ -735,7 +757,19 @@ QModelIndex TProjectTree::NeighbourForDelete(const QModelIndex &index) const
 
 void TProjectTree::OnCurrentChanged(const QModelIndex &current, const QModelIndex &)
 {
+    FollowSelection(current);
     vtProjectFocusChanged(current);
+}
+
+void TProjectTree::FollowSelection(const QModelIndex &node)
+{
+    if (!node.isValid() || !FErrorViewer)
+        return;
+    const TProjectNodeData d = FModel->NodeData(node);
+    if (d.Kind != pnkElement || !d.Element)
+        return;
+    FReadinessElem = d.Element;
+    ShowReadiness(*d.Element);
 }
 
 void TProjectTree::vtProjectFocusChanged(const QModelIndex &node)
@@ -786,17 +820,6 @@ void TProjectTree::vtProjectFocusChanged(const QModelIndex &node)
     }
 }
 
-void TProjectTree::vtProjectHotChange(const QModelIndex &node)
-{
-    if (!node.isValid() || !FErrorViewer)
-        return;
-    const TProjectNodeData d = FModel->NodeData(node);
-    if (d.Kind != pnkElement || !d.Element)
-        return;
-    FReadinessElem = d.Element;
-    ShowReadiness(*d.Element);
-}
-
 void TProjectTree::ShowReadiness(TPirdElem &element)
 {
     QString message;
@@ -812,7 +835,10 @@ void TProjectTree::ShowReadiness(TPirdElem &element)
         html =
             QStringLiteral("<b>") + element.caption().toHtmlEscaped() + QStringLiteral("</b><br>") + message;
     FErrorViewer->setVisible(true);
-    FErrorViewer->setHtml(html);
+    if (html != FShownHtml) {
+        FErrorViewer->setHtml(html);
+        FShownHtml = html;
+    }
 }
 
 void TProjectTree::RefreshReadinessMessage()
@@ -988,22 +1014,4 @@ void TProjectTree::dropEvent(QDropEvent *event)
         event->setDropAction(Qt::IgnoreAction);
     event->accept();
     viewport()->update();
-}
-
-bool TProjectTree::viewportEvent(QEvent *event)
-{
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::HoverMove) {
-        QPoint pos;
-        if (event->type() == QEvent::MouseMove)
-            pos = static_cast<QMouseEvent *>(event)->position().toPoint();
-        else
-            pos = static_cast<QHoverEvent *>(event)->position().toPoint();
-        const QModelIndex hot = indexAt(pos);
-        const QModelIndex row = hot.isValid() ? FModel->index(hot.row(), 0, hot.parent()) : QModelIndex();
-        if (row != FHot) {
-            FHot = row;
-            vtProjectHotChange(row);
-        }
-    }
-    return QTreeView::viewportEvent(event);
 }

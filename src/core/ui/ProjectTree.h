@@ -181,18 +181,20 @@ class TProjectTree : public QTreeView
 
     IProjectTreeHost &Host() const { return FHost; }
     TProjectTreeModel *Model() const { return FModel; }
-    // The viewer below the tree that tells why a hovered node is not ready
-    // (htmlError); not owned, may be nullptr.
-    void SetErrorViewer(QTextBrowser *viewer) { FErrorViewer = viewer; }
+    // The viewer below the tree that tells why the selected node is not
+    // ready (htmlError); not owned, may be nullptr. It keeps its room while
+    // it has nothing to say, so that the tree never changes its height
+    // under the pointer when it shows.
+    void SetErrorViewer(QTextBrowser *viewer);
     // The viewer asked again about the element it is about (the last one
-    // hovered), as that element is now: after a change of any element, a
-    // rebuild of the tree, a language switch. Until an element is hovered
-    // (a project just opened) or once the one hovered is gone, it is about
-    // the project: every element that is not ready, with its reason. Hidden
-    // when that is ready.
+    // selected, by the keyboard or the mouse), as that element is now: after
+    // a change of any element, a rebuild of the tree, a language switch.
+    // Until an element is selected (a project just opened) or once the one
+    // selected is gone, it is about the project: every element that is not
+    // ready, with its reason. Hidden when that is ready.
     void RefreshReadinessMessage();
-    // The viewer made about an element the user just added, before the
-    // mouse reaches its node: what keeps it from being computed, at once.
+    // The viewer made about an element the user just added: what keeps it
+    // from being computed, at once.
     void ShowReadinessOf(const TPirdElem *elem);
 
     // Rebuilds the tree from the current project and focuses the project
@@ -222,7 +224,6 @@ class TProjectTree : public QTreeView
 
     // ---- events of the tree, callable by tests -----------------------------------
     void vtProjectFocusChanged(const QModelIndex &node);
-    void vtProjectHotChange(const QModelIndex &node);
     bool vtProjectEditing(const QModelIndex &node) const;
     void vtProjectNewText(const QModelIndex &node, const QString &text);
     // True when the key was handled (Delete without modifiers).
@@ -242,22 +243,29 @@ class TProjectTree : public QTreeView
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
 
   private:
     void OnCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
+    // The viewer made about the element of the node selected now; a folder
+    // changes nothing.
+    void FollowSelection(const QModelIndex &node);
     // The viewer shows why the element is not ready, or hides when it is.
     void ShowReadiness(TPirdElem &element);
+    // The tree and its viewer follow a change of the model or of what it is
+    // computed with: the answers kept are asked again, every node is
+    // painted with its own.
+    void ModelChanged();
 
     std::unique_ptr<IProjectTreeHost> FOwnedHost;
     IProjectTreeHost &FHost;
     TProjectTreeModel *FModel;
     QTextBrowser *FErrorViewer = nullptr;
+    // What the viewer was last given: the same text is not laid out again.
+    QString FShownHtml;
     // The element being dragged (a node reference would not survive the
     // rebuild of the drop).
     TPirdElem *FDragSrc = nullptr;
-    QPersistentModelIndex FHot;
-    // The element the viewer is about, hovered last, ready or not; never
+    // The element the viewer is about, selected last, ready or not; never
     // read through before its node is found (a deleted element has none).
     const TPirdElem *FReadinessElem = nullptr;
     bool FSettingFocus = false;

@@ -324,6 +324,9 @@ void TfmBuildingsCompare::AddFiles(const QStringList &files)
         const bool added = FData.AddFile(
             file, [&refusal, &declined, &incomplete](const QString &name, TLCABuilding &building,
                                                      const std::function<void()> &afterRead) {
+                // The file is read and computed as it is on its own: its
+                // modes and options, its transport legs.
+                const TOpenProjectTablesKept openTables;
                 TPirdProject project;
                 try {
                     TPirdProject::RefuseNonProjectFile(name);

@@ -9,6 +9,7 @@
 #include "core/ui/PageHost.h"
 
 #include "common/BitmapUtils.h"
+#include "common/ModelRevision.h"
 #include "common/StrUtils.h"
 #include "common/widgets/AdaptivePair.h"
 #include "common/widgets/ControlUtils.h"
@@ -776,6 +777,9 @@ TWinProducer *TWindowPage::ProducerOf(const TPirdWindow *win) const
 
 void TWindowPage::Changed(TPirdWindow *win)
 {
+    // The window is refreshed before it is marked modified: what the
+    // refresh asks of it is asked anew all the same.
+    NoteModelChange();
     IPageHost &host = FPages.Host();
     host.Results().WindowChanged(host, win);
     win->SetModified();
@@ -1604,6 +1608,7 @@ void TWindowPage::dsWinDBDataChange()
     win->WinDBGroupProd = dgWinDB->item(row, 0)->data(Qt::UserRole).toString();
     FillWinDBSpacerCombo(true);
     RefreshWindowFromWinDB(win);
+    NoteModelChange();
     UpdateWindowPageState(win);
     win->SetModified();
 }

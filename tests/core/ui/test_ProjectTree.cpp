@@ -171,7 +171,7 @@ TEST_F(ProjectTreeFixture, EditedNamesGoThroughThePageFields)
               (QStringList{QStringLiteral("itemName:Mur nord"), QStringLiteral("windowName:F2")}));
 }
 
-TEST_F(ProjectTreeFixture, HoverShowsWhyAnElementIsNotReadyWithTheCaptionEscaped)
+TEST_F(ProjectTreeFixture, SelectingANodeShowsWhyItsElementIsNotReadyWithTheCaptionEscaped)
 {
     AddItem(QStringLiteral("<i>Mur</i> & co"), TParentEnveloppeType::evtp_wall);
     tree->updateInspector();
@@ -181,7 +181,7 @@ TEST_F(ProjectTreeFixture, HoverShowsWhyAnElementIsNotReadyWithTheCaptionEscaped
 
     const QModelIndex wallNode = tree->Model()->index(0, 0, ElementsFolder());
     EXPECT_EQ(wallNode.data(TProjectTreeModel::StateImageIndexRole).toInt(), 1);
-    tree->vtProjectHotChange(wallNode);
+    ASSERT_TRUE(tree->FocusNode(wallNode));
     EXPECT_FALSE(viewer.isHidden());
     const QString html = viewer.toHtml();
     EXPECT_TRUE(viewer.toPlainText().startsWith(QStringLiteral("<i>Mur</i> & co")));
@@ -189,11 +189,11 @@ TEST_F(ProjectTreeFixture, HoverShowsWhyAnElementIsNotReadyWithTheCaptionEscaped
 
     // Folders change nothing.
     viewer.setHtml(QStringLiteral("kept"));
-    tree->vtProjectHotChange(ElementsFolder());
+    ASSERT_TRUE(tree->FocusNode(ElementsFolder()));
     EXPECT_EQ(viewer.toPlainText(), QStringLiteral("kept"));
 }
 
-// The panel stays about the element hovered last, ready or not: each change
+// The panel stays about the element selected last, ready or not: each change
 // of an element (what SetModified asks of the tree) asks that element again,
 // and once it is gone the panel is about the project again, without asking
 // the element anything.
@@ -216,7 +216,7 @@ TEST_F(ProjectTreeFixture, ReadinessPanelFollowsItsElementAtEachChange)
     QTextBrowser viewer;
     viewer.setVisible(false);
     tree->SetErrorViewer(&viewer);
-    tree->vtProjectHotChange(tree->FindTreeNode(wall, pnkElement));
+    ASSERT_TRUE(tree->FocusNode(tree->FindTreeNode(wall, pnkElement)));
     EXPECT_TRUE(viewer.isHidden());
 
     wall->area = 0;
