@@ -442,6 +442,9 @@ TEST(DialogNumberFields, EveryNumberOfTheMainWindowsPagesRefusesWhatItCannotHold
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &main = env.Form();
+    // Typed into as the user types: in the main window in front, whichever
+    // window an earlier test left active.
+    ASSERT_TRUE(ShowActive(main));
     ASSERT_TRUE(SwitchProgramLanguage(main, 0));
     dmTormeli->project()->Mode = TPirdMode::modPHBECO;
     main.UpdateFormData();
