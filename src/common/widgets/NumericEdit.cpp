@@ -4,6 +4,7 @@
 #include "common/CalcExpress.h"
 #include "common/UserPrompts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -335,6 +336,27 @@ class TConfirmBeforeCommands : public QObject
     }
 };
 
+// The open editor of an item view's current cell that is focus or holds
+// it, and its view; none when focus is in no such editor.
+QWidget *CellEditorHolding(const QWidget *focus, QAbstractItemView **view = nullptr)
+{
+    for (const QWidget *w = focus; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget *viewport = w->parentWidget();
+        auto *owner = viewport ? qobject_cast<QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+        if (!owner || owner->viewport() != viewport)
+            continue;
+        const QModelIndex index = owner->currentIndex();
+        if (!index.isValid() || owner->indexWidget(index) != w)
+            return nullptr;
+        if (view)
+            *view = owner;
+        return const_cast<QWidget *>(w);
+    }
+    return nullptr;
+}
+
+QPointer<TTypingWatch> TheTypingWatch;
+
 void ConfirmTypingBeforeCommands()
 {
     static QPointer<QObject> filter;
@@ -560,6 +582,8 @@ void TNumericEdit::SetValue(double x)
     setText(ValueToText(x, true));
     FSettingByCode = oldByCode;
     MarkEditStart();
+    // The same text set again is no typing any more.
+    TTypingWatch::Recheck();
 }
 
 void TNumericEdit::MarkEditStart()
@@ -720,6 +744,7 @@ bool TNumericEdit::RefuseUnacceptedText()
     if (typed == FEditStartText || IsAccepted(typed)) {
         MarkEditStart();
         ReportTyped();
+        TTypingWatch::Recheck();
         return true;
     }
     // The value from before the typing comes back; none of the typing was
@@ -982,17 +1007,26 @@ void TNumericEdit::keyPressEvent(QKeyEvent *event)
 
 void TNumericEdit::focusInEvent(QFocusEvent *event)
 {
-    if (HasFormula()) {
-        FChanging = true;
-        setText(QStringLiteral("=") + FFormula);
-        FChanging = false;
-        FEditingFormula = true;
-        deselect();
-        setCursorPosition(int(text().size()));
+    // Back from another window or a context menu, the typing goes on: it is
+    // still to be confirmed from where it started.
+    const bool resumed =
+        (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) &&
+        TypingPending();
+    if (resumed) {
+        FEditingFormula = FValueType == vtFloat && FAcceptFormula && text().startsWith(QLatin1Char('='));
+    } else {
+        if (HasFormula()) {
+            FChanging = true;
+            setText(QStringLiteral("=") + FFormula);
+            FChanging = false;
+            FEditingFormula = true;
+            deselect();
+            setCursorPosition(int(text().size()));
+        }
+        FLastChangedValue = TextToValue(text());
+        FLastChangedFormula = FFormula;
+        MarkEditStart();
     }
-    FLastChangedValue = TextToValue(text());
-    FLastChangedFormula = FFormula;
-    MarkEditStart();
     // The line edit selects all for keyboard focus and leaves the caret
     // where a click puts it.
     QLineEdit::focusInEvent(event);
@@ -1072,4 +1106,76 @@ bool ConfirmFocusedNumber()
 {
     auto *edit = qobject_cast<TNumericEdit *>(QApplication::focusWidget());
     return !edit || edit->ConfirmTyped();
+}
+
+bool ConfirmFocusedTyping()
+{
+    QWidget *focus = QApplication::focusWidget();
+    QAbstractItemView *view = nullptr;
+    QWidget *editor = CellEditorHolding(focus, &view);
+    if (!editor)
+        return ConfirmFocusedNumber();
+    if (!HoldsUnconfirmedTyping(focus))
+        return true;
+    // A refused number puts the editor back at what the cell holds, which
+    // then stores nothing.
+    auto *number = qobject_cast<TNumericEdit *>(focus);
+    const bool taken = !number || number->ConfirmTyped();
+    // As the delegate does when the cell is left.
+    QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return taken;
+}
+
+bool HoldsUnconfirmedTyping(const QWidget *focus)
+{
+    // A cell holds its typing until its editor stores it, confirmed or not.
+    if (CellEditorHolding(focus)) {
+        auto *line = qobject_cast<const QLineEdit *>(focus);
+        return line && line->isModified();
+    }
+    auto *number = qobject_cast<const TNumericEdit *>(focus);
+    return number && number->TypingPending();
+}
+
+// ---------------------------------------------------------------------------
+
+TTypingWatch::TTypingWatch(QObject *parent) : QObject(parent)
+{
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        Watch(now);
+        Update();
+    });
+    Watch(QApplication::focusWidget());
+    Update();
+}
+
+TTypingWatch &TTypingWatch::Instance()
+{
+    if (!TheTypingWatch)
+        TheTypingWatch = new TTypingWatch(qApp);
+    return *TheTypingWatch;
+}
+
+void TTypingWatch::Recheck()
+{
+    if (TheTypingWatch)
+        TheTypingWatch->Update();
+}
+
+void TTypingWatch::Watch(QWidget *focus)
+{
+    disconnect(FTextChanged);
+    if (auto *line = qobject_cast<QLineEdit *>(focus))
+        FTextChanged = connect(line, &QLineEdit::textChanged, this, [this] { Update(); });
+}
+
+void TTypingWatch::Update()
+{
+    const bool pending = HoldsUnconfirmedTyping(QApplication::focusWidget());
+    if (pending == FPending)
+        return;
+    FPending = pending;
+    emit PendingChanged(pending);
 }

@@ -144,6 +144,9 @@ class TNumericEdit : public QLineEdit
     // closed by its owner (a cell's editor) asks this before its value is
     // stored, a command that works on what the fields hold before it runs.
     bool ConfirmTyped() { return RefuseUnacceptedText(); }
+    // Whether the text is the user's typing, not confirmed yet: ConfirmTyped
+    // or leaving the field would take it (or refuse it).
+    bool TypingPending() const { return isModified() && text() != FEditStartText; }
 
   signals:
     void OnChange();
@@ -220,3 +223,38 @@ class TNumericEdit : public QLineEdit
 // (saving, closing the project) asks this first, since neither a menu nor a
 // tool button takes the focus. False when the field refused its text.
 bool ConfirmFocusedNumber();
+
+// The same for the field or grid cell the user is typing into: a cell's open
+// editor stores what it holds into its cell and closes, as leaving the cell
+// does. Commands that write or leave the project ask this first.
+bool ConfirmFocusedTyping();
+
+// Whether focus, the widget holding the focus, holds typing that is not
+// confirmed: a number field's typing, or a grid cell's open editor whose
+// text the user changed.
+bool HoldsUnconfirmedTyping(const QWidget *focus);
+
+// Tells when the widget holding the focus comes to hold unconfirmed typing
+// and when it no longer does: a window offers its Save command while the
+// user types, before the typing reaches the project.
+class TTypingWatch : public QObject
+{
+    Q_OBJECT
+  public:
+    // The one watch, made on first use.
+    static TTypingWatch &Instance();
+    // A number field asks this when its typing was confirmed or its text
+    // set; nothing happens before the watch exists.
+    static void Recheck();
+
+  signals:
+    void PendingChanged(bool Pending);
+
+  private:
+    explicit TTypingWatch(QObject *parent);
+    void Watch(QWidget *focus);
+    void Update();
+
+    QMetaObject::Connection FTextChanged;
+    bool FPending = false;
+};

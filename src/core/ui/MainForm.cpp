@@ -120,6 +120,7 @@ TfmMain::TfmMain(QWidget *parent)
     CreateActions();
     CreateLayout();
     CreateMenus();
+    connect(&TTypingWatch::Instance(), &TTypingWatch::PendingChanged, this, [this] { UpdateSaveAction(); });
 
     QApplication::setApplicationDisplayName(QString());
     QCoreApplication::setApplicationName(QStringLiteral("Varnok"));
@@ -311,6 +312,7 @@ void TfmMain::CreateActions()
     connect(ac__FileNew, &QAction::triggered, this, [this] { ac__FileNewExecute(); });
     connect(ac__FileOpen, &QAction::triggered, this, [this] { ac__FileOpenExecute(); });
     connect(ac__Import, &QAction::triggered, this, [this] {
+        ConfirmFocusedTyping();
         const QString f = QFileDialog::getOpenFileName(this, QString(), FDialogFolder,
                                                        FileTypeFilter(QStringLiteral("OstrelFiles"),
                                                                       QStringLiteral("Fichiers Ostrel"),
@@ -324,10 +326,14 @@ void TfmMain::CreateActions()
     connect(ac__FileClose, &QAction::triggered, this, [this] { ac__FileCloseExecute(); });
     connect(ac__FilePrint, &QAction::triggered, this, [this] { ac__FilePrintExecute(); });
     connect(ac__FileQuit, &QAction::triggered, this, [this] { close(); });
-    connect(ac__ConstructionExportLib, &QAction::triggered, this,
-            [this] { Guarded(this, [] { MatDBExport(); }); });
-    connect(me__FileExportWindowsDB, &QAction::triggered, this,
-            [this] { Guarded(this, [] { ExportForWinDB(); }); });
+    connect(ac__ConstructionExportLib, &QAction::triggered, this, [this] {
+        ConfirmFocusedTyping();
+        Guarded(this, [] { MatDBExport(); });
+    });
+    connect(me__FileExportWindowsDB, &QAction::triggered, this, [this] {
+        ConfirmFocusedTyping();
+        Guarded(this, [] { ExportForWinDB(); });
+    });
     connect(ac__EditMaterials, &QAction::triggered, this, [this] { Guarded(this, [] { ShowMaterials(); }); });
     connect(ac__EditConstructions, &QAction::triggered, this,
             [this] { Guarded(this, [] { ShowConstructions(); }); });
@@ -754,7 +760,7 @@ void TfmMain::changeEvent(QEvent *event)
 void TfmMain::FormCloseQuery(bool &CanClose)
 {
     CanClose = true;
-    ConfirmFocusedNumber();
+    ConfirmFocusedTyping();
     if (dmTormeli) {
         try {
             CanClose = dmTormeli->CloseProject(true);
@@ -989,7 +995,7 @@ void TfmMain::EnableActions()
     meDevonly->menuAction()->setVisible(dmTormeli && dmTormeli->devVersion());
     ac__FileNew->setEnabled(true);
     ac__FilePrint->setEnabled(P);
-    ac__FileSave->setEnabled(P && prj->GetModified());
+    UpdateSaveAction();
     ac__FileOpen->setEnabled(FInitialized);
     ac__FileSaveAs->setEnabled(P);
     ac__FileClose->setEnabled(P);
@@ -1018,6 +1024,14 @@ void TfmMain::EnableActions()
     if (!P)
         ShowInfoSheet(tsNone);
     FServices.Results->RefreshFocusedPageState(*this);
+}
+
+void TfmMain::UpdateSaveAction()
+{
+    const TPirdProject *prj = dmTormeli ? dmTormeli->project() : nullptr;
+    // A field or cell holding typing not confirmed yet has something to
+    // save: Save confirms it first.
+    ac__FileSave->setEnabled(prj && (prj->GetModified() || HoldsUnconfirmedTyping(focusWidget())));
 }
 
 void TfmMain::UpdateMainCaption()
@@ -1093,7 +1107,7 @@ void TfmMain::ac__FileNewExecute()
 {
     if (!dmTormeli)
         return;
-    ConfirmFocusedNumber();
+    ConfirmFocusedTyping();
     Guarded(this, [] { dmTormeli->NewProject(NewProjectOpts); });
     EnableActions();
     UpdateIndicatorLabels();
@@ -1101,6 +1115,8 @@ void TfmMain::ac__FileNewExecute()
 
 void TfmMain::ac__FileOpenExecute()
 {
+    // Before the dialog takes the focus.
+    ConfirmFocusedTyping();
     const QString f = QFileDialog::getOpenFileName(this, QString(), FDialogFolder);
     if (!f.isEmpty())
         Guarded(this, [this, &f] { doFileOpen(f); });
@@ -1108,7 +1124,7 @@ void TfmMain::ac__FileOpenExecute()
 
 void TfmMain::doFileOpen(const QString &FileName)
 {
-    ConfirmFocusedNumber();
+    ConfirmFocusedTyping();
     dmTormeli->LoadProject(FileName, ck__AutoSort->isChecked());
     AddToRecentLists(FileName);
     EnableActions();
@@ -1117,7 +1133,7 @@ void TfmMain::doFileOpen(const QString &FileName)
 
 void TfmMain::doFileImport(const QString &FileName)
 {
-    ConfirmFocusedNumber();
+    ConfirmFocusedTyping();
     Guarded(this, [&FileName] { dmTormeli->ImportOstrelProject(FileName); });
     EnableActions();
     UpdateIndicatorLabels();
@@ -1167,7 +1183,7 @@ void TfmMain::ac__FileSaveExecute()
 {
     if (!dmTormeli || !dmTormeli->project())
         return;
-    ConfirmFocusedNumber();
+    ConfirmFocusedTyping();
     const QString current = dmTormeli->GetCurrentFileName();
     if (current.isEmpty()) {
         SaveProjectAs();
@@ -1181,7 +1197,7 @@ void TfmMain::SaveProjectAs()
 {
     if (!dmTormeli || !dmTormeli->project())
         return;
-    ConfirmFocusedNumber();
+    ConfirmFocusedTyping();
     QString proposed = dmTormeli->GetCurrentFileName();
     if (proposed.isEmpty()) {
         const QFileInfo fi(Tr(QStringLiteral("Newfilename"), QStringLiteral("nouveau projet.bld")));
@@ -1214,7 +1230,7 @@ void TfmMain::ac__FileCloseExecute()
 {
     if (!dmTormeli)
         return;
-    ConfirmFocusedNumber();
+    ConfirmFocusedTyping();
     Guarded(this, [] { dmTormeli->CloseProject(true); });
     EnableActions();
 }
@@ -1223,7 +1239,7 @@ void TfmMain::ac__FilePrintExecute()
 {
     if (!dmTormeli || !dmTormeli->project())
         return;
-    ConfirmFocusedNumber();
+    ConfirmFocusedTyping();
     Guarded(this, [this] {
         FServices.Results->PrepareReportModels(*this);
         dmTormeli->ReportServices().ShowPirdReport();

@@ -247,6 +247,8 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     void StoreRecentLists(bool Files, bool Folders);
     void FormCloseQuery(bool &CanClose);
     void CheckLanguageAction(int Lang);
+    // Save is offered while the project is modified or the user types.
+    void UpdateSaveAction();
     void HomeSwitchChanged(TPirdProject &Project);
     void me__openCustomFolderClick(int Tag);
     void ShowStartupException(const QString &What);

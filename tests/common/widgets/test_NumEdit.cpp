@@ -1,11 +1,17 @@
 #include "common/widgets/ControlUtils.h"
+#include "common/widgets/NumberCellDelegate.h"
 #include "common/widgets/NumericEdit.h"
 #include "support/FakeUserPrompts.h"
+#include "support/TypedCell.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -56,6 +62,20 @@ struct FocusHost {
     }
     void Enter() { edit->setFocus(Qt::TabFocusReason); }
     void Leave() { other->setFocus(Qt::TabFocusReason); }
+    // Every value the field reports, in order.
+    void RecordReports(QList<double> &reported)
+    {
+        QObject::connect(edit, &TNumericEdit::OnChange, edit,
+                         [&reported, this] { reported << edit->Value(); });
+    }
+    // Enters the field and types text over what it shows, with no Enter.
+    void TypeOver(const QString &text)
+    {
+        Enter();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return edit->hasFocus(); }, 5000));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
 };
 
 TEST_F(NumericEditTest, NewControlShowsZeroAsAnInteger)
@@ -672,12 +692,8 @@ TEST_F(NumericEditTest, TheFocusedFieldConfirmsItsTypingForACommand)
         host.edit->SetAcceptedRange(0, 100);
         host.edit->SetValue(7);
         QList<double> reported;
-        QObject::connect(host.edit, &TNumericEdit::OnChange, host.edit,
-                         [&reported, &host] { reported << host.edit->Value(); });
-        host.Enter();
-        ASSERT_TRUE(QTest::qWaitFor([&host] { return host.edit->hasFocus(); }, 5000));
-        host.edit->selectAll();
-        QTest::keyClicks(host.edit, QString::fromLatin1(c.typed));
+        host.RecordReports(reported);
+        host.TypeOver(QString::fromLatin1(c.typed));
         QTest::mouseClick(host.edit, Qt::LeftButton);
         EXPECT_TRUE(reported.isEmpty());
         switch (c.command) {
@@ -697,6 +713,157 @@ TEST_F(NumericEditTest, TheFocusedFieldConfirmsItsTypingForACommand)
         EXPECT_EQ(reported, c.taken ? QList<double>{42} : QList<double>{});
         EXPECT_EQ(host.edit->text(), c.taken ? QStringLiteral("42") : QStringLiteral("7"));
         EXPECT_EQ(prompts.Prompts.size(), c.taken ? 0 : 1);
+    }
+}
+
+// The watch tells when the focused field comes to hold typing not yet
+// confirmed and when it no longer does: typing, Enter, typing back to the
+// text it started from, a value the program sets, leaving the field.
+TEST_F(NumericEditTest, TheWatchTellsWhileTheFocusedFieldHoldsTyping)
+{
+    FakeUserPrompts prompts;
+    FocusHost host;
+    host.edit->SetAcceptedRange(0, 100);
+    host.edit->SetValue(7);
+    QList<bool> told;
+    QObject::connect(&TTypingWatch::Instance(), &TTypingWatch::PendingChanged, host.edit,
+                     [&told](bool pending) { told << pending; });
+    host.Enter();
+    ASSERT_TRUE(QTest::qWaitFor([&host] { return host.edit->hasFocus(); }, 5000));
+    EXPECT_FALSE(HoldsUnconfirmedTyping(host.edit));
+
+    const struct {
+        std::function<void()> step;
+        const char *what;
+        bool pending;
+    } steps[] = {
+        {[&host] {
+             host.edit->selectAll();
+             QTest::keyClicks(host.edit, QStringLiteral("42"));
+         },
+         "42 typed", true},
+        {[&host] { QTest::keyClick(host.edit, Qt::Key_Return); }, "Enter", false},
+        {[&host] { QTest::keyClick(host.edit, Qt::Key_Backspace); }, "4 left", true},
+        {[&host] { QTest::keyClick(host.edit, Qt::Key_2); }, "42 again", false},
+        {[&host] { QTest::keyClick(host.edit, Qt::Key_X); }, "42x", true},
+        {[&host] { host.edit->SetValue(5); }, "5 set by the program", false},
+        {[&host] { QTest::keyClick(host.edit, Qt::Key_9); }, "59", true},
+        {[&host] { host.Leave(); }, "left", false},
+    };
+    QList<bool> expected;
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.step();
+        EXPECT_EQ(HoldsUnconfirmedTyping(QApplication::focusWidget()), s.pending);
+        expected << s.pending;
+    }
+    EXPECT_EQ(told, expected);
+    EXPECT_TRUE(prompts.Prompts.isEmpty());
+}
+
+// A command run while a grid cell's editor is open (here from its shortcut,
+// which also confirms the focused field first) stores what the editor
+// holds into the cell and closes it, as leaving the cell does: a number of
+// the cell's range, a text. A number the cell refuses is named once, and
+// the cell keeps its value.
+TEST_F(NumericEditTest, ACommandStoresWhatACellsOpenEditorHolds)
+{
+    const struct {
+        int column;
+        const char *typed;
+        bool taken;
+        const char *stored;
+    } cases[] = {{0, "42", true, "42"}, {0, "4x", false, "7"}, {1, "Sud", true, "Sud"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        FakeUserPrompts prompts;
+        QTableWidget grid(1, 2);
+        grid.setItemDelegateForColumn(0, new TNumberCellDelegate(TFieldKind::Area, false, &grid));
+        grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("7")));
+        grid.setItem(0, 1, new QTableWidgetItem(QStringLiteral("Nord")));
+        QAction command(&grid);
+        command.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+        grid.addAction(&command);
+        int commands = 0;
+        QObject::connect(&command, &QAction::triggered, &grid, [&commands] {
+            ++commands;
+            ConfirmFocusedTyping();
+        });
+        grid.show();
+        QApplication::setActiveWindow(&grid);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+        const QModelIndex cell = grid.model()->index(0, c.column);
+        const QString before = cell.data().toString();
+        auto *editor = qobject_cast<QLineEdit *>(OpenCellEditor(grid, cell));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->hasFocus(); }, 5000));
+        EXPECT_FALSE(HoldsUnconfirmedTyping(editor));
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(HoldsUnconfirmedTyping(editor));
+        EXPECT_EQ(cell.data().toString(), before);
+
+        QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&commands] { return commands == 1; }, 5000));
+        EXPECT_EQ(cell.data().toString(), QString::fromLatin1(c.stored));
+        EXPECT_FALSE(HoldsUnconfirmedTyping(QApplication::focusWidget()));
+        EXPECT_EQ(prompts.Prompts.size(), c.taken ? 0 : 1);
+        if (c.taken) {
+            EXPECT_TRUE(QTest::qWaitFor([&grid, &cell] { return !grid.indexWidget(cell); }, 5000))
+                << "the editor stayed open";
+            EXPECT_TRUE(grid.hasFocus());
+        }
+    }
+}
+
+// A look at another window or at the field's context menu is no leaving of
+// the field: back in it, the typing goes on, still to be confirmed, and is
+// reported once the field is left.
+TEST_F(NumericEditTest, TypingGoesOnAfterALookElsewhere)
+{
+    const struct {
+        const char *where;
+        std::function<void(FocusHost &)> look;
+    } looks[] = {
+        {"another window",
+         [](FocusHost &host) {
+             QWidget other;
+             other.show();
+             QApplication::setActiveWindow(&other);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+             QApplication::setActiveWindow(&host.window);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+         }},
+        {"the context menu",
+         [](FocusHost &host) {
+             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                     host.edit->mapToGlobal(QPoint(2, 2)));
+             QApplication::sendEvent(host.edit, &event);
+             ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+             QApplication::activePopupWidget()->close();
+             ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+         }},
+    };
+    for (const auto &l : looks) {
+        SCOPED_TRACE(l.where);
+        FakeUserPrompts prompts;
+        FocusHost host;
+        host.edit->SetAcceptedRange(0, 100);
+        host.edit->SetValue(7);
+        QList<double> reported;
+        host.RecordReports(reported);
+        host.TypeOver(QStringLiteral("42"));
+
+        l.look(host);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(QTest::qWaitFor([&host] { return host.edit->hasFocus(); }, 5000));
+        EXPECT_TRUE(reported.isEmpty());
+        EXPECT_TRUE(HoldsUnconfirmedTyping(host.edit));
+        host.Leave();
+        EXPECT_EQ(reported, QList<double>{42});
+        EXPECT_EQ(host.edit->text(), QStringLiteral("42"));
+        EXPECT_TRUE(prompts.Prompts.isEmpty());
     }
 }
 
