@@ -253,8 +253,7 @@ TEST(PhysicalRanges, AMaterialsConductivityIsNeverZero)
     auto *ok = form.findChild<QPushButton *>(QStringLiteral("bbMat__Ok"));
     ASSERT_NE(ok, nullptr);
     EXPECT_FALSE(ok->isEnabled()) << "a copy has no name yet";
-    EXPECT_EQ(ok->toolTip(), QStringLiteral("Pour enregistrer ce matériau, donnez-lui au moins un nom, une "
-                                            "conductivité, un Mu min et un Mu max."));
+    EXPECT_EQ(ok->toolTip(), QStringLiteral("Pour enregistrer ce matériau, il lui manque : un nom."));
     form.CancelEdit();
     form.reject();
     QApplication::setActiveWindow(&main);

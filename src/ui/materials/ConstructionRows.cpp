@@ -283,6 +283,17 @@ bool RowPassesFilter(const TMatDBRec &rec, const TConstructionFilter &filter)
     return true;
 }
 
+QString TypesCaption(const TConstructionFilterState &state, const QStringList &names)
+{
+    const bool none = !state.TypeConstructions && !state.TypeCatalogues;
+    QStringList shown;
+    if (state.TypeConstructions || none)
+        shown << names.value(0);
+    if (state.TypeCatalogues || none)
+        shown << names.value(1);
+    return shown.join(QStringLiteral(", "));
+}
+
 QString FilterToText(const TConstructionFilterState &state)
 {
     TFilterStateWriter w;

@@ -132,6 +132,10 @@ struct TConstructionFilter {
 TConstructionFilter ConstructionFilterOf(const TConstructionFilterState &state, const TBasicMaterialDB *keep,
                                          bool testTypes);
 bool RowPassesFilter(const TMatDBRec &rec, const TConstructionFilter &filter);
+// The caption of the types box: the names of the types the filter lets
+// through (names: constructions, then catalogues), joined by ", "; both
+// while none is checked, since that filters nothing.
+QString TypesCaption(const TConstructionFilterState &state, const QStringList &names);
 
 // The stored form of the filter state (option "MaterialsDBSearch").
 QString FilterToText(const TConstructionFilterState &state);

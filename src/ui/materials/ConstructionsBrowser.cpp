@@ -37,6 +37,8 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -139,6 +141,47 @@ class TConsDrawBox : public QWidget
     TfmMaterialsDBSearch *FForm;
 };
 
+// ---- the types box ----------------------------------------------------------------------------
+
+void TCheckedCombo::SetCaption(const QString &caption)
+{
+    if (caption == FCaption)
+        return;
+    FCaption = caption;
+    updateGeometry();
+    update();
+}
+
+QSize TCheckedCombo::FitCaption(QSize size) const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize text(fontMetrics().horizontalAdvance(FCaption), fontMetrics().height());
+    return size.expandedTo(style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this));
+}
+
+QSize TCheckedCombo::sizeHint() const
+{
+    return FitCaption(QComboBox::sizeHint());
+}
+
+QSize TCheckedCombo::minimumSizeHint() const
+{
+    return FitCaption(QComboBox::minimumSizeHint());
+}
+
+void TCheckedCombo::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = FCaption;
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
 // ---- the list view --------------------------------------------------------------------------
 
 TConstructionsView::TConstructionsView(QWidget *parent) : QTreeView(parent)
@@ -180,6 +223,7 @@ TfmMaterialsDBSearch::TfmMaterialsDBSearch(QWidget *parent) : QDialog(parent)
     FLastpcActivePage = ts__btkGlobalInfo;
     MaterialBrowserHost().TranslateForm(this);
     ConnectControls();
+    UpdateTypesCaption();
     AfterTranslate();
     ResizeWithinScreen(this, QSize(1180, 760));
     if (OnCreated())
@@ -237,7 +281,7 @@ void TfmMaterialsDBSearch::BuildForm()
     auto *grid = new QGridLayout(gb__Filters);
     la__MatDBMaterialsTypes =
         label("la__MatDBMaterialsTypes", QStringLiteral("Type de constructions"), gb__Filters);
-    cb__MatDBTypesList = new QComboBox(gb__Filters);
+    cb__MatDBTypesList = new TCheckedCombo(gb__Filters);
     cb__MatDBTypesList->setObjectName(QStringLiteral("cb__MatDBTypesList"));
     {
         auto *types = new QStandardItemModel(cb__MatDBTypesList);
@@ -494,6 +538,10 @@ void TfmMaterialsDBSearch::ConnectControls()
     connect(edFind, &QLineEdit::textChanged, this, filter);
     connect(cbCountries, &QComboBox::currentIndexChanged, this, filter);
     connect(cb__MatDBKindsList, &QComboBox::currentIndexChanged, this, filter);
+    // The caption follows every change of the checks or of their names,
+    // those the stored filter sets when the browser opens included.
+    connect(cb__MatDBTypesList->model(), &QAbstractItemModel::dataChanged, this,
+            [this] { UpdateTypesCaption(); });
     connect(cb__MatDBTypesList->model(), &QAbstractItemModel::dataChanged, this, filter);
     connect(cklReferences, &QListWidget::itemChanged, this, filter);
     auto thick = [this] {
@@ -858,6 +906,14 @@ void TfmMaterialsDBSearch::SetControlsFromState(const TConstructionFilterState &
     cbCountries->setCurrentIndex(s.CountryIndex);
 }
 
+void TfmMaterialsDBSearch::UpdateTypesCaption()
+{
+    QStringList names;
+    for (int i = 0; i < cb__MatDBTypesList->count(); ++i)
+        names << cb__MatDBTypesList->itemText(i);
+    cb__MatDBTypesList->SetCaption(::TypesCaption(FilterState(), names));
+}
+
 void TfmMaterialsDBSearch::FilterFromText(const QString &text)
 {
     if (FLoading || FLoadingFilter)
@@ -888,8 +944,10 @@ bool TfmMaterialsDBSearch::ApplyFilter(int row)
     const bool hidden = FModel->ApplyFilter(filter, row);
     StoreFilter();
     UpdateStatus();
+    // The focused row may have gone with the filter: the panel and the
+    // commands then show that nothing is focused.
     const int again = keep.mat ? FModel->IndexOf(keep) : -1;
-    if (again != FocusedRow())
+    if (again != FocusedRow() || (keep.mat && again < 0))
         SelectRow(again);
     return hidden;
 }

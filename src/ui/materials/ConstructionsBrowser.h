@@ -13,6 +13,7 @@
 
 #include "core/ui/ElementCommands.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -21,7 +22,6 @@
 #include <functional>
 
 class QAction;
-class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
@@ -47,6 +47,26 @@ class TConstructionsView : public QTreeView
   public:
     explicit TConstructionsView(QWidget *parent = nullptr);
     void keyboardSearch(const QString &search) override;
+};
+
+// A box of checked entries: it shows the caption it is given instead of
+// its current entry, so that what it says follows the checks.
+class TCheckedCombo : public QComboBox
+{
+    Q_OBJECT
+  public:
+    using QComboBox::QComboBox;
+    void SetCaption(const QString &caption);
+    QString Caption() const { return FCaption; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+
+  private:
+    QSize FitCaption(QSize size) const;
+    QString FCaption;
 };
 
 class TfmMaterialsDBSearch : public QDialog
@@ -79,6 +99,8 @@ class TfmMaterialsDBSearch : public QDialog
     TBasicMaterialDB *SelMatDB() const { return FSelMatDB; }
     bool AtLeastOneChange() const { return FAtLeastOneChange; }
     QString StatusText() const;
+    // What the types box says.
+    QString TypesCaption() const { return cb__MatDBTypesList->Caption(); }
     TConstructionFilterState FilterState() const;
     // The focused row, nullptr when none.
     const TMatDBRec *FocusedRec() const;
@@ -168,6 +190,7 @@ class TfmMaterialsDBSearch : public QDialog
     void TranslateColumns();
     void FocusChanged();
     void SetControlsFromState(const TConstructionFilterState &state);
+    void UpdateTypesCaption();
     void UpdateStatus();
     void SelectRow(int row);
     void DrawConstruction(QPainter &painter, int w, int h);
@@ -199,7 +222,7 @@ class TfmMaterialsDBSearch : public QDialog
     QMenuBar *mmMain = nullptr;
     QGroupBox *gb__Filters = nullptr;
     QLabel *la__MatDBMaterialsTypes = nullptr;
-    QComboBox *cb__MatDBTypesList = nullptr;
+    TCheckedCombo *cb__MatDBTypesList = nullptr;
     QLineEdit *edFind = nullptr;
     QPushButton *bb__thiknessMenu = nullptr;
     QMenu *pmThickness = nullptr;

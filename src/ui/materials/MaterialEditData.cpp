@@ -1,10 +1,14 @@
 #include "ui/materials/MaterialEditData.h"
 
+#include "common/AppTexts.h"
 #include "common/GuidUtils.h"
 #include "common/StrUtils.h"
 #include "meImpacts/LCADataVersions.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCAIndicatorSource.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -27,16 +31,49 @@ int LineOf(const QStringList &lines, const QString &name)
 
 } // namespace
 
+QList<TMatEditLack> MissingToStore(const TSimpleMatEditRec &rec)
+{
+    QList<TMatEditLack> missing;
+    if (std::all_of(rec.display.cbegin(), rec.display.cend(),
+                    [](const QString &name) { return TrimBlanks(name).isEmpty(); }))
+        missing << TMatEditLack::Name;
+    if (int(rec.GroupKind) < 0 || int(rec.GroupKind) >= MaterialsDBGroupKindCount)
+        missing << TMatEditLack::Group;
+    if (!(rec.Conductivity > 0))
+        missing << TMatEditLack::Conductivity;
+    if (!(rec.Mu_Min > 0))
+        missing << TMatEditLack::MuMin;
+    if (!(rec.Mu_Max > 0))
+        missing << TMatEditLack::MuMax;
+    return missing;
+}
+
 bool EditDataIsValid(const TSimpleMatEditRec &rec)
 {
-    if (int(rec.GroupKind) < 0 || int(rec.GroupKind) >= MaterialsDBGroupKindCount)
-        return false;
-    if (!(rec.Conductivity > 0) || !(rec.Mu_Min > 0) || !(rec.Mu_Max > 0))
-        return false;
-    for (const QString &name : rec.display)
-        if (!TrimBlanks(name).isEmpty())
-            return true;
-    return false;
+    return MissingToStore(rec).isEmpty();
+}
+
+QString MissingToStoreText(const QList<TMatEditLack> &missing)
+{
+    if (missing.isEmpty())
+        return QString();
+    // By TMatEditLack: the ident and the French text of each item.
+    static const std::pair<const char *, const char *> names[] = {
+        {"MaterialMissingName", "un nom"},
+        {"MaterialMissingGroup", "un groupe"},
+        {"MaterialMissingConductivity", "une conductivité"},
+        {"MaterialMissingMuMin", "un Mu min"},
+        {"MaterialMissingMuMax", "un Mu max"},
+    };
+    QStringList items;
+    for (TMatEditLack lack : missing) {
+        const auto &[ident, french] = names[int(lack)];
+        items << AppTexts().Translate(QLatin1String(ident), QString::fromUtf8(french));
+    }
+    return AppTexts()
+        .Translate(QStringLiteral("MaterialEditMissing"),
+                   QStringLiteral("Pour enregistrer ce matériau, il lui manque : %1."))
+        .arg(items.join(QStringLiteral(", ")));
 }
 
 QString LCAMatInfoText(const QString &code, int row, const QList<TLCAMatInfo *> &list)

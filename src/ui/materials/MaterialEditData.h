@@ -11,9 +11,16 @@
 #include <QList>
 #include <QString>
 
-// The group is one of the 20, conductivity, mu min and mu max are above
-// zero, and at least one name is not blank.
+// What a record lacks before it may be stored, in the order the inspector
+// shows its rows: a name that is not blank in at least one language, one
+// of the 20 groups, a conductivity, a mu min and a mu max above zero.
+enum class TMatEditLack { Name, Group, Conductivity, MuMin, MuMax };
+QList<TMatEditLack> MissingToStore(const TSimpleMatEditRec &rec);
+// Nothing lacks.
 bool EditDataIsValid(const TSimpleMatEditRec &rec);
+// The hint of the greyed Ok: each lacking item named, in that order; empty
+// when nothing lacks.
+QString MissingToStoreText(const QList<TMatEditLack> &missing);
 
 // A calculated row of the reference material of an LCA code: 1 name and id,
 // 2 reference unit, 3 to 6 the impacts of the indicators 1 to 4. Empty for

@@ -1253,15 +1253,10 @@ bool TfmMaterialSearch::EditDataIsValid() const
 
 void TfmMaterialSearch::UpdateEditOk()
 {
-    const bool valid = EditDataIsValid();
-    bbMatOk->setEnabled(valid);
-    // A greyed Ok says what the material still lacks.
-    bbMatOk->setToolTip(
-        valid ? QString()
-              : AppTexts().Translate(QStringLiteral("MaterialEditIncomplete"),
-                                     QString::fromUtf8("Pour enregistrer ce matériau, donnez-lui au "
-                                                       "moins un nom, une conductivité, un Mu min "
-                                                       "et un Mu max.")));
+    const QList<TMatEditLack> missing = MissingToStore(FEditData);
+    bbMatOk->setEnabled(missing.isEmpty());
+    // A greyed Ok names what the material still lacks, and only that.
+    bbMatOk->setToolTip(MissingToStoreText(missing));
 }
 
 void TfmMaterialSearch::SetEditState(bool editing)

@@ -31,38 +31,70 @@ TSimpleMatEditRec ValidRecord()
 
 } // namespace
 
-TEST_F(MaterialEditDataTest, EditDataIsValidTable)
+// What lacks, in the order of the inspector's rows; nothing lacking is
+// what may be stored.
+TEST_F(MaterialEditDataTest, WhatARecordLacksBeforeItMayBeStored)
 {
+    using L = TMatEditLack;
     const struct {
         const char *name;
         std::function<void(TSimpleMatEditRec &)> change;
-        bool valid;
+        QList<TMatEditLack> missing;
     } rows[] = {
-        {"valid", [](TSimpleMatEditRec &) {}, true},
-        {"group out of range", [](TSimpleMatEditRec &r) { r.GroupKind = TMaterialsDBGroupKind(20); }, false},
-        {"no conductivity", [](TSimpleMatEditRec &r) { r.Conductivity = 0; }, false},
-        {"negative conductivity", [](TSimpleMatEditRec &r) { r.Conductivity = -1; }, false},
-        {"no mu min", [](TSimpleMatEditRec &r) { r.Mu_Min = 0; }, false},
-        {"no mu max", [](TSimpleMatEditRec &r) { r.Mu_Max = 0; }, false},
+        {"valid", [](TSimpleMatEditRec &) {}, {}},
+        {"group out of range",
+         [](TSimpleMatEditRec &r) { r.GroupKind = TMaterialsDBGroupKind(20); },
+         {L::Group}},
+        {"no conductivity", [](TSimpleMatEditRec &r) { r.Conductivity = 0; }, {L::Conductivity}},
+        {"negative conductivity", [](TSimpleMatEditRec &r) { r.Conductivity = -1; }, {L::Conductivity}},
+        {"no mu min", [](TSimpleMatEditRec &r) { r.Mu_Min = 0; }, {L::MuMin}},
+        {"no mu max", [](TSimpleMatEditRec &r) { r.Mu_Max = 0; }, {L::MuMax}},
         {"blank names",
          [](TSimpleMatEditRec &r) {
              r.display = {QStringLiteral(" \t "), QString()};
          },
-         false},
-        {"no names", [](TSimpleMatEditRec &r) { r.display.clear(); }, false},
+         {L::Name}},
+        {"no names", [](TSimpleMatEditRec &r) { r.display.clear(); }, {L::Name}},
         {"one name in the last language",
          [](TSimpleMatEditRec &r) {
              r.display = {QString(), QString(), QString(), QStringLiteral("x")};
          },
-         true},
-        {"density may be zero", [](TSimpleMatEditRec &r) { r.Density = 0; }, true},
+         {}},
+        {"density may be zero", [](TSimpleMatEditRec &r) { r.Density = 0; }, {}},
+        {"a new material lacks all but its group",
+         [](TSimpleMatEditRec &r) {
+             r = TSimpleMatEditRec();
+             r.display = QStringList(4);
+         },
+         {L::Name, L::Conductivity, L::MuMin, L::MuMax}},
+        {"everything, in the order of the rows",
+         [](TSimpleMatEditRec &r) {
+             r.display.clear();
+             r.GroupKind = TMaterialsDBGroupKind(-1);
+             r.Conductivity = r.Mu_Min = r.Mu_Max = 0;
+         },
+         {L::Name, L::Group, L::Conductivity, L::MuMin, L::MuMax}},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
         TSimpleMatEditRec rec = ValidRecord();
         r.change(rec);
-        EXPECT_EQ(EditDataIsValid(rec), r.valid);
+        EXPECT_EQ(MissingToStore(rec), r.missing);
+        EXPECT_EQ(EditDataIsValid(rec), r.missing.isEmpty());
     }
+}
+
+TEST_F(MaterialEditDataTest, TheHintNamesEachLackingItemAndOnlyThose)
+{
+    using L = TMatEditLack;
+    EXPECT_EQ(MissingToStoreText({}), QString());
+    EXPECT_EQ(MissingToStoreText({L::Name}),
+              QStringLiteral("Pour enregistrer ce matériau, il lui manque : un nom."));
+    EXPECT_EQ(MissingToStoreText({L::Group, L::MuMax}),
+              QStringLiteral("Pour enregistrer ce matériau, il lui manque : un groupe, un Mu max."));
+    EXPECT_EQ(
+        MissingToStoreText({L::Name, L::Conductivity, L::MuMin}),
+        QStringLiteral("Pour enregistrer ce matériau, il lui manque : un nom, une conductivité, un Mu min."));
 }
 
 TEST_F(MaterialEditDataTest, ManufacturerUnitsInMJPerKgOnlyFor2021And2023)
