@@ -273,7 +273,13 @@ class TdmTormeli
     int GetLCAColor(int idx) const;
     static TLCAElementType GetLCAElementType(TParentEnveloppeType aEnvType, bool aIsInternal, bool aIsDoor);
     static TLCAAgainst GetLCAElementAgainst(TPirdAgainst aAgainst, bool aIsInternal);
+    // The main indicator of the project's impacts, per m² of reference area
+    // with bym2, per year of the project's life span with byYear.
     QString LCAMainImpactStr(const TLCAImpacts &imp, bool bym2, bool byYear, bool isHtml = false) const;
+    // The main indicator of a construction's impacts, which are per m² of
+    // the construction already: divided by divisor alone (the years of its
+    // figures per year), with the unit per m² (per year with byYear).
+    QString LCAMainConstructionImpactStr(const TLCAImpacts &imp, double divisor, bool byYear) const;
     // Connects the LCA reference data to the open project's settings and
     // refreshes the technical items; the reference data's answer.
     bool ConnectLCALibrary();

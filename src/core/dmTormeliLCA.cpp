@@ -241,22 +241,33 @@ TLCAAgainst TdmTormeli::GetLCAElementAgainst(TPirdAgainst aAgainst, bool aIsInte
     return TLCAAgainst::LCAagExt;
 }
 
-QString TdmTormeli::LCAMainImpactStr(const TLCAImpacts &imp, bool bym2, bool byYear, bool /*isHtml*/) const
+namespace
 {
-    if (!dmLCA)
+QString MainImpactText(const TLCAImpacts &imp, double divisor, bool bym2, bool byYear)
+{
+    if (!dmLCA || divisor == 0)
         return QString();
     const TIndPos pos = dmLCA->mainIndicatorPos();
+    QString value;
+    FormatImpact(imp, pos, false, value, divisor);
+    return dmLCA->GetIndicatorShortName(pos) + QStringLiteral(" : ") + value + QLatin1Char(' ') +
+           dmLCA->GetIndicatorUnit(pos, bym2, byYear, false, false);
+}
+} // namespace
+
+QString TdmTormeli::LCAMainImpactStr(const TLCAImpacts &imp, bool bym2, bool byYear, bool /*isHtml*/) const
+{
     double divisor = 1;
     if (bym2)
         divisor = LCAGetSurfRef();
     if (byYear)
         divisor *= LCAGetLifespan();
-    if (divisor == 0)
-        return QString();
-    QString value;
-    FormatImpact(imp, pos, false, value, divisor);
-    return dmLCA->GetIndicatorShortName(pos) + QStringLiteral(" : ") + value + QLatin1Char(' ') +
-           dmLCA->GetIndicatorUnit(pos, bym2, byYear, false, false);
+    return MainImpactText(imp, divisor, bym2, byYear);
+}
+
+QString TdmTormeli::LCAMainConstructionImpactStr(const TLCAImpacts &imp, double divisor, bool byYear) const
+{
+    return MainImpactText(imp, divisor, true, byYear);
 }
 
 bool TdmTormeli::ConnectLCALibrary()

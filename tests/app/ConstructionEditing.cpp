@@ -1,15 +1,19 @@
 #include "ConstructionEditing.h"
 
 #include "ui/materials/EditMaterials.h"
+#include "ui/materials/EditMaterialsWidgets.h"
 
+#include "common/widgets/NumericEdit.h"
 #include "core/dmTormeli.h"
 #include "core/ui/ElementCommands.h"
 #include "materials/Material.h"
 #include "materials/MaterialList.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
+#include "support/LoopbackServers.h"
 
 #include <QPushButton>
+#include <QTest>
 
 TPirdItem *SampleFacade()
 {
@@ -49,4 +53,33 @@ bool InConstructionEditor(TProgramEnvironment &env, const std::function<void(Tfm
         &seen);
     env.Form().ElementCommands->acPird__ItemEditExecute();
     return seen;
+}
+
+TLayerPlace LayerOf(const TfmEditMaterials &editor, const QString &name)
+{
+    const TMatSections &s = editor.Sections();
+    for (int l = 0; !s.isEmpty() && l < s[0].layers.size(); ++l)
+        if (s[0].layers[l].material && s[0].layers[l].material->TranslatedName().startsWith(name))
+            return {0, l};
+    return {};
+}
+
+QModelIndex ClickThickness(TfmEditMaterials &f, TLayerPlace place)
+{
+    const QModelIndex index = f.SectionsModel->IndexOf(place, colThickness);
+    f.vtSections->scrollTo(index);
+    QTest::mouseClick(f.vtSections->viewport(), Qt::LeftButton, {}, f.vtSections->visualRect(index).center());
+    EXPECT_TRUE(WaitUntil([&] { return f.vtSections->currentIndex() == index; }, 5000));
+    return index;
+}
+
+bool TypeIntoCell(TfmEditMaterials &f, const QModelIndex &index, const QString &text)
+{
+    QTest::keyClick(f.vtSections, Qt::Key_F2);
+    auto *editor = qobject_cast<TNumericEdit *>(f.vtSections->indexWidget(index));
+    if (!editor)
+        return false;
+    TypeOver(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    return WaitUntil([&] { return !f.vtSections->indexWidget(index); }, 5000);
 }

@@ -12,9 +12,12 @@
 
 #include <functional>
 
+class QModelIndex;
+class QString;
 class TfmEditMaterials;
 class TMaterial;
 class TPirdItem;
+struct TLayerPlace;
 
 // The first external wall of the sample: brick, EPS and renders.
 TPirdItem *SampleFacade();
@@ -28,6 +31,17 @@ TMaterial *ShippedMaterial(const QString &name);
 // Whether the editor came.
 [[nodiscard]] bool InConstructionEditor(TProgramEnvironment &env,
                                         const std::function<void(TfmEditMaterials &)> &act);
+
+// The layer of the first section whose material's name starts so; an
+// invalid place when none.
+TLayerPlace LayerOf(const TfmEditMaterials &editor, const QString &name);
+
+// The cell of a layer's thickness, clicked so that it is the current one.
+QModelIndex ClickThickness(TfmEditMaterials &f, TLayerPlace place);
+
+// F2 on the current cell, the text typed into its editor and Enter; false
+// when no editor opened.
+[[nodiscard]] bool TypeIntoCell(TfmEditMaterials &f, const QModelIndex &index, const QString &text);
 
 // Runs act on the modal window of type T once its loop runs; rejects the
 // window when act leaves it open (a failed check), so that no test waits

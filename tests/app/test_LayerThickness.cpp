@@ -38,16 +38,6 @@
 namespace
 {
 
-// The layer of the first section whose material's name starts so.
-TLayerPlace LayerOf(const TfmEditMaterials &editor, const QString &name)
-{
-    const TMatSections &s = editor.Sections();
-    for (int l = 0; !s.isEmpty() && l < s[0].layers.size(); ++l)
-        if (s[0].layers[l].material && s[0].layers[l].material->TranslatedName().startsWith(name))
-            return {0, l};
-    return {};
-}
-
 // The browser's thickness box, focused in the active window.
 [[nodiscard]] bool FocusThickness(TfmMaterialSearch &browser, TNumericEdit *&box)
 {
@@ -89,29 +79,6 @@ class LayerThickness : public ::testing::Test
     }
     TProgramEnvironment &env = TProgramEnvironment::Instance();
 };
-
-// The cell of a layer's thickness, clicked so that it is the current one.
-QModelIndex ClickThickness(TfmEditMaterials &f, TLayerPlace place)
-{
-    const QModelIndex index = f.SectionsModel->IndexOf(place, colThickness);
-    f.vtSections->scrollTo(index);
-    QTest::mouseClick(f.vtSections->viewport(), Qt::LeftButton, {}, f.vtSections->visualRect(index).center());
-    EXPECT_TRUE(WaitUntil([&] { return f.vtSections->currentIndex() == index; }, 5000));
-    return index;
-}
-
-// F2 on the current cell, the text typed into its editor and Enter; false
-// when no editor opened.
-[[nodiscard]] bool TypeIntoCell(TfmEditMaterials &f, const QModelIndex &index, const QString &text)
-{
-    QTest::keyClick(f.vtSections, Qt::Key_F2);
-    auto *editor = qobject_cast<TNumericEdit *>(f.vtSections->indexWidget(index));
-    if (!editor)
-        return false;
-    TypeOver(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    return WaitUntil([&] { return !f.vtSections->indexWidget(index); }, 5000);
-}
 
 } // namespace
 

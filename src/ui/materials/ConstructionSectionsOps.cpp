@@ -473,11 +473,21 @@ bool LayerLCALifespans(const TLCAElement &element, int section, int layer, int &
 // ---------------------------------------------------------------------------
 // Validation and comparison
 
-bool ValidateSections(const TMatSections &sections, QString &warnings, bool inMM)
+bool ValidateSections(const TMatSections &sections, QString &warnings, bool inMM, const TMatSections *stored)
 {
     using W = TNormalizeMatWarning;
     TNormalizeMatWarnings found;
     bool firstNotBiggest = false;
+    // The thicknesses the construction came with: a file may hold one the
+    // range no longer takes, and it stays what it is, wherever the user
+    // moved, copied or re-assigned its layer, as long as nobody typed
+    // another. A null or negative one is still refused by the
+    // normalisation.
+    QList<double> kept;
+    if (stored)
+        for (const TMatSection &s : *stored)
+            for (const TMatLayer &layer : s.layers)
+                kept << layer.Thickness;
     // The normalisation marks the layers it keeps: it works on a copy.
     TMatSections work = CopySections(sections);
     bool thicknessOutside = false;
@@ -488,7 +498,8 @@ bool ValidateSections(const TMatSections &sections, QString &warnings, bool inMM
         // normalisation does.
         if (work[i].relativeProportion > 0)
             for (const TMatLayer &layer : std::as_const(work[i].layers))
-                thicknessOutside = thicknessOutside || TypedThicknessOutside(layer);
+                thicknessOutside =
+                    thicknessOutside || (TypedThicknessOutside(layer) && !kept.contains(layer.Thickness));
         if (work[i].relativeProportion > work.first().relativeProportion)
             firstNotBiggest = true;
     }

@@ -180,8 +180,12 @@ bool LayerLCALifespans(const TLCAElement &element, int section, int layer, int &
 
 // True when the construction can be accepted; otherwise warnings holds one
 // line ("-" and the text) per kind of problem. A typed thickness outside the
-// range is named with the range, in mm with inMM.
-bool ValidateSections(const TMatSections &sections, QString &warnings, bool inMM = false);
+// range is named with the range, in mm with inMM. With stored (the
+// construction as the editor received it), a thickness outside the range
+// that stored holds is no typing: it is kept as it stands and refuses
+// nothing, unless it is null or negative.
+bool ValidateSections(const TMatSections &sections, QString &warnings, bool inMM = false,
+                      const TMatSections *stored = nullptr);
 
 // SameSections, and the same own LCA mass of every layer: the layer
 // options dialog edits that mass, which SameSections leaves out, and an edit

@@ -1145,7 +1145,7 @@ bool TfmEditMaterials::SetLayerLifespanFromEditor(TLayerPlace place, double year
 
 bool TfmEditMaterials::ValidateConstruction(QString &warnings) const
 {
-    return ValidateSections(FSections, warnings, ThicknessInMM());
+    return ValidateSections(FSections, warnings, ThicknessInMM(), &FOrginfo.Sections);
 }
 
 bool TfmEditMaterials::UpdateEditInfo(TPirdCalcOptions &options, TConstructionEditInfo &editInfo, bool write)

@@ -442,9 +442,10 @@ void TfmEditMaterials::RefreshItemLCA()
 
     // Phases
     w.rbShowValues->setEnabled(!w.rbStacked->isChecked());
-    if (dmTormeli)
-        laGreyEnergy->setText(dmTormeli->LCAMainImpactStr(out.impTotal, true, byYear));
     const double d = LCADivisor(false);
+    // The figure of the total row below, in its unit.
+    if (dmTormeli)
+        laGreyEnergy->setText(dmTormeli->LCAMainConstructionImpactStr(out.impTotal, d, byYear));
     const TLCAImpacts *rows[5] = {&out.impManufacturing, &out.impTransport, &out.impReplacement,
                                   &out.impElimination, &out.impTotal};
     for (int r = 0; r < 5; ++r)

@@ -694,7 +694,13 @@ void TfmMaterialSearch::BuildForm()
             if (!mat)
                 return;
             const bool typed = !seThickness->isHidden() && !(mat->FixedThickness() > 0);
-            if (typed && !seThickness->IsAccepted(seThickness->text())) {
+            // The thickness the layer came with, still shown as it came, is
+            // no typing: it stays what it is, to its last digit, also
+            // outside the range.
+            const bool asItCame =
+                FMaterial &&
+                seThickness->text() == seThickness->ValueToText(FThickness * ThicknessFactor(), true);
+            if (typed && !asItCame && !seThickness->IsAccepted(seThickness->text())) {
                 // The layer would come back with a thickness its cell and
                 // the editor refuse: said here, in the same words.
                 ShowUserError(seThickness->RefusalMessage(seThickness->text()));
@@ -702,7 +708,8 @@ void TfmMaterialSearch::BuildForm()
                 return;
             }
             FMaterial = mat;
-            FThickness = seThickness->Value() / ThicknessFactor();
+            if (!asItCame)
+                FThickness = seThickness->Value() / ThicknessFactor();
             if (mat->FixedThickness() > 0)
                 FThickness = mat->FixedThickness();
             done(QDialog::Accepted);

@@ -25,9 +25,12 @@ void TranslateMaterialsTabCaptions(QTabWidget *tabs);
 void SetCompanyItem(QListWidgetItem &item, const QString &company);
 QString ItemCompany(const QListWidgetItem &item);
 
-// A balloon hint: a small popup with a header and a text under a control,
-// closed after a time. The last one shown stays readable, for the window
-// that owns it and for tests.
+// A balloon hint: a small popup with a header and a text under a control
+// (above it where the screen has no room below), whole on the screen. It
+// stays at least timeoutMs and until the user acts (a key or a click
+// anywhere in the program), so that a reason is never gone before it was
+// read; it goes with its window. The last one shown stays readable, for the
+// window that owns it and for tests.
 class TBalloonHint : public QObject
 {
     Q_OBJECT
@@ -46,12 +49,24 @@ class TBalloonHint : public QObject
     int TimeoutMs() const { return FTimeoutMs; }
     int ShownCount() const { return FShownCount; }
     bool IsVisible() const;
+    // The balloon on the screen; null while none is shown.
+    QWidget *Popup() const;
+    // The least time of the balloon shown last is over.
+    bool TimeIsUp() const { return FTimeUp; }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    void TimeUp();
+
     QPointer<QWidget> FOwner;
     QPointer<QFrame> FPopup;
     QTimer *FTimer;
     QString FHeader, FText, FAnchorName;
     int FTimeoutMs = 0;
     int FShownCount = 0;
+    // The user acted while the balloon was up, and its least time is over.
+    bool FActed = false;
+    bool FTimeUp = false;
 };

@@ -534,6 +534,55 @@ TEST_F(SectionsOpsTest, ValidationListsTheProblemsInTheirOrder)
     EXPECT_EQ(warnings, QString::fromUtf8("-épaisseur de couche hors de la plage de 0.1 à 5000 mm"));
 }
 
+// A render stored a twentieth of a millimetre or six metres thick refuses
+// nothing the user does elsewhere in the construction, wherever its layer
+// goes; a thickness outside the range that came from no stored layer (a
+// layer pasted from elsewhere) is still refused, and so is a stored
+// thickness of nothing.
+TEST_F(SectionsOpsTest, ValidationRefusesOnlyAThicknessTheConstructionDidNotComeWith)
+{
+    const QString outside = QString::fromUtf8("-épaisseur de couche hors de la plage de 0.01 à 500 cm");
+    for (const double render : {0.00005, 6.0}) {
+        SCOPED_TRACE(render);
+        const TMatSections stored = {section({layer(brick, 0.175), layer(wool, 0.16), layer(board, render)})};
+        TMatSections insulated = CopySections(stored);
+        insulated[0].layers[1].Thickness = 0.18;
+        TMatSections moved = CopySections(insulated);
+        MoveLayer(moved[0], 2, -1);
+        TMatSections replaced = CopySections(insulated);
+        ReplaceMaterial(replaced, 0, board, brick, false);
+        TMatSections duplicated = CopySections(insulated);
+        DuplicateSection(duplicated, 0);
+        duplicated[1].relativeProportion = 0.5;
+        TMatSections pasted = CopySections(insulated);
+        InsertLayer(pasted[0], 0, layer(wool, 7));
+        TMatSections nothing = {section({layer(brick, 0.175), layer(board, 0)})};
+        const struct {
+            const char *name;
+            const TMatSections &sections;
+            const TMatSections &stored;
+            QString warnings;
+        } rows[] = {
+            {"another layer edited", insulated, stored, QString()},
+            {"its layer moved", moved, stored, QString()},
+            {"its material replaced", replaced, stored, QString()},
+            {"its section duplicated", duplicated, stored, QString()},
+            {"a layer pasted outside the range", pasted, stored, outside},
+            {"a stored layer of no thickness", nothing, nothing, outside},
+        };
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.name);
+            QString warnings;
+            EXPECT_EQ(ValidateSections(row.sections, warnings, false, &row.stored), row.warnings.isEmpty());
+            EXPECT_EQ(warnings.toStdString(), row.warnings.toStdString());
+        }
+        // Without the stored construction every thickness counts as typed.
+        QString warnings;
+        EXPECT_FALSE(ValidateSections(insulated, warnings));
+        EXPECT_EQ(warnings, outside);
+    }
+}
+
 // A layer's cell names a thickness a file holds outside the range the user
 // may type, in the unit shown; a thickness of the range, one the material
 // fixes and an LCA layer's own mass say nothing.

@@ -14,6 +14,7 @@
 #include "support/FakeMainFormHost.h"
 #include "support/FakePageHost.h"
 #include "support/FakeUserPrompts.h"
+#include "support/LoopbackServers.h"
 #include "support/TestSupport.h"
 #include "support/TormeliTestModule.h"
 
@@ -35,6 +36,7 @@
 #include <QDropEvent>
 #include <QFont>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -183,6 +185,57 @@ TEST_F(EditMaterialsTest, AnEmptyCallerGetsOneEmptySectionWhichOkRefuses)
     EXPECT_EQ(f->balInvalidConstruction->AnchorName(), QStringLiteral("bb__Ok"));
     EXPECT_EQ(f->balInvalidConstruction->TimeoutMs(), 5000);
     EXPECT_TRUE(f->balInvalidConstruction->IsVisible());
+}
+
+// A refusal's balloon under a button at the foot of the screen, near its
+// right edge: it opens above the button, whole inside the screen's work
+// area, its lines wrapped where the screen is narrower than they are. It
+// stays past its least time until the user acts, and not beyond; a key
+// pressed before that time is over closes it once the time is over; it
+// goes with its window.
+TEST(BalloonHint, AReasonStaysWholeOnTheScreenUntilTheUserHasActed)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner(nullptr, Qt::FramelessWindowHint);
+    owner.setGeometry(area.right() - 119, area.bottom() - 39, 120, 40);
+    auto *ok = new QPushButton(QStringLiteral("Ok"), &owner);
+    ok->setObjectName(QStringLiteral("bb__Ok"));
+    ok->setGeometry(60, 8, 50, 24);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    TBalloonHint balloon(&owner, QStringLiteral("balInvalidConstruction"));
+    QString wide = QStringLiteral("-");
+    while (owner.fontMetrics().horizontalAdvance(wide) < 2 * area.width())
+        wide += QStringLiteral("couche trop large ");
+    for (const QString &text : {QStringLiteral("-section sans couche"), wide}) {
+        SCOPED_TRACE(text.left(30).toStdString());
+        balloon.ShowBalloon(ok, QStringLiteral("Erreur dans la construction"), text, 1);
+        QWidget *popup = balloon.Popup();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        EXPECT_TRUE(area.contains(popup->frameGeometry()));
+        EXPECT_LE(popup->frameGeometry().bottom(), ok->mapToGlobal(QPoint(0, 0)).y());
+        for (const QLabel *label : popup->findChildren<QLabel *>()) {
+            SCOPED_TRACE(label->text().left(30).toStdString());
+            if (label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            else
+                EXPECT_GE(label->width(), label->sizeHint().width());
+        }
+        ASSERT_TRUE(WaitUntil([&] { return balloon.TimeIsUp(); }, 5000));
+        EXPECT_TRUE(balloon.IsVisible()) << "gone before the user acted";
+        QTest::keyClick(ok, Qt::Key_Tab);
+        EXPECT_FALSE(balloon.IsVisible());
+    }
+
+    balloon.ShowBalloon(ok, QStringLiteral("Erreur dans la construction"), QStringLiteral("-x"), 500);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(balloon.IsVisible()) << "gone before its least time";
+    EXPECT_TRUE(WaitUntil([&] { return !balloon.IsVisible(); }, 5000));
+
+    balloon.ShowBalloon(ok, QStringLiteral("Erreur dans la construction"), QStringLiteral("-x"), 5000);
+    owner.hide();
+    EXPECT_FALSE(balloon.IsVisible());
 }
 
 // A new construction: the empty section the editor starts with is no
