@@ -36,7 +36,8 @@ TFieldRange FieldRange(TFieldKind kind)
     case TFieldKind::Percent:
         return {0, 100};
     case TFieldKind::Efficiency:
-        return {0, 100000};
+        // A hundredth of a per cent, the least a typed efficiency shows.
+        return {0.01, 100000};
     case TFieldKind::Loss:
         // A loss of a whole leg would leave nothing to carry on.
         return {0, 99};

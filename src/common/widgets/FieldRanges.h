@@ -22,7 +22,8 @@ enum class TFieldKind {
     Count,    // whole pieces, from 1
     Floors,   // whole storeys, from 0
     Percent,  // %, 0 to 100
-    // %, from 0 (a heat pump passes 100).
+    // %, above 0: a vector that converts nothing delivers nothing (a heat
+    // pump passes 100).
     Efficiency,
     // % of a transport leg lost, 0 to 99.
     Loss,
