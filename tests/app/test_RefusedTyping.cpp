@@ -450,8 +450,8 @@ TEST(RefusedTyping, AStoredValueOutsideItsRangeIsShownAsItIsAndKept)
     ASSERT_TRUE(cell.isValid());
     EXPECT_EQ(cell.data().toString(), QStringLiteral("-5"));
     const QString note = TooltipShownAt(*areas.viewport(), areas.visualRect(cell).center());
-    EXPECT_TRUE(
-        note.startsWith(QStringLiteral("La valeur enregistrée « -5 » est hors de la plage de ce champ")))
+    EXPECT_TRUE(note.startsWith(
+        QString::fromUtf8("La valeur enregistrée « -5 m² » est hors de la plage de ce champ")))
         << note.toStdString();
     EXPECT_TRUE(note.endsWith(Refusal(QStringLiteral("-5"), TFieldKind::Area).section(u'\n', 1)))
         << note.toStdString();
