@@ -84,7 +84,7 @@ TEST_F(FieldRangesTest, AStoredNumberOutsideItsRangeIsNamedAsGivenInTheUnitShown
 // What the user does in the field leaves the stored number as it was given:
 // a refused typing brings it back and the note still names it; the shown
 // text typed again as it stands keeps the mark; a number of the range typed
-// takes it away.
+// takes it away for good.
 TEST_F(FieldRangesTest, TheNoteNamesTheStoredNumberUntilAnotherIsTyped)
 {
     FakeUserPrompts prompts;
@@ -106,6 +106,9 @@ TEST_F(FieldRangesTest, TheNoteNamesTheStoredNumberUntilAnotherIsTyped)
     EXPECT_TRUE(type(QStringLiteral("0.01")));
     EXPECT_EQ(FieldOutOfRangeNote(&edit), stored);
     EXPECT_TRUE(type(QStringLiteral("2")));
+    EXPECT_EQ(FieldOutOfRangeNote(&edit), QString());
+    // The shown text typed again after another is the user's number.
+    EXPECT_TRUE(type(QStringLiteral("0.01")));
     EXPECT_EQ(FieldOutOfRangeNote(&edit), QString());
     EXPECT_EQ(prompts.Prompts.size(), 1);
 }
