@@ -194,8 +194,7 @@ TEST(ElementComputed, AComparisonLeavesTheOpenProjectsTransportLegs)
 }
 
 // The panel is about the node selected: picked with the keyboard as with
-// the mouse, whatever node the pointer rests on; a folder leaves it as it
-// is.
+// the mouse, whatever node the pointer rests on.
 TEST(ElementComputed, TheReadinessPanelIsAboutTheNodeSelectedWithTheKeyboard)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
@@ -236,12 +235,66 @@ TEST(ElementComputed, TheReadinessPanelIsAboutTheNodeSelectedWithTheKeyboard)
     ASSERT_FALSE(next->NotComputed().has_value()) << qPrintable(next->caption());
     EXPECT_TRUE(panel.isHidden()) << qPrintable(panel.toPlainText());
 
-    // Back up to the roof; the elements folder then leaves the panel about it.
+    // Back up to the roof.
     QTest::keyClick(&tree, Qt::Key_Up);
     ASSERT_EQ(form.GetFocusedElement(false), roof);
-    ASSERT_TRUE(form.SelectTreeNode(nullptr, pnkElementsFolder));
-    EXPECT_FALSE(panel.isHidden());
     EXPECT_TRUE(panel.toPlainText().startsWith(roof->caption() + QLatin1Char('\n')));
+    env.OpenSample();
+}
+
+// A folder selected after an element that is not computed, clicked or
+// reached with the keyboard, says nothing of that element, nor once that
+// element changes while the folder is selected.
+TEST(ElementComputed, AFolderSelectedAfterAnElementSaysNothingOfIt)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    form.show();
+    env.OpenProject(QStringLiteral("maison-toiture-codee-eccc.pird"),
+                    UnderCodesLifespans(WithCodedRoof(SampleBytes())));
+    TPirdElem *roof = ElementNamed(*dmTormeli->project(), QStringLiteral("Toiture"));
+    ASSERT_NE(roof, nullptr);
+    ASSERT_TRUE(roof->NotComputed().has_value());
+    QTextBrowser &panel = *form.htmlError;
+    TProjectTree &tree = *form.vtProject;
+    const auto saysOfRoof = [&] {
+        return !panel.isHidden() && panel.toPlainText().contains(roof->caption());
+    };
+    const struct {
+        const char *name;
+        int folder;
+        bool mouse;
+    } ways[] = {
+        {"the elements folder clicked", pnkElementsFolder, true},
+        {"the elements folder reached with the keyboard", pnkElementsFolder, false},
+        {"the installations folder clicked", pnkTechnicalFolder, true},
+        {"the installations folder reached with the keyboard", pnkTechnicalFolder, false},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        const QModelIndex folder = tree.FindTreeNode(nullptr, way.folder);
+        if (!folder.isValid() && way.folder == pnkTechnicalFolder)
+            continue;
+        ASSERT_TRUE(folder.isValid());
+        PickNode(form, roof);
+        ASSERT_TRUE(saysOfRoof()) << qPrintable(panel.toPlainText());
+        if (way.mouse) {
+            tree.scrollTo(folder);
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier,
+                              tree.visualRect(folder).center());
+        } else {
+            tree.setFocus();
+            for (int i = 0; i < 40 && tree.currentIndex() != folder; ++i)
+                QTest::keyClick(&tree, Qt::Key_Up);
+        }
+        ASSERT_EQ(tree.currentIndex(), folder);
+        EXPECT_EQ(form.GetFocusedNodeKind(), way.folder);
+        EXPECT_FALSE(saysOfRoof()) << qPrintable(panel.toPlainText());
+        // The roof changes while the folder is selected, as a change of its
+        // model reaches the tree.
+        tree.UpdateInspectorNode(roof, false);
+        EXPECT_FALSE(saysOfRoof()) << qPrintable(panel.toPlainText());
+    }
     env.OpenSample();
 }
 

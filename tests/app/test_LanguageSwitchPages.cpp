@@ -193,22 +193,31 @@ class LanguageSwitchPages : public ::testing::Test
     }
 
     // The readiness panel about the window without glazing, whatever page
-    // is on display (as after the window was added).
+    // of an element is on display (as after the window was added); a
+    // folder's panel says nothing.
     void ShowNotReady()
     {
-        form.vtProject->ShowReadinessOf(notReady);
-        ASSERT_FALSE(form.htmlError->isHidden());
+        TProjectTree &tree = *form.vtProject;
+        tree.ShowReadinessOf(notReady);
+        const QModelIndex node = tree.FocusedOrSelected();
+        ASSERT_EQ(form.htmlError->isHidden(),
+                  node.isValid() && tree.Model()->NodeData(node).Kind != pnkElement);
     }
 
     // The page on display with the readiness message, once the delayed
-    // drawing of the element's preview is done and the message is written.
+    // drawing of the element's preview is done and the message, if any, is
+    // written.
     TTexts Settled()
     {
         EXPECT_TRUE(WaitUntil(
-            [this] { return !Previewer().Timer().isActive() && !form.htmlError->toPlainText().isEmpty(); },
+            [this] {
+                return !Previewer().Timer().isActive() &&
+                       (form.htmlError->isHidden() || !form.htmlError->toPlainText().isEmpty());
+            },
             15000));
         TTexts texts = TextsOf(form.ActiveInfoSheet());
-        texts[QStringLiteral("htmlError")] = form.htmlError->toPlainText();
+        texts[QStringLiteral("htmlError")] =
+            form.htmlError->isHidden() ? QString() : form.htmlError->toPlainText();
         return texts;
     }
 
@@ -312,8 +321,11 @@ TEST_F(LanguageSwitchPages, EveryOtherPageFollowsAtOnce)
         {QStringLiteral("building results"), [this] { form.ac__PirdProjectLCA->trigger(); }},
     };
     QAction *const languages[] = {form.meOptionsLangEn, form.meOptionsLangIt};
-    for (int i = 0; i < pages.size(); ++i)
-        Check(pages[i], languages[i % 2], {QStringLiteral("htmlError")});
+    for (int i = 0; i < pages.size(); ++i) {
+        // A folder's readiness panel says nothing in any language.
+        const bool folder = pages[i].name.endsWith(QStringLiteral("folder"));
+        Check(pages[i], languages[i % 2], folder ? QStringList() : QStringList{QStringLiteral("htmlError")});
+    }
 }
 
 namespace

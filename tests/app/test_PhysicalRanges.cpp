@@ -3,7 +3,7 @@
 // fasteners of a layer, a material's conductivity. A number outside it is
 // refused with the range and the value from before the typing stays; a
 // value a project file holds outside it is shown as it stands, marked with
-// a word, and kept.
+// a word that names it as it is stored, and kept.
 
 #include "ConstructionEditing.h"
 #include "ProgramEnvironment.h"
@@ -13,6 +13,7 @@
 #include "ui/editing/PhysicsOptionsTab.h"
 #include "ui/editing/PirdOptionsDialog.h"
 #include "ui/materials/EditMaterials.h"
+#include "ui/materials/EditMaterialsWidgets.h"
 #include "ui/materials/LayerOptionsDialog.h"
 #include "ui/materials/MaterialInspector.h"
 #include "ui/materials/MaterialSearch.h"
@@ -21,10 +22,13 @@
 #include "common/widgets/NumericEdit.h"
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
+#include "materials/Material.h"
+#include "materials/MaterialList.h"
 #include "project/PirdGroup.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "support/LoopbackServers.h"
+#include "support/ShownTooltip.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,6 +108,51 @@ TPirdGroup *FirstSituation()
     return seen;
 }
 
+// The first line of the note of a value stored outside its range, in the
+// language given (0 French, 1 German, 2 English, 3 Italian), with the value
+// quoted.
+QString StoredNote(int lang, const char *quoted)
+{
+    const char *const notes[] = {
+        "La valeur enregistrée « %1 » est hors de la plage de ce champ : elle est gardée telle quelle tant "
+        "que vous n'en tapez pas une autre.",
+        "Der gespeicherte Wert „%1“ liegt außerhalb des Bereichs dieses Felds: Er bleibt unverändert, bis "
+        "Sie "
+        "einen anderen eingeben.",
+        "The stored value “%1” lies outside this field's range: it is kept as it is until you type another.",
+        "Il valore registrato « %1 » è fuori dall'intervallo di questo campo: resta invariato finché non se "
+        "ne digita un altro.",
+    };
+    return QString::fromUtf8(notes[lang]).arg(QString::fromUtf8(quoted));
+}
+
+QString FirstLine(const QString &note)
+{
+    return note.section(QLatin1Char('\n'), 0, 0);
+}
+
+// The tooltip shown with the pointer on a cell of a view.
+QString CellTooltip(QAbstractItemView &view, const QModelIndex &cell)
+{
+    view.scrollTo(cell);
+    return TooltipShownAt(*view.viewport(), view.visualRect(cell).center());
+}
+
+// The sample whose façade render is written 0.00005 m thick, of a
+// conductivity of 0.0005 W/(m·K): neither is what the user may type.
+QByteArray SampleWithThinRender()
+{
+    QByteArray bytes = SampleBytes();
+    const QByteArray layer = "30$0.02@5A1E1000-0000-4000-8000-000000000004(";
+    const QByteArray lambda =
+        "<layer id=\"5A1E1000-0000-4000-8000-000000000004\"><thermal lambda_value=\"0.87\"";
+    EXPECT_EQ(bytes.count(layer), 1) << "the façade's render";
+    EXPECT_EQ(bytes.count(lambda), 1) << "the render's conductivity";
+    bytes.replace(layer, "30$0.00005@5A1E1000-0000-4000-8000-000000000004(");
+    bytes.replace(lambda, QByteArray(lambda).replace("\"0.87\"", "\"0.0005\""));
+    return bytes;
+}
+
 } // namespace
 
 // Options PHB › the situation › Modifier: with "Utiliser des valeurs
@@ -139,38 +188,59 @@ TEST(PhysicalRanges, ASituationsOwnTemperatureIsOneOfABuildingsClimate)
     env.OpenSample();
 }
 
-// A project written with an indoor temperature of -300 °C: the situation's
-// dialog shows it as it stands, in red with a word, and OK keeps it while
-// the user types no other.
-TEST(PhysicalRanges, ATemperatureStoredOutsideTheRangeIsNamedAndKept)
+// A project written with an indoor temperature of -70 °C: the situation's
+// dialog shows it as it stands, in red, its field and each month of the
+// temperatures the calculation takes (greyed) naming it as it is stored, in
+// each language; the exterior's months, from the climate, are not marked.
+// OK keeps it while the user types no other.
+TEST(PhysicalRanges, ATemperatureStoredOutsideTheRangeIsNamedAsStoredAndKept)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenProject(QStringLiteral("stored range.pird"),
                     SampleWithSituationLines("      TiConst            = 20\r\n",
                                              "      InternalOverriden  = 1\r\n"
-                                             "      TiConst            = -300\r\n"));
+                                             "      TiConst            = -70\r\n"));
     TScriptedMainForm &form = env.Form();
-    ASSERT_TRUE(SwitchProgramLanguage(form, 0));
-    ASSERT_EQ(FirstSituation()->calcoptions().TiConst, -300);
-    ASSERT_TRUE(InFirstSituation(form, [&](TfmPirdOptions &d) {
-        EXPECT_TRUE(d.gbMInt->isChecked());
-        EXPECT_EQ(d.enTIConst->text(), QStringLiteral("-300.0"));
-        EXPECT_EQ(
-            FieldOutOfRangeNote(d.enTIConst),
-            QStringLiteral("La valeur enregistrée « -300.0 » est hors de la plage de ce champ : elle est "
-                           "gardée telle quelle tant que vous n'en tapez pas une autre.\n"
-                           "Entrez un nombre de -60 à 60."));
-        EXPECT_NE(d.enTIConst->palette().color(QPalette::Text), d.enTeConst->palette().color(QPalette::Text));
-        // Into the field and out of it, nothing typed.
-        QApplication::setActiveWindow(&d);
-        d.enTIConst->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(WaitUntil([&] { return d.enTIConst->hasFocus(); }, 5000));
-        QTest::keyClick(d.enTIConst, Qt::Key_Tab);
-        EXPECT_EQ(Said(form.Messages), "");
-        EXPECT_FALSE(FieldOutOfRangeNote(d.enTIConst).isEmpty());
-        d.bbOk->click();
-    }));
-    EXPECT_EQ(FirstSituation()->calcoptions().TiConst, -300);
+    ASSERT_EQ(FirstSituation()->calcoptions().TiConst, -70);
+    for (int lang = 3; lang >= 0; --lang) {
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(SwitchProgramLanguage(form, lang));
+        ASSERT_TRUE(InFirstSituation(form, [&](TfmPirdOptions &d) {
+            EXPECT_TRUE(d.gbMInt->isChecked());
+            ASSERT_TRUE(d.rgpirdOptTiConst->isChecked());
+            EXPECT_EQ(d.enTIConst->text(), QStringLiteral("-70.0"));
+            const QString note = TooltipShownAt(*d.enTIConst, d.enTIConst->rect().center());
+            EXPECT_EQ(FirstLine(note), StoredNote(lang, "-70 °C")) << note.toStdString();
+            EXPECT_EQ(d.enTIConst->palette().color(QPalette::Text), OutOfRangeColour());
+            QTableWidget &months = *d.ta__Interior;
+            ASSERT_FALSE(months.isColumnHidden(TfmPirdOptions::colTempCalc));
+            for (int row : {0, 6}) {
+                const QModelIndex month = months.model()->index(row, TfmPirdOptions::colTempCalc);
+                EXPECT_FALSE(month.flags() & Qt::ItemIsEditable);
+                EXPECT_EQ(month.data().toString(), QStringLiteral("-70.0"));
+                EXPECT_EQ(months.item(row, TfmPirdOptions::colTempCalc)->foreground().color(),
+                          OutOfRangeColour());
+                EXPECT_EQ(FirstLine(CellTooltip(months, month)), StoredNote(lang, "-70 °C"));
+                const QModelIndex outside = d.ta__Exterior->model()->index(row, TfmPirdOptions::colTempCalc);
+                EXPECT_EQ(CellTooltip(*d.ta__Exterior, outside), QString());
+            }
+            if (lang > 0) {
+                d.bbCancel->click();
+                return;
+            }
+            EXPECT_EQ(FieldOutOfRangeNote(d.enTIConst),
+                      StoredNote(0, "-70 °C") + QStringLiteral("\nEntrez un nombre de -60 à 60."));
+            // Into the field and out of it, nothing typed.
+            QApplication::setActiveWindow(&d);
+            d.enTIConst->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(WaitUntil([&] { return d.enTIConst->hasFocus(); }, 5000));
+            QTest::keyClick(d.enTIConst, Qt::Key_Tab);
+            EXPECT_EQ(Said(form.Messages), "");
+            EXPECT_EQ(FirstLine(FieldOutOfRangeNote(d.enTIConst)), StoredNote(0, "-70 °C"));
+            d.bbOk->click();
+        }));
+    }
+    EXPECT_EQ(FirstSituation()->calcoptions().TiConst, -70);
     env.OpenSample();
 }
 
@@ -257,4 +327,64 @@ TEST(PhysicalRanges, AMaterialsConductivityIsNeverZero)
     form.CancelEdit();
     form.reject();
     QApplication::setActiveWindow(&main);
+}
+
+// The façade's render, written 0.00005 m thick, shows 0.01 cm in its cell:
+// the cell's note names 0.005 cm, as it is stored, in each language.
+TEST(PhysicalRanges, AThicknessStoredOutsideTheRangeIsNamedAsStored)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenProject(QStringLiteral("enduit mince.pird"), SampleWithThinRender());
+    TScriptedMainForm &form = env.Form();
+    for (int lang = 0; lang < 4; ++lang) {
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(SwitchProgramLanguage(form, lang));
+        form.vtProject->SelectElementNode(SampleFacade(), true);
+        ASSERT_TRUE(InConstructionEditor(env, [&](TfmEditMaterials &f) {
+            ASSERT_FALSE(f.Sections().isEmpty());
+            const TLayerPlace render{0, int(f.Sections()[0].layers.size()) - 1};
+            ASSERT_DOUBLE_EQ(f.Sections()[0].layers[render.Layer].Thickness, 0.00005);
+            const QString note = CellTooltip(*f.vtSections, f.SectionsModel->IndexOf(render, colThickness));
+            EXPECT_EQ(FirstLine(note), StoredNote(lang, "0.005 cm")) << note.toStdString();
+            if (lang == 0) {
+                EXPECT_EQ(note.section(QLatin1Char('\n'), 1),
+                          QStringLiteral("Entrez un nombre de 0.01 à 500."));
+            }
+        }));
+    }
+    form.Answers.clear();
+    ASSERT_TRUE(SwitchProgramLanguage(form, 0));
+    env.OpenSample();
+}
+
+// The same render's conductivity, 0.0005 W/(m·K), in the material browser:
+// the row's note names it as its label gives the unit, in each language.
+TEST(PhysicalRanges, AConductivityStoredOutsideTheRangeIsNamedAsStored)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenProject(QStringLiteral("enduit mince.pird"), SampleWithThinRender());
+    TScriptedMainForm &main = env.Form();
+    TMaterialList &materials = *dmTormeli->MaterialList();
+    TMaterial *render = nullptr;
+    for (int i = 0; i < materials.mctCount() && !render; ++i)
+        if (materials.GetMct(i)->Conductivity() == 0.0005)
+            render = materials.GetMct(i);
+    ASSERT_NE(render, nullptr);
+    for (int lang = 0; lang < 4; ++lang) {
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(SwitchProgramLanguage(main, lang));
+        TfmMaterialSearch form(&main);
+        form.PrepareShowMaterialsDatabase();
+        form.show();
+        WaitUntilDrawn(form);
+        form.FocusMaterial(render);
+        TMaterialInspector &inspector = *form.Inspector();
+        const QString note =
+            CellTooltip(inspector, inspector.Model().IndexOfDataName(QStringLiteral("Conductivity")));
+        EXPECT_EQ(FirstLine(note), StoredNote(lang, "0.0005 W/m K")) << note.toStdString();
+        form.reject();
+    }
+    ASSERT_TRUE(SwitchProgramLanguage(main, 0));
+    QApplication::setActiveWindow(&main);
+    env.OpenSample();
 }

@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -38,6 +39,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -446,8 +450,8 @@ TEST(RefusedTyping, AStoredValueOutsideItsRangeIsShownAsItIsAndKept)
     ASSERT_TRUE(cell.isValid());
     EXPECT_EQ(cell.data().toString(), QStringLiteral("-5"));
     const QString note = TooltipShownAt(*areas.viewport(), areas.visualRect(cell).center());
-    EXPECT_TRUE(
-        note.startsWith(QStringLiteral("La valeur enregistrée « -5 » est hors de la plage de ce champ")))
+    EXPECT_TRUE(note.startsWith(
+        QString::fromUtf8("La valeur enregistrée « -5 m² » est hors de la plage de ce champ")))
         << note.toStdString();
     EXPECT_TRUE(note.endsWith(Refusal(QStringLiteral("-5"), TFieldKind::Area).section(u'\n', 1)))
         << note.toStdString();
@@ -461,5 +465,121 @@ TEST(RefusedTyping, AStoredValueOutsideItsRangeIsShownAsItIsAndKept)
     ASSERT_TRUE(TypeIntoNumberCell(areas, cell, QStringLiteral("50")));
     EXPECT_DOUBLE_EQ(prj->getCatFloorArea(2), 50);
     EXPECT_TRUE(TooltipShownAt(*areas.viewport(), areas.visualRect(cell).center()).isEmpty());
+    env.OpenSample();
+}
+
+// The dialogs whose OK checks what their grids hold take on OK every number
+// their cells take: the numbers at the edges of each cell's range typed
+// into the cell, OK closes the dialog. A room's area is typed at its lower
+// edge only: the rooms' sum has its own word on OK, above the area of
+// their use. An efficiency of nothing is refused in its cell, with the
+// words of every cell.
+TEST(RefusedTyping, WhatACellTakesItsDialogsOkTakes)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    ASSERT_TRUE(SwitchProgramLanguage(form, 0));
+    ASSERT_TRUE(MainWindowActive(form));
+    ASSERT_TRUE(form.SelectTreeNode(dmTormeli->project()->energy(), pnkElement));
+    TEnergyEditPage &page = *EditingPages(form).EnergyPage;
+    // The heating's vectors as the energy page opens them: act in the
+    // dialog, then OK when asked; whether OK closed it. Cancel closes what
+    // is left open.
+    const auto heating = [&page](const std::function<void(TfmEnergyVectors &)> &act, bool ok) {
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = ActiveModal<TfmEnergyVectors>();
+            if (!dialog)
+                return;
+            if (dialog->RowCount() == 0)
+                dialog->bb__Add->click();
+            act(*dialog);
+            if (ok)
+                dialog->bb__Ok->click();
+            closed = ok && !dialog->isVisible();
+            if (dialog->isVisible())
+                dialog->bb__Cancel->click();
+        });
+        page.cmdAddVector[0]->click();
+        return closed;
+    };
+    // A cell of the first vector typed into, then OK.
+    const auto vectorCell = [&heating](int column) {
+        return [&heating, column](const QString &typed) {
+            return heating(
+                [&](TfmEnergyVectors &dialog) {
+                    EXPECT_TRUE(TypeIntoNumberCell(*dialog.dgVectors,
+                                                   dialog.dgVectors->model()->index(0, column), typed));
+                },
+                true);
+        };
+    };
+    // The rooms of "Habitat collectif" in the calculator: the first room's
+    // area typed, then OK.
+    const auto roomArea = [&page](const QString &typed) {
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            auto *predim = ActiveModal<Tfm__Predim>();
+            if (!predim)
+                return;
+            const QModelIndex name = CellShowing(*predim->grdResults, QStringLiteral("Habitat collectif"));
+            QTimer::singleShot(0, [&] {
+                auto *premises = ActiveModal<TfrmPredimPremises>();
+                if (!premises)
+                    return;
+                QTableView &rooms = *premises->gdLocaux;
+                EXPECT_TRUE(TypeIntoNumberCell(rooms, rooms.model()->index(0, 1), typed));
+                premises->bb__ok->click();
+                closed = !premises->isVisible();
+                if (!closed)
+                    premises->reject();
+            });
+            if (name.isValid())
+                QTest::mouseClick(predim->grdResults->viewport(), Qt::LeftButton, {},
+                                  predim->grdResults->visualRect(name).center());
+            predim->bb__Cancel->click();
+        });
+        page.cd__Predim->click();
+        return closed;
+    };
+    const struct {
+        const char *cell;
+        std::vector<double> edges;
+        std::function<bool(const QString &)> typeAndOk;
+    } cells[] = {
+        {"Chauffage › Efficacité",
+         {FieldRange(TFieldKind::Efficiency).Lower, FieldRange(TFieldKind::Efficiency).Upper},
+         vectorCell(3)},
+        {"Chauffage › Couverture", {0, 100}, vectorCell(2)},
+        {"Habitat collectif › Locaux › Surface", {FieldRange(TFieldKind::Area).Lower}, roomArea},
+    };
+    for (const auto &cell : cells)
+        for (const double edge : cell.edges) {
+            const QString typed = QString::number(edge, 'g', QLocale::FloatingPointShortest);
+            SCOPED_TRACE(std::string(cell.cell) + " = " + typed.toStdString());
+            form.Messages.clear();
+            // Yes to a share of the use that no vector covers.
+            form.Answers = {mrYes};
+            EXPECT_TRUE(cell.typeAndOk(typed)) << form.Messages.join(u'\n').toStdString();
+            for (const QString &said : std::as_const(form.Messages))
+                EXPECT_FALSE(said.startsWith(QStringLiteral("La valeur « "))) << said.toStdString();
+        }
+    form.Answers.clear();
+
+    const TLCAEnergies uses = dmTormeli->project()->energy()->input;
+    form.Messages.clear();
+    heating(
+        [&](TfmEnergyVectors &dialog) {
+            const QModelIndex efficiency = dialog.dgVectors->model()->index(0, 3);
+            const QString held = efficiency.data().toString();
+            EXPECT_TRUE(TypeIntoNumberCell(*dialog.dgVectors, efficiency, QStringLiteral("0")));
+            EXPECT_EQ(form.Messages,
+                      QStringList{QString::fromUtf8(
+                          "La valeur « 0 » est refusée.\nEntrez un nombre de 0.01 à 100000.")});
+            EXPECT_EQ(efficiency.data().toString(), held);
+        },
+        false);
+    EXPECT_TRUE(dmTormeli->project()->energy()->input == uses);
     env.OpenSample();
 }

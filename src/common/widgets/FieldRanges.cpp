@@ -5,12 +5,15 @@
 
 #include <QEvent>
 #include <QHelpEvent>
+#include <QLocale>
 #include <QPalette>
 #include <QString>
 #include <QToolTip>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 TFieldRange FieldRange(TFieldKind kind)
 {
@@ -36,7 +39,8 @@ TFieldRange FieldRange(TFieldKind kind)
     case TFieldKind::Percent:
         return {0, 100};
     case TFieldKind::Efficiency:
-        return {0, 100000};
+        // A hundredth of a per cent, the least a typed efficiency shows.
+        return {0.01, 100000};
     case TFieldKind::Loss:
         // A loss of a whole leg would leave nothing to carry on.
         return {0, 99};
@@ -116,6 +120,29 @@ double Scaled(double bound, double factor)
     return QString::number(bound * factor, 'g', 12).toDouble();
 }
 
+// A number as a field or cell shows it, without the last digits that a
+// change of unit or the sums of a calculation leave behind (0.005 cm, not
+// 0.005000000000000001).
+double WithoutNoise(double number)
+{
+    return std::isfinite(number) ? QString::number(number, 'g', 15).toDouble() : number;
+}
+
+// The note of a number outside its range, the number already quoted.
+QString NoteOf(const QString &quoted, const TFieldRange &range, bool whole)
+{
+    // The range as a refusal words it, on its second line.
+    const QString rangeText =
+        TNumericEdit::RefusalMessage(quoted, range.Lower, range.Upper, whole).section(QLatin1Char('\n'), 1);
+    return AppTexts()
+               .Translate(QStringLiteral("FieldStoredOutOfRange"),
+                          QString::fromUtf8("La valeur enregistrée « %1 » est hors de la plage de ce champ : "
+                                            "elle est gardée telle quelle tant que vous n'en tapez pas "
+                                            "une autre."))
+               .arg(quoted) +
+           QLatin1Char('\n') + rangeText;
+}
+
 // The mark of a field showing a number the program put there outside its
 // range: red figures and a tooltip that says why, before the field's own.
 const char *const kMarkName = "fieldRangeMark";
@@ -130,13 +157,20 @@ class TRangeMark : public QObject
         QObject::connect(edit, &QLineEdit::textChanged, this, [this] { Update(); });
     }
     QString Note() const { return FNote; }
+    void SetUnit(const QString &unit) { FUnit = unit; }
     void Update()
     {
         // What the user types is the refusal's matter; what the program
-        // shows stands as it is, also typed again as it stands.
+        // shows stands as it is, also typed again as it stands. The number
+        // is judged as the program gave it, not as the field rounds it.
         const QString text = FEdit->text();
-        const bool outside = (!FEdit->isModified() || text == FMarked) && !text.trimmed().isEmpty() &&
-                             !FEdit->IsAccepted(text);
+        const TFieldRange range{FEdit->AcceptedLower(), FEdit->AcceptedUpper()};
+        const bool whole = FEdit->ValueType() == TNumericEdit::vtInteger;
+        double given = 0;
+        const bool known = FEdit->ShownByProgram(given);
+        const bool shown = (known || !FEdit->isModified() || text == FMarked) && !text.trimmed().isEmpty();
+        const double stored = WithoutNoise(given * (FEdit->ScaleValue() == 0 ? 1 : FEdit->ScaleValue()));
+        const bool outside = known ? !InFieldRange(stored, range) : shown && !FEdit->IsAccepted(text);
         if (!outside) {
             if (!FNote.isEmpty())
                 FEdit->setPalette(FPalette);
@@ -151,8 +185,7 @@ class TRangeMark : public QObject
             FEdit->setPalette(marked);
         }
         FMarked = text;
-        FNote = OutOfRangeNote(text, {FEdit->AcceptedLower(), FEdit->AcceptedUpper()},
-                               FEdit->ValueType() == TNumericEdit::vtInteger);
+        FNote = known ? OutOfRangeNote(stored, FUnit, range, whole) : NoteOf(text.trimmed(), range, whole);
     }
 
   protected:
@@ -168,7 +201,7 @@ class TRangeMark : public QObject
 
   private:
     TNumericEdit *FEdit;
-    QString FNote, FMarked;
+    QString FNote, FMarked, FUnit;
     QPalette FPalette;
 };
 
@@ -187,6 +220,75 @@ TFieldRange FieldRange(TFieldKind kind, double shownPerUnit)
     return {Scaled(range.Lower, shownPerUnit), Scaled(range.Upper, shownPerUnit)};
 }
 
+QString FieldUnit(TFieldKind kind, double shownPerUnit)
+{
+    const auto scaled = [shownPerUnit](std::initializer_list<std::pair<double, const char *>> units) {
+        for (const auto &[factor, unit] : units)
+            if (shownPerUnit == factor)
+                return QString::fromUtf8(unit);
+        return QString();
+    };
+    switch (kind) {
+    case TFieldKind::Length:
+    case TFieldKind::Altitude:
+    case TFieldKind::GroundDepth:
+    case TFieldKind::Thickness:
+    case TFieldKind::OptionalThickness:
+    case TFieldKind::FastenerDepth:
+        return scaled({{1, "m"}, {100, "cm"}, {1000, "mm"}});
+    case TFieldKind::Area:
+    case TFieldKind::FastenerSection:
+        return scaled({{1, "m²"}, {10000, "cm²"}, {1000000, "mm²"}});
+    case TFieldKind::Fraction:
+        return scaled({{100, "%"}});
+    case TFieldKind::Volume:
+        return scaled({{1, "m³"}});
+    case TFieldKind::Distance:
+        return scaled({{1, "km"}});
+    case TFieldKind::Density:
+        return scaled({{1, "kg/m³"}});
+    case TFieldKind::Percent:
+    case TFieldKind::Efficiency:
+    case TFieldKind::Loss:
+        return scaled({{1, "%"}});
+    case TFieldKind::UValue:
+        return scaled({{1, "W/(m²·K)"}});
+    case TFieldKind::Latitude:
+    case TFieldKind::Longitude:
+        return scaled({{1, "°"}});
+    case TFieldKind::Temperature:
+        return scaled({{1, "°C"}});
+    case TFieldKind::TemperatureDifference:
+        return scaled({{1, "K"}});
+    case TFieldKind::Conductivity:
+    case TFieldKind::FastenerConductivity:
+    case TFieldKind::LinearTransmittance:
+        return scaled({{1, "W/(m·K)"}});
+    case TFieldKind::HeatCapacity:
+        return scaled({{1, "Wh/(kg·K)"}});
+    case TFieldKind::PointTransmittance:
+        return scaled({{1, "W/K"}});
+    case TFieldKind::LengthPerArea:
+        return scaled({{1, "m/m²"}});
+    case TFieldKind::MassPerArea:
+        return scaled({{1, "kg/m²"}});
+    case TFieldKind::Lifespan:
+    case TFieldKind::Count:
+    case TFieldKind::Floors:
+    case TFieldKind::Energy:
+    case TFieldKind::Power:
+    case TFieldKind::Quantity:
+    case TFieldKind::Pieces:
+    case TFieldKind::VapourResistance:
+    case TFieldKind::FastenersPerArea:
+    case TFieldKind::Rainfall:
+    case TFieldKind::RainLossFactor:
+    case TFieldKind::Number:
+        break;
+    }
+    return {};
+}
+
 bool InFieldRange(double value, const TFieldRange &range)
 {
     return std::isfinite(value) && value >= range.Lower && value <= range.Upper;
@@ -199,6 +301,7 @@ void SetFieldKind(TNumericEdit *edit, TFieldKind kind, double shownPerUnit)
     TRangeMark *mark = MarkOf(edit);
     if (!mark)
         mark = new TRangeMark(edit);
+    mark->SetUnit(FieldUnit(kind, shownPerUnit));
     mark->Update();
 }
 
@@ -207,18 +310,19 @@ bool ReadTypedNumber(const QString &text, const TFieldRange &range, double &numb
     return TNumericEdit::TryStrToFloatAnySep(text.trimmed(), number) && InFieldRange(number, range);
 }
 
-QString OutOfRangeNote(const QString &shown, const TFieldRange &range, bool whole)
+QString OutOfRangeNote(double stored, const QString &unit, const TFieldRange &range, bool whole)
 {
-    // The range as a refusal words it, on its second line.
-    const QString rangeText =
-        TNumericEdit::RefusalMessage(shown, range.Lower, range.Upper, whole).section(QLatin1Char('\n'), 1);
-    return AppTexts()
-               .Translate(QStringLiteral("FieldStoredOutOfRange"),
-                          QString::fromUtf8("La valeur enregistrée « %1 » est hors de la plage de ce champ : "
-                                            "elle est gardée telle quelle tant que vous n'en tapez pas "
-                                            "une autre."))
-               .arg(shown.trimmed()) +
-           QLatin1Char('\n') + rangeText;
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const double number = WithoutNoise(stored);
+    // Digits after the point as many as it has; a number too large or too
+    // small for them in powers of ten.
+    const double size = std::fabs(number);
+    const bool powers = std::isfinite(number) && (size >= 1e15 || (size > 0 && size < 1e-9));
+    QString quoted = locale.toString(number, powers ? 'g' : 'f', QLocale::FloatingPointShortest);
+    if (!unit.isEmpty())
+        quoted += QLatin1Char(' ') + unit;
+    return NoteOf(quoted, range, whole);
 }
 
 QColor OutOfRangeColour()

@@ -22,7 +22,8 @@ enum class TFieldKind {
     Count,    // whole pieces, from 1
     Floors,   // whole storeys, from 0
     Percent,  // %, 0 to 100
-    // %, from 0 (a heat pump passes 100).
+    // %, above 0: a vector that converts nothing delivers nothing (a heat
+    // pump passes 100).
     Efficiency,
     // % of a transport leg lost, 0 to 99.
     Loss,
@@ -80,6 +81,10 @@ TFieldRange FieldRange(TFieldKind kind);
 // The range in a unit shown times the kind's own (a thickness in metres
 // shown in cm: 100).
 TFieldRange FieldRange(TFieldKind kind, double shownPerUnit);
+// The unit a field of the kind shows its numbers in, shown times its own
+// (a thickness in metres shown in cm: "cm"); empty for a count, a ratio,
+// and a quantity whose unit changes with what it measures.
+QString FieldUnit(TFieldKind kind, double shownPerUnit = 1);
 bool InFieldRange(double value, const TFieldRange &range);
 // The field takes typed numbers of the kind's range, shown times its unit.
 // A number the program shows there outside the range (a value stored
@@ -89,9 +94,11 @@ void SetFieldKind(TNumericEdit *edit, TFieldKind kind, double shownPerUnit = 1);
 // The number typed into a field or cell that is no numeric edit (either
 // decimal separator); false when the text is no number of the range.
 bool ReadTypedNumber(const QString &text, const TFieldRange &range, double &number);
-// What a field or cell showing a stored number outside its range says
-// (whole: the field takes whole numbers).
-QString OutOfRangeNote(const QString &shown, const TFieldRange &range, bool whole = false);
+// What a field or cell showing a stored number outside its range says:
+// the number as it is stored, with the digits it has rather than those
+// shown, in the unit shown; then the range a typed number takes (whole:
+// the field takes whole numbers).
+QString OutOfRangeNote(double stored, const QString &unit, const TFieldRange &range, bool whole = false);
 // The colour of a stored number outside its range, in a field or a cell.
 QColor OutOfRangeColour();
 // The note a field set by SetFieldKind shows for its value; empty while

@@ -33,7 +33,7 @@ bool TakeTypedNumber(TNumericEdit &editor)
 }
 
 TNumberCellDelegate::TNumberCellDelegate(TFieldKind kind, bool whole, QObject *parent)
-    : TNumberCellDelegate([cell = TNumberCell{FieldRange(kind), whole}](
+    : TNumberCellDelegate([cell = TNumberCell{FieldRange(kind), whole, FieldUnit(kind)}](
                               const QModelIndex &) -> std::optional<TNumberCell> { return cell; },
                           parent)
 {
@@ -69,9 +69,9 @@ bool TNumberCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
 {
     if (event && event->type() == QEvent::ToolTip)
         if (const std::optional<TNumberCell> cell = OutsideRule(index)) {
-            QToolTip::showText(
-                event->globalPos(),
-                OutOfRangeNote(index.data(Qt::DisplayRole).toString(), cell->Range, cell->Whole), view);
+            QToolTip::showText(event->globalPos(),
+                               OutOfRangeNote(StoredNumber(index), cell->Unit, cell->Range, cell->Whole),
+                               view);
             return true;
         }
     return QStyledItemDelegate::helpEvent(event, view, option, index);

@@ -7,6 +7,7 @@
 
 #include "common/widgets/FieldRanges.h"
 
+#include <QString>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -15,10 +16,12 @@
 class QAbstractItemModel;
 class TNumericEdit;
 
-// What a cell takes: numbers of a range, whole ones only when Whole.
+// What a cell takes: numbers of a range, whole ones only when Whole; the
+// unit the cell shows them in, which names a stored one outside the range.
 struct TNumberCell {
     TFieldRange Range;
     bool Whole = false;
+    QString Unit = {};
 };
 
 // The editor of a number cell: a numeric edit of the cell's range that

@@ -579,17 +579,32 @@ void TNumericEdit::SetValue(double x)
     // held to the accepted range.
     const bool oldByCode = FSettingByCode;
     FSettingByCode = true;
-    setText(ValueToText(x, true));
+    // Known before the text changes: whoever follows the text asks for it.
+    FProgramValue = x;
+    FProgramText = ValueToText(x, true);
+    setText(FProgramText);
     FSettingByCode = oldByCode;
     MarkEditStart();
     // The same text set again is no typing any more.
     TTypingWatch::Recheck();
 }
 
+bool TNumericEdit::ShownByProgram(double &value) const
+{
+    if (FProgramText.isEmpty() || text() != FProgramText)
+        return false;
+    value = FProgramValue;
+    return true;
+}
+
 void TNumericEdit::MarkEditStart()
 {
     FEditStartText = text();
     FEditStartValue = TextToValue(FEditStartText);
+    // A refused typing gives back the number as the program gave it, not
+    // as it was rounded for the box.
+    if (!FProgramText.isEmpty() && FEditStartText == FProgramText)
+        FEditStartValue = FProgramValue;
     FEditStartFormula = FFormula;
 }
 
@@ -742,6 +757,9 @@ bool TNumericEdit::RefuseUnacceptedText()
     const QString typed = text();
     // What the program showed stands as long as the user typed nothing.
     if (typed == FEditStartText || IsAccepted(typed)) {
+        // Another number taken is the user's, whatever the program gave.
+        if (typed != FEditStartText)
+            FProgramText.clear();
         MarkEditStart();
         ReportTyped();
         TTypingWatch::Recheck();

@@ -55,6 +55,10 @@ class TNumericEdit : public QLineEdit
 
     double Value();
     void SetValue(double x);
+    // Whether the box still shows the number the program gave it last (also
+    // typed again as it stands, while no other typing was taken), and that
+    // number as given: unscaled, with the digits the box rounds away.
+    bool ShownByProgram(double &value) const;
     // The shown number read back in the user's format, so rounded to the
     // shown decimals.
     double asFloat();
@@ -212,6 +216,10 @@ class TNumericEdit : public QLineEdit
     QString FEditStartText = QStringLiteral("0");
     double FEditStartValue = 0;
     QString FEditStartFormula;
+    // What SetValue was given last, and the text it showed for it; no text
+    // once the user's typing replaced it.
+    double FProgramValue = 0;
+    QString FProgramText;
     double FAcceptedLower = 0;
     double FAcceptedUpper = 0;
     // The figure's width the layout was last told of.

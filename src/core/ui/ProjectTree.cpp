@@ -766,7 +766,14 @@ void TProjectTree::FollowSelection(const QModelIndex &node)
     if (!node.isValid() || !FErrorViewer)
         return;
     const TProjectNodeData d = FModel->NodeData(node);
-    if (d.Kind != pnkElement || !d.Element)
+    if (d.Kind != pnkElement) {
+        // A folder is not computed itself: it says nothing, and nothing of
+        // the element selected before it.
+        FReadinessElem = nullptr;
+        FErrorViewer->setVisible(false);
+        return;
+    }
+    if (!d.Element)
         return;
     FReadinessElem = d.Element;
     ShowReadiness(*d.Element);
@@ -845,6 +852,11 @@ void TProjectTree::RefreshReadinessMessage()
 {
     if (!FErrorViewer)
         return;
+    if (const QModelIndex selected = FocusedOrSelected();
+        selected.isValid() && FModel->NodeData(selected).Kind != pnkElement) {
+        FErrorViewer->setVisible(false);
+        return;
+    }
     TPirdElem *element = nullptr;
     if (FReadinessElem) {
         const QModelIndex node = FModel->FindNode(FReadinessElem, pnkElement);

@@ -191,7 +191,8 @@ class TProjectTree : public QTreeView
     // a change of any element, a rebuild of the tree, a language switch.
     // Until an element is selected (a project just opened) or once the one
     // selected is gone, it is about the project: every element that is not
-    // ready, with its reason. Hidden when that is ready.
+    // ready, with its reason. Hidden when that is ready, and while a folder
+    // is selected.
     void RefreshReadinessMessage();
     // The viewer made about an element the user just added: what keeps it
     // from being computed, at once.
@@ -246,8 +247,8 @@ class TProjectTree : public QTreeView
 
   private:
     void OnCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
-    // The viewer made about the element of the node selected now; a folder
-    // changes nothing.
+    // The viewer made about the element of the node selected now; hidden
+    // for a folder.
     void FollowSelection(const QModelIndex &node);
     // The viewer shows why the element is not ready, or hides when it is.
     void ShowReadiness(TPirdElem &element);

@@ -90,8 +90,9 @@ TfmEnergyVectors::TfmEnergyVectors(QWidget *parent) : QDialog(parent)
         });
     });
     connect(bb__Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    // A share covers at most the whole use; an efficiency may pass 100 % (a
-    // heat pump). The cells' editors let nothing else through.
+    // A share covers at most the whole use; an efficiency is above 0 and
+    // may pass 100 % (a heat pump). The cells' editors let nothing else
+    // through; OK still refuses the 0 a row is added with.
     dgVectors->setItemDelegateForColumn(2, new TNumberCellDelegate(TFieldKind::Percent, false, dgVectors));
     dgVectors->setItemDelegateForColumn(3, new TNumberCellDelegate(TFieldKind::Efficiency, false, dgVectors));
     connect(dgVectors, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {

@@ -57,25 +57,35 @@ QString Num(double v, int decimals)
     return QLocale().toString(v, 'f', decimals);
 }
 
+// A month's temperature, typed or calculated, or its relative humidity.
+TFieldKind MonthKind(int column)
+{
+    return column == TfmPirdOptions::colTemp || column == TfmPirdOptions::colTempCalc
+               ? TFieldKind::Temperature
+               : TFieldKind::Percent;
+}
+
 TFieldRange MonthRange(int column)
 {
-    return FieldRange(column == TfmPirdOptions::colTemp ? TFieldKind::Temperature : TFieldKind::Percent);
+    return FieldRange(MonthKind(column));
 }
 
 // The number a month's cell holds, unrounded (it shows one decimal).
 constexpr int MonthValueRole = Qt::UserRole;
 
 // A month's value as its cell shows it; a stored one outside the range of
-// what the cell takes stands as it is, in red, its tooltip saying so.
-void ShowMonthValue(QTableWidgetItem *item, double value, const TFieldRange &range)
+// what the cell takes stands as it is, in red, its tooltip naming it as it
+// is stored. A calculated month is marked so only when it shows a stored
+// value as it stands (stored).
+void ShowMonthValue(QTableWidgetItem *item, double value, int column, bool stored = true)
 {
     if (!item)
         return;
-    const QString text = Num(value, 1);
-    item->setText(text);
+    item->setText(Num(value, 1));
     item->setData(MonthValueRole, value);
-    const bool outside = !InFieldRange(value, range);
-    item->setToolTip(outside ? OutOfRangeNote(text, range) : QString());
+    const TFieldRange range = MonthRange(column);
+    const bool outside = stored && !InFieldRange(value, range);
+    item->setToolTip(outside ? OutOfRangeNote(value, FieldUnit(MonthKind(column)), range) : QString());
     item->setForeground(outside ? QBrush(OutOfRangeColour()) : QBrush());
 }
 
@@ -88,7 +98,8 @@ class TMonthDelegate : public TNumberCellDelegate
         : TNumberCellDelegate(
               [temperatureColumn, humidityColumn](const QModelIndex &index) -> std::optional<TNumberCell> {
                   if (index.column() == temperatureColumn || index.column() == humidityColumn)
-                      return TNumberCell{MonthRange(index.column())};
+                      return TNumberCell{MonthRange(index.column()), false,
+                                         FieldUnit(MonthKind(index.column()))};
                   return std::nullopt;
               },
               parent)
@@ -614,8 +625,8 @@ void TfmPirdOptions::FillTables()
             const double hum = interior ? Foptions.HriCust[std::size_t(m)] : Foptions.HreCust[std::size_t(m)];
             cell(colTemp, QString(), true);
             cell(colHRel, QString(), true);
-            ShowMonthValue(t->item(r, colTemp), temp, MonthRange(colTemp));
-            ShowMonthValue(t->item(r, colHRel), 100 * hum, MonthRange(colHRel));
+            ShowMonthValue(t->item(r, colTemp), temp, colTemp);
+            ShowMonthValue(t->item(r, colHRel), 100 * hum, colHRel);
             cell(colTempCalc, QString(), false);
             cell(colHRelCalc, QString(), false);
             if (!interior)
@@ -640,10 +651,18 @@ void TfmPirdOptions::RefreshCalculated()
         }
         const QSignalBlocker bi(ta__Interior);
         const QSignalBlocker be(ta__Exterior);
-        ta__Interior->item(r, colTempCalc)->setText(Num(ti, 1));
-        ta__Interior->item(r, colHRelCalc)->setText(Num(100 * hri, 1));
-        ta__Exterior->item(r, colTempCalc)->setText(Num(te, 1));
-        ta__Exterior->item(r, colHRelCalc)->setText(Num(100 * hre, 1));
+        // A constant chosen is what every month shows.
+        const auto shows = [](bool constant, double stored, double month) {
+            return constant && month == stored;
+        };
+        ShowMonthValue(ta__Interior->item(r, colTempCalc), ti, colTempCalc,
+                       shows(Foptions.TiType == TPirdTempType::pirdTT_Constant, Foptions.TiConst, ti));
+        ShowMonthValue(ta__Interior->item(r, colHRelCalc), 100 * hri, colHRelCalc,
+                       shows(Foptions.HriType == TPirdHrType::pirdHT_Constant, Foptions.HriConst, hri));
+        ShowMonthValue(ta__Exterior->item(r, colTempCalc), te, colTempCalc,
+                       shows(Foptions.TeType == TPirdTempType::pirdTT_Constant, Foptions.TeConst, te));
+        ShowMonthValue(ta__Exterior->item(r, colHRelCalc), 100 * hre, colHRelCalc,
+                       shows(Foptions.HreType == TPirdHrType::pirdHT_Constant, Foptions.HreConst, hre));
         ta__Exterior->item(r, colHAbsCalc)->setText(Num(1000 * VapourDensity(firstSet, te, hre), 2));
     }
 }
@@ -672,7 +691,7 @@ void TfmPirdOptions::MonthEdited(bool interior, int row, int column)
     {
         // The cell shows what was stored.
         const QSignalBlocker block(t);
-        ShowMonthValue(item, value, MonthRange(column));
+        ShowMonthValue(item, value, column);
     }
     UpdateControls();
 }

@@ -301,7 +301,9 @@ QString LayerThicknessNote(const TMatLayer &layer, bool inMM)
         layer.OtherOptions.contains(TMatLayerOtherOption::layOptNotInUValue) && layer.massLCA > 0;
     if (!layer.material || lcaMass || !TypedThicknessOutside(layer))
         return {};
-    return OutOfRangeNote(FormatThickness(layer.Thickness, inMM), LayerThicknessRange(inMM));
+    const double shownPerMetre = ThicknessShownPerMetre(inMM);
+    return OutOfRangeNote(layer.Thickness * shownPerMetre, FieldUnit(TFieldKind::Thickness, shownPerMetre),
+                          LayerThicknessRange(inMM));
 }
 
 // ---------------------------------------------------------------------------

@@ -249,7 +249,8 @@ QVariant TInspectorModel::data(const QModelIndex &index, int role) const
     if (role == Qt::ForegroundRole && index.column() == 1 && (!FWritable || item->ReadOnly))
         return QBrush(QColor(0x40, 0x40, 0x40));
     if (role == Qt::ToolTipRole && index.column() == 1)
-        return outside ? OutOfRangeNote(DisplayText(*item), {item->Lower, item->Upper}) : DisplayText(*item);
+        return outside ? OutOfRangeNote(*item->Number, item->Unit, {item->Lower, item->Upper})
+                       : DisplayText(*item);
     return QVariant();
 }
 

@@ -45,6 +45,9 @@ struct TInspItem {
     // The numbers a number row takes; the rest is refused with the range.
     double Lower = -std::numeric_limits<double>::infinity();
     double Upper = std::numeric_limits<double>::infinity();
+    // The unit its label names, which names a stored number outside the
+    // range; empty for none.
+    QString Unit;
     int CalcRow = 0;
 };
 

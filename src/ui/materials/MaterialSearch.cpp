@@ -1313,6 +1313,12 @@ void TfmMaterialSearch::BuildInspector()
         if (!unit.isEmpty())
             label += QLatin1Char(' ') + unit;
         it.Label = label;
+        // "[W/m K]" names W/m K; "[-]" no unit.
+        it.Unit = unit.startsWith(QLatin1Char('[')) && unit.endsWith(QLatin1Char(']'))
+                      ? unit.mid(1, unit.size() - 2)
+                      : unit;
+        if (it.Unit == QLatin1String("-"))
+            it.Unit.clear();
         it.DataName = dataName;
         m.AddItem(it);
     };

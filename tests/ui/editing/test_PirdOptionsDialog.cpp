@@ -184,7 +184,7 @@ TEST_F(PirdOptionsDialogTest, AMonthsValueStoredOutsideItsRangeIsNamedInItsCell)
     QTableWidgetItem *other = f.ta__Exterior->item(4, TfmPirdOptions::colTemp);
     EXPECT_EQ(stored->text(), QStringLiteral("-300.0"));
     EXPECT_TRUE(stored->toolTip().startsWith(
-        QString::fromUtf8("La valeur enregistrée « -300.0 » est hors de la plage")))
+        QString::fromUtf8("La valeur enregistrée « -300 °C » est hors de la plage")))
         << stored->toolTip().toStdString();
     EXPECT_TRUE(stored->toolTip().endsWith(QStringLiteral("Entrez un nombre de -60 à 60.")));
     EXPECT_NE(stored->foreground(), other->foreground());

@@ -584,8 +584,8 @@ TEST_F(SectionsOpsTest, ValidationRefusesOnlyAThicknessTheConstructionDidNotCome
 }
 
 // A layer's cell names a thickness a file holds outside the range the user
-// may type, in the unit shown; a thickness of the range, one the material
-// fixes and an LCA layer's own mass say nothing.
+// may type as it is stored, in the unit shown; a thickness of the range, one
+// the material fixes and an LCA layer's own mass say nothing.
 TEST_F(SectionsOpsTest, AThicknessStoredOutsideTheRangeIsNamedInItsCell)
 {
     const QString kept =
@@ -602,10 +602,15 @@ TEST_F(SectionsOpsTest, AThicknessStoredOutsideTheRangeIsNamedInItsCell)
     } rows[] = {
         {"in the range", layer(brick, 0.2), false, QString()},
         {"20 m", layer(brick, 20), false,
-         kept.arg(QStringLiteral("2,000.00"), "Entrez un nombre de 0.01 à 500.")},
-        {"none", layer(brick, 0), false, kept.arg(QStringLiteral("0.00"), "Entrez un nombre de 0.01 à 500.")},
+         kept.arg(QStringLiteral("2000 cm"), "Entrez un nombre de 0.01 à 500.")},
+        {"none", layer(brick, 0), false, kept.arg(QStringLiteral("0 cm"), "Entrez un nombre de 0.01 à 500.")},
         {"none in mm", layer(brick, 0), true,
-         kept.arg(QStringLiteral("0.0"), "Entrez un nombre de 0.1 à 5000.")},
+         kept.arg(QStringLiteral("0 mm"), "Entrez un nombre de 0.1 à 5000.")},
+        // Shown rounded to 0.01 cm, named with its digits.
+        {"a twentieth of a millimetre", layer(brick, 0.00005), false,
+         kept.arg(QStringLiteral("0.005 cm"), "Entrez un nombre de 0.01 à 500.")},
+        {"six metres in mm", layer(brick, 6.0001), true,
+         kept.arg(QStringLiteral("6000.1 mm"), "Entrez un nombre de 0.1 à 5000.")},
         {"fixed by the material", layer(tile, 0), false, QString()},
         {"an LCA mass", massOnly, false, QString()},
     };
