@@ -43,6 +43,11 @@ class XmlElement;         // matlookup
 // what files and filters keep.
 QString CompanyCaption(const QString &company);
 
+// Whether a layer of λ 0 is computed as it stands: a membrane, a film or a
+// covering, whose resistance is nothing, or a material of the BIM library,
+// whose model need not give one. Any other layer of λ 0 is not.
+bool ZeroConductivityComputes(TMaterialsDBGroupKind group, TMaterialsOrigin origin);
+
 class TMaterialList : public IMaterialList, public TMaterialsDBOwner
 {
   public:

@@ -5,6 +5,7 @@
 #include "materials/Construction.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MatDBShared.h"
+#include "materials/Material.h"
 #include "materials/MaterialList.h"
 #include "meImpacts/LCACalc.h"
 #include "meImpacts/LCAResults.h"
@@ -339,6 +340,18 @@ void ConstructionDynamicValues(TConstruction &c, const TPirdCalcOptions &o, doub
     heatCapacity = lc.k1Avg;
 }
 
+// The first layer whose material is stored with a conductivity of 0 where
+// it needs one: neither calculation takes it, and the layer is named.
+std::optional<TPirdNotComputed> ZeroConductivityLayer(const TConstruction &c)
+{
+    for (const TMatSection &section : c.MatSections())
+        for (const TMatLayer &layer : section.layers)
+            if (layer.material && layer.material->ConductivityMissing())
+                return TPirdNotComputed{TLCANotComputed::lncZeroConductivity,
+                                        layer.material->TranslatedName()};
+    return std::nullopt;
+}
+
 } // namespace
 
 double TPirdItem::GetUValue()
@@ -606,10 +619,13 @@ QList<TPirdNotComputed> TPirdItem::FillCheckedLCA(TLCAElement &element, bool &no
                 // A construction whose layers a renovation all keeps has
                 // nothing to compute, so no layer to fail.
                 answer.nothingRenewed = GetNbRenovatedLayers(*construction) == 0;
-                if (!answer.nothingRenewed)
-                    if (TPirdProject *project = OwnerProject())
+                if (!answer.nothingRenewed) {
+                    if (const std::optional<TPirdNotComputed> zero = ZeroConductivityLayer(*construction))
+                        answer.reasons << *zero;
+                    else if (TPirdProject *project = OwnerProject())
                         if (const std::optional<TPirdNotComputed> layer = project->LayersNotComputed(element))
                             answer.reasons << *layer;
+                }
             }
         } else {
             // A catalogue product counts with the impacts its maker declares.
@@ -679,9 +695,13 @@ QList<TPirdNotComputed> TPirdItem::ComputeNotComputedReasons(TPirdCalc calc)
     }
     QList<TPirdNotComputed> reasons;
     // A product's LCA data matter to the LCA alone.
-    if (const std::optional<TPirdNotComputed> entry = EntryNotComputed();
-        entry && entry->kind != TLCANotComputed::lncNoData)
+    const std::optional<TPirdNotComputed> entry = EntryNotComputed();
+    if (entry && entry->kind != TLCANotComputed::lncNoData)
         reasons << *entry;
+    if (!entry)
+        if (const std::unique_ptr<TConstruction> construction = GetConstruction())
+            if (const std::optional<TPirdNotComputed> zero = ZeroConductivityLayer(*construction))
+                reasons << *zero;
     if (PhysicsOn(OwnerProject()) && !IsInternal && !IsDoor && !FSelectedGroup)
         reasons << TPirdNotComputed{TLCANotComputed::lncNoSituation, QString()};
     return reasons;

@@ -436,6 +436,24 @@ TEST(ElementComputed, EveryReasonNamesThePartToActOnInEachLanguage)
           QStringLiteral("nicht berechnet (Material ohne Ökobilanzverknüpfung: Lé bitumineux)"),
           QStringLiteral("not computed (material without LCA link: Lé bitumineux)"),
           QStringLiteral("non calcolato (materiale senza collegamento LCA: Lé bitumineux)")}},
+        {"a material of conductivity 0",
+         QStringLiteral("Toiture"),
+         [](TProgramEnvironment &e, const QString &) {
+             QByteArray bytes = SampleBytes();
+             EXPECT_EQ(bytes.count("lambda_value=\"0.045\""), 1) << "the wood fibre board's conductivity";
+             OpenWith(e, bytes.replace("lambda_value=\"0.045\"", "lambda_value=\"0\""));
+         },
+         {QStringLiteral("Le matériau \"Panneau de fibres de bois isolant\" a une conductivité de 0"),
+          QStringLiteral(
+              "Das Material \"Panneau de fibres de bois isolant\" hat eine Wärmeleitfähigkeit von 0"),
+          QStringLiteral("The material \"Panneau de fibres de bois isolant\" has a conductivity of 0"),
+          QStringLiteral("Il materiale \"Panneau de fibres de bois isolant\" ha una conduttività di 0")},
+         {QStringLiteral("non calculé (matériau de conductivité 0 : Panneau de fibres de bois isolant)"),
+          QStringLiteral(
+              "nicht berechnet (Material mit Wärmeleitfähigkeit 0: Panneau de fibres de bois isolant)"),
+          QStringLiteral(
+              "not computed (material with a conductivity of 0: Panneau de fibres de bois isolant)"),
+          QStringLiteral("non calcolato (materiale con conduttività 0: Panneau de fibres de bois isolant)")}},
         {"a maker's product not finished",
          QStringLiteral("Fenêtres du séjour"),
          [](TProgramEnvironment &e, const QString &element) {
