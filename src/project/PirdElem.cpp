@@ -727,6 +727,11 @@ QString NotComputedReasonText(const TPirdNotComputed &reason)
             .Translate(QStringLiteral("NotComputedZeroConductivity"),
                        QStringLiteral("Le matériau \"%1\" a une conductivité de 0"))
             .replace(QLatin1String("%1"), reason.detail);
+    case TLCANotComputed::lncMissingMaterial:
+        return AppTexts()
+            .Translate(QStringLiteral("NotComputedMaterialNotFound"),
+                       QStringLiteral("Le matériau \"%1\" de la construction est introuvable"))
+            .replace(QLatin1String("%1"), reason.detail);
     }
     return QString();
 }

@@ -724,6 +724,14 @@ std::optional<TPirdNotComputed> TPirdItem::EntryNotComputed()
     auto *construction = dynamic_cast<TConstructionMaterialDB *>(entry);
     if (!construction || !construction->construction())
         return TPirdNotComputed{TLCANotComputed::lncOtherKind, ShownEntryName()};
+    // A construction that a project's file carried with a material that no
+    // library holds: it reads as nothing, and the layer is named.
+    if (const std::unique_ptr<TConstruction> read = GetConstruction(); read && read->MatSections().isEmpty())
+        if (const TMaterialList *list = ProjectHost().MaterialList()) {
+            const QStringList unknown = list->UnknownMaterialsOf(construction->construction()->Construction);
+            if (!unknown.isEmpty())
+                return TPirdNotComputed{TLCANotComputed::lncMissingMaterial, unknown.first()};
+        }
     return std::nullopt;
 }
 

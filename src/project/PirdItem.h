@@ -216,7 +216,8 @@ class TPirdItem : public TPirdElem
     // entry answers to (a file made with other libraries, no library loaded)
     // or a catalogue entry without the variation named; an entry that is
     // neither a construction nor a catalogue product (a simple material),
-    // named. By the LCA also: a catalogue variation that declares no
+    // named; a construction with a layer whose material no library holds,
+    // the layer's id named. By the LCA also: a catalogue variation that declares no
     // impacts (in the entry's place); an area of 0 or less; else a layer of
     // the construction that the engine cannot compute, named. By both, a
     // layer whose material is stored with a conductivity of 0 where it

@@ -17,6 +17,7 @@
 #include "core/ui/ProjectTree.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
+#include "support/LoopbackServers.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 namespace
 {
@@ -62,7 +64,9 @@ QList<QPair<QByteArray, QByteArray>> MaterialEntries(const QByteArray &file)
             inside = line == "BEGIN MATERIALS";
             continue;
         }
-        if (line == "END")
+        // The block's own END stands at the line's start, its entries' are
+        // indented.
+        if (line == "END" && lines[i].startsWith("END"))
             break;
         if (line.startsWith("BEGIN ") && i + 1 < lines.size())
             entries.append({line.mid(6), lines[i + 1].trimmed()});
@@ -78,12 +82,13 @@ QByteArray EntryLine(const QList<QPair<QByteArray, QByteArray>> &entries, const 
     return QByteArray();
 }
 
-QList<QByteArray> Ids(const QList<QPair<QByteArray, QByteArray>> &entries)
+// The entries' ids, one a line.
+std::string Ids(const QList<QPair<QByteArray, QByteArray>> &entries)
 {
-    QList<QByteArray> ids;
+    QByteArray ids;
     for (const auto &entry : entries)
-        ids << entry.first;
-    return ids;
+        ids += entry.first + '\n';
+    return ids.toStdString();
 }
 
 QString Plain(const QString &html)
@@ -146,6 +151,7 @@ TEST(StoredProjectMaterials, AMaterialOfConductivityZeroIsKeptAndItsElementNamed
             ASSERT_TRUE(SwitchProgramLanguage(form, lang));
             const QString &reason = reasons[std::size_t(lang)];
             PickNode(form, roof);
+            EXPECT_TRUE(form.htmlError->isVisibleTo(&form));
             EXPECT_EQ(form.htmlError->toPlainText().toStdString(),
                       (roofName + QLatin1Char('\n') + reason).toStdString());
             ASSERT_TRUE(form.SelectTreeNode(roof, pnkElement));
@@ -161,6 +167,57 @@ TEST(StoredProjectMaterials, AMaterialOfConductivityZeroIsKeptAndItsElementNamed
         const QList<QPair<QByteArray, QByteArray>> written = MaterialEntries(saved);
         EXPECT_EQ(Ids(written), Ids(read));
         EXPECT_TRUE(EntryLine(written, kRoofConstruction).contains(kWoodFibreLayer))
+            << EntryLine(written, kRoofConstruction).toStdString();
+
+        form.Messages.clear();
+        env.OpenFile(file);
+    }
+    env.OpenSample();
+}
+
+// The roof's wood fibre board missing from the file and from every
+// library, its layer left in the roof's construction: the project opens
+// without a word, the roof keeps its construction and is named not
+// computed for the layer, and the first save writes back every entry the
+// file held, the roof's construction with it. So again from the saved file.
+TEST(StoredProjectMaterials, AConstructionWhoseMaterialIsFoundNowhereIsKeptAndWrittenBack)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    const QByteArray nowhere = "5A1E1000-0000-4000-8000-0000000FFFFF";
+    QByteArray bytes = SampleBytes();
+    const qsizetype block = bytes.indexOf("  BEGIN " + kWoodFibre);
+    ASSERT_GE(block, 0);
+    bytes.remove(block, bytes.indexOf("  END\r\n", block) + 7 - block);
+    ASSERT_EQ(bytes.count("@" + kWoodFibreLayer + "("), 1);
+    bytes.replace("@" + kWoodFibreLayer + "(", "@" + nowhere + "(");
+    const QList<QPair<QByteArray, QByteArray>> read = MaterialEntries(bytes);
+    ASSERT_EQ(read.size(), 15);
+
+    form.Messages.clear();
+    env.OpenProject(QStringLiteral("maison-materiau-introuvable.pird"), bytes);
+    const QString file = dmTormeli->GetCurrentFileName();
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening == 0 ? "as written" : "as saved");
+        EXPECT_TRUE(form.Messages.isEmpty()) << qPrintable(form.Messages.join(QLatin1Char('\n')));
+        TPirdProject &prj = *dmTormeli->project();
+        TPirdItem *roof = ItemNamed(prj, QStringLiteral("Toiture"));
+        ASSERT_NE(roof, nullptr);
+        EXPECT_EQ(roof->ConsOrVariationId().toLatin1(), kRoofConstruction);
+        for (TPirdElem *e : prj.ElementsList()) {
+            SCOPED_TRACE(qPrintable(e->caption()));
+            const std::optional<TPirdNotComputed> why = e->NotComputed();
+            EXPECT_EQ(why.has_value(), e == roof);
+            if (why) {
+                EXPECT_EQ(why->kind, TLCANotComputed::lncMissingMaterial);
+                EXPECT_EQ(why->detail.toLatin1(), nowhere);
+            }
+        }
+        const QByteArray saved = SavedProjectBytes(form);
+        ASSERT_FALSE(saved.isEmpty());
+        const QList<QPair<QByteArray, QByteArray>> written = MaterialEntries(saved);
+        EXPECT_EQ(Ids(written), Ids(read));
+        EXPECT_TRUE(EntryLine(written, kRoofConstruction).contains(nowhere))
             << EntryLine(written, kRoofConstruction).toStdString();
 
         form.Messages.clear();

@@ -331,20 +331,76 @@ TEST(ProjectMaterials, ChangedConstructionOfTheProjectLibraryIsUpdatedInPlace)
     EXPECT_EQ(added, 0);
 }
 
-TEST(ProjectMaterials, ConstructionsWithMissingMaterialsAreDroppedWithOneWarning)
+// A construction that a project's file carries with a material that no
+// library holds stays in the projects library as the file holds it, without
+// a warning: the element names the material, and the project writes the
+// construction back with the entries of the layers it knows.
+TEST(ProjectMaterials, AConstructionOfTheProjectWithAMaterialFoundNowhereIsKept)
 {
     Env env;
     auto list = env.load();
     QStringList warnings;
     list->OnWarning = [&warnings](const QString &text) { warnings.append(text); };
+    const QString unknown = QStringLiteral("DEAD0000-0000-0000-0000-00000000BEEF");
     auto wall = CreateCopy(*entryOf(*list, Wall));
     wall->id = QStringLiteral("20000000-0000-0000-0000-000000000004");
-    static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction =
-        QStringLiteral("002[:60$0.2@DEAD0000-0000-0000-0000-00000000BEEF(I0r0f0d0t0|M0);]");
+    const QString text = normalized(*list, QStringLiteral("002[:60$0.2@") + ConcreteLayer +
+                                               QStringLiteral("(I0r0f0d0t0|M0);60$0.1@") + TimberLayer +
+                                               QStringLiteral("(I0r0f0d0t0|M0);]"))
+                             .replace(TimberLayer, unknown);
+    static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction = text;
     QStringList newIds;
     int added = 0;
     read(*list, blockOf({wall.get()}), newIds, added);
-    EXPECT_EQ(projectCount(*list), 0);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(projectCount(*list), 1);
+    auto *kept = dynamic_cast<TConstructionMaterialDB *>(entryOf(*list, wall->id));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->construction()->Construction, text);
+    EXPECT_EQ(list->UnknownMaterialsOf(text), QStringList{unknown});
+    EXPECT_TRUE(list->UnknownMaterialsOf(normalized(*list, QStringLiteral("002[:60$0.2@") + ConcreteLayer +
+                                                               QStringLiteral("(I0r0f0d0t0|M0);]")))
+                    .isEmpty());
+    QList<QPair<QString, TBasicMaterialDB *>> used;
+    list->FillUsedMaterialsDBBTK(used, wall->id);
+    QStringList ids;
+    for (const auto &u : std::as_const(used))
+        ids << u.second->id;
+    EXPECT_EQ(ids.join(QLatin1Char(' ')).toStdString(),
+              (Concrete + QLatin1Char(' ') + wall->id).toStdString());
+}
+
+// A construction of the user's library that loses its material when a
+// project's reading replaces the projects library's copy is dropped and
+// named in one warning.
+TEST(ProjectMaterials, AUsersConstructionThatLosesItsMaterialIsDroppedWithOneWarning)
+{
+    Env env;
+    auto list = env.load();
+    QStringList warnings;
+    list->OnWarning = [&warnings](const QString &text) { warnings.append(text); };
+    // A material new to the libraries, read from a first project.
+    const QString copyId = QStringLiteral("20000000-0000-0000-0000-000000000010");
+    const QString firstLayer = QStringLiteral("21000000-0000-0000-0000-000000000010");
+    auto concrete = CreateCopy(*entryOf(*list, Concrete));
+    concrete->id = copyId;
+    static_cast<TSimpleMaterialDB *>(concrete.get())->GetLayer(0)->id = firstLayer;
+    QStringList newIds;
+    int added = 0;
+    read(*list, blockOf({concrete.get()}), newIds, added);
+    ASSERT_NE(list->FindMaterial(firstLayer, QString()), nullptr);
+    // A construction of the user's built with it.
+    auto wall = CreateCopy(*entryOf(*list, Wall));
+    wall->id = QStringLiteral("20000000-0000-0000-0000-000000000011");
+    static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction =
+        normalized(*list, QStringLiteral("002[:60$0.2@") + firstLayer + QStringLiteral("(I0r0f0d0t0|M0);]"));
+    list->AddMaterialDB(wall.release(), TMaterialsOrigin::matorgUser);
+    // Another project holds that material with another layer.
+    static_cast<TSimpleMaterialDB *>(concrete.get())->GetLayer(0)->id =
+        QStringLiteral("21000000-0000-0000-0000-000000000011");
+    read(*list, blockOf({concrete.get()}), newIds, added);
+    EXPECT_EQ(list->FindMaterial(firstLayer, QString()), nullptr);
+    EXPECT_EQ(entryOf(*list, QStringLiteral("20000000-0000-0000-0000-000000000011")), nullptr);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_EQ(warnings[0], QStringLiteral("Les constructions suivantrs n'ont pas pu être chargées. Certains "
                                           "matériaux sont manquants :\n -WALL1 mur d'essai"));
