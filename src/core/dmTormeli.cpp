@@ -11,6 +11,7 @@
 #include "common/StrUtils.h"
 #include "common/Translater.h"
 #include "common/TranslaterForFastReport.h"
+#include "common/UserPrompts.h"
 #include "materials/Glazings.h"
 #include "materials/MaterialList.h"
 #include "materials/WindowsDB.h"
@@ -184,6 +185,9 @@ void TdmTormeli::DataModuleCreate()
     FMaterialList = std::make_unique<TMaterialList>(GetLibraryFolder(libfolder_MCT), translate,
                                                     GetLibraryFolder(libfolder_custMCT), langKeys);
     FMaterialList->SetDownloadFolder(GetLibraryFolder(libfolder_downloadMCT));
+    // A project's reading names the constructions it had to drop: the user
+    // who opened it hears of them.
+    FMaterialList->OnWarning = [](const QString &text) { WarnUser(text); };
 
     Fta__Glazings = std::make_unique<TMemTable>();
     FtaGlazingsWindow = std::make_unique<TMemTable>();

@@ -63,6 +63,10 @@ class TMaterial
     double Formaldehide() const { return FFormaldehide; }
     double TVOC() const { return FTVOC; }
     bool Locked() const { return FLocked; }
+    // Stored with a conductivity of 0 where a layer needs one: a project's
+    // own copy, indexed so that its constructions stay whole as the file
+    // holds them. A construction with such a layer is not computed.
+    bool ConductivityMissing() const { return FConductivityMissing; }
     const QDateTime &Date() const { return FDate; }
     const QStringList &DisplayList() const { return FDisplayList; }
 
@@ -118,6 +122,7 @@ class TMaterial
     QDateTime FDate;
     QStringList FDisplayList;
     bool FLocked = false;
+    bool FConductivityMissing = false;
     double FDensity = 0;
     double FConductivity = 0;
     double FTherm_capa = 0;

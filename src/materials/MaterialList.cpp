@@ -240,6 +240,14 @@ void TMaterialList::LoadPass(const QList<TRegLine> &aLines, int aKind, QStringLi
     SaveToCache(aLines, aKind, digests);
 }
 
+bool ZeroConductivityComputes(TMaterialsDBGroupKind group, TMaterialsOrigin origin)
+{
+    return group == TMaterialsDBGroupKind::mdbGrpWater_Proof ||
+           group == TMaterialsDBGroupKind::mdbGrpVapour_Proof ||
+           group == TMaterialsDBGroupKind::mdbGrpFilms || group == TMaterialsDBGroupKind::mdbGrpCovering ||
+           origin == TMaterialsOrigin::matorgGbXml;
+}
+
 QString CompanyCaption(const QString &company)
 {
     if (company == QLatin1String("Project"))
@@ -543,10 +551,12 @@ void TMaterialList::AddSimpleMaterialInIndex(TSimpleMaterialDB *matDB, TMaterial
         color = int(MaterialGroupColors[std::size_t(gi)]);
     const int hatch = int(MaterialGroupBrushStyles[std::size_t(gi)]);
     const int usageNumber = 16 * usages.wall + 8 * usages.roof + 4 * usages.floor + 2 * usages.door;
-    const bool zeroLambdaAllowed =
-        group == TMaterialsDBGroupKind::mdbGrpWater_Proof ||
-        group == TMaterialsDBGroupKind::mdbGrpVapour_Proof || group == TMaterialsDBGroupKind::mdbGrpFilms ||
-        group == TMaterialsDBGroupKind::mdbGrpCovering || anOrigin == TMaterialsOrigin::matorgGbXml;
+    const bool zeroLambdaComputes = ZeroConductivityComputes(group, anOrigin);
+    // A layer of λ 0 that does not compute is an unfinished material of a
+    // library, kept out of the lists; a project's own copy is kept all the
+    // same, or the constructions that the project's file carries with it
+    // would be lost at its reading.
+    const bool zeroLambdaIndexed = zeroLambdaComputes || anOrigin == TMaterialsOrigin::matorgProjects;
 
     // The signature only de-duplicates country variants and repeated layer
     // ids; a single-country entry whose layer ids are all distinct cannot
@@ -581,7 +591,7 @@ void TMaterialList::AddSimpleMaterialInIndex(TSimpleMaterialDB *matDB, TMaterial
             static const QString pEmissivity = QStringLiteral("other.Rademissivity");
             static const QString pThick = QStringLiteral("geometry.thick");
             const double lambda = val(pLambda);
-            if (lambda == 0 && !zeroLambdaAllowed)
+            if (lambda == 0 && !zeroLambdaIndexed)
                 continue;
             const double muMin = val(pMuMin);
             const double muMax = val(pMuMax);
@@ -646,10 +656,12 @@ void TMaterialList::AddSimpleMaterialInIndex(TSimpleMaterialDB *matDB, TMaterial
                     signatures.insert(sig);
                 }
             }
-            insertInIndexes(std::make_shared<TMaterial>(this, matDB, layer, country, names, group, usages,
-                                                        color, hatch, sellingFrom, codes, lux, formaldehide,
-                                                        tvoc, matDB->readonly, thick, lambda, emissivity,
-                                                        muMin, muMax, density, capa, matDB->gbId, QString()));
+            auto mat = std::make_shared<TMaterial>(this, matDB, layer, country, names, group, usages, color,
+                                                   hatch, sellingFrom, codes, lux, formaldehide, tvoc,
+                                                   matDB->readonly, thick, lambda, emissivity, muMin, muMax,
+                                                   density, capa, matDB->gbId, QString());
+            mat->FConductivityMissing = lambda == 0 && !zeroLambdaComputes;
+            insertInIndexes(std::move(mat));
         }
     }
 }
@@ -983,7 +995,9 @@ void TMaterialList::SaveToCache(const QList<TRegLine> &aLines, int aKind, const 
 // entry first), each entry's materials in the order they were made.
 namespace
 {
-const QLatin1String CachedIndexTag("INDEX1:");
+// The second form indexes the λ-0 layers of the projects library: a cache
+// of the first lacks them.
+const QLatin1String CachedIndexTag("INDEX2:");
 } // namespace
 
 void TMaterialList::writeCachedIndex(
@@ -1078,6 +1092,8 @@ void TMaterialList::readCachedIndex(TMatDBReader &reader, TMaterialsDB *aLibrary
             values[7], values[8], entry->gbId, QString());
         // Stored per language key already: no "key=name" lines to match.
         mat->FDisplayList = display;
+        mat->FConductivityMissing =
+            mat->Conductivity() == 0 && !ZeroConductivityComputes(mat->GroupKind(), aLibrary->Origin());
         insertInIndexes(std::move(mat));
     }
 }

@@ -43,6 +43,11 @@ class XmlElement;         // matlookup
 // what files and filters keep.
 QString CompanyCaption(const QString &company);
 
+// Whether a layer of λ 0 is computed as it stands: a membrane, a film or a
+// covering, whose resistance is nothing, or a material of the BIM library,
+// whose model need not give one. Any other layer of λ 0 is not.
+bool ZeroConductivityComputes(TMaterialsDBGroupKind group, TMaterialsOrigin origin);
+
 class TMaterialList : public IMaterialList, public TMaterialsDBOwner
 {
   public:
@@ -224,7 +229,20 @@ class TMaterialList : public IMaterialList, public TMaterialsDBOwner
     // Re-writes the construction strings of the library's construction
     // entries against the index; entries whose materials are missing are
     // removed and their names (" -" + display name) appended to aRemoved.
-    void CheckConstructionsOf(TMaterialsDB *aLibrary, QStringList &aRemoved);
+    // With aKeepUnknownMaterials, an entry whose only fault is a material
+    // the index lacks stays as it is (its element names the material).
+    void CheckConstructionsOf(TMaterialsDB *aLibrary, QStringList &aRemoved,
+                              bool aKeepUnknownMaterials = false);
+    // The ids of a construction's layers whose material the index lacks, in
+    // layer order; empty when it knows them all, and when the text fails
+    // for another reason.
+    QStringList UnknownMaterialsOf(const QString &aConstruction) const;
+    // Reads a construction as StrToConstruction does, a layer whose
+    // material the index lacks read without one and its id appended to
+    // aUnknown; false (sections empty) when the text fails for another
+    // reason.
+    bool ReadConstructionKeepingUnknown(const QString &aConstruction, TMatSections &sections,
+                                        QStringList &aUnknown) const;
     // Appends a library (ownership passes to the list) under a file name;
     // its library index.
     int RegisterMaterialsDB(TMaterialsDB *aLibrary, const QString &aFileName);

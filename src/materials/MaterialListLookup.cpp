@@ -232,7 +232,15 @@ void TMaterialList::FillUsedMaterialsDBConstruction(QList<QPair<QString, TBasicM
     if (aConstruction.isEmpty())
         return;
     TConstruction construction(this, aConstruction);
-    construction.FillUsedMaterialsDB(aList);
+    if (!construction.MatSections().isEmpty()) {
+        construction.FillUsedMaterialsDB(aList);
+        return;
+    }
+    // A material of it that no library holds: the others are still used.
+    TMatSections sections;
+    QStringList unknown;
+    if (ReadConstructionKeepingUnknown(aConstruction, sections, unknown))
+        TConstruction(this, sections).FillUsedMaterialsDB(aList);
 }
 
 void TMaterialList::FillUsedMaterialsDBBTK(QList<QPair<QString, TBasicMaterialDB *>> &aList,

@@ -7,6 +7,7 @@
 #include "materials/MatDBEntries.h"
 #include "materials/MatDBSerial.h"
 #include "materials/MatSections.h"
+#include "materials/Material.h"
 #include "materials/OldProjectMaterials.h"
 
 #include <QTextStream>
@@ -47,7 +48,69 @@ QStringList readIniBlock(const std::function<bool(QString &line)> &readLine)
 
 } // namespace
 
-void TMaterialList::CheckConstructionsOf(TMaterialsDB *aLibrary, QStringList &aRemoved)
+namespace
+{
+
+// The index as a construction's reading asks it, a stand-in answering for
+// each material it lacks, so that the reading goes on and names them.
+class TStandInLookup : public IMaterialList
+{
+  public:
+    TStandInLookup(const TMaterialList &list, QStringList &unknown)
+        : FList(list), FUnknown(unknown),
+          FStandIn(nullptr, nullptr, nullptr, QString(), {}, TMaterialsDBGroupKind::mdbGrpOthers, {}, 0, 0,
+                   QDateTime(), {}, QString(), MaterialEmissionUnknown, MaterialEmissionUnknown, false, 0, 0,
+                   0, 0, 0, 0, 0, QString(), QString())
+    {
+    }
+    TMaterial *FindMaterial(const QString &aMatId, const QString &aPreferedCountry) const override
+    {
+        if (TMaterial *m = FList.FindMaterial(aMatId, aPreferedCountry))
+            return m;
+        const QString id = TrimBlanks(aMatId);
+        if (!FUnknown.contains(id))
+            FUnknown.append(id);
+        return &FStandIn;
+    }
+    int FindMaterialDBOrigin(const QString &aUniqName, bool SearchAlsoOldNames) const override
+    {
+        return FList.FindMaterialDBOrigin(aUniqName, SearchAlsoOldNames);
+    }
+    QStringList LanguageKeys() const override { return FList.LanguageKeys(); }
+    const TMaterial *StandIn() const { return &FStandIn; }
+
+  private:
+    const TMaterialList &FList;
+    QStringList &FUnknown;
+    mutable TMaterial FStandIn;
+};
+
+} // namespace
+
+bool TMaterialList::ReadConstructionKeepingUnknown(const QString &aConstruction, TMatSections &sections,
+                                                   QStringList &aUnknown) const
+{
+    const TStandInLookup lookup(*this, aUnknown);
+    if (!StrToConstruction(&lookup, aConstruction, sections))
+        return false;
+    for (TMatSection &section : sections)
+        for (TMatLayer &layer : section.layers)
+            if (layer.material == lookup.StandIn())
+                layer.material = nullptr;
+    return true;
+}
+
+QStringList TMaterialList::UnknownMaterialsOf(const QString &aConstruction) const
+{
+    TMatSections sections;
+    QStringList unknown;
+    if (!ReadConstructionKeepingUnknown(aConstruction, sections, unknown))
+        return {};
+    return unknown;
+}
+
+void TMaterialList::CheckConstructionsOf(TMaterialsDB *aLibrary, QStringList &aRemoved,
+                                         bool aKeepUnknownMaterials)
 {
     if (!aLibrary)
         return;
@@ -62,6 +125,11 @@ void TMaterialList::CheckConstructionsOf(TMaterialsDB *aLibrary, QStringList &aR
                 cons->construction()->Construction = text;
                 aLibrary->Modified = true;
             }
+        } else if (aKeepUnknownMaterials &&
+                   !UnknownMaterialsOf(cons->construction()->Construction).isEmpty()) {
+            // Kept as the file holds it: its element is named not computed
+            // for the material, and the project writes it back.
+            continue;
         } else {
             QString country, bare = cons->id;
             SplitMaterialIdSuffix(bare, country);
@@ -345,7 +413,9 @@ int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> 
 
     QStringList removed;
     CheckConstructionsOf(GetCustMaterialsDB(true), removed);
-    CheckConstructionsOf(GetProjMaterialsDB(true), removed);
+    // What a project's file carries is not lost for a material that no
+    // library holds.
+    CheckConstructionsOf(GetProjMaterialsDB(true), removed, true);
     CheckConstructionsOf(GetGbXmlMaterialsDB(true), removed);
     if (!removed.isEmpty() && OnWarning) {
         const QString def = QStringLiteral(

@@ -829,6 +829,14 @@ QString LCANotComputedMark(const TLCAElementInput &in, const TLCATextLookup &tra
         text = translate(QStringLiteral("LCAElemNoLifespan"),
                          QStringLiteral("non calculé (sans durée de vie : %s)"));
         break;
+    case TLCANotComputed::lncZeroConductivity:
+        text = translate(QStringLiteral("LCAElemZeroConductivity"),
+                         QStringLiteral("non calculé (matériau de conductivité 0 : %s)"));
+        break;
+    case TLCANotComputed::lncMissingMaterial:
+        text = translate(QStringLiteral("LCAElemMaterialNotFound"),
+                         QStringLiteral("non calculé (matériau introuvable : %s)"));
+        break;
     case TLCANotComputed::lncNoSituation:
         break;
     }

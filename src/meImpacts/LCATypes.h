@@ -785,8 +785,14 @@ enum class TLCANotComputed {
     // No situation is chosen: a reason of the building physics alone, which
     // never marks a record.
     lncNoSituation = 10,
+    // A layer's material is stored with a conductivity of 0 where it needs
+    // one (the detail names it): neither calculation takes it.
+    lncZeroConductivity = 11,
+    // A layer of its construction names a material that no library holds
+    // (the detail names the layer's id).
+    lncMissingMaterial = 12,
 };
-VARNOK_LCA_ENUM_COUNT(TLCANotComputed, 11);
+VARNOK_LCA_ENUM_COUNT(TLCANotComputed, 13);
 
 // What a layer's reason is about: the material of a construction's layer,
 // or the part of a window its layer stands for. A user acts on the part,

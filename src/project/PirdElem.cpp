@@ -722,6 +722,16 @@ QString NotComputedReasonText(const TPirdNotComputed &reason)
                        QStringLiteral("Le code ECCC-Bat attribué au matériau \"XXX\" ne permet pas de "
                                       "connaitre la durée de vie\""))
             .replace(QStringLiteral("XXX"), reason.detail);
+    case TLCANotComputed::lncZeroConductivity:
+        return AppTexts()
+            .Translate(QStringLiteral("NotComputedZeroConductivity"),
+                       QStringLiteral("Le matériau \"%1\" a une conductivité de 0"))
+            .replace(QLatin1String("%1"), reason.detail);
+    case TLCANotComputed::lncMissingMaterial:
+        return AppTexts()
+            .Translate(QStringLiteral("NotComputedMaterialNotFound"),
+                       QStringLiteral("Le matériau \"%1\" de la construction est introuvable"))
+            .replace(QLatin1String("%1"), reason.detail);
     }
     return QString();
 }

@@ -5,6 +5,7 @@
 #include "materials/Construction.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MatDBShared.h"
+#include "materials/Material.h"
 #include "materials/MaterialList.h"
 #include "meImpacts/LCACalc.h"
 #include "meImpacts/LCAResults.h"
@@ -339,6 +340,18 @@ void ConstructionDynamicValues(TConstruction &c, const TPirdCalcOptions &o, doub
     heatCapacity = lc.k1Avg;
 }
 
+// The first layer whose material is stored with a conductivity of 0 where
+// it needs one: neither calculation takes it, and the layer is named.
+std::optional<TPirdNotComputed> ZeroConductivityLayer(const TConstruction &c)
+{
+    for (const TMatSection &section : c.MatSections())
+        for (const TMatLayer &layer : section.layers)
+            if (layer.material && layer.material->ConductivityMissing())
+                return TPirdNotComputed{TLCANotComputed::lncZeroConductivity,
+                                        layer.material->TranslatedName()};
+    return std::nullopt;
+}
+
 } // namespace
 
 double TPirdItem::GetUValue()
@@ -606,10 +619,13 @@ QList<TPirdNotComputed> TPirdItem::FillCheckedLCA(TLCAElement &element, bool &no
                 // A construction whose layers a renovation all keeps has
                 // nothing to compute, so no layer to fail.
                 answer.nothingRenewed = GetNbRenovatedLayers(*construction) == 0;
-                if (!answer.nothingRenewed)
-                    if (TPirdProject *project = OwnerProject())
+                if (!answer.nothingRenewed) {
+                    if (const std::optional<TPirdNotComputed> zero = ZeroConductivityLayer(*construction))
+                        answer.reasons << *zero;
+                    else if (TPirdProject *project = OwnerProject())
                         if (const std::optional<TPirdNotComputed> layer = project->LayersNotComputed(element))
                             answer.reasons << *layer;
+                }
             }
         } else {
             // A catalogue product counts with the impacts its maker declares.
@@ -679,9 +695,13 @@ QList<TPirdNotComputed> TPirdItem::ComputeNotComputedReasons(TPirdCalc calc)
     }
     QList<TPirdNotComputed> reasons;
     // A product's LCA data matter to the LCA alone.
-    if (const std::optional<TPirdNotComputed> entry = EntryNotComputed();
-        entry && entry->kind != TLCANotComputed::lncNoData)
+    const std::optional<TPirdNotComputed> entry = EntryNotComputed();
+    if (entry && entry->kind != TLCANotComputed::lncNoData)
         reasons << *entry;
+    if (!entry)
+        if (const std::unique_ptr<TConstruction> construction = GetConstruction())
+            if (const std::optional<TPirdNotComputed> zero = ZeroConductivityLayer(*construction))
+                reasons << *zero;
     if (PhysicsOn(OwnerProject()) && !IsInternal && !IsDoor && !FSelectedGroup)
         reasons << TPirdNotComputed{TLCANotComputed::lncNoSituation, QString()};
     return reasons;
@@ -704,6 +724,14 @@ std::optional<TPirdNotComputed> TPirdItem::EntryNotComputed()
     auto *construction = dynamic_cast<TConstructionMaterialDB *>(entry);
     if (!construction || !construction->construction())
         return TPirdNotComputed{TLCANotComputed::lncOtherKind, ShownEntryName()};
+    // A construction that a project's file carried with a material that no
+    // library holds: it reads as nothing, and the layer is named.
+    if (const std::unique_ptr<TConstruction> read = GetConstruction(); read && read->MatSections().isEmpty())
+        if (const TMaterialList *list = ProjectHost().MaterialList()) {
+            const QStringList unknown = list->UnknownMaterialsOf(construction->construction()->Construction);
+            if (!unknown.isEmpty())
+                return TPirdNotComputed{TLCANotComputed::lncMissingMaterial, unknown.first()};
+        }
     return std::nullopt;
 }
 

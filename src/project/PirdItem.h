@@ -216,11 +216,14 @@ class TPirdItem : public TPirdElem
     // entry answers to (a file made with other libraries, no library loaded)
     // or a catalogue entry without the variation named; an entry that is
     // neither a construction nor a catalogue product (a simple material),
-    // named. By the LCA also: a catalogue variation that declares no
+    // named; a construction with a layer whose material no library holds,
+    // the layer's id named. By the LCA also: a catalogue variation that declares no
     // impacts (in the entry's place); an area of 0 or less; else a layer of
-    // the construction that the engine cannot compute, named. By the
-    // building physics, with it on: an external element other than a door
-    // without situation.
+    // the construction that the engine cannot compute, named. By both, a
+    // layer whose material is stored with a conductivity of 0 where it
+    // needs one, named (for the LCA, where the construction renews a layer).
+    // By the building physics, with it on: an external element other than
+    // a door without situation.
     QList<TPirdNotComputed> ComputeNotComputedReasons(TPirdCalc calc) override;
 
   private:

@@ -436,6 +436,44 @@ TEST(ElementComputed, EveryReasonNamesThePartToActOnInEachLanguage)
           QStringLiteral("nicht berechnet (Material ohne Ökobilanzverknüpfung: Lé bitumineux)"),
           QStringLiteral("not computed (material without LCA link: Lé bitumineux)"),
           QStringLiteral("non calcolato (materiale senza collegamento LCA: Lé bitumineux)")}},
+        {"a material of conductivity 0",
+         QStringLiteral("Toiture"),
+         [](TProgramEnvironment &e, const QString &) {
+             QByteArray bytes = SampleBytes();
+             EXPECT_EQ(bytes.count("lambda_value=\"0.045\""), 1) << "the wood fibre board's conductivity";
+             OpenWith(e, bytes.replace("lambda_value=\"0.045\"", "lambda_value=\"0\""));
+         },
+         {QStringLiteral("Le matériau \"Panneau de fibres de bois isolant\" a une conductivité de 0"),
+          QStringLiteral(
+              "Das Material \"Panneau de fibres de bois isolant\" hat eine Wärmeleitfähigkeit von 0"),
+          QStringLiteral("The material \"Panneau de fibres de bois isolant\" has a conductivity of 0"),
+          QStringLiteral("Il materiale \"Panneau de fibres de bois isolant\" ha una conduttività di 0")},
+         {QStringLiteral("non calculé (matériau de conductivité 0 : Panneau de fibres de bois isolant)"),
+          QStringLiteral(
+              "nicht berechnet (Material mit Wärmeleitfähigkeit 0: Panneau de fibres de bois isolant)"),
+          QStringLiteral(
+              "not computed (material with a conductivity of 0: Panneau de fibres de bois isolant)"),
+          QStringLiteral("non calcolato (materiale con conduttività 0: Panneau de fibres de bois isolant)")}},
+        {"a material of its construction found nowhere",
+         QStringLiteral("Toiture"),
+         [](TProgramEnvironment &e, const QString &) {
+             QByteArray bytes = SampleBytes();
+             const QByteArray layer = "@5A1E1000-0000-4000-8000-000000000007(";
+             EXPECT_EQ(bytes.count(layer), 1) << "the roof's wood fibre layer";
+             OpenWith(e, bytes.replace(layer, "@5A1E1000-0000-4000-8000-0000000FFFFF("));
+         },
+         {QStringLiteral(
+              "Le matériau \"5A1E1000-0000-4000-8000-0000000FFFFF\" de la construction est introuvable"),
+          QStringLiteral(
+              "Das Material \"5A1E1000-0000-4000-8000-0000000FFFFF\" der Konstruktion ist nicht auffindbar"),
+          QStringLiteral(
+              "The construction's material \"5A1E1000-0000-4000-8000-0000000FFFFF\" cannot be found"),
+          QStringLiteral(
+              "Il materiale \"5A1E1000-0000-4000-8000-0000000FFFFF\" della costruzione è introvabile")},
+         {QStringLiteral("non calculé (matériau introuvable : 5A1E1000-0000-4000-8000-0000000FFFFF)"),
+          QStringLiteral("nicht berechnet (Material nicht auffindbar: 5A1E1000-0000-4000-8000-0000000FFFFF)"),
+          QStringLiteral("not computed (material not found: 5A1E1000-0000-4000-8000-0000000FFFFF)"),
+          QStringLiteral("non calcolato (materiale introvabile: 5A1E1000-0000-4000-8000-0000000FFFFF)")}},
         {"a maker's product not finished",
          QStringLiteral("Fenêtres du séjour"),
          [](TProgramEnvironment &e, const QString &element) {

@@ -4,6 +4,7 @@
 #include "materials/MaterialList.h"
 
 #include "materials/MatDBEntries.h"
+#include "materials/MatDBSerial.h"
 #include "materials/Material.h"
 
 #include <QDateTime>
@@ -11,6 +12,9 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -196,6 +200,62 @@ TEST(MaterialList, CustomFileNames)
     EXPECT_TRUE(TMaterialList::isCustomFilename(QStringLiteral("/x/materialsdbcustom.cel")));
     EXPECT_TRUE(TMaterialList::isCustomFilename(QStringLiteral("ProjectsDBCustom.cel")));
     EXPECT_FALSE(TMaterialList::isCustomFilename(QStringLiteral("gbXMLDBCustom.cel")));
+}
+
+// A layer of λ 0 is an unfinished material where a layer needs a
+// conductivity: the lists leave it out. A membrane, a film, a covering or a
+// BIM model's material computes with λ 0 and is indexed; a project's own
+// copy is indexed all the same, so that the constructions its file carries
+// stay whole, and is marked as one whose constructions are not computed.
+TEST(MaterialList, ALayerOfLambdaZeroIsIndexedWhereItComputesOrAsAProjectsOwn)
+{
+    using O = TMaterialsOrigin;
+    const struct {
+        const char *group;
+        const char *lambda;
+        O origin;
+        bool indexed;
+        bool missing; // marked as not computing
+    } rows[] = {
+        {"Insulation", "0", O::matorgApplication, false, false},
+        {"Insulation", "0", O::matorgProductor, false, false},
+        {"Insulation", "0", O::matorgUser, false, false},
+        {"Insulation", "0", O::matorgOther, false, false},
+        {"Insulation", "0", O::matorgGbXml, true, false},
+        {"Insulation", "0", O::matorgProjects, true, true},
+        {"Wood_Timberproducts", "0", O::matorgProjects, true, true},
+        {"Insulation", "0.035", O::matorgProjects, true, false},
+        {"Films", "0", O::matorgApplication, true, false},
+        {"Water_Proof", "0", O::matorgProductor, true, false},
+        {"Vapour_Proof", "0", O::matorgUser, true, false},
+        {"Covering", "0", O::matorgProjects, true, false},
+    };
+    // The entries outlive the list, whose materials point into them.
+    std::vector<std::unique_ptr<TBasicMaterialDB>> entries;
+    TMaterialList list(QString(), {}, QString());
+    int n = 0;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::string(r.group) + " λ " + r.lambda + " origin " + std::to_string(int(r.origin)));
+        ++n;
+        const QString layer = QStringLiteral("31000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0'));
+        const QString text =
+            QStringLiteral("V4;simple;<material id=\"30000000-0000-0000-0000-%1\" type=\"simple\">"
+                           "<information group=\"%2\" wall=\"1\"><names><name lang=\"fr\">m%1</name></names>"
+                           "</information><layers><layer id=\"%3\"><thermal lambda_value=\"%4\" mu_min=\"1\" "
+                           "mu_max=\"1\" therm_capa=\"0.28\"/><physical density=\"20\"/></layer></layers>"
+                           "</material>")
+                .arg(n, 12, 10, QLatin1Char('0'))
+                .arg(QLatin1String(r.group), layer, QLatin1String(r.lambda));
+        entries.push_back(createFromString(text, true));
+        auto *entry = dynamic_cast<TSimpleMaterialDB *>(entries.back().get());
+        ASSERT_NE(entry, nullptr);
+        list.AddSimpleMaterialInIndex(entry, r.origin);
+        const TMaterial *m = list.FindMaterial(layer, QString());
+        EXPECT_EQ(m != nullptr, r.indexed);
+        if (m) {
+            EXPECT_EQ(m->ConductivityMissing(), r.missing);
+        }
+    }
 }
 
 namespace

@@ -3,6 +3,7 @@
 
 #include "materials/MaterialList.h"
 
+#include "common/StrUtils.h"
 #include "materials/ConsString.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MatDBSerial.h"
@@ -330,23 +331,182 @@ TEST(ProjectMaterials, ChangedConstructionOfTheProjectLibraryIsUpdatedInPlace)
     EXPECT_EQ(added, 0);
 }
 
-TEST(ProjectMaterials, ConstructionsWithMissingMaterialsAreDroppedWithOneWarning)
+// A construction that a project's file carries with a material that no
+// library holds stays in the projects library as the file holds it, without
+// a warning: the element names the material, and the project writes the
+// construction back with the entries of the layers it knows.
+TEST(ProjectMaterials, AConstructionOfTheProjectWithAMaterialFoundNowhereIsKept)
 {
     Env env;
     auto list = env.load();
     QStringList warnings;
     list->OnWarning = [&warnings](const QString &text) { warnings.append(text); };
+    const QString unknown = QStringLiteral("DEAD0000-0000-0000-0000-00000000BEEF");
     auto wall = CreateCopy(*entryOf(*list, Wall));
     wall->id = QStringLiteral("20000000-0000-0000-0000-000000000004");
-    static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction =
-        QStringLiteral("002[:60$0.2@DEAD0000-0000-0000-0000-00000000BEEF(I0r0f0d0t0|M0);]");
+    const QString text = normalized(*list, QStringLiteral("002[:60$0.2@") + ConcreteLayer +
+                                               QStringLiteral("(I0r0f0d0t0|M0);60$0.1@") + TimberLayer +
+                                               QStringLiteral("(I0r0f0d0t0|M0);]"))
+                             .replace(TimberLayer, unknown);
+    static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction = text;
     QStringList newIds;
     int added = 0;
     read(*list, blockOf({wall.get()}), newIds, added);
-    EXPECT_EQ(projectCount(*list), 0);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(projectCount(*list), 1);
+    auto *kept = dynamic_cast<TConstructionMaterialDB *>(entryOf(*list, wall->id));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->construction()->Construction, text);
+    EXPECT_EQ(list->UnknownMaterialsOf(text), QStringList{unknown});
+    EXPECT_TRUE(list->UnknownMaterialsOf(normalized(*list, QStringLiteral("002[:60$0.2@") + ConcreteLayer +
+                                                               QStringLiteral("(I0r0f0d0t0|M0);]")))
+                    .isEmpty());
+    QList<QPair<QString, TBasicMaterialDB *>> used;
+    list->FillUsedMaterialsDBBTK(used, wall->id);
+    QStringList ids;
+    for (const auto &u : std::as_const(used))
+        ids << u.second->id;
+    EXPECT_EQ(ids.join(QLatin1Char(' ')).toStdString(),
+              (Concrete + QLatin1Char(' ') + wall->id).toStdString());
+}
+
+// A construction of the user's library that loses its material when a
+// project's reading replaces the projects library's copy is dropped and
+// named in one warning.
+TEST(ProjectMaterials, AUsersConstructionThatLosesItsMaterialIsDroppedWithOneWarning)
+{
+    Env env;
+    auto list = env.load();
+    QStringList warnings;
+    list->OnWarning = [&warnings](const QString &text) { warnings.append(text); };
+    // A material new to the libraries, read from a first project.
+    const QString copyId = QStringLiteral("20000000-0000-0000-0000-000000000010");
+    const QString firstLayer = QStringLiteral("21000000-0000-0000-0000-000000000010");
+    auto concrete = CreateCopy(*entryOf(*list, Concrete));
+    concrete->id = copyId;
+    static_cast<TSimpleMaterialDB *>(concrete.get())->GetLayer(0)->id = firstLayer;
+    QStringList newIds;
+    int added = 0;
+    read(*list, blockOf({concrete.get()}), newIds, added);
+    ASSERT_NE(list->FindMaterial(firstLayer, QString()), nullptr);
+    // A construction of the user's built with it.
+    auto wall = CreateCopy(*entryOf(*list, Wall));
+    wall->id = QStringLiteral("20000000-0000-0000-0000-000000000011");
+    static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction =
+        normalized(*list, QStringLiteral("002[:60$0.2@") + firstLayer + QStringLiteral("(I0r0f0d0t0|M0);]"));
+    list->AddMaterialDB(wall.release(), TMaterialsOrigin::matorgUser);
+    // Another project holds that material with another layer.
+    static_cast<TSimpleMaterialDB *>(concrete.get())->GetLayer(0)->id =
+        QStringLiteral("21000000-0000-0000-0000-000000000011");
+    read(*list, blockOf({concrete.get()}), newIds, added);
+    EXPECT_EQ(list->FindMaterial(firstLayer, QString()), nullptr);
+    EXPECT_EQ(entryOf(*list, QStringLiteral("20000000-0000-0000-0000-000000000011")), nullptr);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_EQ(warnings[0], QStringLiteral("Les constructions suivantrs n'ont pas pu être chargées. Certains "
                                           "matériaux sont manquants :\n -WALL1 mur d'essai"));
+}
+
+// A project's own entries as its file holds them, whatever their values: a
+// conductivity of 0 or beyond any material's, a μ below 1, a density or a
+// heat capacity beyond, an emissivity above 1, a fixed thickness of 6 m, a
+// layer of its construction 0.05 mm or 6 m thick. The reading keeps every
+// entry and the construction whole, its material found with the value as
+// stored (marked where its λ 0 does not compute); the entries the
+// construction uses are written back as read. So at the next start (the
+// projects library read from its file) and at the start after it (from its
+// cache).
+TEST(ProjectMaterials, AProjectsOwnEntriesAreKeptAsStoredWhateverTheirValues)
+{
+    const QString materialId = QStringLiteral("30000000-0000-0000-0000-000000000001");
+    const QString layerId = QStringLiteral("31000000-0000-0000-0000-000000000001");
+    const QString consId = QStringLiteral("30000000-0000-0000-0000-000000000002");
+    const QString material =
+        QStringLiteral("V4;simple;<material id=\"%1\" type=\"simple\"><information group=\"Insulation\" "
+                       "wall=\"1\"><names><name lang=\"fr\">Isolant du projet</name></names></information>"
+                       "<layers><layer id=\"%2\"><thermal lambda_value=\"0.035\" mu_min=\"1\" mu_max=\"1\" "
+                       "therm_capa=\"0.28\"/><physical density=\"20\"/><other Rademissivity=\"0.9\"/>"
+                       "</layer></layers></material>")
+            .arg(materialId, layerId);
+    // In the form the libraries keep a construction in.
+    const QString construction =
+        QStringLiteral("V4;construction;<material id=\"%1\" type=\"construction\"><information "
+                       "group=\"Others\" wall=\"1\"><names><name lang=\"fr\">Mur du projet</name></names>"
+                       "</information><construction DesignUsage=\"consDesignForWall\">001[1;0:40$%3@%2"
+                       "(I0r0f0d0t0|M0);]</construction></material>")
+            .arg(consId, layerId);
+    using TValue = double (TMaterial::*)() const;
+    const struct {
+        const char *name;
+        const char *stored, *as; // the text of the material replaced
+        TValue value;            // and the material's value it gives
+        double expected;
+        double thickness; // of the construction's layer (a fixed one's own)
+        bool missing;     // marked as not computing
+    } rows[] = {
+        {"a conductivity of 0", "lambda_value=\"0.035\"", "lambda_value=\"0\"", &TMaterial::Conductivity, 0,
+         0.16, true},
+        {"a conductivity beyond", "lambda_value=\"0.035\"", "lambda_value=\"600\"", &TMaterial::Conductivity,
+         600, 0.16, false},
+        {"a mu below 1", "mu_min=\"1\" mu_max=\"1\"", "mu_min=\"0.5\" mu_max=\"0.5\"", &TMaterial::Mu_Min,
+         0.5, 0.16, false},
+        {"a density beyond", "density=\"20\"", "density=\"30000\"", &TMaterial::Density, 30000, 0.16, false},
+        {"a heat capacity beyond", "therm_capa=\"0.28\"", "therm_capa=\"6\"", &TMaterial::Therm_capa, 6, 0.16,
+         false},
+        {"an emissivity above 1", "Rademissivity=\"0.9\"", "Rademissivity=\"1.5\"", &TMaterial::Emissivity,
+         1.5, 0.16, false},
+        {"a fixed thickness of 6 m", "<physical density=\"20\"/>",
+         "<physical density=\"20\"/><geometry thick=\"6000\"/>", &TMaterial::FixedThickness, 6, 6, false},
+        {"a layer 0.05 mm thick", "", "", &TMaterial::Conductivity, 0.035, 0.00005, false},
+        {"a layer 6 m thick", "", "", &TMaterial::Conductivity, 0.035, 6, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        Env env;
+        QString stored = material;
+        stored.replace(QLatin1String(r.stored), QLatin1String(r.as));
+        auto entry = createFromString(stored, true);
+        auto wall = createFromString(construction.arg(FloatToStrInv(r.thickness)), true);
+        ASSERT_TRUE(entry && wall);
+        // As a project writes what it read.
+        entry->readonly = true;
+        wall->readonly = true;
+        const QStringList block = blockOf({entry.get(), wall.get()});
+        ASSERT_EQ(block.size(), 7);
+        for (int start = 0; start < 3; ++start) {
+            SCOPED_TRACE(start == 0 ? "first reading" : start == 1 ? "next start" : "from the cache");
+            auto list = env.load();
+            QStringList warnings;
+            list->OnWarning = [&warnings](const QString &text) { warnings.append(text); };
+            QStringList newIds;
+            int added = -1;
+            EXPECT_EQ(read(*list, block, newIds, added), 2);
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(newIds.isEmpty());
+            EXPECT_EQ(projectCount(*list), 2);
+            const TMaterial *m = list->FindMaterial(layerId, QString());
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ((m->*r.value)(), r.expected);
+            EXPECT_EQ(m->ConductivityMissing(), r.missing);
+            auto *cons = dynamic_cast<TConstructionMaterialDB *>(entryOf(*list, consId));
+            ASSERT_NE(cons, nullptr);
+            TMatSections sections;
+            ASSERT_TRUE(StrToConstruction(list.get(), cons->construction()->Construction, sections));
+            ASSERT_EQ(sections.size(), 1);
+            ASSERT_EQ(sections[0].layers.size(), 1);
+            EXPECT_EQ(sections[0].layers[0].FileThickness, r.thickness);
+
+            QList<QPair<QString, TBasicMaterialDB *>> used;
+            list->FillUsedMaterialsDBBTK(used, consId);
+            QList<TBasicMaterialDB *> entries;
+            for (const auto &u : std::as_const(used))
+                entries << u.second;
+            QStringList written;
+            SaveUsedMaterialsToProjectFile(entries, written, list->GetProjMaterialsDB(false));
+            written.removeFirst();
+            EXPECT_EQ(written.join(QLatin1Char('\n')).toStdString(),
+                      block.join(QLatin1Char('\n')).toStdString());
+        }
+    }
 }
 
 TEST(ProjectMaterials, ReadingStopsAtTheEndOfTheFileAndSkipsWhatItCannotRead)
