@@ -6,6 +6,7 @@
 #include "materials/MatDBEntries.h"
 #include "materials/MatDBShared.h"
 #include "materials/MaterialList.h"
+#include "materials/MaterialsRelease.h"
 #include "meImpacts/LCACalc.h"
 #include "meImpacts/LCAResults.h"
 #include "project/ElementXml.h"
@@ -238,13 +239,14 @@ TBasicMaterialDB *TPirdItem::getBasicMaterialDB(QString &country, QString &entry
 
 bool TPirdItem::LoadMatDB(bool useCacheIfPossible)
 {
-    if (FMatDB && useCacheIfPossible)
+    if (FMatDB && useCacheIfPossible && FMatDBReleases == MaterialsReleaseCount())
         return true;
     ClearMatDBCache();
     QString country, name;
     int variation = 0;
     if (TBasicMaterialDB *entry = getBasicMaterialDB(country, name, variation)) {
         FMatDB = entry;
+        FMatDBReleases = MaterialsReleaseCount();
         FCountry = country;
         FEntryName = name;
         FVariationIndex = variation;

@@ -1422,6 +1422,7 @@ QAction *TfmMain::WindowAction(const QString &name)
 
 void TfmMain::UpdateFormData()
 {
+    FServices.Results->ProjectReplaced(*this);
     FServices.Pages->UpdateFormData(*this);
 }
 
