@@ -6,6 +6,7 @@
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
 #include "common/XmlUtils.h"
+#include "materials/MaterialsRelease.h"
 
 #include <QDate>
 
@@ -75,7 +76,10 @@ TBasicMaterialDB::TBasicMaterialDB()
 {
 }
 
-TBasicMaterialDB::~TBasicMaterialDB() = default;
+TBasicMaterialDB::~TBasicMaterialDB()
+{
+    AnnounceMaterialsRelease(this);
+}
 
 const TMatDBPropTable &TBasicMaterialDB::propTable()
 {

@@ -2,6 +2,7 @@
 
 #include "common/SimpleXml.h"
 #include "common/StrUtils.h"
+#include "materials/MaterialsRelease.h"
 #include "meImpacts/LCAIndicatorSource.h"
 #include "meImpacts/LCANorms.h"
 
@@ -644,6 +645,11 @@ bool TOMatdb_layer::SameAs(const TOMatdb_layer *aLayer, const TCheckOptions &chk
 
 // ---------------------------------------------------------------------------
 // Variation
+
+TOMatdb_variation::~TOMatdb_variation()
+{
+    AnnounceMaterialsRelease(this);
+}
 
 const TMatDBPropTable &TOMatdb_variation::propTable()
 {

@@ -126,6 +126,7 @@ class TOMatdb_variation : public TOMatdb_layerBase
         : TOMatdb_layerBase(QStringLiteral("variation"), aOwner)
     {
     }
+    ~TOMatdb_variation() override;
 
     TArrayOfOMatDB geometry, thermal, acoustic, other, lcia, lca;
 

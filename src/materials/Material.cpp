@@ -3,6 +3,7 @@
 #include "common/AppTexts.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MaterialServices.h"
+#include "materials/MaterialsRelease.h"
 #include "materials/UValue.h"
 #include "meImpacts/LCADataVersions.h"
 #include "meImpacts/LCAIndicatorSource.h"
@@ -53,6 +54,11 @@ TMaterial::TMaterial(IMaterialList *aList, TSimpleMaterialDB *aMatDB, TOMatdb_la
             FDisplayList << name;
         }
     }
+}
+
+TMaterial::~TMaterial()
+{
+    AnnounceMaterialsRelease(this);
 }
 
 QString TMaterial::GetTranslatedName(int aLang) const

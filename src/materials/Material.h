@@ -35,6 +35,7 @@ class TMaterial
               double aFixedThicknessM, double aConductivity, double aEmissivity, double aMu_Min,
               double aMu_Max, double aDensity, double aTherm_capa, const QString &aGbId,
               const QString &aForceID);
+    ~TMaterial();
     TMaterial(const TMaterial &) = delete;
     TMaterial &operator=(const TMaterial &) = delete;
 

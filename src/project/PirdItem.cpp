@@ -7,6 +7,7 @@
 #include "materials/MatDBShared.h"
 #include "materials/Material.h"
 #include "materials/MaterialList.h"
+#include "materials/MaterialsRelease.h"
 #include "meImpacts/LCACalc.h"
 #include "meImpacts/LCAResults.h"
 #include "project/ElementXml.h"
@@ -239,13 +240,14 @@ TBasicMaterialDB *TPirdItem::getBasicMaterialDB(QString &country, QString &entry
 
 bool TPirdItem::LoadMatDB(bool useCacheIfPossible)
 {
-    if (FMatDB && useCacheIfPossible)
+    if (FMatDB && useCacheIfPossible && FMatDBReleases == MaterialsReleaseCount())
         return true;
     ClearMatDBCache();
     QString country, name;
     int variation = 0;
     if (TBasicMaterialDB *entry = getBasicMaterialDB(country, name, variation)) {
         FMatDB = entry;
+        FMatDBReleases = MaterialsReleaseCount();
         FCountry = country;
         FEntryName = name;
         FVariationIndex = variation;

@@ -111,9 +111,9 @@ class TPirdItem : public TPirdElem
     void SetInfos(const QString &id, bool forceUpdateEnvType, bool forceUpdateName);
 
     // -- the library entry
-    // The entry is cached as a pointer into the material list: whatever
-    // reloads or removes library entries must be followed by SetInfos or a
-    // read, which look it up again.
+    // The entry is cached as a pointer into the material list, and looked up
+    // again once the libraries freed anything since (a reload, an entry
+    // replaced or deleted).
     void ClearMatDBCache();
     // Looks the entry up in the material list (construction entry first,
     // then catalogue variation); nullptr when none.
@@ -243,4 +243,5 @@ class TPirdItem : public TPirdElem
     int FVariationIndex = 0;
     QString FCountry;
     QString FEntryName;
+    quint64 FMatDBReleases = 0; // the libraries' frees counted when it was looked up
 };

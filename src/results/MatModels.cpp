@@ -14,6 +14,7 @@
 #include "materials/MatDBLayers.h"
 #include "materials/Material.h"
 #include "materials/MaterialList.h"
+#include "materials/MaterialsRelease.h"
 #include "materials/PirdClimate.h"
 #include "meImpacts/dmLCA.h"
 
@@ -28,6 +29,13 @@ namespace
 {
 
 const QString CRLF = QStringLiteral("\r\n");
+
+// Unique over every list of models of the run.
+quint64 NextGeneration()
+{
+    static quint64 last = 0;
+    return ++last;
+}
 
 QString Tr(const char *ident, const char *french)
 {
@@ -173,6 +181,11 @@ TMatModels::TMatModels(double wDisplay, double hDisplay, double wMat, double hMa
     FWDisplayGlaser = int(std::trunc(wGlaser));
     FHDisplayGlaser = int(std::trunc(hGlaser));
     FDevMode = dmTormeli && dmTormeli->devVersion();
+    FGeneration = NextGeneration();
+    FReleaseWatch = std::make_unique<TMaterialsReleaseWatch>([this](const void *object) {
+        if (FHeld.contains(object))
+            Clear();
+    });
 }
 
 TMatModels::~TMatModels()
@@ -230,6 +243,8 @@ void TMatModels::Clear()
         for (TMatModelSection &s : m.sections)
             ClearGlaserSection(s.GlaserSection);
     FItems.clear();
+    FHeld.clear();
+    FGeneration = NextGeneration();
 }
 
 TMatModel TMatModels::GetItem(int index) const
@@ -298,7 +313,26 @@ void TMatModels::AddMatDB(TBasicMaterialDB *entry, const QString &country, int v
             BuildLCAXml(m, element);
         }
     }
+    Append(std::move(m));
+}
+
+void TMatModels::Append(TMatModel &&m)
+{
+    FHeld.insert(m.BTKmat);
+    FHeld.insert(m.variation);
+    if (m.cons)
+        for (const TMatSection &s : m.cons->MatSections())
+            for (const TMatLayer &l : s.layers)
+                FHeld.insert(l.material);
+    for (const TMatModelSection &s : m.sections) {
+        for (const TMatModelLayer &l : s.layers)
+            FHeld.insert(l.material);
+        for (const TGlaserLayer &l : s.GlaserSection.layers)
+            FHeld.insert(l.mat);
+    }
+    FHeld.remove(nullptr);
     FItems.append(std::move(m));
+    FGeneration = NextGeneration();
 }
 
 void TMatModels::AddConstruction(const QString &constrName, const QString &constructionString,
@@ -317,7 +351,7 @@ void TMatModels::AddConstruction(const QString &constrName, const QString &const
     m.calcOpts = options;
     BuildConstructionModel(m, constructionString, kindUsages);
     BuildLCAXml(m);
-    FItems.append(std::move(m));
+    Append(std::move(m));
 }
 
 void TMatModels::BuildConstructionModel(TMatModel &m, const QString &consString,

@@ -24,6 +24,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,7 @@
 class IMaterialList;
 class TConstruction;
 class TMaterial;
+class TMaterialsReleaseWatch;
 class TOMatdb_variation;
 
 // One line of a condensation row: its caption and twelve month texts.
@@ -166,8 +168,15 @@ class TMatModels
     // the language changes.
     void TranslateModelCaptions();
 
+    // The models also go, all together, as soon as the libraries free an
+    // entry, a variation or a material one of them points to: nothing reads
+    // it afterwards.
     void Clear();
     int RecordCount() const { return int(FItems.size()); }
+    // Moves with each model added and each emptying, never back and never to
+    // a value another list had: who made the models can tell whether these
+    // are still the ones.
+    quint64 Generation() const { return FGeneration; }
     // A copy of the model; raises for an index outside the list.
     TMatModel GetItem(int index) const;
 
@@ -260,8 +269,14 @@ class TMatModels
     void BuildLCAXml(TMatModel &model, const TLCAElement *element = nullptr) const;
     QString MeteoText(const TPirdCalcOptions &o) const;
     QString ReadLayerXmlAttribute(const TMatModel &m, const QString &attr) const;
+    // Appends a model, noting the library objects it points to.
+    void Append(TMatModel &&m);
 
     QList<TMatModel> FItems;
+    // The entries, variations and materials the models point to.
+    QSet<const void *> FHeld;
+    std::unique_ptr<TMaterialsReleaseWatch> FReleaseWatch;
+    quint64 FGeneration = 0;
     int FRecordPos = 0, FSectionPos = 0, FLayerPos = 0, FGlaserPos = 0;
     QStringList FFields, FSectionFields, FLayerFields;
     bool FShowModelPrefix = false;

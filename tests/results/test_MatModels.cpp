@@ -652,6 +652,61 @@ TEST_F(MatModelsTest, FindSortClearAndDebugInfo)
     EXPECT_EQ(models.RecordCount(), 0);
 }
 
+// A model points to library objects it does not own. As soon as the
+// libraries free one of them (a reload, an entry replaced or deleted) every
+// model goes, before anything reads the freed object; frees of what no model
+// points to leave them be.
+TEST_F(MatModelsTest, TheModelsGoWhenALibraryObjectTheyPointToIsFreed)
+{
+    const auto addBoth = [this](TBTKMaterialDB &product, TMaterial *brick) {
+        models.Clear();
+        Add({Section({{plaster, 0.015}, {brick, 0.2}})}, wall);
+        models.AddMatDB(&product, QString(), 0, wall, QStringLiteral("Panneau"), 0,
+                        TGlaserDrawOption::gldwopt_AirThickAsX);
+        return models.RecordCount() == 2;
+    };
+    const auto newProduct = [] {
+        auto product = std::make_unique<TBTKMaterialDB>();
+        product->initNew(QStringLiteral("Panneau"), QStringLiteral("Co"));
+        return product;
+    };
+
+    {
+        auto product = newProduct();
+        auto other = newProduct();
+        ASSERT_TRUE(addBoth(*product, wool));
+        const quint64 made = models.Generation();
+        other.reset();
+        list.remove(QStringLiteral("concrete"));
+        EXPECT_EQ(models.RecordCount(), 2);
+        EXPECT_EQ(models.Generation(), made);
+    }
+
+    using TFree = std::function<void(std::unique_ptr<TBTKMaterialDB> &, const QString &)>;
+    const struct {
+        const char *name;
+        TFree free;
+    } cases[] = {
+        {"a layer's material", [this](auto &, const QString &brick) { list.remove(brick); }},
+        {"a catalogue entry", [](auto &product, const QString &) { product.reset(); }},
+        {"the variations of a catalogue entry",
+         [](auto &product, const QString &) { product->ClearVariations(); }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString brick = QStringLiteral("brick%1").arg(++n);
+        auto product = newProduct();
+        ASSERT_TRUE(addBoth(*product, list.add(brick, 0.44, 650)));
+        const quint64 made = models.Generation();
+        c.free(product, brick);
+        EXPECT_EQ(models.RecordCount(), 0);
+        EXPECT_NE(models.Generation(), made);
+        models.First();
+        EXPECT_TRUE(models.eof());
+    }
+}
+
 TEST_F(MatModelsTest, CatalogueProductTexts)
 {
     TBTKMaterialDB product;

@@ -55,6 +55,12 @@ class FakeMaterialList : public IMaterialList
         owned.push_back(std::move(m));
         return p;
     }
+    // Frees the material, as a reload or a replaced library entry does.
+    void remove(const QString &id)
+    {
+        const TMaterial *p = byId.take(id);
+        std::erase_if(owned, [p](const std::unique_ptr<TMaterial> &m) { return m.get() == p; });
+    }
 
   private:
     QMap<QString, TMaterial *> byId;

@@ -1438,6 +1438,7 @@ QAction *TfmMain::WindowAction(const QString &name)
 
 void TfmMain::UpdateFormData()
 {
+    FServices.Results->ProjectReplaced(*this);
     FServices.Pages->UpdateFormData(*this);
 }
 

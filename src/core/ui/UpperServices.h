@@ -203,6 +203,10 @@ class IResultsPages
     virtual void PrintElement(IPageHost & /*host*/, TPirdItem * /*item*/) {}
     // The element page's report tab changed: its preview shown again.
     virtual void ElementReportTabChanged(IPageHost & /*host*/) {}
+    // The project was closed, opened or created, before the pages show the
+    // new one: what was made of the former project (the report's models,
+    // the element's preview) goes.
+    virtual void ProjectReplaced(IPageHost & /*host*/) {}
     // A wheel step over the element page; true when a report preview
     // scrolled.
     virtual bool ElementReportWheel(IPageHost & /*host*/, int /*delta*/) { return false; }

@@ -46,6 +46,13 @@ void TReportPagesView::SetDocument(const TReportDocument &document)
     Render();
 }
 
+void TReportPagesView::Clear()
+{
+    FDocument.Clear();
+    FRenderedWidth = 0;
+    Render();
+}
+
 void TReportPagesView::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
@@ -219,6 +226,7 @@ void TElementReportPreviewer::UpdateElementReportPreview(TPirdItem *item)
                                         item->GlaserWantedMonth, item->GlaserDrawOpt);
             FHasReport = module.getMaterialReport2(TMatReportOption::matrptO_AllExceptFirstAndCommentsAndLCA,
                                                    false) != nullptr;
+            FModels = module.MatModels().Generation();
         }
     }
     const bool isConstruction = entry && entry->MaterialType() == TMDBMaterialType::mdbmatTypeConstruction;
@@ -299,9 +307,17 @@ void TElementReportPreviewer::UpdateElementReportPreview(TPirdItem *item)
 void TElementReportPreviewer::ItemTabChanged()
 {
     TdmReportModels *module = ReportModelsModule();
+    const bool ours = FHasReport && module && module->MatModels().Generation() == FModels;
+    if (FHasReport && !ours) {
+        // The models went (a print, a library object they pointed to freed):
+        // the focused element's preview is made again.
+        FHasReport = false;
+        if (auto *item = dynamic_cast<TPirdItem *>(FHost.GetFocusedElement(false)))
+            DelayReportUpdate(item);
+    }
     if (FPage.pcItem->currentWidget() == FPage.tsItem__Summary) {
         TReportDocument legend;
-        if (FHasReport && module)
+        if (ours)
             PrepareReport(module->frMaterialsLegend(), legend);
         FPage.frxPreviewItem->SetDocument(legend);
         return;
@@ -309,7 +325,7 @@ void TElementReportPreviewer::ItemTabChanged()
     // The composite shows this report once, whatever the number of
     // switches.
     FComposite.Clear();
-    if (FHasReport && module)
+    if (ours)
         AddToCompositeReport(FComposite, module->frModels(), false);
     FPage.frxPrevItem->SetDocument(FComposite);
 }
@@ -319,7 +335,20 @@ void TElementReportPreviewer::PreviewPreparedModels()
     TdmReportModels *module = ReportModelsModule();
     FHasReport = module && module->getMaterialReport2(
                                TMatReportOption::matrptO_AllExceptFirstAndCommentsAndLCA, false) != nullptr;
+    FModels = module ? module->MatModels().Generation() : 0;
     ItemTabChanged();
+}
+
+void TElementReportPreviewer::ProjectReplaced()
+{
+    FTimer.stop();
+    FDelayedElemToReport = nullptr;
+    FHasReport = false;
+    FComposite.Clear();
+    FPage.frxPreviewItem->Clear();
+    FPage.frxPrevItem->Clear();
+    FPage.imConstruction->clear();
+    FPage.laOriginalName->clear();
 }
 
 bool TElementReportPreviewer::Wheel(int delta)

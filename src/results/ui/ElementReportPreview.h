@@ -30,6 +30,8 @@ class TReportPagesView : public QScrollArea
   public:
     explicit TReportPagesView(QWidget *parent = nullptr);
     void SetDocument(const TReportDocument &document);
+    // No pages; not counted as a document shown.
+    void Clear();
     const TReportDocument &Document() const { return FDocument; }
     int PageCount() const { return FDocument.PageCount(); }
     // How many documents were shown (tests).
@@ -87,6 +89,9 @@ class TElementReportPreviewer : public QObject
     // Previews the models the report module holds as they stand (the
     // developer checks and tests).
     void PreviewPreparedModels();
+    // The project was closed, opened or created: nothing of the former one
+    // is shown or asked for any more, until the next preview.
+    void ProjectReplaced();
 
     // The composite of the physics tab: cleared, then the report copied in.
     const TReportDocument &Composite() const { return FComposite; }
@@ -103,6 +108,10 @@ class TElementReportPreviewer : public QObject
     QTimer FTimer;
     TPirdElem *FDelayedElemToReport = nullptr; // compared by identity, never read
     bool FHasReport = false;
+    // The models of the report module when this preview made them: another
+    // list there (emptied, freed with the library objects it pointed to, or
+    // made by a print) is not this preview's.
+    quint64 FModels = 0;
     TReportDocument FComposite;
     QImage FitemBitmap;
 };

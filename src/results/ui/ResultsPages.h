@@ -104,6 +104,7 @@ class TResultsPages : public QObject, public IResultsPages
                                int variationIndex, const TPirdCalcOptions &options) override;
     void DelayReportUpdate(IPageHost &host, TPirdItem *item) override;
     void ElementReportTabChanged(IPageHost &host) override;
+    void ProjectReplaced(IPageHost &host) override;
     bool ElementReportWheel(IPageHost &host, int delta) override;
     TElementReportPreview &ElementReportPage() const;
     TElementReportPreviewer &ElementReportPreviewer() const;

@@ -127,6 +127,14 @@ void TResultsPages::ElementReportTabChanged(IPageHost &)
         FReportPreviewer->ItemTabChanged();
 }
 
+void TResultsPages::ProjectReplaced(IPageHost &)
+{
+    if (FReportPreviewer)
+        FReportPreviewer->ProjectReplaced();
+    if (TdmReportModels *module = ReportModelsModule())
+        module->EmptyTables();
+}
+
 bool TResultsPages::ElementReportWheel(IPageHost &, int delta)
 {
     return FReportPreviewer && FReportPreviewer->Wheel(delta);

@@ -152,3 +152,61 @@ TEST_F(ElementReportPreviewTest, SwitchingTabsShowsTheReportOnce)
     EXPECT_EQ(page.frxPrevItem->PageCount(), once);
     EXPECT_EQ(previewer.Composite().PageCount(), once);
 }
+
+// The preview shows only the models it made. Once they went (a print
+// empties them, a library object they pointed to was freed) or others took
+// their place, a switch of tabs shows nothing of them and asks for the
+// focused element's preview again; a replaced project leaves nothing shown
+// nor asked for.
+TEST_F(ElementReportPreviewTest, ThePreviewShowsOnlyTheModelsItMade)
+{
+    FakeMaterialAppCore core;
+    TScopedHost<IMaterialAppCore> coreGuard{core};
+    FakeMaterialList list;
+    TMatSection s;
+    TMatLayer layer;
+    layer.material = list.add(QStringLiteral("concrete"), 2.0, 2400, 1000.0 / 3600.0);
+    layer.Thickness = 0.2;
+    s.layers << layer;
+    TPirdCalcOptions o;
+    o.OwnerEnvType = TParentEnveloppeType::evtp_wall;
+    TdmReportModels &module = PrepareReportModels(true);
+    module.MatModels().SetMaterialList(&list);
+    const auto add = [&](const QString &name) {
+        module.MatModels().AddConstruction(name, ConstructionToStr({s}), TMaterialsDBKindUsages(), o, 0,
+                                           TGlaserDrawOption::gldwopt_AirThickAsX);
+    };
+    TPirdItem item(nullptr);
+    host.Focused = &item;
+    const auto switchTabs = [this] {
+        page.pcItem->setCurrentWidget(page.tsItem__PHB);
+        page.pcItem->setCurrentWidget(page.tsItem__Summary);
+    };
+
+    add(QStringLiteral("Mur"));
+    previewer.PreviewPreparedModels();
+    ASSERT_GT(page.frxPreviewItem->PageCount(), 0);
+    module.EmptyTables();
+    add(QStringLiteral("Autre"));
+    switchTabs();
+    EXPECT_EQ(page.frxPrevItem->PageCount(), 0);
+    EXPECT_EQ(page.frxPreviewItem->PageCount(), 0);
+    EXPECT_TRUE(previewer.Timer().isActive());
+
+    previewer.PreviewPreparedModels();
+    ASSERT_GT(page.frxPreviewItem->PageCount(), 0);
+    page.laOriginalName->setText(QStringLiteral("Mur"));
+    QPixmap drawing(8, 8);
+    drawing.fill(Qt::gray);
+    page.imConstruction->setPixmap(drawing);
+    previewer.ProjectReplaced();
+    EXPECT_FALSE(previewer.Timer().isActive());
+    EXPECT_EQ(page.frxPreviewItem->PageCount(), 0);
+    EXPECT_TRUE(page.imConstruction->pixmap().isNull());
+    EXPECT_TRUE(page.laOriginalName->text().isEmpty());
+    switchTabs();
+    EXPECT_EQ(page.frxPrevItem->PageCount(), 0);
+    EXPECT_EQ(page.frxPreviewItem->PageCount(), 0);
+    EXPECT_EQ(previewer.Composite().PageCount(), 0);
+    EXPECT_FALSE(previewer.Timer().isActive());
+}
