@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace
@@ -98,104 +99,19 @@ QString Plain(const QString &html)
     return doc.toPlainText();
 }
 
-} // namespace
-
-// The roof's wood fibre board stored with λ 0: no message, no entry lost;
-// the roof is named not computed for it on the panel and its page, in each
-// language, with no U in the tree; the other elements are computed. Saved
-// and opened again, the file holds every entry it held, the board still
-// with its λ 0, and the roof says the same.
-TEST(StoredProjectMaterials, AMaterialOfConductivityZeroIsKeptAndItsElementNamedNotComputed)
+// Opens the file and checks it twice, as written and as saved: the project
+// opens without a word, the roof keeps its construction and alone is named
+// not computed, for the kind of reason given; `shown` checks what the
+// program shows of it; the first save writes back every entry the file
+// held, the roof's construction still naming the layer given.
+void ExpectTheRoofKeptThroughASave(const QString &fileName, const QByteArray &bytes, TLCANotComputed kind,
+                                   const QByteArray &roofLayer, const std::function<void(TPirdItem &)> &shown)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
-    const QByteArray bytes = WithWoodFibre("<thermal lambda_value=\"0\" mu_min=\"5\" mu_max=\"5\" "
-                                           "therm_capa=\"0.58\"/><physical density=\"160\"/>");
     const QList<QPair<QByteArray, QByteArray>> read = MaterialEntries(bytes);
-    ASSERT_EQ(read.size(), 16);
-    const QString roofName = QStringLiteral("Toiture");
-    const std::array<QString, 4> reasons = {
-        QStringLiteral("Le matériau \"Panneau de fibres de bois isolant\" a une conductivité de 0"),
-        QStringLiteral(
-            "Das Material \"Panneau de fibres de bois isolant\" hat eine Wärmeleitfähigkeit von 0"),
-        QStringLiteral("The material \"Panneau de fibres de bois isolant\" has a conductivity of 0"),
-        QStringLiteral("Il materiale \"Panneau de fibres de bois isolant\" ha una conduttività di 0")};
-
     form.Messages.clear();
-    env.OpenProject(QStringLiteral("maison-lambda-0.pird"), bytes);
-    const QString file = dmTormeli->GetCurrentFileName();
-    for (int opening = 0; opening < 2; ++opening) {
-        SCOPED_TRACE(opening == 0 ? "as written" : "as saved");
-        EXPECT_TRUE(form.Messages.isEmpty()) << qPrintable(form.Messages.join(QLatin1Char('\n')));
-        TPirdProject &prj = *dmTormeli->project();
-        TPirdItem *roof = ItemNamed(prj, roofName);
-        ASSERT_NE(roof, nullptr);
-        EXPECT_EQ(roof->ConsOrVariationId().toLatin1(), kRoofConstruction);
-        for (TPirdElem *e : prj.ElementsList()) {
-            SCOPED_TRACE(qPrintable(e->caption()));
-            const std::optional<TPirdNotComputed> why = e->NotComputed();
-            EXPECT_EQ(why.has_value(), e == roof);
-            if (why) {
-                EXPECT_EQ(why->kind, TLCANotComputed::lncZeroConductivity);
-            }
-        }
-        EXPECT_EQ(
-            form.vtProject->Model()
-                ->data(form.vtProject->FindTreeNode(roof, pnkElement).siblingAtColumn(1), Qt::DisplayRole)
-                .toString()
-                .toStdString(),
-            "---");
-
-        for (int lang = 0; lang < 4; ++lang) {
-            SCOPED_TRACE(lang);
-            ASSERT_TRUE(SwitchProgramLanguage(form, lang));
-            const QString &reason = reasons[std::size_t(lang)];
-            PickNode(form, roof);
-            EXPECT_TRUE(form.htmlError->isVisibleTo(&form));
-            EXPECT_EQ(form.htmlError->toPlainText().toStdString(),
-                      (roofName + QLatin1Char('\n') + reason).toStdString());
-            ASSERT_TRUE(form.SelectTreeNode(roof, pnkElement));
-            const QLabel &message = *EditingPages(form).ElementPage->laItemCalcMessage;
-            EXPECT_TRUE(
-                WaitUntil([&] { return message.isVisible() && Plain(message.text()) == reason; }, 5000))
-                << qPrintable(Plain(message.text()));
-        }
-        ASSERT_TRUE(SwitchProgramLanguage(form, 0));
-
-        const QByteArray saved = SavedProjectBytes(form);
-        ASSERT_FALSE(saved.isEmpty());
-        const QList<QPair<QByteArray, QByteArray>> written = MaterialEntries(saved);
-        EXPECT_EQ(Ids(written), Ids(read));
-        EXPECT_TRUE(EntryLine(written, kRoofConstruction).contains(kWoodFibreLayer))
-            << EntryLine(written, kRoofConstruction).toStdString();
-
-        form.Messages.clear();
-        env.OpenFile(file);
-    }
-    env.OpenSample();
-}
-
-// The roof's wood fibre board missing from the file and from every
-// library, its layer left in the roof's construction: the project opens
-// without a word, the roof keeps its construction and is named not
-// computed for the layer, and the first save writes back every entry the
-// file held, the roof's construction with it. So again from the saved file.
-TEST(StoredProjectMaterials, AConstructionWhoseMaterialIsFoundNowhereIsKeptAndWrittenBack)
-{
-    TProgramEnvironment &env = TProgramEnvironment::Instance();
-    TScriptedMainForm &form = env.Form();
-    const QByteArray nowhere = "5A1E1000-0000-4000-8000-0000000FFFFF";
-    QByteArray bytes = SampleBytes();
-    const qsizetype block = bytes.indexOf("  BEGIN " + kWoodFibre);
-    ASSERT_GE(block, 0);
-    bytes.remove(block, bytes.indexOf("  END\r\n", block) + 7 - block);
-    ASSERT_EQ(bytes.count("@" + kWoodFibreLayer + "("), 1);
-    bytes.replace("@" + kWoodFibreLayer + "(", "@" + nowhere + "(");
-    const QList<QPair<QByteArray, QByteArray>> read = MaterialEntries(bytes);
-    ASSERT_EQ(read.size(), 15);
-
-    form.Messages.clear();
-    env.OpenProject(QStringLiteral("maison-materiau-introuvable.pird"), bytes);
+    env.OpenProject(fileName, bytes);
     const QString file = dmTormeli->GetCurrentFileName();
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening == 0 ? "as written" : "as saved");
@@ -209,21 +125,94 @@ TEST(StoredProjectMaterials, AConstructionWhoseMaterialIsFoundNowhereIsKeptAndWr
             const std::optional<TPirdNotComputed> why = e->NotComputed();
             EXPECT_EQ(why.has_value(), e == roof);
             if (why) {
-                EXPECT_EQ(why->kind, TLCANotComputed::lncMissingMaterial);
-                EXPECT_EQ(why->detail.toLatin1(), nowhere);
+                EXPECT_EQ(why->kind, kind);
             }
         }
+        shown(*roof);
+
         const QByteArray saved = SavedProjectBytes(form);
         ASSERT_FALSE(saved.isEmpty());
         const QList<QPair<QByteArray, QByteArray>> written = MaterialEntries(saved);
         EXPECT_EQ(Ids(written), Ids(read));
-        EXPECT_TRUE(EntryLine(written, kRoofConstruction).contains(nowhere))
+        EXPECT_TRUE(EntryLine(written, kRoofConstruction).contains(roofLayer))
             << EntryLine(written, kRoofConstruction).toStdString();
 
         form.Messages.clear();
         env.OpenFile(file);
     }
     env.OpenSample();
+}
+
+} // namespace
+
+// The roof's wood fibre board stored with λ 0: no message, no entry lost;
+// the roof is named not computed for it on the panel and its page, in each
+// language, with no U in the tree; the other elements are computed. Saved
+// and opened again, the file holds every entry it held, the board still
+// with its λ 0, and the roof says the same.
+TEST(StoredProjectMaterials, AMaterialOfConductivityZeroIsKeptAndItsElementNamedNotComputed)
+{
+    TScriptedMainForm &form = TProgramEnvironment::Instance().Form();
+    const QByteArray bytes = WithWoodFibre("<thermal lambda_value=\"0\" mu_min=\"5\" mu_max=\"5\" "
+                                           "therm_capa=\"0.58\"/><physical density=\"160\"/>");
+    ASSERT_EQ(MaterialEntries(bytes).size(), 16);
+    const QString roofName = QStringLiteral("Toiture");
+    const std::array<QString, 4> reasons = {
+        QStringLiteral("Le matériau \"Panneau de fibres de bois isolant\" a une conductivité de 0"),
+        QStringLiteral(
+            "Das Material \"Panneau de fibres de bois isolant\" hat eine Wärmeleitfähigkeit von 0"),
+        QStringLiteral("The material \"Panneau de fibres de bois isolant\" has a conductivity of 0"),
+        QStringLiteral("Il materiale \"Panneau de fibres de bois isolant\" ha una conduttività di 0")};
+
+    ExpectTheRoofKeptThroughASave(
+        QStringLiteral("maison-lambda-0.pird"), bytes, TLCANotComputed::lncZeroConductivity, kWoodFibreLayer,
+        [&](TPirdItem &roof) {
+            EXPECT_EQ(form.vtProject->Model()
+                          ->data(form.vtProject->FindTreeNode(&roof, pnkElement).siblingAtColumn(1),
+                                 Qt::DisplayRole)
+                          .toString()
+                          .toStdString(),
+                      "---");
+            for (int lang = 0; lang < 4; ++lang) {
+                SCOPED_TRACE(lang);
+                ASSERT_TRUE(SwitchProgramLanguage(form, lang));
+                const QString &reason = reasons[std::size_t(lang)];
+                PickNode(form, &roof);
+                EXPECT_TRUE(form.htmlError->isVisibleTo(&form));
+                EXPECT_EQ(form.htmlError->toPlainText().toStdString(),
+                          (roofName + QLatin1Char('\n') + reason).toStdString());
+                ASSERT_TRUE(form.SelectTreeNode(&roof, pnkElement));
+                const QLabel &message = *EditingPages(form).ElementPage->laItemCalcMessage;
+                EXPECT_TRUE(
+                    WaitUntil([&] { return message.isVisible() && Plain(message.text()) == reason; }, 5000))
+                    << qPrintable(Plain(message.text()));
+            }
+            ASSERT_TRUE(SwitchProgramLanguage(form, 0));
+        });
+}
+
+// The roof's wood fibre board missing from the file and from every
+// library, its layer left in the roof's construction: the project opens
+// without a word, the roof keeps its construction and is named not
+// computed for the layer, and the first save writes back every entry the
+// file held, the roof's construction with it. So again from the saved file.
+TEST(StoredProjectMaterials, AConstructionWhoseMaterialIsFoundNowhereIsKeptAndWrittenBack)
+{
+    const QByteArray nowhere = "5A1E1000-0000-4000-8000-0000000FFFFF";
+    QByteArray bytes = SampleBytes();
+    const qsizetype block = bytes.indexOf("  BEGIN " + kWoodFibre);
+    ASSERT_GE(block, 0);
+    bytes.remove(block, bytes.indexOf("  END\r\n", block) + 7 - block);
+    ASSERT_EQ(bytes.count("@" + kWoodFibreLayer + "("), 1);
+    bytes.replace("@" + kWoodFibreLayer + "(", "@" + nowhere + "(");
+    ASSERT_EQ(MaterialEntries(bytes).size(), 15);
+
+    ExpectTheRoofKeptThroughASave(QStringLiteral("maison-materiau-introuvable.pird"), bytes,
+                                  TLCANotComputed::lncMissingMaterial, nowhere, [&](TPirdItem &roof) {
+                                      const std::optional<TPirdNotComputed> why = roof.NotComputed();
+                                      ASSERT_TRUE(why.has_value());
+                                      EXPECT_EQ(why->detail.toLatin1(), nowhere);
+                                  });
 }
 
 // A value of the project's own library outside the range its field takes,
