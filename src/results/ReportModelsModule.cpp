@@ -417,6 +417,8 @@ TReport *TdmReportModels::getMaterialReport2(TMatReportOption option, bool empty
 
 void TdmReportModels::ShowMaterialReport(TMatReportOption option, bool emptyTableAfter)
 {
+    ++FShowingModels;
+    const auto shown = qScopeGuard([this] { --FShowingModels; });
     if (TReport *report = getMaterialReport2(option, false))
         ShowReport(*report);
     if (emptyTableAfter)
@@ -443,8 +445,12 @@ bool TdmReportModels::AddElementModel(TPirdItem &item)
 
 void TdmReportModels::ShowPirdMaterialReport(TReportChecks checks)
 {
+    ++FShowingModels;
     // The models go, whether the report came or failed.
-    const auto emptied = qScopeGuard([this] { EmptyTables(); });
+    const auto emptied = qScopeGuard([this] {
+        --FShowingModels;
+        EmptyTables();
+    });
     FillReportVariables(checks);
     ShowReport(*FfrModels);
 }

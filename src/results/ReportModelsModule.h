@@ -139,6 +139,10 @@ class TdmReportModels : public QObject
     void ShowMaterialReport(TMatReportOption option, bool emptyTableAfter);
     // The project print: the parts as chosen, RepModOri kept.
     void ShowPirdMaterialReport(TReportChecks checks);
+    // True while a report of the models is asked for or shown: its dialog
+    // and its preview run the event loop, and the models are that report's
+    // until it ends.
+    bool ShowingModels() const { return FShowingModels > 0; }
 
     void FillReportVariables(TReportChecks checks);
     void UpdateReportTranslation();
@@ -190,6 +194,7 @@ class TdmReportModels : public QObject
     bool FElementIndex = false;
     TPirdProject *FProject = nullptr;
     bool FProjectSet = false;
+    int FShowingModels = 0;
 };
 
 // The module, created by the first PrepareReportModels.

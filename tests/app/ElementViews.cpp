@@ -266,16 +266,18 @@ TReportDocument PrintLCAReport(TProgramEnvironment &env)
     return shown.Documents.empty() ? TReportDocument() : shown.Documents.back();
 }
 
-TReportDocument PrintElementReport(TElementPage &page)
+TReportDocument PrintElementReport(TElementPage &page, const std::function<void()> &whileChoosing)
 {
     const TKeptReportOptions kept;
     TRecordingPreview shown;
     const TScopedHost<IReportPreview> installed(shown);
     EXPECT_TRUE(PrintChoosing([&page] { page.bbItemPrint->click(); }, nullptr,
-                              [](QWidget &dialog) {
+                              [&whileChoosing](QWidget &dialog) {
                                   if (auto *lca =
                                           dialog.findChild<QCheckBox *>(QStringLiteral("ck__JustLCA")))
                                       lca->setChecked(true);
+                                  if (whileChoosing)
+                                      whileChoosing();
                               }))
         << "the selection dialog did not come";
     EXPECT_EQ(shown.Documents.size(), 1u);

@@ -100,8 +100,9 @@ QByteArray WithWindowKeys(const QString &caption, const std::vector<std::pair<co
 TReportDocument PrintLCAReport(TProgramEnvironment &env);
 
 // The element report of the element the page shows, with its LCA: the
-// page's print button, "Avec LCA" ticked in the selection dialog.
-TReportDocument PrintElementReport(TElementPage &page);
+// page's print button, "Avec LCA" ticked in the selection dialog;
+// whileChoosing runs while that dialog is open.
+TReportDocument PrintElementReport(TElementPage &page, const std::function<void()> &whileChoosing = {});
 
 // The texts a view printed, in order over the pages, by view.
 std::map<QString, QStringList> PrintedTexts(const TReportDocument &doc);

@@ -29,6 +29,7 @@
 #include "project/PirdWindow.h"
 #include "results/dmReportLCA.h"
 #include "results/ui/ElementLCAPages.h"
+#include "results/ui/ElementReportPreview.h"
 #include "results/ui/ResultsPages.h"
 #include "support/LoopbackServers.h"
 
@@ -37,6 +38,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,40 @@ TEST(ElementComputed, TheElementReportPrintsWhatItsPageShows)
         // Its construction itself is reported as ever.
         EXPECT_FALSE(Texts(texts, QStringLiteral("meCompanyMatName")).isEmpty());
     }
+    env.OpenSample();
+}
+
+// The user prints at once after picking an element: the page's preview
+// falls due while the print's selection dialog is open. The print shows the
+// element's own answer, not the models the preview makes for itself, and
+// the preview is made once the print has ended.
+TEST(ElementComputed, APreviewFallingDueWhileThePrintIsOpenLeavesThePrintAlone)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    TElementPage &page = *EditingPages(form).ElementPage;
+    env.OpenProject(QStringLiteral("maison-rapport-element.pird"), WithRoofMembraneUnlinked());
+    TPirdItem *roof = ItemNamed(*dmTormeli->project(), QStringLiteral("Toiture"));
+    ASSERT_NE(roof, nullptr);
+    ASSERT_TRUE(roof->NotComputed().has_value());
+    ASSERT_TRUE(form.SelectTreeNode(roof, pnkElement));
+    TElementReportPreviewer &previewer = Results(form).ElementReportPreviewer();
+
+    bool fell = false;
+    const std::map<QString, QStringList> texts = PrintedTexts(PrintElementReport(page, [&] {
+        // The preview's delay runs out now.
+        previewer.DelayReportUpdate(roof);
+        fell = QMetaObject::invokeMethod(&previewer.Timer(), "timeout");
+    }));
+    ASSERT_TRUE(fell);
+    EXPECT_EQ(Texts(texts, QStringLiteral("meLCANotComputed")),
+              QStringList{QStringLiteral("non calculé (matériau sans lien LCA : Lé bitumineux)")});
+    EXPECT_EQ(Texts(texts, QStringLiteral("meLCAkbob1")), QStringList{QStringLiteral("-")});
+    EXPECT_TRUE(Texts(texts, QStringLiteral("meLCAlayKBOB1")).isEmpty());
+
+    WaitUntilDrawn(form);
+    EXPECT_GT(Results(form).ElementReportPage().frxPreviewItem->PageCount(), 0)
+        << "the preview put off by the print";
     env.OpenSample();
 }
 

@@ -192,6 +192,13 @@ void TElementReportPreviewer::Tick()
     FTimer.stop();
     if (FHost.UpdatingFromData())
         return;
+    // A print of the report module's models is open (its dialog runs the
+    // event loop): the preview would put its own models in their place, and
+    // the print would show them. It waits until the print ends.
+    if (const TdmReportModels *module = ReportModelsModule(); module && module->ShowingModels()) {
+        FTimer.start();
+        return;
+    }
     TPirdElem *focused = FHost.GetFocusedElement(false);
     if (!focused || focused != FDelayedElemToReport)
         return;

@@ -170,6 +170,9 @@ class MainFormTest : public ::testing::Test
     QTemporaryDir user;
     FakePages pages;
     FakeResults results;
+    // Lives with the fixture, not the test: the window still calls it when
+    // TearDown closes the project.
+    FailingResults failingResults;
     std::unique_ptr<ScriptedMainForm> form;
     std::unique_ptr<TScopedHost<IMainFormHost>> installedForm;
     std::unique_ptr<TCoreModules> modules;
@@ -563,7 +566,7 @@ TEST_F(MainFormTest, ActionsWithoutMenuEntryDoNothing)
 
 TEST_F(MainFormTest, CommandErrorsAreShownByTheWindowAndAbortsAreNot)
 {
-    FailingResults results;
+    FailingResults &results = failingResults;
     form->SetUpperServices({&pages, nullptr, &results, nullptr});
     form->WMAppStartup();
     ASSERT_NE(dmTormeli->project(), nullptr);
