@@ -199,6 +199,9 @@ TEST(ElementComputed, APreviewFallingDueWhileThePrintIsOpenLeavesThePrintAlone)
     ASSERT_TRUE(roof->NotComputed().has_value());
     ASSERT_TRUE(form.SelectTreeNode(roof, pnkElement));
     TElementReportPreviewer &previewer = Results(form).ElementReportPreviewer();
+    // The tab whose preview is the legend, whichever an earlier test left.
+    TElementReportPreview &preview = Results(form).ElementReportPage();
+    preview.pcItem->setCurrentWidget(preview.tsItem__Summary);
 
     bool fell = false;
     const std::map<QString, QStringList> texts = PrintedTexts(PrintElementReport(page, [&] {
@@ -213,8 +216,7 @@ TEST(ElementComputed, APreviewFallingDueWhileThePrintIsOpenLeavesThePrintAlone)
     EXPECT_TRUE(Texts(texts, QStringLiteral("meLCAlayKBOB1")).isEmpty());
 
     WaitUntilDrawn(form);
-    EXPECT_GT(Results(form).ElementReportPage().frxPreviewItem->PageCount(), 0)
-        << "the preview put off by the print";
+    EXPECT_GT(preview.frxPreviewItem->PageCount(), 0) << "the preview put off by the print";
     env.OpenSample();
 }
 

@@ -74,6 +74,15 @@ void SwitchTabs(TElementReportPreview &preview)
     }
 }
 
+// The element page's preview on its tab "Résumé", where the legend shows,
+// whichever tab an earlier test left.
+TElementReportPreview &SummaryPreview(TScriptedMainForm &form)
+{
+    TElementReportPreview &preview = Results(form).ElementReportPage();
+    preview.pcItem->setCurrentWidget(preview.tsItem__Summary);
+    return preview;
+}
+
 // The façades picked, their preview made: its legend names their brick.
 TPirdItem *PickFacades(TScriptedMainForm &form)
 {
@@ -93,7 +102,7 @@ TEST(ReplacedProject, TheNextProjectsElementPageShowsNothingOfTheFormerProject)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
-    TElementReportPreview &preview = Results(form).ElementReportPage();
+    TElementReportPreview &preview = SummaryPreview(form);
     const QString former = QStringLiteral("Brique de la maison voisine");
     env.OpenProject(QStringLiteral("maison-voisine.pird"), WithBrick(former.toLatin1(), "0.47"));
     ASSERT_NE(PickFacades(form), nullptr);
@@ -122,7 +131,7 @@ TEST(ReplacedProject, LibraryEntriesFreedUnderTheOpenProjectAreNotReadAgain)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
-    TElementReportPreview &preview = Results(form).ElementReportPage();
+    TElementReportPreview &preview = SummaryPreview(form);
     const QString imported = QStringLiteral("Brique du projet import");
     const QString importFile = env.UserFile(QStringLiteral("constructions-importees.pird"));
     WriteFile(importFile, WithBrick(imported.toLatin1(), "0.52"));
