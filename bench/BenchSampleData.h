@@ -14,7 +14,9 @@
 
 inline QString SampleFolder()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../data"));
+    // From the build's own definition: __FILE__ may be relative to the build
+    // folder (as a compiler cache rewrites it), whatever folder runs the program.
+    return QStringLiteral(VARNOK_SOURCE_DIR "/data");
 }
 
 // The sample CSV tables packed into their enciphered form, as installed.

@@ -23,8 +23,7 @@ struct TSampleFolder {
     QTemporaryDir dir;
     TSampleFolder()
     {
-        const QString source =
-            QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../data");
+        const QString source = QStringLiteral(VARNOK_SOURCE_DIR "/data");
         SetDatPassPhraseOptionsFile(QDir(source).filePath("Varnok.opt"));
         QString phrase;
         GetDatPassPhrase(phrase);

@@ -58,7 +58,11 @@ TMaterial::TMaterial(IMaterialList *aList, TSimpleMaterialDB *aMatDB, TOMatdb_la
 
 TMaterial::~TMaterial()
 {
-    AnnounceMaterialsRelease(this);
+    // Only a material of an index can be pointed at from above: a stand-in
+    // that a lookup makes for a material it lacks belongs to no list, and
+    // announcing it would make every holder look its entries up again.
+    if (FParent)
+        AnnounceMaterialsRelease(this);
 }
 
 QString TMaterial::GetTranslatedName(int aLang) const

@@ -30,7 +30,8 @@ class TMaterialsReleaseWatch
     std::function<void(const void *)> FOnRelease;
 };
 
-// Called by the destructors of entries, variations and materials.
+// Called by the destructors of entries, variations and the materials of an
+// index; a stand-in that a lookup makes announces nothing.
 void AnnounceMaterialsRelease(const void *object);
 // How many library objects were freed so far. A holder that cannot tell
 // which object it points to keeps the count it saw when it took its pointer,

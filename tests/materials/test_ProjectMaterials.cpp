@@ -8,6 +8,7 @@
 #include "materials/MatDBEntries.h"
 #include "materials/MatDBSerial.h"
 #include "materials/Material.h"
+#include "materials/MaterialsRelease.h"
 
 #include <QFile>
 
@@ -69,6 +70,23 @@ QString normalized(const TMaterialList &list, const QString &text)
     TMatSections sections;
     EXPECT_TRUE(StrToConstruction(&list, text, sections)) << text.toStdString();
     return ConstructionToStr(sections);
+}
+
+const QString UnknownMaterial = QStringLiteral("DEAD0000-0000-0000-0000-00000000BEEF");
+
+// A copy of the wall whose second layer names UnknownMaterial, which no
+// library holds; text is its construction as the libraries keep it.
+std::unique_ptr<TBasicMaterialDB> wallWithAMaterialFoundNowhere(const TMaterialList &list, const QString &id,
+                                                                QString &text)
+{
+    auto wall = CreateCopy(*entryOf(list, Wall));
+    wall->id = id;
+    text = normalized(list, QStringLiteral("002[:60$0.2@") + ConcreteLayer +
+                                QStringLiteral("(I0r0f0d0t0|M0);60$0.1@") + TimberLayer +
+                                QStringLiteral("(I0r0f0d0t0|M0);]"))
+               .replace(TimberLayer, UnknownMaterial);
+    static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction = text;
+    return wall;
 }
 
 int projectCount(TMaterialList &list)
@@ -341,14 +359,10 @@ TEST(ProjectMaterials, AConstructionOfTheProjectWithAMaterialFoundNowhereIsKept)
     auto list = env.load();
     QStringList warnings;
     list->OnWarning = [&warnings](const QString &text) { warnings.append(text); };
-    const QString unknown = QStringLiteral("DEAD0000-0000-0000-0000-00000000BEEF");
-    auto wall = CreateCopy(*entryOf(*list, Wall));
-    wall->id = QStringLiteral("20000000-0000-0000-0000-000000000004");
-    const QString text = normalized(*list, QStringLiteral("002[:60$0.2@") + ConcreteLayer +
-                                               QStringLiteral("(I0r0f0d0t0|M0);60$0.1@") + TimberLayer +
-                                               QStringLiteral("(I0r0f0d0t0|M0);]"))
-                             .replace(TimberLayer, unknown);
-    static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction = text;
+    const QString unknown = UnknownMaterial;
+    QString text;
+    auto wall =
+        wallWithAMaterialFoundNowhere(*list, QStringLiteral("20000000-0000-0000-0000-000000000004"), text);
     QStringList newIds;
     int added = 0;
     read(*list, blockOf({wall.get()}), newIds, added);
@@ -368,6 +382,44 @@ TEST(ProjectMaterials, AConstructionOfTheProjectWithAMaterialFoundNowhereIsKept)
         ids << u.second->id;
     EXPECT_EQ(ids.join(QLatin1Char(' ')).toStdString(),
               (Concrete + QLatin1Char(' ') + wall->id).toStdString());
+}
+
+// Asking which materials a construction lacks reads it with a stand-in for
+// each: freeing that stand-in frees nothing of a library, so it announces no
+// release (each announcement makes every element look its entry up again).
+// Freeing the kept construction itself is announced.
+TEST(ProjectMaterials, ALookupOfAMaterialFoundNowhereAnnouncesNoRelease)
+{
+    Env env;
+    auto list = env.load();
+    const QString unknown = UnknownMaterial;
+    QString text;
+    auto wall =
+        wallWithAMaterialFoundNowhere(*list, QStringLiteral("20000000-0000-0000-0000-000000000005"), text);
+    QStringList newIds;
+    int added = 0;
+    read(*list, blockOf({wall.get()}), newIds, added);
+    ASSERT_EQ(added, 1);
+
+    QList<const void *> heard;
+    const TMaterialsReleaseWatch watch([&heard](const void *object) { heard.append(object); });
+    const quint64 before = MaterialsReleaseCount();
+    EXPECT_EQ(list->UnknownMaterialsOf(text), QStringList{unknown});
+    TMatSections sections;
+    QStringList lacking;
+    EXPECT_TRUE(list->ReadConstructionKeepingUnknown(text, sections, lacking));
+    EXPECT_EQ(lacking, QStringList{unknown});
+    QStringList removed;
+    list->CheckConstructionsOf(list->GetProjMaterialsDB(false), removed, true);
+    EXPECT_TRUE(removed.isEmpty());
+    EXPECT_EQ(MaterialsReleaseCount(), before);
+    EXPECT_TRUE(heard.isEmpty());
+
+    TBasicMaterialDB *kept = entryOf(*list, wall->id);
+    ASSERT_NE(kept, nullptr);
+    list->GetProjMaterialsDB(false)->Delete(kept, true);
+    EXPECT_GT(MaterialsReleaseCount(), before);
+    EXPECT_TRUE(heard.contains(static_cast<const void *>(kept)));
 }
 
 // A construction of the user's library that loses its material when a
