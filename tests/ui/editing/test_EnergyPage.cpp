@@ -304,7 +304,7 @@ TEST_F(EnergyVectorsTest, AnEfficiencyOfZeroIsRefused)
 TEST_F(EnergyVectorsTest, ARowAddedWithoutItsVectorIsRefusedAndAStoredOneKept)
 {
     const QString a = dmLCA->mtEnergy()->RecordAt(1).AsString(QStringLiteral("uqid"));
-    TLCAEnergyVector pellets = Vector(a.toLatin1().constData(), 0.07, 0.9);
+    TLCAEnergyVector pellets = Vector(a.toLatin1().constData(), 0.013, 0.9);
     pellets.input.renovated = true;
     const TLCAEnergyVector none = Vector("{00000000-0000-0000-0000-000000000000}", 0, 1);
 
@@ -328,7 +328,7 @@ TEST_F(EnergyVectorsTest, ARowAddedWithoutItsVectorIsRefusedAndAStoredOneKept)
     ASSERT_EQ(Use.vectors.size(), 2);
     EXPECT_EQ(Use.vectors[1].input, none.input);
     EXPECT_EQ(Use.vectors[0].input.guid, pellets.input.guid);
-    EXPECT_EQ(Use.vectors[0].input.cover, 0.07);
+    EXPECT_EQ(Use.vectors[0].input.cover, 0.013);
     EXPECT_DOUBLE_EQ(Use.vectors[0].input.efficiency, 0.95);
     EXPECT_TRUE(Use.vectors[0].input.renovated);
 }
