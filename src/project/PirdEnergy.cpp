@@ -1,5 +1,6 @@
 #include "project/PirdEnergy.h"
 
+#include "common/AppTexts.h"
 #include "common/GuidUtils.h"
 #include "common/StrUtils.h"
 #include "meImpacts/LCAEnergy.h"
@@ -130,6 +131,19 @@ bool TPirdEnergy::IsReadyForCalculus(QString &message)
 {
     message.clear();
     return checkUses(message) != TPirdStatus::staKO;
+}
+
+bool VectorChosen(const TLCAEnergyVector &vector)
+{
+    return !vector.input.guid.isNull();
+}
+
+QString RowWithoutVectorText(int row)
+{
+    return AppTexts()
+        .Translate(QStringLiteral("EnergyRowWithoutVector"),
+                   QString::fromUtf8("Ligne %1 : aucun vecteur énergétique n'est choisi"))
+        .replace(QLatin1String("%1"), QString::number(row));
 }
 
 QString EnergyToText(const TLCAEnergy &energy)

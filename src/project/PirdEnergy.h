@@ -46,6 +46,14 @@ class TPirdEnergy : public TPirdElem
 TPirdStatus EnergyUseStatus(const TLCAEnergy &energy, bool heatLike, const QString &useIdent,
                             QString &message);
 
+// Whether a vector names its energy carrier. A file may hold one that does
+// not (a null id): it is kept as it stands and counts nothing.
+bool VectorChosen(const TLCAEnergyVector &vector);
+// What is said of the vector of that row (from 1) of a use when it names no
+// energy carrier: by the vectors dialog, which refuses such a row, and by
+// the energy page.
+QString RowWithoutVectorText(int row);
+
 // "consumption;unit;{GUID} cover efficiency renovated;..." and back.
 QString EnergyToText(const TLCAEnergy &energy);
 TLCAEnergy EnergyFromText(const QString &text);

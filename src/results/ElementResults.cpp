@@ -5,6 +5,7 @@
 #include "meImpacts/LCAIndicatorSource.h"
 #include "meImpacts/LCAPrefs.h"
 #include "meImpacts/LCAResults.h"
+#include "project/PirdEnergy.h"
 
 #include <QRegularExpression>
 
@@ -106,7 +107,7 @@ int EnergyInputStatus(const TLCAEnergy &use)
     const bool hasVectors = !use.vectors.isEmpty();
     if (hasVectors && use.consumption > 0) {
         for (const TLCAEnergyVector &v : use.vectors)
-            if (!(v.input.efficiency > 0 && v.input.cover > 0))
+            if (!(v.input.efficiency > 0 && v.input.cover > 0) || !VectorChosen(v))
                 return 6;
         return 4;
     }

@@ -47,7 +47,7 @@ QString IndicatorUnitPerM2Text(TIndPos position);
 QString GlaserVerdictText(TGlaserRisk risk, const TGlaserProblems &problems);
 
 // The picture index of an energy use's input state: 4 complete, 6 partial
-// or faulty, 5 empty.
+// or faulty (a vector without its energy carrier among them), 5 empty.
 int EnergyInputStatus(const TLCAEnergy &use);
 
 // The line under a total over the building's elements, in the program's

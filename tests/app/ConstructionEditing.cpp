@@ -6,6 +6,8 @@
 #include "common/widgets/NumericEdit.h"
 #include "core/dmTormeli.h"
 #include "core/ui/ElementCommands.h"
+#include "materials/ConsString.h"
+#include "materials/MatDBEntries.h"
 #include "materials/Material.h"
 #include "materials/MaterialList.h"
 #include "project/PirdItem.h"
@@ -22,6 +24,18 @@ TPirdItem *SampleFacade()
             if (!item->IsInternal && item->OwnerEnvType == TParentEnveloppeType::evtp_wall)
                 return item;
     return nullptr;
+}
+
+TMatSections SectionsOf(TPirdItem &item)
+{
+    TMatSections sections;
+    auto *entry = dynamic_cast<TConstructionMaterialDB *>(item.GetMatDB());
+    EXPECT_NE(entry, nullptr);
+    if (entry && entry->construction()) {
+        EXPECT_TRUE(
+            StrToConstruction(dmTormeli->MaterialList(), entry->construction()->Construction, sections));
+    }
+    return sections;
 }
 
 TMaterial *ShippedMaterial(const QString &name)
@@ -46,9 +60,11 @@ bool InConstructionEditor(TProgramEnvironment &env, const std::function<void(Tfm
             WaitUntilDrawn(f);
             env.Form().Messages.clear();
             act(f);
-            // Yes to losing the changes.
-            env.Form().Answers = {mrYes};
-            f.bb__Cancel->click();
+            // Yes to losing the changes, unless act's OK stored them.
+            if (f.isVisible()) {
+                env.Form().Answers = {mrYes};
+                f.bb__Cancel->click();
+            }
         },
         &seen);
     env.Form().ElementCommands->acPird__ItemEditExecute();

@@ -5,6 +5,8 @@
 
 #include "ProgramEnvironment.h"
 
+#include "materials/MatSections.h"
+
 #include <QApplication>
 #include <QTimer>
 
@@ -22,13 +24,16 @@ struct TLayerPlace;
 // The first external wall of the sample: brick, EPS and renders.
 TPirdItem *SampleFacade();
 
+// The construction the element now holds.
+TMatSections SectionsOf(TPirdItem &item);
+
 // The shipped library's material of that French name; nullptr when none.
 TMaterial *ShippedMaterial(const QString &name);
 
 // Edits the focused element's construction (a copy, since the sample's is
 // read only), runs act in the editor, drawn at 1100 x 760 with no message
-// left, and cancels the edit, so that the project keeps its construction.
-// Whether the editor came.
+// left, and cancels the edit act leaves open, so that the project keeps its
+// construction unless act's OK stored it. Whether the editor came.
 [[nodiscard]] bool InConstructionEditor(TProgramEnvironment &env,
                                         const std::function<void(TfmEditMaterials &)> &act);
 

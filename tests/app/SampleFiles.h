@@ -25,6 +25,28 @@ inline QByteArray SampleBytes()
     return f.readAll();
 }
 
+// The values of the sample's wood fibre board, which only its roof uses, as
+// the sample's own library stores them.
+inline const QByteArray SampleWoodFibreValues = "<thermal lambda_value=\"0.045\" mu_min=\"5\" mu_max=\"5\" "
+                                                "therm_capa=\"0.58\"/><physical density=\"160\"/>";
+// The board's layer, as the roof's construction names it.
+inline const QByteArray SampleWoodFibreLayer = "5A1E1000-0000-4000-8000-000000000007";
+
+// The sample with the wood fibre board's values stored as values.
+inline QByteArray SampleWithWoodFibre(const QByteArray &values)
+{
+    QByteArray bytes = SampleBytes();
+    EXPECT_EQ(bytes.count(SampleWoodFibreValues), 1) << "the wood fibre board's values";
+    return bytes.replace(SampleWoodFibreValues, values);
+}
+
+// The sample with the wood fibre board stored with a conductivity of 0.
+inline QByteArray SampleWithWoodFibreOfLambdaZero()
+{
+    return SampleWithWoodFibre("<thermal lambda_value=\"0\" mu_min=\"5\" mu_max=\"5\" "
+                               "therm_capa=\"0.58\"/><physical density=\"160\"/>");
+}
+
 // The sample with an entrance door beside the façades, in the mode given
 // (1 LCA, 2 building physics and LCA).
 inline QByteArray SampleWithDoor(int mode)

@@ -20,8 +20,6 @@
 #include "core/dmTormeli.h"
 #include "core/ui/ElementCommands.h"
 #include "core/ui/ProjectTree.h"
-#include "materials/ConsString.h"
-#include "materials/MatDBEntries.h"
 #include "materials/MaterialList.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
@@ -62,15 +60,9 @@ std::string Said(const QStringList &messages)
 // The façade's construction as the element now holds it.
 TMatSections FacadeSections()
 {
-    TMatSections sections;
     TPirdItem *facade = SampleFacade();
-    auto *entry = facade ? dynamic_cast<TConstructionMaterialDB *>(facade->GetMatDB()) : nullptr;
-    EXPECT_NE(entry, nullptr);
-    if (entry && entry->construction()) {
-        EXPECT_TRUE(
-            StrToConstruction(dmTormeli->MaterialList(), entry->construction()->Construction, sections));
-    }
-    return sections;
+    EXPECT_NE(facade, nullptr);
+    return facade ? SectionsOf(*facade) : TMatSections();
 }
 
 // "Modifier la construction" on the façade: the editor as the program

@@ -38,19 +38,8 @@ namespace
 // The sample's roof and the wood fibre board that only it uses.
 const QByteArray kRoofConstruction = "5A1EC000-0000-4000-8000-000000000002";
 const QByteArray kWoodFibre = "5A1E0000-0000-4000-8000-000000000007";
-const QByteArray kWoodFibreLayer = "5A1E1000-0000-4000-8000-000000000007";
-const QByteArray kWoodFibreValues = "<thermal lambda_value=\"0.045\" mu_min=\"5\" mu_max=\"5\" "
-                                    "therm_capa=\"0.58\"/><physical density=\"160\"/>";
-
-// The sample's bytes with the wood fibre board's values (kWoodFibreValues)
-// stored as values.
-QByteArray WithWoodFibre(const QByteArray &values)
-{
-    QByteArray bytes = SampleBytes();
-    EXPECT_EQ(bytes.count(kWoodFibreValues), 1) << "the wood fibre board's values";
-    bytes.replace(kWoodFibreValues, values);
-    return bytes;
-}
+const QByteArray &kWoodFibreLayer = SampleWoodFibreLayer;
+const QByteArray &kWoodFibreValues = SampleWoodFibreValues;
 
 // The entries of a project file's MATERIALS block, in file order: each
 // one's id and its entry line.
@@ -153,8 +142,7 @@ void ExpectTheRoofKeptThroughASave(const QString &fileName, const QByteArray &by
 TEST(StoredProjectMaterials, AMaterialOfConductivityZeroIsKeptAndItsElementNamedNotComputed)
 {
     TScriptedMainForm &form = TProgramEnvironment::Instance().Form();
-    const QByteArray bytes = WithWoodFibre("<thermal lambda_value=\"0\" mu_min=\"5\" mu_max=\"5\" "
-                                           "therm_capa=\"0.58\"/><physical density=\"160\"/>");
+    const QByteArray bytes = SampleWithWoodFibreOfLambdaZero();
     ASSERT_EQ(MaterialEntries(bytes).size(), 16);
     const QString roofName = QStringLiteral("Toiture");
     const std::array<QString, 4> reasons = {
@@ -237,20 +225,21 @@ TEST(StoredProjectMaterials, AValueOutsideItsRangeKeepsEveryEntryAndEveryElement
         QByteArray entry, saved; // the saved entry and what it holds of the value
     } cases[] = {
         {"a conductivity beyond",
-         WithWoodFibre("<thermal lambda_value=\"600\" mu_min=\"5\" mu_max=\"5\" therm_capa=\"0.58\"/>"
-                       "<physical density=\"160\"/>"),
+         SampleWithWoodFibre("<thermal lambda_value=\"600\" mu_min=\"5\" mu_max=\"5\" therm_capa=\"0.58\"/>"
+                             "<physical density=\"160\"/>"),
          kWoodFibre, "lambda_value=\"600\""},
         {"a mu below 1",
-         WithWoodFibre("<thermal lambda_value=\"0.045\" mu_min=\"0.5\" mu_max=\"0.5\" therm_capa=\"0.58\"/>"
-                       "<physical density=\"160\"/>"),
+         SampleWithWoodFibre(
+             "<thermal lambda_value=\"0.045\" mu_min=\"0.5\" mu_max=\"0.5\" therm_capa=\"0.58\"/>"
+             "<physical density=\"160\"/>"),
          kWoodFibre, "mu_min=\"0.5\" mu_max=\"0.5\""},
         {"a heat capacity beyond",
-         WithWoodFibre("<thermal lambda_value=\"0.045\" mu_min=\"5\" mu_max=\"5\" therm_capa=\"6\"/>"
-                       "<physical density=\"160\"/>"),
+         SampleWithWoodFibre("<thermal lambda_value=\"0.045\" mu_min=\"5\" mu_max=\"5\" therm_capa=\"6\"/>"
+                             "<physical density=\"160\"/>"),
          kWoodFibre, "therm_capa=\"6\""},
-        {"a density beyond", WithWoodFibre(thermal + "<physical density=\"30000\"/>"), kWoodFibre,
+        {"a density beyond", SampleWithWoodFibre(thermal + "<physical density=\"30000\"/>"), kWoodFibre,
          "density=\"30000\""},
-        {"an emissivity above 1", WithWoodFibre(kWoodFibreValues + "<other Rademissivity=\"1.5\"/>"),
+        {"an emissivity above 1", SampleWithWoodFibre(kWoodFibreValues + "<other Rademissivity=\"1.5\"/>"),
          kWoodFibre, "Rademissivity=\"1.5\""},
         {"a layer 0.05 mm thick", roofLayerOf("0.00005"), kRoofConstruction, "$5E-5@" + kWoodFibreLayer},
         {"a layer 6 m thick", roofLayerOf("6"), kRoofConstruction, "$6@" + kWoodFibreLayer},

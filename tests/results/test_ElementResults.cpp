@@ -118,17 +118,21 @@ TEST(ElementResults, TheCondensationVerdictNamesTheLatestDryMonth)
 
 TEST(ElementResults, EnergyInputStatus)
 {
-    auto use = [](double consumption, QList<std::pair<double, double>> vectors) {
+    const TGUID carrier(QStringLiteral("{11111111-1111-1111-1111-111111111111}"));
+    auto use = [&carrier](double consumption, QList<std::pair<double, double>> vectors) {
         TLCAEnergy e;
         e.consumption = consumption;
         for (auto [efficiency, cover] : vectors) {
             TLCAEnergyVector v;
+            v.input.guid = carrier;
             v.input.efficiency = efficiency;
             v.input.cover = cover;
             e.vectors << v;
         }
         return e;
     };
+    TLCAEnergy withoutCarrier = use(100, {{0.9, 0.5}, {1, 0.5}});
+    withoutCarrier.vectors[1].input.guid = TGUID();
     struct Case {
         const char *name;
         TLCAEnergy use;
@@ -137,6 +141,7 @@ TEST(ElementResults, EnergyInputStatus)
         {"complete", use(100, {{0.9, 1}, {1, 0.5}}), 4},
         {"a vector without efficiency", use(100, {{0.9, 1}, {0, 1}}), 6},
         {"a vector without cover", use(100, {{0.9, 0}}), 6},
+        {"a vector without its energy carrier", withoutCarrier, 6},
         {"consumption without vector", use(100, {}), 6},
         {"vectors without consumption", use(0, {{1, 1}}), 6},
         {"empty", use(0, {}), 5},

@@ -97,14 +97,24 @@ void Titles(TSelectionGridModel &grid, std::initializer_list<std::pair<const cha
         grid.SetTitle(column++, Tr(ident, french));
 }
 
+// The names of the use's vectors; a row of the vectors dialog without its
+// vector (as a file may hold it) is named on a line of its own.
 QString EnergyVectorsText(const TLCAEnergy &use)
 {
-    QStringList names;
-    for (const TLCAEnergyVector &v : use.vectors)
-        names << (dmLCA ? dmLCA->GetName(LCAGuidKeyText(v.input.guid), TLCAObjectType::LCAenergy,
-                                         AppTexts().ActiveLang(), false, false)
-                        : QString());
-    return names.join(QStringLiteral(" + "));
+    QStringList names, withoutVector;
+    for (int i = 0; i < use.vectors.size(); ++i) {
+        const TLCAEnergyVector &v = use.vectors[i];
+        if (!VectorChosen(v))
+            withoutVector << RowWithoutVectorText(i + 1);
+        else
+            names << (dmLCA ? dmLCA->GetName(LCAGuidKeyText(v.input.guid), TLCAObjectType::LCAenergy,
+                                             AppTexts().ActiveLang(), false, false)
+                            : QString());
+    }
+    const QString text = names.join(QStringLiteral(" + "));
+    if (withoutVector.isEmpty())
+        return text;
+    return (text.isEmpty() ? QString() : text + QLatin1Char('\n')) + withoutVector.join(QLatin1Char('\n'));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui/editing/PageUtils.h"
 
 #include "core/dmTormeli.h"
+#include "project/PirdEnergy.h"
 
 #include "common/AppTexts.h"
 #include "common/GuidUtils.h"
@@ -136,8 +137,11 @@ void TfmEnergyVectors::Prepare(TLCAEnergy &en, TLCAConsumer consumer, TLCANorm n
         FChoices = ChoicesFor(dmTormeli->LCAVectorsList(), consumer);
     }
     FRows.clear();
-    for (const TLCAEnergyVector &v : en.vectors)
-        FRows.append({LCAGuidKeyText(v.input.guid), v.input.cover * 100.0, v.input.efficiency * 100.0});
+    FStored = en.vectors;
+    for (int i = 0; i < FStored.size(); ++i) {
+        const TLCAEnergyVectorInput &v = FStored[i].input;
+        FRows.append({LCAGuidKeyText(v.guid), v.cover * 100.0, v.efficiency * 100.0, i});
+    }
     if (dmTormeli && dmTormeli->dico())
         dmTormeli->dico()->TranslateForm(this);
     struct TCaption {
@@ -311,6 +315,13 @@ bool TfmEnergyVectors::bb__OkClick()
                          QStringLiteral("la somme des % doit être inférieure ou égale à 100%")));
         return false;
     }
+    // Only whole rows are stored: one the use held without its vector stays
+    // as it stands.
+    for (int i = 0; i < FRows.size(); ++i)
+        if (FRows[i].stored < 0 && !VectorChosen(RowVector(FRows[i]))) {
+            ShowUserError(RowWithoutVectorText(i + 1));
+            return false;
+        }
     for (const TRow &r : FRows)
         if (!(r.efficiency > 0)) {
             ShowUserError(Tr(QStringLiteral("msgEff0"), QStringLiteral("L'efficacité doit être > 0%")));
@@ -328,13 +339,25 @@ bool TfmEnergyVectors::bb__OkClick()
         return false;
     if (Foriginal) {
         Foriginal->vectors.clear();
-        for (const TRow &r : FRows) {
-            TLCAEnergyVector v;
-            v.input.guid = StrToGUIDLoose(r.uqid);
-            v.input.efficiency = r.efficiency / 100.0;
-            v.input.cover = r.cover / 100.0;
-            Foriginal->vectors.append(v);
-        }
+        for (const TRow &r : FRows)
+            Foriginal->vectors.append(RowVector(r));
     }
     return true;
+}
+
+TLCAEnergyVector TfmEnergyVectors::RowVector(const TRow &row) const
+{
+    TLCAEnergyVector v;
+    const bool stored = row.stored >= 0 && row.stored < FStored.size();
+    if (stored)
+        v.input = FStored[row.stored].input;
+    // The shown per cents of a stored share are no typing: the share keeps
+    // its digits.
+    if (!stored || row.uqid != LCAGuidKeyText(v.input.guid))
+        v.input.guid = StrToGUIDLoose(row.uqid);
+    if (!stored || row.efficiency != v.input.efficiency * 100.0)
+        v.input.efficiency = row.efficiency / 100.0;
+    if (!stored || row.cover != v.input.cover * 100.0)
+        v.input.cover = row.cover / 100.0;
+    return v;
 }

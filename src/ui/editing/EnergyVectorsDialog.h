@@ -49,7 +49,8 @@ class TfmEnergyVectors : public QDialog
     void SetCover(int row, double percent);
     void SetEfficiency(int row, double percent);
     // Checks and writes the vectors; false (and the error shown) when the
-    // table is refused.
+    // table is refused: a row added without its energy vector is, one the
+    // use held so is kept as it stands.
     bool bb__OkClick();
     int RowCount() const;
 
@@ -60,7 +61,12 @@ class TfmEnergyVectors : public QDialog
     struct TRow {
         QString uqid;
         double cover = 0, efficiency = 0;
+        // The vector of the use the row shows; -1 for a row added here.
+        int stored = -1;
     };
+    // The row written back: what the user changed in the vector it shows,
+    // the rest as the use held it.
+    TLCAEnergyVector RowVector(const TRow &row) const;
     void FillGrid();
     void UpdateButtons();
     QString ShortName(const QString &guid) const;
@@ -69,6 +75,7 @@ class TfmEnergyVectors : public QDialog
     TLCANorm FlcaNorm = TLCANorm::cnMinergieEco;
     TLCAConsumer FConsumer = TLCAConsumer::enHeating;
     QList<TChoice> FChoices;
+    QList<TLCAEnergyVector> FStored;
     QList<TRow> FRows;
     bool FFilling = false;
 };

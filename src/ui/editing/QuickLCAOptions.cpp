@@ -6,6 +6,7 @@
 #include "core/dmTormeli.h"
 #include "core/ui/PageHost.h"
 
+#include "common/UserPrompts.h"
 #include "common/widgets/AdaptivePair.h"
 #include "common/widgets/FigureColumns.h"
 #include "common/widgets/Guarded.h"
@@ -324,15 +325,34 @@ void TPrepWorkGrid::Post()
         Grid->setFocus();
     const int row = Grid->currentRow();
     if (row >= 0 && row == FPending) {
+        // Only a whole row is posted: without its type it stays being
+        // inserted, and the user is told what it lacks.
+        if (!HasType(row)) {
+            ShowUserError(Tr(QStringLiteral("PrepWorkRowWithoutType"),
+                             QString::fromUtf8("Ligne %1 : choisissez « %type% »"))
+                              .replace(QLatin1String("%1"), QString::number(row + 1))
+                              .replace(QLatin1String("%type%"), Tr(FTypeIdent, FTypeTitle)));
+            return;
+        }
         FPending = -1;
         emit AfterPost();
     }
 }
 
+bool TPrepWorkGrid::HasType(int row) const
+{
+    const QTableWidgetItem *type = Grid->item(row, ColType);
+    return type && !type->data(IdRole).toString().isEmpty();
+}
+
 void TPrepWorkGrid::CellEdited(int row, int)
 {
-    if (row == FPending)
+    if (row == FPending) {
+        // A quantity typed before the type: the row waits for its type.
+        if (!HasType(row))
+            return;
         FPending = -1;
+    }
     emit AfterPost();
 }
 

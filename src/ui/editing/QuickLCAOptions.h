@@ -80,6 +80,8 @@ class TPrepWorkGrid : public QGroupBox
     void ShowWhetherRowsCanBeAdded();
     void SetRow(int row, const TPrepWorkEntry &entry);
     void CellEdited(int row, int column);
+    // Whether the row names its type.
+    bool HasType(int row) const;
     void CancelPending();
 
     QList<QPair<QString, QString>> FTypes;

@@ -28,6 +28,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -364,15 +365,22 @@ void Tfm__TransportEditor::ShowLegs()
         gdTransports->setItem(r, 2, new QTableWidgetItem(rec.AsString(QStringLiteral("Loss"))));
     }
     FFilling = false;
-    bbAddLeg->setEnabled(!FMaterial.isEmpty());
+    // Without a vehicle to choose a new leg could not be whole.
+    EnableAddWhileChoices(bbAddLeg, !FVehicles.isEmpty(), gdTransports->horizontalHeaderItem(0)->text());
+    bbAddLeg->setEnabled(bbAddLeg->isEnabled() && !FMaterial.isEmpty());
     bbDeleteLeg->setEnabled(count > 0);
 }
 
 void Tfm__TransportEditor::AddLeg()
 {
-    if (FMaterial.isEmpty())
+    if (FMaterial.isEmpty() || FVehicles.isEmpty())
         return;
-    const QString vehicle = CurrentVehicle();
+    // A new leg is whole: it takes the current leg's vehicle when the list
+    // offers it (a leg read from a file may have none), else the first one.
+    QString vehicle = CurrentVehicle();
+    if (std::none_of(FVehicles.cbegin(), FVehicles.cend(),
+                     [&vehicle](const TEntry &v) { return v.uqid == vehicle; }))
+        vehicle = FVehicles.first().uqid;
     mt__Utr.CheckBrowseMode();
     mt__Utr.Append();
     mt__Utr.FieldByName(QStringLiteral("id_mat"))->SetAsString(FMaterial);

@@ -293,6 +293,13 @@ bool TypedThicknessOutside(const TMatLayer &layer)
     return !(layer.material && layer.material->FixedThickness() > 0) &&
            !InFieldRange(layer.Thickness, FieldRange(TFieldKind::Thickness));
 }
+
+// A layer the U value cannot be computed with, as the normalisation finds
+// it: no material, or one of conductivity 0 or below.
+bool LayerWithoutLambda(const TMatLayer &layer)
+{
+    return layer.material == nullptr || layer.material->Conductivity() <= 0;
+}
 } // namespace
 
 QString LayerThicknessNote(const TMatLayer &layer, bool inMM)
@@ -486,22 +493,34 @@ bool ValidateSections(const TMatSections &sections, QString &warnings, bool inMM
     // another. A null or negative one is still refused by the
     // normalisation.
     QList<double> kept;
+    // The same holds for a material of conductivity 0 (or one no library
+    // holds) the construction came with: its element stays not computed and
+    // says why, but an edit of another layer is stored. Only such a material
+    // brought into the construction in this edit is refused.
+    QList<const TMaterial *> keptWithoutLambda;
     if (stored)
         for (const TMatSection &s : *stored)
-            for (const TMatLayer &layer : s.layers)
+            for (const TMatLayer &layer : s.layers) {
                 kept << layer.Thickness;
+                if (LayerWithoutLambda(layer))
+                    keptWithoutLambda << layer.material;
+            }
     // The normalisation marks the layers it keeps: it works on a copy.
     TMatSections work = CopySections(sections);
     bool thicknessOutside = false;
+    bool nullLambda = false;
     for (int i = 0; i < work.size(); ++i) {
         TMatSection normalized;
         found = found + NormalizeSection(work[i], normalized, 0);
         // A section of no share reports its share alone, as the
         // normalisation does.
         if (work[i].relativeProportion > 0)
-            for (const TMatLayer &layer : std::as_const(work[i].layers))
+            for (const TMatLayer &layer : std::as_const(work[i].layers)) {
                 thicknessOutside =
                     thicknessOutside || (TypedThicknessOutside(layer) && !kept.contains(layer.Thickness));
+                nullLambda =
+                    nullLambda || (LayerWithoutLambda(layer) && !keptWithoutLambda.contains(layer.material));
+            }
         if (work[i].relativeProportion > work.first().relativeProportion)
             firstNotBiggest = true;
     }
@@ -529,7 +548,7 @@ bool ValidateSections(const TMatSections &sections, QString &warnings, bool inMM
     }
     if (found.contains(W::wnmatBorderInAir))
         add("wnmatBorderInAir", "section avec couche extrême d'air");
-    if (found.contains(W::wnmatLayerWithNullLambda))
+    if (nullLambda)
         add("wnmatLayerWithNullLambda", "couche avec Lambda nulle");
     warnings = text.mid(2);
     return warnings.isEmpty();

@@ -183,7 +183,9 @@ bool LayerLCALifespans(const TLCAElement &element, int section, int layer, int &
 // range is named with the range, in mm with inMM. With stored (the
 // construction as the editor received it), a thickness outside the range
 // that stored holds is no typing: it is kept as it stands and refuses
-// nothing, unless it is null or negative.
+// nothing, unless it is null or negative. So is a layer of a material of
+// conductivity 0 (or of no material) that stored holds: only such a
+// material that stored does not hold is refused.
 bool ValidateSections(const TMatSections &sections, QString &warnings, bool inMM = false,
                       const TMatSections *stored = nullptr);
 

@@ -132,6 +132,19 @@ TEST_F(EnergyPageTest, TheCalculatorShowsThePageAgain)
 class EnergyVectorsTest : public PagesTest
 {
   protected:
+    // "Ajouter" and the first vector of the list chosen in the new row.
+    void AddRow()
+    {
+        Dialog.bb__AddClick();
+        const int row = Dialog.RowCount() - 1;
+        for (int i = 0; i < Dialog.Choices().size(); ++i)
+            if (!Dialog.Choices()[i].isHeader) {
+                Dialog.ChooseVector(row, i);
+                return;
+            }
+        ADD_FAILURE() << "no vector to choose";
+    }
+
     TLCAEnergy Use;
     TfmEnergyVectors Dialog;
 };
@@ -159,8 +172,8 @@ TEST_F(EnergyVectorsTest, TheCoversMayNotExceedAHundredPerCent)
         Use.vectors.clear();
         Prompts->Prompts.clear();
         Dialog.Prepare(Use, TLCAConsumer::enHeating, TLCANorm::cnMinergieEco);
-        Dialog.bb__AddClick();
-        Dialog.bb__AddClick();
+        AddRow();
+        AddRow();
         Dialog.SetCover(0, 60);
         Dialog.SetCover(1, second);
         Dialog.SetEfficiency(0, 90);
@@ -192,8 +205,8 @@ TEST_F(EnergyVectorsTest, CoversBelowAHundredPerCentAreSaid)
         Prompts->Prompts.clear();
         Prompts->Answers = {answer};
         Dialog.Prepare(Use, TLCAConsumer::enHeating, TLCANorm::cnMinergieEco);
-        Dialog.bb__AddClick();
-        Dialog.bb__AddClick();
+        AddRow();
+        AddRow();
         Dialog.SetCover(0, 60);
         Dialog.SetCover(1, 27.5);
         Dialog.SetEfficiency(0, 90);
@@ -225,7 +238,7 @@ TEST_F(EnergyVectorsTest, TypedCellsStoreWhatTheyShowOrAreRefused)
         Use.vectors.clear();
         Prompts->Prompts.clear();
         Dialog.Prepare(Use, TLCAConsumer::enHeating, TLCANorm::cnMinergieEco);
-        Dialog.bb__AddClick();
+        AddRow();
         Dialog.SetCover(0, 40);
         Dialog.SetEfficiency(0, 90);
         const QString before = Dialog.dgVectors->item(0, row.column)->text();
@@ -260,7 +273,7 @@ TEST_F(EnergyVectorsTest, SharesThatAddUpToAHundredAsTypedAreWhole)
     Dialog.Prepare(Use, TLCAConsumer::enHeating, TLCANorm::cnMinergieEco);
     const double shares[] = {33.4, 33.3, 33.3};
     for (int i = 0; i < 3; ++i) {
-        Dialog.bb__AddClick();
+        AddRow();
         Dialog.SetCover(i, shares[i]);
         Dialog.SetEfficiency(i, 100);
     }
@@ -272,8 +285,8 @@ TEST_F(EnergyVectorsTest, SharesThatAddUpToAHundredAsTypedAreWhole)
 TEST_F(EnergyVectorsTest, AnEfficiencyOfZeroIsRefused)
 {
     Dialog.Prepare(Use, TLCAConsumer::enDHW, TLCANorm::cnMinergieEco);
-    Dialog.bb__AddClick();
-    Dialog.bb__AddClick();
+    AddRow();
+    AddRow();
     Dialog.SetCover(0, 50);
     Dialog.SetEfficiency(1, 80);
     EXPECT_FALSE(Dialog.bb__OkClick());
@@ -281,6 +294,43 @@ TEST_F(EnergyVectorsTest, AnEfficiencyOfZeroIsRefused)
     EXPECT_EQ(Prompts->Prompts[0].Text,
               AppTexts().Translate(QStringLiteral("msgEff0"), QStringLiteral("unused")));
     EXPECT_TRUE(Use.vectors.isEmpty());
+}
+
+// Only whole rows are stored: a row added without its vector is refused,
+// named by its number, and the use keeps what it held. A row the use held
+// without its vector (as a file may hold it) is kept as it stands while
+// another row's edit is stored; what the user did not change keeps its
+// digits and its renovation mark.
+TEST_F(EnergyVectorsTest, ARowAddedWithoutItsVectorIsRefusedAndAStoredOneKept)
+{
+    const QString a = dmLCA->mtEnergy()->RecordAt(1).AsString(QStringLiteral("uqid"));
+    TLCAEnergyVector pellets = Vector(a.toLatin1().constData(), 0.013, 0.9);
+    pellets.input.renovated = true;
+    const TLCAEnergyVector none = Vector("{00000000-0000-0000-0000-000000000000}", 0, 1);
+
+    Use.vectors = {pellets};
+    Dialog.Prepare(Use, TLCAConsumer::enHeating, TLCANorm::cnMinergieEco);
+    Dialog.bb__AddClick();
+    Dialog.SetEfficiency(1, 100);
+    EXPECT_FALSE(Dialog.bb__OkClick());
+    ASSERT_EQ(Prompts->Prompts.size(), 1);
+    EXPECT_EQ(Prompts->Prompts[0].Text.toStdString(), "Ligne 2 : aucun vecteur énergétique n'est choisi");
+    EXPECT_EQ(Prompts->Prompts[0].DlgType, mtError);
+    ASSERT_EQ(Use.vectors.size(), 1);
+    EXPECT_EQ(Use.vectors[0].input, pellets.input);
+
+    Use.vectors = {pellets, none};
+    Prompts->Prompts.clear();
+    Prompts->Answers = {mrYes};
+    Dialog.Prepare(Use, TLCAConsumer::enHeating, TLCANorm::cnMinergieEco);
+    Dialog.SetEfficiency(0, 95);
+    EXPECT_TRUE(Dialog.bb__OkClick());
+    ASSERT_EQ(Use.vectors.size(), 2);
+    EXPECT_EQ(Use.vectors[1].input, none.input);
+    EXPECT_EQ(Use.vectors[0].input.guid, pellets.input.guid);
+    EXPECT_EQ(Use.vectors[0].input.cover, 0.013);
+    EXPECT_DOUBLE_EQ(Use.vectors[0].input.efficiency, 0.95);
+    EXPECT_TRUE(Use.vectors[0].input.renovated);
 }
 
 TEST_F(EnergyVectorsTest, AnEmptyTableLeavesTheUseWithoutVectors)

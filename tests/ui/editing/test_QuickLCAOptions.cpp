@@ -71,6 +71,28 @@ TEST_F(QuickLCAOptionsTest, TablesPostedOrDeletedWriteTheirText)
     EXPECT_TRUE(Project().PrepWorkPiles.isEmpty());
 }
 
+// Only a whole row is posted: a row being inserted whose quantity was typed
+// before its type waits for its type, "Confirmer" refuses it naming the row
+// and what it lacks; once its type is chosen it is posted.
+TEST_F(QuickLCAOptionsTest, ARowIsPostedOnlyWithItsType)
+{
+    Fill();
+    TPrepWorkGrid *piles = Std().grPiles;
+    piles->SetTypes({{QStringLiteral("A"), QStringLiteral("Pieu A")}});
+    piles->Insert();
+    piles->Grid->setCurrentCell(0, 1);
+    piles->Grid->item(0, 1)->setData(Qt::UserRole, 12.5);
+    EXPECT_TRUE(Project().PrepWorkPiles.isEmpty()) << "a row without its type was posted";
+    piles->Post();
+    ASSERT_EQ(Prompts->Prompts.size(), 1);
+    EXPECT_EQ(Prompts->Prompts[0].Text.toStdString(), "Ligne 1 : choisissez « Type de pieu »");
+    EXPECT_EQ(Prompts->Prompts[0].DlgType, mtError);
+    EXPECT_TRUE(Project().PrepWorkPiles.isEmpty());
+    EXPECT_EQ(piles->Grid->rowCount(), 1);
+    SetRow(piles, 0, QStringLiteral("A"), 12.5);
+    EXPECT_EQ(Project().PrepWorkPiles, QStringLiteral("A=12.5"));
+}
+
 TEST_F(QuickLCAOptionsTest, FillingMarksNothingAlthoughRowsArePosted)
 {
     TPirdProject &p = Project();

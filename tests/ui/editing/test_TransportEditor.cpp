@@ -10,6 +10,7 @@
 #include "support/TypedCell.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -70,6 +71,51 @@ TEST_F(TransportEditorTest, ANewLegTakesThirtyKilometresALossOfOneAndTheCurrentV
     EXPECT_EQ(leg.AsString(QStringLiteral("id_vehicle")), vehicle);
     EXPECT_EQ(leg.AsString(QStringLiteral("id_mat")), Editor->CurrentMaterial());
     EXPECT_FALSE(Editor->Saved());
+}
+
+// A new leg is whole: after a leg without its vehicle (as a transports
+// file may hold it) it takes the first vehicle of the list, and the leg
+// without one stays as it stands through OK. Without a vehicle to choose no
+// leg can be added, and the command says why.
+TEST_F(TransportEditorTest, ANewLegAlwaysHasAVehicle)
+{
+    ASSERT_TRUE(CategoryWith(1));
+    Editor->ChooseMaterial(0);
+    Editor->AddLeg();
+    const int bare = Editor->LegCount() - 1;
+    Editor->SetLegVehicle(bare, QString());
+    Editor->ShowLegs();
+    Editor->gdTransports->setCurrentCell(bare, 1);
+    ASSERT_EQ(Editor->CurrentVehicle(), QString());
+    Editor->AddLeg();
+    ASSERT_EQ(Editor->LegCount(), bare + 2);
+    auto *vehicles = qobject_cast<QComboBox *>(Editor->gdTransports->cellWidget(bare + 1, 0));
+    ASSERT_NE(vehicles, nullptr);
+    ASSERT_GT(vehicles->count(), 0);
+    EXPECT_EQ(Editor->mt__Utr.RecordAt(bare + 1).AsString(QStringLiteral("id_vehicle")),
+              vehicles->itemData(0).toString());
+
+    const QString material = Editor->CurrentMaterial();
+    Prompts->Answers = {mrNo};
+    Editor->bb__okClick();
+    int kept = 0;
+    TMemTable &user = *dmLCA->mtUTransports();
+    for (int r = 0; r < user.RecordCount(); ++r)
+        if (user.RecordAt(r).AsString(QStringLiteral("id_mat")) == material &&
+            user.RecordAt(r).AsString(QStringLiteral("id_vehicle")).isEmpty())
+            ++kept;
+    EXPECT_EQ(kept, 1);
+
+    dmLCA->mtVehicle()->EmptyTable();
+    Editor->Prepare();
+    ASSERT_TRUE(CategoryWith(1));
+    Editor->ChooseMaterial(0);
+    const int legs = Editor->LegCount();
+    EXPECT_FALSE(Editor->bbAddLeg->isEnabled());
+    EXPECT_TRUE(Editor->bbAddLeg->toolTip().contains(QString::fromUtf8("Véhicule")))
+        << Editor->bbAddLeg->toolTip().toStdString();
+    Editor->AddLeg();
+    EXPECT_EQ(Editor->LegCount(), legs);
 }
 
 // The legs keep whole kilometres and per cents: a whole number within the

@@ -80,6 +80,24 @@ class SectionsOpsTest : public ::testing::Test
         return c;
     }
 
+    // The validation of a construction as the editor ends with it, against
+    // the construction it came with: the warnings, none when accepted.
+    struct TValidationRow {
+        const char *name;
+        const TMatSections &sections;
+        const TMatSections &stored;
+        QString warnings;
+    };
+    static void ExpectValidation(std::initializer_list<TValidationRow> rows)
+    {
+        for (const TValidationRow &row : rows) {
+            SCOPED_TRACE(row.name);
+            QString warnings;
+            EXPECT_EQ(ValidateSections(row.sections, warnings, false, &row.stored), row.warnings.isEmpty());
+            EXPECT_EQ(warnings.toStdString(), row.warnings.toStdString());
+        }
+    }
+
   private:
     QLocale FOldLocale;
 };
@@ -557,30 +575,64 @@ TEST_F(SectionsOpsTest, ValidationRefusesOnlyAThicknessTheConstructionDidNotCome
         TMatSections pasted = CopySections(insulated);
         InsertLayer(pasted[0], 0, layer(wool, 7));
         TMatSections nothing = {section({layer(brick, 0.175), layer(board, 0)})};
-        const struct {
-            const char *name;
-            const TMatSections &sections;
-            const TMatSections &stored;
-            QString warnings;
-        } rows[] = {
+        ExpectValidation({
             {"another layer edited", insulated, stored, QString()},
             {"its layer moved", moved, stored, QString()},
             {"its material replaced", replaced, stored, QString()},
             {"its section duplicated", duplicated, stored, QString()},
             {"a layer pasted outside the range", pasted, stored, outside},
             {"a stored layer of no thickness", nothing, nothing, outside},
-        };
-        for (const auto &row : rows) {
-            SCOPED_TRACE(row.name);
-            QString warnings;
-            EXPECT_EQ(ValidateSections(row.sections, warnings, false, &row.stored), row.warnings.isEmpty());
-            EXPECT_EQ(warnings.toStdString(), row.warnings.toStdString());
-        }
+        });
         // Without the stored construction every thickness counts as typed.
         QString warnings;
         EXPECT_FALSE(ValidateSections(insulated, warnings));
         EXPECT_EQ(warnings, outside);
     }
+}
+
+// A material of conductivity 0 the construction came with (a project's own
+// library holds it so) refuses nothing the user does elsewhere: another
+// layer edited, its layer moved, copied, its section duplicated. A material
+// of λ 0 the construction did not hold, brought in as a layer or in place of
+// another, is refused, and so is every one without the stored construction.
+TEST_F(SectionsOpsTest, ValidationRefusesOnlyANullLambdaTheConstructionDidNotComeWith)
+{
+    TMaterial *fibre = list.add(QStringLiteral("fibre"), 0, 160);
+    TMaterial *other = list.add(QStringLiteral("other"), 0, 100);
+    const QString nullLambda = QString::fromUtf8("-couche avec Lambda nulle");
+    const TMatSections stored = {section({layer(brick, 0.175), layer(wool, 0.24), layer(fibre, 0.06)})};
+    TMatSections insulated = CopySections(stored);
+    insulated[0].layers[1].Thickness = 0.26;
+    TMatSections moved = CopySections(insulated);
+    MoveLayer(moved[0], 2, -1);
+    TMatSections copied = CopySections(insulated);
+    InsertLayer(copied[0], 0, copied[0].layers[2]);
+    TMatSections duplicated = CopySections(insulated);
+    DuplicateSection(duplicated, 0);
+    duplicated[1].relativeProportion = 0.5;
+    TMatSections added = CopySections(insulated);
+    InsertLayer(added[0], -1, layer(other, 0.02));
+    TMatSections replaced = CopySections(insulated);
+    ReplaceMaterial(replaced, 0, fibre, other, false);
+    TMatSections chosen = CopySections(insulated);
+    ApplyMaterialChoice(chosen[0].layers[1], other, 0.26);
+    const TMatSections without = {section({layer(brick, 0.175), layer(wool, 0.24)})};
+    TMatSections brought = CopySections(without);
+    InsertLayer(brought[0], -1, layer(fibre, 0.06));
+    ExpectValidation({
+        {"another layer edited", insulated, stored, QString()},
+        {"its layer moved", moved, stored, QString()},
+        {"its layer copied", copied, stored, QString()},
+        {"its section duplicated", duplicated, stored, QString()},
+        {"another material of λ 0 added", added, stored, nullLambda},
+        {"its material replaced by another of λ 0", replaced, stored, nullLambda},
+        {"another of λ 0 chosen for a layer", chosen, stored, nullLambda},
+        {"a material of λ 0 brought into a construction without one", brought, without, nullLambda},
+    });
+    // Without the stored construction every layer of λ 0 counts as brought.
+    QString warnings;
+    EXPECT_FALSE(ValidateSections(insulated, warnings));
+    EXPECT_EQ(warnings, nullLambda);
 }
 
 // A layer's cell names a thickness a file holds outside the range the user
