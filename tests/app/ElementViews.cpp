@@ -161,6 +161,13 @@ QByteArray WithoutEntry(const QByteArray &own)
     return bytes.toLatin1();
 }
 
+QByteArray WithWoodFibreConductivityZero(const QByteArray &project)
+{
+    QByteArray bytes = project;
+    EXPECT_EQ(bytes.count("lambda_value=\"0.045\""), 1) << "the wood fibre board's conductivity";
+    return bytes.replace("lambda_value=\"0.045\"", "lambda_value=\"0\"");
+}
+
 QByteArray WithWindowKeys(const QString &caption, const std::vector<std::pair<const char *, QString>> &keys,
                           const QByteArray &project)
 {

@@ -91,6 +91,10 @@ QByteArray WithElementId(const QByteArray &own, const QByteArray &id,
                          const QByteArray &project = SampleBytes());
 // The sample's bytes without the project library's entry `own`.
 QByteArray WithoutEntry(const QByteArray &own);
+// The sample's bytes (or the project's given) with the wood fibre board that
+// only its roof uses, "Panneau de fibres de bois isolant", stored with a
+// conductivity of 0: the roof is not computed for it.
+QByteArray WithWoodFibreConductivityZero(const QByteArray &project = SampleBytes());
 // The sample's bytes (or the project's given) with keys of the window
 // named caption set to values.
 QByteArray WithWindowKeys(const QString &caption, const std::vector<std::pair<const char *, QString>> &keys,

@@ -153,8 +153,7 @@ void ExpectTheRoofKeptThroughASave(const QString &fileName, const QByteArray &by
 TEST(StoredProjectMaterials, AMaterialOfConductivityZeroIsKeptAndItsElementNamedNotComputed)
 {
     TScriptedMainForm &form = TProgramEnvironment::Instance().Form();
-    const QByteArray bytes = WithWoodFibre("<thermal lambda_value=\"0\" mu_min=\"5\" mu_max=\"5\" "
-                                           "therm_capa=\"0.58\"/><physical density=\"160\"/>");
+    const QByteArray bytes = WithWoodFibreConductivityZero();
     ASSERT_EQ(MaterialEntries(bytes).size(), 16);
     const QString roofName = QStringLiteral("Toiture");
     const std::array<QString, 4> reasons = {
