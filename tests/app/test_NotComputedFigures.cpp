@@ -196,8 +196,8 @@ TEST(NotComputedFigures, TheRoofsPreviewAndReportsSayWhyInsteadOfAFigure)
 
 // The roof's construction in the construction editor and in the
 // constructions browser: no U value, the mark in its place, in each
-// language; the editor's condensation study says why it is not made, and
-// its IFC gives no U value.
+// language; the editor's condensation study says why it is not made, its
+// print says why as the element's does, and its IFC gives no U value.
 TEST(NotComputedFigures, TheEditorAndTheBrowserSayWhyTheRoofHasNoUValue)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
@@ -231,6 +231,15 @@ TEST(NotComputedFigures, TheEditorAndTheBrowserSayWhyTheRoofHasNoUValue)
             EXPECT_FALSE(ifc.contains(QStringLiteral("ThermalTransmittance")));
             EXPECT_FALSE(ifc.contains(QStringLiteral("IFCTHERMALCONDUCTIVITYMEASURE(0.)")));
             EXPECT_FALSE(ifc.contains(QStringLiteral("Pset_EnvironmentalImpactIndicators")));
+            // Its print, the construction report of the construction alone.
+            const TKeptReportOptions kept;
+            TRecordingPreview shown;
+            const TScopedHost<IReportPreview> installed(shown);
+            EXPECT_TRUE(PrintChoosing([&f] { f.bb__Print->click(); }, nullptr));
+            ASSERT_EQ(shown.Documents.size(), 1u);
+            const std::map<QString, QStringList> texts = Printed(shown.Documents.back());
+            EXPECT_EQ(Texts(texts, QStringLiteral("meUValue")), QStringList{mark});
+            ExpectSectionsNotComputed(texts, lang);
         }));
         form.Answers.clear();
 
