@@ -100,6 +100,15 @@ double TConstruction::CalcExactUValue(TPirdAgainst ExternalType, TParentEnvelopp
     }
 }
 
+const TMaterial *TConstruction::ConductivityMissingMaterial() const
+{
+    for (const TMatSection &section : FMatSections)
+        for (const TMatLayer &layer : section.layers)
+            if (layer.material && layer.material->ConductivityMissing())
+                return layer.material;
+    return nullptr;
+}
+
 double TConstruction::CalcUValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,
                                  TPirdNorm aNormForUCalc, bool isUserResistances, double userRsi,
                                  double userRse)

@@ -73,6 +73,11 @@ class TConstruction : public IECCCConstruction
     double TotalProportion() const;
     bool CheckIfVentilated() const;
     bool IsMonolithic() const;
+    // The material of the first layer stored with a conductivity of 0 where
+    // it needs one (TMaterial::ConductivityMissing): the construction is not
+    // computed, and its U value, resistances and temperature factors are
+    // none. nullptr when every layer computes.
+    const TMaterial *ConductivityMissingMaterial() const;
     double ThermCapa() const;
     void GetOptions(bool &air, bool &airVoid, bool &fix, TMatLayerOtherOptions &opts) const;
     // -1: every section.

@@ -83,7 +83,10 @@ void writeTypeAndPsets(TIfcWriter &w, TConstruction &c, const QString &name, con
     // Without an open project nothing is computed: writing zeros would
     // claim a construction without impacts.
     double gwp = 0, nre = 0, ced = 0;
-    bool lca = err.isEmpty() && w.svc.indicatorTotal;
+    // A construction with a layer of conductivity 0 is not computed, for its
+    // U value as for its element's LCA: it gets neither.
+    const bool computed = !c.ConductivityMissingMaterial();
+    bool lca = computed && err.isEmpty() && w.svc.indicatorTotal;
     if (lca) {
         const bool a = w.svc.indicatorTotal(out, QStringLiteral("GWP"), gwp);
         const bool b = w.svc.indicatorTotal(out, QStringLiteral("NRE"), nre);
@@ -101,9 +104,10 @@ void writeTypeAndPsets(TIfcWriter &w, TConstruction &c, const QString &name, con
     const QString pset = kind == TKind::roof   ? "Pset_RoofCommon"
                          : kind == TKind::slab ? "Pset_SlabCommon"
                                                : "Pset_WallCommon";
-    w.put(38, "IFCPROPERTYSET(" + w.g() + ",$,'" + pset + "',$,(#39,#40))");
-    w.put(39, "IFCPROPERTYSINGLEVALUE('ThermalTransmittance',$,IFCTHERMALTRANSMITTANCEMEASURE(" + w.r(u, 3) +
-                  "),$)");
+    w.put(38, "IFCPROPERTYSET(" + w.g() + ",$,'" + pset + "',$," + (computed ? "(#39,#40)" : "(#40)") + ")");
+    if (computed)
+        w.put(39, "IFCPROPERTYSINGLEVALUE('ThermalTransmittance',$,IFCTHERMALTRANSMITTANCEMEASURE(" +
+                      w.r(u, 3) + "),$)");
     w.put(40, "IFCPROPERTYSINGLEVALUE('FireRating',$,IFCLABEL('undefined'),$)");
     if (!lca)
         return;
@@ -155,10 +159,14 @@ int writeMaterialLayerSet(TIfcWriter &w, const TConstruction &c)
         const int m = a + 2 + L + 4 * j;
         const TMaterial *mat = distinct[j];
         w.put(m, "IFCMATERIAL(" + w.q(mat->TranslatedName()) + ",$,$)");
-        w.put(m + 1,
-              "IFCMATERIALPROPERTIES($,$,(" + w.ref(m + 2) + "," + w.ref(m + 3) + ")," + w.ref(m) + ")");
-        w.put(m + 2, "IFCPROPERTYSINGLEVALUE('ThermalConductivity',$,IFCTHERMALCONDUCTIVITYMEASURE(" +
-                         w.r(mat->Conductivity()) + "),$)");
+        // A conductivity of 0 stored where one is needed is none.
+        const bool conductivity = !mat->ConductivityMissing();
+        w.put(m + 1, "IFCMATERIALPROPERTIES($,$,(" +
+                         (conductivity ? w.ref(m + 2) + "," + w.ref(m + 3) : w.ref(m + 3)) + ")," + w.ref(m) +
+                         ")");
+        if (conductivity)
+            w.put(m + 2, "IFCPROPERTYSINGLEVALUE('ThermalConductivity',$,IFCTHERMALCONDUCTIVITYMEASURE(" +
+                             w.r(mat->Conductivity()) + "),$)");
         w.put(m + 3,
               "IFCPROPERTYSINGLEVALUE('Density',$,IFCMASSDENSITYMEASURE(" + w.r(mat->Density()) + "),$)");
     }

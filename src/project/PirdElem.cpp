@@ -736,6 +736,13 @@ QString NotComputedReasonText(const TPirdNotComputed &reason)
     return QString();
 }
 
+QString PhysicsNotComputedText(const TPirdNotComputed &reason)
+{
+    return AppTexts()
+        .Translate(QStringLiteral("PhysicsNotComputed"), QStringLiteral("non calculé (%s)"))
+        .replace(QLatin1String("%s"), NotComputedReasonText(reason));
+}
+
 void MarkNotComputed(TLCAElement &element, const TPirdNotComputed &reason)
 {
     TLCAElementInput &in = element.input;

@@ -262,6 +262,18 @@ void MarkNotComputed(TLCAElement &element, const TPirdNotComputed &reason);
 // The reason a marked record carries.
 TPirdNotComputed NotComputedOf(const TLCAElementInput &input);
 
+class TConstruction;
+// Why the building physics computes no U value for a construction on its
+// own, as the editor, the constructions browser and a library entry's print
+// show it: the layer whose material is stored with a conductivity of 0,
+// named. Nothing when it computes. An element of that construction gives
+// the same reason in its own answer (NotComputedReasons).
+std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &construction);
+// What stands in the place of a U value, a resistance or a temperature
+// factor that is not computed: that it is not, and why, in the words of the
+// readiness (NotComputedReasonText), in the program's language.
+QString PhysicsNotComputedText(const TPirdNotComputed &reason);
+
 class TPirdGroup;
 class TPirdProject;
 

@@ -342,19 +342,16 @@ void ConstructionDynamicValues(TConstruction &c, const TPirdCalcOptions &o, doub
     heatCapacity = lc.k1Avg;
 }
 
+} // namespace
+
 // The first layer whose material is stored with a conductivity of 0 where
 // it needs one: neither calculation takes it, and the layer is named.
-std::optional<TPirdNotComputed> ZeroConductivityLayer(const TConstruction &c)
+std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &construction)
 {
-    for (const TMatSection &section : c.MatSections())
-        for (const TMatLayer &layer : section.layers)
-            if (layer.material && layer.material->ConductivityMissing())
-                return TPirdNotComputed{TLCANotComputed::lncZeroConductivity,
-                                        layer.material->TranslatedName()};
+    if (const TMaterial *material = construction.ConductivityMissingMaterial())
+        return TPirdNotComputed{TLCANotComputed::lncZeroConductivity, material->TranslatedName()};
     return std::nullopt;
 }
-
-} // namespace
 
 double TPirdItem::GetUValue()
 {
@@ -622,7 +619,7 @@ QList<TPirdNotComputed> TPirdItem::FillCheckedLCA(TLCAElement &element, bool &no
                 // nothing to compute, so no layer to fail.
                 answer.nothingRenewed = GetNbRenovatedLayers(*construction) == 0;
                 if (!answer.nothingRenewed) {
-                    if (const std::optional<TPirdNotComputed> zero = ZeroConductivityLayer(*construction))
+                    if (const std::optional<TPirdNotComputed> zero = ConstructionNotComputed(*construction))
                         answer.reasons << *zero;
                     else if (TPirdProject *project = OwnerProject())
                         if (const std::optional<TPirdNotComputed> layer = project->LayersNotComputed(element))
@@ -702,7 +699,7 @@ QList<TPirdNotComputed> TPirdItem::ComputeNotComputedReasons(TPirdCalc calc)
         reasons << *entry;
     if (!entry)
         if (const std::unique_ptr<TConstruction> construction = GetConstruction())
-            if (const std::optional<TPirdNotComputed> zero = ZeroConductivityLayer(*construction))
+            if (const std::optional<TPirdNotComputed> zero = ConstructionNotComputed(*construction))
                 reasons << *zero;
     if (PhysicsOn(OwnerProject()) && !IsInternal && !IsDoor && !FSelectedGroup)
         reasons << TPirdNotComputed{TLCANotComputed::lncNoSituation, QString()};

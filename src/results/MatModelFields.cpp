@@ -12,6 +12,7 @@
 #include "common/StrUtils.h"
 #include "core/dmTormeli.h"
 #include "materials/Construction.h"
+#include "materials/Material.h"
 #include "materials/MaterialGroupSwatch.h"
 #include "materials/PirdClimate.h"
 #include "meImpacts/dmLCA.h"
@@ -77,6 +78,15 @@ QString InteriorText()
 {
     return dmLCA ? dmLCA->Translate(QStringLiteral("interior"), QStringLiteral("Intérieur"))
                  : QStringLiteral("Intérieur");
+}
+
+const QString NoFigure = QStringLiteral("---");
+
+// What the model prints in the place of a figure of its building physics:
+// the mark that says why, where it stands alone; dashes elsewhere.
+QString NotComputedMark(const TMatModel &m)
+{
+    return m.notComputed ? PhysicsNotComputedText(*m.notComputed) : QString();
 }
 
 } // namespace
@@ -260,7 +270,10 @@ void TMatModels::GetFieldValue(const QString &name, QVariant &value) const
         value = m->matname;
         break;
     case 2:
-        value = m->UValue;
+        if (m->notComputed)
+            value = NotComputedMark(*m);
+        else
+            value = m->UValue;
         break;
     case 3:
         value = int(m->basicmattype);
@@ -272,7 +285,10 @@ void TMatModels::GetFieldValue(const QString &name, QVariant &value) const
         value = m->Rse;
         break;
     case 6:
-        value = m->UValueWithoutThermal;
+        if (m->notComputed)
+            value = NotComputedMark(*m);
+        else
+            value = m->UValueWithoutThermal;
         break;
     case 7:
         value = m->BTKExplanationInfo;
@@ -299,13 +315,13 @@ void TMatModels::GetFieldValue(const QString &name, QVariant &value) const
             value = QStringLiteral("M%1 - ").arg(n) + m->matname;
         break;
     case 11:
-        value = D(m->UDynAvg, 3);
+        value = m->notComputed ? QVariant(NoFigure) : D(m->UDynAvg, 3);
         break;
     case 12:
-        value = D(m->dUDynAvg, 2);
+        value = m->notComputed ? QVariant(NoFigure) : D(m->dUDynAvg, 2);
         break;
     case 13:
-        value = D(m->dUDynAvg24, 2);
+        value = m->notComputed ? QVariant(NoFigure) : D(m->dUDynAvg24, 2);
         break;
     case 14:
         value = MeteoText(m->calcOpts);
@@ -335,6 +351,10 @@ void TMatModels::GetFieldValue(const QString &name, QVariant &value) const
     case 35:
         // Why the figures are missing; empty when they are there.
         value = Printable(ReadXmlRootAttribute(m->LCAxml, QStringLiteral("notComputed")));
+        break;
+    case 36:
+        // Why the building physics gives no figure; empty when it does.
+        value = NotComputedMark(*m);
         break;
     default:
         value = UnknownField("model", name);
@@ -374,13 +394,17 @@ void TMatModels::Sections_GetFieldValue(const QString &name, QVariant &value) co
         value = s->Rse;
         break;
     case 5:
-        value = RoundDigitsToStr(s->RTCor, 3, ProgramNumberSeparators());
+        value = m->notComputed ? NoFigure : RoundDigitsToStr(s->RTCor, 3, ProgramNumberSeparators());
         break;
     case 6:
-        value = FormatFloatG(3, QStringLiteral("0"), s->dUmechFastner, ProgramNumberSeparators());
+        value = m->notComputed
+                    ? NoFigure
+                    : FormatFloatG(3, QStringLiteral("0"), s->dUmechFastner, ProgramNumberSeparators());
         break;
     case 7:
-        value = FormatFloatG(3, QStringLiteral("0"), s->dUAirVoids, ProgramNumberSeparators());
+        value = m->notComputed
+                    ? NoFigure
+                    : FormatFloatG(3, QStringLiteral("0"), s->dUAirVoids, ProgramNumberSeparators());
         break;
     case 8:
         value = s->U;
@@ -475,10 +499,18 @@ void TMatModels::Sections_GetFieldValue(const QString &name, QVariant &value) co
         value = s->frsiminConde;
         break;
     case 36:
-        value = s->frsi;
+        if (m->notComputed)
+            value = NotComputedMark(*m);
+        else
+            value = s->frsi;
         break;
     case 37: {
+        // No verdict drawn from a temperature factor that is not computed.
         QString text;
+        if (m->notComputed) {
+            value = text;
+            break;
+        }
         if (s->frsiminConde > s->frsi && s->frsiminConde < 1e9)
             text += CRLF + FstFrsiWarnSupCondensation;
         if (s->frsiminMoist > s->frsi && s->frsiminMoist < 1e9)
@@ -566,7 +598,10 @@ void TMatModels::Layers_GetFieldValue(const QString &name, QVariant &value) cons
         value = RoundDigitsToStr(l->Sd, 2, ProgramNumberSeparators());
         break;
     case 8:
-        value = RoundDigitsToStr(l->R, 3, ProgramNumberSeparators());
+        // A layer of conductivity 0 has no resistance the calculation takes.
+        value = l->material && l->material->ConductivityMissing()
+                    ? NoFigure
+                    : RoundDigitsToStr(l->R, 3, ProgramNumberSeparators());
         break;
     case 9:
         value = l->Rho;

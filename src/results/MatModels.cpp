@@ -125,7 +125,8 @@ TMatModels::TMatModels(double wDisplay, double hDisplay, double wMat, double hMa
                           "isDoor",
                           "isInternal",
                           "ori16",
-                          "LCA_notComputed"};
+                          "LCA_notComputed",
+                          "PhysicsNotComputed"};
     FSectionFields = QStringList{"SectionId",
                                  "SectionName",
                                  "sRT",
@@ -270,7 +271,8 @@ void TMatModels::SetLCASettings(const TMatModelsLCASettings &settings)
 
 void TMatModels::AddMatDB(TBasicMaterialDB *entry, const QString &country, int variationIndex,
                           const TPirdCalcOptions &options, const QString &newName, int glaserMonth,
-                          TGlaserDrawOption drawOpt, const TLCAElement *element)
+                          TGlaserDrawOption drawOpt, const TLCAElement *element,
+                          const std::optional<TPirdNotComputed> &notComputed)
 {
     if (!entry)
         return;
@@ -286,6 +288,7 @@ void TMatModels::AddMatDB(TBasicMaterialDB *entry, const QString &country, int v
     m.GlaserWantedMonth = glaserMonth;
     m.GlaserDrawOpt = drawOpt;
     m.calcOpts = options;
+    m.notComputed = notComputed;
     m.matname = newName.isEmpty() ? entry->GetDisplayName(country, ActiveLangName()) : newName;
     if (type == TMDBMaterialType::mdbmatTypeConstruction) {
         auto *consEntry = static_cast<TConstructionMaterialDB *>(entry);
@@ -363,11 +366,17 @@ void TMatModels::BuildConstructionModel(TMatModel &m, const QString &consString,
     if (!list && dmTormeli)
         list = dmTormeli->MaterialList();
     m.cons = std::make_shared<TConstruction>(list, consString);
+    if (!m.notComputed)
+        m.notComputed = ConstructionNotComputed(*m.cons);
     const TPirdCalcOptions &o = m.calcOpts;
     // Unrounded: the report rounds it once where it prints it, as the
     // element page does (0.20453 prints 0.205, not 0.2045 then 0.204).
-    m.UValue = m.cons->CalcExactUValue(o.OwnerEnvAgainst, o.OwnerEnvType, m.IsDoor, o.NormForCalc,
-                                       o.isUserResistances, o.userRsi, o.userRse);
+    // The calculation gives 0 for a construction it does not compute: no
+    // figure.
+    m.UValue = m.notComputed
+                   ? 0
+                   : m.cons->CalcExactUValue(o.OwnerEnvAgainst, o.OwnerEnvType, m.IsDoor, o.NormForCalc,
+                                             o.isUserResistances, o.userRsi, o.userRse);
     m.UValueWithoutThermal = m.UValue;
     TMaterial *invalid = nullptr;
     m.cm1 = m.cons->calcCM(0.1, invalid);
@@ -440,8 +449,13 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
     TLambdaConstruction LC;
     cons.GetLambdaConstruction(o.OwnerEnvAgainst, o.OwnerEnvType, m.IsDoor, o.NormForCalc,
                                o.isUserResistances, o.userRsi, o.userRse, LC);
-    const TCplxNumberArrays D = cons.CalcUDynValue(o.OwnerEnvAgainst, o.OwnerEnvType, m.IsDoor, o.NormForCalc,
-                                                   true, true, o.isUserResistances, o.userRsi, o.userRse);
+    // Not computed, it has no figure of its own: no resistance, no U, no
+    // dynamic value, no temperature factor and no condensation verdict.
+    const bool computed = !m.notComputed;
+    const TCplxNumberArrays D =
+        computed ? cons.CalcUDynValue(o.OwnerEnvAgainst, o.OwnerEnvType, m.IsDoor, o.NormForCalc, true, true,
+                                      o.isUserResistances, o.userRsi, o.userRse)
+                 : TCplxNumberArrays();
     if (LC.TotalArea == 0)
         return;
 
@@ -486,11 +500,13 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
 
         double a = 0.5;
         if (L) {
-            T.RT = L->RT;
-            T.U = L->RT > 0 ? 1 / L->RT : 0;
-            T.dUmechFastner = L->dUmechFastner;
-            T.dUAirVoids = L->dUAirVoids;
-            T.RTCor = -L->RTCorr;
+            if (computed) {
+                T.RT = L->RT;
+                T.U = L->RT > 0 ? 1 / L->RT : 0;
+                T.dUmechFastner = L->dUmechFastner;
+                T.dUAirVoids = L->dUAirVoids;
+                T.RTCor = -L->RTCorr;
+            }
             T.Rsi = L->RSi;
             T.Rse = L->RSe;
             a = AirLayerVentilationWeight(L->FirstAirLayerType);
@@ -501,7 +517,8 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
         }
         T.frsiminConde = frsiMinConde;
         T.frsiminMoist = frsiMinMoist;
-        T.frsi = TConstruction::calcFRsi(o, m.IsDoor, m.UValue, T.dUmechFastner + T.dUAirVoids);
+        if (computed)
+            T.frsi = TConstruction::calcFRsi(o, m.IsDoor, m.UValue, T.dUmechFastner + T.dUAirVoids);
 
         if (s < int(D.size())) {
             TDynamicThermalCharacteristics c;
@@ -636,8 +653,9 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
     m.otherInfos2 += CRLF + QStringLiteral("<b>") + Esc(FStBTK_geometry) + QStringLiteral("</b>") + CRLF +
                      Esc(FStBTK_Thick) + QStringLiteral(": ") + G3(LC.TotalThickness * 1000) + CRLF;
 
-    for (int s = 0; s < n; ++s)
-        BuildGlaserResultText(m, s);
+    if (computed)
+        for (int s = 0; s < n; ++s)
+            BuildGlaserResultText(m, s);
 }
 
 QString TMatModels::DescribeLayerOptions(QStringList &notes, const TMatLayer &layer) const

@@ -21,6 +21,7 @@
 #include "meImpacts/BaseDatatypes.h"
 #include "meImpacts/LCAEnum.h"
 #include "meImpacts/LCATypes.h"
+#include "project/PirdElem.h"
 
 #include <QImage>
 #include <QList>
@@ -129,6 +130,11 @@ struct TMatModel {
     QList<TMatModelSection> sections;
     QString LCAxml;
     TOri16 ori16{};
+    // Why the building physics gives no U value, resistance, temperature
+    // factor or condensation verdict for it: the element's own answer, or
+    // for a construction on its own, its layers'. Its fields then say so in
+    // their place; nothing when it computes.
+    std::optional<TPirdNotComputed> notComputed;
 };
 
 // What the element's LCA document is written with. By default it comes
@@ -184,9 +190,13 @@ class TMatModels
     // document is written from the element's own record, so that it says
     // what the element's page says (its area, its lifespans, whether it is
     // computed and why not); without, from the entry alone per m².
+    // `notComputed` is an element's answer for the building physics
+    // (TPirdElem::NotComputedFor); a construction without it is asked
+    // itself (ConstructionNotComputed).
     void AddMatDB(TBasicMaterialDB *entry, const QString &country, int variationIndex,
                   const TPirdCalcOptions &options, const QString &newName, int glaserMonth,
-                  TGlaserDrawOption drawOpt, const TLCAElement *element = nullptr);
+                  TGlaserDrawOption drawOpt, const TLCAElement *element = nullptr,
+                  const std::optional<TPirdNotComputed> &notComputed = std::nullopt);
     void AddConstruction(const QString &constrName, const QString &constructionString,
                          const TMaterialsDBKindUsages &kindUsages, const TPirdCalcOptions &options,
                          int glaserMonth, TGlaserDrawOption drawOpt);

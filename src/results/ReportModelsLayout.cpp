@@ -55,6 +55,48 @@ bool VarIs1(const TReport &report, const char *name)
     return report.Variables.Get(QString::fromLatin1(name)).AsText() == QLatin1String("1");
 }
 
+// Whether the building physics computes the current model: else its U
+// value, temperature factor and condensation verdict say why in their place.
+bool PhysicsComputed(const TReport &report)
+{
+    return FieldText(report, "dfModelsWall", "PhysicsNotComputed").isEmpty();
+}
+
+// A U value of the current model with its unit, or the words that stand in
+// its place.
+QString UValueText(const TReport &report, const char *field)
+{
+    const QString value = QStringLiteral("{dfModelsWall.\"%1\"}").arg(QLatin1String(field));
+    return PhysicsComputed(report) ? value + QStringLiteral(" [W/m²K]") : value;
+}
+
+// The temperature factors of the current section: frsi, or the words that
+// stand in its place, then its bounds (one of 1e9 or more cannot be given),
+// then the risks frsi shows.
+QString FrsiLine(const TReport &report)
+{
+    auto bound = [&report](const char *field) {
+        return FieldValue(report, "dfModelsSections", field).toDouble() < 1e9
+                   ? QStringLiteral("{dfModelsSections.\"%1\" #n%2.3n} [-]").arg(QLatin1String(field))
+                   : QStringLiteral("{dfModelsSections.\"frsiNAdeltaTIs0\"}");
+    };
+    return (PhysicsComputed(report) ? QStringLiteral("frsi = {dfModelsSections.\"frsi\" #n%2.3n} [-]")
+                                    : QStringLiteral("frsi = {dfModelsSections.\"frsi\"}")) +
+           QStringLiteral(", frsi,min,cond = ") + bound("frsiminConde") +
+           QStringLiteral(", frsi,min,moist = ") + bound("frsiminMoist") +
+           QStringLiteral(" {dfModelsSections.\"frsiwarn\"}");
+}
+
+// Sets the texts of the views of that name to the U value of the field.
+void SetUValueViews(const TReport &report, TReportBand &band,
+                    std::initializer_list<std::pair<const char *, const char *>> views)
+{
+    for (const auto &v : band.Views)
+        for (const auto &[name, field] : views)
+            if (v->Name == QLatin1String(name))
+                v->Text = UValueText(report, field);
+}
+
 // Builds the views of one definition; captions get unique names that carry
 // their dictionary ident.
 class TLayoutBuilder
@@ -532,6 +574,8 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
     };
 
     mat.BeforePrint = [&r, &ori, &cons, &btk, &meteo](TReportBand &band) {
+        SetUValueViews(r, cons, {{"meUValue", "UValue"}});
+        SetUValueViews(r, btk, {{"meBTKUValue", "UValue"}, {"meUValueWithout", "UValueWithout"}});
         const bool bOri = FieldInt(r, "dfModelsWall", "isInternal") == 0 &&
                           FieldInt(r, "dfModelsWall", "envType") == int(TParentEnveloppeType::evtp_wall) &&
                           VarIs1(r, "isOri");
@@ -919,8 +963,8 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
                         &secFoot](TReportBand &band) {
         const bool shUDyn = VarIs1(r, "showUDyn");
         const bool shUDeph = VarIs1(r, "showUDeph");
-        const bool glaVis =
-            VarIs1(r, "showGlaser") && FieldInt(r, "dfModelsWall", "showCondensationAnal") != 0;
+        const bool glaVis = VarIs1(r, "showGlaser") &&
+                            FieldInt(r, "dfModelsWall", "showCondensationAnal") != 0 && PhysicsComputed(r);
         const bool shLCA = VarIs1(r, "showLCA");
         if (TReportBand *legend = r.FindBand(QStringLiteral("baHeadLegend")))
             legend->Visible = true;
@@ -930,10 +974,11 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
             sections->First();
         const double firstUDyn = FieldValue(r, "dfModelsSections", "UDyn").toDouble();
         const bool glaserWarning = FieldValue(r, "dfModelsSections", "ShowGlaserWarning").toBool();
-        const double frsiCond = FieldValue(r, "dfModelsSections", "frsiminConde").toDouble();
-        const double frsiMoist = FieldValue(r, "dfModelsSections", "frsiminMoist").toDouble();
+        // Not computed, it has no dynamic values and no condensation study:
+        // its U value and temperature factor say why.
+        const bool computed = PhysicsComputed(r);
 
-        udyn.Visible = shUDyn || shUDeph;
+        udyn.Visible = (shUDyn || shUDeph) && computed;
         auto setVisible = [](TReportBand &bd, const QStringList &names, bool on) {
             for (const auto &v : bd.Views)
                 if (names.contains(v->Name))
@@ -948,7 +993,7 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
         setVisible(glFoot, {QStringLiteral("imGlaserOk")}, !glaserWarning);
         setVisible(
             band, {QStringLiteral("Me1__UDynDyn"), QStringLiteral("MeUDynDyn"), QStringLiteral("MeUDynDyn2")},
-            shUDyn);
+            shUDyn && computed);
         setVisible(udyn,
                    {QStringLiteral("Me__UDynDyn"), QStringLiteral("me2UDynDyn"),
                     QStringLiteral("me2UDynDynUnit"), QStringLiteral("Me__UDynFact"),
@@ -968,18 +1013,9 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
                     QStringLiteral("meUDynDephasageU24")},
                    false);
 
-        // The temperature factors: a bound of 1e9 or more cannot be given.
-        auto bound = [](double value, const char *field) {
-            return value < 1e9
-                       ? QStringLiteral("{dfModelsSections.\"%1\" #n%2.3n} [-]").arg(QLatin1String(field))
-                       : QStringLiteral("{dfModelsSections.\"frsiNAdeltaTIs0\"}");
-        };
         for (const auto &v : secFoot.Views)
             if (v->Name == QLatin1String("meFrsi"))
-                v->Text = QStringLiteral("frsi = {dfModelsSections.\"frsi\" #n%2.3n} [-]") +
-                          QStringLiteral(", frsi,min,cond = ") + bound(frsiCond, "frsiminConde") +
-                          QStringLiteral(", frsi,min,moist = ") + bound(frsiMoist, "frsiminMoist") +
-                          QStringLiteral(" {dfModelsSections.\"frsiwarn\"}");
+                v->Text = FrsiLine(r);
 
         lcaHead.Visible = shLCA;
         lcaSec.Visible = shLCA;
@@ -1167,10 +1203,11 @@ void BuildMaterialsLegendReport(TReport &report, TdmReportModels &module)
     b.Cap(foot, QStringLiteral("Rse"), QRectF(16, 0, 110, 4), QStringLiteral("Rse"));
     b.Val(foot, QStringLiteral("meSecRse"), QRectF(154, 0, 28, 4), Field("dfModelsSections", "Rse"),
           QStringLiteral("%2.3f"));
-    b.Val(foot, QStringLiteral("meFrsi"), QRectF(0, 4, w, 4),
-          QStringLiteral("frsi = {dfModelsSections.\"frsi\" #n%2.3n} [-], frsi,min,cond = "
-                         "{dfModelsSections.\"frsiminConde\" #n%2.3n} [-], frsi,min,moist = "
-                         "{dfModelsSections.\"frsiminMoist\" #n%2.3n} [-] {dfModelsSections.\"frsiwarn\"}"))
-        .Braces = true;
+    b.Val(foot, QStringLiteral("meFrsi"), QRectF(0, 4, w, 4), QString()).Braces = true;
+    foot.BeforePrint = [&report](TReportBand &band) {
+        for (const auto &v : band.Views)
+            if (v->Name == QLatin1String("meFrsi"))
+                v->Text = FrsiLine(report);
+    };
     report.StretchAllBands();
 }

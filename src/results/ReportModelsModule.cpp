@@ -438,7 +438,8 @@ bool TdmReportModels::AddElementModel(TPirdItem &item)
     TLCAElement record;
     item.FillLCA(record);
     FMatModels->AddMatDB(entry, country, variation, item.Getcalcoptions(), item.caption(),
-                         item.GlaserWantedMonth, item.GlaserDrawOpt, &record);
+                         item.GlaserWantedMonth, item.GlaserDrawOpt, &record,
+                         item.NotComputedFor(TPirdCalc::pcPhysics));
     FreeLCAElement(record);
     return true;
 }

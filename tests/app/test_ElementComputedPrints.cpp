@@ -476,11 +476,7 @@ TEST(ElementComputed, EveryReasonNamesThePartToActOnInEachLanguage)
           QStringLiteral("non calcolato (materiale senza collegamento LCA: Lé bitumineux)")}},
         {"a material of conductivity 0",
          QStringLiteral("Toiture"),
-         [](TProgramEnvironment &e, const QString &) {
-             QByteArray bytes = SampleBytes();
-             EXPECT_EQ(bytes.count("lambda_value=\"0.045\""), 1) << "the wood fibre board's conductivity";
-             OpenWith(e, bytes.replace("lambda_value=\"0.045\"", "lambda_value=\"0\""));
-         },
+         [](TProgramEnvironment &e, const QString &) { OpenWith(e, SampleWithWoodFibreOfLambdaZero()); },
          {QStringLiteral("Le matériau \"Panneau de fibres de bois isolant\" a une conductivité de 0"),
           QStringLiteral(
               "Das Material \"Panneau de fibres de bois isolant\" hat eine Wärmeleitfähigkeit von 0"),

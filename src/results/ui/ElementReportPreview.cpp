@@ -229,8 +229,11 @@ void TElementReportPreviewer::UpdateElementReportPreview(TPirdItem *item)
         int variation = 0;
         entry = item->getMatDBInfos(country, entryName, variation);
         if (entry) {
+            // Its building physics as its page says it: no figure where it
+            // shows none.
             module.MatModels().AddMatDB(entry, country, variation, item->Getcalcoptions(), item->caption(),
-                                        item->GlaserWantedMonth, item->GlaserDrawOpt);
+                                        item->GlaserWantedMonth, item->GlaserDrawOpt, nullptr,
+                                        item->NotComputedFor(TPirdCalc::pcPhysics));
             FHasReport = module.getMaterialReport2(TMatReportOption::matrptO_AllExceptFirstAndCommentsAndLCA,
                                                    false) != nullptr;
             FModels = module.MatModels().Generation();

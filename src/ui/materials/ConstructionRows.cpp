@@ -46,12 +46,15 @@ void FillConstructionRow(TMatDBRec &rec, const TPirdCalcOptions &options, const 
                                                 : cons->company();
     TConstruction construction(list, c ? c->Construction : QString());
     rec.LCIAOk = construction.isLCAOk();
+    rec.notComputed = ConstructionNotComputed(construction);
     double thickness = 0;
     const double u = construction.CalcUValueAndThickness(options.OwnerEnvAgainst, options.OwnerEnvType, false,
                                                          options.NormForCalc, options.isUserResistances,
                                                          options.userRsi, options.userRse, thickness);
-    rec.UValueWThBridge = u;
-    rec.UValueWOThBridge = u;
+    // The 0 the calculation gives for a construction it does not compute is
+    // no U value.
+    rec.UValueWThBridge = rec.notComputed ? 0 : u;
+    rec.UValueWOThBridge = rec.UValueWThBridge;
     rec.thick = thickness * 1000;
     TMaterial *invalid = nullptr;
     rec.cm1 = construction.calcCM(0.1, invalid);
@@ -365,6 +368,8 @@ QString ConstructionCellText(const TMatDBRec &rec, int column)
     case ccThick:
         return rec.thick > 0 ? ConsPattern(QStringLiteral("#,##0"), rec.thick) : QString();
     case ccUValue:
+        if (rec.notComputed)
+            return PhysicsNotComputedText(*rec.notComputed);
         return ConsPattern(QStringLiteral("#,##0.000"), rec.UValueWThBridge);
     case ccCM1:
         return ConsPattern(QStringLiteral("#,##0.0"), rec.cm1);
@@ -385,6 +390,9 @@ int CompareConstructionRows(const TMatDBRec &a, const TMatDBRec &b, int column)
     case ccThick:
         return Cmp(a.thick, b.thick);
     case ccUValue:
+        // Those without a U value after every U value.
+        if (a.notComputed.has_value() != b.notComputed.has_value())
+            return a.notComputed ? 1 : -1;
         return Cmp(a.UValueWThBridge, b.UValueWThBridge);
     case ccCM1:
         return Cmp(a.cm1, b.cm1);

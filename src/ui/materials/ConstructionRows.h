@@ -9,6 +9,7 @@
 
 #include "materials/MatDBInformation.h"
 #include "meImpacts/BaseDatatypes.h"
+#include "project/PirdElem.h"
 
 #include <QList>
 #include <QString>
@@ -49,6 +50,10 @@ struct TMatDBRec {
     // The display name for the row's country in the language of the last
     // fill (the name column, its sort and the name filter read it).
     QString name;
+    // Why the building physics gives no U value for the row's construction
+    // (a layer of conductivity 0): the list says so in the U column. Nothing
+    // when it computes, and for a catalogue row.
+    std::optional<TPirdNotComputed> notComputed;
 
     bool IsConstruction() const;
     bool IsCatalogue() const;

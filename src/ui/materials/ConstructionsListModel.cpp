@@ -255,6 +255,11 @@ QVariant TConstructionsListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return ConstructionCellText(*rec, index.column());
+    case Qt::ToolTipRole:
+        // The whole reason, which the column is too narrow for.
+        if (index.column() == ccUValue && rec->notComputed)
+            return ConstructionCellText(*rec, index.column());
+        return QVariant();
     case Qt::DecorationRole:
         if (index.column() == ccName)
             return RowIcon(rec->IsCatalogue(), rec->locked, rec->notForSale);

@@ -765,7 +765,11 @@ QWidget *TfmEditMaterials::CreateBottomPanel()
     enUValue = MakeNumber(paButtonBottom, "enUValue", 3, 1);
     enUValue->setReadOnly(true);
     row->addWidget(enUValue);
-    row->addWidget(MakeLabel(paButtonBottom, "laUUnit", QString::fromUtf8("[W/m²K]")));
+    laUUnit = MakeLabel(paButtonBottom, "laUUnit", QString::fromUtf8("[W/m²K]"));
+    row->addWidget(laUUnit);
+    laUValueNotComputed = MakeLabel(paButtonBottom, "laUValueNotComputed", QString());
+    laUValueNotComputed->hide();
+    row->addWidget(laUValueNotComputed);
     row->addSpacing(16);
     row->addWidget(MakeLabel(paButtonBottom, "la__TotalThickness", QStringLiteral("Epaisseur totale")));
     enTotalThickness = MakeNumber(paButtonBottom, "enTotalThickness", 1, 100);

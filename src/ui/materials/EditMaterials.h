@@ -349,6 +349,9 @@ class TfmEditMaterials : public QDialog
     TMemTable *taCond;
     TMemTableModel *taCondModel;
     QLabel *laCondInfo, *imGlaserOK, *imGlaserWarning, *la__CondImpossibleText;
+    // Why the condensation is not studied, when the construction is not
+    // computed; empty otherwise.
+    QLabel *laCondNotComputed;
     QTableView *grCondensation;
     QLabel *dlMonth1, *dlTInt, *dlHRInt, *dlTExt, *dlHRext;
     QToolButton *navCondPrior, *navCondNext;
@@ -382,6 +385,9 @@ class TfmEditMaterials : public QDialog
 
     QWidget *paButtonBottom;
     TNumericEdit *enUValue, *enTotalThickness;
+    // In the place of the U value and its unit, hidden with them, when the
+    // construction is not computed: that it is not, and why.
+    QLabel *laUUnit, *laUValueNotComputed;
     QPushButton *bb__Print, *bb__Cancel, *bb__Ok;
 
     QTimer *tmBlinkColor;

@@ -18,6 +18,7 @@
 #include "materials/ConstructionDraw.h"
 #include "materials/PirdClimate.h"
 #include "materials/UValue.h"
+#include "project/PirdElem.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -288,6 +289,9 @@ void TfmEditMaterials::CreateCondensationPages()
                                     "d'utilisation de cette paroi."));
     la__CondImpossibleText->setWordWrap(true);
     impossible->addWidget(la__CondImpossibleText);
+    laCondNotComputed = MakeLabel(ts__CondImpossible, "laCondNotComputed", QString());
+    laCondNotComputed->setWordWrap(true);
+    impossible->addWidget(laCondNotComputed);
     impossible->addStretch(1);
     pcCondensation->setTabText(pcCondensation->indexOf(ts__CondImpossible), QStringLiteral("Erreur"));
 
@@ -426,7 +430,12 @@ void TfmEditMaterials::CalcCondensation()
     if (FPirdCalcOpts.NormForCalc == TPirdNorm::pirdnorm_SIA && SectionHasStronglyVentilatedAir(section))
         Rse = 0.1;
     BuildGlaserLayers(section, FPirdCalcOpts.OwnerEnvType, FGlaserSection, GlaserMaxSliceR, Rse, Rsi);
-    if (GlaserSectionNotCheckable(FGlaserSection.NormalizeWarning)) {
+    // A construction that is not computed has no verdict, whichever section
+    // is chosen: the page says why.
+    const std::optional<TPirdNotComputed> notComputed =
+        ConstructionNotComputed(TConstruction(Materials(), FSections));
+    laCondNotComputed->setText(notComputed ? PhysicsNotComputedText(*notComputed) : QString());
+    if (notComputed || GlaserSectionNotCheckable(FGlaserSection.NormalizeWarning)) {
         // Nothing of another section stays on screen.
         ClearCondensationView();
         ShowCondensationPages(false);

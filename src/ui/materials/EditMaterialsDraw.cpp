@@ -17,6 +17,7 @@
 #include "common/widgets/NumericEdit.h"
 #include "materials/Construction.h"
 #include "meImpacts/LCANorms.h"
+#include "project/PirdElem.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -112,7 +113,14 @@ void TfmEditMaterials::DrawConstruction(bool repaintOnly)
             enUSerRsi->SetValue(Rsi);
             enUserRse->SetValue(Rse);
         }
-        enUValue->SetValue(U);
+        // The 0 the calculation gives for a construction it does not
+        // compute is no U value: the words that say why stand in its place.
+        const std::optional<TPirdNotComputed> notComputed = ConstructionNotComputed(cons);
+        enUValue->SetValue(notComputed ? 0 : U);
+        enUValue->setVisible(!notComputed);
+        laUUnit->setVisible(!notComputed);
+        laUValueNotComputed->setText(notComputed ? PhysicsNotComputedText(*notComputed) : QString());
+        laUValueNotComputed->setVisible(notComputed.has_value());
         enTotalThickness->SetValue(thickness);
         SectionsModel->Repaint();
 
