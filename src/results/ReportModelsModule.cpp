@@ -417,8 +417,6 @@ TReport *TdmReportModels::getMaterialReport2(TMatReportOption option, bool empty
 
 void TdmReportModels::ShowMaterialReport(TMatReportOption option, bool emptyTableAfter)
 {
-    ++FShowingModels;
-    const auto shown = qScopeGuard([this] { --FShowingModels; });
     if (TReport *report = getMaterialReport2(option, false))
         ShowReport(*report);
     if (emptyTableAfter)
@@ -446,12 +444,8 @@ bool TdmReportModels::AddElementModel(TPirdItem &item)
 
 void TdmReportModels::ShowPirdMaterialReport(TReportChecks checks)
 {
-    ++FShowingModels;
     // The models go, whether the report came or failed.
-    const auto emptied = qScopeGuard([this] {
-        --FShowingModels;
-        EmptyTables();
-    });
+    const auto emptied = qScopeGuard([this] { EmptyTables(); });
     FillReportVariables(checks);
     ShowReport(*FfrModels);
 }
@@ -492,4 +486,14 @@ void ReleaseReportModels()
 {
     delete gModule;
     gModule = nullptr;
+}
+
+TPrintReportModels::TPrintReportModels() : FModule(PrepareReportModels(true))
+{
+    ++FModule.FShowingModels;
+}
+
+TPrintReportModels::~TPrintReportModels()
+{
+    --FModule.FShowingModels;
 }

@@ -6,7 +6,8 @@
 // legend of the element page). Every caller runs the same sequence:
 // PrepareReportModels, then models added (MatModels().AddMatDB,
 // AddConstruction, AddWindowsModel), then one of ShowMaterialReport,
-// getMaterialReport2 or ShowPirdMaterialReport.
+// getMaterialReport2 or ShowPirdMaterialReport. A print prepares them
+// through TPrintReportModels, which keeps them its own until it ends.
 //
 // One module exists at a time (ReportModelsModule()); it lives until the
 // program ends or ReleaseReportModels.
@@ -139,9 +140,7 @@ class TdmReportModels : public QObject
     void ShowMaterialReport(TMatReportOption option, bool emptyTableAfter);
     // The project print: the parts as chosen, RepModOri kept.
     void ShowPirdMaterialReport(TReportChecks checks);
-    // True while a report of the models is asked for or shown: its dialog
-    // and its preview run the event loop, and the models are that report's
-    // until it ends.
+    // True while a print holds the models (TPrintReportModels).
     bool ShowingModels() const { return FShowingModels > 0; }
 
     void FillReportVariables(TReportChecks checks);
@@ -175,6 +174,7 @@ class TdmReportModels : public QObject
     static QString QuotedFlag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
   private:
+    friend class TPrintReportModels;
     void AssignElementsDS(const TReportElementTables *tables);
 
     std::unique_ptr<TMatModels> FMatModels;
@@ -203,6 +203,25 @@ TdmReportModels *ReportModelsModule();
 TdmReportModels &PrepareReportModels(bool emptyFirst, const TReportElementTables *tables = nullptr);
 // Frees the module (program end, tests).
 void ReleaseReportModels();
+
+// The models of a print, prepared (emptied) for it and kept its own while
+// this lives: from their preparing until the print's document closes. Its
+// selection dialog and its preview run the event loop, and the element
+// page's preview falling due then would put the focused element's models in
+// their place; it waits instead (ShowingModels). Prints nest.
+class TPrintReportModels
+{
+  public:
+    TPrintReportModels();
+    ~TPrintReportModels();
+    TPrintReportModels(const TPrintReportModels &) = delete;
+    TPrintReportModels &operator=(const TPrintReportModels &) = delete;
+
+    TdmReportModels &Module() const { return FModule; }
+
+  private:
+    TdmReportModels &FModule;
+};
 
 // The two definitions, built over the module's sources.
 void BuildModelsReport(TReport &report, TdmReportModels &module);

@@ -194,14 +194,16 @@ class LanguageSwitchPages : public ::testing::Test
 
     // The readiness panel about the window without glazing, whatever page
     // of an element is on display (as after the window was added); a
-    // folder's panel says nothing.
+    // folder's panel says nothing, nor the building's results', which are
+    // no node's.
     void ShowNotReady()
     {
         TProjectTree &tree = *form.vtProject;
         tree.ShowReadinessOf(notReady);
         const QModelIndex node = tree.FocusedOrSelected();
         ASSERT_EQ(form.htmlError->isHidden(),
-                  node.isValid() && tree.Model()->NodeData(node).Kind != pnkElement);
+                  form.ActiveInfoSheet() == form.tsProjectLCA ||
+                      (node.isValid() && tree.Model()->NodeData(node).Kind != pnkElement));
     }
 
     // The page on display with the readiness message, once the delayed
@@ -322,9 +324,11 @@ TEST_F(LanguageSwitchPages, EveryOtherPageFollowsAtOnce)
     };
     QAction *const languages[] = {form.meOptionsLangEn, form.meOptionsLangIt};
     for (int i = 0; i < pages.size(); ++i) {
-        // A folder's readiness panel says nothing in any language.
-        const bool folder = pages[i].name.endsWith(QStringLiteral("folder"));
-        Check(pages[i], languages[i % 2], folder ? QStringList() : QStringList{QStringLiteral("htmlError")});
+        // A folder's readiness panel and the building's results' say
+        // nothing in any language.
+        const bool silent = pages[i].name.endsWith(QStringLiteral("folder")) ||
+                            pages[i].name == QStringLiteral("building results");
+        Check(pages[i], languages[i % 2], silent ? QStringList() : QStringList{QStringLiteral("htmlError")});
     }
 }
 

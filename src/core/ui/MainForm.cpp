@@ -1240,10 +1240,7 @@ void TfmMain::ac__FilePrintExecute()
     if (!dmTormeli || !dmTormeli->project())
         return;
     ConfirmFocusedTyping();
-    Guarded(this, [this] {
-        FServices.Results->PrepareReportModels(*this);
-        dmTormeli->ReportServices().ShowPirdReport();
-    });
+    Guarded(this, [this] { FServices.Results->PrintProject(*this); });
 }
 
 void TfmMain::DragDropDrop(const QStringList &FileNames)
@@ -1417,6 +1414,10 @@ void TfmMain::ShowInfoSheet(QWidget *sheet)
         if (auto *scroll = qobject_cast<QScrollArea *>(pcInfo->widget(i));
             scroll && scroll->widget() == sheet)
             pcInfo->setCurrentIndex(i);
+    // Every page comes through here, from the tree, a toolbar button, a
+    // tile or a link: the readiness panel follows what is shown.
+    if (vtProject)
+        vtProject->RefreshReadinessMessage();
 }
 
 void TfmMain::AddTechnical(int kind)

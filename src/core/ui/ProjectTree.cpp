@@ -852,8 +852,11 @@ void TProjectTree::RefreshReadinessMessage()
 {
     if (!FErrorViewer)
         return;
+    // The panel is about what the window shows: beside a page of no node
+    // (the building's results) or of a folder, it says nothing, least of
+    // all of the element selected before.
     if (const QModelIndex selected = FocusedOrSelected();
-        selected.isValid() && FModel->NodeData(selected).Kind != pnkElement) {
+        !FHost.NodePageShown() || (selected.isValid() && FModel->NodeData(selected).Kind != pnkElement)) {
         FErrorViewer->setVisible(false);
         return;
     }

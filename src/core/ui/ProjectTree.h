@@ -72,6 +72,10 @@ class IProjectTreeHost
     virtual void ShowEnergyPage() {}
     virtual void ShowWindowPage(TPirdWindow * /*win*/) {}
     virtual void ShowEmptyPage() {}
+    // Whether the page on display is one of a node's: the viewer speaks
+    // only beside such a page (the building's results, opened from the
+    // toolbar, are no node's).
+    virtual bool NodePageShown() { return true; }
 
     // A name edited in the tree goes through the name field of the element's
     // page, whose change handler renames the element.
@@ -191,8 +195,9 @@ class TProjectTree : public QTreeView
     // a change of any element, a rebuild of the tree, a language switch.
     // Until an element is selected (a project just opened) or once the one
     // selected is gone, it is about the project: every element that is not
-    // ready, with its reason. Hidden when that is ready, and while a folder
-    // is selected.
+    // ready, with its reason. Hidden when that is ready, while a folder is
+    // selected, and while the page on display is no node's. The window asks
+    // it again for every page it shows.
     void RefreshReadinessMessage();
     // The viewer made about an element the user just added: what keeps it
     // from being computed, at once.

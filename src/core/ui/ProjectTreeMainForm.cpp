@@ -122,6 +122,14 @@ class TMainFormTreeHost : public IProjectTreeHost, public IElementCommandsHost
         Guarded(&FForm, [this] { FForm.Pages().ShowEnergyPage(FForm); });
     }
     void ShowEmptyPage() override { Show(FForm.tsEmpty); }
+    // The pages above, but the empty one, which is about nothing.
+    bool NodePageShown() override
+    {
+        const QWidget *shown = FForm.ActiveInfoSheet();
+        return shown && (shown == FForm.tsProject || shown == FForm.tsItem || shown == FForm.tsWindow ||
+                         shown == FForm.tsTechnical || shown == FForm.tsEnergy ||
+                         shown == FForm.tsElementsFolder || shown == FForm.tsTechnicalFolder);
+    }
 
     void DeleteKeyOn(TPirdElem *elem) override
     {

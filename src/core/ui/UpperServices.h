@@ -155,8 +155,12 @@ class IResultsPages
     virtual void UpdateElementPhysics(IPageHost & /*host*/, TPirdItem * /*item*/) {}
     virtual QString GetProjectCalcOptionsText(IPageHost & /*host*/) { return {}; }
     // The construction-report models of the open project's elements and
-    // windows, made before the print command shows its report.
+    // windows.
     virtual void PrepareReportModels(IPageHost & /*host*/) {}
+    // The print command of the open project: its models made and kept for
+    // it until its report closes, whatever falls due meanwhile; the report
+    // selection dialog, then the report chosen. The stand-in prints nothing.
+    virtual void PrintProject(IPageHost & /*host*/) {}
     // The construction report of one construction (its name, construction
     // string, count, condensation month, options and usage flags), after
     // PrepareReportModels.

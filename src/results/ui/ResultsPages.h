@@ -96,6 +96,7 @@ class TResultsPages : public QObject, public IResultsPages
 
     // ---- the construction report and the element's report preview
     void PrepareReportModels(IPageHost &host) override;
+    void PrintProject(IPageHost &host) override;
     void PrintConstructionReport(IPageHost &host, const QString &name, const QString &construction, int count,
                                  int month, const TPirdCalcOptions &options,
                                  unsigned char usageFlags) override;

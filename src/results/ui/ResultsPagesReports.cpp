@@ -10,6 +10,7 @@
 
 #include "common/AppTexts.h"
 #include "common/Errors.h"
+#include "core/ReportServices.h"
 #include "core/dmTormeli.h"
 #include "core/ui/PageHost.h"
 #include "materials/MatDBInformation.h"
@@ -41,6 +42,22 @@ QString ElementReportRefusal(TPirdItem &item, const std::optional<TPirdNotComput
     return reason ? text + QLatin1Char('\n') + NotComputedReasonText(*reason) : text;
 }
 
+// The models of the project's report: its elements and windows that are
+// in the report, the internal elements only in an LCA.
+void AddProjectModels(TPirdProject &project, TdmReportModels &module)
+{
+    const bool lcaMode = dmTormeli && dmTormeli->IsLCA();
+    for (TPirdElem *e : project.ElementsList()) {
+        if (auto *item = dynamic_cast<TPirdItem *>(e)) {
+            if (item->PresentInReport && (!item->IsInternal || lcaMode))
+                module.AddElementModel(*item);
+        } else if (auto *win = dynamic_cast<TPirdWindow *>(e)) {
+            if (win->PresentInReport)
+                module.AddWindowsModel(*win);
+        }
+    }
+}
+
 } // namespace
 
 void TResultsPages::CreateReportPreview(IPageHost &host)
@@ -62,27 +79,26 @@ TElementReportPreviewer &TResultsPages::ElementReportPreviewer() const
 
 void TResultsPages::PrepareReportModels(IPageHost &host)
 {
+    if (TPirdProject *project = host.CurrentProject())
+        AddProjectModels(*project, ::PrepareReportModels(true));
+}
+
+void TResultsPages::PrintProject(IPageHost &host)
+{
     TPirdProject *project = host.CurrentProject();
-    if (!project)
+    if (!project || !dmTormeli)
         return;
-    TdmReportModels &module = ::PrepareReportModels(true);
-    const bool lcaMode = dmTormeli && dmTormeli->IsLCA();
-    for (TPirdElem *e : project->ElementsList()) {
-        if (auto *item = dynamic_cast<TPirdItem *>(e)) {
-            if (item->PresentInReport && (!item->IsInternal || lcaMode))
-                module.AddElementModel(*item);
-        } else if (auto *win = dynamic_cast<TPirdWindow *>(e)) {
-            if (win->PresentInReport)
-                module.AddWindowsModel(*win);
-        }
-    }
+    const TPrintReportModels print;
+    AddProjectModels(*project, print.Module());
+    dmTormeli->ReportServices().ShowPirdReport();
 }
 
 void TResultsPages::PrintConstructionReport(IPageHost &, const QString &name, const QString &construction,
                                             int, int month, const TPirdCalcOptions &options,
                                             unsigned char usageFlags)
 {
-    TdmReportModels &module = ::PrepareReportModels(true);
+    const TPrintReportModels print;
+    TdmReportModels &module = print.Module();
     module.MatModels().AddConstruction(name, construction, KindUsagesOf(usageFlags), options, month,
                                        TGlaserDrawOption::gldwopt_AirThickAsX);
     module.ShowMaterialReport(TMatReportOption::matrptO_dialog, true);
@@ -92,7 +108,8 @@ void TResultsPages::PrintElement(IPageHost &, TPirdItem *item)
 {
     if (!item)
         return;
-    TdmReportModels &module = ::PrepareReportModels(true);
+    const TPrintReportModels print;
+    TdmReportModels &module = print.Module();
     // Without a construction or a product there would be nothing to print:
     // the user who pressed the button is told why instead. A product
     // without LCA data has its report, which says so.
@@ -109,7 +126,8 @@ void TResultsPages::PrintMaterialDBReport(IPageHost &, TBasicMaterialDB *entry, 
 {
     if (!entry)
         return;
-    TdmReportModels &module = ::PrepareReportModels(true);
+    const TPrintReportModels print;
+    TdmReportModels &module = print.Module();
     module.MatModels().AddMatDB(entry, country, variationIndex, options, QString(), 0,
                                 TGlaserDrawOption::gldwopt_AirThickAsX);
     module.ShowMaterialReport(TMatReportOption::matrptO_dialog, true);

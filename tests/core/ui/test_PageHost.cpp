@@ -32,6 +32,7 @@ TEST(PageHost, TheOtherStandInsLeaveTheHostAlone)
         {"GetProjectCalcOptionsText",
          [&](IPageHost &h) { EXPECT_TRUE(standIn.Results->GetProjectCalcOptionsText(h).isEmpty()); }},
         {"PrepareReportModels", [&](IPageHost &h) { standIn.Results->PrepareReportModels(h); }},
+        {"PrintProject", [&](IPageHost &h) { standIn.Results->PrintProject(h); }},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);

@@ -79,6 +79,35 @@ TEST_F(ElementReportPreviewTest, RequestsWithinTheDelayGiveOnePreviewOfTheFocuse
     EXPECT_FALSE(previewer.Timer().isActive());
 }
 
+// A print holds the models from their preparing until it ends (prints
+// nest): the preview falling due meanwhile, however often, leaves them as
+// the print made them, and is made once the print has let them go.
+TEST_F(ElementReportPreviewTest, APreviewFallingDueWhileAPrintHoldsTheModelsWaitsForItsEnd)
+{
+    TPirdItem item(nullptr);
+    host.Updating = false;
+    host.Focused = &item;
+    {
+        const TPrintReportModels print;
+        {
+            const TPrintReportModels nested;
+        }
+        ASSERT_TRUE(print.Module().ShowingModels());
+        const quint64 printed = print.Module().MatModels().Generation();
+        previewer.DelayReportUpdate(&item);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(QMetaObject::invokeMethod(&previewer.Timer(), "timeout"));
+            EXPECT_TRUE(previewer.Timer().isActive());
+        }
+        EXPECT_EQ(Previews(), 0);
+        EXPECT_EQ(print.Module().MatModels().Generation(), printed);
+    }
+    ASSERT_NE(ReportModelsModule(), nullptr);
+    EXPECT_FALSE(ReportModelsModule()->ShowingModels());
+    WaitForTick();
+    EXPECT_EQ(Previews(), 1);
+}
+
 TEST_F(ElementReportPreviewTest, AnElementWithoutEntryShowsAWhitePicture)
 {
     TPirdItem item(nullptr);
