@@ -824,15 +824,6 @@ TEST_F(NumericEditTest, ACommandStoresWhatACellsOpenEditorHolds)
 namespace
 {
 
-// Types text as the user does, each key into the widget holding the focus
-// when it is pressed, with no turn of the event loop between keys: as fast
-// as a user may type.
-void TypeAtOnce(const QString &text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-}
-
 // A cell's editor that chooses from a list, stored as the entry's text.
 class TListDelegate : public QStyledItemDelegate
 {
@@ -932,7 +923,7 @@ TEST_F(NumericEditTest, KeysTypedRightAfterAClickOnTheSelectedCellGoIntoIt)
             ASSERT_TRUE(QTest::qWaitFor([&view] { return view->hasFocus(); }, 5000));
 
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
-            TypeAtOnce(QStringLiteral("190"));
+            ASSERT_TRUE(TypeKeysAtOnce(QStringLiteral("190")));
             QWidget *editor = view->indexWidget(cell);
             ASSERT_NE(editor, nullptr) << "no editor took the keys";
             EXPECT_EQ(view->currentIndex(), cell);
