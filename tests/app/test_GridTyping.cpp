@@ -189,17 +189,6 @@ template <class T> void WhenActive(const std::function<void(T &)> &act, bool &se
     return WaitUntil([&form] { return form.isActiveWindow(); }, 5000);
 }
 
-// The cell of a view that shows text; invalid when none does.
-QModelIndex CellShowing(const QAbstractItemView &view, const QString &text)
-{
-    const QAbstractItemModel &model = *view.model();
-    for (int r = 0; r < model.rowCount(); ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
-            if (model.index(r, c).data().toString() == text)
-                return model.index(r, c);
-    return {};
-}
-
 // Each grid of numbers where the user finds it over the sample: opened,
 // the check run on one of its number cells, then left as the user leaves
 // it without keeping anything.
@@ -213,12 +202,7 @@ const struct {
          TScriptedMainForm &form = env.Form();
          form.ac__PirdOptionsLCA->trigger();
          QTableWidget &areas = *EditingPages(form).LCATab->gdAffectations;
-         QModelIndex cell;
-         for (QTableWidgetItem *name :
-              areas.findItems(QStringLiteral("Habitat individuel"), Qt::MatchExactly))
-             cell = areas.model()->index(name->row(), 2);
-         ASSERT_TRUE(cell.isValid());
-         check(areas, cell);
+         check(areas, CellShowing(areas, QStringLiteral("Habitat individuel")).siblingAtColumn(2));
      }},
     {"PreparatoryWorks", "Options LCA › Etayage, a work's quantity",
      [](TProgramEnvironment &env, const TCheck &check) {

@@ -66,6 +66,18 @@ inline double CellNumber(QAbstractItemView &view, const QModelIndex &index)
     return CloseCellEditor(view, index, Qt::Key_Escape) ? value : std::nan("");
 }
 
+// The first cell of the view, row by row, that shows text; invalid when
+// none does.
+inline QModelIndex CellShowing(const QAbstractItemView &view, const QString &text)
+{
+    const QAbstractItemModel &model = *view.model();
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            if (model.index(r, c).data().toString() == text)
+                return model.index(r, c);
+    return {};
+}
+
 // Presses and releases a key as the user does: into the widget holding the
 // focus, the release where the focus is then (the press may have closed
 // the widget); text for a key that types one. False when no widget holds
