@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
@@ -914,10 +915,12 @@ TEST_F(NumericEditTest, KeysTypedRightAfterAClickOnTheSelectedCellGoIntoIt)
             QApplication::setActiveWindow(view.get());
             ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
             const QModelIndex cell = view->model()->index(1, column);
-            // The cell selected, its editor closed, as after an earlier typing.
+            // The cell selected, its editor closed and gone, as after an
+            // earlier typing (a click as the editor closes opens none).
             view->setCurrentIndex(cell);
-            if (view->indexWidget(cell)) {
+            if (const QPointer<QWidget> opened = view->indexWidget(cell)) {
                 ASSERT_TRUE(CloseCellEditor(*view, cell, Qt::Key_Escape));
+                ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.isNull(); }, 5000));
             }
             view->setFocus(Qt::OtherFocusReason);
             ASSERT_TRUE(QTest::qWaitFor([&view] { return view->hasFocus(); }, 5000));
