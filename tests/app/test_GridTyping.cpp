@@ -317,10 +317,13 @@ TEST_P(GridTyping, ANumberTypedAtOnceIsTaken)
     ASSERT_TRUE(SwitchProgramLanguage(form, 0));
     ASSERT_TRUE(MainWindowActive(form));
     form.Messages.clear();
-    g.reach(env, [](QAbstractItemView &view, const QModelIndex &cell) {
+    bool reached = false;
+    g.reach(env, [&reached](QAbstractItemView &view, const QModelIndex &cell) {
+        reached = true;
         ASSERT_TRUE(cell.isValid());
         NumbersTypedAreTaken(view, cell);
     });
+    EXPECT_TRUE(reached) << "the grid was never shown";
     // The grid and its window ask what they ask as they close; every
     // refusal was in the message box.
     for (const QString &said : std::as_const(form.Messages))
