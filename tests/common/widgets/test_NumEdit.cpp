@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -771,7 +772,8 @@ TEST_F(NumericEditTest, TheWatchTellsWhileTheFocusedFieldHoldsTyping)
 // which also confirms the focused field first) stores what the editor
 // holds into the cell and closes it, as leaving the cell does: a number of
 // the cell's range, a text. A number the cell refuses is named once, and
-// the cell keeps its value.
+// the cell keeps its value, also when the refusal is told in a message box,
+// which closes the editor as it takes the focus.
 TEST_F(NumericEditTest, ACommandStoresWhatACellsOpenEditorHolds)
 {
     const struct {
@@ -779,10 +781,20 @@ TEST_F(NumericEditTest, ACommandStoresWhatACellsOpenEditorHolds)
         const char *typed;
         bool taken;
         const char *stored;
-    } cases[] = {{0, "42", true, "42"}, {0, "4x", false, "7"}, {1, "Sud", true, "Sud"}};
+        bool boxed = false;
+    } cases[] = {
+        {0, "42", true, "42"}, {0, "4x", false, "7"}, {1, "Sud", true, "Sud"}, {0, "4x", false, "7", true}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(testing::Message() << c.typed << (c.boxed ? ", told in a message box" : ""));
         FakeUserPrompts prompts;
+        if (c.boxed)
+            prompts.Answer = [](const FakeUserPrompts::TPrompt &prompt) {
+                QMessageBox box(QApplication::activeWindow());
+                box.setText(prompt.Text);
+                QTimer::singleShot(0, &box, [&box] { QTest::keyClick(&box, Qt::Key_Return); });
+                box.exec();
+                return int(mrOk);
+            };
         QTableWidget grid(1, 2);
         grid.setItemDelegateForColumn(0, new TNumberCellDelegate(TFieldKind::Area, false, &grid));
         grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("7")));
@@ -809,9 +821,29 @@ TEST_F(NumericEditTest, ACommandStoresWhatACellsOpenEditorHolds)
         EXPECT_TRUE(HoldsUnconfirmedTyping(editor));
         EXPECT_EQ(cell.data().toString(), before);
 
-        QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
+        const QPointer<QLineEdit> open(editor);
+        if (c.boxed) {
+            // Given from the menu: the message box ends the editor before a
+            // key would be released. The grid hears of no editor it has
+            // closed already.
+            static QStringList misused;
+            misused.clear();
+            const QtMessageHandler previous =
+                qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+                    if (text.startsWith(QLatin1String("QAbstractItemView::")))
+                        misused << text;
+                });
+            command.trigger();
+            qInstallMessageHandler(previous);
+            EXPECT_TRUE(misused.isEmpty()) << misused.join(u'\n').toStdString();
+        } else {
+            QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
+        }
         ASSERT_TRUE(QTest::qWaitFor([&commands] { return commands == 1; }, 5000));
         EXPECT_EQ(cell.data().toString(), QString::fromLatin1(c.stored));
+        if (c.boxed) {
+            EXPECT_TRUE(QTest::qWaitFor([&open] { return open.isNull(); }, 5000)) << "the editor stayed open";
+        }
         EXPECT_FALSE(HoldsUnconfirmedTyping(QApplication::focusWidget()));
         EXPECT_EQ(prompts.Prompts.size(), c.taken ? 0 : 1);
         if (c.taken) {
