@@ -81,18 +81,6 @@ template <class T> T *ActiveModal()
     return dialog;
 }
 
-// The row of a view whose cells show text in one of its columns; -1 when
-// none does.
-QModelIndex CellShowing(const QAbstractItemView &view, const QString &text)
-{
-    const QAbstractItemModel &model = *view.model();
-    for (int r = 0; r < model.rowCount(); ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
-            if (model.index(r, c).data().toString() == text)
-                return model.index(r, c);
-    return {};
-}
-
 // The main window is the one the user works in, whatever window an earlier
 // test made active.
 [[nodiscard]] bool MainWindowActive(TScriptedMainForm &form)

@@ -1,7 +1,8 @@
 // What the user typed is saved by the first Save, without Enter or Tab: a
-// number in a field, a number in a grid cell, a name in the tree. While it
-// is typed, Save is offered; the shortcut, the side panel's button and the
-// File menu save it, and so does closing the project with "Oui".
+// number in a field, a number in a grid cell, a name in the tree, a choice
+// in a cell's list. While it is typed, Save is offered; the shortcut, the
+// side panel's button and the File menu save it, and so does closing the
+// project with "Oui".
 
 #include "ElementViews.h"
 #include "ProgramEnvironment.h"
@@ -9,6 +10,7 @@
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/ElementPage.h"
 #include "ui/editing/LCAOptionsTab.h"
+#include "ui/editing/QuickLCAOptions.h"
 
 #include "common/UserPrompts.h"
 #include "common/widgets/NumericEdit.h"
@@ -21,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -167,9 +170,9 @@ TEST(TypingSaved, ANumberTypedInAFieldIsSavedByEachWay)
     env.OpenSample();
 }
 
-// The same for what a grid cell's open editor holds, typed and not stored
-// yet: a zone's floor area in "Options LCA" and an element's name typed in
-// the tree.
+// The same for what a grid cell's open editor holds, typed or chosen and not
+// stored yet: a zone's floor area in "Options LCA", an element's name typed
+// in the tree, a preparatory work's type chosen in the list of its cell.
 TEST(TypingSaved, WhatACellsEditorHoldsIsSaved)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
@@ -207,7 +210,34 @@ TEST(TypingSaved, WhatACellsEditorHoldsIsSaved)
              TypeOver(editor, QStringLiteral("Murs sud"));
          },
          [](TPirdProject &prj) { return ItemNamed(prj, QStringLiteral("Murs sud")) != nullptr; }},
+        {"a preparatory work's type chosen in its list",
+         [](TScriptedMainForm &form) {
+             TPirdProject &prj = *dmTormeli->project();
+             prj.PrepWorkShoring = QStringLiteral("T1=12.5");
+             form.UpdateFormData();
+             // Two types of work, as LCA data that offer some give them (the
+             // shipped data offer none).
+             TPrepWorkGrid &works = *EditingPages(form).LCATab->tsLCAStd->grShoring;
+             works.SetTypes({{QStringLiteral("T1"), QStringLiteral("Palplanches")},
+                             {QStringLiteral("T2"), QStringLiteral("Paroi berlinoise")}});
+             prj.ResetModified(false);
+             form.ac__PirdOptionsLCA->trigger();
+             ASSERT_EQ(works.Grid->rowCount(), 1);
+             auto *list =
+                 qobject_cast<QComboBox *>(OpenCellEditor(*works.Grid, works.Grid->model()->index(0, 0)));
+             ASSERT_NE(list, nullptr);
+             ASSERT_TRUE(WaitUntil([list] { return list->hasFocus(); }, 5000));
+             ASSERT_EQ(list->currentText(), QStringLiteral("Palplanches"));
+             QTest::keyClick(list, Qt::Key_Down);
+             ASSERT_EQ(list->currentText(), QStringLiteral("Paroi berlinoise"));
+         },
+         [](TPirdProject &prj) { return prj.PrepWorkShoring == QStringLiteral("T2=12.5"); }},
     };
+    // The lists of types as the LCA data fill them, whatever the cases gave.
+    struct TTypesRefilled {
+        TScriptedMainForm &Form;
+        ~TTypesRefilled() { EditingPages(Form).FillPrepWorkTypeLists(); }
+    } refilled{env.Form()};
     for (const auto &cell : cells)
         for (const TWay way : {TWay::Shortcut, TWay::FileMenu, TWay::CloseWithYes}) {
             SCOPED_TRACE(testing::Message() << cell.what << ", " << WayName(way));

@@ -7,7 +7,9 @@
 #include "common/widgets/NumericEdit.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <cmath>
@@ -62,4 +64,47 @@ inline double CellNumber(QAbstractItemView &view, const QModelIndex &index)
         return std::nan("");
     const double value = edit->Value();
     return CloseCellEditor(view, index, Qt::Key_Escape) ? value : std::nan("");
+}
+
+// The first cell of the view, row by row, that shows text; invalid when
+// none does.
+inline QModelIndex CellShowing(const QAbstractItemView &view, const QString &text)
+{
+    const QAbstractItemModel &model = *view.model();
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            if (model.index(r, c).data().toString() == text)
+                return model.index(r, c);
+    return {};
+}
+
+// Presses and releases a key as the user does: into the widget holding the
+// focus, the release where the focus is then (the press may have closed
+// the widget); text for a key that types one. False when no widget holds
+// the focus.
+[[nodiscard]] inline bool PressKey(Qt::Key key, char text = 0)
+{
+    const QPointer<QWidget> pressed = QApplication::focusWidget();
+    if (!pressed)
+        return false;
+    if (text)
+        QTest::keyPress(pressed, text);
+    else
+        QTest::keyPress(pressed, key);
+    if (QWidget *now = QApplication::focusWidget(); now && text)
+        QTest::keyRelease(now, text);
+    else if (now)
+        QTest::keyRelease(now, key);
+    return true;
+}
+
+// Types text as fast as a user may: each key into the widget holding the
+// focus when it is pressed, with no turn of the event loop between keys.
+// False when no widget held the focus for a key.
+[[nodiscard]] inline bool TypeKeysAtOnce(const QString &text)
+{
+    for (const QChar c : text)
+        if (!PressKey(Qt::Key_unknown, c.toLatin1()))
+            return false;
+    return true;
 }

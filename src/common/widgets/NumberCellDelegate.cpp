@@ -42,6 +42,7 @@ TNumberCellDelegate::TNumberCellDelegate(TFieldKind kind, bool whole, QObject *p
 TNumberCellDelegate::TNumberCellDelegate(TRule rule, QObject *parent)
     : QStyledItemDelegate(parent), FRule(std::move(rule))
 {
+    WatchTypingEverywhere();
 }
 
 std::optional<TNumberCell> TNumberCellDelegate::OutsideRule(const QModelIndex &index) const

@@ -4,18 +4,23 @@
 #include "common/CalcExpress.h"
 #include "common/UserPrompts.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <cmath>
 #include <limits>
@@ -336,8 +341,21 @@ class TConfirmBeforeCommands : public QObject
     }
 };
 
+// Whether the view has an editor of a cell open: one it opened to edit the
+// cell, not a widget it keeps in a cell for good.
+bool EditingACell(const QAbstractItemView &view)
+{
+    // The view tells its state to its own kind only.
+    struct TStateOf : QAbstractItemView {
+        static bool Editing(const QAbstractItemView &v) { return (v.*&TStateOf::state)() == EditingState; }
+    };
+    return TStateOf::Editing(view);
+}
+
 // The open editor of an item view's current cell that is focus or holds
-// it, and its view; none when focus is in no such editor.
+// it, and its view; none when focus is in no such editor. A widget the
+// view keeps in a cell for good (a list placed in each row) is no editor:
+// it applies what is chosen in it at once.
 QWidget *CellEditorHolding(const QWidget *focus, QAbstractItemView **view = nullptr)
 {
     for (const QWidget *w = focus; w && !w->isWindow(); w = w->parentWidget()) {
@@ -346,7 +364,7 @@ QWidget *CellEditorHolding(const QWidget *focus, QAbstractItemView **view = null
         if (!owner || owner->viewport() != viewport)
             continue;
         const QModelIndex index = owner->currentIndex();
-        if (!index.isValid() || owner->indexWidget(index) != w)
+        if (!index.isValid() || owner->indexWidget(index) != w || !EditingACell(*owner))
             return nullptr;
         if (view)
             *view = owner;
@@ -355,24 +373,125 @@ QWidget *CellEditorHolding(const QWidget *focus, QAbstractItemView **view = null
     return nullptr;
 }
 
-QPointer<TTypingWatch> TheTypingWatch;
+// Where a cell's editor stood when the focus came to it, kept on the editor.
+const char *const kEditorOpenedWith = "cellEditorOpenedWith";
 
-void ConfirmTypingBeforeCommands()
+// What a cell's editor holds, to tell whether the user changed it: the
+// entry a list shows, else the value the editor gives its cell.
+QVariant EditorValue(const QWidget &editor)
 {
-    static QPointer<QObject> filter;
-    if (filter || !qApp)
-        return;
-    filter = new TConfirmBeforeCommands(qApp);
-    qApp->installEventFilter(filter);
+    if (auto *list = qobject_cast<const QComboBox *>(&editor))
+        return list->currentIndex();
+    const QMetaProperty value = editor.metaObject()->userProperty();
+    return value.isValid() ? value.read(&editor) : QVariant();
 }
 
+// Whether an editor other than a line (whose typing its modified mark
+// tells) holds another value than it opened with: a choice, a tick.
+bool EditorChanged(const QWidget &editor)
+{
+    if (qobject_cast<const QLineEdit *>(&editor))
+        return false;
+    const QVariant opened = editor.property(kEditorOpenedWith);
+    return opened.isValid() && opened != EditorValue(editor);
+}
+
+// The signal an editor other than a line gives when what it holds changes.
+QMetaMethod EditorChangeSignal(const QWidget &editor)
+{
+    if (qobject_cast<const QLineEdit *>(&editor))
+        return {};
+    if (qobject_cast<const QComboBox *>(&editor))
+        return QMetaMethod::fromSignal(&QComboBox::currentIndexChanged);
+    return editor.metaObject()->userProperty().notifySignal();
+}
+
+// The view's wait to open the editor of the cell a click on its selected
+// cell asked for: Qt waits a double click's time, since the click could
+// become one, with a timer of the view. 0 when no such wait runs.
+int PendingCellEdit(QAbstractItemView &view)
+{
+    if (!(view.editTriggers() & QAbstractItemView::SelectedClicked))
+        return 0;
+    const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(view.thread());
+    if (!dispatcher)
+        return 0;
+    const int wait = QApplication::doubleClickInterval();
+    for (const QAbstractEventDispatcher::TimerInfo &timer : dispatcher->registeredTimers(&view))
+        if (timer.interval == wait)
+            return timer.timerId;
+    return 0;
+}
+
+// Keys typed into the grids, in every window.
+//
+// A key typed while the grid waits to open the editor of the cell just
+// clicked would go to the grid, which refuses to open an editor during the
+// wait: it searches for the key instead, which may move to another cell,
+// and the editor opens afterwards on the value from before. The key ends
+// the wait: the editor opens at once, as the wait's end would open it, and
+// the key goes into it, as into an editor the key opens itself.
+//
+// A cell's editor is marked with what it holds when the focus comes to it,
+// so that a choice made in it, not stored yet, is known as typing to
+// confirm.
+class TGridTyping : public QObject
+{
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            if (QWidget *editor = CellEditorHolding(qobject_cast<QWidget *>(watched)))
+                if (!editor->property(kEditorOpenedWith).isValid())
+                    editor->setProperty(kEditorOpenedWith, EditorValue(*editor));
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *view = qobject_cast<QAbstractItemView *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!view || !view->hasFocus() || key->text().isEmpty() || !key->text().at(0).isPrint() ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        const int pending = PendingCellEdit(*view);
+        if (!pending)
+            return false;
+        QTimerEvent due(pending);
+        QCoreApplication::sendEvent(view, &due);
+        const QModelIndex cell = view->currentIndex();
+        QWidget *editor = cell.isValid() ? view->indexWidget(cell) : nullptr;
+        if (!editor || !EditingACell(*view))
+            return false;
+        QCoreApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, key);
+        return true;
+    }
+};
+
+QPointer<TTypingWatch> TheTypingWatch;
+
 } // namespace
+
+void WatchTypingEverywhere()
+{
+    static QPointer<QObject> commands, grids;
+    if (!qApp)
+        return;
+    if (!commands) {
+        commands = new TConfirmBeforeCommands(qApp);
+        qApp->installEventFilter(commands);
+    }
+    if (!grids) {
+        grids = new TGridTyping(qApp);
+        qApp->installEventFilter(grids);
+    }
+}
 
 // ---------------------------------------------------------------------------
 
 TNumericEdit::TNumericEdit(QWidget *parent) : QLineEdit(parent)
 {
-    ConfirmTypingBeforeCommands();
+    WatchTypingEverywhere();
     FChanging = true;
     setText(QStringLiteral("0"));
     FChanging = false;
@@ -1136,9 +1255,12 @@ bool ConfirmFocusedTyping()
     if (!HoldsUnconfirmedTyping(focus))
         return true;
     // A refused number puts the editor back at what the cell holds, which
-    // then stores nothing.
+    // then stores nothing; the message that tells why may have closed it.
     auto *number = qobject_cast<TNumericEdit *>(focus);
+    const QPointer<QWidget> open(editor);
     const bool taken = !number || number->ConfirmTyped();
+    if (!open || view->indexWidget(view->currentIndex()) != editor)
+        return taken;
     // As the delegate does when the cell is left.
     QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
     emit delegate->commitData(editor);
@@ -1148,10 +1270,11 @@ bool ConfirmFocusedTyping()
 
 bool HoldsUnconfirmedTyping(const QWidget *focus)
 {
-    // A cell holds its typing until its editor stores it, confirmed or not.
-    if (CellEditorHolding(focus)) {
+    // A cell holds its typing until its editor stores it, confirmed or not,
+    // whatever the editor: a text typed, a choice made in a list, a tick.
+    if (const QWidget *editor = CellEditorHolding(focus)) {
         auto *line = qobject_cast<const QLineEdit *>(focus);
-        return line && line->isModified();
+        return (line && line->isModified()) || EditorChanged(*editor);
     }
     auto *number = qobject_cast<const TNumericEdit *>(focus);
     return number && number->TypingPending();
@@ -1161,6 +1284,7 @@ bool HoldsUnconfirmedTyping(const QWidget *focus)
 
 TTypingWatch::TTypingWatch(QObject *parent) : QObject(parent)
 {
+    WatchTypingEverywhere();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         Watch(now);
         Update();
@@ -1185,8 +1309,13 @@ void TTypingWatch::Recheck()
 void TTypingWatch::Watch(QWidget *focus)
 {
     disconnect(FTextChanged);
+    disconnect(FEditorChanged);
     if (auto *line = qobject_cast<QLineEdit *>(focus))
         FTextChanged = connect(line, &QLineEdit::textChanged, this, [this] { Update(); });
+    if (QWidget *editor = CellEditorHolding(focus))
+        if (const QMetaMethod changed = EditorChangeSignal(*editor); changed.isValid())
+            FEditorChanged =
+                connect(editor, changed, this, metaObject()->method(metaObject()->indexOfSlot("Update()")));
 }
 
 void TTypingWatch::Update()

@@ -238,9 +238,17 @@ bool ConfirmFocusedNumber();
 bool ConfirmFocusedTyping();
 
 // Whether focus, the widget holding the focus, holds typing that is not
-// confirmed: a number field's typing, or a grid cell's open editor whose
-// text the user changed.
+// confirmed: a number field's typing, or a grid cell's open editor that the
+// user changed (its text typed, another entry chosen in its list, its tick
+// set), the change not stored into the cell yet.
 bool HoldsUnconfirmedTyping(const QWidget *focus);
+
+// Made once for the whole program, by the first number field, number cell
+// or typing watch: commands confirm the typing first (see
+// ConfirmFocusedNumber), keys typed into a grid while it waits to open the
+// editor of the cell just clicked go into that editor at once, and a cell's
+// editor knows what it opened with.
+void WatchTypingEverywhere();
 
 // Tells when the widget holding the focus comes to hold unconfirmed typing
 // and when it no longer does: a window offers its Save command while the
@@ -258,11 +266,15 @@ class TTypingWatch : public QObject
   signals:
     void PendingChanged(bool Pending);
 
+  private slots:
+    // Also the slot the change signal of a cell's editor reaches.
+    void Update();
+
   private:
     explicit TTypingWatch(QObject *parent);
     void Watch(QWidget *focus);
-    void Update();
 
     QMetaObject::Connection FTextChanged;
+    QMetaObject::Connection FEditorChanged;
     bool FPending = false;
 };

@@ -119,8 +119,12 @@ class TTypeDelegate : public QStyledItemDelegate
         auto *combo = static_cast<QComboBox *>(editor);
         if (combo->currentIndex() < 0)
             return;
-        model->setData(index, combo->currentText(), Qt::DisplayRole);
-        model->setData(index, combo->currentData(), IdRole);
+        // Both read before either is stored: the view puts a changed cell's
+        // value back into its open editor.
+        const QString name = combo->currentText();
+        const QVariant id = combo->currentData();
+        model->setData(index, id, IdRole);
+        model->setData(index, name, Qt::DisplayRole);
     }
 
   private:

@@ -6,20 +6,27 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -765,7 +772,8 @@ TEST_F(NumericEditTest, TheWatchTellsWhileTheFocusedFieldHoldsTyping)
 // which also confirms the focused field first) stores what the editor
 // holds into the cell and closes it, as leaving the cell does: a number of
 // the cell's range, a text. A number the cell refuses is named once, and
-// the cell keeps its value.
+// the cell keeps its value, also when the refusal is told in a message box,
+// which closes the editor as it takes the focus.
 TEST_F(NumericEditTest, ACommandStoresWhatACellsOpenEditorHolds)
 {
     const struct {
@@ -773,10 +781,20 @@ TEST_F(NumericEditTest, ACommandStoresWhatACellsOpenEditorHolds)
         const char *typed;
         bool taken;
         const char *stored;
-    } cases[] = {{0, "42", true, "42"}, {0, "4x", false, "7"}, {1, "Sud", true, "Sud"}};
+        bool boxed = false;
+    } cases[] = {
+        {0, "42", true, "42"}, {0, "4x", false, "7"}, {1, "Sud", true, "Sud"}, {0, "4x", false, "7", true}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(testing::Message() << c.typed << (c.boxed ? ", told in a message box" : ""));
         FakeUserPrompts prompts;
+        if (c.boxed)
+            prompts.Answer = [](const FakeUserPrompts::TPrompt &prompt) {
+                QMessageBox box(QApplication::activeWindow());
+                box.setText(prompt.Text);
+                QTimer::singleShot(0, &box, [&box] { QTest::keyClick(&box, Qt::Key_Return); });
+                box.exec();
+                return int(mrOk);
+            };
         QTableWidget grid(1, 2);
         grid.setItemDelegateForColumn(0, new TNumberCellDelegate(TFieldKind::Area, false, &grid));
         grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("7")));
@@ -803,9 +821,29 @@ TEST_F(NumericEditTest, ACommandStoresWhatACellsOpenEditorHolds)
         EXPECT_TRUE(HoldsUnconfirmedTyping(editor));
         EXPECT_EQ(cell.data().toString(), before);
 
-        QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
+        const QPointer<QLineEdit> open(editor);
+        if (c.boxed) {
+            // Given from the menu: the message box ends the editor before a
+            // key would be released. The grid hears of no editor it has
+            // closed already.
+            static QStringList misused;
+            misused.clear();
+            const QtMessageHandler previous =
+                qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+                    if (text.startsWith(QLatin1String("QAbstractItemView::")))
+                        misused << text;
+                });
+            command.trigger();
+            qInstallMessageHandler(previous);
+            EXPECT_TRUE(misused.isEmpty()) << misused.join(u'\n').toStdString();
+        } else {
+            QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
+        }
         ASSERT_TRUE(QTest::qWaitFor([&commands] { return commands == 1; }, 5000));
         EXPECT_EQ(cell.data().toString(), QString::fromLatin1(c.stored));
+        if (c.boxed) {
+            EXPECT_TRUE(QTest::qWaitFor([&open] { return open.isNull(); }, 5000)) << "the editor stayed open";
+        }
         EXPECT_FALSE(HoldsUnconfirmedTyping(QApplication::focusWidget()));
         EXPECT_EQ(prompts.Prompts.size(), c.taken ? 0 : 1);
         if (c.taken) {
@@ -813,6 +851,194 @@ TEST_F(NumericEditTest, ACommandStoresWhatACellsOpenEditorHolds)
                 << "the editor stayed open";
             EXPECT_TRUE(grid.hasFocus());
         }
+    }
+}
+
+namespace
+{
+
+// A cell's editor that chooses from a list, stored as the entry's text.
+class TListDelegate : public QStyledItemDelegate
+{
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *list = new QComboBox(parent);
+        list->addItems({QStringLiteral("Nord"), QStringLiteral("Sud"), QStringLiteral("Est")});
+        return list;
+    }
+};
+
+// A cell's editor that is a tick, stored as "1" or "0".
+class TTickDelegate : public QStyledItemDelegate
+{
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return new QCheckBox(parent);
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QCheckBox *>(editor)->setChecked(index.data().toString() == QLatin1String("1"));
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QCheckBox *>(editor)->isChecked() ? QStringLiteral("1")
+                                                                            : QStringLiteral("0"));
+    }
+};
+
+} // namespace
+
+// A click on a grid's selected cell opens its editor once a double click's
+// time has passed; keys typed before go into the cell all the same, in a
+// table that opens an editor on any key, in one that opens it on a move
+// too, and in a tree that opens it on that click and F2 only, for a
+// number cell and a plain one; the grid stays on the cell. Then the wait's
+// end opens no second editor.
+TEST_F(NumericEditTest, KeysTypedRightAfterAClickOnTheSelectedCellGoIntoIt)
+{
+    const struct {
+        const char *grid;
+        std::function<QAbstractItemView *()> make;
+    } grids[] = {
+        {"table, any key",
+         [] {
+             auto *table = new QTableWidget(3, 2);
+             table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+             for (int r = 0; r < 3; ++r)
+                 for (int c = 0; c < 2; ++c)
+                     table->setItem(r, c, new QTableWidgetItem(QString::number(186 + 10 * r)));
+             return table;
+         }},
+        {"table, every trigger",
+         [] {
+             auto *table = new QTableWidget(3, 2);
+             table->setEditTriggers(QAbstractItemView::AllEditTriggers);
+             for (int r = 0; r < 3; ++r)
+                 for (int c = 0; c < 2; ++c)
+                     table->setItem(r, c, new QTableWidgetItem(QString::number(186 + 10 * r)));
+             return table;
+         }},
+        {"tree, click and F2",
+         [] {
+             auto *tree = new QTreeWidget;
+             tree->setColumnCount(2);
+             tree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+             for (int r = 0; r < 3; ++r) {
+                 auto *item = new QTreeWidgetItem(
+                     tree, {QString::number(186 + 10 * r), QString::number(186 + 10 * r)});
+                 item->setFlags(item->flags() | Qt::ItemIsEditable);
+             }
+             return tree;
+         }},
+    };
+    for (const auto &g : grids)
+        for (const int column : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << g.grid << ", column " << column);
+            FakeUserPrompts prompts;
+            std::unique_ptr<QAbstractItemView> view(g.make());
+            view->setItemDelegateForColumn(0, new TNumberCellDelegate(TFieldKind::Area, false, view.get()));
+            view->resize(400, 300);
+            view->show();
+            QApplication::setActiveWindow(view.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+            const QModelIndex cell = view->model()->index(1, column);
+            // The cell selected, its editor closed and gone, as after an
+            // earlier typing (a click as the editor closes opens none).
+            view->setCurrentIndex(cell);
+            if (const QPointer<QWidget> opened = view->indexWidget(cell)) {
+                ASSERT_TRUE(CloseCellEditor(*view, cell, Qt::Key_Escape));
+                ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.isNull(); }, 5000));
+            }
+            view->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&view] { return view->hasFocus(); }, 5000));
+
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+            ASSERT_TRUE(TypeKeysAtOnce(QStringLiteral("190")));
+            QWidget *editor = view->indexWidget(cell);
+            ASSERT_NE(editor, nullptr) << "no editor took the keys";
+            EXPECT_EQ(view->currentIndex(), cell);
+            ASSERT_TRUE(CloseCellEditor(*view, cell, Qt::Key_Return));
+            EXPECT_EQ(cell.data().toString(), QStringLiteral("190"));
+            EXPECT_EQ(view->model()->index(0, column).data().toString(), QStringLiteral("186"));
+            EXPECT_EQ(view->model()->index(2, column).data().toString(), QStringLiteral("206"));
+            // The double click's time over, nothing opens again.
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
+            EXPECT_EQ(view->indexWidget(cell), nullptr);
+            EXPECT_TRUE(prompts.Prompts.isEmpty());
+        }
+}
+
+// A choice made in a cell's list, or a tick set, and not stored yet is
+// typing to confirm as a line's text is: the watch tells it, a command
+// stores it into the cell and closes the editor; the choice taken back is
+// none. A list the grid keeps in a cell for good applies its choice itself:
+// it holds nothing to confirm, and a command leaves its cell alone.
+TEST_F(NumericEditTest, AChoiceLeftOpenInACellIsTypingToConfirm)
+{
+    const struct {
+        const char *editor;
+        QAbstractItemDelegate *(*delegate)(QObject *);
+        const char *held;
+        Qt::Key change, back;
+        const char *stored;
+    } editors[] = {
+        {"list", [](QObject *p) -> QAbstractItemDelegate * { return new TListDelegate(p); }, "Nord",
+         Qt::Key_Down, Qt::Key_Up, "Sud"},
+        {"tick", [](QObject *p) -> QAbstractItemDelegate * { return new TTickDelegate(p); }, "0",
+         Qt::Key_Space, Qt::Key_Space, "1"},
+    };
+    for (const auto &e : editors) {
+        SCOPED_TRACE(e.editor);
+        FakeUserPrompts prompts;
+        QTableWidget grid(1, 2);
+        grid.setItemDelegateForColumn(0, e.delegate(&grid));
+        grid.setItem(0, 0, new QTableWidgetItem(QString::fromLatin1(e.held)));
+        auto *kept = new QComboBox;
+        kept->addItems({QStringLiteral("A"), QStringLiteral("B")});
+        grid.setCellWidget(0, 1, kept);
+        grid.setItem(0, 1, new QTableWidgetItem(QStringLiteral("cellule")));
+        QList<bool> told;
+        QObject::connect(&TTypingWatch::Instance(), &TTypingWatch::PendingChanged, &grid,
+                         [&told](bool pending) { told << pending; });
+        grid.show();
+        QApplication::setActiveWindow(&grid);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+
+        const QModelIndex cell = grid.model()->index(0, 0);
+        QWidget *editor = OpenCellEditor(grid, cell);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->hasFocus(); }, 5000));
+        EXPECT_FALSE(HoldsUnconfirmedTyping(editor));
+        QTest::keyClick(editor, e.change);
+        EXPECT_TRUE(HoldsUnconfirmedTyping(editor));
+        QTest::keyClick(editor, e.back);
+        EXPECT_FALSE(HoldsUnconfirmedTyping(editor));
+        QTest::keyClick(editor, e.change);
+        EXPECT_TRUE(HoldsUnconfirmedTyping(editor));
+        EXPECT_EQ(cell.data().toString(), QString::fromLatin1(e.held));
+        EXPECT_EQ(told, (QList<bool>{true, false, true}));
+
+        EXPECT_TRUE(ConfirmFocusedTyping());
+        EXPECT_EQ(cell.data().toString(), QString::fromLatin1(e.stored));
+        EXPECT_TRUE(QTest::qWaitFor([&grid, &cell] { return !grid.indexWidget(cell); }, 5000))
+            << "the editor stayed open";
+        EXPECT_FALSE(HoldsUnconfirmedTyping(QApplication::focusWidget()));
+
+        grid.setCurrentCell(0, 1);
+        kept->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([kept] { return kept->hasFocus(); }, 5000));
+        QTest::keyClick(kept, Qt::Key_Down);
+        ASSERT_EQ(kept->currentText(), QStringLiteral("B"));
+        EXPECT_FALSE(HoldsUnconfirmedTyping(kept));
+        EXPECT_TRUE(ConfirmFocusedTyping());
+        EXPECT_EQ(grid.cellWidget(0, 1), kept);
+        EXPECT_EQ(grid.item(0, 1)->text(), QStringLiteral("cellule"));
+        EXPECT_TRUE(prompts.Prompts.isEmpty());
     }
 }
 

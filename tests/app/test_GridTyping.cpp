@@ -1,0 +1,337 @@
+// A number typed into a grid's cell is taken however fast it follows the
+// click on the cell, and after a typing the cell refused as at any other
+// time, in every grid of numbers: a click on the selected cell and a number
+// typed at once; a typing error, refused in the program's message box, the
+// box dismissed with Enter, then the cell clicked again and a number typed
+// at once, or, where the grid opens its cell on any key, typed at once
+// without a click.
+
+#include "ConstructionEditing.h"
+#include "ProgramEnvironment.h"
+#include "TransportEditing.h"
+
+#include "ui/editing/EditingPages.h"
+#include "ui/editing/EnergyPage.h"
+#include "ui/editing/EnergyVectorsDialog.h"
+#include "ui/editing/LCAOptionsTab.h"
+#include "ui/editing/PredimForm.h"
+#include "ui/editing/PremisesDialog.h"
+#include "ui/editing/QuickLCAOptions.h"
+#include "ui/editing/TechnicalPage.h"
+#include "ui/editing/TransportEditor.h"
+#include "ui/materials/EditMaterials.h"
+#include "ui/materials/EditMaterialsWidgets.h"
+
+#include "core/dmTormeli.h"
+#include "core/ui/BigMessage.h"
+#include "core/ui/ProjectTree.h"
+#include "project/PirdEnergy.h"
+#include "project/PirdItem.h"
+#include "project/PirdProject.h"
+#include "project/PirdTechnical.h"
+#include "support/FakeUserPrompts.h"
+#include "support/LoopbackServers.h"
+#include "support/TypedCell.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace
+{
+
+// The window of the view made active again, as the desktop does when a
+// message box over it closes; whether it came to that.
+[[nodiscard]] bool BackInWindow(QAbstractItemView &view)
+{
+    QWidget *window = view.window();
+    QApplication::setActiveWindow(window);
+    return WaitUntil([window] { return window->isActiveWindow(); }, 5000);
+}
+
+// The editors the grid closed are gone, as they are by the time the user
+// clicks again: a click that comes as an editor closes (the click closing
+// it) opens none.
+[[nodiscard]] bool ClosedEditorsGone(QAbstractItemView &view)
+{
+    QList<QPointer<QWidget>> closed;
+    for (QWidget *w : view.viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!w->isVisible())
+            closed << w;
+    return WaitUntil(
+        [&closed] {
+            return std::all_of(closed.cbegin(), closed.cend(), [](const auto &w) { return w.isNull(); });
+        },
+        5000);
+}
+
+// The cell selected and its editor closed, the grid holding the focus: as
+// after an earlier typing into it.
+void CellSelected(QAbstractItemView &view, const QModelIndex &cell)
+{
+    ASSERT_TRUE(BackInWindow(view));
+    view.setCurrentIndex(cell);
+    // A grid that opens a cell's editor as the cell becomes the current one.
+    if (view.indexWidget(cell)) {
+        ASSERT_TRUE(CloseCellEditor(view, cell, Qt::Key_Escape));
+    }
+    view.setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(WaitUntil([&view] { return view.hasFocus(); }, 5000));
+}
+
+// Types text at once into the grid, after a click on the cell when clicked;
+// then Enter, and waits until the cell's editor closed.
+void TypeAtOnce(QAbstractItemView &view, const QModelIndex &cell, const QString &text, bool clicked)
+{
+    ASSERT_TRUE(ClosedEditorsGone(view));
+    if (clicked)
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(cell).center());
+    ASSERT_TRUE(TypeKeysAtOnce(text)) << "no widget takes the keys";
+    EXPECT_NE(view.indexWidget(cell), nullptr) << "no editor of the cell took the keys";
+    ASSERT_TRUE(PressKey(Qt::Key_Return));
+    ASSERT_TRUE(WaitUntil([&view, &cell] { return !view.indexWidget(cell); }, 5000)) << "the cell stays open";
+}
+
+// The checks on one number cell of a grid, the cell's window active.
+void NumbersTypedAreTaken(QAbstractItemView &view, const QModelIndex &cell)
+{
+    // The refusal in the program's own message box, which takes the focus
+    // from the cell while it is up; the user dismisses it with Enter.
+    FakeUserPrompts told;
+    told.Answer = [](const FakeUserPrompts::TPrompt &prompt) {
+        QTimer::singleShot(0, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                QTest::keyClick(box, Qt::Key_Return);
+        });
+        return MessageDlgBox(QApplication::activeWindow(), prompt.Text, prompt.DlgType, prompt.Buttons);
+    };
+    const QString refused = QStringLiteral("1.8.0");
+    const auto isRefusal = [&refused](const QString &said) {
+        return said.startsWith(QString::fromUtf8("La valeur « %1 » est refusée.").arg(refused));
+    };
+
+    {
+        SCOPED_TRACE("a click on the selected cell, 12 typed at once");
+        CellSelected(view, cell);
+        TypeAtOnce(view, cell, QStringLiteral("12"), true);
+        if (testing::Test::HasFatalFailure())
+            return;
+        EXPECT_DOUBLE_EQ(CellNumber(view, cell), 12);
+    }
+    {
+        SCOPED_TRACE("1.8.0 refused, then a click on the cell, 23 typed at once");
+        CellSelected(view, cell);
+        TypeAtOnce(view, cell, refused, true);
+        if (testing::Test::HasFatalFailure())
+            return;
+        ASSERT_TRUE(BackInWindow(view));
+        ASSERT_EQ(told.Prompts.size(), 1);
+        EXPECT_TRUE(isRefusal(told.Prompts[0].Text)) << told.Prompts[0].Text.toStdString();
+        // The cell keeps its number and stays the selected one.
+        EXPECT_EQ(view.currentIndex(), cell);
+        EXPECT_DOUBLE_EQ(CellNumber(view, cell), 12);
+        TypeAtOnce(view, cell, QStringLiteral("23"), true);
+        if (testing::Test::HasFatalFailure())
+            return;
+        EXPECT_DOUBLE_EQ(CellNumber(view, cell), 23);
+    }
+    if (view.editTriggers() & QAbstractItemView::AnyKeyPressed) {
+        SCOPED_TRACE("1.8.0 refused, then 34 typed at once");
+        CellSelected(view, cell);
+        TypeAtOnce(view, cell, refused, false);
+        if (testing::Test::HasFatalFailure())
+            return;
+        ASSERT_EQ(told.Prompts.size(), 2);
+        EXPECT_TRUE(isRefusal(told.Prompts[1].Text)) << told.Prompts[1].Text.toStdString();
+        ASSERT_TRUE(BackInWindow(view));
+        EXPECT_TRUE(view.hasFocus());
+        TypeAtOnce(view, cell, QStringLiteral("34"), false);
+        if (testing::Test::HasFatalFailure())
+            return;
+        EXPECT_DOUBLE_EQ(CellNumber(view, cell), 34);
+    }
+    EXPECT_EQ(told.Prompts.size(), (view.editTriggers() & QAbstractItemView::AnyKeyPressed) ? 2 : 1);
+}
+
+using TCheck = std::function<void(QAbstractItemView &, const QModelIndex &)>;
+
+// The modal window of type T shown once its loop runs, made the active
+// window; act runs on it.
+template <class T> void WhenActive(const std::function<void(T &)> &act, bool &seen)
+{
+    QTimer::singleShot(0, [act, &seen] {
+        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        seen = true;
+        QApplication::setActiveWindow(window);
+        if (WaitUntil([window] { return window->isActiveWindow(); }, 5000))
+            act(*window);
+    });
+}
+
+[[nodiscard]] bool MainWindowActive(TScriptedMainForm &form)
+{
+    QApplication::setActiveWindow(&form);
+    return WaitUntil([&form] { return form.isActiveWindow(); }, 5000);
+}
+
+// Each grid of numbers where the user finds it over the sample: opened,
+// the check run on one of its number cells, then left as the user leaves
+// it without keeping anything.
+const struct {
+    const char *name;
+    const char *grid;
+    std::function<void(TProgramEnvironment &, const TCheck &)> reach;
+} kGrids[] = {
+    {"ZoneAreas", "Options LCA › Surfaces par affectation",
+     [](TProgramEnvironment &env, const TCheck &check) {
+         TScriptedMainForm &form = env.Form();
+         form.ac__PirdOptionsLCA->trigger();
+         QTableWidget &areas = *EditingPages(form).LCATab->gdAffectations;
+         check(areas, CellShowing(areas, QStringLiteral("Habitat individuel")).siblingAtColumn(2));
+     }},
+    {"PreparatoryWorks", "Options LCA › Etayage, a work's quantity",
+     [](TProgramEnvironment &env, const TCheck &check) {
+         TScriptedMainForm &form = env.Form();
+         dmTormeli->project()->PrepWorkShoring = QStringLiteral("W1=12.5");
+         form.UpdateFormData();
+         form.ac__PirdOptionsLCA->trigger();
+         QTableWidget &works = *EditingPages(form).LCATab->tsLCAStd->grShoring->Grid;
+         ASSERT_EQ(works.rowCount(), 1);
+         check(works, works.model()->index(0, 1));
+     }},
+    {"Rooms", "Pré-dimensionnement › Habitat collectif › a room's area",
+     [](TProgramEnvironment &env, const TCheck &check) {
+         TScriptedMainForm &form = env.Form();
+         ASSERT_TRUE(form.SelectTreeNode(dmTormeli->project()->energy(), pnkElement));
+         bool seenPredim = false, seenPremises = false;
+         WhenActive<Tfm__Predim>(
+             [&](Tfm__Predim &predim) {
+                 const QModelIndex name =
+                     CellShowing(*predim.grdResults, QStringLiteral("Habitat collectif"));
+                 if (name.isValid()) {
+                     WhenActive<TfrmPredimPremises>(
+                         [&](TfrmPredimPremises &premises) {
+                             check(*premises.gdLocaux, premises.gdLocaux->model()->index(0, 1));
+                             premises.reject();
+                         },
+                         seenPremises);
+                     QTest::mouseClick(predim.grdResults->viewport(), Qt::LeftButton, {},
+                                       predim.grdResults->visualRect(name).center());
+                 }
+                 predim.bb__Cancel->click();
+             },
+             seenPredim);
+         EditingPages(form).EnergyPage->cd__Predim->click();
+         EXPECT_TRUE(seenPredim && seenPremises);
+     }},
+    {"EnergyVectors", "Consommation d'énergie › Chauffage › a vector's share",
+     [](TProgramEnvironment &env, const TCheck &check) {
+         TScriptedMainForm &form = env.Form();
+         ASSERT_TRUE(form.SelectTreeNode(dmTormeli->project()->energy(), pnkElement));
+         bool seen = false;
+         WhenActive<TfmEnergyVectors>(
+             [&](TfmEnergyVectors &dialog) {
+                 if (dialog.RowCount() == 0)
+                     dialog.bb__Add->click();
+                 check(*dialog.dgVectors, dialog.dgVectors->model()->index(0, 2));
+                 dialog.bb__Cancel->click();
+             },
+             seen);
+         EditingPages(form).EnergyPage->cmdAddVector[0]->click();
+         EXPECT_TRUE(seen);
+     }},
+    {"TransportLegs", "Editeur de transports › a leg's distance",
+     [](TProgramEnvironment &env, const TCheck &check) {
+         ASSERT_TRUE(OpenSampleForTransports(env));
+         TScriptedMainForm &form = env.Form();
+         bool seen = false;
+         WhenActive<Tfm__TransportEditor>(
+             [&](Tfm__TransportEditor &editor) {
+                 const int row = AddLeg(editor);
+                 check(*editor.gdTransports, editor.gdTransports->model()->index(row, 1));
+                 // Yes, close without keeping the legs.
+                 form.Answers = {mrYes};
+                 editor.bb__Cancel->click();
+                 if (editor.isVisible())
+                     editor.done(QDialog::Rejected);
+             },
+             seen);
+         form.ac__TransportEditor->trigger();
+         form.Answers.clear();
+         EXPECT_TRUE(seen);
+     }},
+    {"Layers", "Editeur de constructions › the insulation's thickness",
+     [](TProgramEnvironment &env, const TCheck &check) {
+         TScriptedMainForm &form = env.Form();
+         TPirdItem *facade = SampleFacade();
+         ASSERT_NE(facade, nullptr);
+         form.vtProject->SelectElementNode(facade, true);
+         EXPECT_TRUE(InConstructionEditor(env, [&check](TfmEditMaterials &f) {
+             const TLayerPlace eps = LayerOf(f, QStringLiteral("Polystyr"));
+             ASSERT_TRUE(eps.IsLayer());
+             check(*f.vtSections, f.SectionsModel->IndexOf(eps, colThickness));
+         }));
+     }},
+    {"SystemAreas", "Installations techniques › a system's served area",
+     [](TProgramEnvironment &env, const TCheck &check) {
+         TScriptedMainForm &form = env.Form();
+         TPirdTechnical *production = dmTormeli->project()->TecProd();
+         ASSERT_TRUE(form.SelectTreeNode(production, pnkElement));
+         TTechnicalEditPage &technical = *EditingPages(form).TechnicalPage;
+         if (production->sysCount() == 0)
+             technical.bbSys__Add->click();
+         ASSERT_GE(technical.dgSysAreas->rowCount(), 1);
+         ASSERT_TRUE(technical.dgSysAreas->isVisible());
+         check(*technical.dgSysAreas, technical.dgSysAreas->model()->index(0, 3));
+     }},
+};
+
+} // namespace
+
+class GridTyping : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(GridTyping, ANumberTypedAtOnceIsTaken)
+{
+    const auto &g = kGrids[GetParam()];
+    SCOPED_TRACE(g.grid);
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    ASSERT_TRUE(SwitchProgramLanguage(form, 0));
+    ASSERT_TRUE(MainWindowActive(form));
+    form.Messages.clear();
+    bool reached = false;
+    g.reach(env, [&reached](QAbstractItemView &view, const QModelIndex &cell) {
+        reached = true;
+        ASSERT_TRUE(cell.isValid());
+        NumbersTypedAreTaken(view, cell);
+    });
+    EXPECT_TRUE(reached) << "the grid was never shown";
+    // The grid and its window ask what they ask as they close; every
+    // refusal was in the message box.
+    for (const QString &said : std::as_const(form.Messages))
+        EXPECT_FALSE(said.startsWith(QStringLiteral("La valeur « "))) << said.toStdString();
+    form.Messages.clear();
+    EXPECT_TRUE(MainWindowActive(form));
+    env.OpenSample();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGrid, GridTyping, testing::Range(0, int(std::size(kGrids))),
+                         [](const testing::TestParamInfo<int> &info) { return kGrids[info.param].name; });
