@@ -530,6 +530,7 @@ TEST_F(ElementPagesTest, TheEnergyPageShowsSixUsesTheirStatusAndDeliveredEnergy)
     energy->input.heating.consumption = 36;
     energy->input.heating.unity = TLCAEnergyUnity::enKwh_y;
     TLCAEnergyVector v;
+    v.input.guid = TGUID(QStringLiteral("{11111111-1111-1111-1111-111111111111}"));
     v.input.efficiency = 1;
     v.input.cover = 1;
     energy->input.heating.vectors << v;
