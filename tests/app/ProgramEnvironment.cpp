@@ -20,10 +20,14 @@
 #include "ui/editing/EditingPages.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -60,6 +64,73 @@ class TEnvironmentRelease : public ::testing::Environment
 [[maybe_unused]] ::testing::Environment *const releaseAtEnd =
     ::testing::AddGlobalTestEnvironment(new TEnvironmentRelease);
 
+// Where the last press of a mouse button went: the widget the test (or
+// the window system) gave it to first, not the parents it was handed on to.
+class TPressWatch : public QObject
+{
+  public:
+    QPointer<QWidget> Widget;
+    QPoint Pos;
+    QPointer<QWindow> Window;
+    QPointF WindowPos;
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
+            return false;
+        const auto *mouse = static_cast<QMouseEvent *>(e);
+        if (auto *window = qobject_cast<QWindow *>(o)) {
+            Window = window;
+            WindowPos = mouse->position();
+        } else if (auto *w = qobject_cast<QWidget *>(o)) {
+            // A press a widget did not take goes on to its parent, with the
+            // same time stamp.
+            if (Widget && mouse->timestamp() == FTimestamp && w->isAncestorOf(Widget))
+                return false;
+            Widget = w;
+            Pos = mouse->position().toPoint();
+            FTimestamp = mouse->timestamp();
+        }
+        return false;
+    }
+
+  private:
+    quint64 FTimestamp = 0;
+};
+
+// The mouse as a user leaves it between two things they do: every button
+// up, the pointer over no window, and the next press too late to make a
+// double click with the last one. QTest's double click on a widget ends on
+// its second press: its release comes here, to the widget that was
+// pressed, else a later move of the pointer would drag with the button
+// held (and select what it passes over).
+void PutMouseAtRest()
+{
+    static TPressWatch *watch = nullptr;
+    if (!watch) {
+        watch = new TPressWatch;
+        watch->setParent(qApp);
+        qApp->installEventFilter(watch);
+    }
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if ((QGuiApplication::mouseButtons() & button) && watch->Window)
+            QTest::mouseRelease(watch->Window, button, Qt::NoModifier, watch->WindowPos.toPoint());
+        if (!(QTestPrivate::qtestMouseButtons & button))
+            continue;
+        if (watch->Widget)
+            QTest::mouseRelease(watch->Widget, button, Qt::NoModifier, watch->Pos);
+        QTestPrivate::qtestMouseButtons.setFlag(button, false);
+    }
+    // Beyond the screen and every window shown.
+    QRect taken = QGuiApplication::primaryScreen()->virtualGeometry();
+    for (const QWindow *w : QGuiApplication::topLevelWindows())
+        if (w->isVisible())
+            taken |= w->frameGeometry();
+    QCursor::setPos(taken.bottomRight() + QPoint(50, 50));
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+    QCoreApplication::processEvents();
+}
+
 // What a test leaves for the next one of the same run: the program in
 // another language than French, the main window hidden or minimized,
 // another window, dialog or menu still open, answers to messages never
@@ -69,8 +140,13 @@ class TEnvironmentRelease : public ::testing::Environment
 class TLeftBehindCheck : public ::testing::EmptyTestEventListener
 {
   public:
+    // Each test finds the mouse at rest, whatever the former one did with it.
+    void OnTestStart(const ::testing::TestInfo &) override { PutMouseAtRest(); }
+
     void OnTestEnd(const ::testing::TestInfo &) override
     {
+        // The release of a button held goes to what is still there.
+        PutMouseAtRest();
         TProgramEnvironment *env = TheEnvironment().get();
         if (!env || !env->Started() || !dmTormeli)
             return;

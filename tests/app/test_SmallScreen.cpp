@@ -84,13 +84,25 @@ const QSize DefaultSize(1504, 940);
 // How long a page may take to settle on a busy machine.
 const int SettleMs = 5000;
 
+// Whether a report preview asked for is still to come.
+bool PreviewPending(TScriptedMainForm &form)
+{
+    return dynamic_cast<TResultsPages &>(form.Results()).ElementReportPreviewer().Timer().isActive();
+}
+
 // The faults check finds once the page has settled: none, or those it
-// still shows when the deadline passes.
+// still shows when the deadline passes. A page is looked at only once the
+// layouts it asked for are done and no report preview of the main window
+// is still to come: a look before would pass a page that changes yet.
 QStringList SettledFaults(const std::function<QStringList()> &check)
 {
-    QStringList faults;
+    TScriptedMainForm &form = TProgramEnvironment::Instance().Form();
+    QStringList faults{QStringLiteral("the page never settled: a report preview was still to come")};
     const bool settled = WaitUntil(
         [&] {
+            QCoreApplication::sendPostedEvents();
+            if (PreviewPending(form))
+                return false;
             faults = check();
             return faults.isEmpty();
         },
@@ -485,12 +497,6 @@ int PreviewsShown(TScriptedMainForm &form)
 {
     auto *preview = form.findChild<TElementReportPreview *>(QStringLiteral("pnItemReport"));
     return preview ? preview->frxPreviewItem->ShownCount() + preview->frxPrevItem->ShownCount() : 0;
-}
-
-// Whether a report preview asked for is still to come.
-bool PreviewPending(TScriptedMainForm &form)
-{
-    return dynamic_cast<TResultsPages &>(form.Results()).ElementReportPreviewer().Timer().isActive();
 }
 
 // Which pages a walk of the main window looks at.

@@ -345,14 +345,27 @@ struct TLCAChartWidget::TImpl {
         if (fitting)
             return;
         fitting = true;
+        // Worked out on an axis of its own, the shown axis given only the
+        // values it ends with. This runs while Qt Charts lays the chart out,
+        // and the trials on the shown axis (the data's range, then nice
+        // numbers) laid the chart out again at the size it had before that
+        // layout began: a chart made wider and lower (its page shown again
+        // after the window changed size) kept the tall, narrow plot of
+        // before, its title cut to it.
+        QValueAxis nice;
         const int most = MostTicks();
+        const qreal room = LabelsRoom(chart->size().width());
         for (int ticks = std::min(5, most);; --ticks) {
-            axisY->setTickCount(ticks);
-            axisY->setRange(rawY0, rawY1);
-            axisY->applyNiceNumbers();
-            if ((axisY->tickCount() <= most && LabelsFit()) || ticks <= 2)
+            nice.setTickCount(ticks);
+            nice.setRange(rawY0, rawY1);
+            nice.applyNiceNumbers();
+            if ((nice.tickCount() <= most && LabelsWidth(nice) <= room) || ticks <= 2)
                 break;
         }
+        if (nice.tickCount() != axisY->tickCount())
+            axisY->setTickCount(nice.tickCount());
+        if (nice.min() != axisY->min() || nice.max() != axisY->max())
+            axisY->setRange(nice.min(), nice.max());
         fitted = true;
         refit = false;
         fitting = false;

@@ -12,6 +12,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -269,5 +270,75 @@ TEST(ChartRenderer, APieDrawsNoLabelOverAnother)
             << shown.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(shown.size() == c.values.size(), c.everyLabel)
             << shown.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// A chart laid out tall and narrow (its page beside a wide tree), then
+// given a wide, low place while another page of its tabs was shown: it is
+// laid out at its new size once its page is shown again, its plot within
+// it and its title and values whole, never kept at the plot of before;
+// whether its left axis keeps its values or shows fewer at its new height.
+TEST(ChartRenderer, AChartMadeWideAndLowBehindAnotherTabIsLaidOutAtItsNewSize)
+{
+    const struct {
+        QList<double> values;
+        QSize wide;
+        bool captions;
+    } cases[] = {
+        {{0.18, 0.05}, {300, 270}, false},     {{0.18, 0.05}, {300, 180}, false},
+        {{832500, 1.47e6}, {300, 270}, false}, {{832500, 1.47e6}, {300, 180}, false},
+        {{0.18, 0.05}, {300, 270}, true},      {{832500, 1.47e6}, {300, 270}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "values " << c.values[0] << " and " << c.values[1] << ", widened to "
+                     << c.wide.width() << "x" << c.wide.height() << (c.captions ? ", with captions" : ""));
+        QTabWidget window;
+        auto *page = new QWidget;
+        auto *layout = new QVBoxLayout(page);
+        auto *chart = new TLCAChartWidget(QStringLiteral("tcTest"), page);
+        layout->addWidget(chart);
+        window.addTab(page, QStringLiteral("Chart"));
+        window.addTab(new QWidget, QStringLiteral("Other"));
+        chart->Spec() = Bars(c.values);
+        chart->Spec().title = QStringLiteral("NRE [kWh/m²an]");
+        if (c.captions)
+            for (int i = 0; i < c.values.size(); ++i)
+                chart->Spec().bottom.items
+                    << TAxisItem{double(i + 1), QStringLiteral("Production de chaleur %1").arg(i + 1)};
+        chart->Render();
+        window.resize(150, 360);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QChart *drawn = nullptr;
+        for (QGraphicsItem *item : chart->findChild<QGraphicsView *>()->scene()->items())
+            if (auto *found = dynamic_cast<QChart *>(item))
+                drawn = found;
+        ASSERT_NE(drawn, nullptr);
+        // Laid out tall and narrow.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return drawn->plotArea().height() > 2 * drawn->plotArea().width() &&
+                       drawn->plotArea().width() > 0;
+            },
+            5000));
+
+        window.setCurrentIndex(1);
+        window.resize(c.wide);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == c.wide; }, 5000));
+        window.setCurrentIndex(0);
+        const auto laidOut = [&] {
+            const QRectF whole(QPointF(0, 0), drawn->size());
+            if (drawn->size() != QSizeF(chart->size()) || !whole.contains(drawn->plotArea()))
+                return false;
+            for (const QString &text : DrawnTexts(*chart))
+                if (text.endsWith(QLatin1String("...")))
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(laidOut, 5000))
+            << "plot " << drawn->plotArea().width() << "x" << drawn->plotArea().height() << " in "
+            << drawn->size().width() << "x" << drawn->size().height() << ": "
+            << DrawnTexts(*chart).join(QLatin1Char('|')).toStdString();
     }
 }
