@@ -6,6 +6,8 @@
 #include "common/ModelRevision.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
+#include "materials/Construction.h"
+#include "materials/Material.h"
 #include "meImpacts/LCADataVersions.h"
 #include "meImpacts/LCANorms.h"
 #include "project/PirdProject.h"
@@ -734,6 +736,15 @@ QString NotComputedReasonText(const TPirdNotComputed &reason)
             .replace(QLatin1String("%1"), reason.detail);
     }
     return QString();
+}
+
+// The first layer whose material is stored with a conductivity of 0 where
+// it needs one: neither calculation takes it, and the layer is named.
+std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &construction)
+{
+    if (const TMaterial *material = construction.ConductivityMissingMaterial())
+        return TPirdNotComputed{TLCANotComputed::lncZeroConductivity, material->TranslatedName()};
+    return std::nullopt;
 }
 
 QString PhysicsNotComputedText(const TPirdNotComputed &reason)

@@ -344,15 +344,6 @@ void ConstructionDynamicValues(TConstruction &c, const TPirdCalcOptions &o, doub
 
 } // namespace
 
-// The first layer whose material is stored with a conductivity of 0 where
-// it needs one: neither calculation takes it, and the layer is named.
-std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &construction)
-{
-    if (const TMaterial *material = construction.ConductivityMissingMaterial())
-        return TPirdNotComputed{TLCANotComputed::lncZeroConductivity, material->TranslatedName()};
-    return std::nullopt;
-}
-
 double TPirdItem::GetUValue()
 {
     if (const std::unique_ptr<TConstruction> c = GetConstruction())
