@@ -1,14 +1,24 @@
 // Start-up load of the material list: a main library of 2,000 simple
 // materials read from its XML file (cold, no cache) and from the library
-// cache written by a previous start (warm).
+// cache written by a previous start (warm). And the reading of a project's
+// MATERIALS block against the shipped library: every shipped construction
+// with its materials, as the libraries hold them (0) or each construction
+// in a version of the file's own (1), which the project keeps apart.
 
 #include "BenchQtMain.h"
+#include "BenchSampleData.h"
 
+#include "materials/MatDBEntries.h"
+#include "materials/MatDBSerial.h"
 #include "materials/MaterialList.h"
+#include "materials/MaterialsDB.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -85,6 +95,71 @@ void BM_MaterialListWarmLoad(benchmark::State &state)
     }
 }
 BENCHMARK(BM_MaterialListWarmLoad)->Unit(benchmark::kMillisecond);
+
+void BM_ProjectMaterialsBlockRead(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString main = dir.filePath(QStringLiteral("main"));
+    const QString cust = dir.filePath(QStringLiteral("cust"));
+    QDir().mkpath(main);
+    QDir().mkpath(cust);
+    QFile::copy(SampleFolder() + QStringLiteral("/MCT/VarnokMaterials.cel"),
+                main + QStringLiteral("/shipped.cel"));
+    TMaterialList list(main, {}, cust);
+    list.LoadFromDirectories(nullptr);
+
+    // Every construction of the shipped library with what it uses.
+    std::vector<std::unique_ptr<TBasicMaterialDB>> owned;
+    QList<TBasicMaterialDB *> entries;
+    for (int l = 0; l < list.MaterialsDBCount(); ++l) {
+        TMaterialsDB *db = list.MaterialsDBFromIndex(l);
+        for (int i = 0; db && i < db->Count(); ++i) {
+            auto *cons = dynamic_cast<TConstructionMaterialDB *>(db->GetMaterials(i));
+            if (!cons || !cons->construction())
+                continue;
+            QList<QPair<QString, TBasicMaterialDB *>> used;
+            list.FillUsedMaterialsDBConstruction(used, cons->construction()->Construction);
+            for (const auto &u : std::as_const(used))
+                entries.append(u.second);
+            if (state.range(0) == 0) {
+                entries.append(cons);
+                continue;
+            }
+            // The file's own version: its first layer 1 mm thicker.
+            owned.push_back(CreateCopy(*cons));
+            QString &text =
+                static_cast<TConstructionMaterialDB *>(owned.back().get())->construction()->Construction;
+            const qsizetype at = text.indexOf(QLatin1Char('$'));
+            const qsizetype end = text.indexOf(QLatin1Char('@'), at);
+            const double thickness = text.mid(at + 1, end - at - 1).toDouble() + 0.001;
+            text.replace(at + 1, end - at - 1, QString::number(thickness));
+            entries.append(owned.back().get());
+        }
+    }
+    QStringList block;
+    SaveUsedMaterialsToProjectFile(entries, block);
+    block.removeFirst();
+
+    QStringList newIds;
+    for (auto _ : state) {
+        QStringList newEntryIds;
+        int added = 0;
+        qsizetype pos = 0;
+        list.loadFromProjectFile(
+            [&](QString &line) {
+                if (pos >= block.size())
+                    return false;
+                line = block[pos++];
+                return true;
+            },
+            false, newIds, added, &newEntryIds);
+        benchmark::DoNotOptimize(newEntryIds.size());
+    }
+    TMaterialsDB *project = list.GetProjMaterialsDB(false);
+    state.counters["kept"] = project ? double(project->Count()) : 0;
+    state.counters["lines"] = double(block.size());
+}
+BENCHMARK(BM_ProjectMaterialsBlockRead)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

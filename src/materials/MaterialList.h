@@ -221,8 +221,14 @@ class TMaterialList : public IMaterialList, public TMaterialsDBOwner
     // the project library. Answers the number of inner blocks read. Raises
     // EMaterialsDBError when the project library refuses an entry (the
     // reading stops there) or when a modified library cannot be saved.
+    // A construction of another library that the file holds in another
+    // version (its own layers, or layers of materials the file holds
+    // otherwise) is kept in the project library as the file has it: the
+    // project goes on with what it was made with. Its id there is another
+    // one, given to aNewEntryIds as an "old=new" line for the project's
+    // elements to follow.
     int loadFromProjectFile(const std::function<bool(QString &line)> &readLine, bool aForceReplace,
-                            QStringList &aNewIds, int &aAddedCount);
+                            QStringList &aNewIds, int &aAddedCount, QStringList *aNewEntryIds = nullptr);
     // Receives the warning about constructions removed for missing
     // materials after a project's block was read (the core shows it).
     std::function<void(const QString &)> OnWarning;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -152,12 +153,31 @@ int TMaterialList::RegisterMaterialsDB(TMaterialsDB *aLibrary, const QString &aF
 namespace
 {
 
+// A construction with every layer id of the "old=new" lines replaced.
+QString withNewLayerIds(QString text, const QStringList &newIds)
+{
+    for (const QString &line : newIds) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            text.replace(line.left(eq), line.mid(eq + 1), Qt::CaseInsensitive);
+    }
+    return text;
+}
+
+// A construction in the form the libraries keep, so that two writings of
+// the same layers compare equal; as it stands when a material is unknown.
+QString comparableConstruction(const TMaterialList &list, const QString &text)
+{
+    TMatSections sections;
+    return StrToConstruction(&list, text, sections) ? ConstructionToStr(sections) : text;
+}
+
 // Reconciling one MATERIALS block with the libraries.
 class TProjectBlockReader
 {
   public:
-    TProjectBlockReader(TMaterialList &list, QStringList &newIds, int &added)
-        : FList(list), FNewIds(newIds), FAdded(added)
+    TProjectBlockReader(TMaterialList &list, QStringList &newIds, int &added, QStringList *newEntryIds)
+        : FList(list), FNewIds(newIds), FAdded(added), FNewEntryIds(newEntryIds), FFirstNewId(newIds.size())
     {
     }
 
@@ -167,17 +187,31 @@ class TProjectBlockReader
     void rememberComposite(const QString &id, const QStringList &values);
     void importComposites();
     void replaceNewIdsInConstructions();
+    void keepTheFilesConstructions();
 
   private:
     TMaterialsDB *projectDB() { return FList.GetProjMaterialsDB(true); }
     void addToProject(std::unique_ptr<TBasicMaterialDB> entry);
     void mergeLayers(const TSimpleMaterialDB &stored, const TSimpleMaterialDB *reference);
+    const TBasicMaterialDB *sameConstructionInProject(const TConstructionMaterialDB &cons) const;
 
     TMaterialList &FList;
     QStringList &FNewIds;
     int &FAdded;
+    QStringList *FNewEntryIds;
+    // The lines before it come from earlier reads: they say nothing of
+    // this file's materials.
+    const qsizetype FFirstNewId;
     QList<QPair<QString, QStringList>> FComposites;
     QStringList FConstructionIds;
+    // Constructions of other libraries as the file holds them, with the
+    // library's construction of the same id: settled once every material of
+    // the block is known, since their layer ids may change on the way.
+    struct TFileConstruction {
+        std::unique_ptr<TBasicMaterialDB> stored;
+        QString libraryConstruction;
+    };
+    std::vector<TFileConstruction> FFileConstructions;
 };
 
 void TProjectBlockReader::addToProject(std::unique_ptr<TBasicMaterialDB> entry)
@@ -275,6 +309,15 @@ void TProjectBlockReader::readEntry(const QString &id, const QString &text, bool
         return;
     }
 
+    TMaterialsDB *foundDB = FList.MaterialsDBFromIndex(listId);
+    if (!forced && foundDB != FList.GetProjMaterialsDB(false) &&
+        kind == TMDBMaterialType::mdbmatTypeConstruction &&
+        found->MaterialType() == TMDBMaterialType::mdbmatTypeConstruction) {
+        const TOMatdb_construction *c = static_cast<const TConstructionMaterialDB *>(found)->construction();
+        FFileConstructions.push_back({std::move(stored), c ? c->Construction : QString()});
+        return;
+    }
+
     bool differs = false;
     if (kind == TMDBMaterialType::mdbmatTypeSimple)
         differs = !static_cast<const TSimpleMaterialDB *>(stored.get())
@@ -289,7 +332,6 @@ void TProjectBlockReader::readEntry(const QString &id, const QString &text, bool
         return;
     }
 
-    TMaterialsDB *foundDB = FList.MaterialsDBFromIndex(listId);
     if (foundDB != FList.GetProjMaterialsDB(false)) {
         if (kind == TMDBMaterialType::mdbmatTypeSimple) {
             mergeLayers(static_cast<const TSimpleMaterialDB &>(*stored),
@@ -362,13 +404,7 @@ void TProjectBlockReader::replaceNewIdsInConstructions()
         auto *cons = k >= 0 ? dynamic_cast<TConstructionMaterialDB *>(proj->GetMaterials(k)) : nullptr;
         if (!cons || !cons->construction())
             continue;
-        QString text = cons->construction()->Construction;
-        for (const QString &line : std::as_const(FNewIds)) {
-            const qsizetype eq = line.indexOf(QLatin1Char('='));
-            if (eq <= 0)
-                continue;
-            text.replace(line.left(eq), line.mid(eq + 1), Qt::CaseInsensitive);
-        }
+        const QString text = withNewLayerIds(cons->construction()->Construction, FNewIds);
         if (text != cons->construction()->Construction) {
             cons->construction()->Construction = text;
             proj->Modified = true;
@@ -376,15 +412,63 @@ void TProjectBlockReader::replaceNewIdsInConstructions()
     }
 }
 
+const TBasicMaterialDB *
+TProjectBlockReader::sameConstructionInProject(const TConstructionMaterialDB &cons) const
+{
+    const TMaterialsDB *proj = FList.GetProjMaterialsDB(false);
+    if (!proj)
+        return nullptr;
+    const QString text = comparableConstruction(FList, cons.construction()->Construction);
+    const QString information = cons.information()->GetNormalizedText();
+    for (int i = 0; i < proj->Count(); ++i) {
+        const auto *c = dynamic_cast<const TConstructionMaterialDB *>(proj->GetMaterials(i));
+        if (c && c->construction() &&
+            comparableConstruction(FList, c->construction()->Construction)
+                    .compare(text, Qt::CaseInsensitive) == 0 &&
+            c->information()->GetNormalizedText() == information)
+            return c;
+    }
+    return nullptr;
+}
+
+void TProjectBlockReader::keepTheFilesConstructions()
+{
+    const QStringList thisFilesIds = FNewIds.mid(FFirstNewId);
+    for (TFileConstruction &file : FFileConstructions) {
+        auto *cons = static_cast<TConstructionMaterialDB *>(file.stored.get());
+        TOMatdb_construction *c = cons->construction();
+        if (!c)
+            continue;
+        const QString text = comparableConstruction(FList, withNewLayerIds(c->Construction, thisFilesIds));
+        if (text.compare(comparableConstruction(FList, file.libraryConstruction), Qt::CaseInsensitive) == 0)
+            continue; // the library's is the file's
+        c->Construction = text;
+        c->consref.clear();
+        const QString fileId = cons->id;
+        // Read again (the same file, or a file saved since), the version is
+        // found where the first reading put it.
+        const TBasicMaterialDB *kept = sameConstructionInProject(*cons);
+        if (!kept) {
+            cons->id = NewGUIDString();
+            FList.AddMaterialDBInDB(cons, projectDB()); // raises with the entry still ours
+            file.stored.release();
+            ++FAdded;
+            kept = cons;
+        }
+        if (FNewEntryIds)
+            FNewEntryIds->append(fileId + QLatin1Char('=') + kept->id);
+    }
+}
+
 } // namespace
 
 int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> &readLine, bool aForceReplace,
-                                       QStringList &aNewIds, int &aAddedCount)
+                                       QStringList &aNewIds, int &aAddedCount, QStringList *aNewEntryIds)
 {
     aAddedCount = 0;
     int blocks = 0;
     const bool forced = aForceReplace && GetProjMaterialsDB(false);
-    TProjectBlockReader reader(*this, aNewIds, aAddedCount);
+    TProjectBlockReader reader(*this, aNewIds, aAddedCount, aNewEntryIds);
 
     QString line;
     while (readLine(line)) {
@@ -410,6 +494,7 @@ int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> 
     }
     reader.importComposites();
     reader.replaceNewIdsInConstructions();
+    reader.keepTheFilesConstructions();
 
     QStringList removed;
     CheckConstructionsOf(GetCustMaterialsDB(true), removed);

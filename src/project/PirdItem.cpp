@@ -511,6 +511,10 @@ void TPirdItem::Apply(const QStringList &l)
     Name = ProjectListText(l, QStringLiteral("name"));
     SetIdxList(ProjectListText(l, QStringLiteral("idxList")).trimmed().toInt());
     FConsOrVariationId = ProjectListText(l, QStringLiteral("BTKId"));
+    // The version of its construction that the file holds, where the
+    // libraries hold another one.
+    if (const TPirdProject *project = ParentProject())
+        FConsOrVariationId = project->KeptEntryId(FConsOrVariationId);
     ClearMatDBCache();
     OwnerEnvType = TParentEnveloppeType(inRange(integer("OwnerEnvType", 0), 4));
     PresentInReport = raw("PresentInReport") != QLatin1String("0");

@@ -47,6 +47,13 @@ class TPirdProject : public TPirdElem
     int AddedMatCount = 0;
     int RedMatCount = 0;
     QStringList newIds;
+    // The library entries whose version in the file the project keeps under
+    // an id of its own, the libraries holding another version: "old=new"
+    // lines of the last reading.
+    QStringList newEntryIds;
+    // The id under which the project keeps the entry an element of its file
+    // names: aId itself unless the project keeps the file's version apart.
+    QString KeptEntryId(const QString &aId) const;
     QString CreatedProgVersion;
     QString CreatedDate; // "yyyy.mm.dd hh:nn:ss"
 

@@ -10,6 +10,7 @@
 #include "common/StrUtils.h"
 #include "common/UserPrompts.h"
 #include "materials/CalcOptionsIO.h"
+#include "materials/MatDBShared.h"
 #include "materials/MaterialList.h"
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/dmLCA.h"
@@ -485,6 +486,7 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
 {
     AddedMatCount = 0;
     RedMatCount = 0;
+    newEntryIds.clear();
     LoadWarnings.clear();
     // A file that names no creation date gets none (the file's own, when
     // it has one, is read with the project's keys).
@@ -532,7 +534,7 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
                     int pos = 0;
                     RedMatCount = materials->loadFromProjectFile(linesReader(lines, pos),
                                                                  ForceReplaceExistingMatDBinProjectsDB,
-                                                                 newIds, AddedMatCount);
+                                                                 newIds, AddedMatCount, &newEntryIds);
                 }
             } else if (name.compare(u"METEO", Qt::CaseInsensitive) == 0) {
                 const QStringList lines = takeBlockLines(file, false);
@@ -569,6 +571,20 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
     FileIncomplete = !groupsRead || file.EndsInsideBlock();
     LoadWarnings = file.Warnings();
     ResetModified(true);
+}
+
+QString TPirdProject::KeptEntryId(const QString &aId) const
+{
+    if (newEntryIds.isEmpty())
+        return aId;
+    QString id = aId.trimmed(), country;
+    SplitMaterialIdSuffix(id, country);
+    for (const QString &line : newEntryIds) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0 && line.left(eq).compare(id, Qt::CaseInsensitive) == 0)
+            return country.isEmpty() ? line.mid(eq + 1) : line.mid(eq + 1) + u'-' + country;
+    }
+    return aId;
 }
 
 void TPirdProject::ReadFromProjectFile(TPirdFileReader &file)

@@ -22,6 +22,7 @@ const QString ConcreteLayer = QStringLiteral("12000000-0000-0000-0000-0000000000
 const QString Wall = QStringLiteral("10000000-0000-0000-0000-00000000000E");
 // Without a fixed thickness, so a construction keeps the thickness it names.
 const QString TimberLayer = QStringLiteral("18000000-0000-0000-0000-000000000001");
+const QString Timber = QStringLiteral("10000000-0000-0000-0000-000000000008");
 
 struct Env : VendorLibrary {
     QString projectFile() const { return cust() + QStringLiteral("/ProjectsDBCustom.cel"); }
@@ -58,10 +59,11 @@ QStringList blockOf(const QList<TBasicMaterialDB *> &entries)
     return lines;
 }
 
-int read(TMaterialList &list, const QStringList &block, QStringList &newIds, int &added, bool force = false)
+int read(TMaterialList &list, const QStringList &block, QStringList &newIds, int &added, bool force = false,
+         QStringList *newEntryIds = nullptr)
 {
     Lines l{block};
-    return list.loadFromProjectFile(l.reader(), force, newIds, added);
+    return list.loadFromProjectFile(l.reader(), force, newIds, added, newEntryIds);
 }
 
 // A construction string in the form the libraries keep.
@@ -138,11 +140,12 @@ TEST(ProjectMaterials, IdenticalEntriesAddNothingAndWriteNoLibrary)
     auto list = env.load();
     Lines l{blockOf({entryOf(*list, Concrete), entryOf(*list, Wall)})};
     l.lines.append(QStringLiteral("BEGIN PIRDGROUPS"));
-    QStringList newIds;
+    QStringList newIds, newEntryIds;
     int added = -1;
-    EXPECT_EQ(list->loadFromProjectFile(l.reader(), false, newIds, added), 2);
+    EXPECT_EQ(list->loadFromProjectFile(l.reader(), false, newIds, added, &newEntryIds), 2);
     EXPECT_EQ(added, 0);
     EXPECT_TRUE(newIds.isEmpty());
+    EXPECT_TRUE(newEntryIds.isEmpty());
     EXPECT_EQ(projectCount(*list), 0);
     EXPECT_FALSE(QFile::exists(env.projectFile()));
     // The block's END was consumed, nothing after it.
@@ -226,6 +229,107 @@ TEST(ProjectMaterials, ConstructionsOfTheProjectFollowTheChangedLayerIds)
     ASSERT_NE(cons, nullptr);
     EXPECT_TRUE(cons->construction()->Construction.contains(copyLayer));
     EXPECT_FALSE(cons->construction()->Construction.contains(ConcreteLayer, Qt::CaseInsensitive));
+}
+
+// A construction of another library that the file holds in another version
+// (other layers, or a material the file holds with other values, listed
+// before or after the construction) is kept in the projects library as the
+// file has it, under an id of its own that the elements are given; the
+// library's construction stays as it is. Read again, in the same session or
+// at the next starts (the projects library from its file, then from its
+// cache), the file's version is found where the first reading put it.
+TEST(ProjectMaterials, AConstructionOfAnotherLibraryIsKeptAsTheFileHoldsIt)
+{
+    struct Case {
+        const char *name;
+        QString thickness; // of the timber layer, in the file's wall
+        double lambda;     // of the timber, in the file (0: as the library's)
+        bool constructionFirst;
+    };
+    const Case cases[] = {
+        {"another thickness", QStringLiteral("0.14"), 0, false},
+        {"a material of another conductivity", QStringLiteral("0.1"), 0.2, false},
+        {"that material after the construction", QStringLiteral("0.1"), 0.2, true},
+        {"that material at a conductivity of 0", QStringLiteral("0.1"), -1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Env env;
+        QStringList block;
+        QString libraryWall;
+        {
+            auto list = env.load();
+            libraryWall =
+                static_cast<TConstructionMaterialDB *>(entryOf(*list, Wall))->construction()->Construction;
+            auto wall = CreateCopy(*entryOf(*list, Wall));
+            auto *cons = static_cast<TConstructionMaterialDB *>(wall.get());
+            const QString timber = QStringLiteral("60$0.1@") + TimberLayer;
+            ASSERT_TRUE(cons->construction()->Construction.contains(timber));
+            cons->construction()->Construction.replace(timber, QStringLiteral("60$%1@").arg(c.thickness) +
+                                                                   TimberLayer);
+            QList<TBasicMaterialDB *> entries{wall.get()};
+            auto material = CreateCopy(*entryOf(*list, Timber));
+            if (c.lambda != 0) {
+                static_cast<TSimpleMaterialDB *>(material.get())
+                    ->GetLayer(0)
+                    ->GetThermalInfo(QString())
+                    ->lambda_value = std::max(c.lambda, 0.0);
+                entries.append(material.get());
+            }
+            block = blockOf(entries);
+            if (c.constructionFirst) {
+                ASSERT_EQ(block.size(), 7);
+                block = block.mid(3, 3) + block.mid(0, 3) + block.mid(6);
+            }
+        }
+        QString kept;
+        for (int pass = 0; pass < 3; ++pass) {
+            SCOPED_TRACE(pass == 0 ? "first reading" : pass == 1 ? "read again" : "next start");
+            auto list = env.load();
+            QStringList newIds, newEntryIds;
+            int added = -1;
+            read(*list, block, newIds, added, false, &newEntryIds);
+            if (pass == 1) {
+                // In the same session as the first.
+                newIds.clear();
+                newEntryIds.clear();
+                read(*list, block, newIds, added, false, &newEntryIds);
+            }
+            ASSERT_EQ(newEntryIds.size(), 1);
+            const QString own = newEntryIds[0].section(QLatin1Char('='), 1);
+            EXPECT_EQ(newEntryIds[0].section(QLatin1Char('='), 0, 0), Wall);
+            if (pass == 0) {
+                EXPECT_EQ(added, c.lambda != 0 ? 2 : 1);
+                kept = own;
+            } else {
+                EXPECT_EQ(added, 0);
+                EXPECT_EQ(own, kept);
+            }
+            EXPECT_NE(own, Wall);
+            int listId = -1;
+            auto *cons = dynamic_cast<TConstructionMaterialDB *>(list->FindMaterialDB(own, listId, false));
+            ASSERT_NE(cons, nullptr);
+            EXPECT_EQ(list->MaterialsDBFromIndex(listId), list->GetProjMaterialsDB(false));
+            EXPECT_EQ(projectCount(*list), c.lambda != 0 ? 2 : 1);
+            EXPECT_EQ(
+                static_cast<TConstructionMaterialDB *>(entryOf(*list, Wall))->construction()->Construction,
+                libraryWall);
+            const QString text = cons->construction()->Construction;
+            EXPECT_TRUE(text.contains(QStringLiteral("$%1@").arg(c.thickness))) << text.toStdString();
+            if (c.lambda == 0) {
+                EXPECT_TRUE(text.contains(TimberLayer));
+                continue;
+            }
+            ASSERT_EQ(newIds.size(), 1);
+            const QString copyLayer = newIds[0].section(QLatin1Char('='), 1);
+            EXPECT_FALSE(text.contains(TimberLayer, Qt::CaseInsensitive));
+            EXPECT_TRUE(text.contains(copyLayer));
+            const TMaterial *m = list->FindMaterial(copyLayer, QString());
+            ASSERT_NE(m, nullptr);
+            EXPECT_DOUBLE_EQ(m->Conductivity(), std::max(c.lambda, 0.0));
+            EXPECT_DOUBLE_EQ(list->FindMaterial(TimberLayer, QString())->Conductivity(), 0.13);
+        }
+    }
 }
 
 TEST(ProjectMaterials, UnknownEntriesGoToTheProjectLibraryWithTheirIds)

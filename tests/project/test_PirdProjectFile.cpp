@@ -11,6 +11,7 @@
 #include "common/MemTable.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
+#include "materials/MatDBEntries.h"
 #include "materials/MaterialList.h"
 #include "materials/PirdClimate.h"
 #include "meImpacts/LCANorms.h"
@@ -959,6 +960,117 @@ TEST_F(PirdProjectFileTest, UsedLibraryEntriesTravelWithTheProject)
     EXPECT_EQ(project->RedMatCount, 0);
     EXPECT_EQ(project->ItemsCount(), 1);
     fresh();
+}
+
+// A project whose file holds its wall's construction otherwise than the
+// library of this program does (other layers, or a material of other
+// values) opens with the file's version: its element computes what the same
+// file gives on a computer without that library, keeps the lifespans of the
+// file's layers, and the next save writes that version back. Saved and read
+// again, it adds nothing; the library's entry stays as it is.
+TEST_F(PirdProjectFileTest, AnElementComputesWithItsFilesVersionBesideAnotherOfTheLibrary)
+{
+    const QString wall = QStringLiteral("2A000000-0000-0000-0000-000000000001");
+    const QByteArray layers = "40$0.015@23000000-0000-0000-0000-000000000001(I0r0f0d0t0|M0);"
+                              "60$0.2@21000000-0000-0000-0000-000000000001(I0r0f0d0t0|M0);"
+                              "30$0.1@22000000-0000-0000-0000-000000000001(I0r0f0d0t0|M0);";
+    struct Case {
+        const char *name;
+        QByteArray from, to;
+        QByteArray lifespans; // as the file then holds them
+        TPirdLifespans read;
+    };
+    const Case cases[] = {
+        {"two layers, the insulation thinner",
+         layers,
+         "60$0.2@21000000-0000-0000-0000-000000000001(I0r0f0d0t0|M0);"
+         "30$0.05@22000000-0000-0000-0000-000000000001(I0r0f0d0t0|M0);",
+         "60 25 ;",
+         {{60, 25}}},
+        {"an insulation of another conductivity",
+         "<thermal lambda_value=\"0.04\"",
+         "<thermal lambda_value=\"0.02\"",
+         "40 80 30 ;",
+         {{40, 80, 30}}},
+    };
+    ASSERT_TRUE(dir.isValid());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        for (const char *sub : {"main", "cust", "main2", "cust2"})
+            QDir(root.path()).mkpath(QString::fromLatin1(sub));
+        TMaterialList library(root.filePath(QStringLiteral("main")), TMaterialList::TTranslateMatFunc(),
+                              root.filePath(QStringLiteral("cust")));
+        ASSERT_GE(library.AddMaterialsDB(TestDataPath("pirditem/items.cel"),
+                                         TMaterialsOrigin::matorgApplication, false, true, nullptr),
+                  0);
+        fakeHost.materialList = &library;
+        auto *item = static_cast<TPirdItem *>(fresh().AddItem(false));
+        item->SetInfos(wall, false, false);
+        const double libraryU = item->GetUValue();
+        const QString path = root.filePath(QStringLiteral("wall.pird"));
+        project->SaveProject(path);
+        QByteArray bytes;
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+        }
+        ASSERT_EQ(bytes.count(c.from), 1);
+        bytes.replace(c.from, c.to);
+        ASSERT_EQ(bytes.count("= 40 60 30 ;"), 1);
+        bytes.replace("= 40 60 30 ;", "= " + c.lifespans);
+        const QString changed = root.filePath(QStringLiteral("changed.pird"));
+        {
+            QFile f(changed);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+
+        // On a computer without the library, the file's version is all there is.
+        TMaterialList elsewhere(root.filePath(QStringLiteral("main2")), TMaterialList::TTranslateMatFunc(),
+                                root.filePath(QStringLiteral("cust2")));
+        fakeHost.materialList = &elsewhere;
+        fresh().LoadProject(changed);
+        ASSERT_EQ(project->ItemsCount(), 1);
+        const double fileU = static_cast<TPirdItem *>(project->GetPirdItems(0))->GetUValue();
+        ASSERT_GT(fileU, 0);
+        ASSERT_NE(fileU, libraryU);
+
+        fakeHost.materialList = &library;
+        QByteArray saved;
+        for (int reading = 0; reading < 2; ++reading) {
+            SCOPED_TRACE(reading == 0 ? "the changed file" : "the file saved since");
+            fresh().LoadProject(reading == 0 ? changed : path);
+            ASSERT_EQ(project->ItemsCount(), 1);
+            auto *back = static_cast<TPirdItem *>(project->GetPirdItems(0));
+            EXPECT_NE(back->ConsOrVariationId(), wall);
+            ASSERT_NE(back->GetMatDB(), nullptr);
+            EXPECT_EQ(library.MaterialsDBFromIndex(back->MatDBListId()), library.GetProjMaterialsDB(false));
+            EXPECT_DOUBLE_EQ(back->GetUValue(), fileU);
+            EXPECT_EQ(back->Lifespans, c.read);
+            EXPECT_FALSE(project->GetModified());
+            if (reading == 1) {
+                EXPECT_EQ(project->AddedMatCount, 0);
+            }
+            project->SaveProject(path);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray now = f.readAll();
+            EXPECT_TRUE(now.contains(c.to));
+            EXPECT_TRUE(now.contains("= " + c.lifespans));
+            if (reading == 1) {
+                EXPECT_EQ(comparable(now), comparable(saved));
+            }
+            saved = now;
+        }
+        int listId = -1;
+        auto *entry = dynamic_cast<TConstructionMaterialDB *>(library.FindMaterialDB(wall, listId, false));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->construction()->Construction.contains(QString::fromLatin1(layers)));
+        fakeHost.materialList = nullptr;
+        fresh();
+    }
 }
 
 // ---------------------------------------------------------------------------
