@@ -11,13 +11,18 @@
 
 #include "common/HostSlot.h"
 
+#include <QApplication>
 #include <QByteArray>
+#include <QDialog>
 #include <QImage>
 #include <QList>
 #include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -136,6 +141,35 @@ class TWindowSizeKept
 // event loop would have deleted is gone and no report preview the main
 // window asked for is still to come: w is drawn as users see it.
 void WaitUntilDrawn(QWidget &w);
+
+// Runs command, which opens a modal window of class T, and act on it once
+// it is the active modal window; act closes it. Whether the window came.
+template <class T>
+[[nodiscard]] bool InModal(const std::function<void()> &command, const std::function<void(T &)> &act)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (seen || !window)
+            return;
+        seen = true;
+        // Shown modally, the window is the active one: what is typed into
+        // it goes on as in a window the user works in.
+        QApplication::setActiveWindow(window);
+        act(*window);
+        // A window act left open would hold the test for ever.
+        if (window->isVisible()) {
+            ADD_FAILURE() << "the modal window stayed open";
+            static_cast<QDialog *>(window)->reject();
+        }
+    });
+    poll.start();
+    command();
+    poll.stop();
+    return seen;
+}
 
 // Types text over what the field shows, as a user who selects it all
 // does; Delete clears it for no text.

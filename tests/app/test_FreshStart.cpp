@@ -76,35 +76,6 @@ const QString kFlatRoof = QStringLiteral("E6F1C52B-4CD4-4622-BB42-C5D7027D1865")
 const QString kSlabOnGround = QStringLiteral("E6E0767A-F8BA-49B9-9FC1-852BCDF269A7");
 const QString kBrickPartition = QStringLiteral("5D60C908-E31E-4B08-9806-710F6B135A88");
 
-// Runs command, which opens a modal window of class T, and act on it once
-// it is the active modal window; act closes it. Whether the window came.
-template <class T>
-[[nodiscard]] bool InModal(const std::function<void()> &command, const std::function<void(T &)> &act)
-{
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (seen || !window)
-            return;
-        seen = true;
-        // Shown modally, the window is the active one: what is typed into
-        // it goes on as in a window the user works in.
-        QApplication::setActiveWindow(window);
-        act(*window);
-        // A window act left open would hold the test for ever.
-        if (window->isVisible()) {
-            ADD_FAILURE() << "the modal window stayed open";
-            window->reject();
-        }
-    });
-    poll.start();
-    command();
-    poll.stop();
-    return seen;
-}
-
 // The construction browser the add command opens: the row of the shipped
 // library's construction, then OK.
 [[nodiscard]] bool PickConstruction(const std::function<void()> &command, const QString &id)

@@ -266,3 +266,24 @@ bool ExportTreeToCSV(const QTreeView *Tree, const QString &FileName, bool AllChi
 {
     return ExportTreeToCSV(Tree ? Tree->model() : nullptr, FileName, AllChildren);
 }
+
+void TabToPartLast(QWidget *Owner, QWidget *Part)
+{
+    QList<QWidget *> own, part;
+    QWidget *window = Owner->window();
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (Part->isAncestorOf(w))
+            part << w;
+        else if (Owner->isAncestorOf(w))
+            own << w;
+    }
+    if (own.isEmpty())
+        return;
+    QWidget *previous = own.last();
+    for (QWidget *w : std::as_const(part)) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}

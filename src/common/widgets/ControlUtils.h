@@ -68,6 +68,12 @@ void ShowRowsAtLeast(QTableView *Table, int Rows);
 // enabled only while its box is ticked.
 void SetControlsEnabled(QWidget *Control, bool Enabled, bool IncludeSelf);
 
+// Tab goes through the controls in the order they were made. Part, made
+// elsewhere and taken into Owner (a panel of another page), is put after
+// Owner's own controls in that order, so that Tab reaches it last, as it is
+// laid out below or after them.
+void TabToPartLast(QWidget *Owner, QWidget *Part);
+
 // The dynamic property that holds a control's integer tag.
 inline constexpr const char *kTagProperty = "Tag";
 

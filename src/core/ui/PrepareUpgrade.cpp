@@ -135,6 +135,10 @@ TfmPrepareUpgrade::TfmPrepareUpgrade(QWidget *parent)
     btApply->setObjectName(QStringLiteral("btApply"));
     btDelete = new QPushButton(QStringLiteral("Delete"), pageOld);
     btDelete->setObjectName(QStringLiteral("btDelete"));
+    // The window has no OK: Return in its fields presses nothing, never
+    // the first button made (opening a folder) nor a deletion.
+    for (QPushButton *b : {btOpenExplorer, btCreate, btApply, btDelete})
+        b->setAutoDefault(false);
     oldButtons->addWidget(btApply);
     oldButtons->addWidget(btDelete);
     oldLayout->addLayout(oldButtons);

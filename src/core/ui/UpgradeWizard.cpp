@@ -208,6 +208,11 @@ TfmUpgrade::TfmUpgrade(QWidget *parent) : QDialog(parent), FClient(new TUpgradeC
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
+    // Return goes on to the next step, as in the library update; the buttons
+    // of a page (the proxy, a folder) answer only to their own click.
+    for (QPushButton *b : {btProxy, btCreateUpgrade, btOpenDownloadFolder})
+        b->setAutoDefault(false);
+    bbNext->setDefault(true);
     root->addLayout(buttons);
 
     sbStatus = new QStatusBar(this);

@@ -150,6 +150,9 @@ TfmEvolution::TfmEvolution(QWidget *mainWindow) : QDialog(mainWindow), FMainWind
     bottom->setContentsMargins(0, 0, 0, 0);
     bb__Print = Named(new QPushButton(QStringLiteral("&Imprimer"), paBottom), "bb__Print");
     bb__Close = Named(new QPushButton(QStringLiteral("Fermer"), paBottom), "bb__Close");
+    // Return closes the window; left to Qt, the first button made would
+    // print it.
+    bb__Close->setDefault(true);
     bottom->addWidget(bb__Print);
     bottom->addStretch(1);
     bottom->addWidget(bb__Close);

@@ -149,6 +149,9 @@ TfmLayerLCA::TfmLayerLCA(QWidget *parent) : QDialog(parent)
     bb__Print = Named(new QPushButton(QStringLiteral("&Imprimer"), this), "bb__Print");
     bb__Print->setVisible(false);
     bb__Close = Named(new QPushButton(QStringLiteral("&Fermer"), this), "bb__Close");
+    // Return closes the window; left to Qt, the first button made would
+    // export the table.
+    bb__Close->setDefault(true);
     bottom->addWidget(bbItemPhases__Export);
     bottom->addWidget(ckItem__ImpactsByYear);
     bottom->addStretch(1);

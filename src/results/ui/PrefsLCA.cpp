@@ -219,6 +219,9 @@ Tfm__PrefsLCA::Tfm__PrefsLCA(QWidget *parent) : QDialog(parent), Fprefs(LCAPrefs
     bb__Ok->setObjectName(QStringLiteral("bb__Ok"));
     bb__Cancel = new QPushButton(QStringLiteral("Annuler"), this);
     bb__Cancel->setObjectName(QStringLiteral("bb__Cancel"));
+    // Return confirms the colours, as OK does; left to Qt, the first button
+    // made would put every colour back to its default.
+    bb__Ok->setDefault(true);
     bottom->addWidget(cmd__Defaut);
     bottom->addStretch(1);
     bottom->addWidget(bb__Ok);

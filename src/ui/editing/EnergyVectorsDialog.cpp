@@ -73,6 +73,9 @@ TfmEnergyVectors::TfmEnergyVectors(QWidget *parent) : QDialog(parent)
     bb__Ok->setObjectName(QStringLiteral("bb__Ok"));
     bb__Cancel = new QPushButton(QStringLiteral("Annuler"), this);
     bb__Cancel->setObjectName(QStringLiteral("bb__Cancel"));
+    // Return confirms the vectors, as OK does: left to Qt, the first button
+    // made ("Ajouter") would take it and add a row unseen.
+    bb__Ok->setDefault(true);
     bottom->addWidget(bb__Ok);
     bottom->addWidget(bb__Cancel);
     layout->addLayout(bottom);

@@ -48,17 +48,19 @@ TfmFrameCalculator::TfmFrameCalculator(QWidget *parent) : QDialog(parent)
         connect(e, &TNumericEdit::OnChange, this, [this] { CalcFrame(); });
         return e;
     };
+    // Made in the order they are shown: Tab follows the order of making, and
+    // values typed down the form must land where the user sees them.
     N1 = edit("N1", false);
     N2 = edit("N2", false);
     C1 = edit("C1", true);
     D1 = edit("D1", true);
     B1 = edit("B1", true);
-    B2 = edit("B2", true);
-    B3 = edit("B3", true);
-    B4 = edit("B4", true);
     A1 = edit("A1", true);
     A2 = edit("A2", true);
     A3 = edit("A3", true);
+    B2 = edit("B2", true);
+    B3 = edit("B3", true);
+    B4 = edit("B4", true);
     const struct {
         const char *label, *french;
         TNumericEdit *e;

@@ -157,6 +157,9 @@ void TfmGlazings::BuildForm()
     deRLum = NumberEdit("deRLum", false, paBot);
     deQi = NumberEdit("deQi", false, paBot);
     deNbGlz = NumberEdit("deNbGlz", true, paBot);
+    // Made in the order they are shown, which Tab follows.
+    deGas = new QLineEdit(paBot);
+    deGas->setObjectName(QStringLiteral("deGas"));
     deThick = NumberEdit("deThick", false, paBot);
     // Coefficients and factors of a glazing are shares of 1.
     SetFieldKind(deU, TFieldKind::UValue);
@@ -165,8 +168,6 @@ void TfmGlazings::BuildForm()
     SetFieldKind(deNbGlz, TFieldKind::Pieces);
     // In mm.
     SetFieldKind(deThick, TFieldKind::OptionalThickness, 1000);
-    deGas = new QLineEdit(paBot);
-    deGas->setObjectName(QStringLiteral("deGas"));
     deSupplier = new QLineEdit(paBot);
     deSupplier->setObjectName(QStringLiteral("deSupplier"));
     reRef = new QLineEdit(paBot);

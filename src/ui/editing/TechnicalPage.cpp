@@ -385,6 +385,9 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
     pcSys = new QStackedWidget(tsTecStandard);
     pcSys->setObjectName(QStringLiteral("pcSys"));
     left->addWidget(pcSys);
+    // The systems' forms are made before the served areas beside them: Tab
+    // follows the order of making, and goes down the form first.
+    BuildForms();
 
     paSysRight = new QWidget(tsTecStandard);
     paSysRight->setObjectName(QStringLiteral("paSysRight"));
@@ -441,8 +444,6 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
     KeepFiguresWhole(dgImpactsTecComponent, 0);
     dl->addWidget(dgImpactsTecComponent);
     pcTecInput->addWidget(tsTecDetailed);
-
-    BuildForms();
 
     QWidget *window = this;
     connect(ck__TecIsDetailed, &QCheckBox::clicked, this,

@@ -122,6 +122,9 @@ Tfm__TransportEditor::Tfm__TransportEditor(QWidget *parent) : QDialog(parent)
     bb__ok->setObjectName(QStringLiteral("bb__ok"));
     bb__Cancel = new QPushButton(QStringLiteral("Annuler"), this);
     bb__Cancel->setObjectName(QStringLiteral("bb__Cancel"));
+    // Return confirms the legs typed, as OK does: left to Qt, the first
+    // button made ("+") would take it and add a leg unseen.
+    bb__ok->setDefault(true);
     bottom->addWidget(bb__ok);
     bottom->addWidget(bb__Cancel);
     layout->addLayout(bottom);

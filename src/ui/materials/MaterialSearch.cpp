@@ -624,6 +624,10 @@ void TfmMaterialSearch::BuildForm()
     sbStatus->addWidget(laStatusLink, 1);
     main->addWidget(sbStatus);
     ResizeWithinScreen(this, QSize(1100, 720));
+    // Return in the filter's fields or the list presses no button of the
+    // window: no filter is cleared, no menu opened, no material added unseen.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
 
     // ---- events ----
     auto filterChanged = [this] {
