@@ -102,11 +102,32 @@ double TConstruction::CalcExactUValue(TPirdAgainst ExternalType, TParentEnvelopp
 
 const TMaterial *TConstruction::ConductivityMissingMaterial() const
 {
-    for (const TMatSection &section : FMatSections)
-        for (const TMatLayer &layer : section.layers)
+    // The layers the U value takes, as its normalisation picks them: one
+    // kept for the LCA alone or of no thickness needs no conductivity.
+    for (const TMatSection &section : FMatSections) {
+        TMatSection source = section;
+        TMatSection taken;
+        NormalizeSection(source, taken, 0);
+        for (const TMatLayer &layer : std::as_const(taken.layers))
             if (layer.material && layer.material->ConductivityMissing())
                 return layer.material;
+    }
     return nullptr;
+}
+
+bool TConstruction::UValueLayersMissing() const
+{
+    bool anySection = false;
+    for (const TMatSection &section : FMatSections) {
+        if (section.relativeProportion <= 0)
+            continue;
+        anySection = true;
+        TMatSection source = section;
+        TMatSection taken;
+        if (NormalizeSection(source, taken, 0).contains(TNormalizeMatWarning::wnmatEmptySec))
+            return true;
+    }
+    return !anySection;
 }
 
 double TConstruction::CalcUValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,
