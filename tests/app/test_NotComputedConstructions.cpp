@@ -141,7 +141,7 @@ TEST(NotComputedConstructions, ARoofWithoutSectionsShowsNoFigureAndSaysWhy)
 // The board of vapour resistance factor 0: the U value stays as computed,
 // and where the check cannot run the page says so in the editor's words
 // instead of a verdict.
-TEST(NotComputedConstructions, ABoardOfMuZeroGivesNoCondensationVerdict)
+TEST(NotComputedConstructions, ABoardOfMuZeroGivesNoCondensationVerdictOnThePageOrInPrint)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
@@ -156,6 +156,13 @@ TEST(NotComputedConstructions, ABoardOfMuZeroGivesNoCondensationVerdict)
     EXPECT_EQ(shown.verdict.toStdString(),
               "L'analyse de condensation est impossible avec les conditions d'utilisation de cette paroi.");
     EXPECT_FALSE(Results(form).ElementPage().imGlaserWarning->isVisibleTo(&form));
+    // Its printed report says so where the study of its section would be.
+    const std::map<QString, QStringList> printed =
+        PrintedTexts(PrintElementReport(*EditingPages(form).ElementPage));
+    const auto it = printed.find(QStringLiteral("meGlaserImpossible"));
+    ASSERT_NE(it, printed.end()) << "no line for the condensation";
+    EXPECT_EQ(it->second.join(QLatin1Char(' ')).simplified().toStdString(),
+              CondensationImpossibleText().toStdString());
     env.OpenSample();
 }
 
