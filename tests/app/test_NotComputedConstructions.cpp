@@ -31,6 +31,8 @@
 #include "results/ui/ResultsPages.h"
 #include "support/LoopbackServers.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextDocument>
@@ -75,15 +77,16 @@ TPirdItem *OpenTheRoof(TProgramEnvironment &env, QByteArray bytes)
     EXPECT_TRUE(SwitchProgramLanguage(env.Form(), 0));
     TPirdItem *roof = ItemNamed(*dmTormeli->project(), kRoof);
     EXPECT_NE(roof, nullptr);
-    if (roof)
+    if (roof) {
         EXPECT_TRUE(env.Form().SelectTreeNode(roof, pnkElement));
+    }
     return roof;
 }
 
 // The page's figures and verdict once the report preview it asked for is
 // drawn.
 struct TPhysicsShown {
-    QString u, uDyn, capacity, verdict, previewU;
+    QString u, uDyn, capacity, verdict;
 };
 
 TPhysicsShown Shown(TScriptedMainForm &form)
@@ -91,9 +94,8 @@ TPhysicsShown Shown(TScriptedMainForm &form)
     TElementReportPreviewer &previewer = Results(form).ElementReportPreviewer();
     EXPECT_TRUE(WaitUntil([&] { return !previewer.Timer().isActive(); }, 5000)) << "the preview never came";
     const TElementLCAPage &page = Results(form).ElementPage();
-    const QStringList u = ViewTexts(previewer.Composite(), QStringLiteral("meUValue"));
     return {page.laValUStatic->text(), page.laValUDynamic->text(), page.laCapTherm->text(),
-            page.laGlaserEval->text(), u.isEmpty() ? QString() : u.first().simplified()};
+            page.laGlaserEval->text()};
 }
 
 } // namespace
@@ -117,7 +119,20 @@ TEST(NotComputedConstructions, ARoofWithoutSectionsShowsNoFigureAndSaysWhy)
     for (const QString &figure : {shown.u, shown.uDyn, shown.capacity})
         EXPECT_TRUE(figure.startsWith(QStringLiteral("---"))) << qPrintable(figure);
     EXPECT_EQ(shown.verdict.toStdString(), "");
-    EXPECT_EQ(shown.previewU.toStdString(), mark.toStdString());
+    // "Physique du bâtiment": the construction report of the roof.
+    TElementReportPreview &preview = Results(form).ElementReportPage();
+    preview.pcItem->setCurrentWidget(preview.tsItem__PHB);
+    QString previewU;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            previewU = ViewTexts(preview.frxPrevItem->Document(), QStringLiteral("meUValue"))
+                           .join(QLatin1Char(' '))
+                           .simplified();
+            return previewU == mark;
+        },
+        5000))
+        << qPrintable(previewU);
+    preview.pcItem->setCurrentWidget(preview.tsItem__Summary);
     const QLabel &message = *EditingPages(form).ElementPage->laItemCalcMessage;
     EXPECT_TRUE(
         WaitUntil([&] { return message.isVisible() && Plain(message.text()).contains(reason); }, 5000))
@@ -158,7 +173,12 @@ TEST(NotComputedConstructions, ABoardOfMuZeroGivesNoCondensationVerdictOnThePage
     EXPECT_FALSE(Results(form).ElementPage().imGlaserWarning->isVisibleTo(&form));
     // Its printed report says so where the study of its section would be.
     const std::map<QString, QStringList> printed =
-        PrintedTexts(PrintElementReport(*EditingPages(form).ElementPage));
+        PrintedTexts(PrintElementReport(*EditingPages(form).ElementPage, [] {
+            auto *humidity =
+                QApplication::activeModalWidget()->findChild<QCheckBox *>(QStringLiteral("ck__JustHumid"));
+            ASSERT_NE(humidity, nullptr);
+            humidity->setChecked(true);
+        }));
     const auto it = printed.find(QStringLiteral("meGlaserImpossible"));
     ASSERT_NE(it, printed.end()) << "no line for the condensation";
     EXPECT_EQ(it->second.join(QLatin1Char(' ')).simplified().toStdString(),
