@@ -117,17 +117,14 @@ const TMaterial *TConstruction::ConductivityMissingMaterial() const
 
 bool TConstruction::UValueLayersMissing() const
 {
-    bool anySection = false;
     for (const TMatSection &section : FMatSections) {
-        if (section.relativeProportion <= 0)
-            continue;
-        anySection = true;
         TMatSection source = section;
         TMatSection taken;
-        if (NormalizeSection(source, taken, 0).contains(TNormalizeMatWarning::wnmatEmptySec))
-            return true;
+        NormalizeSection(source, taken, 0);
+        if (!taken.layers.isEmpty())
+            return false;
     }
-    return !anySection;
+    return true;
 }
 
 double TConstruction::CalcUValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,

@@ -78,9 +78,10 @@ class TConstruction : public IECCCConstruction
     // the construction is not computed, and its U value, resistances and
     // temperature factors are none. nullptr when every layer computes.
     const TMaterial *ConductivityMissingMaterial() const;
-    // No section, or a section without any layer the U value takes (none
-    // but layers kept for the LCA alone, of no thickness or of air at its
-    // borders): the U value has nothing to compute from.
+    // No section has a layer the U value takes (there is none, or they hold
+    // only layers kept for the LCA alone, of no thickness or of air at
+    // their borders): the U value has nothing to compute from. A section
+    // without layers beside others is the editor's to refuse.
     bool UValueLayersMissing() const;
     // Whether the condensation check can run on every section: false when
     // a section has no layer it takes, or one whose conductivity or vapour

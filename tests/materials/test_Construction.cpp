@@ -159,7 +159,7 @@ TEST_F(ConstructionTest, LayersForTheUValueAndTheCondensationCheck)
     const Case cases[] = {
         {"no section", {}, true, false},
         {"a layer kept for the LCA alone", one({lcaOnly}), true, false},
-        {"a section without layers beside another", withEmpty, true, false},
+        {"a section without layers beside another", withEmpty, false, false},
         {"plaster and insulation", one({Layer(plaster, 0.015), Layer(eps, 0.2)}), false, true},
         {"a board of μ 0", one({Layer(eps, 0.2), Layer(noMu, 0.06)}), false, false},
         {"a board of μ 0 for the LCA alone", one({Layer(eps, 0.2), noMuForLCA}), false, true},
