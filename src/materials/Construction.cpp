@@ -102,11 +102,29 @@ double TConstruction::CalcExactUValue(TPirdAgainst ExternalType, TParentEnvelopp
 
 const TMaterial *TConstruction::ConductivityMissingMaterial() const
 {
-    for (const TMatSection &section : FMatSections)
-        for (const TMatLayer &layer : section.layers)
+    // The layers the U value takes, as its normalisation picks them: one
+    // kept for the LCA alone or of no thickness needs no conductivity.
+    for (const TMatSection &section : FMatSections) {
+        TMatSection source = section;
+        TMatSection taken;
+        NormalizeSection(source, taken, 0);
+        for (const TMatLayer &layer : std::as_const(taken.layers))
             if (layer.material && layer.material->ConductivityMissing())
                 return layer.material;
+    }
     return nullptr;
+}
+
+bool TConstruction::UValueLayersMissing() const
+{
+    for (const TMatSection &section : FMatSections) {
+        TMatSection source = section;
+        TMatSection taken;
+        NormalizeSection(source, taken, 0);
+        if (!taken.layers.isEmpty())
+            return false;
+    }
+    return true;
 }
 
 double TConstruction::CalcUValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,

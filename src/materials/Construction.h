@@ -73,11 +73,20 @@ class TConstruction : public IECCCConstruction
     double TotalProportion() const;
     bool CheckIfVentilated() const;
     bool IsMonolithic() const;
-    // The material of the first layer stored with a conductivity of 0 where
-    // it needs one (TMaterial::ConductivityMissing): the construction is not
-    // computed, and its U value, resistances and temperature factors are
-    // none. nullptr when every layer computes.
+    // The material of the first layer the U value takes that is stored with
+    // a conductivity of 0 where it needs one (TMaterial::ConductivityMissing):
+    // the construction is not computed, and its U value, resistances and
+    // temperature factors are none. nullptr when every layer computes.
     const TMaterial *ConductivityMissingMaterial() const;
+    // No section has a layer the U value takes (there is none, or they hold
+    // only layers kept for the LCA alone, of no thickness or of air at
+    // their borders): the U value has nothing to compute from. A section
+    // without layers beside others is the editor's to refuse.
+    bool UValueLayersMissing() const;
+    // Whether the condensation check can run on every section: false when
+    // a section has no layer it takes, or one whose conductivity or vapour
+    // resistance factor is 0 (CalcGlaser then draws no verdict from it).
+    bool GlaserCheckable() const;
     double ThermCapa() const;
     void GetOptions(bool &air, bool &airVoid, bool &fix, TMatLayerOtherOptions &opts) const;
     // -1: every section.

@@ -463,6 +463,22 @@ void TConstruction::CalcGlaserSection(const TPirdCalcOptions &opts, int sectionI
     }
 }
 
+bool TConstruction::GlaserCheckable() const
+{
+    if (FMatSections.isEmpty())
+        return false;
+    for (const TMatSection &section : FMatSections) {
+        // A section of no share is not checked, as the U value leaves it.
+        if (section.relativeProportion <= 0)
+            continue;
+        TMatSection source = section;
+        TMatSection taken;
+        if (GlaserSectionNotCheckable(NormalizeSection(source, taken, 0)))
+            return false;
+    }
+    return true;
+}
+
 TGlaserRisk TConstruction::CalcGlaser(const TPirdCalcOptions &opts, TGlaserProblems &problems)
 {
     problems.clear();

@@ -84,9 +84,11 @@ void writeTypeAndPsets(TIfcWriter &w, TConstruction &c, const QString &name, con
     // claim a construction without impacts.
     double gwp = 0, nre = 0, ced = 0;
     // A construction with a layer of conductivity 0 is not computed, for its
-    // U value as for its element's LCA: it gets neither.
-    const bool computed = !c.ConductivityMissingMaterial();
-    bool lca = computed && err.isEmpty() && w.svc.indicatorTotal;
+    // U value as for its element's LCA: it gets neither. One without a layer
+    // for its U value gets no U value.
+    const bool conductivity = !c.ConductivityMissingMaterial();
+    const bool computed = conductivity && !c.UValueLayersMissing();
+    bool lca = conductivity && err.isEmpty() && w.svc.indicatorTotal;
     if (lca) {
         const bool a = w.svc.indicatorTotal(out, QStringLiteral("GWP"), gwp);
         const bool b = w.svc.indicatorTotal(out, QStringLiteral("NRE"), nre);

@@ -239,19 +239,19 @@ TNormalizeMatWarnings NormalizeSection(TMatSection &source, TMatSection &result,
         const double t = layerThickness(src);
         if (t <= 0)
             warnings.insert(W::wnmatThickNegOrNul);
-        // A layer without material (an unknown identifier) can give no value.
-        if (mat == nullptr || mat->Conductivity() <= 0)
-            warnings.insert(W::wnmatLayerWithNullLambda);
-        if (mat != nullptr && (mat->Mu_Min() <= 0 || mat->Mu_Max() <= 0))
-            warnings.insert(W::wnmatLayerWithNullMu);
 
         if (i <= heating) {
             result.offset += t;
         } else if (isAirLayer(src) && result.layers.isEmpty() && heating < 0) {
             result.offset += t;
             warnings.insert(W::wnmatBorderInAir);
-        } else if (t > 0 && mat != nullptr &&
-                   !src.OtherOptions.contains(TMatLayerOtherOption::layOptNotInUValue)) {
+        } else if (t > 0 && !src.OtherOptions.contains(TMatLayerOtherOption::layOptNotInUValue)) {
+            // A layer without material (an unknown identifier) can give no
+            // value.
+            if (mat == nullptr) {
+                warnings.insert(W::wnmatLayerWithNullLambda);
+                continue;
+            }
             TMatLayer copy = src;
             copy.Thickness = t;
             copy.LRef = int(i);
@@ -264,6 +264,14 @@ TNormalizeMatWarnings NormalizeSection(TMatSection &source, TMatSection &result,
         source.layers[result.layers.constLast().LRef].LRef = -1;
         result.layers.removeLast();
         warnings.insert(W::wnmatBorderInAir);
+    }
+    // Only the layers taken can lack a value: one kept for the LCA alone, of
+    // no thickness or left out at a border stops nothing.
+    for (const TMatLayer &layer : std::as_const(result.layers)) {
+        if (layer.material->Conductivity() <= 0)
+            warnings.insert(W::wnmatLayerWithNullLambda);
+        if (layer.material->Mu_Min() <= 0 || layer.material->Mu_Max() <= 0)
+            warnings.insert(W::wnmatLayerWithNullMu);
     }
     if (result.layers.isEmpty())
         warnings.insert(W::wnmatEmptySec);

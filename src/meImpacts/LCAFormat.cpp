@@ -838,6 +838,7 @@ QString LCANotComputedMark(const TLCAElementInput &in, const TLCATextLookup &tra
                          QStringLiteral("non calculé (matériau introuvable : %s)"));
         break;
     case TLCANotComputed::lncNoSituation:
+    case TLCANotComputed::lncNoUValueLayer:
         break;
     }
     return text.replace(QLatin1String("%s"), in.notComputedDetail);

@@ -791,8 +791,12 @@ enum class TLCANotComputed {
     // A layer of its construction names a material that no library holds
     // (the detail names the layer's id).
     lncMissingMaterial = 12,
+    // Its construction has no section, or a section without a layer the U
+    // value takes: a reason of the building physics alone, which never
+    // marks a record.
+    lncNoUValueLayer = 13,
 };
-VARNOK_LCA_ENUM_COUNT(TLCANotComputed, 13);
+VARNOK_LCA_ENUM_COUNT(TLCANotComputed, 14);
 
 // What a layer's reason is about: the material of a construction's layer,
 // or the part of a window its layer stands for. A user acts on the part,

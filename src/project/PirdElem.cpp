@@ -734,16 +734,31 @@ QString NotComputedReasonText(const TPirdNotComputed &reason)
             .Translate(QStringLiteral("NotComputedMaterialNotFound"),
                        QStringLiteral("Le matériau \"%1\" de la construction est introuvable"))
             .replace(QLatin1String("%1"), reason.detail);
+    case TLCANotComputed::lncNoUValueLayer:
+        return AppTexts().Translate(QStringLiteral("NotComputedNoUValueLayer"),
+                                    QStringLiteral("La construction n'a aucune couche pour la valeur U"));
     }
     return QString();
 }
 
-// The first layer whose material is stored with a conductivity of 0 where
-// it needs one: neither calculation takes it, and the layer is named.
-std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &construction)
+// The first layer the U value takes whose material is stored with a
+// conductivity of 0 where it needs one: neither calculation takes it, and
+// the layer is named.
+std::optional<TPirdNotComputed> ConductivityNotComputed(const TConstruction &construction)
 {
     if (const TMaterial *material = construction.ConductivityMissingMaterial())
         return TPirdNotComputed{TLCANotComputed::lncZeroConductivity, material->TranslatedName()};
+    return std::nullopt;
+}
+
+std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &construction)
+{
+    if (std::optional<TPirdNotComputed> zero = ConductivityNotComputed(construction))
+        return zero;
+    // The 0 the calculation gives for a construction without a layer to
+    // take is no U value either.
+    if (construction.UValueLayersMissing())
+        return TPirdNotComputed{TLCANotComputed::lncNoUValueLayer, QString()};
     return std::nullopt;
 }
 

@@ -245,8 +245,8 @@ enum class TPirdCalc {
 
 // Why a calculation does not compute an element: the kind of reason and
 // what it names (see TLCAElementInput's not-computed fields). Beside the
-// LCA's reasons, the building physics has one of its own,
-// lncNoSituation.
+// LCA's reasons, the building physics has two of its own,
+// lncNoSituation and lncNoUValueLayer.
 struct TPirdNotComputed {
     TLCANotComputed kind = TLCANotComputed::lncNoData;
     QString detail;
@@ -265,10 +265,14 @@ TPirdNotComputed NotComputedOf(const TLCAElementInput &input);
 class TConstruction;
 // Why the building physics computes no U value for a construction on its
 // own, as the editor, the constructions browser and a library entry's print
-// show it: the layer whose material is stored with a conductivity of 0,
-// named. Nothing when it computes. An element of that construction gives
-// the same reason in its own answer (NotComputedReasons).
+// show it: a layer the U value takes whose material is stored with a
+// conductivity of 0, named; or no layer for it to take. Nothing when it
+// computes. An element of that construction gives the same reason in its
+// own answer (NotComputedReasons).
 std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &construction);
+// The part of that answer the element's LCA shares: the layer of
+// conductivity 0. A construction without layers has nothing to fail.
+std::optional<TPirdNotComputed> ConductivityNotComputed(const TConstruction &construction);
 // What stands in the place of a U value, a resistance or a temperature
 // factor that is not computed: that it is not, and why, in the words of the
 // readiness (NotComputedReasonText), in the program's language.

@@ -614,7 +614,7 @@ QList<TPirdNotComputed> TPirdItem::FillCheckedLCA(TLCAElement &element, bool &no
                 // nothing to compute, so no layer to fail.
                 answer.nothingRenewed = GetNbRenovatedLayers(*construction) == 0;
                 if (!answer.nothingRenewed) {
-                    if (const std::optional<TPirdNotComputed> zero = ConstructionNotComputed(*construction))
+                    if (const std::optional<TPirdNotComputed> zero = ConductivityNotComputed(*construction))
                         answer.reasons << *zero;
                     else if (TPirdProject *project = OwnerProject())
                         if (const std::optional<TPirdNotComputed> layer = project->LayersNotComputed(element))

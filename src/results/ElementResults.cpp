@@ -102,6 +102,13 @@ QString GlaserVerdictText(TGlaserRisk risk, const TGlaserProblems &problems)
     return {};
 }
 
+QString CondensationImpossibleText()
+{
+    return TranslateNM(QStringLiteral("CondImpossibleText"),
+                       QStringLiteral("L'analyse de condensation est impossible avec les conditions "
+                                      "d'utilisation de cette paroi."));
+}
+
 int EnergyInputStatus(const TLCAEnergy &use)
 {
     const bool hasVectors = !use.vectors.isEmpty();

@@ -45,6 +45,10 @@ QString IndicatorUnitPerM2Text(TIndPos position);
 // The element page's condensation verdict: "never", "ok(<month>)" with the
 // latest first dry month of the problems (at least 1), or "ko".
 QString GlaserVerdictText(TGlaserRisk risk, const TGlaserProblems &problems);
+// What stands in the place of that verdict where the check cannot run on a
+// section of the construction (TConstruction::GlaserCheckable): the words
+// of the construction editor's condensation tab.
+QString CondensationImpossibleText();
 
 // The picture index of an energy use's input state: 4 complete, 6 partial
 // or faulty (a vector without its energy carrier among them), 5 empty.

@@ -524,6 +524,9 @@ void TMatModels::Sections_GetFieldValue(const QString &name, QVariant &value) co
     case 39:
         value = s->dUDynCor;
         break;
+    case 40:
+        value = s->GlaserImpossible;
+        break;
     default:
         value = UnknownField("section", name);
         break;

@@ -1,5 +1,6 @@
 #include "results/MatModels.h"
 
+#include "results/ElementResults.h"
 #include "results/LCAElementXml.h"
 
 #include "common/AppTexts.h"
@@ -166,7 +167,8 @@ TMatModels::TMatModels(double wDisplay, double hDisplay, double wMat, double hMa
                                  "frsi",
                                  "frsiwarn",
                                  "frsiNAdeltaTis0",
-                                 "dUDyn24"};
+                                 "dUDyn24",
+                                 "GlaserImpossible"};
     FLayerFields = QStringList{
         "SectionId",     "LayerId",       "MatName",      "Thickness",     "sLambda",       "sLambda0",
         "MuMean13788",   "sSd",           "sR",           "Rho",           "capa",          "CompanyMatName",
@@ -654,8 +656,13 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
                      Esc(FStBTK_Thick) + QStringLiteral(": ") + G3(LC.TotalThickness * 1000) + CRLF;
 
     if (computed)
-        for (int s = 0; s < n; ++s)
-            BuildGlaserResultText(m, s);
+        for (int s = 0; s < n && s < m.sections.size(); ++s) {
+            TMatModelSection &section = m.sections[s];
+            section.GlaserImpossible.clear();
+            if (!BuildGlaserResultText(m, s) &&
+                GlaserSectionNotCheckable(section.GlaserSection.NormalizeWarning))
+                section.GlaserImpossible = CondensationImpossibleText();
+        }
 }
 
 QString TMatModels::DescribeLayerOptions(QStringList &notes, const TMatLayer &layer) const

@@ -91,6 +91,10 @@ struct TMatModelSection {
     TGlaserSection GlaserSection;
     QList<TMatModelGlaser> GlaserTable;
     QString ssFirstMonth, GlaserInfo, GlaserHint;
+    // Where the condensation check cannot run on the section (a layer of
+    // vapour resistance factor 0): the words that say so in the place of a
+    // verdict, as the editor's condensation tab has them. Empty otherwise.
+    QString GlaserImpossible;
     QString GlaserLayersTooMuchCondInWood, GlaserLayersTooMuchCondInInsulation;
     double U = 0, UDyn = 0, dUDyn = 0, dUDynCor = 0;
     double Z11 = 0, Z12 = 0, Z21 = 0, Z22 = 0, dZ11 = 0, dZ12 = 0, dZ21 = 0, dZ22 = 0;

@@ -674,6 +674,20 @@ void AddModels(TLayoutBuilder &b, TdmReportModels &module)
         .Stretch = true;
     TReportView &frsi = b.Val(secFoot, QStringLiteral("meFrsi"), QRectF(0, 19, W, 3), QString());
     frsi.Braces = true;
+    // Where the condensation check cannot run on the section, its study
+    // below prints nothing: a line says why instead of a verdict.
+    b.Val(secFoot, QStringLiteral("meGlaserImpossible"), QRectF(0, 22, W, 4),
+          Field("dfModelsSections", "GlaserImpossible"));
+    const double secFootHeight = secFoot.Height;
+    secFoot.BeforePrint = [&r, secFootHeight](TReportBand &band) {
+        const bool impossible = VarIs1(r, "showGlaser") &&
+                                FieldInt(r, "dfModelsWall", "showCondensationAnal") != 0 &&
+                                !FieldText(r, "dfModelsSections", "GlaserImpossible").isEmpty();
+        band.Height = impossible ? secFootHeight + 4 : secFootHeight;
+        for (const auto &v : band.Views)
+            if (v->Name == QLatin1String("meGlaserImpossible"))
+                v->Visible = impossible;
+    };
 
     // -- dynamic values (the child of the layers footer, per section)
     TReportBand &udyn = sec.AddDetail(QStringLiteral("baSectionUDyn"), 58, QString());

@@ -136,6 +136,45 @@ TEST_F(ConstructionTest, EmptyConstructionAnswersNothing)
     EXPECT_TRUE(o.isEmpty());
 }
 
+// Whether the U value has layers to compute from and the condensation
+// check can run on every section: a construction without sections has
+// neither; a layer kept for the LCA alone counts for neither; a vapour
+// resistance factor of 0 stops only the check.
+TEST_F(ConstructionTest, LayersForTheUValueAndTheCondensationCheck)
+{
+    TMaterial *noMu = list.add("no-mu", 0.045, 160, 0.58, TMaterialsDBGroupKind::mdbGrpOthers, 0, 0.9, 0);
+    TMaterial *noLambda = list.add("no-lambda", 0);
+    TMatLayer lcaOnly = Layer(concrete, 0.1);
+    lcaOnly.OtherOptions.include(TMatLayerOtherOption::layOptNotInUValue);
+    TMatLayer noMuForLCA = Layer(noMu, 0.06);
+    noMuForLCA.OtherOptions.include(TMatLayerOtherOption::layOptNotInUValue);
+    TMatSections withEmpty = one({Layer(eps, 0.2)});
+    withEmpty << TMatSection();
+    struct Case {
+        const char *what;
+        TMatSections sections;
+        bool layersMissing;
+        bool checkable;
+    };
+    const Case cases[] = {
+        {"no section", {}, true, false},
+        {"a layer kept for the LCA alone", one({lcaOnly}), true, false},
+        {"a section without layers beside another", withEmpty, false, false},
+        {"plaster and insulation", one({Layer(plaster, 0.015), Layer(eps, 0.2)}), false, true},
+        {"a board of μ 0", one({Layer(eps, 0.2), Layer(noMu, 0.06)}), false, false},
+        {"a board of μ 0 for the LCA alone", one({Layer(eps, 0.2), noMuForLCA}), false, true},
+        {"a board of λ 0", one({Layer(eps, 0.2), Layer(noLambda, 0.06)}), false, false},
+        {"a board of λ 0 of no thickness", one({Layer(eps, 0.2), Layer(noLambda, 0)}), false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TConstruction construction(&list, c.sections);
+        EXPECT_EQ(construction.UValueLayersMissing(), c.layersMissing);
+        EXPECT_EQ(construction.GlaserCheckable(), c.checkable);
+    }
+    EXPECT_TRUE(TConstruction(&list, QStringLiteral("002")).UValueLayersMissing());
+}
+
 TEST_F(ConstructionTest, Monolithic)
 {
     struct Row {

@@ -552,6 +552,50 @@ TEST_F(UValueTest, FixedThicknessZeroThicknessAndLayersOutOfTheUValue)
     EXPECT_EQ(s[0].layers[3].LRef, -1);
 }
 
+// Only a layer the U value takes can lack a conductivity or a vapour
+// resistance factor: one of them in a layer kept for the LCA alone, of no
+// thickness or below the integrated heating leaves the U value and the
+// warnings as without that layer.
+TEST_F(UValueTest, AValuelessLayerTheUValueLeavesOutStopsNothing)
+{
+    TMaterial *noLambda = list.add("no-lambda", 0);
+    TMaterial *noMu = list.add("no-mu", 0.5, 1000, 0.28, Grp::mdbGrpOthers, 0, 0.9, 0);
+    const auto lcaOnly = [](TMatLayer l) {
+        l.OtherOptions.include(TMatLayerOtherOption::layOptNotInUValue);
+        return l;
+    };
+    const auto heated = [](TMatLayer l) {
+        l.OtherOptions.include(TMatLayerOtherOption::layOptIntegratedHeating);
+        return l;
+    };
+    struct Case {
+        const char *what;
+        TMatLayer left;
+        TNormalizeMatWarnings warnings;
+        double u = 1 / 5.17;
+    };
+    const Case cases[] = {
+        {"λ 0 kept for the LCA", lcaOnly(layer(noLambda, 0.06)), {}},
+        {"μ 0 kept for the LCA", lcaOnly(layer(noMu, 0.06)), {}},
+        {"λ 0 of no thickness", layer(noLambda, 0), {W::wnmatThickNegOrNul}},
+        // Cut at the heating, the section has no inner surface resistance.
+        {"λ 0 below the heating", heated(layer(noLambda, 0.06)), {}, 1 / 5.04},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TMatSections s = {section({c.left, layer(wool, 0.2)})};
+        const TNormalizeMatWarnings w = calc(s);
+        EXPECT_EQ(w, c.warnings);
+        EXPECT_NEAR(lc.U, c.u, 1e-12);
+    }
+    // Taken, they still stop it.
+    TMatSections s = {section({layer(noLambda, 0.06), layer(wool, 0.2)})};
+    EXPECT_TRUE(calc(s).contains(W::wnmatLayerWithNullLambda));
+    EXPECT_EQ(lc.U, 0);
+    s = {section({layer(noMu, 0.06), layer(wool, 0.2)})};
+    EXPECT_TRUE(calc(s).contains(W::wnmatLayerWithNullMu));
+}
+
 TEST_F(UValueTest, NullVapourResistanceIsReported)
 {
     TMaterial *dry = list.add("dry", 0.5, 1000, 0.28, Grp::mdbGrpOthers, 0, 0.9, 0);

@@ -467,10 +467,16 @@ void TResultsPages::UpdateElementPhysics(IPageHost &host, TPirdItem *item)
     QString verdict;
     bool warning = false;
     if (std::unique_ptr<TConstruction> construction = computed ? item->GetConstruction() : nullptr) {
-        TGlaserProblems problems;
-        const TGlaserRisk risk = construction->CalcGlaser(item->Getcalcoptions(), problems);
-        verdict = GlaserVerdictText(risk, problems);
-        warning = risk == TGlaserRisk::glarisk_ko;
+        if (!construction->GlaserCheckable()) {
+            // A section the check cannot take (a vapour resistance factor
+            // of 0) gives no verdict: the page says so, as the editor does.
+            verdict = CondensationImpossibleText();
+        } else {
+            TGlaserProblems problems;
+            const TGlaserRisk risk = construction->CalcGlaser(item->Getcalcoptions(), problems);
+            verdict = GlaserVerdictText(risk, problems);
+            warning = risk == TGlaserRisk::glarisk_ko;
+        }
     }
     page.laGlaserEval->setText(verdict);
     page.imGlaserWarning->setVisible(warning);

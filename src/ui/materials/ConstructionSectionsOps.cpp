@@ -493,17 +493,20 @@ bool ValidateSections(const TMatSections &sections, QString &warnings, bool inMM
     // another. A null or negative one is still refused by the
     // normalisation.
     QList<double> kept;
-    // The same holds for a material of conductivity 0 (or one no library
-    // holds) the construction came with: its element stays not computed and
-    // says why, but an edit of another layer is stored. Only such a material
-    // brought into the construction in this edit is refused.
-    QList<const TMaterial *> keptWithoutLambda;
+    // The same holds for a layer of conductivity 0 (or of a material no
+    // library holds) the construction came with: its element stays not
+    // computed and says why, but an edit of another layer is stored. The
+    // layer is known by its material and thickness, so that it stays itself
+    // wherever it is moved, copied or ticked; that material chosen into any
+    // other layer in this edit is refused.
+    QList<QPair<const TMaterial *, double>> keptWithoutLambda;
     if (stored)
         for (const TMatSection &s : *stored)
             for (const TMatLayer &layer : s.layers) {
                 kept << layer.Thickness;
                 if (LayerWithoutLambda(layer))
-                    keptWithoutLambda << layer.material;
+                    keptWithoutLambda
+                        << qMakePair(static_cast<const TMaterial *>(layer.material), layer.Thickness);
             }
     // The normalisation marks the layers it keeps: it works on a copy.
     TMatSections work = CopySections(sections);
@@ -518,8 +521,10 @@ bool ValidateSections(const TMatSections &sections, QString &warnings, bool inMM
             for (const TMatLayer &layer : std::as_const(work[i].layers)) {
                 thicknessOutside =
                     thicknessOutside || (TypedThicknessOutside(layer) && !kept.contains(layer.Thickness));
-                nullLambda =
-                    nullLambda || (LayerWithoutLambda(layer) && !keptWithoutLambda.contains(layer.material));
+                if (LayerWithoutLambda(layer) &&
+                    !keptWithoutLambda.contains(
+                        qMakePair(static_cast<const TMaterial *>(layer.material), layer.Thickness)))
+                    nullLambda = true;
             }
         if (work[i].relativeProportion > work.first().relativeProportion)
             firstNotBiggest = true;

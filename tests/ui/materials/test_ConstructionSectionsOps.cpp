@@ -616,6 +616,12 @@ TEST_F(SectionsOpsTest, ValidationRefusesOnlyANullLambdaTheConstructionDidNotCom
     ReplaceMaterial(replaced, 0, fibre, other, false);
     TMatSections chosen = CopySections(insulated);
     ApplyMaterialChoice(chosen[0].layers[1], other, 0.26);
+    // The stored material itself chosen in place of another layer's: the
+    // layer it was stored with is kept, not the material.
+    TMatSections sameChosen = CopySections(insulated);
+    ApplyMaterialChoice(sameChosen[0].layers[1], fibre, 0.26);
+    TMatSections lcaOnly = CopySections(insulated);
+    lcaOnly[0].layers[2].OtherOptions.include(TMatLayerOtherOption::layOptNotInUValue);
     const TMatSections without = {section({layer(brick, 0.175), layer(wool, 0.24)})};
     TMatSections brought = CopySections(without);
     InsertLayer(brought[0], -1, layer(fibre, 0.06));
@@ -627,6 +633,8 @@ TEST_F(SectionsOpsTest, ValidationRefusesOnlyANullLambdaTheConstructionDidNotCom
         {"another material of λ 0 added", added, stored, nullLambda},
         {"its material replaced by another of λ 0", replaced, stored, nullLambda},
         {"another of λ 0 chosen for a layer", chosen, stored, nullLambda},
+        {"the same material of λ 0 chosen for another layer", sameChosen, stored, nullLambda},
+        {"its layer kept for the LCA alone", lcaOnly, stored, QString()},
         {"a material of λ 0 brought into a construction without one", brought, without, nullLambda},
     });
     // Without the stored construction every layer of λ 0 counts as brought.
