@@ -169,8 +169,8 @@ QModelIndex EditableCell(const QAbstractItemView &view)
     for (int r = 0; r < model->rowCount(); ++r)
         for (int c = 0; c < model->columnCount(); ++c)
             if (const QModelIndex index = model->index(r, c); (model->flags(index) & Qt::ItemIsEditable) &&
-                                                               !view.visualRect(index).isEmpty() &&
-                                                               !view.indexWidget(index))
+                                                              !view.visualRect(index).isEmpty() &&
+                                                              !view.indexWidget(index))
                 return index;
     return {};
 }
@@ -465,29 +465,30 @@ TEST(DialogKeys, TheFrameCalculatorFilledWithTabGivesTheFrameTyped)
     // Sized by its frame, as the user chooses.
     page.rg__DimWinNew->Button(1)->click();
     ASSERT_TRUE(WaitUntil(
-        [&page] { return page.bbShowframeCalculator->isVisible() && page.bbShowframeCalculator->isEnabled(); },
+        [&page] {
+            return page.bbShowframeCalculator->isVisible() && page.bbShowframeCalculator->isEnabled();
+        },
         5000));
     // Down the form: N1, N2, C1, D1, B1, A1, A2, A3, B2, B3, B4.
-    const QStringList typed = {QStringLiteral("1"),   QStringLiteral("0"),  QStringLiteral("120"),
-                               QStringLiteral("150"), QStringLiteral("5"),  QStringLiteral("8"),
-                               QStringLiteral("10"),  QStringLiteral("8"),  QStringLiteral("10"),
+    const QStringList typed = {QStringLiteral("1"),   QStringLiteral("0"), QStringLiteral("120"),
+                               QStringLiteral("150"), QStringLiteral("5"), QStringLiteral("8"),
+                               QStringLiteral("10"),  QStringLiteral("8"), QStringLiteral("10"),
                                QStringLiteral("0"),   QStringLiteral("12")};
     TFrameDimensions shown;
-    ASSERT_TRUE(InModal<TfmFrameCalculator>([&page] { page.bbShowframeCalculator->click(); },
-                                            [&](TfmFrameCalculator &calculator) {
-                                                calculator.N1->setFocus(Qt::TabFocusReason);
-                                                ASSERT_TRUE(WaitUntil(
-                                                    [&calculator] { return calculator.N1->hasFocus(); }, 5000));
-                                                for (const QString &value : typed) {
-                                                    auto *edit = qobject_cast<QLineEdit *>(
-                                                        QApplication::focusWidget());
-                                                    ASSERT_NE(edit, nullptr);
-                                                    TypeOver(edit, value);
-                                                    QTest::keyClick(edit, Qt::Key_Tab);
-                                                }
-                                                shown = calculator.Dimensions();
-                                                calculator.bb__Ok->click();
-                                            }));
+    ASSERT_TRUE(InModal<TfmFrameCalculator>(
+        [&page] { page.bbShowframeCalculator->click(); },
+        [&](TfmFrameCalculator &calculator) {
+            calculator.N1->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(WaitUntil([&calculator] { return calculator.N1->hasFocus(); }, 5000));
+            for (const QString &value : typed) {
+                auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                ASSERT_NE(edit, nullptr);
+                TypeOver(edit, value);
+                QTest::keyClick(edit, Qt::Key_Tab);
+            }
+            shown = calculator.Dimensions();
+            calculator.bb__Ok->click();
+        }));
     EXPECT_EQ(shown.N1, 1);
     EXPECT_EQ(shown.N2, 0);
     EXPECT_EQ(shown.C1, 120);

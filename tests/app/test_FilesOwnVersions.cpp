@@ -216,8 +216,8 @@ TEST(FilesOwnVersions, AFileHoldingAnotherVersionOfAShippedEntryOpensWithItsOwn)
          WithEntryValue(saved, kEPSLayer, "lambda_value=\"0.035\"", "lambda_value=\"0.02\""),
          "lambda_value=\"0.02\"", 0.02, 0.16},
         {"an EPS of a conductivity of 0",
-         WithEntryValue(saved, kEPSLayer, "lambda_value=\"0.035\"", "lambda_value=\"0\""),
-         QByteArray(), 0, 0.16},
+         WithEntryValue(saved, kEPSLayer, "lambda_value=\"0.035\"", "lambda_value=\"0\""), QByteArray(), 0,
+         0.16},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,7 +237,8 @@ TEST(FilesOwnVersions, AFileHoldingAnotherVersionOfAShippedEntryOpensWithItsOwn)
             }
             TPirdItem *item = ItemNamed(*dmTormeli->project(), caption);
             ASSERT_NE(item, nullptr);
-            EXPECT_EQ(item->ConsOrVariationId() == kShippedWall, asSaved) << qPrintable(item->ConsOrVariationId());
+            EXPECT_EQ(item->ConsOrVariationId() == kShippedWall, asSaved)
+                << qPrintable(item->ConsOrVariationId());
             const TMatSections sections = SectionsOf(*item);
             const TMatLayer *eps = nullptr;
             for (const TMatSection &s : sections)
