@@ -412,6 +412,13 @@ void WaitUntilDrawn(QWidget &w)
     EXPECT_TRUE(WaitUntil([&] { return !previewer.Timer().isActive(); }, 10000));
 }
 
+bool ShowActive(QWidget &form)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    return WaitUntil([&form] { return form.isActiveWindow(); }, 5000);
+}
+
 void TypeOver(QLineEdit *edit, const QString &text)
 {
     edit->selectAll();

@@ -171,6 +171,10 @@ template <class T>
     return seen;
 }
 
+// Shows the form and makes it the active window, as opening it does;
+// whether it became the active one.
+[[nodiscard]] bool ShowActive(QWidget &form);
+
 // Types text over what the field shows, as a user who selects it all
 // does; Delete clears it for no text.
 void TypeOver(QLineEdit *edit, const QString &text);

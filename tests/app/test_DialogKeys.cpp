@@ -53,14 +53,6 @@
 namespace
 {
 
-// Shows the form and makes it the active window, as opening it does.
-[[nodiscard]] bool ShowActive(QWidget &form)
-{
-    form.show();
-    QApplication::setActiveWindow(&form);
-    return WaitUntil([&form] { return form.isActiveWindow(); }, 5000);
-}
-
 // Whether the button closes its dialog as OK does, or takes a wizard to its
 // next step (Qt's own wizard names its Next, Commit and Finish buttons by
 // number).

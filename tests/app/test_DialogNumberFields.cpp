@@ -57,14 +57,6 @@
 namespace
 {
 
-// Shows the form and makes it the active window, as opening it does.
-[[nodiscard]] bool ShowActive(QWidget &form)
-{
-    form.show();
-    QApplication::setActiveWindow(&form);
-    return WaitUntil([&form] { return form.isActiveWindow(); }, 5000);
-}
-
 // Brings the tab or page holding w forward, as the user does by choosing
 // its tab.
 void Reveal(QWidget *w, const QWidget *form)
