@@ -100,14 +100,27 @@ double TConstruction::CalcExactUValue(TPirdAgainst ExternalType, TParentEnvelopp
     }
 }
 
-const TMaterial *TConstruction::ConductivityMissingMaterial() const
+namespace
+{
+
+// The normalisation the U value makes of a section: cut at an integrated
+// heating unless the user gives the surface resistances.
+TNormalizeMatWarnings UValueLayersOf(const TMatSection &section, bool userResistances, TMatSection &taken)
+{
+    TMatSection source = section;
+    return NormalizeSection(source, taken, userResistances ? 0u : NormalizeCutAtHeating);
+}
+
+} // namespace
+
+const TMaterial *TConstruction::ConductivityMissingMaterial(bool userResistances) const
 {
     // The layers the U value takes, as its normalisation picks them: one
-    // kept for the LCA alone or of no thickness needs no conductivity.
+    // kept for the LCA alone, of no thickness or below the heating needs no
+    // conductivity.
     for (const TMatSection &section : FMatSections) {
-        TMatSection source = section;
         TMatSection taken;
-        NormalizeSection(source, taken, 0);
+        UValueLayersOf(section, userResistances, taken);
         for (const TMatLayer &layer : std::as_const(taken.layers))
             if (layer.material && layer.material->ConductivityMissing())
                 return layer.material;
@@ -115,16 +128,26 @@ const TMaterial *TConstruction::ConductivityMissingMaterial() const
     return nullptr;
 }
 
-bool TConstruction::UValueLayersMissing() const
+int TConstruction::SectionWithoutUValueLayer(bool userResistances) const
 {
-    for (const TMatSection &section : FMatSections) {
-        TMatSection source = section;
+    for (int i = 0; i < FMatSections.size(); ++i) {
+        // A section of no share is left out of the U value altogether.
+        if (FMatSections[i].relativeProportion <= 0)
+            continue;
         TMatSection taken;
-        NormalizeSection(source, taken, 0);
-        if (!taken.layers.isEmpty())
-            return false;
+        if (UValueLayersOf(FMatSections[i], userResistances, taken)
+                .contains(TNormalizeMatWarning::wnmatEmptySec))
+            return i;
     }
-    return true;
+    return -1;
+}
+
+bool TConstruction::UValueLayersMissing(bool userResistances) const
+{
+    // The U value stops at the first section it cannot take and gives 0.
+    return SectionWithoutUValueLayer(userResistances) >= 0 ||
+           std::none_of(FMatSections.cbegin(), FMatSections.cend(),
+                        [](const TMatSection &section) { return section.relativeProportion > 0; });
 }
 
 double TConstruction::CalcUValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,
@@ -181,8 +204,14 @@ double TConstruction::calcCM(double maxThick, TMaterial *&InvalidMat) const
         if (!(sec.relativeProportion > 0))
             continue;
         weight += sec.relativeProportion;
+        // The layers the U value leaves out by their own mark (kept for the
+        // LCA alone, or of no thickness) hold no heat for it either.
+        TMatLayers layers;
+        for (const TMatLayer &l : sec.layers)
+            if (l.Thickness > 0 && !l.OtherOptions.contains(TMatLayerOtherOption::layOptNotInUValue))
+                layers.append(l);
         double sum = 0, insulationDepth = 0;
-        for (const TMatLayer &l : sec.layers) {
+        for (const TMatLayer &l : std::as_const(layers)) {
             if (insulationDepth == 0 && l.material && l.material->IsInsulation())
                 insulationDepth = sum;
             sum += l.Thickness;
@@ -191,7 +220,7 @@ double TConstruction::calcCM(double maxThick, TMaterial *&InvalidMat) const
         if (insulationDepth != 0)
             depth = std::min(depth, insulationDepth);
         double cap = 0;
-        for (const TMatLayer &l : sec.layers) {
+        for (const TMatLayer &l : std::as_const(layers)) {
             if (!(depth > 0))
                 break;
             const double part = l.material ? l.material->Density() * l.material->Therm_capa() * 3600.0 *

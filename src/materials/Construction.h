@@ -76,13 +76,18 @@ class TConstruction : public IECCCConstruction
     // The material of the first layer the U value takes that is stored with
     // a conductivity of 0 where it needs one (TMaterial::ConductivityMissing):
     // the construction is not computed, and its U value, resistances and
-    // temperature factors are none. nullptr when every layer computes.
-    const TMaterial *ConductivityMissingMaterial() const;
-    // No section has a layer the U value takes (there is none, or they hold
-    // only layers kept for the LCA alone, of no thickness or of air at
-    // their borders): the U value has nothing to compute from. A section
-    // without layers beside others is the editor's to refuse.
-    bool UValueLayersMissing() const;
+    // temperature factors are none. nullptr when every layer computes. With
+    // user resistances the U value takes the layers below an integrated
+    // heating too.
+    const TMaterial *ConductivityMissingMaterial(bool userResistances = false) const;
+    // No section, or a section of a share without any layer the U value
+    // takes (none but layers kept for the LCA alone, of no thickness, of air
+    // at its borders or below an integrated heating): the U value has
+    // nothing to compute from.
+    bool UValueLayersMissing(bool userResistances = false) const;
+    // The first such section (from 0); -1 when every section has a layer,
+    // or when there is no section at all.
+    int SectionWithoutUValueLayer(bool userResistances = false) const;
     // Whether the condensation check can run on every section: false when
     // a section has no layer it takes, or one whose conductivity or vapour
     // resistance factor is 0 (CalcGlaser then draws no verdict from it).

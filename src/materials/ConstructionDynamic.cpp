@@ -4,6 +4,7 @@
 #include "materials/Construction.h"
 #include "materials/Material.h"
 #include "materials/PirdClimate.h"
+#include "materials/UValue.h"
 
 #include <cmath>
 #include <memory>
@@ -42,15 +43,19 @@ TCplxNumberArrays TConstruction::CalcUDynValue(TPirdAgainst ExternalType, TParen
         const TCplxNumberArray Zsi = ResistanceMatrix(Rsi);
         const TCplxNumberArray Zse = ResistanceMatrix(Rse);
         for (const TMatSection &sec : FMatSections) {
+            // The layers the U value takes, without its cut at a heating: one
+            // kept for the LCA alone, of no thickness or of air at a border
+            // changes no value. A layer without material or conductivity
+            // gives no matrix.
+            TMatSection source = sec;
+            TMatSection taken;
+            if (NormalizeSection(source, taken, 0).contains(TNormalizeMatWarning::wnmatLayerWithNullLambda))
+                return {};
             // A section without any layer taken is left as the surfaces alone.
             TCplxNumberArray Z = IdentityMatrix();
             bool started = false;
-            for (qsizetype k = sec.layers.size() - 1; k >= 0; --k) {
-                const TMatLayer &l = sec.layers[k];
-                if (l.OtherOptions.contains(TMatLayerOtherOption::layOptNotInUValue))
-                    continue;
-                if (!l.material)
-                    return {};
+            for (qsizetype k = taken.layers.size() - 1; k >= 0; --k) {
+                const TMatLayer &l = taken.layers[k];
                 TCplxNumberArray zl{};
                 l.material->LayerHeatTransferMatrix(anEnvType, zl, l.Thickness, l.material->Emissivity(),
                                                     l.material->Emissivity());

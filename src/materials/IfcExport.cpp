@@ -83,12 +83,12 @@ void writeTypeAndPsets(TIfcWriter &w, TConstruction &c, const QString &name, con
     // Without an open project nothing is computed: writing zeros would
     // claim a construction without impacts.
     double gwp = 0, nre = 0, ced = 0;
-    // A construction with a layer of conductivity 0 is not computed, for its
-    // U value as for its element's LCA: it gets neither. One without a layer
-    // for its U value gets no U value.
-    const bool conductivity = !c.ConductivityMissingMaterial();
-    const bool computed = conductivity && !c.UValueLayersMissing();
-    bool lca = conductivity && err.isEmpty() && w.svc.indicatorTotal;
+    // A construction with a layer of conductivity 0 the U value takes, or
+    // without a layer for it in a section, gets no U value; its LCA, which
+    // no conductivity takes part in, is written all the same.
+    const bool computed =
+        !c.ConductivityMissingMaterial(o.isUserResistances) && !c.UValueLayersMissing(o.isUserResistances);
+    bool lca = err.isEmpty() && w.svc.indicatorTotal;
     if (lca) {
         const bool a = w.svc.indicatorTotal(out, QStringLiteral("GWP"), gwp);
         const bool b = w.svc.indicatorTotal(out, QStringLiteral("NRE"), nre);

@@ -94,6 +94,11 @@ struct TMatLayer {
     int LRef = 0;
     double FileThickness = 0; // thickness as read, before a fixed thickness replaced it
     double massLCA = 0;       // LCA mass of a layer kept out of the U value; 0 = none
+    // The construction editor's mark of a layer its working copy was read
+    // from: the place (from 1) of that layer among the stored ones, carried
+    // with the layer wherever it is moved or copied; 0 for a layer made or
+    // given another material in the editor. Never written.
+    int StoredLayer = 0;
 };
 using TMatLayers = QList<TMatLayer>;
 

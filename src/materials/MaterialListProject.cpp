@@ -188,6 +188,9 @@ class TProjectBlockReader
     void importComposites();
     void replaceNewIdsInConstructions();
     void keepTheFilesConstructions();
+    // The constructions the file holds without a section, each named as
+    // the file gives it, with its id (" -name (id)").
+    const QStringList &withoutSections() const { return FWithoutSections; }
 
   private:
     TMaterialsDB *projectDB() { return FList.GetProjMaterialsDB(true); }
@@ -204,6 +207,7 @@ class TProjectBlockReader
     const qsizetype FFirstNewId;
     QList<QPair<QString, QStringList>> FComposites;
     QStringList FConstructionIds;
+    QStringList FWithoutSections;
     // Constructions of other libraries as the file holds them, with the
     // library's construction of the same id: settled once every material of
     // the block is known, since their layer ids may change on the way.
@@ -297,6 +301,19 @@ void TProjectBlockReader::readEntry(const QString &id, const QString &text, bool
         return; // an entry text that cannot be read is skipped
     stored->readonly = true;
     const TMDBMaterialType kind = stored->MaterialType();
+    if (kind == TMDBMaterialType::mdbmatTypeConstruction) {
+        // Such a construction is kept as it stands, and said to be so under
+        // the name and id the file gives it, before the reading renames it.
+        const TOMatdb_construction *c =
+            static_cast<const TConstructionMaterialDB *>(stored.get())->construction();
+        TMatSections sections;
+        if (c && StrToConstruction(&FList, c->Construction, sections) && sections.isEmpty()) {
+            const QStringList keys = FList.LanguageKeys();
+            const int lang = AppTexts().ActiveLang();
+            FWithoutSections << QStringLiteral(" -") + stored->GetDisplayName(QString(), keys.value(lang)) +
+                                    QStringLiteral(" (") + id + QLatin1Char(')');
+        }
+    }
 
     if (!found) {
         if (kind == TMDBMaterialType::mdbmatTypeSimple) {
@@ -507,6 +524,14 @@ int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> 
             "Les constructions suivantrs n'ont pas pu être chargées. Certains matériaux sont manquants :");
         QString text = FTranslate ? FTranslate(QStringLiteral("WarningLoadedConstructions"), def) : def;
         for (const QString &name : std::as_const(removed))
+            text += QLatin1Char('\n') + name;
+        OnWarning(text);
+    }
+    if (!reader.withoutSections().isEmpty() && OnWarning) {
+        const QString def = QStringLiteral("Les constructions suivantes n'ont aucune section :");
+        QString text =
+            FTranslate ? FTranslate(QStringLiteral("WarningConstructionsWithoutSection"), def) : def;
+        for (const QString &name : reader.withoutSections())
             text += QLatin1Char('\n') + name;
         OnWarning(text);
     }

@@ -735,29 +735,32 @@ QString NotComputedReasonText(const TPirdNotComputed &reason)
                        QStringLiteral("Le matériau \"%1\" de la construction est introuvable"))
             .replace(QLatin1String("%1"), reason.detail);
     case TLCANotComputed::lncNoUValueLayer:
+        // The detail is the number of the section without a layer, beside
+        // others that have one.
+        if (!reason.detail.isEmpty())
+            return AppTexts()
+                .Translate(
+                    QStringLiteral("NotComputedSectionNoUValueLayer"),
+                    QStringLiteral("La section %1 de la construction n'a aucune couche pour la valeur U"))
+                .replace(QLatin1String("%1"), reason.detail);
         return AppTexts().Translate(QStringLiteral("NotComputedNoUValueLayer"),
                                     QStringLiteral("La construction n'a aucune couche pour la valeur U"));
     }
     return QString();
 }
 
-// The first layer the U value takes whose material is stored with a
-// conductivity of 0 where it needs one: neither calculation takes it, and
-// the layer is named.
-std::optional<TPirdNotComputed> ConductivityNotComputed(const TConstruction &construction)
+std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &construction,
+                                                        bool userResistances)
 {
-    if (const TMaterial *material = construction.ConductivityMissingMaterial())
+    // The first layer the U value takes whose material is stored with a
+    // conductivity of 0 where it needs one, named.
+    if (const TMaterial *material = construction.ConductivityMissingMaterial(userResistances))
         return TPirdNotComputed{TLCANotComputed::lncZeroConductivity, material->TranslatedName()};
-    return std::nullopt;
-}
-
-std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &construction)
-{
-    if (std::optional<TPirdNotComputed> zero = ConductivityNotComputed(construction))
-        return zero;
-    // The 0 the calculation gives for a construction without a layer to
-    // take is no U value either.
-    if (construction.UValueLayersMissing())
+    // The 0 the calculation gives for a construction or a section without
+    // a layer to take is no U value either.
+    if (const int section = construction.SectionWithoutUValueLayer(userResistances); section >= 0)
+        return TPirdNotComputed{TLCANotComputed::lncNoUValueLayer, QString::number(section + 1)};
+    if (construction.UValueLayersMissing(userResistances))
         return TPirdNotComputed{TLCANotComputed::lncNoUValueLayer, QString()};
     return std::nullopt;
 }

@@ -266,13 +266,14 @@ class TConstruction;
 // Why the building physics computes no U value for a construction on its
 // own, as the editor, the constructions browser and a library entry's print
 // show it: a layer the U value takes whose material is stored with a
-// conductivity of 0, named; or no layer for it to take. Nothing when it
-// computes. An element of that construction gives the same reason in its
-// own answer (NotComputedReasons).
-std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &construction);
-// The part of that answer the element's LCA shares: the layer of
-// conductivity 0. A construction without layers has nothing to fail.
-std::optional<TPirdNotComputed> ConductivityNotComputed(const TConstruction &construction);
+// conductivity of 0, named; or no layer for it to take, in the construction
+// or in one of its sections (numbered from 1 in the detail). Nothing when it
+// computes. With user resistances the U value takes the layers below an
+// integrated heating too. An element of that construction gives the same
+// reason in its own answer (NotComputedReasons). The element's LCA never
+// asks it: no conductivity takes part in an LCA.
+std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &construction,
+                                                        bool userResistances = false);
 // What stands in the place of a U value, a resistance or a temperature
 // factor that is not computed: that it is not, and why, in the words of the
 // readiness (NotComputedReasonText), in the program's language.

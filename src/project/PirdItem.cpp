@@ -613,13 +613,12 @@ QList<TPirdNotComputed> TPirdItem::FillCheckedLCA(TLCAElement &element, bool &no
                 // A construction whose layers a renovation all keeps has
                 // nothing to compute, so no layer to fail.
                 answer.nothingRenewed = GetNbRenovatedLayers(*construction) == 0;
-                if (!answer.nothingRenewed) {
-                    if (const std::optional<TPirdNotComputed> zero = ConductivityNotComputed(*construction))
-                        answer.reasons << *zero;
-                    else if (TPirdProject *project = OwnerProject())
+                // A layer's conductivity takes no part in the LCA: only its
+                // own data can fail it.
+                if (!answer.nothingRenewed)
+                    if (TPirdProject *project = OwnerProject())
                         if (const std::optional<TPirdNotComputed> layer = project->LayersNotComputed(element))
                             answer.reasons << *layer;
-                }
             }
         } else {
             // A catalogue product counts with the impacts its maker declares.
@@ -694,7 +693,8 @@ QList<TPirdNotComputed> TPirdItem::ComputeNotComputedReasons(TPirdCalc calc)
         reasons << *entry;
     if (!entry)
         if (const std::unique_ptr<TConstruction> construction = GetConstruction())
-            if (const std::optional<TPirdNotComputed> zero = ConstructionNotComputed(*construction))
+            if (const std::optional<TPirdNotComputed> zero =
+                    ConstructionNotComputed(*construction, Getcalcoptions().isUserResistances))
                 reasons << *zero;
     if (PhysicsOn(OwnerProject()) && !IsInternal && !IsDoor && !FSelectedGroup)
         reasons << TPirdNotComputed{TLCANotComputed::lncNoSituation, QString()};

@@ -241,8 +241,11 @@ void FillElementRow(TMemTable &t, const TElementFields &f, const TLCAElement &el
     const int type = int(element.input.typ);
     Set(t, f.typeName, texts.TypeName(type));
     const bool none = type == WindowType || !physics;
-    Set(t, f.udyn_str, none ? QStringLiteral("-") : ThreeDecimalsIn(texts.Locale(), udyn));
-    Set(t, f.capatherm_str, none ? QStringLiteral("-") : ThreeDecimalsIn(texts.Locale(), capatherm));
+    // The dynamic values of a construction whose U value computes stay
+    // none where a layer they take has no conductivity (below a heating).
+    const bool noDynamic = none || (type != WindowType && !(udyn > 0));
+    Set(t, f.udyn_str, noDynamic ? QStringLiteral("-") : ThreeDecimalsIn(texts.Locale(), udyn));
+    Set(t, f.capatherm_str, noDynamic ? QStringLiteral("-") : ThreeDecimalsIn(texts.Locale(), capatherm));
 }
 
 // What a materials row holds once its layers are summed; the other fields

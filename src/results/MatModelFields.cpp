@@ -82,6 +82,13 @@ QString InteriorText()
 
 const QString NoFigure = QStringLiteral("---");
 
+// A construction whose U value computes has no dynamic values where a layer
+// they take (below an integrated heating) has no conductivity.
+bool NoDynamicValues(const TMatModel &m)
+{
+    return m.notComputed || (m.cons && !(m.UDynAvg > 0));
+}
+
 // What the model prints in the place of a figure of its building physics:
 // the mark that says why, where it stands alone; dashes elsewhere.
 QString NotComputedMark(const TMatModel &m)
@@ -315,13 +322,13 @@ void TMatModels::GetFieldValue(const QString &name, QVariant &value) const
             value = QStringLiteral("M%1 - ").arg(n) + m->matname;
         break;
     case 11:
-        value = m->notComputed ? QVariant(NoFigure) : D(m->UDynAvg, 3);
+        value = NoDynamicValues(*m) ? QVariant(NoFigure) : D(m->UDynAvg, 3);
         break;
     case 12:
-        value = m->notComputed ? QVariant(NoFigure) : D(m->dUDynAvg, 2);
+        value = NoDynamicValues(*m) ? QVariant(NoFigure) : D(m->dUDynAvg, 2);
         break;
     case 13:
-        value = m->notComputed ? QVariant(NoFigure) : D(m->dUDynAvg24, 2);
+        value = NoDynamicValues(*m) ? QVariant(NoFigure) : D(m->dUDynAvg24, 2);
         break;
     case 14:
         value = MeteoText(m->calcOpts);

@@ -369,7 +369,7 @@ void TMatModels::BuildConstructionModel(TMatModel &m, const QString &consString,
         list = dmTormeli->MaterialList();
     m.cons = std::make_shared<TConstruction>(list, consString);
     if (!m.notComputed)
-        m.notComputed = ConstructionNotComputed(*m.cons);
+        m.notComputed = ConstructionNotComputed(*m.cons, m.calcOpts.isUserResistances);
     const TPirdCalcOptions &o = m.calcOpts;
     // Unrounded: the report rounds it once where it prints it, as the
     // element page does (0.20453 prints 0.205, not 0.2045 then 0.204).

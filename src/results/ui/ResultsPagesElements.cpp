@@ -461,8 +461,14 @@ void TResultsPages::UpdateElementPhysics(IPageHost &host, TPirdItem *item)
         return computed ? Formatted(pattern, v) : QStringLiteral("---");
     };
     page.laValUStatic->setText(value("0.000", computed ? item->GetUValue() : 0) + QStringLiteral(" [W/m²K]"));
-    page.laValUDynamic->setText(value("0.000", uDyn) + QStringLiteral(" [W/m²K]"));
-    page.laCapTherm->setText(value("0.0", capacity) + QStringLiteral(" [KJ/m²K]"));
+    // The dynamic values take the layers below an integrated heating, which
+    // the U value leaves out: one of conductivity 0 there leaves them none.
+    const bool dynamic = computed && uDyn > 0;
+    const auto dynamicValue = [dynamic](const char *pattern, double v) {
+        return dynamic ? Formatted(pattern, v) : QStringLiteral("---");
+    };
+    page.laValUDynamic->setText(dynamicValue("0.000", uDyn) + QStringLiteral(" [W/m²K]"));
+    page.laCapTherm->setText(dynamicValue("0.0", capacity) + QStringLiteral(" [KJ/m²K]"));
     // An entry that yields no construction has no condensation verdict.
     QString verdict;
     bool warning = false;

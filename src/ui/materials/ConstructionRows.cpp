@@ -46,7 +46,7 @@ void FillConstructionRow(TMatDBRec &rec, const TPirdCalcOptions &options, const 
                                                 : cons->company();
     TConstruction construction(list, c ? c->Construction : QString());
     rec.LCIAOk = construction.isLCAOk();
-    rec.notComputed = ConstructionNotComputed(construction);
+    rec.notComputed = ConstructionNotComputed(construction, options.isUserResistances);
     double thickness = 0;
     const double u = construction.CalcUValueAndThickness(options.OwnerEnvAgainst, options.OwnerEnvType, false,
                                                          options.NormForCalc, options.isUserResistances,

@@ -79,12 +79,22 @@ TMatLayer NewLayerOfMaterial(TMaterial *material, double thickness)
 
 void ApplyMaterialChoice(TMatLayer &layer, TMaterial *material, double thickness)
 {
+    if (material != layer.material)
+        layer.StoredLayer = 0;
     layer.Thickness = thickness;
     layer.material = material;
     if (material && material->IsAir())
         layer.OtherOptions = TMatLayerOtherOptions();
     else
         layer.AirOption = TMatLayerAirOption::airStatic;
+}
+
+void MarkStoredLayers(TMatSections &sections)
+{
+    int place = 0;
+    for (TMatSection &section : sections)
+        for (TMatLayer &layer : section.layers)
+            layer.StoredLayer = ++place;
 }
 
 int AppendEmptySection(TMatSections &sections)
@@ -495,19 +505,22 @@ bool ValidateSections(const TMatSections &sections, QString &warnings, bool inMM
     QList<double> kept;
     // The same holds for a layer of conductivity 0 (or of a material no
     // library holds) the construction came with: its element stays not
-    // computed and says why, but an edit of another layer is stored. The
-    // layer is known by its material and thickness, so that it stays itself
-    // wherever it is moved, copied or ticked; that material chosen into any
-    // other layer in this edit is refused.
-    QList<QPair<const TMaterial *, double>> keptWithoutLambda;
+    // computed and says why, but an edit of another layer, or of its own
+    // thickness or options, is stored. The layer is known by the mark the
+    // editor gave it, which stays with it wherever it is moved or copied;
+    // that material chosen into any other layer in this edit is refused.
+    QList<const TMatLayer *> storedLayers;
     if (stored)
         for (const TMatSection &s : *stored)
             for (const TMatLayer &layer : s.layers) {
                 kept << layer.Thickness;
-                if (LayerWithoutLambda(layer))
-                    keptWithoutLambda
-                        << qMakePair(static_cast<const TMaterial *>(layer.material), layer.Thickness);
+                storedLayers << &layer;
             }
+    const auto keptWithoutLambda = [&storedLayers](const TMatLayer &layer) {
+        const int place = layer.StoredLayer - 1;
+        return place >= 0 && place < storedLayers.size() && LayerWithoutLambda(*storedLayers.at(place)) &&
+               storedLayers.at(place)->material == layer.material;
+    };
     // The normalisation marks the layers it keeps: it works on a copy.
     TMatSections work = CopySections(sections);
     bool thicknessOutside = false;
@@ -521,10 +534,7 @@ bool ValidateSections(const TMatSections &sections, QString &warnings, bool inMM
             for (const TMatLayer &layer : std::as_const(work[i].layers)) {
                 thicknessOutside =
                     thicknessOutside || (TypedThicknessOutside(layer) && !kept.contains(layer.Thickness));
-                if (LayerWithoutLambda(layer) &&
-                    !keptWithoutLambda.contains(
-                        qMakePair(static_cast<const TMaterial *>(layer.material), layer.Thickness)))
-                    nullLambda = true;
+                nullLambda = nullLambda || (LayerWithoutLambda(layer) && !keptWithoutLambda(layer));
             }
         if (work[i].relativeProportion > work.first().relativeProportion)
             firstNotBiggest = true;

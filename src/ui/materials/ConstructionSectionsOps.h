@@ -48,8 +48,12 @@ TMaterialsDBKindUsages KindUsagesOfFlags(std::uint8_t flags);
 TMatLayer NewLayerOfMaterial(TMaterial *material, double thickness);
 // The material choice applied to an existing layer: thickness and material
 // taken; an air material drops the other options, any other material gets
-// static air.
+// static air. Another material makes it a layer of this edit, no longer the
+// stored one (TMatLayer::StoredLayer).
 void ApplyMaterialChoice(TMatLayer &layer, TMaterial *material, double thickness);
+// Marks every layer of the editor's working copy with its place among the
+// stored layers (TMatLayer::StoredLayer), as ValidateSections knows them.
+void MarkStoredLayers(TMatSections &sections);
 
 // Appends an empty section (ClearSection); its index.
 int AppendEmptySection(TMatSections &sections);
@@ -183,9 +187,10 @@ bool LayerLCALifespans(const TLCAElement &element, int section, int layer, int &
 // range is named with the range, in mm with inMM. With stored (the
 // construction as the editor received it), a thickness outside the range
 // that stored holds is no typing: it is kept as it stands and refuses
-// nothing, unless it is null or negative. So is a layer of a material of
-// conductivity 0 (or of no material) that stored holds: only such a
-// material that stored does not hold is refused.
+// nothing, unless it is null or negative. So is a layer of conductivity 0
+// (or of no material) marked as one of stored's (MarkStoredLayers) that
+// stored holds with that material, whatever its thickness or options now:
+// such a material in any other layer is refused.
 bool ValidateSections(const TMatSections &sections, QString &warnings, bool inMM = false,
                       const TMatSections *stored = nullptr);
 

@@ -953,6 +953,7 @@ void TfmEditMaterials::Prepare(const QString &title, const TPirdCalcOptions &opt
                                const TConstructionEditInfo &editInfo)
 {
     FSections = CopySections(editInfo.Sections);
+    MarkStoredLayers(FSections);
     FPirdCalcOpts = options;
     FOrginfo = editInfo;
     gb__KindUsage->setVisible(editInfo.DisplayKindsChoice);

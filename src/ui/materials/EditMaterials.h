@@ -288,6 +288,10 @@ class TfmEditMaterials : public QDialog
     int ReadClipboardItem(TMatSection &section, TMatLayer &layer) const;
     void CopySelection(bool cut);
     void PasteClipboard();
+    // What this editor last put on the clipboard, and the stored layers'
+    // marks of its layers: pasted back, they are those layers again.
+    QString FCopiedText;
+    QList<int> FCopiedMarks;
     // Ctrl+C, Ctrl+X and Ctrl+V on the tree; true when the key was one of them.
     bool vtSectionsClipboardKey(int key, Qt::KeyboardModifiers modifiers);
     void ac__ImportConstructionExecute();

@@ -431,9 +431,13 @@ void TfmEditMaterials::CalcCondensation()
         Rse = 0.1;
     BuildGlaserLayers(section, FPirdCalcOpts.OwnerEnvType, FGlaserSection, GlaserMaxSliceR, Rse, Rsi);
     // A construction that is not computed has no verdict, whichever section
-    // is chosen: the page says why.
-    const std::optional<TPirdNotComputed> notComputed =
-        ConstructionNotComputed(TConstruction(Materials(), FSections));
+    // is chosen: the page says why. A section without layers the user is
+    // still building leaves the others their own analysis.
+    std::optional<TPirdNotComputed> notComputed =
+        ConstructionNotComputed(TConstruction(Materials(), FSections), FPirdCalcOpts.isUserResistances);
+    if (notComputed && notComputed->kind == TLCANotComputed::lncNoUValueLayer &&
+        !notComputed->detail.isEmpty())
+        notComputed.reset();
     laCondNotComputed->setText(notComputed ? PhysicsNotComputedText(*notComputed) : QString());
     if (notComputed || GlaserSectionNotCheckable(FGlaserSection.NormalizeWarning)) {
         // Nothing of another section stays on screen.

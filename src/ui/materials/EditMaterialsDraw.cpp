@@ -115,7 +115,8 @@ void TfmEditMaterials::DrawConstruction(bool repaintOnly)
         }
         // The 0 the calculation gives for a construction it does not
         // compute is no U value: the words that say why stand in its place.
-        const std::optional<TPirdNotComputed> notComputed = ConstructionNotComputed(cons);
+        const std::optional<TPirdNotComputed> notComputed =
+            ConstructionNotComputed(cons, FPirdCalcOpts.isUserResistances);
         enUValue->SetValue(notComputed ? 0 : U);
         enUValue->setVisible(!notComputed);
         laUUnit->setVisible(!notComputed);

@@ -215,6 +215,14 @@ void TfmEditMaterials::CopySelection(bool cut)
     if (text.isEmpty())
         return;
     QGuiApplication::clipboard()->setText(text);
+    FCopiedText = text;
+    FCopiedMarks.clear();
+    const TMatSection &copied = FSections.at(place.Section);
+    if (place.IsLayer())
+        FCopiedMarks << copied.layers.at(place.Layer).StoredLayer;
+    else
+        for (const TMatLayer &l : copied.layers)
+            FCopiedMarks << l.StoredLayer;
     if (!cut)
         return;
     if (place.IsLayer())
@@ -227,8 +235,14 @@ void TfmEditMaterials::PasteClipboard()
 {
     TMatSection section;
     TMatLayer layer;
+    const bool ours = !FCopiedText.isEmpty() && QGuiApplication::clipboard()->text() == FCopiedText;
+    const auto mark = [&](TMatLayer &pasted, qsizetype k) {
+        if (ours && k < FCopiedMarks.size())
+            pasted.StoredLayer = FCopiedMarks.at(k);
+    };
     switch (ReadClipboardItem(section, layer)) {
     case 1: {
+        mark(layer, 0);
         const TLayerPlace place = SelectedPlace();
         if (place.Section < 0 || place.Section >= FSections.size())
             return;
@@ -245,8 +259,11 @@ void TfmEditMaterials::PasteClipboard()
         target.ref = section.ref;
         target.Rse = section.Rse;
         target.Rsi = section.Rsi;
-        for (const TMatLayer &l : section.layers)
-            InsertLayer(target, -1, l);
+        for (qsizetype k = 0; k < section.layers.size(); ++k) {
+            TMatLayer pasted = section.layers.at(k);
+            mark(pasted, k);
+            InsertLayer(target, -1, pasted);
+        }
         AfterStructureChange({index, -1}, true);
         break;
     }
