@@ -474,20 +474,6 @@ TEST(ElementComputed, EveryReasonNamesThePartToActOnInEachLanguage)
           QStringLiteral("nicht berechnet (Material ohne Ökobilanzverknüpfung: Lé bitumineux)"),
           QStringLiteral("not computed (material without LCA link: Lé bitumineux)"),
           QStringLiteral("non calcolato (materiale senza collegamento LCA: Lé bitumineux)")}},
-        {"a material of conductivity 0",
-         QStringLiteral("Toiture"),
-         [](TProgramEnvironment &e, const QString &) { OpenWith(e, SampleWithWoodFibreOfLambdaZero()); },
-         {QStringLiteral("Le matériau \"Panneau de fibres de bois isolant\" a une conductivité de 0"),
-          QStringLiteral(
-              "Das Material \"Panneau de fibres de bois isolant\" hat eine Wärmeleitfähigkeit von 0"),
-          QStringLiteral("The material \"Panneau de fibres de bois isolant\" has a conductivity of 0"),
-          QStringLiteral("Il materiale \"Panneau de fibres de bois isolant\" ha una conduttività di 0")},
-         {QStringLiteral("non calculé (matériau de conductivité 0 : Panneau de fibres de bois isolant)"),
-          QStringLiteral(
-              "nicht berechnet (Material mit Wärmeleitfähigkeit 0: Panneau de fibres de bois isolant)"),
-          QStringLiteral(
-              "not computed (material with a conductivity of 0: Panneau de fibres de bois isolant)"),
-          QStringLiteral("non calcolato (materiale con conduttività 0: Panneau de fibres de bois isolant)")}},
         {"a material of its construction found nowhere",
          QStringLiteral("Toiture"),
          [](TProgramEnvironment &e, const QString &) {

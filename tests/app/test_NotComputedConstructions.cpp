@@ -98,7 +98,204 @@ TPhysicsShown Shown(TScriptedMainForm &form)
             page.laGlaserEval->text()};
 }
 
+// The sample's bytes with the roof's construction given a second section
+// of a tenth of its area after its own.
+QByteArray SampleWithRoofSection(const QByteArray &section)
+{
+    QByteArray bytes = SampleBytes();
+    const QByteArray head = "DesignUsage=\"consDesignForRoof\">002";
+    const qsizetype at = bytes.indexOf(head);
+    const qsizetype end = at < 0 ? -1 : bytes.indexOf("</construction>", at);
+    EXPECT_GE(end, 0) << "the roof's construction";
+    if (end >= 0)
+        bytes.insert(end, "[RP=0.1:" + section + "]");
+    return bytes;
+}
+
+// The sample's bytes with the roof's wood fibre board's layer written
+// otherwise, and its values.
+QByteArray SampleWithBoardLayer(const QByteArray &layer, const QByteArray &values)
+{
+    QByteArray bytes = SampleWithWoodFibre(values);
+    EXPECT_EQ(bytes.count(kBoardLayer), 1) << "the board's layer";
+    return bytes.replace(kBoardLayer, layer);
+}
+
+const QByteArray kBoardLambdaZero = "<thermal lambda_value=\"0\" mu_min=\"5\" mu_max=\"5\" "
+                                    "therm_capa=\"0.58\"/><physical density=\"160\"/>";
+const QByteArray kBoardLambda = "<thermal lambda_value=\"0.045\" mu_min=\"5\" mu_max=\"5\" "
+                                "therm_capa=\"0.58\"/><physical density=\"160\"/>";
+
+// What the roof's page shows of its physics once its preview is drawn, its
+// readiness message and the U value of its printed report.
+struct TRoofPhysics {
+    TPhysicsShown shown;
+    QString message, printedU;
+};
+
+TRoofPhysics RoofPhysics(TProgramEnvironment &env, const QByteArray &bytes)
+{
+    TScriptedMainForm &form = env.Form();
+    TRoofPhysics result;
+    if (!OpenTheRoof(env, bytes))
+        return result;
+    result.shown = Shown(form);
+    const QLabel &message = *EditingPages(form).ElementPage->laItemCalcMessage;
+    result.message = message.isVisibleTo(&form) ? Plain(message.text()) : QString();
+    const std::map<QString, QStringList> printed =
+        PrintedTexts(PrintElementReport(*EditingPages(form).ElementPage));
+    if (const auto it = printed.find(QStringLiteral("meUValue")); it != printed.end())
+        result.printedU = it->second.join(QLatin1Char(' ')).simplified();
+    return result;
+}
+
 } // namespace
+
+// A table of the roof's neighbours, each opened in a copy of the sample:
+// a layer the U value leaves out gives the figures of the roof without it,
+// on the page and in print; a construction or a section without a layer
+// for the U value, or a layer of λ 0 it takes, gives no figure and says
+// why. A board of λ 0 below an integrated heating leaves the U value of
+// the same roof with a board of λ 0.045, and no dynamic value or
+// condensation verdict, the page saying why for the latter. Never 0.000.
+TEST(NotComputedConstructions, EveryNeighbourGivesTheFiguresWithoutItsLayerOrSaysWhy)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    const QByteArray layerless = "40$0.06@5A1E1000-0000-4000-8000-000000000007(ONU|I0r0f0d0t0|M0);";
+    const QByteArray heated = "40$0.06@5A1E1000-0000-4000-8000-000000000007(OIH|I0r0f0d0t0|M0);";
+    const QByteArray noThickness = "40$0@5A1E1000-0000-4000-8000-000000000007(I0r0f0d0t0|M0);";
+    const QString noSection = QStringLiteral("La construction n'a aucune couche pour la valeur U");
+    const QString secondSection =
+        QStringLiteral("La section 2 de la construction n'a aucune couche pour la valeur U");
+    const QString zero = QString::fromUtf8("Le matériau \"%1\" a une conductivité de 0").arg(kBoard);
+    QByteArray withoutBoard = SampleBytes();
+    withoutBoard.replace(kBoardLayer, QByteArray());
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        QByteArray oracle; // empty: not computed, for reason
+        QString reason = {};
+        bool dynamic = true;
+        bool checked = true;
+    };
+    const Case cases[] = {
+        {"no section", SampleWithRoofWithoutSections(), {}, noSection},
+        {"a second section with only a layer for the LCA alone",
+         SampleWithRoofSection(layerless),
+         {},
+         secondSection},
+        {"a second section with only a layer of no thickness",
+         SampleWithRoofSection(noThickness),
+         {},
+         secondSection},
+        {"the board of λ 0 at no thickness", SampleWithBoardLayer(noThickness, kBoardLambdaZero),
+         withoutBoard},
+        {"the board of λ 0 for the LCA alone", SampleWithBoardLayer(layerless, kBoardLambdaZero),
+         withoutBoard},
+        {"the board of λ 0 at the heating", SampleWithBoardLayer(heated, kBoardLambdaZero),
+         SampleWithBoardLayer(heated, kBoardLambda), QString(), false, false},
+        {"the board of λ 0 taken", SampleWithWoodFibreOfLambdaZero(), {}, zero},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TRoofPhysics got = RoofPhysics(env, c.bytes);
+        for (const QString &text : {got.shown.u, got.shown.uDyn, got.shown.capacity, got.printedU})
+            EXPECT_FALSE(text.contains(QStringLiteral("0.000")) || text.startsWith(QStringLiteral("0.0 ")))
+                << qPrintable(text);
+        if (c.oracle.isEmpty()) {
+            for (const QString &figure : {got.shown.u, got.shown.uDyn, got.shown.capacity})
+                EXPECT_TRUE(figure.startsWith(QStringLiteral("---"))) << qPrintable(figure);
+            EXPECT_EQ(got.shown.verdict.toStdString(), "");
+            EXPECT_TRUE(got.message.contains(c.reason)) << qPrintable(got.message);
+            EXPECT_EQ(got.printedU.toStdString(),
+                      QString::fromUtf8("non calculé (%1)").arg(c.reason).toStdString());
+            continue;
+        }
+        const TRoofPhysics expected = RoofPhysics(env, c.oracle);
+        EXPECT_FALSE(expected.shown.u.startsWith(QStringLiteral("---"))) << qPrintable(expected.shown.u);
+        EXPECT_EQ(got.shown.u.toStdString(), expected.shown.u.toStdString());
+        EXPECT_EQ(got.printedU.toStdString(), expected.printedU.toStdString());
+        EXPECT_EQ(got.message.toStdString(), "");
+        if (c.dynamic) {
+            EXPECT_EQ(got.shown.uDyn.toStdString(), expected.shown.uDyn.toStdString());
+            EXPECT_EQ(got.shown.capacity.toStdString(), expected.shown.capacity.toStdString());
+        } else {
+            EXPECT_TRUE(got.shown.uDyn.startsWith(QStringLiteral("---"))) << qPrintable(got.shown.uDyn);
+            EXPECT_TRUE(got.shown.capacity.startsWith(QStringLiteral("---")))
+                << qPrintable(got.shown.capacity);
+        }
+        if (c.checked)
+            EXPECT_EQ(got.shown.verdict.toStdString(), expected.shown.verdict.toStdString());
+        else
+            EXPECT_EQ(got.shown.verdict.toStdString(), CondensationImpossibleText().toStdString());
+    }
+    env.Form().Answers.clear();
+    env.OpenSample();
+}
+
+// The board of λ 0 stops the roof's physics alone: in either mode the
+// building's LCA total is the sample's and the roof's LCA is computed; with
+// building physics its page names the physics' reason.
+TEST(NotComputedConstructions, ABoardOfLambdaZeroLeavesTheBuildingsLCAWhole)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    const auto total = [] {
+        TPirdProject &project = *dmTormeli->project();
+        EXPECT_TRUE(project.CalcLCA(-1)) << qPrintable(project.LCABuilding.output.lcaError);
+        return project.LCABuilding.output.impTotal;
+    };
+    for (const bool physics : {false, true}) {
+        SCOPED_TRACE(physics ? "building physics and LCA" : "LCA alone");
+        QByteArray sample = SampleBytes();
+        QByteArray lambdaZero = SampleWithWoodFibreOfLambdaZero();
+        if (physics) {
+            sample.replace("  mode             = 1\r\n", "  mode             = 2\r\n");
+            lambdaZero.replace("  mode             = 1\r\n", "  mode             = 2\r\n");
+        }
+        env.OpenProject(QStringLiteral("maison.pird"), sample);
+        const TLCAImpacts expected = total();
+        env.OpenProject(QStringLiteral("maison-lambda-0.pird"), lambdaZero);
+        ASSERT_TRUE(SwitchProgramLanguage(form, 0));
+        TPirdItem *roof = ItemNamed(*dmTormeli->project(), kRoof);
+        ASSERT_NE(roof, nullptr);
+        EXPECT_FALSE(roof->NotComputed().has_value());
+        const std::optional<TPirdNotComputed> why = roof->NotComputedFor(TPirdCalc::pcPhysics);
+        ASSERT_TRUE(why.has_value());
+        EXPECT_EQ(why->kind, TLCANotComputed::lncZeroConductivity);
+        const TLCAImpacts got = total();
+        for (TIndPos k = IndPosFirst; k <= IndPosLast; ++k)
+            EXPECT_DOUBLE_EQ(got[k], expected[k]) << int(k);
+        if (physics) {
+            ASSERT_TRUE(form.SelectTreeNode(roof, pnkElement));
+            const QLabel &message = *EditingPages(form).ElementPage->laItemCalcMessage;
+            const QString reason =
+                QString::fromUtf8("Physique du bâtiment : Le matériau \"%1\" a une conductivité de 0")
+                    .arg(kBoard);
+            EXPECT_TRUE(
+                WaitUntil([&] { return message.isVisible() && Plain(message.text()) == reason; }, 5000))
+                << qPrintable(Plain(message.text()));
+        }
+    }
+    env.OpenSample();
+}
+
+// The roof stored without sections: the opening message names it, as the
+// file does, and says it has no section; no material is said missing.
+TEST(NotComputedConstructions, AConstructionWithoutSectionsIsNamedWhenTheFileOpens)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    form.Messages.clear();
+    env.OpenProject(QStringLiteral("maison-toiture.pird"), SampleWithRoofWithoutSections());
+    const QString all = form.Messages.join(QLatin1Char('\n'));
+    EXPECT_EQ(all.toStdString(),
+              QString::fromUtf8("Les constructions suivantes n'ont aucune section :\n -Toiture "
+                                "bois isolée (5A1EC000-0000-4000-8000-000000000002)")
+                  .toStdString());
+    form.Messages.clear();
+    env.OpenSample();
+}
 
 // The roof without sections: not computed for the physics, with its
 // reason; its page, preview, printed report and editor show no figure of

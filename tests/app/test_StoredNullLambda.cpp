@@ -14,8 +14,10 @@
 #include "ui/materials/ConstructionSectionsOps.h"
 #include "ui/materials/EditMaterials.h"
 #include "ui/materials/EditMaterialsWidgets.h"
+#include "ui/materials/MaterialSearch.h"
 #include "ui/materials/MaterialsFormUtils.h"
 
+#include "common/widgets/NumericEdit.h"
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
 #include "materials/Material.h"
@@ -23,6 +25,8 @@
 #include "project/PirdProject.h"
 #include "support/LoopbackServers.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -30,7 +34,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -38,13 +41,6 @@
 
 namespace
 {
-
-QString Plain(const QString &html)
-{
-    QTextDocument doc;
-    doc.setHtml(html);
-    return doc.toPlainText();
-}
 
 // The sample opened with its wood fibre board of λ 0, in French, and the
 // node of the element that pick gives selected, so that the editor's
@@ -61,12 +57,105 @@ TPirdItem *OpenWithBoardOfLambdaZero(TProgramEnvironment &env, const std::functi
 
 const QString kBoard = QStringLiteral("Panneau de fibres de bois isolant");
 
+// The material search, as a layer's command opens it: the material focused,
+// its thickness typed in cm, OK.
+void ChooseInSearch(const TMaterial *material, const QString &thickness, bool *seen)
+{
+    WhenShown<TfmMaterialSearch>(
+        [material, thickness](TfmMaterialSearch &b) {
+            b.FocusMaterial(material);
+            auto *box = b.findChild<TNumericEdit *>(QStringLiteral("seThickness"));
+            ASSERT_NE(box, nullptr);
+            QApplication::setActiveWindow(&b);
+            box->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(WaitUntil([&] { return b.isActiveWindow() && box->hasFocus(); }, 5000));
+            TypeOver(box, thickness);
+            QTest::keyClick(box, Qt::Key_Tab);
+            b.findChild<QPushButton *>(QStringLiteral("bb__Ok"))->click();
+            EXPECT_FALSE(b.isVisible());
+        },
+        seen);
+}
+
 } // namespace
+
+// The roof's stored board of λ 0: its own thickness typed from 6 to 8 cm is
+// stored; the board chosen in place of the bitumen membrane at its stored
+// 6 cm, or added as a new layer of 6 cm, is refused at OK as a layer of
+// λ 0, and the roof keeps its construction.
+TEST(StoredNullLambda, TheStoredBoardKeepsItsOwnEditsAndComesIntoNoOtherLayer)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    TPirdItem *roof = OpenWithBoardOfLambdaZero(
+        env, [] { return ItemNamed(*dmTormeli->project(), QStringLiteral("Toiture")); });
+    ASSERT_NE(roof, nullptr);
+    const TMatSections before = SectionsOf(*roof);
+    ASSERT_EQ(before.size(), 1);
+    ASSERT_EQ(before[0].layers.size(), 4);
+    const TMaterial *board = before[0].layers[2].material;
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->Conductivity(), 0);
+    // The user's two ways of bringing the board into another layer.
+    const std::function<void(TfmEditMaterials &, bool *)> brought[] = {
+        [&](TfmEditMaterials &f, bool *seen) {
+            const TLayerPlace membrane = LayerOf(f, QString::fromUtf8("Lé bitumineux"));
+            ASSERT_TRUE(membrane.IsLayer());
+            ClickThickness(f, membrane);
+            ChooseInSearch(board, QStringLiteral("6"), seen);
+            f.acLayer__ModifyLayer->trigger();
+        },
+        [&](TfmEditMaterials &f, bool *seen) {
+            f.SelectPlace({0, -1});
+            ChooseInSearch(board, QStringLiteral("6"), seen);
+            f.acLayer__AddLayer->trigger();
+        },
+    };
+    for (const auto &bring : brought) {
+        QString refusal;
+        ASSERT_TRUE(InConstructionEditor(env, [&](TfmEditMaterials &f) {
+            bool seen = false;
+            bring(f, &seen);
+            ASSERT_TRUE(seen);
+            int boards = 0;
+            for (const TMatLayer &l : f.Sections()[0].layers)
+                boards += l.material == board && l.Thickness == 0.06;
+            ASSERT_EQ(boards, 2);
+            form.Messages.clear();
+            f.bb__Ok->click();
+            ASSERT_TRUE(f.isVisible()) << "the board came into another layer";
+            refusal = f.balInvalidConstruction->Text();
+        }));
+        EXPECT_TRUE(refusal.contains(QStringLiteral("couche avec Lambda nulle"))) << qPrintable(refusal);
+        EXPECT_TRUE(SameSections(SectionsOf(*roof), before));
+    }
+
+    bool closed = false;
+    ASSERT_TRUE(InConstructionEditor(env, [&](TfmEditMaterials &f) {
+        const TLayerPlace own = LayerOf(f, kBoard);
+        ASSERT_TRUE(own.IsLayer());
+        ASSERT_TRUE(TypeIntoCell(f, ClickThickness(f, own), QStringLiteral("8")));
+        f.bb__Ok->click();
+        closed = !f.isVisible();
+        EXPECT_EQ(f.balInvalidConstruction->Text().toStdString(), "");
+    }));
+    EXPECT_TRUE(closed);
+    const TMatSections after = SectionsOf(*roof);
+    ASSERT_EQ(after.size(), 1);
+    ASSERT_EQ(after[0].layers.size(), 4);
+    EXPECT_EQ(after[0].layers[2].material->TranslatedName(), kBoard);
+    EXPECT_DOUBLE_EQ(after[0].layers[2].Thickness, 0.08);
+    const std::optional<TPirdNotComputed> why = roof->NotComputedFor(TPirdCalc::pcPhysics);
+    ASSERT_TRUE(why.has_value());
+    EXPECT_EQ(why->kind, TLCANotComputed::lncZeroConductivity);
+    form.Messages.clear();
+    env.OpenSample();
+}
 
 // "Modifier la construction" on the roof: the glass wool typed from 24 to
 // 26 cm, a name, OK: no balloon, the edit stored with the board's layer
-// kept as it stands, and the roof is still named not computed for the
-// board, on its page too.
+// kept as it stands, and the roof's physics is still named not computed
+// for the board.
 TEST(StoredNullLambda, AnEditOfAnotherLayerIsStoredAndTheLayerOfLambdaZeroKept)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
@@ -74,7 +163,7 @@ TEST(StoredNullLambda, AnEditOfAnotherLayerIsStoredAndTheLayerOfLambdaZeroKept)
     TPirdItem *roof = OpenWithBoardOfLambdaZero(
         env, [] { return ItemNamed(*dmTormeli->project(), QStringLiteral("Toiture")); });
     ASSERT_NE(roof, nullptr);
-    ASSERT_TRUE(roof->NotComputed().has_value());
+    ASSERT_TRUE(roof->NotComputedFor(TPirdCalc::pcPhysics).has_value());
     QString refusal;
     bool closed = false;
     ASSERT_TRUE(InConstructionEditor(env, [&](TfmEditMaterials &f) {
@@ -105,14 +194,12 @@ TEST(StoredNullLambda, AnEditOfAnotherLayerIsStoredAndTheLayerOfLambdaZeroKept)
     EXPECT_EQ(board.material->Conductivity(), 0);
     EXPECT_EQ(board.Thickness, 0.06);
 
-    const std::optional<TPirdNotComputed> why = roof->NotComputed();
+    // Its physics stays named for the board; its LCA, which no conductivity
+    // takes part in, is computed.
+    const std::optional<TPirdNotComputed> why = roof->NotComputedFor(TPirdCalc::pcPhysics);
     ASSERT_TRUE(why.has_value());
     EXPECT_EQ(why->kind, TLCANotComputed::lncZeroConductivity);
-    const QString reason = QString::fromUtf8("Le matériau \"%1\" a une conductivité de 0").arg(kBoard);
-    ASSERT_TRUE(form.SelectTreeNode(roof, pnkElement));
-    const QLabel &message = *EditingPages(form).ElementPage->laItemCalcMessage;
-    EXPECT_TRUE(WaitUntil([&] { return message.isVisible() && Plain(message.text()) == reason; }, 5000))
-        << qPrintable(Plain(message.text()));
+    EXPECT_FALSE(roof->NotComputed().has_value());
     env.OpenSample();
 }
 

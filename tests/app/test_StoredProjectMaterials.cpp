@@ -94,7 +94,8 @@ QString Plain(const QString &html)
 // program shows of it; the first save writes back every entry the file
 // held, the roof's construction still naming the layer given.
 void ExpectTheRoofKeptThroughASave(const QString &fileName, const QByteArray &bytes, TLCANotComputed kind,
-                                   const QByteArray &roofLayer, const std::function<void(TPirdItem &)> &shown)
+                                   const QByteArray &roofLayer, const std::function<void(TPirdItem &)> &shown,
+                                   TPirdCalc calc = TPirdCalc::pcLCA)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
@@ -111,7 +112,7 @@ void ExpectTheRoofKeptThroughASave(const QString &fileName, const QByteArray &by
         EXPECT_EQ(roof->ConsOrVariationId().toLatin1(), kRoofConstruction);
         for (TPirdElem *e : prj.ElementsList()) {
             SCOPED_TRACE(qPrintable(e->caption()));
-            const std::optional<TPirdNotComputed> why = e->NotComputed();
+            const std::optional<TPirdNotComputed> why = e->NotComputedFor(calc);
             EXPECT_EQ(why.has_value(), e == roof);
             if (why) {
                 EXPECT_EQ(why->kind, kind);
@@ -134,23 +135,29 @@ void ExpectTheRoofKeptThroughASave(const QString &fileName, const QByteArray &by
 
 } // namespace
 
-// The roof's wood fibre board stored with λ 0: no message, no entry lost;
-// the roof is named not computed for it on the panel and its page, in each
-// language, with no U in the tree; the other elements are computed. Saved
-// and opened again, the file holds every entry it held, the board still
-// with its λ 0, and the roof says the same.
+// The roof's wood fibre board stored with λ 0, the project with building
+// physics: no message, no entry lost; the roof's physics is named not
+// computed for it on the panel and its page, in each language, with no U in
+// the tree; the other elements are computed. Saved and opened again, the
+// file holds every entry it held, the board still with its λ 0, and the
+// roof says the same.
 TEST(StoredProjectMaterials, AMaterialOfConductivityZeroIsKeptAndItsElementNamedNotComputed)
 {
     TScriptedMainForm &form = TProgramEnvironment::Instance().Form();
-    const QByteArray bytes = SampleWithWoodFibreOfLambdaZero();
+    QByteArray bytes = SampleWithWoodFibreOfLambdaZero();
+    ASSERT_EQ(bytes.count("  mode             = 1\r\n"), 1);
+    bytes.replace("  mode             = 1\r\n", "  mode             = 2\r\n");
     ASSERT_EQ(MaterialEntries(bytes).size(), 16);
     const QString roofName = QStringLiteral("Toiture");
     const std::array<QString, 4> reasons = {
-        QStringLiteral("Le matériau \"Panneau de fibres de bois isolant\" a une conductivité de 0"),
+        QStringLiteral("Physique du bâtiment : Le matériau \"Panneau de fibres de bois isolant\" a une "
+                       "conductivité de 0"),
+        QStringLiteral("Bauphysik: Das Material \"Panneau de fibres de bois isolant\" hat eine "
+                       "Wärmeleitfähigkeit von 0"),
         QStringLiteral(
-            "Das Material \"Panneau de fibres de bois isolant\" hat eine Wärmeleitfähigkeit von 0"),
-        QStringLiteral("The material \"Panneau de fibres de bois isolant\" has a conductivity of 0"),
-        QStringLiteral("Il materiale \"Panneau de fibres de bois isolant\" ha una conduttività di 0")};
+            "Building physics: The material \"Panneau de fibres de bois isolant\" has a conductivity of 0"),
+        QStringLiteral("Fisica della costruzione: Il materiale \"Panneau de fibres de bois isolant\" ha una "
+                       "conduttività di 0")};
 
     ExpectTheRoofKeptThroughASave(
         QStringLiteral("maison-lambda-0.pird"), bytes, TLCANotComputed::lncZeroConductivity, kWoodFibreLayer,
@@ -176,7 +183,8 @@ TEST(StoredProjectMaterials, AMaterialOfConductivityZeroIsKeptAndItsElementNamed
                     << qPrintable(Plain(message.text()));
             }
             ASSERT_TRUE(SwitchProgramLanguage(form, 0));
-        });
+        },
+        TPirdCalc::pcPhysics);
 }
 
 // The roof's wood fibre board missing from the file and from every

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 namespace
@@ -137,9 +138,9 @@ TEST_F(ConstructionTest, EmptyConstructionAnswersNothing)
 }
 
 // Whether the U value has layers to compute from and the condensation
-// check can run on every section: a construction without sections has
-// neither; a layer kept for the LCA alone counts for neither; a vapour
-// resistance factor of 0 stops only the check.
+// check can run on every section: a construction without sections, or with
+// a section without layers, has neither; a layer kept for the LCA alone
+// counts for neither; a vapour resistance factor of 0 stops only the check.
 TEST_F(ConstructionTest, LayersForTheUValueAndTheCondensationCheck)
 {
     TMaterial *noMu = list.add("no-mu", 0.045, 160, 0.58, TMaterialsDBGroupKind::mdbGrpOthers, 0, 0.9, 0);
@@ -159,7 +160,7 @@ TEST_F(ConstructionTest, LayersForTheUValueAndTheCondensationCheck)
     const Case cases[] = {
         {"no section", {}, true, false},
         {"a layer kept for the LCA alone", one({lcaOnly}), true, false},
-        {"a section without layers beside another", withEmpty, false, false},
+        {"a section without layers beside another", withEmpty, true, false},
         {"plaster and insulation", one({Layer(plaster, 0.015), Layer(eps, 0.2)}), false, true},
         {"a board of μ 0", one({Layer(eps, 0.2), Layer(noMu, 0.06)}), false, false},
         {"a board of μ 0 for the LCA alone", one({Layer(eps, 0.2), noMuForLCA}), false, true},
@@ -344,4 +345,115 @@ TEST_F(ConstructionTest, SectionOrderDoesNotChangeAVentilatedWall)
             EXPECT_NEAR(a.lc.MinOffsetOfFirstVentilatedLayer, 0.175, 1e-12);
         }
     }
+}
+
+// A construction beside the same without one layer or section: either every
+// figure is that of the construction without it (U, dynamic U, capacities,
+// the condensation check), or the construction is named not computed, the
+// section without a layer for the U value numbered. A layer of λ 0 below an
+// integrated heating is left out of the U value, but taken by the dynamic
+// values and the condensation check: those have none, the U value stands,
+// and with user resistances (no cut) it is named.
+TEST_F(ConstructionTest, ALayerTheUValueLeavesOutChangesNoFigureAndOneItTakesIsNamed)
+{
+    TMaterial *noLambda = list.add("no-lambda", 0, 160, 0.58);
+    TMaterial *noMu = list.add("no-mu", 0.045, 160, 0.58, TMaterialsDBGroupKind::mdbGrpOthers, 0, 0.9, 0);
+    const auto option = [](TMatLayer l, TMatLayerOtherOption o) {
+        l.OtherOptions.include(o);
+        return l;
+    };
+    const QList<TMatLayer> base = {Layer(plaster, 0.015), Layer(eps, 0.2), Layer(concrete, 0.15)};
+    const QList<TMatLayer> heated = {
+        option(Layer(plaster, 0.05), TMatLayerOtherOption::layOptIntegratedHeating), Layer(eps, 0.2),
+        Layer(concrete, 0.15)};
+    const auto with = [](QList<TMatLayer> layers, int at, const TMatLayer &l) {
+        layers.insert(at, l);
+        return layers;
+    };
+    const auto twoSections = [&](const QList<TMatLayer> &second) {
+        TMatSections s = one(base, 0.9);
+        s << one(second, 0.1).first();
+        return s;
+    };
+    struct Case {
+        const char *what;
+        TMatSections sections;
+        TMatSections without; // empty: not computed
+        const TMaterial *named = nullptr;
+        int emptySection = -1;
+        bool dynamic = true;
+        bool checkable = true;
+    };
+    const Case cases[] = {
+        {"a layer of λ 0 kept for the LCA alone",
+         one(with(base, 1, option(Layer(noLambda, 0.06), TMatLayerOtherOption::layOptNotInUValue))),
+         one(base)},
+        {"a layer of λ 0 of no thickness", one(with(base, 2, Layer(noLambda, 0))), one(base)},
+        {"a layer of air at the outer border", one(with(base, 3, Layer(air, 0.03))), one(base)},
+        {"a layer of λ 0 below the heating", one(with(heated, 0, Layer(noLambda, 0.02))), one(heated),
+         nullptr, -1, false, false},
+        {"no section", {}, {}, nullptr, -1, false, false},
+        {"a second section with only a layer for the LCA alone",
+         twoSections({option(Layer(noLambda, 0.06), TMatLayerOtherOption::layOptNotInUValue)}),
+         {},
+         nullptr,
+         1,
+         false,
+         false},
+        {"a second section with only a layer of no thickness",
+         twoSections({Layer(eps, 0)}),
+         {},
+         nullptr,
+         1,
+         false,
+         false},
+        {"a layer of λ 0 the U value takes",
+         one(with(base, 2, Layer(noLambda, 0.06))),
+         {},
+         noLambda,
+         -1,
+         false,
+         false},
+        {"a layer of μ 0 the U value takes", one(with(base, 2, Layer(noMu, 0.06))),
+         one(with(base, 2, Layer(noMu, 0.06))), nullptr, -1, true, false},
+    };
+    TPirdCalcOptions o;
+    o.NormForCalc = TPirdNorm::pirdnorm_ISO;
+    o.OwnerEnvAgainst = TPirdAgainst::pag_ext;
+    o.OwnerEnvType = TParentEnveloppeType::evtp_wall;
+    const auto figures = [&](TConstruction &c) {
+        TLambdaConstruction lc;
+        QString norm;
+        c.GetDynamicValues(lc, o, norm);
+        TMaterial *invalid = nullptr;
+        return std::array<double, 5>{lc.U, lc.UDynAvg, lc.k1Avg, lc.k2Avg, c.calcCM(0.1, invalid)};
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TConstruction construction(&list, c.sections);
+        EXPECT_EQ(construction.ConductivityMissingMaterial(), c.named);
+        EXPECT_EQ(construction.SectionWithoutUValueLayer(), c.emptySection);
+        EXPECT_EQ(construction.GlaserCheckable(), c.checkable);
+        const bool computed = !c.without.isEmpty();
+        EXPECT_EQ(construction.UValueLayersMissing(), !computed && !c.named);
+        if (!computed)
+            continue;
+        TConstruction without(&list, c.without);
+        const std::array<double, 5> got = figures(construction);
+        const std::array<double, 5> expected = figures(without);
+        EXPECT_GT(got[0], 0);
+        EXPECT_NEAR(got[0], expected[0], 1e-12);
+        if (!c.dynamic) {
+            // No dynamic value: the views show none, as for a construction
+            // not computed.
+            EXPECT_EQ(got[1], 0);
+            continue;
+        }
+        for (std::size_t k = 1; k < got.size(); ++k)
+            EXPECT_NEAR(got[k], expected[k], 1e-9) << k;
+    }
+    // With the user's surface resistances the U value takes the layers
+    // below the heating: the layer of λ 0 is named.
+    TConstruction belowHeating(&list, one(with(heated, 0, Layer(noLambda, 0.02))));
+    EXPECT_EQ(belowHeating.ConductivityMissingMaterial(true), noLambda);
 }

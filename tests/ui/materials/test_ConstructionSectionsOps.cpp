@@ -601,8 +601,18 @@ TEST_F(SectionsOpsTest, ValidationRefusesOnlyANullLambdaTheConstructionDidNotCom
     TMaterial *other = list.add(QStringLiteral("other"), 0, 100);
     const QString nullLambda = QString::fromUtf8("-couche avec Lambda nulle");
     const TMatSections stored = {section({layer(brick, 0.175), layer(wool, 0.24), layer(fibre, 0.06)})};
+    // The editor's working copy, its layers marked as the stored ones.
     TMatSections insulated = CopySections(stored);
+    MarkStoredLayers(insulated);
     insulated[0].layers[1].Thickness = 0.26;
+    TMatSections thicker = CopySections(insulated);
+    thicker[0].layers[2].Thickness = 0.08;
+    TMatSections thickerForLCA = CopySections(thicker);
+    thickerForLCA[0].layers[2].OtherOptions.include(TMatLayerOtherOption::layOptNotInUValue);
+    TMatSections chosenAtItsThickness = CopySections(insulated);
+    ApplyMaterialChoice(chosenAtItsThickness[0].layers[1], fibre, 0.06);
+    TMatSections addedAtItsThickness = CopySections(insulated);
+    InsertLayer(addedAtItsThickness[0], -1, layer(fibre, 0.06));
     TMatSections moved = CopySections(insulated);
     MoveLayer(moved[0], 2, -1);
     TMatSections copied = CopySections(insulated);
@@ -635,6 +645,10 @@ TEST_F(SectionsOpsTest, ValidationRefusesOnlyANullLambdaTheConstructionDidNotCom
         {"another of λ 0 chosen for a layer", chosen, stored, nullLambda},
         {"the same material of λ 0 chosen for another layer", sameChosen, stored, nullLambda},
         {"its layer kept for the LCA alone", lcaOnly, stored, QString()},
+        {"its layer made thicker", thicker, stored, QString()},
+        {"its layer made thicker and kept for the LCA alone", thickerForLCA, stored, QString()},
+        {"its material chosen for another layer at its thickness", chosenAtItsThickness, stored, nullLambda},
+        {"its material added as a layer of its thickness", addedAtItsThickness, stored, nullLambda},
         {"a material of λ 0 brought into a construction without one", brought, without, nullLambda},
     });
     // Without the stored construction every layer of λ 0 counts as brought.
