@@ -46,16 +46,30 @@ TCplxNumberArrays TConstruction::CalcUDynValue(TPirdAgainst ExternalType, TParen
             // The layers the U value takes, without its cut at a heating: one
             // kept for the LCA alone, of no thickness or of air at a border
             // changes no value. A layer without material or conductivity
-            // gives no matrix.
-            TMatSection source = sec;
-            TMatSection taken;
-            if (NormalizeSection(source, taken, 0).contains(TNormalizeMatWarning::wnmatLayerWithNullLambda))
-                return {};
+            // gives no matrix. A section of no share, which counts for
+            // nothing, keeps its layers as they stand.
+            TMatLayers layers;
+            if (sec.relativeProportion > 0) {
+                TMatSection source = sec;
+                TMatSection taken;
+                if (NormalizeSection(source, taken, 0)
+                        .contains(TNormalizeMatWarning::wnmatLayerWithNullLambda))
+                    return {};
+                layers = taken.layers;
+            } else {
+                for (const TMatLayer &l : sec.layers) {
+                    if (l.OtherOptions.contains(TMatLayerOtherOption::layOptNotInUValue))
+                        continue;
+                    if (!l.material)
+                        return {};
+                    layers.append(l);
+                }
+            }
             // A section without any layer taken is left as the surfaces alone.
             TCplxNumberArray Z = IdentityMatrix();
             bool started = false;
-            for (qsizetype k = taken.layers.size() - 1; k >= 0; --k) {
-                const TMatLayer &l = taken.layers[k];
+            for (qsizetype k = layers.size() - 1; k >= 0; --k) {
+                const TMatLayer &l = layers[k];
                 TCplxNumberArray zl{};
                 l.material->LayerHeatTransferMatrix(anEnvType, zl, l.Thickness, l.material->Emissivity(),
                                                     l.material->Emissivity());

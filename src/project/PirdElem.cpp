@@ -758,11 +758,15 @@ std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &con
         return TPirdNotComputed{TLCANotComputed::lncZeroConductivity, material->TranslatedName()};
     // The 0 the calculation gives for a construction or a section without
     // a layer to take is no U value either.
-    if (const int section = construction.SectionWithoutUValueLayer(userResistances); section >= 0)
-        return TPirdNotComputed{TLCANotComputed::lncNoUValueLayer, QString::number(section + 1)};
-    if (construction.UValueLayersMissing(userResistances))
-        return TPirdNotComputed{TLCANotComputed::lncNoUValueLayer, QString()};
-    return std::nullopt;
+    if (!construction.UValueLayersMissing(userResistances))
+        return std::nullopt;
+    // A section is numbered only beside others that share the area.
+    const TMatSections &sections = construction.MatSections();
+    const auto shares = std::count_if(sections.cbegin(), sections.cend(),
+                                      [](const TMatSection &s) { return s.relativeProportion > 0; });
+    const int section = construction.SectionWithoutUValueLayer(userResistances);
+    return TPirdNotComputed{TLCANotComputed::lncNoUValueLayer,
+                            shares > 1 && section >= 0 ? QString::number(section + 1) : QString()};
 }
 
 QString PhysicsNotComputedText(const TPirdNotComputed &reason)

@@ -135,11 +135,14 @@ TEST(StoredNullLambda, TheStoredBoardKeepsItsOwnEditsAndComesIntoNoOtherLayer)
         const TLayerPlace own = LayerOf(f, kBoard);
         ASSERT_TRUE(own.IsLayer());
         ASSERT_TRUE(TypeIntoCell(f, ClickThickness(f, own), QStringLiteral("8")));
+        f.edConstructionName->setText(QString::fromUtf8("Toiture panneau 8 cm"));
+        form.Messages.clear();
         f.bb__Ok->click();
         closed = !f.isVisible();
         EXPECT_EQ(f.balInvalidConstruction->Text().toStdString(), "");
     }));
     EXPECT_TRUE(closed);
+    EXPECT_EQ(form.Messages.join(QLatin1Char('\n')).toStdString(), "");
     const TMatSections after = SectionsOf(*roof);
     ASSERT_EQ(after.size(), 1);
     ASSERT_EQ(after[0].layers.size(), 4);

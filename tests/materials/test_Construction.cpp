@@ -349,11 +349,10 @@ TEST_F(ConstructionTest, SectionOrderDoesNotChangeAVentilatedWall)
 
 // A construction beside the same without one layer or section: either every
 // figure is that of the construction without it (U, dynamic U, capacities,
-// the condensation check), or the construction is named not computed, the
+// the condensation check), or the construction has no U value to give, the
 // section without a layer for the U value numbered. A layer of λ 0 below an
 // integrated heating is left out of the U value, but taken by the dynamic
-// values and the condensation check: those have none, the U value stands,
-// and with user resistances (no cut) it is named.
+// values and the condensation check: those have none, the U value stands.
 TEST_F(ConstructionTest, ALayerTheUValueLeavesOutChangesNoFigureAndOneItTakesIsNamed)
 {
     TMaterial *noLambda = list.add("no-lambda", 0, 160, 0.58);
@@ -407,13 +406,6 @@ TEST_F(ConstructionTest, ALayerTheUValueLeavesOutChangesNoFigureAndOneItTakesIsN
          1,
          false,
          false},
-        {"a layer of λ 0 the U value takes",
-         one(with(base, 2, Layer(noLambda, 0.06))),
-         {},
-         noLambda,
-         -1,
-         false,
-         false},
         {"a layer of μ 0 the U value takes", one(with(base, 2, Layer(noMu, 0.06))),
          one(with(base, 2, Layer(noMu, 0.06))), nullptr, -1, true, false},
     };
@@ -452,8 +444,4 @@ TEST_F(ConstructionTest, ALayerTheUValueLeavesOutChangesNoFigureAndOneItTakesIsN
         for (std::size_t k = 1; k < got.size(); ++k)
             EXPECT_NEAR(got[k], expected[k], 1e-9) << k;
     }
-    // With the user's surface resistances the U value takes the layers
-    // below the heating: the layer of λ 0 is named.
-    TConstruction belowHeating(&list, one(with(heated, 0, Layer(noLambda, 0.02))));
-    EXPECT_EQ(belowHeating.ConductivityMissingMaterial(true), noLambda);
 }

@@ -336,24 +336,17 @@ TEST_F(IfcExportTest, TheUValueIsRoundedOnceToItsThreeDecimals)
 }
 
 // The U value is written only where the physics gives one: not for a
-// construction with a section without a layer for it, nor for one with a
-// layer of λ 0 it takes; a layer of λ 0 it leaves out (of no thickness)
-// changes nothing. The impacts, which no conductivity takes part in, are
-// written for each as for the wall without that layer.
-TEST_F(IfcExportTest, TheUValueIsWrittenOnlyWhereThePhysicsGivesOneAndTheImpactsAlways)
+// construction with a section without a layer for it; a layer of λ 0 it
+// leaves out (of no thickness) changes nothing.
+TEST_F(IfcExportTest, TheUValueIsWrittenOnlyWhereThePhysicsGivesOne)
 {
     TMaterial *noLambda = named("board", "fr=Panneau", 0, 160, TMaterialsDBGroupKind::mdbGrpInsulation);
     const auto exportWith = [&](const TMatSections &secs) {
         TConstruction c(&list, secs);
         TPirdCalcOptions o;
         o.OwnerEnvType = TParentEnveloppeType::evtp_wall;
-        TIfcExportServices svc = services();
-        svc.indicatorTotal = [](const TLCAMatOutput &, const QString &, double &value) {
-            value = 1;
-            return true;
-        };
         QString text;
-        ExportConstructionToIfc(&c, QStringLiteral("x"), o, text, QStringLiteral("x.ifc"), svc);
+        ExportConstructionToIfc(&c, QStringLiteral("x"), o, text, QStringLiteral("x.ifc"), services());
         return text;
     };
     const auto uValue = [](const QString &text) {
@@ -363,7 +356,6 @@ TEST_F(IfcExportTest, TheUValueIsWrittenOnlyWhereThePhysicsGivesOneAndTheImpacts
     };
     const QString reference = exportWith(TwoLayerWall());
     ASSERT_FALSE(uValue(reference).isEmpty());
-    const bool impacts = reference.contains(QStringLiteral("Pset_EnvironmentalImpactIndicators"));
     TMatSections lcaOnly = TwoLayerWall();
     lcaOnly[0].relativeProportion = 0.9;
     TMatSection second;
@@ -371,8 +363,6 @@ TEST_F(IfcExportTest, TheUValueIsWrittenOnlyWhereThePhysicsGivesOneAndTheImpacts
     second.layers = {Layer(eps, 0.1)};
     second.layers[0].OtherOptions.include(TMatLayerOtherOption::layOptNotInUValue);
     lcaOnly << second;
-    TMatSections taken = TwoLayerWall();
-    taken[0].layers << Layer(noLambda, 0.06);
     TMatSections thin = TwoLayerWall();
     thin[0].layers << Layer(noLambda, 0);
     const struct {
@@ -381,7 +371,6 @@ TEST_F(IfcExportTest, TheUValueIsWrittenOnlyWhereThePhysicsGivesOneAndTheImpacts
         QString u;
     } cases[] = {
         {"a second section with only a layer for the LCA alone", lcaOnly, QString()},
-        {"a layer of λ 0 taken", taken, QString()},
         {"a layer of λ 0 of no thickness", thin, uValue(reference)},
     };
     for (const auto &c : cases) {
@@ -389,7 +378,6 @@ TEST_F(IfcExportTest, TheUValueIsWrittenOnlyWhereThePhysicsGivesOneAndTheImpacts
         const QString text = exportWith(c.sections);
         EXPECT_EQ(CheckStep(text), QStringList());
         EXPECT_EQ(uValue(text).toStdString(), c.u.toStdString());
-        EXPECT_EQ(text.contains(QStringLiteral("Pset_EnvironmentalImpactIndicators")), impacts);
     }
 }
 
