@@ -155,7 +155,6 @@ void BM_ProjectMaterialsBlockRead(benchmark::State &state)
                 main + QStringLiteral("/shipped.cel"));
     TMaterialList list(main, {}, cust);
     list.LoadFromDirectories(nullptr);
-    fillProjectLibrary(list, int(state.range(1)));
 
     // Every construction of the shipped library with what it uses.
     std::vector<std::unique_ptr<TBasicMaterialDB>> owned;
@@ -188,6 +187,7 @@ void BM_ProjectMaterialsBlockRead(benchmark::State &state)
     QStringList block;
     SaveUsedMaterialsToProjectFile(entries, block);
     block.removeFirst();
+    fillProjectLibrary(list, int(state.range(1)));
 
     QStringList newIds;
     for (auto _ : state) {
@@ -205,7 +205,7 @@ void BM_ProjectMaterialsBlockRead(benchmark::State &state)
         benchmark::DoNotOptimize(newEntryIds.size());
     }
     TMaterialsDB *project = list.GetProjMaterialsDB(false);
-    state.counters["kept"] = project ? double(project->Count()) : 0;
+    state.counters["kept"] = project ? double(project->Count() - state.range(1)) : 0;
     state.counters["lines"] = double(block.size());
 }
 BENCHMARK(BM_ProjectMaterialsBlockRead)->ArgsProduct({{0, 1}, {0, 300, 3000}})->Unit(benchmark::kMicrosecond);

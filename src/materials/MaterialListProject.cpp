@@ -230,13 +230,34 @@ class TProjectBlockReader
     // The constructions of the projects library by their text as the
     // libraries keep it, made at the first question of a reading: a
     // version is found again without reading every construction again.
-    QMultiHash<QString, const TConstructionMaterialDB *> FProjectConstructions;
+    QMultiHash<size_t, const TConstructionMaterialDB *> FProjectConstructions;
     bool FProjectConstructionsIndexed = false;
 };
 
-QString constructionKey(const QString &text)
+// A construction's length, beginning and end hashed with their ASCII
+// letters in one case (its ids are what may differ in case): hashing or
+// folding every whole text of a large projects library costs more than the
+// rest of a reading. Texts of one key are compared whole.
+size_t constructionKey(const QString &text)
 {
-    return text.toCaseFolded();
+    constexpr qsizetype span = 48;
+    size_t hash = 1469598103934665603ULL ^ size_t(text.size());
+    const auto add = [&hash](QChar c) {
+        char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z')
+            u = char16_t(u + (u'a' - u'A'));
+        hash = (hash ^ u) * 1099511628211ULL;
+    };
+    if (text.size() <= 2 * span) {
+        for (const QChar c : text)
+            add(c);
+        return hash;
+    }
+    for (qsizetype i = 0; i < span; ++i)
+        add(text[i]);
+    for (qsizetype i = text.size() - span; i < text.size(); ++i)
+        add(text[i]);
+    return hash;
 }
 
 void TProjectBlockReader::addToProject(std::unique_ptr<TBasicMaterialDB> entry)
@@ -452,17 +473,22 @@ const TBasicMaterialDB *TProjectBlockReader::sameConstructionInProject(const TCo
         FProjectConstructionsIndexed = true;
         if (const TMaterialsDB *proj = FList.GetProjMaterialsDB(false))
             for (int i = 0; i < proj->Count(); ++i) {
-                const auto *c = dynamic_cast<const TConstructionMaterialDB *>(proj->GetMaterials(i));
-                if (c && c->construction())
+                const TBasicMaterialDB *entry = proj->GetMaterials(i);
+                if (entry->MaterialType() != TMDBMaterialType::mdbmatTypeConstruction)
+                    continue;
+                const auto *c = static_cast<const TConstructionMaterialDB *>(entry);
+                if (c->construction())
                     FProjectConstructions.insert(constructionKey(c->construction()->Construction), c);
             }
     }
-    const auto candidates = FProjectConstructions.values(constructionKey(cons.construction()->Construction));
+    const QString &text = cons.construction()->Construction;
+    const auto candidates = FProjectConstructions.values(constructionKey(text));
     if (candidates.isEmpty())
         return nullptr;
     const QString information = cons.information() ? cons.information()->GetNormalizedText() : QString();
     for (const TConstructionMaterialDB *c : candidates)
-        if ((c->information() ? c->information()->GetNormalizedText() : QString()) == information)
+        if (c->construction()->Construction.compare(text, Qt::CaseInsensitive) == 0 &&
+            (c->information() ? c->information()->GetNormalizedText() : QString()) == information)
             return c;
     return nullptr;
 }
@@ -492,7 +518,10 @@ void TProjectBlockReader::keepTheFilesConstructions()
         // Read again (the same file, a file saved since, or after the
         // library's entry was deleted), the version is found where the
         // first reading put it.
-        const TBasicMaterialDB *kept = sameConstructionInProject(*cons);
+        // A construction new to the libraries takes another's id only where
+        // the elements are told.
+        const TBasicMaterialDB *kept =
+            file.found || FNewEntryIds ? sameConstructionInProject(*cons) : nullptr;
         if (!kept) {
             // New to the libraries, it keeps its id.
             if (file.found)
@@ -538,6 +567,8 @@ void TProjectBlockReader::checkWhatWasRead(QStringList &removed)
     QSet<QString> read;
     for (const QString &id : std::as_const(FConstructionIds))
         read.insert(id.toCaseFolded());
+    // What a project's file carries is not lost for a material that no
+    // library holds.
     if (!read.isEmpty())
         FList.CheckConstructionsOf(FList.GetProjMaterialsDB(true), removed, true, &read);
     // Created when absent, as before.

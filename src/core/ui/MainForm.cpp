@@ -1354,8 +1354,14 @@ void TfmMain::EditLibraries(const std::function<void()> &show)
             it.key()->SetModified();
             changed = true;
         }
-    if (changed) {
-        EnableActions();
+    if (!changed)
+        return;
+    EnableActions();
+    // The building's page shows the last calculation: it is made again.
+    if (ActiveInfoSheet() == tsProjectLCA && vtProject) {
+        vtProject->RefreshReadinessMessage();
+        Guarded(this, [this] { FServices.Results->RefreshProjectLCA(*this, true); });
+    } else {
         RefreshShownPage();
     }
 }
