@@ -2,8 +2,10 @@
 // materials read from its XML file (cold, no cache) and from the library
 // cache written by a previous start (warm). And the reading of a project's
 // MATERIALS block against the shipped library: every shipped construction
-// with its materials, as the libraries hold them (0) or each construction
-// in a version of the file's own (1), which the project keeps apart.
+// with its materials, as the libraries hold them (first argument 0) or each
+// construction in a version of the file's own (1), which the project keeps
+// apart; beside a projects library that earlier projects filled with as
+// many entries as the second argument, half materials, half constructions.
 
 #include "BenchQtMain.h"
 #include "BenchSampleData.h"
@@ -96,6 +98,52 @@ void BM_MaterialListWarmLoad(benchmark::State &state)
 }
 BENCHMARK(BM_MaterialListWarmLoad)->Unit(benchmark::kMillisecond);
 
+// The projects library as earlier projects leave it: versions of shipped
+// materials (another conductivity) and of shipped constructions (another
+// thickness), each under an id of its own.
+void fillProjectLibrary(TMaterialList &list, int count)
+{
+    QList<const TSimpleMaterialDB *> materials;
+    QList<const TConstructionMaterialDB *> constructions;
+    for (int l = 0; l < list.MaterialsDBCount(); ++l) {
+        const TMaterialsDB *db = list.MaterialsDBFromIndex(l);
+        for (int i = 0; db && i < db->Count(); ++i) {
+            if (auto *simple = dynamic_cast<const TSimpleMaterialDB *>(db->GetMaterials(i)))
+                materials.append(simple);
+            else if (auto *cons = dynamic_cast<const TConstructionMaterialDB *>(db->GetMaterials(i));
+                     cons && cons->construction())
+                constructions.append(cons);
+        }
+    }
+    TMaterialsDB *project = list.GetProjMaterialsDB(true);
+    for (int i = 0; i < count && !materials.isEmpty() && !constructions.isEmpty(); ++i) {
+        const QString id = QStringLiteral("40000000-0000-0000-0000-%1").arg(i, 12, 10, QLatin1Char('0'));
+        std::unique_ptr<TBasicMaterialDB> entry;
+        if (i % 2 == 0) {
+            entry = CreateCopy(*materials[(i / 2) % materials.size()]);
+            auto *simple = static_cast<TSimpleMaterialDB *>(entry.get());
+            for (int k = 0; k < simple->LayerCount(); ++k) {
+                TOMatdb_layer *layer = simple->GetLayer(k);
+                layer->id = QStringLiteral("41000000-0000-0000-0000-%1%2")
+                                .arg(i, 10, 10, QLatin1Char('0'))
+                                .arg(k, 2, 10, QLatin1Char('0'));
+                if (TOMatdb_thermal *thermal = layer->GetThermalInfo(QString()))
+                    thermal->lambda_value += 0.001 * (i + 1);
+            }
+        } else {
+            entry = CreateCopy(*constructions[(i / 2) % constructions.size()]);
+            QString &text = static_cast<TConstructionMaterialDB *>(entry.get())->construction()->Construction;
+            const qsizetype at = text.indexOf(QLatin1Char('$'));
+            const qsizetype end = text.indexOf(QLatin1Char('@'), at);
+            text.replace(at + 1, end - at - 1, QString::number(0.3 + 0.0001 * i));
+        }
+        entry->id = id;
+        entry->readonly = true;
+        list.AddMaterialDBInDB(entry.release(), project);
+    }
+    list.SaveMaterialsDBList();
+}
+
 void BM_ProjectMaterialsBlockRead(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -139,6 +187,7 @@ void BM_ProjectMaterialsBlockRead(benchmark::State &state)
     QStringList block;
     SaveUsedMaterialsToProjectFile(entries, block);
     block.removeFirst();
+    fillProjectLibrary(list, int(state.range(1)));
 
     QStringList newIds;
     for (auto _ : state) {
@@ -156,10 +205,10 @@ void BM_ProjectMaterialsBlockRead(benchmark::State &state)
         benchmark::DoNotOptimize(newEntryIds.size());
     }
     TMaterialsDB *project = list.GetProjMaterialsDB(false);
-    state.counters["kept"] = project ? double(project->Count()) : 0;
+    state.counters["kept"] = project ? double(project->Count() - state.range(1)) : 0;
     state.counters["lines"] = double(block.size());
 }
-BENCHMARK(BM_ProjectMaterialsBlockRead)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProjectMaterialsBlockRead)->ArgsProduct({{0, 1}, {0, 300, 3000}})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

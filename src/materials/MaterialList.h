@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -237,8 +238,9 @@ class TMaterialList : public IMaterialList, public TMaterialsDBOwner
     // removed and their names (" -" + display name) appended to aRemoved.
     // With aKeepUnknownMaterials, an entry whose only fault is a material
     // the index lacks stays as it is (its element names the material).
+    // With aOnlyIds (ids case-folded), only those entries are checked.
     void CheckConstructionsOf(TMaterialsDB *aLibrary, QStringList &aRemoved,
-                              bool aKeepUnknownMaterials = false);
+                              bool aKeepUnknownMaterials = false, const QSet<QString> *aOnlyIds = nullptr);
     // The ids of a construction's layers whose material the index lacks, in
     // layer order; empty when it knows them all, and when the text fails
     // for another reason.

@@ -10,6 +10,8 @@
 #include "materials/Material.h"
 #include "materials/OldProjectMaterials.h"
 
+#include <QMultiHash>
+#include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
@@ -111,13 +113,13 @@ QStringList TMaterialList::UnknownMaterialsOf(const QString &aConstruction) cons
 }
 
 void TMaterialList::CheckConstructionsOf(TMaterialsDB *aLibrary, QStringList &aRemoved,
-                                         bool aKeepUnknownMaterials)
+                                         bool aKeepUnknownMaterials, const QSet<QString> *aOnlyIds)
 {
     if (!aLibrary)
         return;
     for (int i = aLibrary->Count() - 1; i >= 0; --i) {
         auto *cons = dynamic_cast<TConstructionMaterialDB *>(aLibrary->GetMaterials(i));
-        if (!cons || !cons->construction())
+        if (!cons || !cons->construction() || (aOnlyIds && !aOnlyIds->contains(cons->id.toCaseFolded())))
             continue;
         TMatSections sections;
         if (StrToConstruction(this, cons->construction()->Construction, sections)) {
@@ -191,12 +193,22 @@ class TProjectBlockReader
     // The constructions the file holds without a section, each named as
     // the file gives it, with its id (" -name (id)").
     const QStringList &withoutSections() const { return FWithoutSections; }
+    // The constructions this reading added or changed, which alone can
+    // lack a material now; every one of a library when an old composite
+    // went into it.
+    void checkWhatWasRead(QStringList &removed);
 
   private:
     TMaterialsDB *projectDB() { return FList.GetProjMaterialsDB(true); }
     void addToProject(std::unique_ptr<TBasicMaterialDB> entry);
     void mergeLayers(const TSimpleMaterialDB &stored, const TSimpleMaterialDB *reference);
-    const TBasicMaterialDB *sameConstructionInProject(const TConstructionMaterialDB &cons) const;
+    bool layersNamedByAConstruction(const TSimpleMaterialDB &entry) const;
+    const TBasicMaterialDB *sameConstructionInProject(const TConstructionMaterialDB &cons);
+    // The projects library's construction of the file's id follows the
+    // file (nothing but projects names a construction), with its layers as
+    // this reading gives them when construction is not empty.
+    void updateInProject(TConstructionMaterialDB &found, const QString &fileText,
+                         const QString &construction = QString());
 
     TMaterialList &FList;
     QStringList &FNewIds;
@@ -208,15 +220,49 @@ class TProjectBlockReader
     QList<QPair<QString, QStringList>> FComposites;
     QStringList FConstructionIds;
     QStringList FWithoutSections;
-    // Constructions of other libraries as the file holds them, with the
-    // library's construction of the same id: settled once every material of
-    // the block is known, since their layer ids may change on the way.
+    // Constructions as the file holds them, with the entry of the same id
+    // found in a library (none: new to the libraries): settled once every
+    // material of the block is known, since their layer ids may change on
+    // the way.
     struct TFileConstruction {
         std::unique_ptr<TBasicMaterialDB> stored;
-        QString libraryConstruction;
+        TConstructionMaterialDB *found = nullptr;
+        bool inProject = false;
+        QString text; // as the file holds it
     };
     std::vector<TFileConstruction> FFileConstructions;
+    // The constructions of the projects library by their text as the
+    // libraries keep it, made at the first question of a reading: a
+    // version is found again without reading every construction again.
+    QMultiHash<size_t, const TConstructionMaterialDB *> FProjectConstructions;
+    bool FProjectConstructionsIndexed = false;
 };
+
+// A construction's length, beginning and end hashed with their ASCII
+// letters in one case (its ids are what may differ in case): hashing or
+// folding every whole text of a large projects library costs more than the
+// rest of a reading. Texts of one key are compared whole.
+size_t constructionKey(const QString &text)
+{
+    constexpr qsizetype span = 48;
+    size_t hash = 1469598103934665603ULL ^ size_t(text.size());
+    const auto add = [&hash](QChar c) {
+        char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z')
+            u = char16_t(u + (u'a' - u'A'));
+        hash = (hash ^ u) * 1099511628211ULL;
+    };
+    if (text.size() <= 2 * span) {
+        for (const QChar c : text)
+            add(c);
+        return hash;
+    }
+    for (qsizetype i = 0; i < span; ++i)
+        add(text[i]);
+    for (qsizetype i = text.size() - span; i < text.size(); ++i)
+        add(text[i]);
+    return hash;
+}
 
 void TProjectBlockReader::addToProject(std::unique_ptr<TBasicMaterialDB> entry)
 {
@@ -224,8 +270,20 @@ void TProjectBlockReader::addToProject(std::unique_ptr<TBasicMaterialDB> entry)
     FList.AddMaterialDBInDB(raw, projectDB()); // raises with the entry still ours
     entry.release();
     ++FAdded;
-    if (raw->MaterialType() == TMDBMaterialType::mdbmatTypeConstruction)
+    if (raw->MaterialType() == TMDBMaterialType::mdbmatTypeConstruction) {
         FConstructionIds.append(raw->id);
+        const auto *cons = static_cast<const TConstructionMaterialDB *>(raw);
+        if (FProjectConstructionsIndexed && cons->construction())
+            FProjectConstructions.insert(constructionKey(cons->construction()->Construction), cons);
+    }
+}
+
+bool TProjectBlockReader::layersNamedByAConstruction(const TSimpleMaterialDB &entry) const
+{
+    for (int l = 0; l < entry.LayerCount(); ++l)
+        if (FList.DidConstructionDBUseMatDBLayer(entry.GetLayer(l)->id))
+            return true;
+    return false;
 }
 
 void TProjectBlockReader::mergeLayers(const TSimpleMaterialDB &stored, const TSimpleMaterialDB *reference)
@@ -320,6 +378,10 @@ void TProjectBlockReader::readEntry(const QString &id, const QString &text, bool
             mergeLayers(static_cast<const TSimpleMaterialDB &>(*stored), nullptr);
             return;
         }
+        if (!forced && kind == TMDBMaterialType::mdbmatTypeConstruction) {
+            FFileConstructions.push_back({std::move(stored), nullptr, false, text});
+            return;
+        }
         if (kind == TMDBMaterialType::mdbmatTypeConstruction)
             static_cast<TConstructionMaterialDB *>(stored.get())->construction()->consref.clear();
         addToProject(std::move(stored));
@@ -327,11 +389,10 @@ void TProjectBlockReader::readEntry(const QString &id, const QString &text, bool
     }
 
     TMaterialsDB *foundDB = FList.MaterialsDBFromIndex(listId);
-    if (!forced && foundDB != FList.GetProjMaterialsDB(false) &&
-        kind == TMDBMaterialType::mdbmatTypeConstruction &&
+    if (!forced && kind == TMDBMaterialType::mdbmatTypeConstruction &&
         found->MaterialType() == TMDBMaterialType::mdbmatTypeConstruction) {
-        const TOMatdb_construction *c = static_cast<const TConstructionMaterialDB *>(found)->construction();
-        FFileConstructions.push_back({std::move(stored), c ? c->Construction : QString()});
+        FFileConstructions.push_back({std::move(stored), static_cast<TConstructionMaterialDB *>(found),
+                                      foundDB == FList.GetProjMaterialsDB(false), text});
         return;
     }
 
@@ -360,29 +421,23 @@ void TProjectBlockReader::readEntry(const QString &id, const QString &text, bool
         return;
     }
 
-    // Found in the project library: its copy follows the project.
+    // Found in the project library: its copy follows the project, unless
+    // a construction computes with the library's version; then the file's
+    // becomes an entry of its own, as a version of another library's.
     if (kind == TMDBMaterialType::mdbmatTypeSimple) {
         if (found->MaterialType() != TMDBMaterialType::mdbmatTypeSimple)
             return;
+        if (!forced && layersNamedByAConstruction(static_cast<const TSimpleMaterialDB &>(*found))) {
+            mergeLayers(static_cast<const TSimpleMaterialDB &>(*stored),
+                        static_cast<const TSimpleMaterialDB *>(found));
+            return;
+        }
         FList.RemoveMaterialDB(found);
         delete found;
         addToProject(std::move(stored));
-    } else if (kind == TMDBMaterialType::mdbmatTypeConstruction) {
-        if (found->MaterialType() != TMDBMaterialType::mdbmatTypeConstruction)
-            return;
-        bool ok = false;
-        try {
-            ok = updateFromString(*found, text, true);
-        } catch (const std::exception &) {
-            ok = false;
-        }
-        if (!ok)
-            return;
-        found->readonly = true;
-        FList.AddMaterialDBInDB(found, foundDB); // keeps its place
-        static_cast<TConstructionMaterialDB *>(found)->construction()->consref.clear();
-        ++FAdded;
-        FConstructionIds.append(found->id);
+    } else if (kind == TMDBMaterialType::mdbmatTypeConstruction &&
+               found->MaterialType() == TMDBMaterialType::mdbmatTypeConstruction) {
+        updateInProject(*static_cast<TConstructionMaterialDB *>(found), text);
     }
 }
 
@@ -429,22 +484,29 @@ void TProjectBlockReader::replaceNewIdsInConstructions()
     }
 }
 
-const TBasicMaterialDB *
-TProjectBlockReader::sameConstructionInProject(const TConstructionMaterialDB &cons) const
+const TBasicMaterialDB *TProjectBlockReader::sameConstructionInProject(const TConstructionMaterialDB &cons)
 {
-    const TMaterialsDB *proj = FList.GetProjMaterialsDB(false);
-    if (!proj)
-        return nullptr;
-    const QString text = comparableConstruction(FList, cons.construction()->Construction);
-    const QString information = cons.information()->GetNormalizedText();
-    for (int i = 0; i < proj->Count(); ++i) {
-        const auto *c = dynamic_cast<const TConstructionMaterialDB *>(proj->GetMaterials(i));
-        if (c && c->construction() &&
-            comparableConstruction(FList, c->construction()->Construction)
-                    .compare(text, Qt::CaseInsensitive) == 0 &&
-            c->information()->GetNormalizedText() == information)
-            return c;
+    if (!FProjectConstructionsIndexed) {
+        FProjectConstructionsIndexed = true;
+        if (const TMaterialsDB *proj = FList.GetProjMaterialsDB(false))
+            for (int i = 0; i < proj->Count(); ++i) {
+                const TBasicMaterialDB *entry = proj->GetMaterials(i);
+                if (entry->MaterialType() != TMDBMaterialType::mdbmatTypeConstruction)
+                    continue;
+                const auto *c = static_cast<const TConstructionMaterialDB *>(entry);
+                if (c->construction())
+                    FProjectConstructions.insert(constructionKey(c->construction()->Construction), c);
+            }
     }
+    const QString &text = cons.construction()->Construction;
+    const auto candidates = FProjectConstructions.values(constructionKey(text));
+    if (candidates.isEmpty())
+        return nullptr;
+    const QString information = cons.information() ? cons.information()->GetNormalizedText() : QString();
+    for (const TConstructionMaterialDB *c : candidates)
+        if (c->construction()->Construction.compare(text, Qt::CaseInsensitive) == 0 &&
+            (c->information() ? c->information()->GetNormalizedText() : QString()) == information)
+            return c;
     return nullptr;
 }
 
@@ -457,24 +519,79 @@ void TProjectBlockReader::keepTheFilesConstructions()
         if (!c)
             continue;
         const QString text = comparableConstruction(FList, withNewLayerIds(c->Construction, thisFilesIds));
-        if (text.compare(comparableConstruction(FList, file.libraryConstruction), Qt::CaseInsensitive) == 0)
-            continue; // the library's is the file's
+        if (file.found) {
+            const TOMatdb_construction *library = file.found->construction();
+            if (library &&
+                text.compare(comparableConstruction(FList, library->Construction), Qt::CaseInsensitive) == 0)
+                continue; // the library's is the file's
+        }
         c->Construction = text;
         c->consref.clear();
+        if (file.inProject) {
+            updateInProject(*file.found, file.text, text);
+            continue;
+        }
         const QString fileId = cons->id;
-        // Read again (the same file, or a file saved since), the version is
-        // found where the first reading put it.
-        const TBasicMaterialDB *kept = sameConstructionInProject(*cons);
+        // Read again (the same file, a file saved since, or after the
+        // library's entry was deleted), the version is found where the
+        // first reading put it.
+        // A construction new to the libraries takes another's id only where
+        // the elements are told.
+        const TBasicMaterialDB *kept =
+            file.found || FNewEntryIds ? sameConstructionInProject(*cons) : nullptr;
         if (!kept) {
-            cons->id = NewGUIDString();
-            FList.AddMaterialDBInDB(cons, projectDB()); // raises with the entry still ours
-            file.stored.release();
-            ++FAdded;
+            // New to the libraries, it keeps its id.
+            if (file.found)
+                cons->id = NewGUIDString();
+            addToProject(std::move(file.stored));
             kept = cons;
         }
-        if (FNewEntryIds)
+        if (FNewEntryIds && kept->id.compare(fileId, Qt::CaseInsensitive) != 0)
             FNewEntryIds->append(fileId + QLatin1Char('=') + kept->id);
     }
+}
+
+void TProjectBlockReader::updateInProject(TConstructionMaterialDB &found, const QString &fileText,
+                                          const QString &construction)
+{
+    const QString before = found.construction() ? found.construction()->Construction : QString();
+    bool ok = false;
+    try {
+        ok = updateFromString(found, fileText, true);
+    } catch (const std::exception &) {
+        ok = false;
+    }
+    if (!ok || !found.construction())
+        return;
+    if (!construction.isEmpty())
+        found.construction()->Construction = construction;
+    found.readonly = true;
+    TMaterialsDB *proj = FList.GetProjMaterialsDB(false);
+    FList.AddMaterialDBInDB(&found, proj); // keeps its place
+    found.construction()->consref.clear();
+    ++FAdded;
+    FConstructionIds.append(found.id);
+    if (FProjectConstructionsIndexed) {
+        FProjectConstructions.remove(constructionKey(before), &found);
+        FProjectConstructions.insert(constructionKey(found.construction()->Construction), &found);
+    }
+}
+
+void TProjectBlockReader::checkWhatWasRead(QStringList &removed)
+{
+    if (!FComposites.isEmpty())
+        FList.CheckConstructionsOf(FList.GetCustMaterialsDB(true), removed);
+    QSet<QString> read;
+    for (const QString &id : std::as_const(FConstructionIds))
+        read.insert(id.toCaseFolded());
+    // What a project's file carries is not lost for a material that no
+    // library holds.
+    if (!read.isEmpty())
+        FList.CheckConstructionsOf(FList.GetProjMaterialsDB(true), removed, true, &read);
+    // Created when absent, as before.
+    FList.GetCustMaterialsDB(true);
+    FList.GetProjMaterialsDB(true);
+    FList.GetGbXmlMaterialsDB(true);
 }
 
 } // namespace
@@ -514,11 +631,7 @@ int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> 
     reader.keepTheFilesConstructions();
 
     QStringList removed;
-    CheckConstructionsOf(GetCustMaterialsDB(true), removed);
-    // What a project's file carries is not lost for a material that no
-    // library holds.
-    CheckConstructionsOf(GetProjMaterialsDB(true), removed, true);
-    CheckConstructionsOf(GetGbXmlMaterialsDB(true), removed);
+    reader.checkWhatWasRead(removed);
     if (!removed.isEmpty() && OnWarning) {
         const QString def = QStringLiteral(
             "Les constructions suivantrs n'ont pas pu être chargées. Certains matériaux sont manquants :");

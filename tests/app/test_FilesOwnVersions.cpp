@@ -4,6 +4,8 @@
 // changed the construction in the library, or when the file holds a
 // version of a shipped construction or material other than the program's.
 // The next save writes that version back; reading it again adds nothing.
+// Opening a project changes nothing that another entry computes with, and
+// an edit of a library entry that the open project uses reaches it whole.
 
 #include "ConstructionEditing.h"
 #include "ElementViews.h"
@@ -12,15 +14,19 @@
 
 #include "results/ui/ElementLCAPages.h"
 #include "results/ui/ElementReportPreview.h"
+#include "results/ui/ProjectLCAPage.h"
 #include "results/ui/ResultsPages.h"
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/ElementPage.h"
 #include "ui/materials/ConstructionRows.h"
+#include "ui/materials/ConstructionsBrowser.h"
+#include "ui/materials/ConstructionsListModel.h"
 #include "ui/materials/EditMaterials.h"
 
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
 #include "materials/MatDBEntries.h"
+#include "materials/MatDBSerial.h"
 #include "materials/Material.h"
 #include "materials/MaterialList.h"
 #include "materials/MaterialsDB.h"
@@ -28,12 +34,16 @@
 #include "project/PirdProject.h"
 #include "support/LoopbackServers.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QModelIndex>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -102,7 +112,214 @@ QByteArray WithEntryValue(const QByteArray &file, const QByteArray &layer, const
     return lines.join('\n');
 }
 
+// The U value the constructions browser shows for the entry, opened by
+// the element page's "change" over the element; empty when it has no row.
+QString BrowserU(TScriptedMainForm &form, TPirdItem *item, const QString &id)
+{
+    EXPECT_TRUE(form.SelectTreeNode(item, pnkElement));
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto *browser = qobject_cast<TfmMaterialsDBSearch *>(QApplication::activeModalWidget());
+        ASSERT_NE(browser, nullptr);
+        const TConstructionsListModel &model = browser->ListModel();
+        for (int r = 0; r < model.RowCount(); ++r)
+            if (model.RecAt(r)->mat && model.RecAt(r)->mat->id == id)
+                shown = model.data(model.index(r, ccUValue), Qt::DisplayRole).toString();
+        browser->reject();
+    });
+    EditingPages(form).ElementPage->bbItemChange->click();
+    return shown;
+}
+
+// Outils › Edition des constructions: the entry's row, "Modifier", its EPS
+// made so thick (cm) in the editor, Ok, then "Fermer". Whether the editor
+// stored it.
+bool EditThroughTools(TScriptedMainForm &form, const QString &id, const QString &thickness)
+{
+    bool stored = false;
+    QTimer::singleShot(0, [&] {
+        auto *browser = qobject_cast<TfmMaterialsDBSearch *>(QApplication::activeModalWidget());
+        ASSERT_NE(browser, nullptr);
+        const auto close = qScopeGuard([browser] {
+            if (browser->isVisible())
+                browser->Button(QStringLiteral("bb__close"))->click();
+        });
+        int row = -1;
+        for (int r = 0; r < browser->ListModel().RowCount(); ++r)
+            if (browser->ListModel().RecAt(r)->mat && browser->ListModel().RecAt(r)->mat->id == id)
+                row = r;
+        ASSERT_GE(row, 0) << "no row of the construction";
+        browser->FocusRow(row);
+        bool seen = false;
+        WhenShown<TfmEditMaterials>(
+            [&](TfmEditMaterials &f) {
+                f.resize(1100, 760);
+                WaitUntilDrawn(f);
+                const TLayerPlace eps = LayerOf(f, QStringLiteral("Polystyr"));
+                ASSERT_GE(eps.Layer, 0);
+                ASSERT_TRUE(TypeIntoCell(f, ClickThickness(f, eps), thickness));
+                f.bb__Ok->click();
+                stored = !f.isVisible();
+            },
+            &seen);
+        browser->Button(QStringLiteral("bb__EditConstruction"))->click();
+        EXPECT_TRUE(seen) << "no editor";
+    });
+    form.ac__EditConstructions->trigger();
+    return stored;
+}
+
+// The texts of the building table's total row, the building's LCA page
+// shown.
+QStringList BuildingTotalRow(TScriptedMainForm &form)
+{
+    const QStandardItemModel &grid = *Results(form).ProjectLCAPage().gdProjLCANumModel;
+    QStringList texts;
+    const int total = grid.rowCount() - 1;
+    for (int c = 0; total >= 0 && c < grid.columnCount(); ++c)
+        texts << grid.index(total, c).data().toString();
+    return texts;
+}
+
+// The sample with building physics, its wood fibre board (the roof's
+// alone) stored at that conductivity.
+QByteArray SampleWithBoardOf(const QByteArray &lambda)
+{
+    QByteArray bytes = SampleWithWoodFibre("<thermal lambda_value=\"" + lambda +
+                                           "\" mu_min=\"5\" mu_max=\"5\" therm_capa=\"0.58\"/><physical "
+                                           "density=\"160\"/>");
+    EXPECT_EQ(bytes.count("  mode             = 1\r\n"), 1);
+    return bytes.replace("  mode             = 1\r\n", "  mode             = 2\r\n");
+}
+
 } // namespace
+
+// The roof's construction, on the file's own wood fibre board, saved into
+// the user's library from the construction editor; then other projects
+// opened: one holding the board at another conductivity, the sample, and
+// the first file again. The user's construction keeps its entry byte for
+// byte (and the user's library file is not written), and its U value in
+// the constructions browser and in an element bound to it anew.
+TEST(FilesOwnVersions, AUsersConstructionComputesAsSavedWhateverProjectsOpenAfter)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    const QByteArray ownBoard = SampleWithBoardOf("0.03");
+    env.OpenProject(QStringLiteral("own-board.pird"), ownBoard);
+    TPirdItem *roof = ItemNamed(*dmTormeli->project(), QStringLiteral("Toiture"));
+    ASSERT_NE(roof, nullptr);
+    ASSERT_TRUE(form.SelectTreeNode(roof, pnkElement));
+    ASSERT_TRUE(InConstructionEditor(env, [](TfmEditMaterials &f) {
+        f.edConstructionName->setText(QStringLiteral("Toiture de l'essai"));
+        f.bb__Ok->click();
+    }));
+    form.Answers.clear();
+    auto *own = dynamic_cast<TConstructionMaterialDB *>(roof->GetMatDB());
+    ASSERT_NE(own, nullptr);
+    ASSERT_FALSE(own->readonly) << "the user's own construction";
+    const QString ownId = own->id;
+    const QString entry = SaveToXMLString(*own);
+    TMaterialList &list = *dmTormeli->MaterialList();
+    const QString userFile = list.GetMaterialsDBFileName(list.GetCustMaterialsDB(false));
+    const auto userBytes = [&userFile] {
+        QFile f(userFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray savedLibrary = userBytes();
+    ASSERT_FALSE(savedLibrary.isEmpty());
+    const QString ownU = ShownU(form, roof);
+    const QString browserU = BrowserU(form, roof, ownId);
+    ASSERT_FALSE(browserU.isEmpty());
+
+    const struct {
+        const char *name;
+        QByteArray file;
+    } openings[] = {{"the board at another conductivity", SampleWithBoardOf("0.06")},
+                    {"the sample", SampleWithPhysics()},
+                    {"the first file again", ownBoard}};
+    for (const auto &opening : openings) {
+        SCOPED_TRACE(opening.name);
+        env.OpenProject(QStringLiteral("other-board.pird"), opening.file);
+        int listId = -1;
+        const TBasicMaterialDB *kept = list.FindMaterialDB(ownId, listId, false);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(SaveToXMLString(*kept).toStdString(), entry.toStdString());
+        EXPECT_EQ(userBytes(), savedLibrary);
+        TPirdItem *other = ItemNamed(*dmTormeli->project(), QStringLiteral("Toiture"));
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(BrowserU(form, other, ownId).toStdString(), browserU.toStdString());
+        ASSERT_TRUE(ReplaceThroughBrowser(
+            form, other, [&ownId](const TMatDBRec &row) { return row.mat && row.mat->id == ownId; }));
+        EXPECT_EQ(ShownU(form, other).toStdString(), ownU.toStdString());
+    }
+    env.OpenSample();
+}
+
+// A construction of the user's library that the open project computes
+// with, edited through Outils › Edition des constructions: the element page
+// shown, then the building's table shown, follow each edit without a click
+// elsewhere; the project is to be saved, closing asks, and the project
+// saved so reopens with the figures the screen showed.
+TEST(FilesOwnVersions, ALibraryEditReachesTheOpenProjectWhole)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    env.OpenProject(QStringLiteral("library-edit.pird"), SampleWithPhysics());
+    TPirdItem *facade = SampleFacade();
+    ASSERT_NE(facade, nullptr);
+    ASSERT_TRUE(form.SelectTreeNode(facade, pnkElement));
+    ASSERT_TRUE(InConstructionEditor(env, [](TfmEditMaterials &f) {
+        f.edConstructionName->setText(QStringLiteral("Mur de la bibliothèque"));
+        f.bb__Ok->click();
+    }));
+    form.Answers.clear();
+    auto *own = dynamic_cast<TConstructionMaterialDB *>(facade->GetMatDB());
+    ASSERT_NE(own, nullptr);
+    const QString ownId = own->id;
+    const QString caption = facade->caption();
+    ASSERT_FALSE(SavedProjectBytes(form).isEmpty());
+    const QString file = dmTormeli->GetCurrentFileName();
+
+    // The element page shown.
+    const QString u10 = ShownU(form, facade);
+    QLabel &shownU = *Results(form).ElementPage().laValUStatic;
+    ASSERT_TRUE(EditThroughTools(form, ownId, QStringLiteral("24")));
+    EXPECT_TRUE(WaitUntil([&] { return shownU.text() != u10; }, 5000)) << qPrintable(shownU.text());
+    EXPECT_TRUE(dmTormeli->project()->GetModified());
+    EXPECT_TRUE(form.ac__FileSave->isEnabled());
+
+    // The building's table shown.
+    form.ac__PirdProjectLCA->trigger();
+    TProjectLCAPage &page = Results(form).ProjectLCAPage();
+    page.pcProjLifeCycle->setCurrentWidget(page.tsProjLCANum);
+    ASSERT_TRUE(
+        WaitUntil([&] { return page.tsProjLCANum->isVisible() && BuildingTotalRow(form).size() > 1; }, 5000));
+    const QStringList total24 = BuildingTotalRow(form);
+    ASSERT_TRUE(EditThroughTools(form, ownId, QStringLiteral("30")));
+    EXPECT_TRUE(WaitUntil([&] { return BuildingTotalRow(form) != total24; }, 5000))
+        << qPrintable(BuildingTotalRow(form).join(QLatin1Char(' ')));
+    const QStringList total30 = BuildingTotalRow(form);
+    const QString u30 = ShownU(form, facade);
+    EXPECT_NE(u30, u10);
+
+    // Closing asks; yes saves.
+    form.Messages.clear();
+    form.Answers = {mrYes};
+    form.ac__FileClose->trigger();
+    EXPECT_EQ(form.Messages, QStringList{QStringLiteral("Voulez-vous sauver votre projet")});
+    form.Answers.clear();
+    ASSERT_TRUE(WaitUntil([] { return !dmTormeli->project(); }, 5000)) << "the project stayed open";
+
+    env.OpenFile(file);
+    TPirdItem *reopened = ItemNamed(*dmTormeli->project(), caption);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(ShownU(form, reopened).toStdString(), u30.toStdString());
+    form.ac__PirdProjectLCA->trigger();
+    page.pcProjLifeCycle->setCurrentWidget(page.tsProjLCANum);
+    EXPECT_TRUE(WaitUntil([&] { return BuildingTotalRow(form) == total30; }, 5000))
+        << qPrintable(BuildingTotalRow(form).join(QLatin1Char(' ')));
+    env.OpenSample();
+}
 
 // The façade on a construction of the user's own, saved; that construction's
 // EPS then made thicker in the library through the construction editor. The

@@ -10,6 +10,7 @@
 #include "materials/Material.h"
 #include "materials/MaterialsRelease.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -526,40 +527,212 @@ TEST(ProjectMaterials, ALookupOfAMaterialFoundNowhereAnnouncesNoRelease)
     EXPECT_TRUE(heard.contains(static_cast<const void *>(kept)));
 }
 
-// A construction of the user's library that loses its material when a
-// project's reading replaces the projects library's copy is dropped and
-// named in one warning.
-TEST(ProjectMaterials, AUsersConstructionThatLosesItsMaterialIsDroppedWithOneWarning)
+// A material of the projects library that a construction names (one of
+// the user's library, or one the projects library keeps for another file),
+// read from another file in another version: the construction goes on with
+// the version it names, byte for byte; the file's version is an entry of its
+// own, which the file's construction follows and which reading the file
+// again finds. Named by nothing, the material follows the file in place.
+TEST(ProjectMaterials, AMaterialAConstructionNamesIsNotChangedByAnotherFile)
+{
+    enum TNamer { nobody, userConstruction, keptConstruction };
+    const struct {
+        const char *name;
+        TNamer namer;
+        bool otherLayerId; // the other file's version under another layer id
+    } rows[] = {
+        {"named by a construction of the user's, another conductivity", userConstruction, false},
+        {"named by a construction of the user's, another layer", userConstruction, true},
+        {"named by a construction kept for a file, another conductivity", keptConstruction, false},
+        {"named by nothing, another conductivity", nobody, false},
+    };
+    const QString copyId = QStringLiteral("20000000-0000-0000-0000-000000000010");
+    const QString firstLayer = QStringLiteral("21000000-0000-0000-0000-000000000010");
+    const QString namerId = QStringLiteral("20000000-0000-0000-0000-000000000011");
+    const QString otherWallId = QStringLiteral("20000000-0000-0000-0000-000000000012");
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        Env env;
+        auto list = env.load();
+        QStringList warnings;
+        list->OnWarning = [&warnings](const QString &text) { warnings.append(text); };
+        // A material new to the libraries, read from a first file.
+        auto concrete = CreateCopy(*entryOf(*list, Concrete));
+        concrete->id = copyId;
+        static_cast<TSimpleMaterialDB *>(concrete.get())->GetLayer(0)->id = firstLayer;
+        const auto wallOn = [&](const QString &id, const QString &layer) {
+            auto wall = CreateCopy(*entryOf(*list, Wall));
+            wall->id = id;
+            // The layer's material may not be known yet: the form of a known one.
+            static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction =
+                normalized(*list, QStringLiteral("002[:60$0.2@") + ConcreteLayer +
+                                      QStringLiteral("(I0r0f0d0t0|M0);]"))
+                    .replace(ConcreteLayer, layer);
+            return wall;
+        };
+        auto namer = wallOn(namerId, firstLayer);
+        QList<TBasicMaterialDB *> first{concrete.get()};
+        if (r.namer == keptConstruction)
+            first.append(namer.get());
+        QStringList newIds;
+        int added = 0;
+        read(*list, blockOf(first), newIds, added);
+        if (r.namer == userConstruction)
+            list->AddMaterialDB(CreateCopy(*namer).release(), TMaterialsOrigin::matorgUser);
+        list->SaveMaterialsDBList();
+        // The construction that names the material, as the library holds it.
+        const auto namedEntry = [&] {
+            const TBasicMaterialDB *named = entryOf(*list, namerId);
+            return named ? SaveToXMLString(*named) : QString();
+        };
+        const QString namedBefore = namedEntry();
+        ASSERT_EQ(namedBefore.isEmpty(), r.namer == nobody);
+        const int before = projectCount(*list);
+
+        // Another file: the material at another conductivity, and a wall of
+        // its own on it.
+        auto other = CreateCopy(*concrete);
+        auto *otherLayer = static_cast<TSimpleMaterialDB *>(other.get())->GetLayer(0);
+        otherLayer->GetThermalInfo(QString())->lambda_value = 2.5;
+        if (r.otherLayerId)
+            otherLayer->id = QStringLiteral("21000000-0000-0000-0000-000000000011");
+        auto otherWall = wallOn(otherWallId, otherLayer->id);
+        const QStringList otherFile = blockOf({other.get(), otherWall.get()});
+        for (int reading = 0; reading < 2; ++reading) {
+            SCOPED_TRACE(reading == 0 ? "the other file" : "the other file again");
+            newIds.clear();
+            read(*list, otherFile, newIds, added);
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+            // What the other file's wall computes with.
+            auto *wall = dynamic_cast<TConstructionMaterialDB *>(entryOf(*list, otherWallId));
+            ASSERT_NE(wall, nullptr);
+            TMatSections sections;
+            ASSERT_TRUE(StrToConstruction(list.get(), wall->construction()->Construction, sections));
+            ASSERT_TRUE(sections.size() == 1 && sections[0].layers.size() == 1);
+            ASSERT_NE(sections[0].layers[0].material, nullptr);
+            EXPECT_DOUBLE_EQ(sections[0].layers[0].material->Conductivity(), 2.5);
+            if (r.namer == nobody) {
+                // The Part's update in place: the file's version under its id.
+                EXPECT_EQ(projectCount(*list), before + 1) << "the other file's wall alone";
+                EXPECT_DOUBLE_EQ(list->FindMaterial(firstLayer, QString())->Conductivity(), 2.5);
+                continue;
+            }
+            EXPECT_EQ(namedEntry().toStdString(), namedBefore.toStdString());
+            ASSERT_NE(list->FindMaterial(firstLayer, QString()), nullptr);
+            EXPECT_DOUBLE_EQ(list->FindMaterial(firstLayer, QString())->Conductivity(), 2.0);
+            EXPECT_EQ(projectCount(*list), before + 2) << "the file's version and its wall, once";
+            if (reading == 1) {
+                EXPECT_EQ(added, 0);
+            }
+        }
+        if (r.namer == nobody)
+            continue;
+        // The first file again: its material is the one the construction names.
+        newIds.clear();
+        read(*list, blockOf({concrete.get()}), newIds, added);
+        EXPECT_EQ(added, 0);
+        EXPECT_TRUE(newIds.isEmpty());
+        EXPECT_EQ(namedEntry().toStdString(), namedBefore.toStdString());
+    }
+}
+
+// One version of a construction is one entry, whatever path read it: a
+// file holding a version of a construction of the user's library is read
+// once that entry was deleted from the library, and from a second file.
+TEST(ProjectMaterials, OneVersionReadByAnyPathIsOneEntry)
 {
     Env env;
     auto list = env.load();
-    QStringList warnings;
-    list->OnWarning = [&warnings](const QString &text) { warnings.append(text); };
-    // A material new to the libraries, read from a first project.
-    const QString copyId = QStringLiteral("20000000-0000-0000-0000-000000000010");
-    const QString firstLayer = QStringLiteral("21000000-0000-0000-0000-000000000010");
+    const QString ownId = QStringLiteral("20000000-0000-0000-0000-000000000020");
+    auto own = CreateCopy(*entryOf(*list, Wall));
+    own->id = ownId;
+    auto *ownCons = static_cast<TConstructionMaterialDB *>(own.get());
+    const QString timber = QStringLiteral("60$0.1@") + TimberLayer;
+    ASSERT_TRUE(ownCons->construction()->Construction.contains(timber));
+    const QStringList file = blockOf({own.get()});
+    // The user's construction changed since the file was saved.
+    ownCons->construction()->Construction.replace(timber, QStringLiteral("60$0.14@") + TimberLayer);
+    list->AddMaterialDB(own.release(), TMaterialsOrigin::matorgUser);
+
+    QStringList newIds, newEntryIds;
+    int added = 0;
+    read(*list, file, newIds, added, false, &newEntryIds);
+    ASSERT_EQ(newEntryIds.size(), 1);
+    const QString kept = newEntryIds[0];
+    EXPECT_EQ(kept.section(QLatin1Char('='), 0, 0), ownId);
+    ASSERT_EQ(projectCount(*list), 1);
+
+    TBasicMaterialDB *library = entryOf(*list, ownId);
+    list->RemoveMaterialDB(library);
+    delete library;
+    // A second file: the same version beside a material.
+    const QStringList second = blockOf({entryOf(*list, Concrete), entryOf(*list, kept.section('=', 1))})
+                                   .replaceInStrings(kept.section('=', 1), ownId);
+    const struct {
+        const char *name;
+        QStringList block;
+    } readings[] = {{"the file once the library's entry was deleted", file},
+                    {"a second file", second},
+                    {"the file again", file}};
+    for (const auto &reading : readings) {
+        SCOPED_TRACE(reading.name);
+        newEntryIds.clear();
+        read(*list, reading.block, newIds, added, false, &newEntryIds);
+        EXPECT_EQ(added, 0);
+        EXPECT_EQ(projectCount(*list), 1);
+        EXPECT_EQ(newEntryIds, QStringList{kept});
+    }
+}
+
+// A reading that adds nothing writes no library: the projects library's
+// file keeps its bytes and its time, whether the file's entries are the
+// libraries' or entries the projects library keeps already (in the form
+// the file writes them in).
+TEST(ProjectMaterials, AReadingThatAddsNothingLeavesTheProjectLibraryFileAlone)
+{
+    Env env;
+    auto list = env.load();
+    auto wall = CreateCopy(*entryOf(*list, Wall));
+    auto *cons = static_cast<TConstructionMaterialDB *>(wall.get());
+    cons->construction()->Construction.replace(QStringLiteral("60$0.1@") + TimberLayer,
+                                               QStringLiteral("60$0.14@") + TimberLayer);
     auto concrete = CreateCopy(*entryOf(*list, Concrete));
-    concrete->id = copyId;
-    static_cast<TSimpleMaterialDB *>(concrete.get())->GetLayer(0)->id = firstLayer;
+    static_cast<TSimpleMaterialDB *>(concrete.get())->GetLayer(0)->GetThermalInfo(QString())->lambda_value =
+        2.2;
+    // New to the libraries, written in another form than theirs (as older
+    // programs wrote it).
+    auto newWall = CreateCopy(*entryOf(*list, Wall));
+    newWall->id = QStringLiteral("20000000-0000-0000-0000-000000000030");
+    static_cast<TConstructionMaterialDB *>(newWall.get())->construction()->Construction =
+        QStringLiteral("002[:60$0.2@") + TimberLayer + QStringLiteral("(I0r0f0d0t0|M0);]");
+    const QStringList ownVersions = blockOf({wall.get(), concrete.get(), newWall.get()});
     QStringList newIds;
     int added = 0;
-    read(*list, blockOf({concrete.get()}), newIds, added);
-    ASSERT_NE(list->FindMaterial(firstLayer, QString()), nullptr);
-    // A construction of the user's built with it.
-    auto wall = CreateCopy(*entryOf(*list, Wall));
-    wall->id = QStringLiteral("20000000-0000-0000-0000-000000000011");
-    static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction =
-        normalized(*list, QStringLiteral("002[:60$0.2@") + firstLayer + QStringLiteral("(I0r0f0d0t0|M0);]"));
-    list->AddMaterialDB(wall.release(), TMaterialsOrigin::matorgUser);
-    // Another project holds that material with another layer.
-    static_cast<TSimpleMaterialDB *>(concrete.get())->GetLayer(0)->id =
-        QStringLiteral("21000000-0000-0000-0000-000000000011");
-    read(*list, blockOf({concrete.get()}), newIds, added);
-    EXPECT_EQ(list->FindMaterial(firstLayer, QString()), nullptr);
-    EXPECT_EQ(entryOf(*list, QStringLiteral("20000000-0000-0000-0000-000000000011")), nullptr);
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_EQ(warnings[0], QStringLiteral("Les constructions suivantrs n'ont pas pu être chargées. Certains "
-                                          "matériaux sont manquants :\n -WALL1 mur d'essai"));
+    read(*list, ownVersions, newIds, added);
+    ASSERT_EQ(added, 3);
+    QFile file(env.projectFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
+    ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    file.close();
+
+    const struct {
+        const char *name;
+        QStringList block;
+    } readings[] = {{"the versions kept already", ownVersions},
+                    {"the libraries' entries", blockOf({entryOf(*list, Concrete), entryOf(*list, Wall)})}};
+    for (const auto &reading : readings) {
+        SCOPED_TRACE(reading.name);
+        newIds.clear();
+        read(*list, reading.block, newIds, added);
+        EXPECT_EQ(added, 0);
+        QFile again(env.projectFile());
+        ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+        EXPECT_EQ(again.fileTime(QFileDevice::FileModificationTime).toSecsSinceEpoch(),
+                  old.toSecsSinceEpoch());
+        EXPECT_EQ(again.readAll(), bytes);
+    }
 }
 
 // A project's own entries as its file holds them, whatever their values: a

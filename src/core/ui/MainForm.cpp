@@ -21,6 +21,7 @@
 #include "common/Translater.h"
 #include "common/widgets/NumericEdit.h"
 #include "common/widgets/WindowSize.h"
+#include "materials/MatDBSerial.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCANorms.h"
 #include "meImpacts/LCAPrefs.h"
@@ -334,9 +335,9 @@ void TfmMain::CreateActions()
         ConfirmFocusedTyping();
         Guarded(this, [] { ExportForWinDB(); });
     });
-    connect(ac__EditMaterials, &QAction::triggered, this, [this] { Guarded(this, [] { ShowMaterials(); }); });
+    connect(ac__EditMaterials, &QAction::triggered, this, [this] { EditLibraries([] { ShowMaterials(); }); });
     connect(ac__EditConstructions, &QAction::triggered, this,
-            [this] { Guarded(this, [] { ShowConstructions(); }); });
+            [this] { EditLibraries([] { ShowConstructions(); }); });
     connect(ac__EditGlazings, &QAction::triggered, this,
             [this] { Guarded(this, [] { ShowGlazings(nullptr); }); });
     connect(ac__ConcreteCalculator, &QAction::triggered, this,
@@ -1309,6 +1310,60 @@ void TfmMain::RefreshShownPage()
     // The other pages are filled from the focused node (else the selected
     // one) as when it is picked: texts, lists, charts, drawing and advert.
     vtProject->vtProjectFocusChanged(vtProject->selectionModel()->currentIndex());
+}
+
+namespace
+{
+
+// What each item computes with from the libraries, as they hold it now.
+QHash<TPirdItem *, QString> LibraryEntriesOfItems(const TPirdProject *project)
+{
+    QHash<TPirdItem *, QString> texts;
+    if (!project)
+        return texts;
+    for (TPirdElem *e : project->ElementsList())
+        if (auto *item = dynamic_cast<TPirdItem *>(e)) {
+            TUsedMatDBList used;
+            item->FillUsedMaterialsDB(used);
+            QString text;
+            for (const auto &entry : std::as_const(used))
+                if (entry.second)
+                    text += SaveToXMLString(*entry.second);
+            texts.insert(item, text);
+        }
+    return texts;
+}
+
+} // namespace
+
+void TfmMain::EditLibraries(const std::function<void()> &show)
+{
+    const TPirdProject *project = CurrentProject();
+    const QHash<TPirdItem *, QString> before = LibraryEntriesOfItems(project);
+    Guarded(this, show);
+    // The browser may have closed the project or opened another.
+    if (!project || CurrentProject() != project)
+        return;
+    for (TPirdElem *e : project->ElementsList())
+        if (auto *item = dynamic_cast<TPirdItem *>(e))
+            item->LoadMatDB(false);
+    const QHash<TPirdItem *, QString> after = LibraryEntriesOfItems(project);
+    bool changed = false;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key()) != it.value()) {
+            it.key()->SetModified();
+            changed = true;
+        }
+    if (!changed)
+        return;
+    EnableActions();
+    // The building's page shows the last calculation: it is made again.
+    if (ActiveInfoSheet() == tsProjectLCA && vtProject) {
+        vtProject->RefreshReadinessMessage();
+        Guarded(this, [this] { FServices.Results->RefreshProjectLCA(*this, true); });
+    } else {
+        RefreshShownPage();
+    }
 }
 
 void TfmMain::CheckLanguageAction(int Lang)

@@ -140,6 +140,9 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     // picked: the texts that the pages compose themselves follow the
     // language at once.
     void RefreshShownPage();
+    // Shows a browser of the libraries; an edit there of an entry the
+    // project computes with reaches every view and marks the project.
+    void EditLibraries(const std::function<void()> &show);
 
     // ---- home-tab switches ----------------------------------------------------
     // The element order of the tree by the sorting switch; the project is
