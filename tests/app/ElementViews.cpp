@@ -9,6 +9,7 @@
 #include "meImpacts/LCATypes.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
+#include "project/PirdWindow.h"
 #include "results/BuildingsComparison.h"
 #include "results/ui/BuildingsCompare.h"
 #include "results/ui/ElementsFolderPage.h"
@@ -51,6 +52,14 @@ TPirdElem *ElementNamed(TPirdProject &project, const QString &name)
 TPirdItem *ItemNamed(TPirdProject &project, const QString &name)
 {
     return dynamic_cast<TPirdItem *>(ElementNamed(project, name));
+}
+
+TPirdWindow *FirstWindow(TPirdProject &project)
+{
+    for (TPirdElem *e : project.ElementsList())
+        if (auto *w = dynamic_cast<TPirdWindow *>(e))
+            return w;
+    return nullptr;
 }
 
 const TLCAElement *RecordOf(const TLCABuilding &building, const QString &id)

@@ -23,6 +23,7 @@ class TElementPage;
 class TPirdElem;
 class TPirdItem;
 class TPirdProject;
+class TPirdWindow;
 class TResultsPages;
 struct TMatDBRec;
 struct TLCABuilding;
@@ -33,6 +34,8 @@ TResultsPages &Results(TScriptedMainForm &form);
 // The element of the project with that caption; nullptr when none.
 TPirdElem *ElementNamed(TPirdProject &project, const QString &name);
 TPirdItem *ItemNamed(TPirdProject &project, const QString &name);
+// The first window of the project; nullptr when it has none.
+TPirdWindow *FirstWindow(TPirdProject &project);
 
 // The building record's element with that id; nullptr when none.
 const TLCAElement *RecordOf(const TLCABuilding &building, const QString &id);

@@ -4,6 +4,7 @@
 // was made first. Tab goes through the fields in the order they are shown,
 // so that values typed down a form land where the user sees them.
 
+#include "ElementViews.h"
 #include "PageWalk.h"
 #include "ProgramEnvironment.h"
 #include "TransportEditing.h"
@@ -17,6 +18,7 @@
 #include "ui/editing/WindowPage.h"
 
 #include "common/MemTable.h"
+#include "common/widgets/AdaptivePair.h"
 #include "common/widgets/NumericEdit.h"
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
@@ -29,74 +31,37 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QWizard>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace
 {
-
-// Whether the button closes its dialog as OK does, or takes a wizard to its
-// next step (Qt's own wizard names its Next, Commit and Finish buttons by
-// number).
-bool ClosesAsOk(const QString &name)
-{
-    static const QRegularExpression ok(QStringLiteral(
-        "^((bb_*|bt|cmd_*)?(ok|OK|Ok|close|Close|CloseBrowser|Next)|__qt__passive_wizardbutton[123])$"));
-    return ok.match(name).hasMatch();
-}
-
-// Takes Return where the dialog would take it, and records which button it
-// would press: its shown default button ("" for none). Nothing is pressed
-// while the test walks the dialog.
-class TReturnCatcher : public QObject
-{
-  public:
-    explicit TReturnCatcher(QDialog &dialog) : FDialog(dialog) { FDialog.installEventFilter(this); }
-    ~TReturnCatcher() override { FDialog.removeEventFilter(this); }
-    TReturnCatcher(const TReturnCatcher &) = delete;
-    TReturnCatcher &operator=(const TReturnCatcher &) = delete;
-
-    QStringList Pressed;
-
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched != &FDialog || event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        QString pressed;
-        for (QPushButton *b : FDialog.findChildren<QPushButton *>())
-            if (b->isDefault() && b->isVisible()) {
-                pressed = b->objectName();
-                break;
-            }
-        Pressed << pressed;
-        return true;
-    }
-
-  private:
-    QDialog &FDialog;
-};
 
 // A control the user types into or moves in with the keys.
 bool IsField(const QWidget *w)
@@ -167,65 +132,360 @@ QModelIndex EditableCell(const QAbstractItemView &view)
     return {};
 }
 
-// Presses Return twice on the focused control of the dialog, and says
-// what went wrong: a button other than OK pressed, a row added or removed.
-QStringList ReturnTwice(QDialog &dialog, TReturnCatcher &catcher, const QString &at,
-                        const QList<int> &rowsBefore)
+// What the form shows: each field's text, each box's state, each grid's
+// cells, to see that a key changed none of them.
+QStringList ShownValues(const QWidget &form)
 {
-    QStringList wrong;
-    for (int n = 0; n < 2; ++n)
-        if (QWidget *focus = QApplication::focusWidget())
-            QTest::keyClick(focus, Qt::Key_Return);
-    for (const QString &pressed : std::as_const(catcher.Pressed))
-        if (!pressed.isEmpty() && !ClosesAsOk(pressed))
-            wrong << at + QStringLiteral(": Return presses ") + pressed;
-    catcher.Pressed.clear();
-    if (RowCounts(dialog) != rowsBefore)
-        wrong << at + QStringLiteral(": Return added or removed a row");
-    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != &dialog) {
-        wrong << at + QStringLiteral(": Return opened ") + modal->objectName();
-        if (auto *other = qobject_cast<QDialog *>(modal))
-            other->reject();
+    QStringList shown;
+    for (const QWidget *w : form.findChildren<QWidget *>()) {
+        const QString name = w->objectName() + QLatin1Char('=');
+        if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+            shown << name + edit->text();
+        else if (const auto *combo = qobject_cast<const QComboBox *>(w))
+            shown << name + combo->currentText();
+        else if (const auto *box = qobject_cast<const QAbstractButton *>(w); box && box->isCheckable())
+            shown << name + (box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        else if (const auto *view = qobject_cast<const QAbstractItemView *>(w); view && view->model()) {
+            const QAbstractItemModel &model = *view->model();
+            for (int r = 0; r < model.rowCount(); ++r)
+                for (int c = 0; c < model.columnCount(); ++c)
+                    shown << name + model.index(r, c).data().toString();
+        }
     }
-    return wrong;
+    return shown;
 }
 
-// The fields of root the user reaches with Tab, in the order Tab visits
-// them from the window's start.
-QList<QWidget *> TabChain(QWidget &root)
+// The windows a key opened over the dialog, closed as they come (a button
+// that opens one waits for it to close).
+class TOpenedWindows
 {
+  public:
+    explicit TOpenedWindows(QDialog &dialog)
+    {
+        FPoll.setInterval(20);
+        QObject::connect(&FPoll, &QTimer::timeout, [this, &dialog] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == &dialog)
+                return;
+            Opened << modal->objectName();
+            if (auto *other = qobject_cast<QDialog *>(modal))
+                other->reject();
+            else
+                modal->close();
+        });
+        FPoll.start();
+    }
+    QStringList Opened;
+
+  private:
+    QTimer FPoll;
+};
+
+// Whether the dialog has an OK to confirm it by; a window that only shows
+// (a Close, no OK) is closed by Return as by its Close.
+bool OffersOk(const QDialog &dialog)
+{
+    static const QRegularExpression ok(QStringLiteral("^(bb_*|bt|cmd_*)?(ok|OK|Ok|Finish)$"));
+    for (const QPushButton *b : dialog.findChildren<QPushButton *>()) {
+        const auto *box = qobject_cast<const QDialogButtonBox *>(b->parentWidget());
+        const bool accepts =
+            box ? box->buttonRole(const_cast<QPushButton *>(b)) == QDialogButtonBox::AcceptRole
+                : ok.match(b->objectName()).hasMatch();
+        if (accepts && b->isVisible())
+            return true;
+    }
+    return qobject_cast<const QWizard *>(&dialog) != nullptr;
+}
+
+// Presses Return twice on the focused control of the dialog, for real, and
+// says what it did that OK would not: the dialog closed other than as
+// accepted, a wizard's page other than the next, a row added or removed, a
+// value changed, another window opened. Whether the dialog is still open.
+bool ReturnTwice(QDialog &dialog, const QString &at, QStringList &wrong)
+{
+    const QList<int> rows = RowCounts(dialog);
+    const QStringList values = ShownValues(dialog);
+    auto *wizard = qobject_cast<QWizard *>(&dialog);
+    const int page = wizard ? wizard->currentId() : -1;
+    const int next = wizard ? wizard->nextId() : -1;
+    int result = -1;
+    const QMetaObject::Connection finished =
+        QObject::connect(&dialog, &QDialog::finished, [&result](int r) { result = r; });
+    TOpenedWindows opened(dialog);
+    for (int n = 0; n < 2 && dialog.isVisible() && (!wizard || wizard->currentId() == page); ++n)
+        if (QWidget *focus = QApplication::focusWidget(); focus && focus->window() == &dialog)
+            QTest::keyClick(focus, Qt::Key_Return);
+    QObject::disconnect(finished);
+    if (result >= 0 && result != QDialog::Accepted && OffersOk(dialog))
+        wrong << at + QStringLiteral(": Return closed the dialog as cancelled");
+    else if (result < 0 && !dialog.isVisible())
+        wrong << at + QStringLiteral(": Return hid the dialog");
+    if (wizard && wizard->currentId() != page && wizard->currentId() != next)
+        wrong << at + QStringLiteral(": Return took the wizard to another page than the next");
+    if (RowCounts(dialog) != rows)
+        wrong << at + QStringLiteral(": Return added or removed a row");
+    if (dialog.isVisible() && result < 0 && (!wizard || wizard->currentId() == page) &&
+        ShownValues(dialog) != values)
+        wrong << at + QStringLiteral(": Return changed what the dialog shows");
+    for (const QString &name : std::as_const(opened.Opened))
+        wrong << at + QStringLiteral(": Return opened ") + name;
+    return dialog.isVisible() && result < 0 && (!wizard || wizard->currentId() == page);
+}
+
+// A control Tab stops at: a field, a tick box, a radio button, a row of
+// tabs.
+bool IsTabStop(const QWidget *w)
+{
+    return IsField(w) || qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w) ||
+           qobject_cast<const QTabBar *>(w);
+}
+
+// The stops of root the user reaches with Tab, as they are found.
+QList<QWidget *> TabStops(QWidget &root)
+{
+    QList<QWidget *> stops;
+    for (QWidget *w : root.findChildren<QWidget *>())
+        if (IsTabStop(w) && TabReachable(w) && !w->focusProxy() && w->window() == root.window())
+            stops << w;
+    return stops;
+}
+
+// The stops of root in the order Tab visits them from the window's start.
+QList<QWidget *> TabChain(QWidget &root, const QList<QWidget *> &stops)
+{
+    const QSet<QWidget *> stopSet(stops.cbegin(), stops.cend());
     QList<QWidget *> chain;
     QWidget *window = root.window();
     QSet<QWidget *> seen;
     for (QWidget *w = window->nextInFocusChain(); w && w != window && !seen.contains(w);
          w = w->nextInFocusChain()) {
         seen.insert(w);
-        if (IsField(w) && TabReachable(w) && (w == &root || root.isAncestorOf(w)))
+        if (stopSet.contains(w))
             chain << w;
     }
     return chain;
 }
 
-// The steps of the chain that go back against the order the fields are
-// shown in: up within a column, or left within a row.
-QStringList StepsBack(const QList<QWidget *> &chain, const QString &where)
+// What the user sees as one group of fields: a group box, a tab widget
+// with its tabs, a scrolled area, a panel of a row of panels (side by side
+// on a large screen, one below the other on a small one).
+bool IsGroup(const QWidget *w)
 {
-    QStringList back;
-    const auto rect = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
-    for (int i = 1; i < chain.size(); ++i) {
-        const QRect a = rect(chain[i - 1]), b = rect(chain[i]);
-        const bool sameColumn = a.left() < b.right() && b.left() < a.right();
-        const bool sameRow = a.top() < b.bottom() && b.top() < a.bottom();
-        if ((sameColumn && b.bottom() <= a.top()) || (sameRow && b.right() <= a.left()))
-            back << QStringLiteral("%1: %2 (%3,%4) -> %5 (%6,%7)")
-                        .arg(where, chain[i - 1]->objectName())
-                        .arg(a.left())
-                        .arg(a.top())
-                        .arg(chain[i]->objectName())
-                        .arg(b.left())
-                        .arg(b.top());
+    return qobject_cast<const QGroupBox *>(w) || qobject_cast<const QTabWidget *>(w) ||
+           (qobject_cast<const QAbstractScrollArea *>(w) && !IsField(w)) ||
+           dynamic_cast<const TAdaptiveRow *>(w->parentWidget());
+}
+
+// A stop or a group of stops, where it is shown on root.
+struct TShownBlock {
+    QRect Rect;
+    QWidget *Stop = nullptr;
+    QWidget *Group = nullptr; // what the block holds, else a widget shown that is no stop
+};
+
+// Whether w shows as one thing on its own: a stop, or a widget that holds
+// no shown widget (a caption, a button, a drawing). Its place parts the
+// page into rows and columns; what it holds does not.
+bool ShownWhole(const QWidget &root, const QWidget *w)
+{
+    if (!w->isVisible() || w->window() != root.window())
+        return false;
+    for (const QWidget *p = w->parentWidget(); p && p != &root; p = p->parentWidget())
+        if (IsField(p) || qobject_cast<const QAbstractButton *>(p) || qobject_cast<const QTabBar *>(p))
+            return false;
+    if (IsTabStop(w) || qobject_cast<const QAbstractButton *>(w))
+        return true;
+    for (const QWidget *child : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            return false;
+    return true;
+}
+
+// The ways the blocks part into groups read one after the other: into
+// bands that nothing shown reaches across, top to bottom, or into columns
+// likewise, left to right. Where both part them (columns whose rows line
+// up), either is a reading of what is shown. None when nothing parts them.
+QList<QList<QList<TShownBlock>>> Cuts(QList<TShownBlock> blocks)
+{
+    // Blocks that touch by a pixel of their frames are still apart.
+    constexpr int overlap = 2;
+    QList<QList<QList<TShownBlock>>> cuts;
+    if (blocks.size() < 2)
+        return cuts;
+    for (const bool byRows : {true, false}) {
+        const auto from = [byRows](const TShownBlock &b) { return byRows ? b.Rect.top() : b.Rect.left(); };
+        const auto to = [byRows](const TShownBlock &b) {
+            return byRows ? b.Rect.bottom() + 1 : b.Rect.right() + 1;
+        };
+        std::stable_sort(blocks.begin(), blocks.end(),
+                         [&from](const TShownBlock &a, const TShownBlock &b) { return from(a) < from(b); });
+        QList<QList<TShownBlock>> parts{{blocks.first()}};
+        int end = to(blocks.first());
+        for (qsizetype i = 1; i < blocks.size(); ++i) {
+            if (from(blocks[i]) >= end - overlap)
+                parts.append(QList<TShownBlock>());
+            parts.last() << blocks[i];
+            end = std::max(end, to(blocks[i]));
+        }
+        if (parts.size() > 1)
+            cuts << parts;
     }
-    return back;
+    return cuts;
+}
+
+// Blocks nothing parts, read row by row.
+QList<TShownBlock> RowByRow(QList<TShownBlock> blocks)
+{
+    std::stable_sort(blocks.begin(), blocks.end(), [](const TShownBlock &a, const TShownBlock &b) {
+        return std::pair(a.Rect.top(), a.Rect.left()) < std::pair(b.Rect.top(), b.Rect.left());
+    });
+    return blocks;
+}
+
+// What group (root for the page) shows, as blocks: each widget shown
+// whole, and each group within it as one block.
+QList<TShownBlock> BlocksOf(QWidget &root, QWidget *group, const QSet<QWidget *> &stops)
+{
+    const auto rect = [&root](const QWidget *w) { return QRect(w->mapTo(&root, QPoint(0, 0)), w->size()); };
+    QList<TShownBlock> blocks;
+    QSet<QWidget *> groups;
+    for (QWidget *w : group->findChildren<QWidget *>()) {
+        if (!ShownWhole(root, w) || w->size().isEmpty())
+            continue;
+        // The outermost group below group that holds w.
+        QWidget *outer = nullptr;
+        for (QWidget *p = w->parentWidget(); p && p != group && p != &root; p = p->parentWidget())
+            if (IsGroup(p))
+                outer = p;
+        if (!outer)
+            blocks << TShownBlock{rect(w), stops.contains(w) ? w : nullptr, nullptr};
+        else if (!groups.contains(outer)) {
+            groups.insert(outer);
+            blocks << TShownBlock{rect(outer), nullptr, outer};
+        }
+    }
+    return blocks;
+}
+
+bool HoldsStop(const TShownBlock &block, const QWidget *stop)
+{
+    return block.Stop == stop || (block.Group && block.Group->isAncestorOf(stop));
+}
+
+bool ReadsAsShown(QWidget &root, const QList<TShownBlock> &blocks, const QList<QWidget *> &chain,
+                  const QSet<QWidget *> &stops);
+
+// Whether chain goes through the parts one after the other, each in an
+// order it is read in.
+bool ReadsPartByPart(QWidget &root, const QList<QList<TShownBlock>> &parts, const QList<QWidget *> &chain,
+                     const QSet<QWidget *> &stops)
+{
+    qsizetype at = 0;
+    for (const QList<TShownBlock> &part : parts) {
+        QList<QWidget *> own;
+        while (at < chain.size() && std::any_of(part.cbegin(), part.cend(), [&](const TShownBlock &b) {
+                   return HoldsStop(b, chain[at]);
+               }))
+            own << chain[at++];
+        if (!ReadsAsShown(root, part, own, stops))
+            return false;
+    }
+    return at == chain.size();
+}
+
+// Whether chain, the stops of the blocks in the order Tab visits them, goes
+// through them in an order the user reads them in: group by group, top to
+// bottom, left to right.
+bool ReadsAsShown(QWidget &root, const QList<TShownBlock> &blocks, const QList<QWidget *> &chain,
+                  const QSet<QWidget *> &stops)
+{
+    if (blocks.size() == 1) {
+        const TShownBlock &b = blocks.first();
+        if (b.Group)
+            return ReadsAsShown(root, BlocksOf(root, b.Group, stops), chain, stops);
+        return chain.isEmpty() || (chain.size() == 1 && chain.first() == b.Stop);
+    }
+    const QList<QList<QList<TShownBlock>>> cuts = Cuts(blocks);
+    for (const QList<QList<TShownBlock>> &parts : cuts)
+        if (ReadsPartByPart(root, parts, chain, stops))
+            return true;
+    if (!cuts.isEmpty())
+        return false;
+    QList<QList<TShownBlock>> single;
+    for (const TShownBlock &b : RowByRow(blocks))
+        single << QList<TShownBlock>{b};
+    return ReadsPartByPart(root, single, chain, stops);
+}
+
+// The stops of the blocks in the first order they are read in: bands
+// before columns.
+void ReadingOrder(QWidget &root, const QList<TShownBlock> &blocks, const QSet<QWidget *> &stops,
+                  QList<QWidget *> &order)
+{
+    if (blocks.size() == 1) {
+        const TShownBlock &b = blocks.first();
+        if (b.Group)
+            ReadingOrder(root, BlocksOf(root, b.Group, stops), stops, order);
+        else if (b.Stop)
+            order << b.Stop;
+        return;
+    }
+    const QList<QList<QList<TShownBlock>>> cuts = Cuts(blocks);
+    if (!cuts.isEmpty()) {
+        for (const QList<TShownBlock> &part : cuts.first())
+            ReadingOrder(root, part, stops, order);
+        return;
+    }
+    for (const TShownBlock &b : RowByRow(blocks))
+        ReadingOrder(root, {b}, stops, order);
+}
+
+// Where Tab leaves the orders root is read in: the first stop Tab reaches
+// other than the one shown next (in the reading by bands).
+QStringList StepsOutOfOrder(QWidget &root, const QString &where)
+{
+    const QList<QWidget *> found = TabStops(root);
+    const QSet<QWidget *> stops(found.cbegin(), found.cend());
+    const QList<QWidget *> chain = TabChain(root, found);
+    const QList<TShownBlock> blocks = BlocksOf(root, &root, stops);
+    if (ReadsAsShown(root, blocks, chain, stops))
+        return {};
+    QList<QWidget *> read;
+    ReadingOrder(root, blocks, stops, read);
+    const auto named = [&root](const QWidget *w) {
+        const QPoint at = w->mapTo(&root, QPoint(0, 0));
+        return QStringLiteral("%1 (%2,%3)").arg(w->objectName()).arg(at.x()).arg(at.y());
+    };
+    for (qsizetype i = 0; i < read.size() && i < chain.size(); ++i) {
+        if (chain[i] == read[i])
+            continue;
+        if (i == 0)
+            return {QStringLiteral("%1: Tab begins at %2, shown first %3")
+                        .arg(where, named(chain.first()), named(read.first()))};
+        return {QStringLiteral("%1: %2 -> %3, shown next %4")
+                    .arg(where, named(chain[i - 1]), named(chain[i]), named(read[i]))};
+    }
+    return {QStringLiteral("%1: Tab reaches %2 of the %3 stops shown")
+                .arg(where)
+                .arg(chain.size())
+                .arg(read.size())};
+}
+
+// Ticks every box of the page that is not ticked, as a user opens every
+// panel the boxes show; a window a box opens is closed.
+void TickEveryBox(QWidget &page)
+{
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            modal->reject();
+    });
+    closer.start();
+    for (QCheckBox *box : page.findChildren<QCheckBox *>())
+        if (!box->isChecked() && TabReachable(box))
+            box->click();
+    closer.stop();
 }
 
 // The user copy of the custom transports, given back to the LCA data when
@@ -345,98 +605,235 @@ TEST(DialogKeys, ReturnAfterATypedEfficiencyClosesTheEnergyVectorsAsOk)
 }
 
 // Every dialog of the program: in each field and box, and in each grid
-// after a cell confirmed with Return, Return pressed twice presses OK or nothing,
-// and adds or removes no row.
+// after a cell confirmed with Return, Return pressed twice for real closes
+// the dialog as OK does (a wizard goes to its next page) or does nothing:
+// no row added or removed, no value changed, no other window opened. A
+// dialog Return closed is opened anew for the next field.
 TEST(DialogKeys, ReturnInAFieldOrAGridOfEveryDialogPressesOnlyItsOk)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &main = env.Form();
-    QStringList wrong, walked;
+    const TUserTransportsKept kept;
+    QStringList wrong, walked, closedByReturn;
     for (const TFormCase &c : RegisteredForms()) {
-        std::unique_ptr<QWidget> form = c.Create(env);
-        auto *dialog = qobject_cast<QDialog *>(form.get());
-        if (!dialog)
-            continue;
         SCOPED_TRACE(c.Name.toStdString());
-        ASSERT_TRUE(ShowActive(*dialog));
-        if (const auto prepare = Preparations().value(c.Name))
-            prepare(*dialog);
-        TReturnCatcher catcher(*dialog);
-        QSet<QWidget *> done;
-        ForEachTab(*dialog, c.Name, [&](QWidget &page, const QString &where) {
-            for (QWidget *w : page.findChildren<QWidget *>()) {
-                const bool box = qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w);
-                if (done.contains(w) || !(IsField(w) || box) || !TabReachable(w) || w->window() != dialog)
-                    continue;
-                done.insert(w);
-                const QString at = where + QLatin1Char('/') + w->objectName();
-                const QList<int> rows = RowCounts(*dialog);
-                auto *view = qobject_cast<QAbstractItemView *>(w);
-                if (const QModelIndex cell = view ? EditableCell(*view) : QModelIndex(); cell.isValid()) {
-                    // A cell confirmed as it stands.
-                    if (!OpenCellEditor(*view, cell) || !CloseCellEditor(*view, cell, Qt::Key_Return)) {
-                        wrong << at + QStringLiteral(": the cell's editor did not close on Return");
+        // The fields walked already; the walk goes on in a new dialog while
+        // Return closes the one before.
+        qsizetype done = 0;
+        for (bool closed = true; closed;) {
+            closed = false;
+            std::unique_ptr<QWidget> form = c.Create(env);
+            auto *dialog = qobject_cast<QDialog *>(form.get());
+            if (!dialog)
+                break;
+            ASSERT_TRUE(ShowActive(*dialog));
+            if (const auto prepare = Preparations().value(c.Name))
+                prepare(*dialog);
+            qsizetype index = 0;
+            QSet<QWidget *> seen;
+            ForEachTab(*dialog, c.Name, [&](QWidget &page, const QString &where) {
+                // A key may delete widgets of the dialog (a cell's editor).
+                QList<QPointer<QWidget>> widgets;
+                for (QWidget *w : page.findChildren<QWidget *>())
+                    widgets << w;
+                for (QWidget *w : std::as_const(widgets)) {
+                    if (!w)
                         continue;
+                    const bool box = qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w);
+                    if (closed || seen.contains(w) || !(IsField(w) || box) || !TabReachable(w) ||
+                        w->window() != dialog)
+                        continue;
+                    seen.insert(w);
+                    if (index++ < done)
+                        continue;
+                    ++done;
+                    const QString at = where + QLatin1Char('/') + w->objectName();
+                    auto *view = qobject_cast<QAbstractItemView *>(w);
+                    if (const QModelIndex cell = view ? EditableCell(*view) : QModelIndex(); cell.isValid()) {
+                        // A cell confirmed as it stands.
+                        if (!OpenCellEditor(*view, cell) || !CloseCellEditor(*view, cell, Qt::Key_Return)) {
+                            wrong << at + QStringLiteral(": the cell's editor did not close on Return");
+                            continue;
+                        }
+                    } else {
+                        w->setFocus(Qt::TabFocusReason);
                     }
-                } else {
-                    w->setFocus(Qt::TabFocusReason);
+                    walked << c.Name + QLatin1Char('/') + w->objectName();
+                    if (!ReturnTwice(*dialog, at, wrong)) {
+                        closed = true;
+                        closedByReturn << c.Name;
+                    }
                 }
-                walked << c.Name + QLatin1Char('/') + w->objectName();
-                wrong << ReturnTwice(*dialog, catcher, at, rows);
-            }
-        });
-        dialog->hide();
+            });
+            if (dialog->isVisible())
+                dialog->hide();
+        }
     }
     QApplication::setActiveWindow(&main);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
-    // The dialogs of the faults users met.
+    // The dialogs of the faults users met: Return confirmed them as OK.
     for (const char *field : {"fm__TransportEditor/gdTransports", "fmEnergyVectors/dgVectors",
                               "fmFrameCalculator/C1", "fmGlazings/deU"})
         EXPECT_TRUE(walked.contains(QString::fromLatin1(field)))
             << field << "\n"
             << walked.join(QLatin1Char(' ')).toStdString();
+    for (const char *dialog : {"fm__TransportEditor", "fmEnergyVectors", "fmFrameCalculator"})
+        EXPECT_TRUE(closedByReturn.contains(QString::fromLatin1(dialog))) << dialog;
+    env.OpenSample();
 }
 
-// Every form of the program and every page of the main window: Tab goes
-// through the fields in the order they are shown, column by column and
-// group by group, never back up a column or left along a row.
+// Every form of the program and every page of the main window, as they
+// open and with every box ticked, in French and in German: Tab goes
+// through the fields, boxes and tabs in the order they are shown, group by
+// group, top to bottom, left to right.
 TEST(DialogKeys, TabGoesThroughTheFieldsInTheOrderTheyAreShown)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &main = env.Form();
-    QStringList back;
-    for (const TFormCase &c : RegisteredForms()) {
-        std::unique_ptr<QWidget> form = c.Create(env);
-        SCOPED_TRACE(c.Name.toStdString());
-        ASSERT_TRUE(ShowActive(*form));
-        if (const auto prepare = Preparations().value(c.Name))
-            prepare(*form);
-        ForEachTab(*form, c.Name, [&](QWidget &page, const QString &where) {
-            WaitUntilDrawn(page);
-            back << StepsBack(TabChain(page), where);
-        });
-        form->hide();
+    QStringList wrong;
+    // The page as it is, then with its boxes ticked.
+    const auto walk = [&wrong](QWidget &page, const QString &where) {
+        WaitUntilDrawn(page);
+        wrong << StepsOutOfOrder(page, where);
+        TickEveryBox(page);
+        WaitUntilDrawn(page);
+        wrong << StepsOutOfOrder(page, where + QStringLiteral(" (boxes ticked)"));
+    };
+    for (const int lang : {0, 1}) {
+        ASSERT_TRUE(SwitchProgramLanguage(main, lang));
+        const QString language = lang == 0 ? QStringLiteral("fr ") : QStringLiteral("de ");
+        for (const TFormCase &c : RegisteredForms()) {
+            std::unique_ptr<QWidget> form = c.Create(env);
+            SCOPED_TRACE(c.Name.toStdString());
+            ASSERT_TRUE(ShowActive(*form));
+            if (const auto prepare = Preparations().value(c.Name))
+                prepare(*form);
+            ForEachTab(*form, language + c.Name, walk);
+            form->hide();
+        }
+        ASSERT_TRUE(ShowActive(main));
+        TProjectTree &tree = *main.vtProject;
+        tree.expandAll();
+        for (const QModelIndex &node : TreeNodes(tree)) {
+            tree.FocusNode(node);
+            ForEachTab(*main.pcInfo->currentWidget(), language + node.data().toString(), walk);
+        }
+        // The sample as it was: the boxes ticked changed it.
+        env.OpenSample();
     }
-    ASSERT_TRUE(ShowActive(main));
-    TProjectTree &tree = *main.vtProject;
-    tree.expandAll();
-    QSet<QString> pagesSeen;
-    for (const QModelIndex &node : TreeNodes(tree)) {
-        tree.FocusNode(node);
-        QWidget &sheet = *main.pcInfo->currentWidget();
-        // One node of each page is enough: the order is the page's own.
-        if (pagesSeen.contains(sheet.objectName()) && node.parent().isValid())
-            continue;
-        pagesSeen.insert(sheet.objectName());
-        ForEachTab(sheet, node.data().toString(), [&](QWidget &page, const QString &where) {
-            WaitUntilDrawn(page);
-            back << StepsBack(TabChain(page), where);
-        });
+    ASSERT_TRUE(SwitchProgramLanguage(main, 0));
+    wrong.removeDuplicates();
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+// Tabs to the next number field of the page from the focused control,
+// over the boxes, lists and buttons between; the field reached, or null.
+TNumericEdit *TabToNextNumber()
+{
+    for (int n = 0; n < 20; ++n) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus)
+            return nullptr;
+        QTest::keyClick(focus, Qt::Key_Tab);
+        if (auto *edit = qobject_cast<TNumericEdit *>(QApplication::focusWidget()))
+            return edit;
     }
-    back.removeDuplicates();
-    EXPECT_TRUE(back.isEmpty()) << back.join(QLatin1Char('\n')).toStdString();
+    return nullptr;
+}
+
+// The window page's own LCA values: "Cadre" and "Vitrage" ticked, eight
+// distinct values typed from the frame's first with Tab: the frame gets the
+// first four, the glazing (shown below it) the next four.
+TEST(DialogKeys, TheWindowsOwnLCAValuesTypedWithTabLandWhereTheyAreShown)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    ASSERT_TRUE(ShowActive(form));
+    TPirdWindow *win = FirstWindow(*dmTormeli->project());
+    ASSERT_NE(win, nullptr);
+    form.SelectTreeNode(win, pnkElement);
+    TWindowPage &page = *EditingPages(form).WindowPage;
+    constexpr std::size_t glazing = 0, frame = 1;
+    ASSERT_TRUE(WaitUntil([&page] { return page.ckWinUserLCA[frame]->isVisible(); }, 5000));
+    // Top to bottom as shown: the frame's row, then the glazing's.
+    ASSERT_LT(page.ckWinUserLCA[frame]->y(), page.ckWinUserLCA[glazing]->y());
+    for (const std::size_t part : {frame, glazing})
+        if (!page.ckWinUserLCA[part]->isChecked())
+            page.ckWinUserLCA[part]->click();
+    ASSERT_TRUE(WaitUntil([&page] { return page.enWinUserLCA[glazing][3]->isEnabled(); }, 5000));
+    page.enWinUserLCA[frame][0]->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(WaitUntil([&page] { return page.enWinUserLCA[frame][0]->hasFocus(); }, 5000));
+    const QStringList typed = {QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
+                               QStringLiteral("14"), QStringLiteral("21"), QStringLiteral("22"),
+                               QStringLiteral("23"), QStringLiteral("24")};
+    // Each value typed, then Tab on to the next number field (over the
+    // glazing's box at its row's start).
+    QStringList reached;
+    TNumericEdit *edit = page.enWinUserLCA[frame][0];
+    for (const QString &value : typed) {
+        ASSERT_NE(edit, nullptr) << "after " << qPrintable(reached.join(QLatin1Char(' ')));
+        reached << edit->objectName();
+        TypeOver(edit, value);
+        edit = TabToNextNumber();
+    }
+    std::array<double, 4> frameValues{}, glazingValues{};
+    EXPECT_TRUE(ParseUserLCAText(win->UserLCAFrame, frameValues));
+    EXPECT_TRUE(ParseUserLCAText(win->UserLCAGlazing, glazingValues));
+    EXPECT_EQ(frameValues, (std::array<double, 4>{11, 12, 13, 14}))
+        << qPrintable(reached.join(QLatin1Char(' ')));
+    EXPECT_EQ(glazingValues, (std::array<double, 4>{21, 22, 23, 24}))
+        << qPrintable(reached.join(QLatin1Char(' ')));
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(page.enWinUserLCA[frame][k]->Value(), 11.0 + double(k));
+        EXPECT_EQ(page.enWinUserLCA[glazing][k]->Value(), 21.0 + double(k));
+    }
+    env.OpenSample();
+}
+
+// The energy page reached from the tree with Tab: the first stop is the
+// heating's need; six distinct needs typed down the page with Tab (over
+// each use's unit and vectors' button) go each to the use shown beside it.
+TEST(DialogKeys, TheEnergyPageFilledWithTabFromTheTreeGivesEachUseItsNeed)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    ASSERT_TRUE(ShowActive(form));
+    TProjectTree &tree = *form.vtProject;
+    ASSERT_TRUE(tree.SelectEnergyNode(false).isValid());
+    TEnergyEditPage &energy = *EditingPages(form).EnergyPage;
+    ASSERT_TRUE(WaitUntil([&energy] { return energy.edConso[0]->isVisible(); }, 5000));
+    WaitUntilDrawn(energy);
+    tree.setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(WaitUntil([&tree] { return tree.hasFocus(); }, 5000));
+    QTest::keyClick(&tree, Qt::Key_Tab);
+    QWidget *first = QApplication::focusWidget();
+    EXPECT_EQ(first, energy.edConso[0])
+        << "Tab from the tree goes to " << (first ? qPrintable(first->objectName()) : "nothing");
+    energy.edConso[0]->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitUntil([&energy] { return energy.edConso[0]->hasFocus(); }, 5000));
+    QStringList reached;
+    TNumericEdit *edit = energy.edConso[0];
+    for (int use = 0; use < 6; ++use) {
+        ASSERT_NE(edit, nullptr) << "after " << qPrintable(reached.join(QLatin1Char(' ')));
+        reached << edit->objectName();
+        TypeOver(edit, QString::number(1000 + 111 * use));
+        if (use < 5)
+            edit = TabToNextNumber();
+        else
+            QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    TPirdEnergy *data = energy.FocusedEnergy();
+    ASSERT_NE(data, nullptr);
+    for (int use = 0; use < 6; ++use) {
+        SCOPED_TRACE(use);
+        EXPECT_EQ(energy.edConso[std::size_t(use)]->Value(), 1000 + 111 * use)
+            << qPrintable(reached.join(QLatin1Char(' ')));
+        EXPECT_EQ(TEnergyEditPage::Use(data->input, use).consumption, 1000 + 111 * use);
+    }
     env.OpenSample();
 }
 
@@ -447,10 +844,7 @@ TEST(DialogKeys, TheFrameCalculatorFilledWithTabGivesTheFrameTyped)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
-    TPirdWindow *win = nullptr;
-    for (TPirdElem *e : dmTormeli->project()->ElementsList())
-        if ((win = dynamic_cast<TPirdWindow *>(e)))
-            break;
+    TPirdWindow *win = FirstWindow(*dmTormeli->project());
     ASSERT_NE(win, nullptr);
     form.SelectTreeNode(win, pnkElement);
     TWindowPage &page = *EditingPages(form).WindowPage;

@@ -423,18 +423,19 @@ TEST(FilesOwnVersions, AFileHoldingAnotherVersionOfAShippedEntryOpensWithItsOwn)
         QByteArray written; // what the file's version writes back, where it is written as typed
         double lambda;      // of the façade's EPS, as opened
         double thickness;   // of that layer
+        int added;          // entries the first reading keeps: the construction's version, its material's
     };
     const Case cases[] = {
-        {"the file as saved", saved, "0$0.16@" + kEPSLayer, 0.035, 0.16},
+        {"the file as saved", saved, "0$0.16@" + kEPSLayer, 0.035, 0.16, 0},
         {"a thinner EPS in the construction",
          QByteArray(saved).replace("0$0.16@" + kEPSLayer, "0$0.08@" + kEPSLayer), "0$0.08@" + kEPSLayer,
-         0.035, 0.08},
+         0.035, 0.08, 1},
         {"an EPS of another conductivity",
          WithEntryValue(saved, kEPSLayer, "lambda_value=\"0.035\"", "lambda_value=\"0.02\""),
-         "lambda_value=\"0.02\"", 0.02, 0.16},
+         "lambda_value=\"0.02\"", 0.02, 0.16, 2},
         {"an EPS of a conductivity of 0",
          WithEntryValue(saved, kEPSLayer, "lambda_value=\"0.035\"", "lambda_value=\"0\""), QByteArray(), 0,
-         0.16},
+         0.16, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,12 +443,18 @@ TEST(FilesOwnVersions, AFileHoldingAnotherVersionOfAShippedEntryOpensWithItsOwn)
         // The file; what its save writes; the file again: each reading finds
         // the version the first one kept, and its save writes it back.
         QByteArray file = c.file;
+        // The project library keeps what the session read before.
+        const int before = ProjectLibraryCount();
         int kept = -1;
         for (int reading = 0; reading < 3; ++reading) {
             SCOPED_TRACE(reading == 0 ? "the file" : reading == 1 ? "its save" : "the file again");
             env.OpenProject(QStringLiteral("shipped-wall-copy.pird"), reading == 2 ? c.file : file);
-            if (reading == 0)
+            // The first reading keeps the file's version once; each reading
+            // after it finds that version and adds nothing.
+            if (reading == 0) {
                 kept = ProjectLibraryCount();
+                EXPECT_EQ(kept, before + c.added);
+            }
             EXPECT_EQ(ProjectLibraryCount(), kept);
             if (asSaved || reading > 0) {
                 EXPECT_EQ(dmTormeli->project()->AddedMatCount, 0);

@@ -9,6 +9,7 @@
 // the idents that lack a text with their French defaults: the work list of
 // the translators.
 
+#include "ElementViews.h"
 #include "PageWalk.h"
 #include "ProgramEnvironment.h"
 #include "ReportPrinting.h"
@@ -802,14 +803,6 @@ const TLanguageCase kLanguages[] = {
      "Vuole davvero eliminare la sezione n° 1?", "Totale: ", "sezione 1 ("},
 };
 
-TPirdWindow *FirstWindow()
-{
-    for (TPirdElem *e : dmTormeli->project()->ElementsList())
-        if (auto *w = dynamic_cast<TPirdWindow *>(e))
-            return w;
-    return nullptr;
-}
-
 // An element of the sample whose construction is a read-only entry of the
 // libraries.
 TPirdItem *ElementOfLibraryConstruction()
@@ -909,7 +902,7 @@ TEST(Languages, ReadinessMessagesAreWords)
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();
-    TPirdWindow *window = FirstWindow();
+    TPirdWindow *window = FirstWindow(*dmTormeli->project());
     ASSERT_NE(window, nullptr);
     window->WinGlazing = nullptr;
     window->WinGlazingCheck = false;

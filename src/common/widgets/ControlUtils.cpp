@@ -3,20 +3,36 @@
 #include "common/FileUtils.h"
 #include "common/UserPrompts.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontMetrics>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QSplitter>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextEdit>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -267,23 +283,206 @@ bool ExportTreeToCSV(const QTreeView *Tree, const QString &FileName, bool AllChi
     return ExportTreeToCSV(Tree ? Tree->model() : nullptr, FileName, AllChildren);
 }
 
-void TabToPartLast(QWidget *Owner, QWidget *Part)
+namespace
 {
-    QList<QWidget *> own, part;
-    QWidget *window = Owner->window();
-    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-        if (w->focusPolicy() == Qt::NoFocus)
-            continue;
-        if (Part->isAncestorOf(w))
-            part << w;
-        else if (Owner->isAncestorOf(w))
-            own << w;
+
+// An item of a layout and the cells it covers.
+struct TLaidOutItem {
+    QLayoutItem *Item;
+    int Row, Column, RowSpan, ColumnSpan;
+};
+
+// Items in reading order: cut into bands of rows that no item spans across,
+// each band into columns likewise, and so on within each part; what cannot
+// be cut is read row by row.
+void CutIntoReadingOrder(QList<TLaidOutItem> items, QList<QLayoutItem *> &order)
+{
+    if (items.size() > 1)
+        for (const bool byRows : {true, false}) {
+            const auto first = [byRows](const TLaidOutItem &i) { return byRows ? i.Row : i.Column; };
+            const auto last = [byRows](const TLaidOutItem &i) {
+                return byRows ? i.Row + i.RowSpan : i.Column + i.ColumnSpan;
+            };
+            std::stable_sort(
+                items.begin(), items.end(),
+                [&first](const TLaidOutItem &a, const TLaidOutItem &b) { return first(a) < first(b); });
+            QList<QList<TLaidOutItem>> parts{{items.first()}};
+            int end = last(items.first());
+            for (qsizetype i = 1; i < items.size(); ++i) {
+                if (first(items[i]) >= end)
+                    parts.append(QList<TLaidOutItem>());
+                parts.last() << items[i];
+                end = std::max(end, last(items[i]));
+            }
+            if (parts.size() > 1) {
+                for (const QList<TLaidOutItem> &part : std::as_const(parts))
+                    CutIntoReadingOrder(part, order);
+                return;
+            }
+        }
+    std::stable_sort(items.begin(), items.end(), [](const TLaidOutItem &a, const TLaidOutItem &b) {
+        return std::pair(a.Row, a.Column) < std::pair(b.Row, b.Column);
+    });
+    for (const TLaidOutItem &i : std::as_const(items))
+        order << i.Item;
+}
+
+// The items of the layout in the order they are shown.
+QList<QLayoutItem *> ShownOrder(QLayout *layout)
+{
+    QList<TLaidOutItem> items;
+    for (int i = 0; i < layout->count(); ++i) {
+        TLaidOutItem item{layout->itemAt(i), i, 0, 1, 1};
+        if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            grid->getItemPosition(i, &item.Row, &item.Column, &item.RowSpan, &item.ColumnSpan);
+        } else if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+            QFormLayout::ItemRole role = QFormLayout::LabelRole;
+            form->getItemPosition(i, &item.Row, &role);
+            item.Column = role == QFormLayout::FieldRole ? 1 : 0;
+            item.ColumnSpan = role == QFormLayout::SpanningRole ? 2 : 1;
+        } else if (auto *box = qobject_cast<QBoxLayout *>(layout)) {
+            const QBoxLayout::Direction direction = box->direction();
+            const int place = direction == QBoxLayout::RightToLeft || direction == QBoxLayout::BottomToTop
+                                  ? box->count() - 1 - i
+                                  : i;
+            const bool across = direction == QBoxLayout::LeftToRight || direction == QBoxLayout::RightToLeft;
+            item.Row = across ? 0 : place;
+            item.Column = across ? place : 0;
+        }
+        items << item;
     }
-    if (own.isEmpty())
+    QList<QLayoutItem *> order;
+    CutIntoReadingOrder(items, order);
+    return order;
+}
+
+// A control whose own children are its parts, not controls of their own
+// for Tab.
+bool WholeControl(const QWidget *w)
+{
+    return qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QLineEdit *>(w) ||
+           qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+           qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QTabBar *>(w) ||
+           qobject_cast<const QAbstractSlider *>(w);
+}
+
+// A button that runs a command. Tab reaches it after the fields laid out
+// beside it, so that values typed down a form with Tab land in the fields.
+bool CommandButton(const QWidget *w)
+{
+    const auto *button = qobject_cast<const QAbstractButton *>(w);
+    return button && !button->isCheckable();
+}
+
+void CollectInShownOrder(QWidget *w, QList<QWidget *> &order, QSet<QWidget *> &seen);
+
+void CollectInShownOrder(QLayout *layout, QList<QWidget *> &order, QList<QWidget *> &buttons,
+                         QSet<QWidget *> &seen)
+{
+    for (QLayoutItem *item : ShownOrder(layout)) {
+        if (QWidget *w = item->widget(); w && CommandButton(w))
+            CollectInShownOrder(w, buttons, seen);
+        else if (w)
+            CollectInShownOrder(w, order, seen);
+        else if (QLayout *inner = item->layout())
+            CollectInShownOrder(inner, order, buttons, seen);
+    }
+}
+
+void CollectInShownOrder(QLayout *layout, QList<QWidget *> &order, QSet<QWidget *> &seen)
+{
+    QList<QWidget *> buttons;
+    CollectInShownOrder(layout, order, buttons, seen);
+    order << buttons;
+}
+
+// The row of tabs, the controls in its corners, then each page.
+void CollectInShownOrder(QTabWidget *tabs, QList<QWidget *> &order, QSet<QWidget *> &seen)
+{
+    CollectInShownOrder(tabs->tabBar(), order, seen);
+    for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+        CollectInShownOrder(tabs->cornerWidget(corner), order, seen);
+    for (int i = 0; i < tabs->count(); ++i)
+        CollectInShownOrder(tabs->widget(i), order, seen);
+}
+
+void CollectInShownOrder(QWidget *w, QList<QWidget *> &order, QSet<QWidget *> &seen)
+{
+    if (!w || w->isWindow() || seen.contains(w))
         return;
-    QWidget *previous = own.last();
-    for (QWidget *w : std::as_const(part)) {
-        QWidget::setTabOrder(previous, w);
-        previous = w;
+    seen.insert(w);
+    // Tab passes over a control that hands its focus on.
+    if (w->focusPolicy() != Qt::NoFocus && !w->focusProxy())
+        order << w;
+    if (WholeControl(w))
+        return;
+    if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+        CollectInShownOrder(tabs, order, seen);
+    } else if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+        CollectInShownOrder(scroll->widget(), order, seen);
+    } else if (auto *stack = qobject_cast<QStackedWidget *>(w)) {
+        for (int i = 0; i < stack->count(); ++i)
+            CollectInShownOrder(stack->widget(i), order, seen);
+    } else if (auto *splitter = qobject_cast<QSplitter *>(w)) {
+        for (int i = 0; i < splitter->count(); ++i)
+            CollectInShownOrder(splitter->widget(i), order, seen);
+    } else if (QLayout *layout = w->layout()) {
+        CollectInShownOrder(layout, order, seen);
     }
+    // What no layout places comes after, in the order it was made.
+    for (QWidget *child : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        CollectInShownOrder(child, order, seen);
+}
+
+} // namespace
+
+void TabInShownOrder(QWidget *Root)
+{
+    if (!Root)
+        return;
+    QList<QWidget *> order;
+    QSet<QWidget *> seen;
+    // The root itself stays where it is in its window's order.
+    seen.insert(Root);
+    if (auto *tabs = qobject_cast<QTabWidget *>(Root)) {
+        CollectInShownOrder(tabs, order, seen);
+    } else if (auto *scroll = qobject_cast<QScrollArea *>(Root)) {
+        CollectInShownOrder(scroll->widget(), order, seen);
+    } else if (QLayout *layout = Root->layout()) {
+        CollectInShownOrder(layout, order, seen);
+    }
+    for (QWidget *child : Root->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        CollectInShownOrder(child, order, seen);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+namespace
+{
+
+class TDialogTabOrder : public QObject
+{
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow())
+                TabInShownOrder(dialog);
+        return false;
+    }
+};
+
+} // namespace
+
+void TabInShownOrderInEveryDialog()
+{
+    static QPointer<QObject> filter;
+    if (!qApp || filter)
+        return;
+    filter = new TDialogTabOrder(qApp);
+    qApp->installEventFilter(filter);
 }

@@ -68,11 +68,19 @@ void ShowRowsAtLeast(QTableView *Table, int Rows);
 // enabled only while its box is ticked.
 void SetControlsEnabled(QWidget *Control, bool Enabled, bool IncludeSelf);
 
-// Tab goes through the controls in the order they were made. Part, made
-// elsewhere and taken into Owner (a panel of another page), is put after
-// Owner's own controls in that order, so that Tab reaches it last, as it is
-// laid out below or after them.
-void TabToPartLast(QWidget *Owner, QWidget *Part);
+// Tab goes through Root's controls in the order its layouts show them,
+// group by group: in a grid, the rows no cell spans across are read top to
+// bottom, the columns within them left to right; a tab widget's bar comes
+// before its pages; a button that runs a command comes after the fields
+// laid out beside it, so that values typed down a form land in the fields.
+// Qt's own order is the order the controls were made or
+// taken in from another page, which a page may lay out elsewhere; a page
+// calls this once it holds all its controls, and again whenever controls
+// may have moved into it.
+void TabInShownOrder(QWidget *Root);
+// From now on, each dialog of the application is given that order as it is
+// shown.
+void TabInShownOrderInEveryDialog();
 
 // The dynamic property that holds a control's integer tag.
 inline constexpr const char *kTagProperty = "Tag";

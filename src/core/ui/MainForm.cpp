@@ -19,6 +19,7 @@
 #include "common/Errors.h"
 #include "common/StrUtils.h"
 #include "common/Translater.h"
+#include "common/widgets/ControlUtils.h"
 #include "common/widgets/NumericEdit.h"
 #include "common/widgets/WindowSize.h"
 #include "materials/MatDBSerial.h"
@@ -118,6 +119,8 @@ TfmMain::TfmMain(QWidget *parent)
 
     FAppStorage = std::make_unique<TAppStorage>(TdmTormeli::GetAppStorageUserFilename());
 
+    // Every dialog's Tab follows its fields as shown, as the pages' does.
+    TabInShownOrderInEveryDialog();
     CreateActions();
     CreateLayout();
     CreateMenus();
@@ -605,6 +608,9 @@ void TfmMain::CreateLayout()
         scroll->setObjectName(QString::fromLatin1(name) + QStringLiteral("Scroll"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        // The sheet's frame is no stop of its own: Tab from the tree goes
+        // to the page's first control.
+        scroll->setFocusPolicy(Qt::NoFocus);
         auto *w = new QWidget(scroll);
         w->setObjectName(QString::fromLatin1(name));
         scroll->setWidget(w);
@@ -1469,6 +1475,10 @@ void TfmMain::ShowInfoSheet(QWidget *sheet)
         if (auto *scroll = qobject_cast<QScrollArea *>(pcInfo->widget(i));
             scroll && scroll->widget() == sheet)
             pcInfo->setCurrentIndex(i);
+    // A page holds controls made elsewhere (the results' panels, parts
+    // taken in from another page) and controls moved in since it was last
+    // shown: Tab follows the page as shown, whatever came before.
+    TabInShownOrder(sheet);
     // Every page comes through here, from the tree, a toolbar button, a
     // tile or a link: the readiness panel follows what is shown.
     if (vtProject)

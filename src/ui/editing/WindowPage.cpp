@@ -393,10 +393,6 @@ TWindowPage::TWindowPage(TEditingPages &pages, QWidget *sheet) : QWidget(sheet),
     });
     connect(buProducerResseller, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { buProducerRessellerClick(); }); });
-    // The LCA panel, made with the results before this page, is reached
-    // after the window's own fields above it.
-    if (QWidget *lca = findChild<QWidget *>(QStringLiteral("paWinLCA")))
-        TabToPartLast(this, lca);
 }
 
 void TWindowPage::BuildStd()

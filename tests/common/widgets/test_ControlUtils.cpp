@@ -4,12 +4,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -83,6 +86,92 @@ TEST(SetControlsEnabled, DisablesNestedChildrenAndRespectsCheckableGroups)
 
     SetControlsEnabled(&panel, false, true);
     EXPECT_FALSE(panel.isEnabled());
+}
+
+namespace
+{
+
+// The names of root's controls in the order Tab visits them.
+QStringList TabOrder(QWidget &root)
+{
+    QStringList order;
+    for (QWidget *w = root.nextInFocusChain(); w && w != &root; w = w->nextInFocusChain())
+        // The tab bar's scroll buttons are its own parts.
+        if (qobject_cast<QTabBar *>(w->parentWidget()))
+            continue;
+        else if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !w->objectName().isEmpty() &&
+                 !w->objectName().startsWith(QLatin1String("qt_")))
+            order << w->objectName();
+        else if (qobject_cast<QTabBar *>(w))
+            order << QStringLiteral("tabs");
+    return order;
+}
+
+template <class T> T *Made(QWidget *parent, const char *name)
+{
+    auto *w = new T(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+} // namespace
+
+// A form whose controls were made in another order than they are laid out
+// (a panel of results made first and placed below, a row of a grid made
+// before the row above it): Tab follows the layout, group by group, the
+// tabs before their page, the command button after the fields beside it.
+// A dialog gets that order as it shows.
+TEST(TabInShownOrder, FollowsTheLayoutNotTheOrderOfMaking)
+{
+    const auto build = [](QWidget &form) {
+        auto *v = new QVBoxLayout(&form);
+        // Made first, shown last.
+        auto *results = Made<QWidget>(&form, "results");
+        auto *rl = new QVBoxLayout(results);
+        rl->addWidget(Made<QCheckBox>(results, "perYear"));
+        rl->addWidget(Made<QLineEdit>(results, "resultD"));
+        auto *g = new QGridLayout;
+        auto *b = Made<QLineEdit>(&form, "b");
+        auto *copy = Made<QPushButton>(&form, "copy");
+        auto *a = Made<QLineEdit>(&form, "a");
+        auto *used = Made<QCheckBox>(&form, "used");
+        g->addWidget(used, 0, 0);
+        g->addWidget(a, 0, 1);
+        g->addWidget(copy, 0, 2);
+        g->addWidget(b, 1, 1);
+        auto *tabs = Made<QTabWidget>(&form, "tabsWidget");
+        auto *page = new QWidget;
+        auto *pl = new QVBoxLayout(page);
+        pl->addWidget(Made<QLineEdit>(page, "c"));
+        tabs->addTab(page, QStringLiteral("page"));
+        tabs->setCornerWidget(Made<QCheckBox>(tabs, "corner"), Qt::TopRightCorner);
+        v->addLayout(g);
+        v->addWidget(tabs);
+        v->addWidget(results);
+    };
+    const QStringList shown = {QStringLiteral("used"),    QStringLiteral("a"),       QStringLiteral("b"),
+                               QStringLiteral("tabs"),    QStringLiteral("corner"),  QStringLiteral("c"),
+                               QStringLiteral("perYear"), QStringLiteral("resultD"), QStringLiteral("copy")};
+
+    QWidget form;
+    build(form);
+    ASSERT_NE(TabOrder(form), shown) << "the fixture must be made out of order";
+    TabInShownOrder(&form);
+    EXPECT_EQ(TabOrder(form).join(QLatin1Char(' ')), shown.join(QLatin1Char(' ')));
+
+    // A panel that left the window and came back is put in its place again.
+    auto *results = form.findChild<QWidget *>(QStringLiteral("results"));
+    results->setParent(nullptr);
+    results->setParent(&form);
+    static_cast<QVBoxLayout *>(form.layout())->insertWidget(2, results);
+    TabInShownOrder(&form);
+    EXPECT_EQ(TabOrder(form).join(QLatin1Char(' ')), shown.join(QLatin1Char(' ')));
+
+    TabInShownOrderInEveryDialog();
+    QDialog dialog;
+    build(dialog);
+    dialog.show();
+    EXPECT_EQ(TabOrder(dialog).join(QLatin1Char(' ')), shown.join(QLatin1Char(' ')));
 }
 
 TEST(FitComboDropDownWidth, WidestItemPlus30ButNeverNarrowerThanTheBox)
