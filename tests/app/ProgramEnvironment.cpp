@@ -11,10 +11,12 @@
 #include "project/PirdProject.h"
 
 #include "common/Translater.h"
+#include "core/ui/BigMessage.h"
 #include "core/ui/DialogLaunchers.h"
 #include "results/ui/ElementReportPreview.h"
 #include "results/ui/ProgramReportEngine.h"
 #include "results/ui/ResultsPages.h"
+#include "support/FakeUserPrompts.h"
 #include "support/LoopbackServers.h"
 #include "support/ScratchFileTypes.h"
 #include "ui/editing/EditingPages.h"
@@ -25,10 +27,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -426,6 +430,17 @@ void TypeOver(QLineEdit *edit, const QString &text)
         QTest::keyClick(edit, Qt::Key_Delete);
     else
         QTest::keyClicks(edit, text);
+}
+
+void DismissMessagesWithEnter(FakeUserPrompts &prompts)
+{
+    prompts.Answer = [](const FakeUserPrompts::TPrompt &prompt) {
+        QTimer::singleShot(0, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                QTest::keyClick(box, Qt::Key_Return);
+        });
+        return MessageDlgBox(QApplication::activeWindow(), prompt.Text, prompt.DlgType, prompt.Buttons);
+    };
 }
 
 std::vector<TFormCase> &RegisteredForms()

@@ -28,6 +28,8 @@
 #include <memory>
 #include <vector>
 
+class FakeUserPrompts;
+
 class QLineEdit;
 class TCoreModules;
 class TEditingPages;
@@ -178,6 +180,11 @@ template <class T>
 // Types text over what the field shows, as a user who selects it all
 // does; Delete clears it for no text.
 void TypeOver(QLineEdit *edit, const QString &text);
+
+// The program's messages shown in its own message box, as the user sees
+// them, each dismissed with Enter as soon as it is up; prompts records
+// them.
+void DismissMessagesWithEnter(FakeUserPrompts &prompts);
 
 // Every form of the program, for the walk that opens each one offscreen.
 // A file of tests/app registers its forms with a static TRegisterForm.

@@ -80,8 +80,9 @@ void Reveal(QWidget *w, const QWidget *form)
         return false;
     TypeOver(edit, text);
     QTest::keyClick(edit, Qt::Key_Tab);
-    // The last field of its window keeps the focus on Tab.
-    if (edit->hasFocus())
+    // The last field of its window keeps the focus and the typing on Tab:
+    // it is left as a click elsewhere leaves it.
+    if (edit->hasFocus() && edit->TypingPending())
         edit->clearFocus();
     return true;
 }
@@ -154,6 +155,10 @@ void TypeIntoField(TScriptedMainForm &main, TNumericEdit *edit)
         const TProjectState state = ProjectState();
         main.Messages.clear();
         ASSERT_TRUE(TypeAndLeave(edit, typed));
+        // The user retypes where the refusal was.
+        EXPECT_TRUE(WaitUntil([edit] { return QApplication::focusWidget() == edit; }, 5000))
+            << "the focus left the refused field";
+        EXPECT_EQ(edit->selectedText(), before) << "the former value is not selected";
         EXPECT_EQ(edit->text(), before);
         EXPECT_DOUBLE_EQ(edit->Value(), value);
         ExpectRefusal(main.Messages, typed);

@@ -1,10 +1,13 @@
 // A number typed into a grid's cell is taken however fast it follows the
 // click on the cell, and after a typing the cell refused as at any other
 // time, in every grid of numbers: a click on the selected cell and a number
-// typed at once; a typing error, refused in the program's message box, the
-// box dismissed with Enter, then the cell clicked again and a number typed
-// at once, or, where the grid opens its cell on any key, typed at once
-// without a click.
+// typed at once; a click on a cell of another row, the number typed at once,
+// which goes into that cell, the row clicked staying the current one; a
+// typing error, refused in the program's message box, the box dismissed
+// with Enter, then the cell clicked again, or a cell of another row, and a
+// number typed at once, or, where the grid opens its cell on any key, typed
+// at once without a click. In a grid that takes no typing, digits never
+// make another row the current one.
 
 #include "ConstructionEditing.h"
 #include "ProgramEnvironment.h"
@@ -13,6 +16,7 @@
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/EnergyPage.h"
 #include "ui/editing/EnergyVectorsDialog.h"
+#include "ui/editing/GlazingsDialog.h"
 #include "ui/editing/LCAOptionsTab.h"
 #include "ui/editing/PredimForm.h"
 #include "ui/editing/PremisesDialog.h"
@@ -23,7 +27,6 @@
 #include "ui/materials/EditMaterialsWidgets.h"
 
 #include "core/dmTormeli.h"
-#include "core/ui/BigMessage.h"
 #include "core/ui/ProjectTree.h"
 #include "project/PirdEnergy.h"
 #include "project/PirdItem.h"
@@ -37,7 +40,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QList>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -105,19 +107,33 @@ void TypeAtOnce(QAbstractItemView &view, const QModelIndex &cell, const QString 
     ASSERT_TRUE(WaitUntil([&view, &cell] { return !view.indexWidget(cell); }, 5000)) << "the cell stays open";
 }
 
-// The checks on one number cell of a grid, the cell's window active.
-void NumbersTypedAreTaken(QAbstractItemView &view, const QModelIndex &cell)
+// The row of a cell, its parent's row before it in a tree.
+std::pair<int, int> RowOf(const QModelIndex &cell)
+{
+    return {cell.parent().row(), cell.row()};
+}
+
+// Clicks a cell that is not the current one, whose row is not, and types
+// text at once, then Enter: the clicked cell takes it and its row stays the
+// current one.
+void TypeAtOnceIntoAnotherRow(QAbstractItemView &view, const QModelIndex &cell, const QString &text)
+{
+    ASSERT_NE(RowOf(view.currentIndex()), RowOf(cell)) << "the cell's row is the current one already";
+    TypeAtOnce(view, cell, text, true);
+    if (testing::Test::HasFatalFailure())
+        return;
+    EXPECT_EQ(RowOf(view.currentIndex()), RowOf(cell)) << "the current row moved";
+    EXPECT_DOUBLE_EQ(CellNumber(view, cell), text.toDouble());
+}
+
+// The checks on one number cell of a grid, the cell's window active; other:
+// a number cell of another row.
+void NumbersTypedAreTaken(QAbstractItemView &view, const QModelIndex &cell, const QModelIndex &other)
 {
     // The refusal in the program's own message box, which takes the focus
     // from the cell while it is up; the user dismisses it with Enter.
     FakeUserPrompts told;
-    told.Answer = [](const FakeUserPrompts::TPrompt &prompt) {
-        QTimer::singleShot(0, [] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                QTest::keyClick(box, Qt::Key_Return);
-        });
-        return MessageDlgBox(QApplication::activeWindow(), prompt.Text, prompt.DlgType, prompt.Buttons);
-    };
+    DismissMessagesWithEnter(told);
     const QString refused = QStringLiteral("1.8.0");
     const auto isRefusal = [&refused](const QString &said) {
         return said.startsWith(QString::fromUtf8("La valeur « %1 » est refusée.").arg(refused));
@@ -132,6 +148,13 @@ void NumbersTypedAreTaken(QAbstractItemView &view, const QModelIndex &cell)
         EXPECT_DOUBLE_EQ(CellNumber(view, cell), 12);
     }
     {
+        SCOPED_TRACE("another row current, a click on the cell, 45 typed at once");
+        CellSelected(view, other);
+        TypeAtOnceIntoAnotherRow(view, cell, QStringLiteral("45"));
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+    {
         SCOPED_TRACE("1.8.0 refused, then a click on the cell, 23 typed at once");
         CellSelected(view, cell);
         TypeAtOnce(view, cell, refused, true);
@@ -142,8 +165,22 @@ void NumbersTypedAreTaken(QAbstractItemView &view, const QModelIndex &cell)
         EXPECT_TRUE(isRefusal(told.Prompts[0].Text)) << told.Prompts[0].Text.toStdString();
         // The cell keeps its number and stays the selected one.
         EXPECT_EQ(view.currentIndex(), cell);
-        EXPECT_DOUBLE_EQ(CellNumber(view, cell), 12);
+        EXPECT_DOUBLE_EQ(CellNumber(view, cell), 45);
         TypeAtOnce(view, cell, QStringLiteral("23"), true);
+        if (testing::Test::HasFatalFailure())
+            return;
+        EXPECT_DOUBLE_EQ(CellNumber(view, cell), 23);
+    }
+    {
+        SCOPED_TRACE("1.8.0 refused, then a click on a cell of another row, 56 typed at once");
+        CellSelected(view, cell);
+        TypeAtOnce(view, cell, refused, true);
+        if (testing::Test::HasFatalFailure())
+            return;
+        ASSERT_TRUE(BackInWindow(view));
+        ASSERT_EQ(told.Prompts.size(), 2);
+        EXPECT_TRUE(isRefusal(told.Prompts[1].Text)) << told.Prompts[1].Text.toStdString();
+        TypeAtOnceIntoAnotherRow(view, other, QStringLiteral("56"));
         if (testing::Test::HasFatalFailure())
             return;
         EXPECT_DOUBLE_EQ(CellNumber(view, cell), 23);
@@ -154,8 +191,8 @@ void NumbersTypedAreTaken(QAbstractItemView &view, const QModelIndex &cell)
         TypeAtOnce(view, cell, refused, false);
         if (testing::Test::HasFatalFailure())
             return;
-        ASSERT_EQ(told.Prompts.size(), 2);
-        EXPECT_TRUE(isRefusal(told.Prompts[1].Text)) << told.Prompts[1].Text.toStdString();
+        ASSERT_EQ(told.Prompts.size(), 3);
+        EXPECT_TRUE(isRefusal(told.Prompts[2].Text)) << told.Prompts[2].Text.toStdString();
         ASSERT_TRUE(BackInWindow(view));
         EXPECT_TRUE(view.hasFocus());
         TypeAtOnce(view, cell, QStringLiteral("34"), false);
@@ -163,10 +200,11 @@ void NumbersTypedAreTaken(QAbstractItemView &view, const QModelIndex &cell)
             return;
         EXPECT_DOUBLE_EQ(CellNumber(view, cell), 34);
     }
-    EXPECT_EQ(told.Prompts.size(), (view.editTriggers() & QAbstractItemView::AnyKeyPressed) ? 2 : 1);
+    EXPECT_EQ(told.Prompts.size(), (view.editTriggers() & QAbstractItemView::AnyKeyPressed) ? 3 : 2);
 }
 
-using TCheck = std::function<void(QAbstractItemView &, const QModelIndex &)>;
+// The check on a number cell of a grid and a number cell of another row.
+using TCheck = std::function<void(QAbstractItemView &, const QModelIndex &, const QModelIndex &)>;
 
 // The modal window of type T shown once its loop runs, made the active
 // window; act runs on it.
@@ -189,6 +227,36 @@ template <class T> void WhenActive(const std::function<void(T &)> &act, bool &se
     return WaitUntil([&form] { return form.isActiveWindow(); }, 5000);
 }
 
+// Consommation d'énergie › Pré-dimensionnement: act runs on the window and
+// the name of its row "Habitat collectif", then the window is cancelled.
+void InPredimensioning(TProgramEnvironment &env,
+                       const std::function<void(Tfm__Predim &, const QModelIndex &)> &act)
+{
+    TScriptedMainForm &form = env.Form();
+    ASSERT_TRUE(form.SelectTreeNode(dmTormeli->project()->energy(), pnkElement));
+    bool seen = false;
+    WhenActive<Tfm__Predim>(
+        [&](Tfm__Predim &predim) {
+            const QModelIndex name = CellShowing(*predim.grdResults, QStringLiteral("Habitat collectif"));
+            EXPECT_TRUE(name.isValid());
+            if (name.isValid())
+                act(predim, name);
+            predim.bb__Cancel->click();
+        },
+        seen);
+    EditingPages(form).EnergyPage->cd__Predim->click();
+    EXPECT_TRUE(seen);
+}
+
+// The sample opened afresh, the program in French, its window the active
+// one, as each grid's check starts.
+void OpenSampleInFrench(TProgramEnvironment &env)
+{
+    env.OpenSample();
+    ASSERT_TRUE(SwitchProgramLanguage(env.Form(), 0));
+    ASSERT_TRUE(MainWindowActive(env.Form()));
+}
+
 // Each grid of numbers where the user finds it over the sample: opened,
 // the check run on one of its number cells, then left as the user leaves
 // it without keeping anything.
@@ -202,42 +270,34 @@ const struct {
          TScriptedMainForm &form = env.Form();
          form.ac__PirdOptionsLCA->trigger();
          QTableWidget &areas = *EditingPages(form).LCATab->gdAffectations;
-         check(areas, CellShowing(areas, QStringLiteral("Habitat individuel")).siblingAtColumn(2));
+         check(areas, CellShowing(areas, QStringLiteral("Habitat individuel")).siblingAtColumn(2),
+               CellShowing(areas, QStringLiteral("Habitat collectif")).siblingAtColumn(2));
      }},
     {"PreparatoryWorks", "Options LCA › Etayage, a work's quantity",
      [](TProgramEnvironment &env, const TCheck &check) {
          TScriptedMainForm &form = env.Form();
-         dmTormeli->project()->PrepWorkShoring = QStringLiteral("W1=12.5");
+         dmTormeli->project()->PrepWorkShoring = QStringLiteral("W1=12.5|W2=3");
          form.UpdateFormData();
          form.ac__PirdOptionsLCA->trigger();
          QTableWidget &works = *EditingPages(form).LCATab->tsLCAStd->grShoring->Grid;
-         ASSERT_EQ(works.rowCount(), 1);
-         check(works, works.model()->index(0, 1));
+         ASSERT_EQ(works.rowCount(), 2);
+         check(works, works.model()->index(0, 1), works.model()->index(1, 1));
      }},
     {"Rooms", "Pré-dimensionnement › Habitat collectif › a room's area",
      [](TProgramEnvironment &env, const TCheck &check) {
-         TScriptedMainForm &form = env.Form();
-         ASSERT_TRUE(form.SelectTreeNode(dmTormeli->project()->energy(), pnkElement));
-         bool seenPredim = false, seenPremises = false;
-         WhenActive<Tfm__Predim>(
-             [&](Tfm__Predim &predim) {
-                 const QModelIndex name =
-                     CellShowing(*predim.grdResults, QStringLiteral("Habitat collectif"));
-                 if (name.isValid()) {
-                     WhenActive<TfrmPredimPremises>(
-                         [&](TfrmPredimPremises &premises) {
-                             check(*premises.gdLocaux, premises.gdLocaux->model()->index(0, 1));
-                             premises.reject();
-                         },
-                         seenPremises);
-                     QTest::mouseClick(predim.grdResults->viewport(), Qt::LeftButton, {},
-                                       predim.grdResults->visualRect(name).center());
-                 }
-                 predim.bb__Cancel->click();
-             },
-             seenPredim);
-         EditingPages(form).EnergyPage->cd__Predim->click();
-         EXPECT_TRUE(seenPredim && seenPremises);
+         bool seenPremises = false;
+         InPredimensioning(env, [&](Tfm__Predim &predim, const QModelIndex &name) {
+             WhenActive<TfrmPredimPremises>(
+                 [&](TfrmPredimPremises &premises) {
+                     check(*premises.gdLocaux, premises.gdLocaux->model()->index(0, 1),
+                           premises.gdLocaux->model()->index(1, 1));
+                     premises.reject();
+                 },
+                 seenPremises);
+             QTest::mouseClick(predim.grdResults->viewport(), Qt::LeftButton, {},
+                               predim.grdResults->visualRect(name).center());
+         });
+         EXPECT_TRUE(seenPremises);
      }},
     {"EnergyVectors", "Consommation d'énergie › Chauffage › a vector's share",
      [](TProgramEnvironment &env, const TCheck &check) {
@@ -246,9 +306,10 @@ const struct {
          bool seen = false;
          WhenActive<TfmEnergyVectors>(
              [&](TfmEnergyVectors &dialog) {
-                 if (dialog.RowCount() == 0)
+                 while (dialog.RowCount() < 2)
                      dialog.bb__Add->click();
-                 check(*dialog.dgVectors, dialog.dgVectors->model()->index(0, 2));
+                 check(*dialog.dgVectors, dialog.dgVectors->model()->index(0, 2),
+                       dialog.dgVectors->model()->index(1, 2));
                  dialog.bb__Cancel->click();
              },
              seen);
@@ -263,7 +324,9 @@ const struct {
          WhenActive<Tfm__TransportEditor>(
              [&](Tfm__TransportEditor &editor) {
                  const int row = AddLeg(editor);
-                 check(*editor.gdTransports, editor.gdTransports->model()->index(row, 1));
+                 const int other = AddLeg(editor);
+                 check(*editor.gdTransports, editor.gdTransports->model()->index(row, 1),
+                       editor.gdTransports->model()->index(other, 1));
                  // Yes, close without keeping the legs.
                  form.Answers = {mrYes};
                  editor.bb__Cancel->click();
@@ -283,21 +346,98 @@ const struct {
          form.vtProject->SelectElementNode(facade, true);
          EXPECT_TRUE(InConstructionEditor(env, [&check](TfmEditMaterials &f) {
              const TLayerPlace eps = LayerOf(f, QStringLiteral("Polystyr"));
-             ASSERT_TRUE(eps.IsLayer());
-             check(*f.vtSections, f.SectionsModel->IndexOf(eps, colThickness));
+             const TLayerPlace brick = LayerOf(f, QStringLiteral("Brique"));
+             ASSERT_TRUE(eps.IsLayer() && brick.IsLayer());
+             check(*f.vtSections, f.SectionsModel->IndexOf(eps, colThickness),
+                   f.SectionsModel->IndexOf(brick, colThickness));
          }));
      }},
     {"SystemAreas", "Installations techniques › a system's served area",
      [](TProgramEnvironment &env, const TCheck &check) {
          TScriptedMainForm &form = env.Form();
+         // A second category of the building's areas, each a row.
+         dmTormeli->project()->setCatFloorArea(2, 150);
+         form.UpdateFormData();
          TPirdTechnical *production = dmTormeli->project()->TecProd();
          ASSERT_TRUE(form.SelectTreeNode(production, pnkElement));
          TTechnicalEditPage &technical = *EditingPages(form).TechnicalPage;
          if (production->sysCount() == 0)
              technical.bbSys__Add->click();
-         ASSERT_GE(technical.dgSysAreas->rowCount(), 1);
+         ASSERT_GE(technical.dgSysAreas->rowCount(), 2);
          ASSERT_TRUE(technical.dgSysAreas->isVisible());
-         check(*technical.dgSysAreas, technical.dgSysAreas->model()->index(0, 3));
+         check(*technical.dgSysAreas, technical.dgSysAreas->model()->index(0, 3),
+               technical.dgSysAreas->model()->index(1, 3));
+     }},
+};
+
+// A cell of the cell's row and the digits a cell of another row in its
+// column starts with, which a search for them among the rows would go to;
+// no cell when no other row's cell starts with a digit.
+std::pair<QModelIndex, QString> CellAndDigitsOfAnotherRow(const QAbstractItemView &view,
+                                                          const QModelIndex &cell)
+{
+    const QAbstractItemModel &model = *view.model();
+    const auto leadingDigits = [](const QString &text) {
+        qsizetype n = 0;
+        while (n < text.size() && n < 2 && text[n].isDigit())
+            ++n;
+        return text.left(n);
+    };
+    for (int c = 0; c < model.columnCount(cell.parent()); ++c) {
+        const QModelIndex here = cell.siblingAtColumn(c);
+        for (int r = 0; r < model.rowCount(cell.parent()); ++r) {
+            const QString digits = leadingDigits(model.index(r, c, cell.parent()).data().toString());
+            if (r != cell.row() && !digits.isEmpty() && !here.data().toString().startsWith(digits) &&
+                !view.visualRect(here).isEmpty())
+                return {here, digits};
+        }
+    }
+    return {};
+}
+
+// In a grid that takes no typing, the digits a cell of another row starts
+// with typed at once after a click on a cell of the row in that column:
+// the row stays the current one.
+void DigitsKeepTheRow(QAbstractItemView &view, const QModelIndex &row)
+{
+    const auto [cell, digits] = CellAndDigitsOfAnotherRow(view, row);
+    ASSERT_TRUE(cell.isValid()) << "no other row has a cell that starts with a digit";
+    SCOPED_TRACE(QStringLiteral("%1 typed in column %2").arg(digits).arg(cell.column()).toStdString());
+    ASSERT_TRUE(BackInWindow(view));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(cell).center());
+    ASSERT_EQ(view.currentIndex(), cell);
+    ASSERT_TRUE(TypeKeysAtOnce(digits));
+    EXPECT_EQ(RowOf(view.currentIndex()), RowOf(cell)) << "the current row moved";
+    EXPECT_EQ(view.indexWidget(cell), nullptr) << "a cell that takes no typing opened an editor";
+}
+
+// Each grid of numbers that takes no typing where the user finds it over
+// the sample, the check run on a row of it.
+const struct {
+    const char *name;
+    const char *grid;
+    std::function<void(TProgramEnvironment &,
+                       const std::function<void(QAbstractItemView &, const QModelIndex &)> &)>
+        reach;
+} kReadOnlyGrids[] = {
+    {"Predimensioning", "Pré-dimensionnement › the results",
+     [](TProgramEnvironment &env, const auto &check) {
+         InPredimensioning(
+             env, [&](Tfm__Predim &predim, const QModelIndex &name) { check(*predim.grdResults, name); });
+     }},
+    {"Glazings", "Outils › Vitrages",
+     [](TProgramEnvironment &env, const auto &check) {
+         TScriptedMainForm &form = env.Form();
+         bool seen = false;
+         WhenActive<TfmGlazings>(
+             [&](TfmGlazings &glazings) {
+                 QAbstractItemView &grid = *glazings.grGlazings;
+                 check(grid, grid.model()->index(0, 0));
+                 glazings.reject();
+             },
+             seen);
+         form.ac__EditGlazings->trigger();
+         EXPECT_TRUE(seen);
      }},
 };
 
@@ -312,16 +452,16 @@ TEST_P(GridTyping, ANumberTypedAtOnceIsTaken)
     const auto &g = kGrids[GetParam()];
     SCOPED_TRACE(g.grid);
     TProgramEnvironment &env = TProgramEnvironment::Instance();
-    env.OpenSample();
+    OpenSampleInFrench(env);
+    if (HasFatalFailure())
+        return;
     TScriptedMainForm &form = env.Form();
-    ASSERT_TRUE(SwitchProgramLanguage(form, 0));
-    ASSERT_TRUE(MainWindowActive(form));
     form.Messages.clear();
     bool reached = false;
-    g.reach(env, [&reached](QAbstractItemView &view, const QModelIndex &cell) {
+    g.reach(env, [&reached](QAbstractItemView &view, const QModelIndex &cell, const QModelIndex &other) {
         reached = true;
-        ASSERT_TRUE(cell.isValid());
-        NumbersTypedAreTaken(view, cell);
+        ASSERT_TRUE(cell.isValid() && other.isValid());
+        NumbersTypedAreTaken(view, cell, other);
     });
     EXPECT_TRUE(reached) << "the grid was never shown";
     // The grid and its window ask what they ask as they close; every
@@ -335,3 +475,32 @@ TEST_P(GridTyping, ANumberTypedAtOnceIsTaken)
 
 INSTANTIATE_TEST_SUITE_P(EveryGrid, GridTyping, testing::Range(0, int(std::size(kGrids))),
                          [](const testing::TestParamInfo<int> &info) { return kGrids[info.param].name; });
+
+class ReadOnlyGridTyping : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(ReadOnlyGridTyping, DigitsKeepTheCurrentRow)
+{
+    const auto &g = kReadOnlyGrids[GetParam()];
+    SCOPED_TRACE(g.grid);
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    OpenSampleInFrench(env);
+    if (HasFatalFailure())
+        return;
+    TScriptedMainForm &form = env.Form();
+    bool reached = false;
+    g.reach(env, [&reached](QAbstractItemView &view, const QModelIndex &cell) {
+        reached = true;
+        ASSERT_TRUE(cell.isValid());
+        DigitsKeepTheRow(view, cell);
+    });
+    EXPECT_TRUE(reached) << "the grid was never shown";
+    EXPECT_TRUE(MainWindowActive(form));
+    env.OpenSample();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGrid, ReadOnlyGridTyping, testing::Range(0, int(std::size(kReadOnlyGrids))),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return kReadOnlyGrids[info.param].name;
+                         });

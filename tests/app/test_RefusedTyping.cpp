@@ -22,6 +22,7 @@
 #include "project/PirdEnergy.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
+#include "support/FakeUserPrompts.h"
 #include "support/LoopbackServers.h"
 #include "support/ShownTooltip.h"
 #include "support/TypedCell.h"
@@ -32,6 +33,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -359,6 +363,65 @@ TEST(RefusedTyping, ANumberTypedIsSavedWithoutLeavingItsField)
     EXPECT_EQ(prj->storedBls(), 45);
     EXPECT_EQ(saved, ProjectBytes());
     EXPECT_FALSE(prj->GetModified());
+}
+
+// Options LCA › Excavations, the height: -5 typed and Tab, the refusal told
+// in the program's message box and dismissed with Enter; the focus stays
+// in the height, its former value selected, the page in sight of it, and a
+// number typed at once is taken and saved.
+TEST(RefusedTyping, AFieldKeepsTheFocusAfterARefusalAndTakesTheNumberTypedNext)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TScriptedMainForm &form = env.Form();
+    ASSERT_TRUE(SwitchProgramLanguage(form, 0));
+    ASSERT_TRUE(MainWindowActive(form));
+    const QString file = dmTormeli->GetCurrentFileName();
+    ShowLCAOptions(form);
+    TLCAStdSheet &works = *EditingPages(form).LCATab->tsLCAStd;
+    works.rb__LCAExcavIntep->click();
+    TNumericEdit *height = works.enLCAexcavHeight;
+    ASSERT_TRUE(WaitUntil([height] { return height->isVisible(); }, 5000));
+    const QString former = height->text();
+    // The page's part that scrolls, around the field.
+    QScrollArea *page = nullptr;
+    for (QWidget *w = height->parentWidget(); w && !page; w = w->parentWidget())
+        page = qobject_cast<QScrollArea *>(w);
+    ASSERT_NE(page, nullptr);
+    const auto inSight = [page, height] {
+        const QRect field(height->mapTo(page->viewport(), QPoint(0, 0)), height->size());
+        return page->viewport()->rect().contains(field);
+    };
+    // The page scrolled to the field once it is laid out.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            page->ensureWidgetVisible(height);
+            return inSight();
+        },
+        5000));
+    FakeUserPrompts told;
+    DismissMessagesWithEnter(told);
+
+    height->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(WaitUntil([height] { return height->hasFocus(); }, 5000));
+    TypeOver(height, QStringLiteral("-5"));
+    QTest::keyClick(height, Qt::Key_Tab);
+    ASSERT_TRUE(MainWindowActive(form));
+    ASSERT_EQ(told.Prompts.size(), 1);
+    EXPECT_EQ(told.Prompts[0].Text, Refusal(QStringLiteral("-5"), TFieldKind::Length));
+    EXPECT_EQ(QApplication::focusWidget(), height) << "the focus left the refused field";
+    EXPECT_EQ(height->text(), former);
+    EXPECT_EQ(height->selectedText(), former) << "the former value is not selected";
+    EXPECT_TRUE(inSight()) << "the page scrolled away from the field";
+
+    ASSERT_TRUE(TypeKeysAtOnce(QStringLiteral("4")));
+    ASSERT_TRUE(PressKey(Qt::Key_Tab));
+    EXPECT_EQ(told.Prompts.size(), 1);
+    EXPECT_DOUBLE_EQ(dmTormeli->project()->ExcavHeight, 4);
+    ASSERT_FALSE(SavedProjectBytes(form).isEmpty());
+    env.OpenFile(file);
+    EXPECT_DOUBLE_EQ(dmTormeli->project()->ExcavHeight, 4);
+    env.OpenSample();
 }
 
 // An element's area stored as 185.123 shows as 185.12; a refused typing,

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTableView>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -423,6 +424,34 @@ int PendingCellEdit(QAbstractItemView &view)
     return 0;
 }
 
+// Where a view is marked as a grid of numbers, beside the tables.
+const char *const kGridOfNumbers = "gridOfNumbers";
+
+// Whether the view is a grid: a table, or a view marked as one.
+bool IsGrid(const QAbstractItemView &view)
+{
+    return qobject_cast<const QTableView *>(&view) || view.property(kGridOfNumbers).toBool();
+}
+
+// Opens the editor of the view's current cell as a key typed into the view
+// opens it, the key handed to the editor, where the view opens one there on
+// a key.
+void EditOnKey(QAbstractItemView &view, QKeyEvent *key)
+{
+    // The view opens its editors for its own kind only.
+    struct TEditOf : QAbstractItemView {
+        static void OnKey(QAbstractItemView &v, QKeyEvent *e)
+        {
+            const auto edit =
+                static_cast<bool (QAbstractItemView::*)(const QModelIndex &, EditTrigger, QEvent *)>(
+                    &TEditOf::edit);
+            (v.*edit)(v.currentIndex(), AnyKeyPressed, e);
+        }
+    };
+    if (view.currentIndex().isValid())
+        TEditOf::OnKey(view, key);
+}
+
 // Keys typed into the grids, in every window.
 //
 // A key typed while the grid waits to open the editor of the cell just
@@ -431,6 +460,13 @@ int PendingCellEdit(QAbstractItemView &view)
 // and the editor opens afterwards on the value from before. The key ends
 // the wait: the editor opens at once, as the wait's end would open it, and
 // the key goes into it, as into an editor the key opens itself.
+//
+// A digit typed into a grid is the start of a number for its current cell,
+// never a search among the rows: the view's search for the typed text would
+// make another row current, one whose cell in that column starts with the
+// digit, and the number typed next would land there or nowhere. The digit
+// opens the current cell's editor where the grid opens one on a key, and is
+// dropped where the cell takes no typing.
 //
 // A cell's editor is marked with what it holds when the focus comes to it,
 // so that a choice made in it, not stored yet, is known as typing to
@@ -455,8 +491,12 @@ class TGridTyping : public QObject
             (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return false;
         const int pending = PendingCellEdit(*view);
-        if (!pending)
-            return false;
+        if (!pending) {
+            if (!key->text().at(0).isDigit() || !IsGrid(*view) || EditingACell(*view))
+                return false;
+            EditOnKey(*view, key);
+            return true;
+        }
         QTimerEvent due(pending);
         QCoreApplication::sendEvent(view, &due);
         const QModelIndex cell = view->currentIndex();
@@ -468,9 +508,39 @@ class TGridTyping : public QObject
     }
 };
 
+// After a refusal on leaving the field, the user retypes where it was: the
+// focus stays in the field, its former value selected.
+void KeepFocusAfterRefusal(TNumericEdit &edit, Qt::FocusReason reason)
+{
+    const auto takeBack = [&edit] {
+        // A field that went out of sight, or a grid's cell editor, which its
+        // grid closes as the focus leaves it, is left.
+        if (!edit.isVisible() || !edit.isEnabled() || CellEditorHolding(&edit))
+            return;
+        // While a message box is up the window keeps the field as the one to
+        // get the focus back when the window is active again.
+        edit.setFocus(Qt::OtherFocusReason);
+        edit.selectAll();
+    };
+    // Tab is taken back while the focus is moving on: the field it was
+    // moving to gets none, a page that scrolls to the focus scrolls to this
+    // field, and a number typed at once goes into it. A click elsewhere is
+    // done first: one that shows another page leaves the field out of sight.
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+        takeBack();
+    else
+        QTimer::singleShot(0, &edit, takeBack);
+}
+
 QPointer<TTypingWatch> TheTypingWatch;
 
 } // namespace
+
+void TypeIntoAsGrid(QAbstractItemView &view)
+{
+    view.setProperty(kGridOfNumbers, true);
+    WatchTypingEverywhere();
+}
 
 void WatchTypingEverywhere()
 {
@@ -1189,8 +1259,12 @@ void TNumericEdit::focusOutEvent(QFocusEvent *event)
     StoreFormulaOnExit();
     // Switching to another window is no leaving of the control: the value is
     // checked only when the focus moves on inside the form.
-    if (event->reason() != Qt::ActiveWindowFocusReason && RefuseUnacceptedText())
-        ValidateValue();
+    if (event->reason() != Qt::ActiveWindowFocusReason) {
+        if (RefuseUnacceptedText())
+            ValidateValue();
+        else
+            KeepFocusAfterRefusal(*this, event->reason());
+    }
     ReportPendingChange();
 }
 

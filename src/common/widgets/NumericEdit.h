@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+class QAbstractItemView;
 class QTimer;
 
 // The single-line box through which the forms take a number: an integer, a
@@ -249,6 +250,11 @@ bool HoldsUnconfirmedTyping(const QWidget *focus);
 // editor of the cell just clicked go into that editor at once, and a cell's
 // editor knows what it opened with.
 void WatchTypingEverywhere();
+
+// A view that is no table, whose cells hold numbers typed into them, taken
+// as a grid: a digit typed into it opens the current cell's editor, where
+// the view opens one on a key, and never searches its rows, as in a table.
+void TypeIntoAsGrid(QAbstractItemView &view);
 
 // Tells when the widget holding the focus comes to hold unconfirmed typing
 // and when it no longer does: a window offers its Save command while the

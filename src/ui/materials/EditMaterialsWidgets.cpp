@@ -586,7 +586,11 @@ TSectionsTreeView::TSectionsTreeView(TfmEditMaterials &form, QWidget *parent) : 
     setDefaultDropAction(Qt::MoveAction);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    // A number typed on a layer's cell goes into it, whether the cell was
+    // current before or made so by the click.
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    TypeIntoAsGrid(*this);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
     setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -709,7 +713,8 @@ bool TSectionsTreeView::edit(const QModelIndex &index, EditTrigger trigger, QEve
 {
     // A thickness the material fixes says so when the user sets out to type
     // one.
-    if (index.column() == colThickness && (trigger == EditKeyPressed || trigger == SelectedClicked)) {
+    if (index.column() == colThickness &&
+        (trigger == EditKeyPressed || trigger == SelectedClicked || trigger == AnyKeyPressed)) {
         const auto *model = qobject_cast<const TSectionsTreeModel *>(index.model());
         if (const QString reason =
                 model ? model->FixedThicknessReason(TSectionsTreeModel::PlaceOf(index)) : QString();
