@@ -1,11 +1,13 @@
 // Constructions the building physics cannot compute or check, beside the
 // layer of λ 0 it takes: the sample's roof stored without sections shows no
 // U value of 0 and no verdict, and says why on its page, its preview, its
-// report and in the editor; with its wood fibre board of vapour resistance
-// factor 0 its U value stays and its page draws no condensation verdict,
-// saying why as the editor's condensation tab does; with its board of λ 0
-// kept for the LCA alone it is computed, for the LCA as for its U value,
-// and the board chosen into another of its layers is refused.
+// report and in the editor, and the opening message names it; with its wood
+// fibre board of vapour resistance factor 0 its U value stays and its page
+// draws no condensation verdict, saying why as the editor's condensation
+// tab does; a layer the U value leaves out gives the figures of the roof
+// without it; a board of λ 0 stops the roof's physics alone, never the
+// building's LCA; and the board chosen into another of its layers is
+// refused.
 
 #include "ConstructionEditing.h"
 #include "ElementViews.h"
