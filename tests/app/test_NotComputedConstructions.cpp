@@ -1,11 +1,13 @@
 // Constructions the building physics cannot compute or check, beside the
 // layer of λ 0 it takes: the sample's roof stored without sections shows no
 // U value of 0 and no verdict, and says why on its page, its preview, its
-// report and in the editor; with its wood fibre board of vapour resistance
-// factor 0 its U value stays and its page draws no condensation verdict,
-// saying why as the editor's condensation tab does; with its board of λ 0
-// kept for the LCA alone it is computed, for the LCA as for its U value,
-// and the board chosen into another of its layers is refused.
+// report and in the editor, and the opening message names it; with its wood
+// fibre board of vapour resistance factor 0 its U value stays and its page
+// draws no condensation verdict, saying why as the editor's condensation
+// tab does; a layer the U value leaves out gives the figures of the roof
+// without it; a board of λ 0 stops the roof's physics alone, never the
+// building's LCA; and the board chosen into another of its layers is
+// refused.
 
 #include "ConstructionEditing.h"
 #include "ElementViews.h"
@@ -130,7 +132,7 @@ const QByteArray kBoardLambda = "<thermal lambda_value=\"0.045\" mu_min=\"5\" mu
 // readiness message and the U value of its printed report.
 struct TRoofPhysics {
     TPhysicsShown shown;
-    QString message, printedU;
+    QString message, printedU, printedUDyn, printedSectionUDyn;
 };
 
 TRoofPhysics RoofPhysics(TProgramEnvironment &env, const QByteArray &bytes)
@@ -142,10 +144,21 @@ TRoofPhysics RoofPhysics(TProgramEnvironment &env, const QByteArray &bytes)
     result.shown = Shown(form);
     const QLabel &message = *EditingPages(form).ElementPage->laItemCalcMessage;
     result.message = message.isVisibleTo(&form) ? Plain(message.text()) : QString();
+    // Printed with its dynamic values.
     const std::map<QString, QStringList> printed =
-        PrintedTexts(PrintElementReport(*EditingPages(form).ElementPage));
-    if (const auto it = printed.find(QStringLiteral("meUValue")); it != printed.end())
-        result.printedU = it->second.join(QLatin1Char(' ')).simplified();
+        PrintedTexts(PrintElementReport(*EditingPages(form).ElementPage, [] {
+            auto *dynamic =
+                QApplication::activeModalWidget()->findChild<QCheckBox *>(QStringLiteral("ck__JustUDyn"));
+            ASSERT_NE(dynamic, nullptr);
+            dynamic->setChecked(true);
+        }));
+    const auto text = [&printed](const char *view) {
+        const auto it = printed.find(QString::fromLatin1(view));
+        return it == printed.end() ? QString() : it->second.join(QLatin1Char(' ')).simplified();
+    };
+    result.printedU = text("meUValue");
+    result.printedUDyn = text("MeUDynDyn");
+    result.printedSectionUDyn = text("me2UDynDyn");
     return result;
 }
 
@@ -199,7 +212,8 @@ TEST(NotComputedConstructions, EveryNeighbourGivesTheFiguresWithoutItsLayerOrSay
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const TRoofPhysics got = RoofPhysics(env, c.bytes);
-        for (const QString &text : {got.shown.u, got.shown.uDyn, got.shown.capacity, got.printedU})
+        for (const QString &text : {got.shown.u, got.shown.uDyn, got.shown.capacity, got.printedU,
+                                    got.printedUDyn, got.printedSectionUDyn})
             EXPECT_FALSE(text.contains(QStringLiteral("0.000")) || text.startsWith(QStringLiteral("0.0 ")))
                 << qPrintable(text);
         if (c.oracle.isEmpty()) {
@@ -209,6 +223,9 @@ TEST(NotComputedConstructions, EveryNeighbourGivesTheFiguresWithoutItsLayerOrSay
             EXPECT_TRUE(got.message.contains(c.reason)) << qPrintable(got.message);
             EXPECT_EQ(got.printedU.toStdString(),
                       QString::fromUtf8("non calculé (%1)").arg(c.reason).toStdString());
+            // No dynamic value is printed either.
+            EXPECT_EQ(got.printedUDyn.toStdString(), "");
+            EXPECT_EQ(got.printedSectionUDyn.toStdString(), "");
             continue;
         }
         const TRoofPhysics expected = RoofPhysics(env, c.oracle);
@@ -219,7 +236,12 @@ TEST(NotComputedConstructions, EveryNeighbourGivesTheFiguresWithoutItsLayerOrSay
         if (c.dynamic) {
             EXPECT_EQ(got.shown.uDyn.toStdString(), expected.shown.uDyn.toStdString());
             EXPECT_EQ(got.shown.capacity.toStdString(), expected.shown.capacity.toStdString());
+            EXPECT_FALSE(expected.printedUDyn.isEmpty());
+            EXPECT_EQ(got.printedUDyn.toStdString(), expected.printedUDyn.toStdString());
+            EXPECT_EQ(got.printedSectionUDyn.toStdString(), expected.printedSectionUDyn.toStdString());
         } else {
+            EXPECT_EQ(got.printedUDyn.toStdString(), "---");
+            EXPECT_EQ(got.printedSectionUDyn.toStdString(), "");
             EXPECT_TRUE(got.shown.uDyn.startsWith(QStringLiteral("---"))) << qPrintable(got.shown.uDyn);
             EXPECT_TRUE(got.shown.capacity.startsWith(QStringLiteral("---")))
                 << qPrintable(got.shown.capacity);

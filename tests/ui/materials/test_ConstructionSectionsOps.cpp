@@ -590,11 +590,12 @@ TEST_F(SectionsOpsTest, ValidationRefusesOnlyAThicknessTheConstructionDidNotCome
     }
 }
 
-// A material of conductivity 0 the construction came with (a project's own
-// library holds it so) refuses nothing the user does elsewhere: another
-// layer edited, its layer moved, copied, its section duplicated. A material
-// of λ 0 the construction did not hold, brought in as a layer or in place of
-// another, is refused, and so is every one without the stored construction.
+// A layer of conductivity 0 the construction came with (a project's own
+// library holds it so) refuses nothing the user does elsewhere or to it:
+// another layer edited, its layer moved, copied, made thicker, kept for the
+// LCA alone, its section duplicated. A material of λ 0 brought into another
+// layer, in place of another or as a new one, at any thickness, is refused,
+// and so is every one without the stored construction.
 TEST_F(SectionsOpsTest, ValidationRefusesOnlyANullLambdaTheConstructionDidNotComeWith)
 {
     TMaterial *fibre = list.add(QStringLiteral("fibre"), 0, 160);
