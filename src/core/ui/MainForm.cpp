@@ -645,6 +645,7 @@ void TfmMain::CreateLayout()
     home->addLayout(switches);
     laWarningZones = new QLabel(tsProject);
     laWarningZones->setObjectName(QStringLiteral("laWarningZones"));
+    laWarningZones->setWordWrap(true);
     laWarningZones->setVisible(false);
     home->addWidget(laWarningZones);
     home->addStretch(1);
