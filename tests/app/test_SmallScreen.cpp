@@ -16,6 +16,8 @@
 // test runs again in a program of its own whose offscreen screen has that
 // size when the screen it was started on has not.
 
+#include "ConstructionEditing.h"
+#include "ElementViews.h"
 #include "PageWalk.h"
 #include "ProgramEnvironment.h"
 #include "SampleFiles.h"
@@ -26,11 +28,13 @@
 #include "common/widgets/WindowSize.h"
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
+#include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "results/ui/ElementReportPreview.h"
 #include "results/ui/ResultsPages.h"
 #include "ui/editing/EditingPages.h"
 #include "ui/editing/WindowPage.h"
+#include "ui/materials/EditMaterials.h"
 
 #include "support/LoopbackServers.h"
 
@@ -744,6 +748,63 @@ TEST(SmallScreen, TheElementPageKeepsItsReportPreviewOnASmallLaptop)
     EXPECT_GE(inView().top(), 0);
     EXPECT_LE(inView().bottom(), scroll->viewport()->height());
     EXPECT_TRUE(ResizedTo(form, keep));
+}
+
+// A reason the program gives where it shows no figure or verdict is read
+// whole on a small laptop's screen, in each language: the sample's roof
+// with its wood-fibre board of conductivity 0 (no U value) and of vapour
+// resistance factor 0 (no condensation verdict), on the roof's page in the
+// main window of 1024 x 700 and in the construction editor at that size and
+// at the default one, in the mode that shows building physics and LCA.
+// Nothing is clipped or squeezed, and no page scrolls sideways.
+TEST(SmallScreen, EveryReasonIsReadWholeOnASmallLaptopInEachLanguage)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    const TWindowSizeKept sizeKept(form);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } roofs[] = {
+        {"λ 0", SampleWithWoodFibreOfLambdaZero()},
+        {"μ 0", SampleWithWoodFibre("<thermal lambda_value=\"0.045\" mu_min=\"0\" mu_max=\"0\" "
+                                    "therm_capa=\"0.58\"/><physical density=\"160\"/>")},
+    };
+    TFaultList faults;
+    for (const auto &roof : roofs) {
+        for (const auto &[lang, code] :
+             {std::pair{0, "fr"}, std::pair{1, "de"}, std::pair{2, "en"}, std::pair{3, "it"}}) {
+            const QString at = QStringLiteral("%1 %2").arg(QString::fromUtf8(roof.name), QLatin1String(code));
+            env.OpenProject(
+                QStringLiteral("maison-toiture.pird"),
+                QByteArray(roof.bytes).replace("  mode             = 1\r\n", "  mode             = 2\r\n"));
+            EXPECT_TRUE(SwitchProgramLanguage(form, lang)) << code;
+            EXPECT_TRUE(ResizedTo(form, SmallScreen));
+            TPirdItem *item = ItemNamed(*dmTormeli->project(), QStringLiteral("Toiture"));
+            ASSERT_NE(item, nullptr);
+            const int shown = PreviewsShown(form);
+            ASSERT_TRUE(form.SelectTreeNode(item, pnkElement));
+            if (!WaitUntil([&] { return PreviewsShown(form) > shown && !PreviewPending(form); }, SettleMs))
+                faults.Add({at + QStringLiteral(": the report preview never came")});
+            faults.Add(PageFaults(form.paLeft, at));
+            WalkTabs(form.pcInfo->currentWidget(), at, faults);
+            faults.Add(SettledFaults([&] { return WidthFaults(form, at); }));
+            EXPECT_TRUE(InConstructionEditor(env, [&](TfmEditMaterials &editor) {
+                for (const QSize size : {SmallScreen, DefaultSize}) {
+                    editor.resize(size);
+                    WaitUntilDrawn(editor);
+                    faults.Add(
+                        PageFaults(editor.paButtonBottom, at + QStringLiteral(" editor ") + SizeText(size)));
+                }
+            })) << at.toStdString();
+            // Nothing was changed in the editor to ask about as it closed.
+            form.Answers.clear();
+        }
+    }
+    env.OpenSample();
+    EXPECT_TRUE(SwitchProgramLanguage(form, 0));
+    EXPECT_TRUE(faults.List.isEmpty()) << faults.List.size() << " faults:\n"
+                                       << faults.List.join(QLatin1Char('\n')).toStdString();
 }
 
 // ---- the main pages drawn at the small screen's size ------------------------------------------

@@ -652,6 +652,7 @@ void TfmMain::CreateLayout()
     home->addLayout(switches);
     laWarningZones = new QLabel(tsProject);
     laWarningZones->setObjectName(QStringLiteral("laWarningZones"));
+    laWarningZones->setWordWrap(true);
     laWarningZones->setVisible(false);
     home->addWidget(laWarningZones);
     home->addStretch(1);

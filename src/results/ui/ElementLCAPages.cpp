@@ -211,6 +211,9 @@ TElementLCAPage::TElementLCAPage(QWidget *parent) : QWidget(parent)
     laValUDynamic = Named(new QLabel(physics), QStringLiteral("laValUDynamic"));
     laCapTherm = Named(new QLabel(physics), QStringLiteral("laCapTherm"));
     laGlaserEval = Named(new QLabel(physics), QStringLiteral("laGlaserEval"));
+    // A verdict, or the reason there is none, is read whole on more lines
+    // rather than widening the page.
+    laGlaserEval->setWordWrap(true);
     imGlaserWarning = Named(new QLabel(QStringLiteral("⚠"), physics), QStringLiteral("imGlaserWarning"));
     imGlaserWarning->setVisible(false);
     cbGlaserWantedMonth = Named(new QComboBox(physics), QStringLiteral("cbGlaserWantedMonth"));

@@ -768,8 +768,11 @@ QWidget *TfmEditMaterials::CreateBottomPanel()
     laUUnit = MakeLabel(paButtonBottom, "laUUnit", QString::fromUtf8("[W/m²K]"));
     row->addWidget(laUUnit);
     laUValueNotComputed = MakeLabel(paButtonBottom, "laUValueNotComputed", QString());
+    // The reason is read whole: it takes the room the line leaves, on more
+    // lines where it needs them.
+    laUValueNotComputed->setWordWrap(true);
     laUValueNotComputed->hide();
-    row->addWidget(laUValueNotComputed);
+    row->addWidget(laUValueNotComputed, 1);
     row->addSpacing(16);
     row->addWidget(MakeLabel(paButtonBottom, "la__TotalThickness", QStringLiteral("Epaisseur totale")));
     enTotalThickness = MakeNumber(paButtonBottom, "enTotalThickness", 1, 100);
