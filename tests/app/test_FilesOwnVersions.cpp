@@ -34,6 +34,7 @@
 #include "project/PirdProject.h"
 #include "support/LoopbackServers.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,7 +200,8 @@ QByteArray SampleWithBoardOf(const QByteArray &lambda)
 // opened: one holding the board at another conductivity, the sample, and
 // the first file again. The user's construction keeps its entry byte for
 // byte (and the user's library file is not written), and its U value in
-// the constructions browser and in an element bound to it anew.
+// the constructions browser and in an element bound to it anew. The
+// unchanged sample opened again writes no library either.
 TEST(FilesOwnVersions, AUsersConstructionComputesAsSavedWhateverProjectsOpenAfter)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
@@ -252,6 +254,21 @@ TEST(FilesOwnVersions, AUsersConstructionComputesAsSavedWhateverProjectsOpenAfte
             form, other, [&ownId](const TMatDBRec &row) { return row.mat && row.mat->id == ownId; }));
         EXPECT_EQ(ShownU(form, other).toStdString(), ownU.toStdString());
     }
+
+    // The unchanged sample, opened again, writes no library.
+    env.OpenProject(QStringLiteral("other-board.pird"), SampleWithPhysics());
+    QFile projects(list.MatDBProjFileName());
+    ASSERT_TRUE(projects.open(QIODevice::ReadWrite));
+    const QByteArray projectBytes = projects.readAll();
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
+    ASSERT_TRUE(projects.setFileTime(old, QFileDevice::FileModificationTime));
+    projects.close();
+    env.OpenProject(QStringLiteral("other-board.pird"), SampleWithPhysics());
+    ASSERT_TRUE(projects.open(QIODevice::ReadOnly));
+    EXPECT_EQ(projects.fileTime(QFileDevice::FileModificationTime).toSecsSinceEpoch(),
+              old.toSecsSinceEpoch());
+    EXPECT_EQ(projects.readAll(), projectBytes);
+    EXPECT_EQ(userBytes(), savedLibrary);
     env.OpenSample();
 }
 
