@@ -472,8 +472,10 @@ QStringList StepsOutOfOrder(QWidget &root, const QString &where)
 }
 
 // Ticks every box of the page that is not ticked, as a user opens every
-// panel the boxes show; a window a box opens is closed.
-void TickEveryBox(QWidget &page)
+// panel the boxes show; a window a box opens is closed. The boxes ticked,
+// to untick them afterwards: the result pages keep their switches for the
+// tests that follow.
+QList<QPointer<QCheckBox>> TickEveryBox(QWidget &page)
 {
     QTimer closer;
     closer.setInterval(20);
@@ -482,10 +484,22 @@ void TickEveryBox(QWidget &page)
             modal->reject();
     });
     closer.start();
+    QList<QPointer<QCheckBox>> ticked;
     for (QCheckBox *box : page.findChildren<QCheckBox *>())
-        if (!box->isChecked() && TabReachable(box))
+        if (!box->isChecked() && TabReachable(box)) {
             box->click();
+            ticked << box;
+        }
     closer.stop();
+    return ticked;
+}
+
+// Unticks the boxes ticked, last first, as the user does.
+void Untick(const QList<QPointer<QCheckBox>> &ticked)
+{
+    for (auto box = ticked.crbegin(); box != ticked.crend(); ++box)
+        if (*box && (*box)->isChecked() && (*box)->isEnabled())
+            (*box)->click();
 }
 
 // The user copy of the custom transports, given back to the LCA data when
@@ -697,9 +711,10 @@ TEST(DialogKeys, TabGoesThroughTheFieldsInTheOrderTheyAreShown)
     const auto walk = [&wrong](QWidget &page, const QString &where) {
         WaitUntilDrawn(page);
         wrong << StepsOutOfOrder(page, where);
-        TickEveryBox(page);
+        const QList<QPointer<QCheckBox>> ticked = TickEveryBox(page);
         WaitUntilDrawn(page);
         wrong << StepsOutOfOrder(page, where + QStringLiteral(" (boxes ticked)"));
+        Untick(ticked);
     };
     for (const int lang : {0, 1}) {
         ASSERT_TRUE(SwitchProgramLanguage(main, lang));

@@ -36,6 +36,8 @@
 #include <QToolTip>
 #include <QTreeView>
 
+#include <algorithm>
+
 // ---------------------------------------------------------------------------
 // TTabableHintWindow
 
@@ -407,16 +409,9 @@ void CollectInShownOrder(QTabWidget *tabs, QList<QWidget *> &order, QSet<QWidget
         CollectInShownOrder(tabs->widget(i), order, seen);
 }
 
-void CollectInShownOrder(QWidget *w, QList<QWidget *> &order, QSet<QWidget *> &seen)
+// The controls inside w, as they are shown.
+void CollectInsideInShownOrder(QWidget *w, QList<QWidget *> &order, QSet<QWidget *> &seen)
 {
-    if (!w || w->isWindow() || seen.contains(w))
-        return;
-    seen.insert(w);
-    // Tab passes over a control that hands its focus on.
-    if (w->focusPolicy() != Qt::NoFocus && !w->focusProxy())
-        order << w;
-    if (WholeControl(w))
-        return;
     if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
         CollectInShownOrder(tabs, order, seen);
     } else if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
@@ -435,6 +430,18 @@ void CollectInShownOrder(QWidget *w, QList<QWidget *> &order, QSet<QWidget *> &s
         CollectInShownOrder(child, order, seen);
 }
 
+void CollectInShownOrder(QWidget *w, QList<QWidget *> &order, QSet<QWidget *> &seen)
+{
+    if (!w || w->isWindow() || seen.contains(w))
+        return;
+    seen.insert(w);
+    // Tab passes over a control that hands its focus on.
+    if (w->focusPolicy() != Qt::NoFocus && !w->focusProxy())
+        order << w;
+    if (!WholeControl(w))
+        CollectInsideInShownOrder(w, order, seen);
+}
+
 } // namespace
 
 void TabInShownOrder(QWidget *Root)
@@ -442,18 +449,9 @@ void TabInShownOrder(QWidget *Root)
     if (!Root)
         return;
     QList<QWidget *> order;
-    QSet<QWidget *> seen;
     // The root itself stays where it is in its window's order.
-    seen.insert(Root);
-    if (auto *tabs = qobject_cast<QTabWidget *>(Root)) {
-        CollectInShownOrder(tabs, order, seen);
-    } else if (auto *scroll = qobject_cast<QScrollArea *>(Root)) {
-        CollectInShownOrder(scroll->widget(), order, seen);
-    } else if (QLayout *layout = Root->layout()) {
-        CollectInShownOrder(layout, order, seen);
-    }
-    for (QWidget *child : Root->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        CollectInShownOrder(child, order, seen);
+    QSet<QWidget *> seen{Root};
+    CollectInsideInShownOrder(Root, order, seen);
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -461,6 +459,7 @@ void TabInShownOrder(QWidget *Root)
 namespace
 {
 
+// Gives each dialog, as it shows, the Tab order its layouts show.
 class TDialogTabOrder : public QObject
 {
   public:
