@@ -183,7 +183,6 @@ class TProjectBlockReader
     {
     }
 
-    void noteFileEntry(const QString &id) { FFileIds.insert(RemoveGUIDBraces(id.trimmed()).toCaseFolded()); }
     void readEntry(const QString &id, const QString &text, bool forced);
     void readOldMaterial(const QString &id, const QStringList &values);
     // Old composites wait until every plain material of the block exists.
@@ -232,8 +231,7 @@ class TProjectBlockReader
     // libraries keep it, made at the first question of a reading: a
     // version is found again without reading every construction again.
     QMultiHash<size_t, const TConstructionMaterialDB *> FProjectConstructions;
-    // The ids of the block's entries.
-    QSet<QString> FFileIds;
+
     bool FProjectConstructionsIndexed = false;
 };
 
@@ -279,14 +277,14 @@ void TProjectBlockReader::addToProject(std::unique_ptr<TBasicMaterialDB> entry)
 
 bool TProjectBlockReader::layersNamedByAConstruction(const TSimpleMaterialDB &entry) const
 {
-    // A construction of the projects library that the file holds too
-    // follows the file with it.
+    // The projects library's constructions follow the files that hold
+    // them; those of the other libraries keep what they name.
     const TMaterialsDB *proj = FList.GetProjMaterialsDB(false);
     for (int i = 0; i < FList.MaterialsDBCount(); ++i) {
         const TMaterialsDB *db = FList.MaterialsDBFromIndex(i);
         for (int k = 0; db && k < db->Count(); ++k) {
             const auto *cons = dynamic_cast<const TConstructionMaterialDB *>(db->GetMaterials(k));
-            if (!cons || !cons->construction() || (db == proj && FFileIds.contains(cons->id.toCaseFolded())))
+            if (!cons || !cons->construction() || db == proj)
                 continue;
             for (int l = 0; l < entry.LayerCount(); ++l)
                 if (cons->construction()->Construction.contains(entry.GetLayer(l)->id, Qt::CaseInsensitive))
@@ -601,8 +599,6 @@ int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> 
     const bool forced = aForceReplace && GetProjMaterialsDB(false);
     TProjectBlockReader reader(*this, aNewIds, aAddedCount, aNewEntryIds);
 
-    // The whole block first: whether a material of the projects library is
-    // named by anything but this file's own constructions is known then.
     QList<QPair<QString, QStringList>> inner;
     QString line;
     while (readLine(line)) {
@@ -613,7 +609,6 @@ int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> 
         if (word != QLatin1String("BEGIN"))
             continue;
         inner.append({id, readIniBlock(readLine)});
-        reader.noteFileEntry(id);
     }
     for (const auto &[id, values] : std::as_const(inner)) {
         ++blocks;
