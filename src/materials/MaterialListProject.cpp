@@ -235,6 +235,7 @@ class TProjectBlockReader
     // libraries keep it, made at the first question of a reading: a
     // version is found again without reading every construction again.
     QMultiHash<size_t, const TConstructionMaterialDB *> FProjectConstructions;
+
     bool FProjectConstructionsIndexed = false;
 };
 
@@ -280,9 +281,20 @@ void TProjectBlockReader::addToProject(std::unique_ptr<TBasicMaterialDB> entry)
 
 bool TProjectBlockReader::layersNamedByAConstruction(const TSimpleMaterialDB &entry) const
 {
-    for (int l = 0; l < entry.LayerCount(); ++l)
-        if (FList.DidConstructionDBUseMatDBLayer(entry.GetLayer(l)->id))
-            return true;
+    // The projects library's constructions follow the files that hold
+    // them; those of the other libraries keep what they name.
+    const TMaterialsDB *proj = FList.GetProjMaterialsDB(false);
+    for (int i = 0; i < FList.MaterialsDBCount(); ++i) {
+        const TMaterialsDB *db = FList.MaterialsDBFromIndex(i);
+        for (int k = 0; db && k < db->Count(); ++k) {
+            const auto *cons = dynamic_cast<const TConstructionMaterialDB *>(db->GetMaterials(k));
+            if (!cons || !cons->construction() || db == proj)
+                continue;
+            for (int l = 0; l < entry.LayerCount(); ++l)
+                if (cons->construction()->Construction.contains(entry.GetLayer(l)->id, Qt::CaseInsensitive))
+                    return true;
+        }
+    }
     return false;
 }
 
@@ -604,6 +616,7 @@ int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> 
     const bool forced = aForceReplace && GetProjMaterialsDB(false);
     TProjectBlockReader reader(*this, aNewIds, aAddedCount, aNewEntryIds);
 
+    QList<QPair<QString, QStringList>> inner;
     QString line;
     while (readLine(line)) {
         QString id;
@@ -612,7 +625,9 @@ int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> 
             break;
         if (word != QLatin1String("BEGIN"))
             continue;
-        const QStringList values = readIniBlock(readLine);
+        inner.append({id, readIniBlock(readLine)});
+    }
+    for (const auto &[id, values] : std::as_const(inner)) {
         ++blocks;
         QString text;
         if (OldBlockValue(values, QStringLiteral("MaterialDB"), text)) {

@@ -270,6 +270,15 @@ TEST(FilesOwnVersions, AUsersConstructionComputesAsSavedWhateverProjectsOpenAfte
     EXPECT_EQ(projects.readAll(), projectBytes);
     EXPECT_EQ(userBytes(), savedLibrary);
     env.OpenSample();
+    // The user's construction leaves with the test: it names the sample's
+    // own board.
+    int listId = -1;
+    if (TBasicMaterialDB *entryLeft = list.FindMaterialDB(ownId, listId, false)) {
+        list.RemoveMaterialDB(entryLeft);
+        delete entryLeft;
+        list.GetCustMaterialsDB(false)->Modified = true;
+        list.SaveMaterialsDBList();
+    }
 }
 
 // A construction of the user's library that the open project computes

@@ -527,15 +527,14 @@ TEST(ProjectMaterials, ALookupOfAMaterialFoundNowhereAnnouncesNoRelease)
     EXPECT_TRUE(heard.contains(static_cast<const void *>(kept)));
 }
 
-// A material of the projects library that a construction names (one of
-// the user's library, or one the projects library keeps for another file),
-// read from another file in another version: the construction goes on with
+// A material of the projects library that a construction of the user's
+// library names, read from another file in another version: the construction goes on with
 // the version it names, byte for byte; the file's version is an entry of its
 // own, which the file's construction follows and which reading the file
 // again finds. Named by nothing, the material follows the file in place.
 TEST(ProjectMaterials, AMaterialAConstructionNamesIsNotChangedByAnotherFile)
 {
-    enum TNamer { nobody, userConstruction, keptConstruction };
+    enum TNamer { nobody, userConstruction };
     const struct {
         const char *name;
         TNamer namer;
@@ -543,7 +542,6 @@ TEST(ProjectMaterials, AMaterialAConstructionNamesIsNotChangedByAnotherFile)
     } rows[] = {
         {"named by a construction of the user's, another conductivity", userConstruction, false},
         {"named by a construction of the user's, another layer", userConstruction, true},
-        {"named by a construction kept for a file, another conductivity", keptConstruction, false},
         {"named by nothing, another conductivity", nobody, false},
     };
     const QString copyId = QStringLiteral("20000000-0000-0000-0000-000000000010");
@@ -571,9 +569,7 @@ TEST(ProjectMaterials, AMaterialAConstructionNamesIsNotChangedByAnotherFile)
             return wall;
         };
         auto namer = wallOn(namerId, firstLayer);
-        QList<TBasicMaterialDB *> first{concrete.get()};
-        if (r.namer == keptConstruction)
-            first.append(namer.get());
+        const QList<TBasicMaterialDB *> first{concrete.get()};
         QStringList newIds;
         int added = 0;
         read(*list, blockOf(first), newIds, added);
