@@ -142,6 +142,8 @@ void ExpectTheRoofKeptThroughASave(const QString &fileName, const QByteArray &by
 // otherwise keeps its version under another id.
 void WithoutUsersConstructionsOnTheSamplesMaterials()
 {
+    // The program is started first: a test run alone finds no library yet.
+    TProgramEnvironment::Instance();
     TMaterialList &list = *dmTormeli->MaterialList();
     TMaterialsDB *user = list.GetCustMaterialsDB(false);
     for (int i = user ? user->Count() - 1 : -1; i >= 0; --i) {
