@@ -179,5 +179,10 @@ TEST(ReplacedProject, LibraryEntriesFreedUnderTheOpenProjectAreNotReadAgain)
         }
     }
     // The sample's brick back in the project library for the tests after.
+    // Only a forced reading puts it back in place: an opening keeps the
+    // imported version where a construction of the user's names the brick.
+    const qsizetype said = form.Messages.size();
+    dmTormeli->ImportPIRDproject(AppDataPath("exemples/maison.pird"));
+    form.Messages = form.Messages.mid(0, said);
     env.OpenSample();
 }
