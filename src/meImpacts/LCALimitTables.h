@@ -209,8 +209,11 @@ inline constexpr std::array<std::array<TLimitSupplementRow, 2>, LimitSetCount> L
 inline constexpr double LimitSNBSGwpFactorNew = 0.0815;
 
 // SIA 2040: variant 0 is the 2011 edition, 1 the 2017 edition (NRE in kWh,
-// hence the factor 3.6).
+// hence the factor 3.6 to MJ).
 inline constexpr std::array<double, 2> Limit2040Factor = {1, 3.6};
+// MJ in a kWh: the calculation versions that reckon NRE in kWh take the
+// SIA 2040 NRE values in kWh, the factor divided by it.
+inline constexpr double Limit2040MJPerKWh = 3.6;
 // Columns: construction new, construction renovated, operation new,
 // operation renovated, mobility new, mobility renovated.
 using TLimit2040Row = std::array<double, 6>;

@@ -225,7 +225,9 @@ void CalcLimits2000W(const TLCABuilding &building, const TLCACalcOptions &option
     if (A == 0 || HasUncountedZoneAreaByThreshold(in.catFloorArea, options.threshold))
         return;
     const size_t v = Ord(options.threshold) >= Ord(TH::limSIA2040_2017) ? 1 : 0;
-    const double F = Limit2040Factor[v];
+    // NRE is compared in the unit the results are reckoned in.
+    const double F = LCANewCalcVersions.contains(options.calcVersion) ? Limit2040Factor[v] / Limit2040MJPerKWh
+                                                                      : Limit2040Factor[v];
     for (TLCAZone i = LCAZoneFirst; i <= LCAZoneLast; ++i) {
         int category = 0;
         switch (i) {

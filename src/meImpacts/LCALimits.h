@@ -26,7 +26,8 @@ void CalcLimitsNew(const TLCABuilding &building, TLCANorm norm, const TLCACalcOp
 void CalcLimitsOld(const TLCABuilding &building, const TLCACalcOptions &options, TLCAIndLimit &nre);
 void CalcLimitsMinergieA(const TLCABuilding &building, const TLCACalcOptions &options, bool renovation,
                          double &limitMinergie, TLCAIndLimit &gwp, TLCAIndLimit &nre);
-// SIA 2040: only L1 is filled, for construction and operation.
+// SIA 2040: only L1 is filled, for construction and operation; NRE in the
+// unit the calculation version reckons it in (kWh or MJ).
 void CalcLimits2000W(const TLCABuilding &building, const TLCACalcOptions &options, TLCAIndLimit &nre,
                      TLCAIndLimit &gwp);
 // Minergie-ECO and SNBS.

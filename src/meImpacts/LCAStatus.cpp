@@ -8,11 +8,13 @@
 
 namespace
 {
+// A limit below its target (the SIA 2040 tables give none, 0) leaves the
+// target as the one bound, as the thumbs of the target charts read it.
 TLCAStatus StatusOf(double value, double target, double limit)
 {
     if (target == 0)
         return TLCAStatus::LCAgreen;
-    if (value > limit)
+    if (value > std::max(target, limit))
         return TLCAStatus::LCAred;
     if (value > target)
         return TLCAStatus::LCAyellow;
@@ -42,12 +44,8 @@ void ComputeOutputStatus(TLCAOutput &output, double period, double area)
         st.expl = StatusOf(O[k], lim.expl.L1, lim.expl.L2);
         if (lim.mat.L1 == 0 && lim.expl.L1 == 0)
             st.global = TLCAStatus::LCAgreen;
-        else if (T[k] > lim.mat.L2 + lim.expl.L2)
-            st.global = TLCAStatus::LCAred;
-        else if (T[k] > lim.mat.L1 + lim.expl.L1)
-            st.global = TLCAStatus::LCAyellow;
         else
-            st.global = TLCAStatus::LCAgreen;
+            st.global = StatusOf(T[k], lim.mat.L1 + lim.expl.L1, lim.mat.L2 + lim.expl.L2);
     }
 }
 

@@ -149,14 +149,15 @@ TSIA2040Sheet ComputeSIA2040Sheet(const TLCAOutput &output, double divisor, cons
     if (F == 0 || D == 0)
         return sheet;
     sheet.filled = true;
-    const QString div = UnitDivisorText(in.perM2, in.perYear, false);
-    const QString tail = (div.isEmpty() ? QString() : QLatin1Char('/') + div) + QLatin1Char(']');
-    const QString uGWP = QStringLiteral(" [kg CO2-eq") + tail;
-    const QString uNRE = QStringLiteral(" [MJ") + tail;
+    // The units are the indicators' own, as the results are reckoned: NRE
+    // is in kWh under the calculation versions that reckon it so.
+    const auto unit = [&in](TIndPos pos) {
+        return QLatin1Char(' ') + IndicatorUnitText(pos, in.perM2, in.perYear, false, false);
+    };
     TIndPos pos = 0;
     if (IndicatorPosOf(QStringLiteral("NRE"), pos))
-        FillSIA2040Indicator(sheet.nre, QStringLiteral("NRE = "), pos, output, F, D, uNRE, false);
+        FillSIA2040Indicator(sheet.nre, QStringLiteral("NRE = "), pos, output, F, D, unit(pos), false);
     if (IndicatorPosOf(QStringLiteral("GWP"), pos))
-        FillSIA2040Indicator(sheet.gwp, QStringLiteral("GWP = "), pos, output, F, D, uGWP, true);
+        FillSIA2040Indicator(sheet.gwp, QStringLiteral("GWP = "), pos, output, F, D, unit(pos), true);
     return sheet;
 }

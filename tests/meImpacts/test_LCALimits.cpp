@@ -1,5 +1,7 @@
 #include "meImpacts/LCALimitTables.h"
 #include "meImpacts/LCALimits.h"
+#include "meImpacts/LCANorms.h"
+#include "meImpacts/LCAStatus.h"
 
 #include "FakeLCAServices.h"
 
@@ -315,28 +317,92 @@ TEST_F(LCALimitsTest, MuseumAreaUnderSet7)
     EXPECT_DOUBLE_EQ(minergie, (800 * 13.6 + 200 * 13.6) / 1000.0);
 }
 
-TEST_F(LCALimitsTest, SIA2040)
+// The SIA 2040 targets in the unit the calculation version reckons NRE in:
+// MJ up to 2020 (the 2011 edition's MJ as they stand, the 2017 edition's
+// kWh times 3.6), kWh from 2021 on (the 2011 MJ divided by 3.6, the 2017
+// kWh as they stand); GWP alike in all. A building just under its targets
+// is green everywhere, just over them red (the tables set no limit beyond
+// the target). 100 m² of housing, 75 new and 25 renovated, by hand:
+//   2011: NRE 0.75 x 110 + 0.25 x 60 = 97.5 MJ, 0.75 x 200 + 0.25 x 250 = 212.5 MJ;
+//         GWP 0.75 x 8.5 + 0.25 x 5 = 7.625, 0.75 x 2.5 + 0.25 x 5 = 3.125
+//   2017: NRE 0.75 x 30 + 0.25 x 20 = 27.5 kWh, 0.75 x 60 + 0.25 x 70 = 62.5 kWh;
+//         GWP 0.75 x 9 + 0.25 x 5 = 8, 0.75 x 3 + 0.25 x 5 = 3.5
+TEST_F(LCALimitsTest, SIA2040InTheUnitOfTheResults)
 {
-    TLCABuilding b = NewBuilding(1, 100);
-    TLCAIndLimit nre, gwp;
-    CalcLimits2000W(b, Options(CV::verMECO2021, DV::datKBOB2016, TH::limSIA2040_2017), nre, gwp);
-    EXPECT_DOUBLE_EQ(nre.mat.L1, 3.6 * 30);
-    EXPECT_DOUBLE_EQ(nre.expl.L1, 3.6 * 60);
-    EXPECT_DOUBLE_EQ(gwp.mat.L1, 9);
-    EXPECT_DOUBLE_EQ(gwp.expl.L1, 3);
-    EXPECT_EQ(nre.mat.L2, 0);
+    constexpr TIndPos NRE = 1, GWP = 3;
+    const struct {
+        CV version;
+        TH edition;
+        double nreConstruction, nreOperation, gwpConstruction, gwpOperation;
+    } cases[] = {
+        {CV::verMECO2018, TH::limSIA2040_2011, 97.5, 212.5, 7.625, 3.125},
+        {CV::verMECO2018, TH::limSIA2040_2017, 27.5 * 3.6, 62.5 * 3.6, 8, 3.5},
+        {CV::verMECO2020, TH::limSIA2040_2011, 97.5, 212.5, 7.625, 3.125},
+        {CV::verMECO2020, TH::limSIA2040_2017, 27.5 * 3.6, 62.5 * 3.6, 8, 3.5},
+        {CV::verMECO2021, TH::limSIA2040_2011, 97.5 / 3.6, 212.5 / 3.6, 7.625, 3.125},
+        {CV::verMECO2021, TH::limSIA2040_2017, 27.5, 62.5, 8, 3.5},
+        {CV::verMECO2023, TH::limSIA2040_2011, 97.5 / 3.6, 212.5 / 3.6, 7.625, 3.125},
+        {CV::verMECO2023, TH::limSIA2040_2017, 27.5, 62.5, 8, 3.5},
+    };
+    for (const auto &c : cases) {
+        for (const TLCAWorkType work : {TLCAWorkType::wtNew, TLCAWorkType::wtRenov}) {
+            SCOPED_TRACE(LCACalcVersionTexts[c.version].toStdString() + " " +
+                         LCAThresholdNames[c.edition].toStdString() +
+                         (work == TLCAWorkType::wtNew ? " new" : " renovated"));
+            TLCABuilding b = NewBuilding(1, 100);
+            b.input.workType = work;
+            b.input.catFloorAreaE[1] = {75, 25};
+            const TLCACalcOptions o = Options(c.version, DV::datKBOB2016, c.edition);
+            TLCAOutput out;
+            InitLCAOutput(out);
+            double minergie = 0;
+            if (work == TLCAWorkType::wtNew)
+                CalcLimitsNew(b, TLCANorm::cn2000W, o, minergie, out.limits);
+            else
+                CalcLimitsRenov(b, TLCANorm::cn2000W, o, out.limits);
+            EXPECT_NEAR(out.limits[NRE].mat.L1, c.nreConstruction, 1e-9);
+            EXPECT_NEAR(out.limits[NRE].expl.L1, c.nreOperation, 1e-9);
+            EXPECT_NEAR(out.limits[GWP].mat.L1, c.gwpConstruction, 1e-9);
+            EXPECT_NEAR(out.limits[GWP].expl.L1, c.gwpOperation, 1e-9);
+            EXPECT_EQ(out.limits[NRE].mat.L2, 0);
+            EXPECT_EQ(out.limits[NRE].expl.L2, 0);
 
-    // Half renovated under 2011, occupancy prescriptions.
-    b.input.catFloorAreaE[1] = {50, 50};
-    TLCACalcOptions o = Options(CV::verMECO2021, DV::datKBOB2016, TH::limSIA2040_2011);
+            for (const double share : {0.99, 1.01}) {
+                SCOPED_TRACE(share);
+                // Per m² and year over 60 years and 100 m².
+                const double D = 60 * 100;
+                out.impPhases.impTotal[NRE] = share * c.nreConstruction * D;
+                out.impEnergy.impTotal[NRE] = share * c.nreOperation * D;
+                out.impPhases.impTotal[GWP] = share * c.gwpConstruction * D;
+                out.impEnergy.impTotal[GWP] = share * c.gwpOperation * D;
+                out.impTotal = out.impPhases.impTotal;
+                out.impTotal[NRE] += out.impEnergy.impTotal[NRE];
+                out.impTotal[GWP] += out.impEnergy.impTotal[GWP];
+                ComputeOutputStatus(out, 60, 100);
+                const TLCAStatus expected = share < 1 ? TLCAStatus::LCAgreen : TLCAStatus::LCAred;
+                for (const TIndPos p : {NRE, GWP}) {
+                    EXPECT_EQ(out.status[p].mat, expected) << p;
+                    EXPECT_EQ(out.status[p].expl, expected) << p;
+                    EXPECT_EQ(out.status[p].global, expected) << p;
+                }
+            }
+        }
+    }
+
+    // Housing with occupancy prescriptions takes the second category:
+    // 2017 operation 0.75 x 90 + 0.25 x 100 kWh, GWP 0.75 x 6 + 0.25 x 8.
+    TLCABuilding b = NewBuilding(1, 100);
+    b.input.catFloorAreaE[1] = {75, 25};
+    TLCACalcOptions o = Options(CV::verMECO2023, DV::datKBOB2022v62, TH::limSIA2040_2017);
     o.is2040OccupPrecrip = true;
+    TLCAIndLimit nre, gwp;
     CalcLimits2000W(b, o, nre, gwp);
-    EXPECT_DOUBLE_EQ(nre.mat.L1, (50 * 110 + 50 * 60) / 100.0);
-    EXPECT_DOUBLE_EQ(gwp.expl.L1, (50 * 2.5 + 50 * 5) / 100.0);
+    EXPECT_DOUBLE_EQ(nre.expl.L1, 92.5);
+    EXPECT_DOUBLE_EQ(gwp.expl.L1, 6.5);
 
     // Zone 7 is not counted by SIA 2040: no limits at all.
     b.input.catFloorArea[7] = 10;
-    CalcLimits2000W(b, o, nre, gwp);
+    CalcLimits2000W(b, Options(CV::verMECO2021, DV::datKBOB2016, TH::limSIA2040_2011), nre, gwp);
     EXPECT_EQ(nre, TLCAIndLimit{});
     EXPECT_EQ(gwp, TLCAIndLimit{});
 }

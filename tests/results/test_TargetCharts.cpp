@@ -162,6 +162,36 @@ TEST_F(TargetFixture, SIA2040GivesConstructionOperationAndTotalOfEachIndicator)
     EXPECT_EQ(whole.gwp.labels[g2040Total], "3600 [kg CO2-eq]");
 }
 
+// The units are the indicators' own, as the results are reckoned: NRE in
+// kWh where the data version's indicator is in kWh, with or without the
+// divisors.
+TEST_F(TargetFixture, SIA2040TakesItsUnitsFromTheIndicators)
+{
+    in.norm = TLCANorm::cn2000W;
+    ResultsIndicators kWh(
+        {{{"UBP", "pt", 0}, {"NRE", "kWh", 1}, {"GWP", "kg CO2-eq", 2}, {"CED", "kWh", 1}}});
+    const struct {
+        bool perM2, perYear;
+        const char *nre, *gwp;
+    } cases[] = {{true, true, " [kWh/m²an]", " [kg CO2-eq/m²an]"},
+                 {true, false, " [kWh/m²]", " [kg CO2-eq/m²]"},
+                 {false, false, " [kWh]", " [kg CO2-eq]"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.nre);
+        in.perM2 = c.perM2;
+        in.perYear = c.perYear;
+        const TSIA2040Sheet s = ComputeSIA2040Sheet(output, 1, in);
+        for (int g = g2040Const; g <= g2040Total; ++g) {
+            EXPECT_TRUE(s.nre.labels[std::size_t(g)].endsWith(QString::fromUtf8(c.nre)))
+                << s.nre.labels[std::size_t(g)].toStdString();
+            EXPECT_TRUE(s.nre.gauges[std::size_t(g)].title.endsWith(QString::fromUtf8(c.nre)))
+                << s.nre.gauges[std::size_t(g)].title.toStdString();
+            EXPECT_TRUE(s.gwp.labels[std::size_t(g)].endsWith(QString::fromUtf8(c.gwp)))
+                << s.gwp.labels[std::size_t(g)].toStdString();
+        }
+    }
+}
+
 TEST_F(TargetFixture, SIA2040WithoutReferenceAreaRefreshesNothing)
 {
     in.referenceArea = 0;
