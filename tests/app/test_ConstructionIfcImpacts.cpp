@@ -1,10 +1,10 @@
 // The IFC the construction editor writes carries the construction's
 // impacts per square metre, the figures its "Ecobilan" tab shows, its
 // primary energy in the file's MJ where the tab reckons in kWh: the
-// sample's roof opened through its element, and the roof's library entry
-// as the constructions browser's "Modifier" opens it. The file is read back with a reader of the file
-// grammar: the set hangs on the roof's type, which the roof's element
-// takes.
+// sample's roof opened through its element, and the slab's library entry
+// as the constructions browser's "Modifier" opens it. The file is read
+// back with a reader of the file grammar: the set hangs on the
+// construction's type, which its element takes.
 
 #include "ConstructionEditing.h"
 #include "ElementViews.h"
