@@ -2,9 +2,12 @@
 
 #include "common/Clock.h"
 #include "materials/Construction.h"
+#include "materials/ConstructionLCAServices.h"
 #include "materials/IfcUtils.h"
 #include "materials/Material.h"
 #include "materials/MaterialGroupSwatch.h"
+#include "meImpacts/LCAIndicatorSource.h"
+#include "meImpacts/LCALimits.h"
 
 #include <QMap>
 #include <QStringList>
@@ -73,26 +76,45 @@ void writeProjectAndUnits(TIfcWriter &w)
 
 enum class TKind { wall, roof, slab };
 
+// The file reckons energy in MJ (its energy unit, #12); reference data that
+// reckon primary energy in kWh give a figure 3.6 times smaller.
+constexpr double MJPerKWh = 3.6;
+
+// The total of the indicator of that abbreviation among those the
+// reference data show, in the file's unit; false when none of them is it.
+bool IndicatorTotal(const TLCAImpacts &total, const QString &abr, double &value)
+{
+    TIndPos p = IndPosFirst;
+    if (!GetPosOfIndicator(abr, p))
+        return false;
+    value = total[p];
+    if (const TLCAIndicator *ind = LCAIndicatorSource().indicatorAtPos(p);
+        ind && ind->unity.trimmed().compare(QLatin1String("kWh"), Qt::CaseInsensitive) == 0)
+        value *= MJPerKWh;
+    return true;
+}
+
 void writeTypeAndPsets(TIfcWriter &w, TConstruction &c, const QString &name, const TPirdCalcOptions &o,
                        TKind kind)
 {
     QString err;
-    TLCAElement el = c.FillAndCalcLCA(o, w.svc.lcaNorm, w.svc.lcaCalcVersion, err);
-    const TLCAMatOutput out = el.output;
+    TLCAElement el = c.FillAndCalcLCA(w.svc.lcaOptions.value_or(o), w.svc.lcaNorm, w.svc.lcaCalcVersion, err);
+    const TLCAImpacts total = el.output.impTotal;
     FreeLCAElement(el);
-    // Without an open project nothing is computed: writing zeros would
-    // claim a construction without impacts.
     double gwp = 0, nre = 0, ced = 0;
     // A construction with a layer of conductivity 0 the U value takes, or
     // without a layer for it in a section, gets no U value; its LCA, which
     // no conductivity takes part in, is written all the same.
     const bool computed =
         !c.ConductivityMissingMaterial(o.isUserResistances) && !c.UValueLayersMissing(o.isUserResistances);
-    bool lca = err.isEmpty() && w.svc.indicatorTotal;
+    // Without an open project nothing is computed, and reference data
+    // without any of the three indicators give none of them: writing zeros
+    // would claim a construction without impacts.
+    bool lca = err.isEmpty() && LCAConstructionCore().IsProjectOpen();
     if (lca) {
-        const bool a = w.svc.indicatorTotal(out, QStringLiteral("GWP"), gwp);
-        const bool b = w.svc.indicatorTotal(out, QStringLiteral("NRE"), nre);
-        const bool d = w.svc.indicatorTotal(out, QStringLiteral("CED"), ced);
+        const bool a = IndicatorTotal(total, QStringLiteral("GWP"), gwp);
+        const bool b = IndicatorTotal(total, QStringLiteral("NRE"), nre);
+        const bool d = IndicatorTotal(total, QStringLiteral("CED"), ced);
         lca = a || b || d;
     }
     const QString typeName = kind == TKind::roof   ? "IFCROOFTYPE"

@@ -3,7 +3,8 @@
 // One construction as an IFC4 file (ISO 10303-21 clear text): a wall, roof
 // or slab type with its material layer set, a sample element with one
 // extruded box per layer, its U value and, when its LCA can be computed,
-// its environmental indicators per square metre.
+// its environmental indicators per square metre (energy in MJ, the file's
+// energy unit).
 
 #include "common/GuidUtils.h"
 #include "meImpacts/BaseDatatypes.h"
@@ -13,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class TConstruction;
 
@@ -24,9 +26,10 @@ struct TIfcExportServices {
     QString applicationFullName;
     TLCANorm lcaNorm = TLCANorm::cnFreeCh;
     TLCACalcVersion lcaCalcVersion = TLCACalcVersion::verMECO2016;
-    // Total of indicator "GWP", "NRE" or "CED" in an element's output; false
-    // when the data version lacks it.
-    std::function<bool(const TLCAMatOutput &, const QString &, double &)> indicatorTotal;
+    // The options the construction's LCA is computed with, when they are not
+    // the export's own (an editor that computes a library entry's LCA with
+    // the type its usage gives).
+    std::optional<TPirdCalcOptions> lcaOptions;
 };
 
 // aText stays empty for a null construction. aFileName is written into the

@@ -1,5 +1,6 @@
 #include "meImpacts/dmLCA.h"
 
+#include "common/DicoFiles.h"
 #include "common/Errors.h"
 #include "common/GuidUtils.h"
 #include "common/MemTable.h"
@@ -475,11 +476,8 @@ void TdmLCA::Init(const QString &aPathLCA, const QString &aPathPredim)
     FDico->Langsdef() = QStringList{QStringLiteral("fr=Français"), QStringLiteral("ger=German"),
                                     QStringLiteral("eng=English"), QStringLiteral("it=Italiano")};
 
-    const QString dicoFile = LCAFile(FPathLCA, QStringLiteral("meDico.dat"));
-    if (QFileInfo::exists(dicoFile))
-        FDicoTable->LoadFromFile(dicoFile, RefFormat());
-    else
-        ErrorBox(QStringLiteral("File missing"));
+    LoadMeDico(*FDicoTable, LCAFile(FPathLCA, QStringLiteral("meDico.dat")),
+               [this](const QString &message) { ErrorBox(message); });
 
     LoadDatTable(LCAFile(FPathLCA, QStringLiteral("kbob_convert.dat")), FConvert, true, false);
     LoadDatTable(LCAFile(FPathLCA, QStringLiteral("indicators.dat")), FIndicatorsTable, true, false);

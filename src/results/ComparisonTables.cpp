@@ -453,8 +453,6 @@ void TComparisonTables::RefreshElementsTable(const TLCABuilding &building, const
                 continue;
             t.Append();
             FillElementRow(t, f, el, i, !unchecked.contains(el.id), context, models.value(el.id), texts);
-            if (OnElementFields)
-                OnElementFields(t);
             t.Post();
         }
     }

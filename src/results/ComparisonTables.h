@@ -54,9 +54,6 @@ class TComparisonTables
     // materials comparisons); nothing until the page sets them.
     std::function<void()> OnElementsRefilled;
     std::function<void()> OnMaterialsRefilled;
-    // The display fields of an element row, written after the fill's own
-    // fields and before the row is posted.
-    std::function<void(TMemTable &)> OnElementFields;
 
     // Whether the comparisons list an element record.
     static bool IsListedElement(const TLCAElement &element, bool isLCA, bool quickCalc);

@@ -224,13 +224,15 @@ TEST(NotComputedFigures, TheEditorAndTheBrowserSayWhyTheRoofHasNoUValue)
                 << qPrintable(f.laCondNotComputed->text());
             EXPECT_FALSE(f.laCondInfo->text().contains(kRisk[std::size_t(lang)], Qt::CaseInsensitive));
             // Its IFC carries neither a U value nor the board's conductivity
-            // of 0, nor the impacts its element does not count.
+            // of 0; its impacts, which no conductivity takes part in, it
+            // carries as its element counts them.
             f.bb__IFCgen->click();
             const QString ifc = f.meIFC->toPlainText();
             EXPECT_TRUE(ifc.contains(QStringLiteral("'Pset_RoofCommon'"))) << qPrintable(ifc.left(400));
             EXPECT_FALSE(ifc.contains(QStringLiteral("ThermalTransmittance")));
             EXPECT_FALSE(ifc.contains(QStringLiteral("IFCTHERMALCONDUCTIVITYMEASURE(0.)")));
-            EXPECT_FALSE(ifc.contains(QStringLiteral("Pset_EnvironmentalImpactIndicators")));
+            EXPECT_FALSE(roof->NotComputed());
+            EXPECT_TRUE(ifc.contains(QStringLiteral("Pset_EnvironmentalImpactIndicators")));
             // Its print, the construction report of the construction alone.
             const TKeptReportOptions kept;
             TRecordingPreview shown;

@@ -13,24 +13,6 @@
 namespace
 {
 
-class FakeLCACore : public ILCAConstructionCore
-{
-  public:
-    bool open = false;
-    bool IsProjectOpen() const override { return open; }
-    TLCAElementType GetLCAElementType(TParentEnveloppeType, bool, bool) const override
-    {
-        return TLCAElementType::LCAWall;
-    }
-    TLCAAgainst GetLCAElementAgainst(TPirdAgainst, bool) const override { return TLCAAgainst::LCAagExt; }
-    void LCAGetOptions(int &lifespan, TLCAWorkType &workType) const override
-    {
-        lifespan = 60;
-        workType = TLCAWorkType::wtNew;
-    }
-    TLCACalcOptions LCAGetCalcOptions() const override { return TLCACalcOptions(); }
-};
-
 // Installs a cost-element module read from the shipped table.
 struct ECCCModule {
     TdmECCCbat dm;
@@ -69,7 +51,7 @@ TPirdCalcOptions WallOpts()
 struct ConstructionLCATest : ::testing::Test {
     FakeMaterialList list;
     FakeMaterialAppCore appCore;
-    FakeLCACore lcaCore;
+    FakeLCAConstructionCore lcaCore;
     TScopedHost<IMaterialAppCore> g1{appCore};
     TScopedHost<IAppTexts> g1Texts{appCore};
     TScopedHost<ILCAConstructionCore> g2{lcaCore};

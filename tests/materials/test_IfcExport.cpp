@@ -1,12 +1,18 @@
+#include "support/ConnectedMaterialHosts.h"
+#include "support/LCACalcFixture.h"
 #include "support/MaterialFakes.h"
+#include "support/StepReader.h"
 #include "support/TestSupport.h"
 
 #include "common/FileUtils.h"
 #include "common/StrUtils.h"
 #include "materials/Construction.h"
+#include "materials/ConstructionLCAServices.h"
 #include "materials/IfcExport.h"
 #include "materials/IfcUtils.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -14,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <optional>
 
 namespace
 {
@@ -446,4 +454,170 @@ TEST(IfcUtils, SafeFileName)
     };
     for (const auto &row : rows)
         EXPECT_EQ(IfcSafeFileName(row.in), row.out) << row.in.toStdString();
+}
+
+namespace
+{
+
+using namespace LCACalcTest;
+
+// The one-wall example of the engine's worked figures, per m²: 1 cm of
+// plaster, 20 cm of concrete and 16 cm of EPS linked to the small KBOB
+// 2022 data set (the 2016 data the same), whose primary energy is given in
+// kWh and, in the columns of the versions that reckon in MJ, the same in MJ.
+struct IfcExportImpactsTest : EngineTest {
+    FakeMaterialList list;
+    FakeMaterialAppCore texts;
+    FakeLCAConstructionCore core;
+    std::unique_ptr<ConnectedMaterialHosts> hosts;
+    std::optional<TScopedHost<IMaterialAppCore>> appCore;
+    std::optional<TScopedHost<ILCAMaterialReference>> reference;
+    TScopedHost<IAppTexts> guardTexts{texts};
+    TScopedHost<ILCAConstructionCore> guardCore{core};
+
+    void SetUp() override
+    {
+        Prepare(false);
+        core.open = true;
+        // Per kg, manufacture, elimination and total: NRE, CED (half as
+        // much again) and GWP, then NRE and CED in MJ.
+        const QStringList mj = {"nremj_manuf", "nremj_elim", "nremj_tot",
+                                "cedmj_manuf", "cedmj_elim", "cedmj_tot"};
+        const auto values = [](const char *code, QList<double> nre, QList<double> gwp) {
+            QStringList v{QString::fromLatin1(code)};
+            const auto add = [&v](const QList<double> &three, double factor) {
+                for (double x : three)
+                    v << QString::number(x * factor);
+            };
+            add(nre, 1);
+            add(nre, 1.5);
+            add(gwp, 1);
+            add(nre, 3.6);
+            add(nre, 1.5 * 3.6);
+            return v;
+        };
+        WriteDat(
+            lca + "/KBOB2022v62/meData.dat",
+            EntryTable(
+                QStringList{"KBOB_ID"} + kTriple + mj,
+                {{kPlaster, "0", "2", "1000", "Plâtre", values("02.001", {2, 0.5, 2.5}, {0.1, 0.02, 0.12})},
+                 {kConcrete, "0", "0", "2400", "Béton", values("01.001", {0.5, 0.1, 0.6}, {0.1, 0.01, 0.11})},
+                 {kEPS, "0", "5", "20", "EPS", values("05.001", {25, 1, 26}, {4, 0.5, 4.5})}}));
+        // The same tables as the 2016 data, which the versions that reckon
+        // in MJ take.
+        const QDir v62(lca + "/KBOB2022v62");
+        QDir().mkpath(lca + "/KBOB2016");
+        for (const QString &name : v62.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(v62.filePath(name), lca + "/KBOB2016/" + name));
+        hosts = std::make_unique<ConnectedMaterialHosts>(dm);
+        appCore.emplace(*hosts);
+        reference.emplace(*hosts);
+    }
+
+    TMaterial *Linked(const char *id, const QString &code, double lambda, double density)
+    {
+        TLCADataVersionLCACode codes;
+        codes[TLCADataVersion::datKBOB2022v62] = code;
+        codes[TLCADataVersion::datKBOB2016] = code;
+        return list.adopt(std::make_unique<TMaterial>(
+            &list, nullptr, nullptr, QString(), QStringList{QString::fromLatin1(id)},
+            TMaterialsDBGroupKind::mdbGrpOthers, TMaterialsDBKindUsages(), 0, 0, QDateTime(), codes,
+            QString(), 0, 0, false, 0, lambda, 0.9, 10, 10, density, 0.28, QString(),
+            QString::fromLatin1(id)));
+    }
+    TMatSections Wall(bool linked)
+    {
+        TMatSection s;
+        s.layers = {Layer(Linked("plaster", kPlaster, 0.7, 1000), 0.01),
+                    Layer(Linked("concrete", linked ? kConcrete : QString(), 2.3, 2400), 0.2),
+                    Layer(Linked("eps", kEPS, 0.035, 20), 0.16)};
+        // The concrete bears.
+        s.layers[1].OtherOptions.include(TMatLayerOtherOption::layOptSupStruct);
+        return {s};
+    }
+    // The values of the file's impacts set by property name; empty when it
+    // holds none, or when the wall's type does not list it.
+    std::map<QString, double> Impacts(const TMatSections &secs, TLCANorm norm, TLCACalcVersion version)
+    {
+        TConstruction c(&list, secs);
+        TPirdCalcOptions o;
+        o.OwnerEnvType = TParentEnveloppeType::evtp_wall;
+        TIfcExportServices s;
+        s.lcaNorm = norm;
+        s.lcaCalcVersion = version;
+        QString text;
+        ExportConstructionToIfc(&c, QStringLiteral("Mur"), o, text, QStringLiteral("Mur.ifc"), s);
+        const TStepFile file = ReadStepFile(text);
+        EXPECT_TRUE(file.error.isEmpty()) << qPrintable(file.error);
+        EXPECT_TRUE(file.Dangling().isEmpty());
+        std::map<QString, double> values;
+        const QList<int> types = file.OfType(QStringLiteral("IFCWALLTYPE"));
+        if (types.size() != 1 || file.entities[types[0]].args.size() < 6)
+            return values;
+        for (const TStepValue &set : file.entities[types[0]].args[5].items) {
+            const TStepEntity &pset = file.entities.value(set.ref);
+            if (pset.args.size() != 5 ||
+                pset.args[2].text != QLatin1String("Pset_EnvironmentalImpactIndicators"))
+                continue;
+            for (const TStepValue &p : pset.args[4].items) {
+                const TStepEntity &prop = file.entities.value(p.ref);
+                if (prop.args.size() == 4 && prop.args[2].items.size() == 1 &&
+                    prop.args[2].items[0].kind == TStepValue::Number)
+                    values[prop.args[0].text] = prop.args[2].items[0].AsNumber();
+            }
+        }
+        return values;
+    }
+    bool Connect(TLCANorm norm, TLCACalcVersion version)
+    {
+        TLCACalcOptions &o = core.options;
+        o.calcVersion = version;
+        o.dataVersion = TLCADataVersion::datKBOB2022v62;
+        o.year = 60;
+        o.coffrage = TLCACoffrage::cofNone;
+        o.lifespanMode = TLCALifespanMode::lcaLifespanModeOld;
+        o.useTransport = TLCATransportType::LCATransportNone;
+        return EngineTest::Connect(norm, o);
+    }
+};
+
+} // namespace
+
+// Per m² of the wall, by hand from the data set: NRE 462.8 kWh (plaster
+// 50, concrete 288, EPS 124.8), CED half as much again (694.2 kWh), GWP
+// 76.8 kg. The file's energy is in MJ whatever the reference data
+// reckon in; where the LCA cannot run or nothing is computed, no set.
+TEST_F(IfcExportImpactsTest, TheWallsImpactsPerSquareMetreInTheFilesUnits)
+{
+    const std::map<QString, double> inMJ = {{"ClimateChangePerUnit", 76.8},
+                                            {"NonRenewableEnergyConsumptionPerUnit", 1666.08},
+                                            {"TotalPrimaryEnergyConsumptionPerUnit", 2499.12},
+                                            {"RenewableEnergyConsumptionPerUnit", 2499.12 - 1666.08}};
+    const struct {
+        const char *what;
+        TLCACalcVersion version;
+        const char *energyUnit; // of the reference data
+        bool open, linked;
+        std::map<QString, double> expected;
+    } cases[] = {
+        {"reckoned in kWh", TLCACalcVersion::verMECO2023, "kWh", true, true, inMJ},
+        {"reckoned in MJ", TLCACalcVersion::verMECO2020, "MJ", true, true, inMJ},
+        {"no project open", TLCACalcVersion::verMECO2023, "kWh", false, true, {}},
+        {"a layer linked to no data", TLCACalcVersion::verMECO2023, "kWh", true, false, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Connect(TLCANorm::cnMinergieEco, c.version));
+        TIndPos nre = 0;
+        ASSERT_TRUE(dm.GetPosOfInd(QStringLiteral("NRE"), nre));
+        ASSERT_EQ(dm.GetIndicatorAtPos(nre)->unity, QString::fromLatin1(c.energyUnit));
+        core.open = c.open;
+        const std::map<QString, double> got = Impacts(Wall(c.linked), TLCANorm::cnMinergieEco, c.version);
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (const auto &[name, value] : c.expected) {
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_TRUE(got.count(name));
+            EXPECT_NEAR(got.at(name), value, 0.006);
+        }
+    }
 }

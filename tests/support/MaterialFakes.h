@@ -4,6 +4,7 @@
 // materials, constructions and their codecs.
 
 #include "common/AppTexts.h"
+#include "materials/ConstructionLCAServices.h"
 #include "materials/Material.h"
 #include "materials/MaterialServices.h"
 
@@ -80,4 +81,25 @@ class FakeMaterialAppCore : public IMaterialAppCore, public IAppTexts
     int ActiveLang() const override { return lang; }
     std::optional<TLCADataVersion> LCAGetDataVersion() const override { return dataVersion; }
     int LCAGetLifespanMode() const override { return lifespanMode; }
+};
+
+// The open project as a construction's LCA asks it: every element a wall
+// against the outside, a building of 60 years of new work, these options.
+class FakeLCAConstructionCore : public ILCAConstructionCore
+{
+  public:
+    bool open = false;
+    TLCACalcOptions options;
+    bool IsProjectOpen() const override { return open; }
+    TLCAElementType GetLCAElementType(TParentEnveloppeType, bool, bool) const override
+    {
+        return TLCAElementType::LCAWall;
+    }
+    TLCAAgainst GetLCAElementAgainst(TPirdAgainst, bool) const override { return TLCAAgainst::LCAagExt; }
+    void LCAGetOptions(int &lifespan, TLCAWorkType &workType) const override
+    {
+        lifespan = 60;
+        workType = TLCAWorkType::wtNew;
+    }
+    TLCACalcOptions LCAGetCalcOptions() const override { return options; }
 };

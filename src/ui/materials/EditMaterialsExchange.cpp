@@ -383,6 +383,8 @@ void TfmEditMaterials::bb__IFCgenClick()
     TConstruction cons(Materials(), FSections);
     meIFC->clear();
     TIfcExportServices services;
+    // The impacts the LCA tab shows.
+    services.lcaOptions = LCAContextOptions();
     if (dmTormeli) {
         services.applicationFullName = TdmTormeli::ApplicationFullName();
         services.lcaNorm = dmTormeli->LCAGetCalcNorm();
