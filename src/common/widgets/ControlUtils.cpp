@@ -112,9 +112,18 @@ void FitComboDropDownWidth(QComboBox *Combo)
 
 void SetTabShown(QTabWidget *Tabs, int Index, bool Visible)
 {
-    if (!Tabs || Index < 0 || Index >= Tabs->count() || Tabs->isTabVisible(Index) == Visible)
+    if (!Tabs || Index < 0 || Index >= Tabs->count())
         return;
-    Tabs->setTabVisible(Index, Visible);
+    // Qt still steps onto a hidden tab with Ctrl+Tab, the arrow keys and
+    // the wheel over the tabs; it passes over a tab the bar disables. The
+    // page itself keeps the state its form gives it.
+    QTabBar *bar = Tabs->tabBar();
+    if (Visible)
+        bar->setTabEnabled(Index, true);
+    if (Tabs->isTabVisible(Index) != Visible)
+        Tabs->setTabVisible(Index, Visible);
+    if (!Visible)
+        bar->setTabEnabled(Index, false);
 }
 
 void FitStackToCurrentPage(QStackedWidget *Stack)

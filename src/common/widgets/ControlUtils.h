@@ -55,7 +55,8 @@ void FitStackToCurrentPage(QStackedWidget *Stack);
 // Shows or hides the tab at Index. A tab bar hidden while its captions
 // change lays its tabs out again when it shows, but Qt forgets that when it
 // is asked for the visibility a tab already has: the tabs would keep the
-// widths of the former captions and cut the new ones.
+// widths of the former captions and cut the new ones. No key and no turn of
+// the wheel over the tabs reaches a hidden tab.
 void SetTabShown(QTabWidget *Tabs, int Index, bool Visible);
 
 // The table is never lower than its header, that many rows and a
