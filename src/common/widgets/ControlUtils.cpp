@@ -112,9 +112,18 @@ void FitComboDropDownWidth(QComboBox *Combo)
 
 void SetTabShown(QTabWidget *Tabs, int Index, bool Visible)
 {
-    if (!Tabs || Index < 0 || Index >= Tabs->count() || Tabs->isTabVisible(Index) == Visible)
+    if (!Tabs || Index < 0 || Index >= Tabs->count())
         return;
-    Tabs->setTabVisible(Index, Visible);
+    // Qt still steps onto a hidden tab with Ctrl+Tab, the arrow keys and
+    // the wheel over the tabs; it passes over a tab the bar disables. The
+    // page itself keeps the state its form gives it.
+    QTabBar *bar = Tabs->tabBar();
+    if (Visible)
+        bar->setTabEnabled(Index, true);
+    if (Tabs->isTabVisible(Index) != Visible)
+        Tabs->setTabVisible(Index, Visible);
+    if (!Visible)
+        bar->setTabEnabled(Index, false);
 }
 
 void FitStackToCurrentPage(QStackedWidget *Stack)
@@ -442,18 +451,52 @@ void CollectInShownOrder(QWidget *w, QList<QWidget *> &order, QSet<QWidget *> &s
         CollectInsideInShownOrder(w, order, seen);
 }
 
+// A control the user types into or chooses with, as against a button that
+// runs a command or a frame around other controls.
+bool TakesInput(const QWidget *w)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->isCheckable();
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QTextEdit *>(w) ||
+           qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractItemView *>(w) ||
+           qobject_cast<const QAbstractSlider *>(w) || qobject_cast<const QTabBar *>(w);
+}
+
+QList<QWidget *> InShownOrder(QWidget *Root)
+{
+    QList<QWidget *> order;
+    // The root itself stays where it is in its window's order.
+    QSet<QWidget *> seen{Root};
+    CollectInsideInShownOrder(Root, order, seen);
+    return order;
+}
+
 } // namespace
 
 void TabInShownOrder(QWidget *Root)
 {
     if (!Root)
         return;
-    QList<QWidget *> order;
-    // The root itself stays where it is in its window's order.
-    QSet<QWidget *> seen{Root};
-    CollectInsideInShownOrder(Root, order, seen);
+    const QList<QWidget *> order = InShownOrder(Root);
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    // A grid the user cannot type into is one stop: Tab would otherwise go
+    // round its cells for ever and never reach the fields after it.
+    for (QWidget *w : order)
+        if (auto *view = qobject_cast<QAbstractItemView *>(w);
+            view && view->editTriggers() == QAbstractItemView::NoEditTriggers)
+            view->setTabKeyNavigation(false);
+}
+
+QWidget *FirstFieldInShownOrder(QWidget *Root)
+{
+    if (!Root)
+        return nullptr;
+    for (QWidget *w : InShownOrder(Root))
+        if (TakesInput(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return nullptr;
 }
 
 namespace

@@ -55,7 +55,8 @@ void FitStackToCurrentPage(QStackedWidget *Stack);
 // Shows or hides the tab at Index. A tab bar hidden while its captions
 // change lays its tabs out again when it shows, but Qt forgets that when it
 // is asked for the visibility a tab already has: the tabs would keep the
-// widths of the former captions and cut the new ones.
+// widths of the former captions and cut the new ones. No key and no turn of
+// the wheel over the tabs reaches a hidden tab.
 void SetTabShown(QTabWidget *Tabs, int Index, bool Visible);
 
 // The table is never lower than its header, that many rows and a
@@ -72,12 +73,17 @@ void SetControlsEnabled(QWidget *Control, bool Enabled, bool IncludeSelf);
 // group by group: in a grid, the rows no cell spans across are read top to
 // bottom, the columns within them left to right; a tab widget's bar comes
 // before its pages; a button that runs a command comes after the fields
-// laid out beside it, so that values typed down a form land in the fields.
+// laid out beside it, so that values typed down a form land in the fields;
+// a grid the user cannot type into is one stop, not one per cell.
 // Qt's own order is the order the controls were made or
 // taken in from another page, which a page may lay out elsewhere; a page
 // calls this once it holds all its controls, and again whenever controls
 // may have moved into it.
 void TabInShownOrder(QWidget *Root);
+// The first field, box or row of tabs of Root that Tab can stop at now, in
+// that order (buttons that run a command are no fields); nullptr when none.
+// Where a form leads Tab into Root from outside it, Root is entered there.
+QWidget *FirstFieldInShownOrder(QWidget *Root);
 // From now on, each dialog of the application is given that order as it is
 // shown.
 void TabInShownOrderInEveryDialog();

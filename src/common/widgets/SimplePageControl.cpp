@@ -195,9 +195,11 @@ void TCustomSimpleTabControl::ChangeActivePage(TSimpleSheet *page)
         old->setVisible(false);
     FActivePage = page;
     if (page && QApplication::focusWidget() == page) {
-        for (QWidget *w = page->nextInFocusChain(); w && w != page && page->isAncestorOf(w);
-             w = w->nextInFocusChain())
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(page) && w->isEnabled()) {
+        // The sheet's controls are wherever the window's Tab order put
+        // them, not necessarily right after the sheet.
+        for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+            if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(page) &&
+                w->isEnabled()) {
                 w->setFocus(Qt::TabFocusReason);
                 break;
             }

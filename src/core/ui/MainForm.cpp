@@ -789,6 +789,27 @@ void TfmMain::wheelEvent(QWheelEvent *event)
         QMainWindow::wheelEvent(event);
 }
 
+bool TfmMain::focusNextPrevChild(bool next)
+{
+    // The tree and the page it shows are read side by side: Tab from the
+    // tree enters the page at its first field, wherever the page's controls
+    // sit in the window's own order, and Shift+Tab from there goes back.
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *first = vtProject ? FirstFieldInShownOrder(ActiveInfoSheet()) : nullptr;
+    if (first && focus == vtProject && next) {
+        for (QWidget *p = first->parentWidget(); p; p = p->parentWidget())
+            if (auto *scroll = qobject_cast<QScrollArea *>(p))
+                scroll->ensureWidgetVisible(first);
+        first->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (first && focus == first && !next) {
+        vtProject->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
+}
+
 void TfmMain::closeEvent(QCloseEvent *event)
 {
     // A calculation loop that lets events through still uses the project.

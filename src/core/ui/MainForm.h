@@ -236,6 +236,7 @@ class TfmMain : public QMainWindow, public IMainFormHost, public IPageHost, publ
     void closeEvent(QCloseEvent *event) override;
     // Over the element page the wheel scrolls its report preview.
     void wheelEvent(QWheelEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;

@@ -557,6 +557,24 @@ class TNameDelegate : public QStyledItemDelegate
         FTree->vtProjectNewText(index, editor->property(prop).toString());
     }
 
+  protected:
+    // Tab and Shift+Tab confirm the name and leave editing, as Return does:
+    // the view would open the next node's name, and what is typed next
+    // would rename that element.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
   private:
     TProjectTree *FTree;
 };

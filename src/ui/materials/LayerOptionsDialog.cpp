@@ -326,6 +326,12 @@ TfmEditConstructionLayerOptions::TfmEditConstructionLayerOptions(QWidget *parent
             if (on)
                 ShowFastenerSheet();
         });
+    // Ctrl+Tab in a kind's fields shows the next kind: its choice follows,
+    // so that OK stores the kind whose values are shown.
+    connect(pcFasteners, &TSimplePageControl::OnChange, this, [this] {
+        const TSimpleSheet *shown = pcFasteners->ActivePage();
+        (shown == tsFastChi ? rbFastChi : shown == tsFastPsi ? rbFastPsi : rb__FastCalc)->setChecked(true);
+    });
     connect(ck__FastTotallyPenetrates, &QCheckBox::toggled, this,
             [this](bool on) { enFastD1->setEnabled(!on); });
     connect(ck__NotInUValue, &QCheckBox::toggled, this, [this] { UpdateMassState(); });
