@@ -552,9 +552,14 @@ struct IfcExportImpactsTest : EngineTest {
         EXPECT_TRUE(file.Dangling().isEmpty());
         std::map<QString, double> values;
         const QList<int> types = file.OfType(QStringLiteral("IFCWALLTYPE"));
-        if (types.size() != 1 || file.entities[types[0]].args.size() < 6)
+        if (types.size() != 1)
             return values;
-        for (const TStepValue &set : file.entities[types[0]].args[5].items) {
+        // The file is const: its map hands out copies, which the loop must
+        // outlive.
+        const TStepEntity type = file.entities.value(types[0]);
+        if (type.args.size() < 6)
+            return values;
+        for (const TStepValue &set : type.args[5].items) {
             const TStepEntity &pset = file.entities.value(set.ref);
             if (pset.args.size() != 5 ||
                 pset.args[2].text != QLatin1String("Pset_EnvironmentalImpactIndicators"))
