@@ -21,6 +21,7 @@
 #include "ui/editing/LCAOptionsTab.h"
 #include "ui/materials/ConstructionRows.h"
 #include "ui/materials/ConstructionsBrowser.h"
+#include "ui/materials/ConstructionsListModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -300,4 +301,45 @@ std::map<QString, QStringList> PrintedTexts(const TReportDocument &doc)
         for (const TReportPrimitive &item : page.Items)
             out[item.ViewName] << PrimitiveText(item, 1, doc.PageCount()).trimmed();
     return out;
+}
+
+TBrowserRowTexts BrowserRowOf(TScriptedMainForm &form, const QString &entryId)
+{
+    TBrowserRowTexts row;
+    QTimer::singleShot(0, [&] {
+        auto *browser = qobject_cast<TfmMaterialsDBSearch *>(QApplication::activeModalWidget());
+        ASSERT_NE(browser, nullptr);
+        const TConstructionsListModel &model = browser->ListModel();
+        for (int r = 0; r < model.RowCount() && row.texts.isEmpty(); ++r)
+            if (model.RecAt(r)->mat && model.RecAt(r)->mat->id == entryId)
+                for (int column = 0; column < ccColumnCount; ++column) {
+                    row.texts << model.data(model.index(r, column), Qt::DisplayRole).toString();
+                    row.tips << model.data(model.index(r, column), Qt::ToolTipRole).toString();
+                }
+        browser->reject();
+    });
+    EditingPages(form).ElementPage->bbItemChange->click();
+    return row;
+}
+
+std::map<QString, QStringList> PrintedLines(const TReportDocument &doc)
+{
+    std::map<QString, QStringList> texts = PrintedTexts(doc);
+    for (auto &[view, lines] : texts)
+        for (QString &line : lines)
+            line = line.simplified();
+    return texts;
+}
+
+TPirdItem *OpenAndPick(TProgramEnvironment &env, const QString &file, const QByteArray &bytes,
+                       const QString &caption)
+{
+    env.OpenProject(file, bytes);
+    EXPECT_TRUE(SwitchProgramLanguage(env.Form(), 0));
+    TPirdItem *item = ItemNamed(*dmTormeli->project(), caption);
+    EXPECT_NE(item, nullptr) << qPrintable(caption);
+    if (item) {
+        EXPECT_TRUE(env.Form().SelectTreeNode(item, pnkElement));
+    }
+    return item;
 }
