@@ -73,15 +73,20 @@ const TLCAElement *RecordOf(const TLCABuilding &building, const QString &id)
 
 QStringList ComparisonRow(TScriptedMainForm &form, const QString &name)
 {
+    return FolderGridRow(form, *Results(form).ElementsFolderPage().elements.numModel, name);
+}
+
+QStringList FolderGridRow(TScriptedMainForm &form, const TSelectionGridModel &model, const QString &name,
+                          int role)
+{
     form.SelectTreeNode(nullptr, pnkElementsFolder);
-    const TSelectionGridModel &model = *Results(form).ElementsFolderPage().elements.numModel;
     QStringList row;
     const bool found = WaitUntil(
         [&] {
             for (int r = 0; r < model.rowCount() && row.isEmpty(); ++r)
                 if (model.data(model.index(r, 0)).toString().startsWith(name))
                     for (int c = 0; c < model.columnCount(); ++c)
-                        row << model.data(model.index(r, c)).toString();
+                        row << model.data(model.index(r, c), role).toString();
             return !row.isEmpty();
         },
         5000);

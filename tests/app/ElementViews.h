@@ -25,6 +25,7 @@ class TPirdItem;
 class TPirdProject;
 class TPirdWindow;
 class TResultsPages;
+class TSelectionGridModel;
 struct TMatDBRec;
 struct TLCABuilding;
 struct TLCAElement;
@@ -44,6 +45,10 @@ const TLCAElement *RecordOf(const TLCABuilding &building, const QString &id);
 // numeric table of "Comparaison des éléments". The texts of the row whose
 // element column starts with name (empty when there is none).
 QStringList ComparisonRow(TScriptedMainForm &form, const QString &name);
+// The same in another grid of the elements folder (its physics tab), the
+// texts of the role given.
+QStringList FolderGridRow(TScriptedMainForm &form, const TSelectionGridModel &model, const QString &name,
+                          int role = Qt::DisplayRole);
 
 // A command that opens the constructions browser (a replacement, an
 // addition): the browser gets the first row that `pick` takes and its OK.

@@ -27,7 +27,9 @@
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "results/ui/ElementReportPreview.h"
+#include "results/ui/ElementsFolderPage.h"
 #include "results/ui/ResultsPages.h"
+#include "results/ui/SelectionGrid.h"
 #include "support/LoopbackServers.h"
 
 #include <QLabel>
@@ -93,9 +95,15 @@ struct TRoofShown {
     // The constructions browser's row of the roof's construction: the
     // thickness and capacity columns, and their tips.
     QString browserThick, cm1, cm2, cm1Tip, cm2Tip;
+    // The physics tab of the elements folder: the roof's U value, dynamic
+    // U value and capacity, and their tips.
+    QStringList folder, folderTips;
 };
 
-TRoofShown RoofShown(TProgramEnvironment &env, const QByteArray &bytes, int previewLayers)
+// previewLayers: the layers its preview lists once drawn; listed: whether
+// the building's records hold it (a construction without a layer counts
+// for nothing and is left out).
+TRoofShown RoofShown(TProgramEnvironment &env, const QByteArray &bytes, int previewLayers, bool listed = true)
 {
     TScriptedMainForm &form = env.Form();
     TRoofShown shown;
@@ -148,6 +156,19 @@ TRoofShown RoofShown(TProgramEnvironment &env, const QByteArray &bytes, int prev
     shown.cm2 = row.texts.value(ccCM2);
     shown.cm1Tip = row.tips.value(ccCM1);
     shown.cm2Tip = row.tips.value(ccCM2);
+    if (!listed)
+        return shown;
+
+    const TSelectionGridModel &phb = *Results(form).ElementsFolderPage().dgElementsFolderPHBModel;
+    const QStringList cells = FolderGridRow(form, phb, kRoof);
+    const QStringList tips = FolderGridRow(form, phb, kRoof, Qt::ToolTipRole);
+    for (int column = 0; column < phb.columnCount(); ++column)
+        if (phb.FieldOfColumn(column) == QLatin1String("valU") ||
+            phb.FieldOfColumn(column) == QLatin1String("udyn_str") ||
+            phb.FieldOfColumn(column) == QLatin1String("capatherm_str")) {
+            shown.folder << cells.value(column);
+            shown.folderTips << tips.value(column);
+        }
     return shown;
 }
 
@@ -183,6 +204,9 @@ TEST(LayersWithoutPhysics, TheRoofKeepsItsLayersAndThicknessWhereItsPhysicsStops
     ASSERT_FALSE(ThicknessLine(sample.printedInfo).isEmpty()) << qPrintable(sample.printedInfo);
     EXPECT_NE(sample.cm1.toStdString(), "---");
     EXPECT_EQ(sample.cm1Tip.toStdString(), "");
+    ASSERT_EQ(sample.folder.size(), 3);
+    EXPECT_NE(sample.folder[0].toStdString(), "---");
+    EXPECT_EQ(Joined(sample.folderTips), "||");
 
     {
         SCOPED_TRACE("a second section for the LCA alone");
@@ -216,12 +240,15 @@ TEST(LayersWithoutPhysics, TheRoofKeepsItsLayersAndThicknessWhereItsPhysicsStops
             EXPECT_EQ(text.toStdString(), "---");
         for (const QString &text : {got.cm1Tip, got.cm2Tip})
             EXPECT_EQ(text.toStdString(), mark.toStdString());
+        // The elements folder: no thermal value, and why.
+        EXPECT_EQ(Joined(got.folder), "---|-|-");
+        EXPECT_EQ(Joined(got.folderTips), Joined({mark, mark, mark}));
     }
     {
         SCOPED_TRACE("no section");
         const QString mark =
             QString::fromUtf8("non calculé (La construction n'a aucune couche pour la valeur U)");
-        const TRoofShown got = RoofShown(env, WithPhysics(SampleWithRoofWithoutSections()), 0);
+        const TRoofShown got = RoofShown(env, WithPhysics(SampleWithRoofWithoutSections()), 0, false);
         // Nothing to measure, nothing of 0.
         EXPECT_EQ(got.thickness.toStdString(), "---");
         EXPECT_TRUE(got.lambdas.isEmpty());
