@@ -72,17 +72,42 @@ void TConstruction::clear()
     ClearSections(FMatSections);
 }
 
+namespace
+{
+
+// The lambda construction of the sections under the transmission's
+// surface resistances, by GetLambdaSections or GetLayerLambdaSections.
+TNormalizeMatWarnings TransmissionLambdaSections(TMatSections &sections, TPirdAgainst against,
+                                                 TParentEnveloppeType envType, bool isDoor, TPirdNorm norm,
+                                                 bool isUserResistances, double userRsi, double userRse,
+                                                 TLambdaConstruction &result, bool keepOthers)
+{
+    ClearLambdaConstruction(result);
+    double Rsi = 0, Rse = 0;
+    GetSurfaceResistances(against, envType, isDoor, norm, true, SurfResPurposeTransmission, Rsi, Rse,
+                          isUserResistances, userRsi, userRse);
+    return keepOthers ? GetLayerLambdaSections(sections, isUserResistances, envType, result, Rse, Rsi)
+                      : GetLambdaSections(sections, isUserResistances, envType, result, Rse, Rsi);
+}
+
+} // namespace
+
 TNormalizeMatWarnings TConstruction::GetLambdaConstruction(TPirdAgainst aOwnerEnvAg,
                                                            TParentEnveloppeType anEnvType, bool isDoor,
                                                            TPirdNorm aNormForUCalc, bool isUserResistances,
                                                            double userRsi, double userRse,
                                                            TLambdaConstruction &LambdaConstruction)
 {
-    ClearLambdaConstruction(LambdaConstruction);
-    double Rsi = 0, Rse = 0;
-    GetSurfaceResistances(aOwnerEnvAg, anEnvType, isDoor, aNormForUCalc, true, SurfResPurposeTransmission,
-                          Rsi, Rse, isUserResistances, userRsi, userRse);
-    return GetLambdaSections(FMatSections, isUserResistances, anEnvType, LambdaConstruction, Rse, Rsi);
+    return TransmissionLambdaSections(FMatSections, aOwnerEnvAg, anEnvType, isDoor, aNormForUCalc,
+                                      isUserResistances, userRsi, userRse, LambdaConstruction, false);
+}
+
+TNormalizeMatWarnings TConstruction::GetLayerLambdaConstruction(
+    TPirdAgainst aOwnerEnvAg, TParentEnveloppeType anEnvType, bool isDoor, TPirdNorm aNormForUCalc,
+    bool isUserResistances, double userRsi, double userRse, TLambdaConstruction &LambdaConstruction)
+{
+    return TransmissionLambdaSections(FMatSections, aOwnerEnvAg, anEnvType, isDoor, aNormForUCalc,
+                                      isUserResistances, userRsi, userRse, LambdaConstruction, true);
 }
 
 double TConstruction::CalcExactUValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,
@@ -166,8 +191,8 @@ double TConstruction::CalcUValueAndThickness(TPirdAgainst ExternalType, TParentE
     aTotalThickness = 0;
     try {
         TLambdaConstruction lc;
-        GetLambdaConstruction(ExternalType, anEnvType, IsDoor, aNormForUCalc, isUserResistances, userRsi,
-                              userRse, lc);
+        GetLayerLambdaConstruction(ExternalType, anEnvType, IsDoor, aNormForUCalc, isUserResistances, userRsi,
+                                   userRse, lc);
         aTotalThickness = lc.TotalThickness;
         return RoundDigits(lc.U, 3);
     } catch (const std::exception &) {

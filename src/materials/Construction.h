@@ -52,6 +52,14 @@ class TConstruction : public IECCCConstruction
                                                 bool isDoor, TPirdNorm aNormForUCalc, bool isUserResistances,
                                                 double userRsi, double userRse,
                                                 TLambdaConstruction &LambdaConstruction);
+    // As GetLambdaConstruction, but a section without a layer for the U
+    // value leaves the others computed (GetLayerLambdaSections): what a view
+    // shows of the layers and the thickness, whether or not the U value
+    // computes. Its U value is GetLambdaConstruction's.
+    TNormalizeMatWarnings GetLayerLambdaConstruction(TPirdAgainst aOwnerEnvAg, TParentEnveloppeType anEnvType,
+                                                     bool isDoor, TPirdNorm aNormForUCalc,
+                                                     bool isUserResistances, double userRsi, double userRse,
+                                                     TLambdaConstruction &LambdaConstruction);
     // U as computed, unrounded, for what shows or prints it rounded once;
     // 0 on any failure.
     double CalcExactUValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,
@@ -59,7 +67,8 @@ class TConstruction : public IECCCConstruction
     // U rounded to 4 decimals; 0 on any failure.
     double CalcUValue(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,
                       TPirdNorm aNormForUCalc, bool isUserResistances, double userRsi, double userRse);
-    // U rounded to 3 decimals and the total thickness; both 0 on failure.
+    // U rounded to 3 decimals (0 on failure) and the total thickness, which
+    // needs no U value (GetLayerLambdaConstruction).
     double CalcUValueAndThickness(TPirdAgainst ExternalType, TParentEnveloppeType anEnvType, bool IsDoor,
                                   TPirdNorm aNormForUCalc, bool isUserResistances, double userRsi,
                                   double userRse, double &aTotalThickness);

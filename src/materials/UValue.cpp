@@ -500,9 +500,13 @@ void ClearLambdaConstruction(TLambdaConstruction &lc)
     lc = TLambdaConstruction();
 }
 
-TNormalizeMatWarnings GetLambdaSections(TMatSections &sections, bool userResistances,
-                                        TParentEnveloppeType envType, TLambdaConstruction &result, double Rse,
-                                        double Rsi)
+namespace
+{
+
+// GetLambdaSections, or, with keepOthers, GetLayerLambdaSections.
+TNormalizeMatWarnings LambdaSections(TMatSections &sections, bool userResistances,
+                                     TParentEnveloppeType envType, TLambdaConstruction &result, double Rse,
+                                     double Rsi, bool keepOthers)
 {
     using W = TNormalizeMatWarning;
     ClearLambdaConstruction(result);
@@ -514,6 +518,8 @@ TNormalizeMatWarnings GetLambdaSections(TMatSections &sections, bool userResista
     // layers, which the corrections rely on.
     std::vector<TMatSection> norm;
     std::vector<char> cutAtHeating;
+    // Sections without a layer to take, kept for their thickness and share.
+    std::vector<qsizetype> leftOut;
     norm.reserve(size_t(sections.size()));
     cutAtHeating.reserve(size_t(sections.size()));
     const unsigned options = userResistances ? 0u : NormalizeCutAtHeating;
@@ -528,8 +534,12 @@ TNormalizeMatWarnings GetLambdaSections(TMatSections &sections, bool userResista
         if (w.contains(W::wnmatPropotionNegOrNul))
             continue;
         if (w.contains(W::wnmatEmptySec)) {
-            warnings.remove(W::wnmatLayerWithIntegratedHeating);
-            return warnings;
+            if (!keepOthers) {
+                warnings.remove(W::wnmatLayerWithIntegratedHeating);
+                return warnings;
+            }
+            leftOut.push_back(i);
+            continue;
         }
         const bool cut = w.contains(W::wnmatLayerWithIntegratedHeating);
         if (cut)
@@ -545,8 +555,9 @@ TNormalizeMatWarnings GetLambdaSections(TMatSections &sections, bool userResista
     bool haveFace = false;
     double minInner = 0;
     double maxOuter = 0;
-    for (size_t k = 0; k < norm.size(); ++k) {
-        const TMatSection &src = sections.at(norm[k].ref);
+    for (size_t k = 0; k < norm.size() + leftOut.size(); ++k) {
+        const bool taken = k < norm.size();
+        const TMatSection &src = sections.at(taken ? norm[k].ref : leftOut[k - norm.size()]);
         const qsizetype n = src.layers.size();
         double total = 0;
         for (const TMatLayer &l : src.layers)
@@ -555,12 +566,16 @@ TNormalizeMatWarnings GetLambdaSections(TMatSections &sections, bool userResista
         for (qsizetype k = n - 1; k >= 0 && isAirLayer(src.layers.at(k)); --k)
             trailing += src.layers.at(k).Thickness;
         double leading = 0;
-        if (!cutAtHeating[k]) {
+        if (!taken || !cutAtHeating[k]) {
             for (qsizetype k = 0; k < n && isAirLayer(src.layers.at(k)); ++k)
                 leading += src.layers.at(k).Thickness;
         }
         const double inner = src.offset + leading;
         const double outer = src.offset + total - trailing;
+        // A section left out with nothing but air or layers of no
+        // thickness spans nothing.
+        if (!taken && !(outer > inner))
+            continue;
         if (!haveFace) {
             minInner = inner;
             maxOuter = outer;
@@ -571,6 +586,9 @@ TNormalizeMatWarnings GetLambdaSections(TMatSections &sections, bool userResista
         }
     }
     result.TotalThickness = haveFace ? maxOuter - minInner : 0;
+    // A section left out shares the area all the same.
+    for (const qsizetype i : leftOut)
+        result.TotalArea += sections.at(i).relativeProportion;
 
     if (norm.empty()) {
         warnings.insert(W::wnmatNoSections);
@@ -683,5 +701,28 @@ TNormalizeMatWarnings GetLambdaSections(TMatSections &sections, bool userResista
 
     if (warnings.contains(W::wnmatLayerWithNullLambda))
         result.U = 0;
+    if (!leftOut.empty()) {
+        // A section of the area without a resistance leaves the whole none:
+        // no limit and no U value.
+        result.R1Stat = result.R1Vent = result.R1 = 0;
+        result.R2Stat = result.R2Vent = result.R2 = 0;
+        result.U = 0;
+    }
     return warnings;
+}
+
+} // namespace
+
+TNormalizeMatWarnings GetLambdaSections(TMatSections &sections, bool userResistances,
+                                        TParentEnveloppeType envType, TLambdaConstruction &result, double Rse,
+                                        double Rsi)
+{
+    return LambdaSections(sections, userResistances, envType, result, Rse, Rsi, false);
+}
+
+TNormalizeMatWarnings GetLayerLambdaSections(TMatSections &sections, bool userResistances,
+                                             TParentEnveloppeType envType, TLambdaConstruction &result,
+                                             double Rse, double Rsi)
+{
+    return LambdaSections(sections, userResistances, envType, result, Rse, Rsi, true);
 }

@@ -132,6 +132,15 @@ TNormalizeMatWarnings NormalizeSection(TMatSection &source, TMatSection &result,
 TNormalizeMatWarnings GetLambdaSections(TMatSections &sections, bool userResistances,
                                         TParentEnveloppeType envType, TLambdaConstruction &result, double Rse,
                                         double Rsi);
+// The same where a section of the area has no layer to take: instead of
+// stopping there, the other sections are computed (their layers'
+// conductivities and resistances, their own resistances), the section left
+// out counts for the overall thickness and the total area, and the whole
+// has no limit and no U value (0). What stands on the layers alone is so
+// shown whether or not the construction's U value computes.
+TNormalizeMatWarnings GetLayerLambdaSections(TMatSections &sections, bool userResistances,
+                                             TParentEnveloppeType envType, TLambdaConstruction &result,
+                                             double Rse, double Rsi);
 
 // Lower limit of the total resistance over equivalent layers, cut at
 // depthLimit (below 0 = the depth of the first section).

@@ -564,6 +564,26 @@ QList<TPirdNotComputed> TPirdElem::NotComputedReasons(TPirdCalc calc)
     return reasons;
 }
 
+namespace
+{
+
+// A reason as a line of the readiness. The reasons name library ids and
+// names from files: text, never markup.
+QString ReasonLine(const TPirdNotComputed &reason)
+{
+    return NotComputedReasonText(reason).toHtmlEscaped();
+}
+
+// A reason said of the building physics beside the LCA.
+QString PhysicsReasonLine(const TPirdNotComputed &reason)
+{
+    return AppTexts()
+        .Translate(QStringLiteral("NotComputedForPhysics"), QStringLiteral("Physique du bâtiment : %s"))
+        .replace(QLatin1String("%s"), ReasonLine(reason));
+}
+
+} // namespace
+
 bool TPirdElem::ElementReadiness(QString &message)
 {
     message.clear();
@@ -578,27 +598,40 @@ bool TPirdElem::ElementReadiness(QString &message)
         physics ? NotComputedReasons(TPirdCalc::pcPhysics) : QList<TPirdNotComputed>();
     if (forLCA.isEmpty() && forPhysics.isEmpty())
         return true;
-    // The reasons name library ids and names from files: text, never markup.
-    const auto line = [](const TPirdNotComputed &reason) {
-        return NotComputedReasonText(reason).toHtmlEscaped();
-    };
-    const auto labelled = [&line](const QString &ident, const QString &french,
-                                  const TPirdNotComputed &reason) {
-        return AppTexts().Translate(ident, french).replace(QLatin1String("%s"), line(reason));
-    };
     QStringList lines;
     for (const TPirdNotComputed &reason : forLCA)
         lines << (forPhysics.contains(reason) || !physics
-                      ? line(reason)
-                      : labelled(QStringLiteral("NotComputedForLCA"), QStringLiteral("Ecobilan : %s"),
-                                 reason));
+                      ? ReasonLine(reason)
+                      : AppTexts()
+                            .Translate(QStringLiteral("NotComputedForLCA"), QStringLiteral("Ecobilan : %s"))
+                            .replace(QLatin1String("%s"), ReasonLine(reason)));
     for (const TPirdNotComputed &reason : forPhysics)
         if (!forLCA.contains(reason))
-            lines << (lca ? labelled(QStringLiteral("NotComputedForPhysics"),
-                                     QStringLiteral("Physique du bâtiment : %s"), reason)
-                          : line(reason));
+            lines << (lca ? PhysicsReasonLine(reason) : ReasonLine(reason));
     message = lines.join(QStringLiteral("<br>"));
     return false;
+}
+
+bool TPirdElem::PageCalcMessage(QString &message)
+{
+    const bool ready = IsReadyForCalculus(message);
+    const TPirdProject *project = OwnerProject();
+    IProjectHost &host = ProjectHost();
+    const bool lca = project ? project->IsLCA() : host.IsLCA();
+    if (!lca || (project ? project->IsPHB() : host.IsPHB()))
+        return ready;
+    // The LCA alone: the readiness leaves the building physics out, yet the
+    // tree shows the U value it does not compute as dashes. Its reasons
+    // stand here, those the LCA gives already said once.
+    const QList<TPirdNotComputed> forLCA = NotComputedReasons(TPirdCalc::pcLCA);
+    QStringList lines;
+    if (!message.isEmpty())
+        lines << message;
+    for (const TPirdNotComputed &reason : NotComputedReasons(TPirdCalc::pcPhysics))
+        if (!forLCA.contains(reason))
+            lines << PhysicsReasonLine(reason);
+    message = lines.join(QStringLiteral("<br>"));
+    return ready;
 }
 
 void TPirdElem::ResetModified(bool doUpdateMenu)

@@ -314,6 +314,11 @@ class TPirdElem
     virtual TPirdElemType elemtype() const { return TPirdElemType::eltPirdElem; }
     // Raises EAbstractError unless the class has a test of its own.
     virtual bool IsReadyForCalculus(QString &message);
+    // What the element's page says of its calculations: the readiness's
+    // message, and, where the project runs the LCA alone, the building
+    // physics' reasons all the same, since the tree shows the U value it
+    // does not compute as dashes. Whether the element is ready.
+    bool PageCalcMessage(QString &message);
     // Whether a calculation computes the element: nothing when it does,
     // else why not, the first reason first. The one answer that the
     // readiness, the building's records, the U values shown and everything

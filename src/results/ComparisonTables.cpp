@@ -26,7 +26,7 @@ const QString PirdId = QStringLiteral("pird_id");
 // The fields a fill writes, looked up once per table layout.
 struct TElementFields {
     int pird_id, name, lcaName, notComputed, factor, nb, color, type, checked, valU, udyn, capatherm,
-        typeName, udyn_str, capatherm_str;
+        typeName, udyn_str, capatherm_str, physicsNotComputed;
     int num_imp[4], imp[4], manuf[4], trans[4], rempl[4], elim[4];
 };
 
@@ -53,6 +53,7 @@ TElementFields ElementFieldsOf(const TMemTable &t)
     f.typeName = t.FieldIndex(QStringLiteral("typeName"));
     f.udyn_str = t.FieldIndex(QStringLiteral("udyn_str"));
     f.capatherm_str = t.FieldIndex(QStringLiteral("capatherm_str"));
+    f.physicsNotComputed = t.FieldIndex(QStringLiteral("physicsNotComputed"));
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
         f.num_imp[i] = t.FieldIndex(QStringLiteral("num_imp") + n);
@@ -228,7 +229,10 @@ void FillElementRow(TMemTable &t, const TElementFields &f, const TLCAElement &el
     double u = 0, udyn = 0, capatherm = 0;
     // No thermal values for an element that the building physics does not
     // compute, as the tree shows it.
-    const bool physics = !model || !model->NotComputedFor(TPirdCalc::pcPhysics);
+    const std::optional<TPirdNotComputed> why =
+        model ? model->NotComputedFor(TPirdCalc::pcPhysics) : std::nullopt;
+    const bool physics = !why;
+    Set(t, f.physicsNotComputed, why ? PhysicsNotComputedText(*why) : QString());
     if (!physics) {
     } else if (auto *item = dynamic_cast<TPirdItem *>(model)) {
         item->CalcThermalValues(u, udyn, capatherm);
@@ -363,6 +367,9 @@ void TComparisonTables::DefineElementsTable(TMemTable &t)
     for (const char *n : {"udyn_str", "capatherm_str"})
         t.AddField(QLatin1String(n), FT::ftWideString, 40);
     t.AddField(QStringLiteral("typeName"), FT::ftWideString, 100);
+    // Why the building physics gives the element no thermal value; empty
+    // when it does.
+    t.AddField(QStringLiteral("physicsNotComputed"), FT::ftWideString, 1000);
 }
 
 void TComparisonTables::DefineMaterialsTable(TMemTable &t)

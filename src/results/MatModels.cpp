@@ -380,9 +380,10 @@ void TMatModels::BuildConstructionModel(TMatModel &m, const QString &consString,
                    : m.cons->CalcExactUValue(o.OwnerEnvAgainst, o.OwnerEnvType, m.IsDoor, o.NormForCalc,
                                              o.isUserResistances, o.userRsi, o.userRse);
     m.UValueWithoutThermal = m.UValue;
+    // The heat capacities are the building physics' too.
     TMaterial *invalid = nullptr;
-    m.cm1 = m.cons->calcCM(0.1, invalid);
-    m.cm2 = m.cons->calcCM(0.03, invalid);
+    m.cm1 = m.notComputed ? 0 : m.cons->calcCM(0.1, invalid);
+    m.cm2 = m.notComputed ? 0 : m.cons->calcCM(0.03, invalid);
     m.calcOptsStr = CalcOptionsClimateKey(o);
     BuildConstructionInfo(m, kindUsages);
 }
@@ -448,9 +449,11 @@ void TMatModels::BuildConstructionInfo(TMatModel &m, const TMaterialsDBKindUsage
         cons.Draw2(p, m.bmp.width(), m.bmp.height(), o.OwnerEnvType, false);
     }
 
+    // A section without a layer for the U value leaves the others' layers,
+    // their conductivities and the thickness to print.
     TLambdaConstruction LC;
-    cons.GetLambdaConstruction(o.OwnerEnvAgainst, o.OwnerEnvType, m.IsDoor, o.NormForCalc,
-                               o.isUserResistances, o.userRsi, o.userRse, LC);
+    cons.GetLayerLambdaConstruction(o.OwnerEnvAgainst, o.OwnerEnvType, m.IsDoor, o.NormForCalc,
+                                    o.isUserResistances, o.userRsi, o.userRse, LC);
     // Not computed, it has no figure of its own: no resistance, no U, no
     // dynamic value, no temperature factor and no condensation verdict.
     const bool computed = !m.notComputed;

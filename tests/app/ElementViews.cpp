@@ -21,6 +21,7 @@
 #include "ui/editing/LCAOptionsTab.h"
 #include "ui/materials/ConstructionRows.h"
 #include "ui/materials/ConstructionsBrowser.h"
+#include "ui/materials/ConstructionsListModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -72,15 +73,20 @@ const TLCAElement *RecordOf(const TLCABuilding &building, const QString &id)
 
 QStringList ComparisonRow(TScriptedMainForm &form, const QString &name)
 {
+    return FolderGridRow(form, *Results(form).ElementsFolderPage().elements.numModel, name);
+}
+
+QStringList FolderGridRow(TScriptedMainForm &form, const TSelectionGridModel &model, const QString &name,
+                          int role)
+{
     form.SelectTreeNode(nullptr, pnkElementsFolder);
-    const TSelectionGridModel &model = *Results(form).ElementsFolderPage().elements.numModel;
     QStringList row;
     const bool found = WaitUntil(
         [&] {
             for (int r = 0; r < model.rowCount() && row.isEmpty(); ++r)
                 if (model.data(model.index(r, 0)).toString().startsWith(name))
                     for (int c = 0; c < model.columnCount(); ++c)
-                        row << model.data(model.index(r, c)).toString();
+                        row << model.data(model.index(r, c), role).toString();
             return !row.isEmpty();
         },
         5000);
@@ -300,4 +306,45 @@ std::map<QString, QStringList> PrintedTexts(const TReportDocument &doc)
         for (const TReportPrimitive &item : page.Items)
             out[item.ViewName] << PrimitiveText(item, 1, doc.PageCount()).trimmed();
     return out;
+}
+
+TBrowserRowTexts BrowserRowOf(TScriptedMainForm &form, const QString &entryId)
+{
+    TBrowserRowTexts row;
+    QTimer::singleShot(0, [&] {
+        auto *browser = qobject_cast<TfmMaterialsDBSearch *>(QApplication::activeModalWidget());
+        ASSERT_NE(browser, nullptr);
+        const TConstructionsListModel &model = browser->ListModel();
+        for (int r = 0; r < model.RowCount() && row.texts.isEmpty(); ++r)
+            if (model.RecAt(r)->mat && model.RecAt(r)->mat->id == entryId)
+                for (int column = 0; column < ccColumnCount; ++column) {
+                    row.texts << model.data(model.index(r, column), Qt::DisplayRole).toString();
+                    row.tips << model.data(model.index(r, column), Qt::ToolTipRole).toString();
+                }
+        browser->reject();
+    });
+    EditingPages(form).ElementPage->bbItemChange->click();
+    return row;
+}
+
+std::map<QString, QStringList> PrintedLines(const TReportDocument &doc)
+{
+    std::map<QString, QStringList> texts = PrintedTexts(doc);
+    for (auto &[view, lines] : texts)
+        for (QString &line : lines)
+            line = line.simplified();
+    return texts;
+}
+
+TPirdItem *OpenAndPick(TProgramEnvironment &env, const QString &file, const QByteArray &bytes,
+                       const QString &caption)
+{
+    env.OpenProject(file, bytes);
+    EXPECT_TRUE(SwitchProgramLanguage(env.Form(), 0));
+    TPirdItem *item = ItemNamed(*dmTormeli->project(), caption);
+    EXPECT_NE(item, nullptr) << qPrintable(caption);
+    if (item) {
+        EXPECT_TRUE(env.Form().SelectTreeNode(item, pnkElement));
+    }
+    return item;
 }

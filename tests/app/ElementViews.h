@@ -25,6 +25,7 @@ class TPirdItem;
 class TPirdProject;
 class TPirdWindow;
 class TResultsPages;
+class TSelectionGridModel;
 struct TMatDBRec;
 struct TLCABuilding;
 struct TLCAElement;
@@ -44,12 +45,24 @@ const TLCAElement *RecordOf(const TLCABuilding &building, const QString &id);
 // numeric table of "Comparaison des éléments". The texts of the row whose
 // element column starts with name (empty when there is none).
 QStringList ComparisonRow(TScriptedMainForm &form, const QString &name);
+// The same in another grid of the elements folder (its physics tab), the
+// texts of the role given.
+QStringList FolderGridRow(TScriptedMainForm &form, const TSelectionGridModel &model, const QString &name,
+                          int role = Qt::DisplayRole);
 
 // A command that opens the constructions browser (a replacement, an
 // addition): the browser gets the first row that `pick` takes and its OK.
 // Whether the browser offered such a row.
 [[nodiscard]] bool PickThroughBrowser(const std::function<void()> &command,
                                       const std::function<bool(const TMatDBRec &)> &pick);
+// The row of the library entry of that id in the constructions browser
+// that the element page's "change" opens, the browser then cancelled: the
+// texts and tips of its cells by column; both empty when it has no such
+// row.
+struct TBrowserRowTexts {
+    QStringList texts, tips;
+};
+TBrowserRowTexts BrowserRowOf(TScriptedMainForm &form, const QString &entryId);
 // The element's construction replaced as the user does it: the element
 // page's command opens the constructions browser, as above.
 [[nodiscard]] bool ReplaceThroughBrowser(TScriptedMainForm &form, TPirdItem *item,
@@ -109,3 +122,12 @@ TReportDocument PrintElementReport(TElementPage &page, const std::function<void(
 
 // The texts a view printed, in order over the pages, by view.
 std::map<QString, QStringList> PrintedTexts(const TReportDocument &doc);
+// The same with each text on one line: a long text breaks where its box
+// ends.
+std::map<QString, QStringList> PrintedLines(const TReportDocument &doc);
+
+// Opens the bytes as the project file of that name, in French, and picks
+// the element of that caption, its page shown; the element, nullptr when
+// there is none.
+TPirdItem *OpenAndPick(TProgramEnvironment &env, const QString &file, const QByteArray &bytes,
+                       const QString &caption);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 inline void WriteFile(const QString &name, const QByteArray &bytes)
 {
     QFile f(name);
@@ -46,6 +48,43 @@ inline QByteArray SampleWithWoodFibreOfLambdaZero()
     return SampleWithWoodFibre("<thermal lambda_value=\"0\" mu_min=\"5\" mu_max=\"5\" "
                                "therm_capa=\"0.58\"/><physical density=\"160\"/>");
 }
+
+// Where the roof's construction text of the sample's bytes begins, after
+// its sections' count, and where it ends; -1 for both when it is not found.
+inline std::pair<qsizetype, qsizetype> SampleRoofConstruction(const QByteArray &bytes)
+{
+    const QByteArray head = "DesignUsage=\"consDesignForRoof\">002";
+    const qsizetype at = bytes.indexOf(head);
+    const qsizetype end = at < 0 ? -1 : bytes.indexOf("</construction>", at);
+    EXPECT_GE(end, 0) << "the roof's construction";
+    return end < 0 ? std::pair<qsizetype, qsizetype>(-1, -1) : std::pair(at + head.size(), end);
+}
+
+// The sample's bytes with the roof's construction stored without sections,
+// as the program writes one.
+inline QByteArray SampleWithRoofWithoutSections()
+{
+    QByteArray bytes = SampleBytes();
+    const auto [begin, end] = SampleRoofConstruction(bytes);
+    if (end >= 0)
+        bytes.remove(begin, end - begin);
+    return bytes;
+}
+
+// The sample's bytes with the roof's construction given a second section
+// of a tenth of its area after its own.
+inline QByteArray SampleWithRoofSection(const QByteArray &section)
+{
+    QByteArray bytes = SampleBytes();
+    const auto [begin, end] = SampleRoofConstruction(bytes);
+    if (end >= 0)
+        bytes.insert(end, "[RP=0.1:" + section + "]");
+    return bytes;
+}
+
+// The board's layer in a section of its own, kept for the LCA alone.
+inline const QByteArray SampleWoodFibreLCAOnlyLayer =
+    "40$0.06@5A1E1000-0000-4000-8000-000000000007(ONU|I0r0f0d0t0|M0);";
 
 // The sample with an entrance door beside the façades, in the mode given
 // (1 LCA, 2 building physics and LCA).

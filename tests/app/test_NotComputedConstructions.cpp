@@ -55,34 +55,13 @@ QString Plain(const QString &html)
     return doc.toPlainText();
 }
 
-// The sample's bytes with the roof's construction stored without sections,
-// as the program writes one.
-QByteArray SampleWithRoofWithoutSections()
-{
-    QByteArray bytes = SampleBytes();
-    const QByteArray head = "DesignUsage=\"consDesignForRoof\">002";
-    const qsizetype at = bytes.indexOf(head);
-    const qsizetype end = at < 0 ? -1 : bytes.indexOf("</construction>", at);
-    EXPECT_GE(end, 0) << "the roof's construction";
-    if (end >= 0)
-        bytes.remove(at + head.size(), end - at - head.size());
-    return bytes;
-}
-
 // The sample with building physics and LCA, opened in French, the roof's
 // page shown; the roof.
 TPirdItem *OpenTheRoof(TProgramEnvironment &env, QByteArray bytes)
 {
     EXPECT_EQ(bytes.count("  mode             = 1\r\n"), 1);
     bytes.replace("  mode             = 1\r\n", "  mode             = 2\r\n");
-    env.OpenProject(QStringLiteral("maison-toiture.pird"), bytes);
-    EXPECT_TRUE(SwitchProgramLanguage(env.Form(), 0));
-    TPirdItem *roof = ItemNamed(*dmTormeli->project(), kRoof);
-    EXPECT_NE(roof, nullptr);
-    if (roof) {
-        EXPECT_TRUE(env.Form().SelectTreeNode(roof, pnkElement));
-    }
-    return roof;
+    return OpenAndPick(env, QStringLiteral("maison-toiture.pird"), bytes, kRoof);
 }
 
 // The page's figures and verdict once the report preview it asked for is
@@ -98,20 +77,6 @@ TPhysicsShown Shown(TScriptedMainForm &form)
     const TElementLCAPage &page = Results(form).ElementPage();
     return {page.laValUStatic->text(), page.laValUDynamic->text(), page.laCapTherm->text(),
             page.laGlaserEval->text()};
-}
-
-// The sample's bytes with the roof's construction given a second section
-// of a tenth of its area after its own.
-QByteArray SampleWithRoofSection(const QByteArray &section)
-{
-    QByteArray bytes = SampleBytes();
-    const QByteArray head = "DesignUsage=\"consDesignForRoof\">002";
-    const qsizetype at = bytes.indexOf(head);
-    const qsizetype end = at < 0 ? -1 : bytes.indexOf("</construction>", at);
-    EXPECT_GE(end, 0) << "the roof's construction";
-    if (end >= 0)
-        bytes.insert(end, "[RP=0.1:" + section + "]");
-    return bytes;
 }
 
 // The sample's bytes with the roof's wood fibre board's layer written
@@ -174,7 +139,7 @@ TRoofPhysics RoofPhysics(TProgramEnvironment &env, const QByteArray &bytes)
 TEST(NotComputedConstructions, EveryNeighbourGivesTheFiguresWithoutItsLayerOrSaysWhy)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
-    const QByteArray layerless = "40$0.06@5A1E1000-0000-4000-8000-000000000007(ONU|I0r0f0d0t0|M0);";
+    const QByteArray &layerless = SampleWoodFibreLCAOnlyLayer;
     const QByteArray heated = "40$0.06@5A1E1000-0000-4000-8000-000000000007(OIH|I0r0f0d0t0|M0);";
     const QByteArray noThickness = "40$0@5A1E1000-0000-4000-8000-000000000007(I0r0f0d0t0|M0);";
     const QString noSection = QStringLiteral("La construction n'a aucune couche pour la valeur U");
@@ -421,7 +386,7 @@ TEST(NotComputedConstructions, ABoardOfLambdaZeroKeptForTheLCAStopsNothing)
     ASSERT_GT(uWithoutBoard, 0);
 
     QByteArray bytes = SampleWithWoodFibreOfLambdaZero();
-    bytes.replace(kBoardLayer, "40$0.06@5A1E1000-0000-4000-8000-000000000007(ONU|I0r0f0d0t0|M0);");
+    bytes.replace(kBoardLayer, SampleWoodFibreLCAOnlyLayer);
     roof = OpenTheRoof(env, bytes);
     ASSERT_NE(roof, nullptr);
     EXPECT_FALSE(roof->NotComputedFor(TPirdCalc::pcPhysics).has_value());

@@ -88,17 +88,6 @@ QStringList Texts(const std::map<QString, QStringList> &texts, const QString &vi
     return it == texts.end() ? QStringList() : it->second;
 }
 
-// The texts a document printed, by view, each on one line: a long text
-// breaks where its box ends.
-std::map<QString, QStringList> Printed(const TReportDocument &doc)
-{
-    std::map<QString, QStringList> texts = PrintedTexts(doc);
-    for (auto &[view, lines] : texts)
-        for (QString &line : lines)
-            line = line.simplified();
-    return texts;
-}
-
 // A construction report's temperature factor lines of the roof: each is the
 // mark, with no risk after it.
 void ExpectSectionsNotComputed(const std::map<QString, QStringList> &texts, int lang)
@@ -119,7 +108,7 @@ void ExpectSectionsNotComputed(const std::map<QString, QStringList> &texts, int 
 {
     return WaitUntil(
         [&] {
-            texts = Printed(view.Document());
+            texts = PrintedLines(view.Document());
             return done(texts);
         },
         5000);
@@ -166,7 +155,7 @@ TEST(NotComputedFigures, TheRoofsPreviewAndReportsSayWhyInsteadOfAFigure)
         preview.pcItem->setCurrentWidget(preview.tsItem__Summary);
 
         // The element report, as its page's print button gives it.
-        texts = Printed(PrintElementReport(page));
+        texts = PrintedLines(PrintElementReport(page));
         EXPECT_EQ(Texts(texts, QStringLiteral("meUValue")), QStringList{mark});
         ExpectSectionsNotComputed(texts, lang);
         for (const QString &rt : Texts(texts, QStringLiteral("meSecRT")))
@@ -181,7 +170,7 @@ TEST(NotComputedFigures, TheRoofsPreviewAndReportsSayWhyInsteadOfAFigure)
     const TScopedHost<IReportPreview> installed(shown);
     ASSERT_TRUE(PrintChoosing(env, kConstructionReportType));
     ASSERT_EQ(shown.Documents.size(), 1u);
-    const std::map<QString, QStringList> texts = Printed(shown.Documents.back());
+    const std::map<QString, QStringList> texts = PrintedLines(shown.Documents.back());
     const QStringList uValues = Texts(texts, QStringLiteral("meUValue"));
     EXPECT_GT(uValues.size(), 1);
     EXPECT_EQ(uValues.count(kMarks[0]), 1) << qPrintable(uValues.join(QLatin1Char('|')));
@@ -239,29 +228,16 @@ TEST(NotComputedFigures, TheEditorAndTheBrowserSayWhyTheRoofHasNoUValue)
             const TScopedHost<IReportPreview> installed(shown);
             EXPECT_TRUE(PrintChoosing([&f] { f.bb__Print->click(); }, nullptr));
             ASSERT_EQ(shown.Documents.size(), 1u);
-            const std::map<QString, QStringList> texts = Printed(shown.Documents.back());
+            const std::map<QString, QStringList> texts = PrintedLines(shown.Documents.back());
             EXPECT_EQ(Texts(texts, QStringLiteral("meUValue")), QStringList{mark});
             ExpectSectionsNotComputed(texts, lang);
         }));
         form.Answers.clear();
 
         // The browser the page's "change" opens: the roof's row.
-        bool seen = false;
-        QString shownU, tip;
-        QTimer::singleShot(0, [&] {
-            auto *browser = qobject_cast<TfmMaterialsDBSearch *>(QApplication::activeModalWidget());
-            ASSERT_NE(browser, nullptr);
-            const TConstructionsListModel &model = browser->ListModel();
-            for (int r = 0; r < model.RowCount(); ++r)
-                if (model.RecAt(r)->mat && model.RecAt(r)->mat->id == kRoofConstruction) {
-                    seen = true;
-                    shownU = model.data(model.index(r, ccUValue), Qt::DisplayRole).toString();
-                    tip = model.data(model.index(r, ccUValue), Qt::ToolTipRole).toString();
-                }
-            browser->reject();
-        });
-        EditingPages(form).ElementPage->bbItemChange->click();
-        ASSERT_TRUE(seen) << "no row of the roof's construction";
+        const TBrowserRowTexts row = BrowserRowOf(form, kRoofConstruction);
+        ASSERT_FALSE(row.texts.isEmpty()) << "no row of the roof's construction";
+        const QString shownU = row.texts.value(ccUValue), tip = row.tips.value(ccUValue);
         EXPECT_EQ(shownU.toStdString(), mark.toStdString());
         EXPECT_EQ(tip.toStdString(), mark.toStdString());
     }

@@ -504,6 +504,83 @@ TEST_F(UValueTest, SectionProportionsAndEmptySections)
     EXPECT_DOUBLE_EQ(lc.Rsi, 0.13);
 }
 
+// Where a section of the area has no layer to take, the layers of the
+// others keep their conductivities and resistances and the thickness spans
+// every section; the whole has no U value. Without such a section the
+// figures are the U value's own.
+TEST_F(UValueTest, ASectionWithoutLayerLeavesTheOthersLayersComputed)
+{
+    TMatLayer lcaOnly = layer(wool, 0.06);
+    lcaOnly.OtherOptions.include(TMatLayerOtherOption::layOptNotInUValue);
+    const struct {
+        const char *name;
+        TMatSections sections;
+        double thickness, area;
+        int computedSections; // -1: as GetLambdaSections, U value included
+    } cases[] = {
+        {"computed",
+         {section({layer(plaster, 0.015), layer(wool, 0.2)}), section({layer(timber, 0.2)}, 0.1)},
+         0.215,
+         1.1,
+         -1},
+        {"a second section for the LCA alone",
+         {section({layer(plaster, 0.015), layer(wool, 0.2)}), section({lcaOnly}, 0.1)},
+         0.215,
+         1.1,
+         1},
+        {"a thicker section for the LCA alone, set off",
+         {section({layer(plaster, 0.015), layer(wool, 0.2)}),
+          section({lcaOnly, lcaOnly, lcaOnly, lcaOnly}, 0.1, 0.01)},
+         0.25,
+         1.1,
+         1},
+        {"a second section of air alone",
+         {section({layer(plaster, 0.015), layer(wool, 0.2)}), section({layer(air, 0.3)}, 0.1)},
+         0.215,
+         1.1,
+         1},
+        {"a single section for the LCA alone", {section({lcaOnly})}, 0.06, 1, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMatSections whole = c.sections;
+        const TNormalizeMatWarnings wholeWarnings =
+            GetLambdaSections(whole, false, Env::evtp_wall, lc, 0.04, 0.13);
+        const TLambdaConstruction expected = lc;
+        TMatSections s = c.sections;
+        const TNormalizeMatWarnings w = GetLayerLambdaSections(s, false, Env::evtp_wall, lc, 0.04, 0.13);
+        EXPECT_NEAR(lc.TotalThickness, c.thickness, 1e-12);
+        EXPECT_NEAR(lc.TotalArea, c.area, 1e-12);
+        if (c.computedSections < 0) {
+            EXPECT_EQ(w, wholeWarnings);
+            EXPECT_GT(lc.U, 0);
+            EXPECT_DOUBLE_EQ(lc.U, expected.U);
+            EXPECT_DOUBLE_EQ(lc.TotalThickness, expected.TotalThickness);
+            ASSERT_EQ(lc.ls.size(), expected.ls.size());
+            continue;
+        }
+        EXPECT_TRUE(w.contains(W::wnmatEmptySec));
+        EXPECT_EQ(expected.U, 0);
+        EXPECT_EQ(lc.U, 0);
+        EXPECT_EQ(lc.R1, 0);
+        EXPECT_EQ(lc.R2, 0);
+        ASSERT_EQ(lc.ls.size(), std::size_t(c.computedSections));
+        if (c.computedSections == 0)
+            continue;
+        // The first section as it stands alone.
+        TMatSections alone = {section({layer(plaster, 0.015), layer(wool, 0.2)})};
+        TLambdaConstruction single;
+        GetLambdaSections(alone, false, Env::evtp_wall, single, 0.04, 0.13);
+        EXPECT_EQ(lc.ls[0].ref, 0);
+        ASSERT_EQ(lc.ls[0].layers.size(), 2u);
+        EXPECT_DOUBLE_EQ(lc.ls[0].layers[0].lambda, 0.7);
+        EXPECT_DOUBLE_EQ(lc.ls[0].layers[1].lambda, 0.04);
+        EXPECT_DOUBLE_EQ(lc.ls[0].layers[1].RStat, 5);
+        EXPECT_DOUBLE_EQ(lc.ls[0].RT, single.ls[0].RT);
+        EXPECT_EQ(s[1].ref, -1);
+    }
+}
+
 TEST_F(UValueTest, AirAtTheFacesIsLeftOut)
 {
     TMatSections s = {section({layer(air, 0.02), layer(wool, 0.2), layer(air, 0.03)}, 1, 0.01)};

@@ -173,10 +173,18 @@ TElementsFolderPage::TElementsFolderPage(TComparisonTables &tables, QWidget *par
          TCol{TKind::Field, QStringLiteral("capatherm_str"), QStringLiteral("Capacité [KJ/m²K]")}},
         this);
     // The static U value with as many decimals as the dynamic one; none, as
-    // in the tree, for an element whose U is not computed.
+    // in the tree, for an element whose U is not computed, the tip of its
+    // thermal values saying why.
     dgElementsFolderPHBModel->CellRole = [this, &tables](int row, int column, int role) -> QVariant {
-        if (role != Qt::DisplayRole ||
-            dgElementsFolderPHBModel->FieldOfColumn(column) != QLatin1String("valU"))
+        const QString field = dgElementsFolderPHBModel->FieldOfColumn(column);
+        if (role == Qt::ToolTipRole &&
+            (field == QLatin1String("valU") || field == QLatin1String("udyn_str") ||
+             field == QLatin1String("capatherm_str"))) {
+            const QString why =
+                tables.kbmElements.RecordAt(row).Value(QStringLiteral("physicsNotComputed")).toString();
+            return why.isEmpty() ? QVariant() : QVariant(why);
+        }
+        if (role != Qt::DisplayRole || field != QLatin1String("valU"))
             return {};
         const double u = tables.kbmElements.RecordAt(row).Value(QStringLiteral("valU")).toDouble();
         return u == 0 ? QStringLiteral("---") : ThreeDecimalsText(u);

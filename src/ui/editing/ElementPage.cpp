@@ -500,9 +500,9 @@ void TElementPage::UpdateElementPageState(TPirdItem *item)
         w->setEnabled(!checked("rbItemMats__Stacked"));
     bbEditGroup->setEnabled(item->GetSelectedGroup() != nullptr);
     QString calcMessage;
-    const bool ready = item->IsReadyForCalculus(calcMessage);
-    laItemCalcMessage->setText(ready ? QString() : calcMessage);
-    laItemCalcMessage->setVisible(!ready && !calcMessage.isEmpty());
+    item->PageCalcMessage(calcMessage);
+    laItemCalcMessage->setText(calcMessage);
+    laItemCalcMessage->setVisible(!calcMessage.isEmpty());
     QString filter;
     const bool advert = dmTormeli && dmTormeli->MatAdverts().IsAdvertAndGetFilter(item, filter, QString());
     gb__Advert->setVisible(advert);

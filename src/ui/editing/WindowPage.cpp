@@ -997,9 +997,9 @@ void TWindowPage::UpdateWindowPageState(TPirdWindow *win)
     }
     FitWinTypeHeight();
     QString calcMessage;
-    const bool ready = win->IsReadyForCalculus(calcMessage);
-    laWinCalcMessage->setText(ready ? QString() : calcMessage);
-    laWinCalcMessage->setVisible(!ready && !calcMessage.isEmpty());
+    win->PageCalcMessage(calcMessage);
+    laWinCalcMessage->setText(calcMessage);
+    laWinCalcMessage->setVisible(!calcMessage.isEmpty());
     SetTabVisible(tsWin__PHB, phb);
     SetTabVisible(tsWin__Ecobilan, lca);
     enNbObjects->setVisible(lca && s.bld);

@@ -56,9 +56,10 @@ void FillConstructionRow(TMatDBRec &rec, const TPirdCalcOptions &options, const 
     rec.UValueWThBridge = rec.notComputed ? 0 : u;
     rec.UValueWOThBridge = rec.UValueWThBridge;
     rec.thick = thickness * 1000;
+    // Nor are the heat capacities of such a construction.
     TMaterial *invalid = nullptr;
-    rec.cm1 = construction.calcCM(0.1, invalid);
-    rec.cm2 = construction.calcCM(0.03, invalid);
+    rec.cm1 = rec.notComputed ? 0 : construction.calcCM(0.1, invalid);
+    rec.cm2 = rec.notComputed ? 0 : construction.calcCM(0.03, invalid);
     rec.notForSale = false;
     for (const auto &section : construction.MatSections())
         for (const TMatLayer &layer : section.layers)
@@ -372,9 +373,11 @@ QString ConstructionCellText(const TMatDBRec &rec, int column)
             return PhysicsNotComputedText(*rec.notComputed);
         return ConsPattern(QStringLiteral("#,##0.000"), rec.UValueWThBridge);
     case ccCM1:
-        return ConsPattern(QStringLiteral("#,##0.0"), rec.cm1);
     case ccCM2:
-        return ConsPattern(QStringLiteral("#,##0.0"), rec.cm2);
+        // The U column of the row says why.
+        if (rec.notComputed)
+            return QStringLiteral("---");
+        return ConsPattern(QStringLiteral("#,##0.0"), column == ccCM1 ? rec.cm1 : rec.cm2);
     case ccCountry:
         return rec.country;
     case ccReference:
@@ -390,14 +393,14 @@ int CompareConstructionRows(const TMatDBRec &a, const TMatDBRec &b, int column)
     case ccThick:
         return Cmp(a.thick, b.thick);
     case ccUValue:
-        // Those without a U value after every U value.
+    case ccCM1:
+    case ccCM2:
+        // Those without physics after every figure.
         if (a.notComputed.has_value() != b.notComputed.has_value())
             return a.notComputed ? 1 : -1;
-        return Cmp(a.UValueWThBridge, b.UValueWThBridge);
-    case ccCM1:
-        return Cmp(a.cm1, b.cm1);
-    case ccCM2:
-        return Cmp(a.cm2, b.cm2);
+        return column == ccUValue ? Cmp(a.UValueWThBridge, b.UValueWThBridge)
+               : column == ccCM1  ? Cmp(a.cm1, b.cm1)
+                                  : Cmp(a.cm2, b.cm2);
     case ccCountry:
         return Collator().compare(a.country, b.country);
     case ccReference:

@@ -51,8 +51,9 @@ struct TMatDBRec {
     // fill (the name column, its sort and the name filter read it).
     QString name;
     // Why the building physics gives no U value for the row's construction
-    // (a layer of conductivity 0): the list says so in the U column. Nothing
-    // when it computes, and for a catalogue row.
+    // (a layer of conductivity 0, a section without a layer for it): the
+    // list says so in the U column, and shows no heat capacity either.
+    // Nothing when it computes, and for a catalogue row.
     std::optional<TPirdNotComputed> notComputed;
 
     bool IsConstruction() const;

@@ -256,9 +256,11 @@ QVariant TConstructionsListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return ConstructionCellText(*rec, index.column());
     case Qt::ToolTipRole:
-        // The whole reason, which the column is too narrow for.
-        if (index.column() == ccUValue && rec->notComputed)
-            return ConstructionCellText(*rec, index.column());
+        // The whole reason, which the column is too narrow for; the
+        // capacities' dashes stand for it too.
+        if (rec->notComputed &&
+            (index.column() == ccUValue || index.column() == ccCM1 || index.column() == ccCM2))
+            return ConstructionCellText(*rec, ccUValue);
         return QVariant();
     case Qt::DecorationRole:
         if (index.column() == ccName)

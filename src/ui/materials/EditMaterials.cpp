@@ -897,6 +897,7 @@ void TfmEditMaterials::FormCreate()
     ClearGraphicPositions(FGraphicPositions);
     ClearLambdaConstruction(FLambdaConstruction);
     FConstructionWarnings = TNormalizeMatWarnings();
+    FUValueComputed = true;
     FDragLayerSrc = {};
 
     TranslateMaterialsForm(this);

@@ -143,6 +143,10 @@ class TfmEditMaterials : public QDialog
     const TPirdCalcOptions &PirdCalcOpts() const { return FPirdCalcOpts; }
     const TLambdaConstruction &LambdaConstruction() const { return FLambdaConstruction; }
     const TNormalizeMatWarnings &ConstructionWarnings() const { return FConstructionWarnings; }
+    // Whether the building physics computes the working construction
+    // (ConstructionNotComputed): without it, no figure of the whole or of
+    // a section's resistance stands, though its layers' do.
+    bool UValueComputed() const { return FUValueComputed; }
     const TLCAElement &LCAElement() const { return FLCAElement; }
     const TGraphicPositions &GraphicPositions() const { return FGraphicPositions; }
     const QImage &Drawing() const { return FDrawing; }
@@ -450,6 +454,7 @@ class TfmEditMaterials : public QDialog
     TGraphicPositions FGraphicPositions;
     TLambdaConstruction FLambdaConstruction;
     TNormalizeMatWarnings FConstructionWarnings;
+    bool FUValueComputed = true;
     TLayerPlace FDragLayerSrc;
     int FBlinkedCount = 0;
     int FBlinkColor = 0;

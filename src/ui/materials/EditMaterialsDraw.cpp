@@ -97,7 +97,9 @@ void TfmEditMaterials::DrawConstruction(bool repaintOnly)
 
     if (!repaintOnly) {
         ClearLambdaConstruction(FLambdaConstruction);
-        FConstructionWarnings = cons.GetLambdaConstruction(
+        // The layers' figures and the thickness stand on their own, also
+        // where the U value does not compute.
+        FConstructionWarnings = cons.GetLayerLambdaConstruction(
             FPirdCalcOpts.OwnerEnvAgainst, FPirdCalcOpts.OwnerEnvType, ck__ElemIsDoor->isChecked(),
             FPirdCalcOpts.NormForCalc, FPirdCalcOpts.isUserResistances, FPirdCalcOpts.userRsi,
             FPirdCalcOpts.userRse, FLambdaConstruction);
@@ -117,12 +119,17 @@ void TfmEditMaterials::DrawConstruction(bool repaintOnly)
         // compute is no U value: the words that say why stand in its place.
         const std::optional<TPirdNotComputed> notComputed =
             ConstructionNotComputed(cons, FPirdCalcOpts.isUserResistances);
+        FUValueComputed = !notComputed;
         enUValue->SetValue(notComputed ? 0 : U);
         enUValue->setVisible(!notComputed);
         laUUnit->setVisible(!notComputed);
         laUValueNotComputed->setText(notComputed ? PhysicsNotComputedText(*notComputed) : QString());
         laUValueNotComputed->setVisible(notComputed.has_value());
         enTotalThickness->SetValue(thickness);
+        // Without a layer of any thickness there is none to give: no 0,
+        // the U line says why the construction is empty.
+        if (!(thickness > 0))
+            enTotalThickness->setText(QStringLiteral("---"));
         SectionsModel->Repaint();
 
         QString error;

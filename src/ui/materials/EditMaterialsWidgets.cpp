@@ -299,7 +299,10 @@ QString TSectionsTreeModel::CellText(TLayerPlace place, int column) const
             return SectionRowCaption(section, Rsi, Rse);
         }
         case colResistance:
-            return FormatOrDashes(GetSectionRT(FForm.LambdaConstruction(), place.Section), 3);
+            // A section's resistance takes part in the U value: none where
+            // the editor's U line says why it is not computed.
+            return FormatOrDashes(
+                FForm.UValueComputed() ? GetSectionRT(FForm.LambdaConstruction(), place.Section) : 0, 3);
         default:
             return QStringLiteral(" ");
         }
