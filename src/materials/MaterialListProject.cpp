@@ -166,6 +166,32 @@ QString withNewLayerIds(QString text, const QStringList &newIds)
     return text;
 }
 
+// A layer id as a construction names it, in the form that finds it
+// whatever its case, blanks or braces.
+QString layerKey(const QString &id)
+{
+    return RemoveGUIDBraces(TrimBlanks(id)).toCaseFolded();
+}
+
+// The layer ids a construction names (each as layerKey gives it; a GUID
+// with a suffix both with it and without it).
+QStringList namedLayers(const QString &construction)
+{
+    QStringList layers;
+    for (qsizetype at = construction.indexOf(QLatin1Char('@')); at >= 0;
+         at = construction.indexOf(QLatin1Char('@'), at + 1)) {
+        qsizetype end = at + 1;
+        while (end < construction.size() && construction[end] != QLatin1Char('(') &&
+               construction[end] != QLatin1Char(';') && construction[end] != QLatin1Char(']'))
+            ++end;
+        const QString layer = layerKey(construction.mid(at + 1, end - at - 1));
+        layers.append(layer);
+        if (layer.size() > 36)
+            layers.append(layer.left(36));
+    }
+    return layers;
+}
+
 // A construction in the form the libraries keep, so that two writings of
 // the same layers compare equal; as it stands when a material is unknown.
 QString comparableConstruction(const TMaterialList &list, const QString &text)
@@ -257,7 +283,7 @@ class TProjectBlockReader
         bool outside = false;
         QList<TConstructionMaterialDB *> inProject;
     };
-    TNamers namersOf(const TSimpleMaterialDB &entry) const;
+    TNamers namersOf(const TSimpleMaterialDB &entry);
     // The entry's version moves to an id of its own (to an identical version
     // kept already, where there is one), and the constructions follow it.
     void moveAside(const TSimpleMaterialDB &entry, const QList<TConstructionMaterialDB *> &namers);
@@ -281,6 +307,17 @@ class TProjectBlockReader
     const QSet<QString> FFileIds;
     // What this reading added: the file's own.
     QSet<const TBasicMaterialDB *> FAddedHere;
+    // The layer ids the constructions of the libraries name (as layerKey
+    // gives them), with those constructions and whether each is of the
+    // projects library: made at the first question of a reading, so that
+    // a large library is read once, not once for each material.
+    struct TNamer {
+        TConstructionMaterialDB *cons;
+        bool inProject;
+        bool operator==(const TNamer &) const = default;
+    };
+    QMultiHash<QString, TNamer> FNamedLayers;
+    bool FNamedLayersIndexed = false;
     QList<QPair<QString, QStringList>> FComposites;
     QStringList FConstructionIds;
     QStringList FWithoutSections;
@@ -344,30 +381,39 @@ void TProjectBlockReader::addToProject(std::unique_ptr<TBasicMaterialDB> entry)
     }
 }
 
-TProjectBlockReader::TNamers TProjectBlockReader::namersOf(const TSimpleMaterialDB &entry) const
+TProjectBlockReader::TNamers TProjectBlockReader::namersOf(const TSimpleMaterialDB &entry)
 {
-    TNamers namers;
-    const TMaterialsDB *proj = FList.GetProjMaterialsDB(false);
-    for (int i = 0; i < FList.MaterialsDBCount(); ++i) {
-        const TMaterialsDB *db = FList.MaterialsDBFromIndex(i);
-        for (int k = 0; db && k < db->Count(); ++k) {
-            auto *cons = dynamic_cast<TConstructionMaterialDB *>(db->GetMaterials(k));
-            if (!cons || !cons->construction() || FAddedHere.contains(cons))
-                continue;
-            // The project opened takes its own constructions as its file
-            // holds them, on its file's materials.
-            if (FOpening && db == proj && FFileIds.contains(cons->id.toCaseFolded()))
-                continue;
-            bool names = false;
-            for (int l = 0; l < entry.LayerCount() && !names; ++l) {
-                const QString &layer = entry.GetLayer(l)->id;
-                names = !layer.isEmpty() &&
-                        cons->construction()->Construction.contains(layer, Qt::CaseInsensitive);
+    if (!FNamedLayersIndexed) {
+        FNamedLayersIndexed = true;
+        const TMaterialsDB *proj = FList.GetProjMaterialsDB(false);
+        for (int i = 0; i < FList.MaterialsDBCount(); ++i) {
+            const TMaterialsDB *db = FList.MaterialsDBFromIndex(i);
+            for (int k = 0; db && k < db->Count(); ++k) {
+                TBasicMaterialDB *e = db->GetMaterials(k);
+                if (e->MaterialType() != TMDBMaterialType::mdbmatTypeConstruction)
+                    continue;
+                auto *cons = static_cast<TConstructionMaterialDB *>(e);
+                if (cons->construction())
+                    for (const QString &layer : namedLayers(cons->construction()->Construction))
+                        FNamedLayers.insert(layer, {cons, db == proj});
             }
-            if (!names)
+        }
+    }
+    TNamers namers;
+    QSet<const TConstructionMaterialDB *> seen;
+    for (int l = 0; l < entry.LayerCount(); ++l) {
+        const QString layer = layerKey(entry.GetLayer(l)->id);
+        for (auto it = FNamedLayers.constFind(layer); it != FNamedLayers.cend() && it.key() == layer; ++it) {
+            const TNamer &namer = it.value();
+            // What this reading adds is the file's own; the project opened
+            // takes its own constructions as its file holds them, on its
+            // file's materials.
+            if (layer.isEmpty() || seen.contains(namer.cons) || FAddedHere.contains(namer.cons) ||
+                (FOpening && namer.inProject && FFileIds.contains(namer.cons->id.toCaseFolded())))
                 continue;
-            if (db == proj)
-                namers.inProject.append(cons);
+            seen.insert(namer.cons);
+            if (namer.inProject)
+                namers.inProject.append(namer.cons);
             else
                 namers.outside = true;
         }
@@ -406,8 +452,14 @@ void TProjectBlockReader::moveAside(const TSimpleMaterialDB &entry,
         FList.AddMaterialDBInDB(copy.get(), projectDB()); // raises with the entry still ours
         copy.release();
     }
-    for (TConstructionMaterialDB *cons : namers)
+    for (TConstructionMaterialDB *cons : namers) {
         setConstruction(*cons, withNewLayerIds(cons->construction()->Construction, moved));
+        for (const QString &line : std::as_const(moved)) {
+            const TNamer namer{cons, true};
+            FNamedLayers.remove(layerKey(line.section(QLatin1Char('='), 0, 0)), namer);
+            FNamedLayers.insert(layerKey(line.section(QLatin1Char('='), 1)), namer);
+        }
+    }
 }
 
 void TProjectBlockReader::mergeLayers(const TSimpleMaterialDB &stored, const TSimpleMaterialDB *reference)
