@@ -403,12 +403,15 @@ TProjectBlockReader::TNamers TProjectBlockReader::namersOf(const TSimpleMaterial
     QSet<const TConstructionMaterialDB *> seen;
     for (int l = 0; l < entry.LayerCount(); ++l) {
         const QString layer = layerKey(entry.GetLayer(l)->id);
-        for (auto it = FNamedLayers.constFind(layer); it != FNamedLayers.cend() && it.key() == layer; ++it) {
+        if (layer.isEmpty())
+            continue;
+        const auto [first, last] = FNamedLayers.equal_range(layer);
+        for (auto it = first; it != last; ++it) {
             const TNamer &namer = it.value();
             // What this reading adds is the file's own; the project opened
             // takes its own constructions as its file holds them, on its
             // file's materials.
-            if (layer.isEmpty() || seen.contains(namer.cons) || FAddedHere.contains(namer.cons) ||
+            if (seen.contains(namer.cons) || FAddedHere.contains(namer.cons) ||
                 (FOpening && namer.inProject && FFileIds.contains(namer.cons->id.toCaseFolded())))
                 continue;
             seen.insert(namer.cons);
