@@ -238,9 +238,9 @@ void BM_ProjectMaterialsBlockRead(benchmark::State &state)
                                                        ? TMaterialList::TProjectReading::prAlongside
                                                        : TMaterialList::TProjectReading::prOpening;
 
-    QStringList newIds;
     for (auto _ : state) {
-        QStringList newEntryIds;
+        // A project's own lists: each reading is another project's.
+        QStringList newIds, newEntryIds;
         int added = 0;
         qsizetype pos = 0;
         list.loadFromProjectFile(

@@ -170,7 +170,16 @@ QString withNewLayerIds(QString text, const QStringList &newIds)
 // whatever its case, blanks or braces.
 QString layerKey(const QString &id)
 {
-    return RemoveGUIDBraces(TrimBlanks(id)).toCaseFolded();
+    QString key = RemoveGUIDBraces(TrimBlanks(id));
+    // Ids are ASCII as a rule: folded in place, without the general case
+    // folding, which costs more than the rest of the index.
+    for (QChar &c : key) {
+        if (c.unicode() >= 0x80)
+            return key.toCaseFolded();
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return key;
 }
 
 // The layer ids a construction names (each as layerKey gives it; a GUID
@@ -185,9 +194,11 @@ QStringList namedLayers(const QString &construction)
                construction[end] != QLatin1Char(';') && construction[end] != QLatin1Char(']'))
             ++end;
         const QString layer = layerKey(construction.mid(at + 1, end - at - 1));
-        layers.append(layer);
+        if (layer.isEmpty())
+            continue;
         if (layer.size() > 36)
             layers.append(layer.left(36));
+        layers.append(layer);
     }
     return layers;
 }
