@@ -144,6 +144,40 @@ void fillProjectLibrary(TMaterialList &list, int count)
     list.SaveMaterialsDBList();
 }
 
+// For up to count materials the projects library keeps: a construction of
+// that library on it, and a file's own version of it (another
+// conductivity) with a construction of the file on that version.
+std::vector<std::pair<std::unique_ptr<TBasicMaterialDB>, std::unique_ptr<TBasicMaterialDB>>>
+keptVersionsNamed(TMaterialList &list, int count)
+{
+    std::vector<std::pair<std::unique_ptr<TBasicMaterialDB>, std::unique_ptr<TBasicMaterialDB>>> versions;
+    TMaterialsDB *project = list.GetProjMaterialsDB(false);
+    const TConstructionMaterialDB *model = nullptr;
+    for (int i = 0; project && i < project->Count() && !model; ++i)
+        model = dynamic_cast<const TConstructionMaterialDB *>(project->GetMaterials(i));
+    for (int i = 0; model && i < project->Count() && int(versions.size()) < count; ++i) {
+        const auto *kept = dynamic_cast<const TSimpleMaterialDB *>(project->GetMaterials(i));
+        if (!kept || kept->LayerCount() == 0)
+            continue;
+        const QString layer = kept->GetLayer(0)->id;
+        const auto on = [&](const QString &id, const QString &layerId) {
+            std::unique_ptr<TBasicMaterialDB> cons = CreateCopy(*model);
+            cons->id = id;
+            static_cast<TConstructionMaterialDB *>(cons.get())->construction()->Construction =
+                QStringLiteral("002[:60$0.2@") + layerId + QStringLiteral("(I0r0f0d0t0|M0);]");
+            return cons;
+        };
+        const QString n = QString::number(i).rightJustified(12, QLatin1Char('0'));
+        list.AddMaterialDBInDB(on(QStringLiteral("42000000-0000-0000-0000-") + n, layer).release(), project);
+        std::unique_ptr<TBasicMaterialDB> own = CreateCopy(*kept);
+        static_cast<TSimpleMaterialDB *>(own.get())->GetLayer(0)->GetThermalInfo(QString())->lambda_value +=
+            0.5;
+        versions.emplace_back(std::move(own), on(QStringLiteral("43000000-0000-0000-0000-") + n, layer));
+    }
+    list.SaveMaterialsDBList();
+    return versions;
+}
+
 void BM_ProjectMaterialsBlockRead(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -184,14 +218,29 @@ void BM_ProjectMaterialsBlockRead(benchmark::State &state)
             entries.append(owned.back().get());
         }
     }
+    fillProjectLibrary(list, int(state.range(1)));
+    // A file compared with the open project: it holds its own versions of
+    // materials the projects library keeps, which constructions there
+    // compute with, and a construction of its own on each.
+    if (state.range(0) == 2) {
+        auto versions = keptVersionsNamed(list, 20);
+        for (auto &[material, construction] : versions) {
+            entries.append(material.get());
+            entries.append(construction.get());
+            owned.push_back(std::move(material));
+            owned.push_back(std::move(construction));
+        }
+    }
     QStringList block;
     SaveUsedMaterialsToProjectFile(entries, block);
     block.removeFirst();
-    fillProjectLibrary(list, int(state.range(1)));
+    const TMaterialList::TProjectReading reading = state.range(0) == 2
+                                                       ? TMaterialList::TProjectReading::prAlongside
+                                                       : TMaterialList::TProjectReading::prOpening;
 
-    QStringList newIds;
     for (auto _ : state) {
-        QStringList newEntryIds;
+        // A project's own lists: each reading is another project's.
+        QStringList newIds, newEntryIds;
         int added = 0;
         qsizetype pos = 0;
         list.loadFromProjectFile(
@@ -201,14 +250,16 @@ void BM_ProjectMaterialsBlockRead(benchmark::State &state)
                 line = block[pos++];
                 return true;
             },
-            false, newIds, added, &newEntryIds);
+            false, newIds, added, &newEntryIds, reading);
         benchmark::DoNotOptimize(newEntryIds.size());
     }
     TMaterialsDB *project = list.GetProjMaterialsDB(false);
     state.counters["kept"] = project ? double(project->Count() - state.range(1)) : 0;
     state.counters["lines"] = double(block.size());
 }
-BENCHMARK(BM_ProjectMaterialsBlockRead)->ArgsProduct({{0, 1}, {0, 300, 3000}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProjectMaterialsBlockRead)
+    ->ArgsProduct({{0, 1, 2}, {0, 300, 3000}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

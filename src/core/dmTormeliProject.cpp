@@ -184,6 +184,7 @@ void TdmTormeli::LoadProject(const QString &aFilename, bool aAutosort)
         // Current while it is read: the reader asks the module for the
         // project's modes.
         auto *project = new TPirdProject();
+        project->ReadAsOpenProject = true;
         SetCurrentProject(project);
         project->LoadProject(aFilename);
         if (aAutosort)

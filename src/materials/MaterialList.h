@@ -214,6 +214,20 @@ class TMaterialList : public IMaterialList, public TMaterialsDBOwner
     bool DidConstructionDBUseMatDBLayer(const QString &aLayerId) const;
 
     // ---- project materials (MaterialListProject.cpp) ----
+    // What a reading of a project's MATERIALS block is for.
+    enum class TProjectReading {
+        // The project it opens: the file's entries take the ids the file
+        // gives them in the projects library, so that the project writes
+        // them back so. A version there that a construction kept for another
+        // file computes with moves to an id of its own first, and that
+        // construction follows it.
+        prOpening,
+        // Any other reading (a comparison, an import): nothing that another
+        // project or entry computes with changes. The file's version of such
+        // an entry becomes an entry of its own, which the file's
+        // constructions and elements follow.
+        prAlongside,
+    };
     // Reads the MATERIALS block of a project file (the caller has consumed
     // its "BEGIN MATERIALS" line; this reads up to and including its "END")
     // and reconciles every copy with the libraries. readLine answers false at
@@ -222,14 +236,17 @@ class TMaterialList : public IMaterialList, public TMaterialsDBOwner
     // the project library. Answers the number of inner blocks read. Raises
     // EMaterialsDBError when the project library refuses an entry (the
     // reading stops there) or when a modified library cannot be saved.
-    // A construction of another library that the file holds in another
-    // version (its own layers, or layers of materials the file holds
-    // otherwise) is kept in the project library as the file has it: the
-    // project goes on with what it was made with. Its id there is another
-    // one, given to aNewEntryIds as an "old=new" line for the project's
-    // elements to follow.
+    // A construction of another library (or, reading alongside, of the
+    // projects library) that the file holds in another version (its own
+    // layers, or layers of materials the file holds otherwise) is kept in
+    // the project library as the file has it: the project goes on with what
+    // it was made with. Its id there is another one, given to aNewEntryIds
+    // as an "old=new" line for the project's elements to follow. A material
+    // of the projects library that a construction names is never replaced
+    // under that construction (see TProjectReading).
     int loadFromProjectFile(const std::function<bool(QString &line)> &readLine, bool aForceReplace,
-                            QStringList &aNewIds, int &aAddedCount, QStringList *aNewEntryIds = nullptr);
+                            QStringList &aNewIds, int &aAddedCount, QStringList *aNewEntryIds = nullptr,
+                            TProjectReading aReading = TProjectReading::prOpening);
     // Receives the warning about constructions removed for missing
     // materials after a project's block was read (the core shows it).
     std::function<void(const QString &)> OnWarning;

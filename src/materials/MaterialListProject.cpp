@@ -166,6 +166,43 @@ QString withNewLayerIds(QString text, const QStringList &newIds)
     return text;
 }
 
+// A layer id as a construction names it, in the form that finds it
+// whatever its case, blanks or braces.
+QString layerKey(const QString &id)
+{
+    QString key = RemoveGUIDBraces(TrimBlanks(id));
+    // Ids are ASCII as a rule: folded in place, without the general case
+    // folding, which costs more than the rest of the index.
+    for (QChar &c : key) {
+        if (c.unicode() >= 0x80)
+            return key.toCaseFolded();
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return key;
+}
+
+// The layer ids a construction names (each as layerKey gives it; a GUID
+// with a suffix both with it and without it).
+QStringList namedLayers(const QString &construction)
+{
+    QStringList layers;
+    for (qsizetype at = construction.indexOf(QLatin1Char('@')); at >= 0;
+         at = construction.indexOf(QLatin1Char('@'), at + 1)) {
+        qsizetype end = at + 1;
+        while (end < construction.size() && construction[end] != QLatin1Char('(') &&
+               construction[end] != QLatin1Char(';') && construction[end] != QLatin1Char(']'))
+            ++end;
+        const QString layer = layerKey(construction.mid(at + 1, end - at - 1));
+        if (layer.isEmpty())
+            continue;
+        if (layer.size() > 36)
+            layers.append(layer.left(36));
+        layers.append(layer);
+    }
+    return layers;
+}
+
 // A construction in the form the libraries keep, so that two writings of
 // the same layers compare equal; as it stands when a material is unknown.
 QString comparableConstruction(const TMaterialList &list, const QString &text)
@@ -174,16 +211,64 @@ QString comparableConstruction(const TMaterialList &list, const QString &text)
     return StrToConstruction(&list, text, sections) ? ConstructionToStr(sections) : text;
 }
 
+// The simple entries of the projects library, but one.
+QList<const TSimpleMaterialDB *> projectSimpleEntries(TMaterialList &list, const TSimpleMaterialDB *except)
+{
+    QList<const TSimpleMaterialDB *> entries;
+    if (TMaterialsDB *proj = list.GetProjMaterialsDB(false))
+        for (int i = 0; i < proj->Count(); ++i)
+            if (auto *s = dynamic_cast<const TSimpleMaterialDB *>(proj->GetMaterials(i)); s && s != except)
+                entries.append(s);
+    return entries;
+}
+
+// A layer of those entries that is the same as layer in what a project
+// computes with; nullptr when none.
+const TOMatdb_layer *sameLayerIn(const QList<const TSimpleMaterialDB *> &entries, const TOMatdb_layer &layer)
+{
+    const TCheckOptions same = TCheckOptions::of({TCheckOption::chkOptAllProps, TCheckOption::chkOptLCA});
+    for (const TSimpleMaterialDB *s : entries)
+        for (int k = 0; k < s->LayerCount(); ++k)
+            if (s->GetLayer(k)->SameAs(&layer, same))
+                return s->GetLayer(k);
+    return nullptr;
+}
+
+// A copy of layer added to copy, made at the first call as an entry like
+// from without layers (under a new id when asked); with a new layer id when
+// asked. The layer as added.
+TOMatdb_layer *addLayerCopy(std::unique_ptr<TSimpleMaterialDB> &copy, const TSimpleMaterialDB &from,
+                            const TOMatdb_layer &layer, bool newEntryId, bool newLayerId)
+{
+    if (!copy) {
+        std::unique_ptr<TBasicMaterialDB> c = CreateCopy(from);
+        copy.reset(static_cast<TSimpleMaterialDB *>(c.release()));
+        copy->ClearLayers();
+        if (newEntryId)
+            copy->id = NewGUIDString();
+    }
+    std::unique_ptr<TOMatDBBase> dup = layer.duplicate();
+    std::unique_ptr<TOMatdb_layer> newLayer(static_cast<TOMatdb_layer *>(dup.release()));
+    newLayer->setOwner(copy.get());
+    if (newLayerId)
+        newLayer->id.clear(); // AddLayer gives it a new id
+    return copy->AddLayer(std::move(newLayer));
+}
+
 // Reconciling one MATERIALS block with the libraries.
 class TProjectBlockReader
 {
   public:
-    TProjectBlockReader(TMaterialList &list, QStringList &newIds, int &added, QStringList *newEntryIds)
-        : FList(list), FNewIds(newIds), FAdded(added), FNewEntryIds(newEntryIds), FFirstNewId(newIds.size())
+    // fileIds: the ids of the block's entries, case-folded.
+    TProjectBlockReader(TMaterialList &list, QStringList &newIds, int &added, QStringList *newEntryIds,
+                        bool forced, TMaterialList::TProjectReading reading, QSet<QString> fileIds)
+        : FList(list), FNewIds(newIds), FAdded(added), FNewEntryIds(newEntryIds), FFirstNewId(newIds.size()),
+          FForced(forced), FOpening(reading == TMaterialList::TProjectReading::prOpening),
+          FFileIds(std::move(fileIds))
     {
     }
 
-    void readEntry(const QString &id, const QString &text, bool forced);
+    void readEntry(const QString &id, const QString &text);
     void readOldMaterial(const QString &id, const QStringList &values);
     // Old composites wait until every plain material of the block exists.
     void rememberComposite(const QString &id, const QStringList &values);
@@ -202,7 +287,18 @@ class TProjectBlockReader
     TMaterialsDB *projectDB() { return FList.GetProjMaterialsDB(true); }
     void addToProject(std::unique_ptr<TBasicMaterialDB> entry);
     void mergeLayers(const TSimpleMaterialDB &stored, const TSimpleMaterialDB *reference);
-    bool layersNamedByAConstruction(const TSimpleMaterialDB &entry) const;
+    // The constructions that compute with a layer of the entry, but those
+    // this reading gives the file's versions: whether one stands outside
+    // the projects library, and those of the projects library.
+    struct TNamers {
+        bool outside = false;
+        QList<TConstructionMaterialDB *> inProject;
+    };
+    TNamers namersOf(const TSimpleMaterialDB &entry);
+    // The entry's version moves to an id of its own (to an identical version
+    // kept already, where there is one), and the constructions follow it.
+    void moveAside(const TSimpleMaterialDB &entry, const QList<TConstructionMaterialDB *> &namers);
+    void setConstruction(TConstructionMaterialDB &cons, const QString &text);
     const TBasicMaterialDB *sameConstructionInProject(const TConstructionMaterialDB &cons);
     // The projects library's construction of the file's id follows the
     // file (nothing but projects names a construction), with its layers as
@@ -217,6 +313,22 @@ class TProjectBlockReader
     // The lines before it come from earlier reads: they say nothing of
     // this file's materials.
     const qsizetype FFirstNewId;
+    const bool FForced;
+    const bool FOpening;
+    const QSet<QString> FFileIds;
+    // What this reading added: the file's own.
+    QSet<const TBasicMaterialDB *> FAddedHere;
+    // The layer ids the constructions of the libraries name (as layerKey
+    // gives them), with those constructions and whether each is of the
+    // projects library: made at the first question of a reading, so that
+    // a large library is read once, not once for each material.
+    struct TNamer {
+        TConstructionMaterialDB *cons;
+        bool inProject;
+        bool operator==(const TNamer &) const = default;
+    };
+    QMultiHash<QString, TNamer> FNamedLayers;
+    bool FNamedLayersIndexed = false;
     QList<QPair<QString, QStringList>> FComposites;
     QStringList FConstructionIds;
     QStringList FWithoutSections;
@@ -270,6 +382,7 @@ void TProjectBlockReader::addToProject(std::unique_ptr<TBasicMaterialDB> entry)
     TBasicMaterialDB *raw = entry.get();
     FList.AddMaterialDBInDB(raw, projectDB()); // raises with the entry still ours
     entry.release();
+    FAddedHere.insert(raw);
     ++FAdded;
     if (raw->MaterialType() == TMDBMaterialType::mdbmatTypeConstruction) {
         FConstructionIds.append(raw->id);
@@ -279,36 +392,95 @@ void TProjectBlockReader::addToProject(std::unique_ptr<TBasicMaterialDB> entry)
     }
 }
 
-bool TProjectBlockReader::layersNamedByAConstruction(const TSimpleMaterialDB &entry) const
+TProjectBlockReader::TNamers TProjectBlockReader::namersOf(const TSimpleMaterialDB &entry)
 {
-    // The projects library's constructions follow the files that hold
-    // them; those of the other libraries keep what they name.
-    const TMaterialsDB *proj = FList.GetProjMaterialsDB(false);
-    for (int i = 0; i < FList.MaterialsDBCount(); ++i) {
-        const TMaterialsDB *db = FList.MaterialsDBFromIndex(i);
-        for (int k = 0; db && k < db->Count(); ++k) {
-            const auto *cons = dynamic_cast<const TConstructionMaterialDB *>(db->GetMaterials(k));
-            if (!cons || !cons->construction() || db == proj)
-                continue;
-            for (int l = 0; l < entry.LayerCount(); ++l)
-                if (cons->construction()->Construction.contains(entry.GetLayer(l)->id, Qt::CaseInsensitive))
-                    return true;
+    if (!FNamedLayersIndexed) {
+        FNamedLayersIndexed = true;
+        const TMaterialsDB *proj = FList.GetProjMaterialsDB(false);
+        for (int i = 0; i < FList.MaterialsDBCount(); ++i) {
+            const TMaterialsDB *db = FList.MaterialsDBFromIndex(i);
+            for (int k = 0; db && k < db->Count(); ++k) {
+                TBasicMaterialDB *e = db->GetMaterials(k);
+                if (e->MaterialType() != TMDBMaterialType::mdbmatTypeConstruction)
+                    continue;
+                auto *cons = static_cast<TConstructionMaterialDB *>(e);
+                if (cons->construction())
+                    for (const QString &layer : namedLayers(cons->construction()->Construction))
+                        FNamedLayers.insert(layer, {cons, db == proj});
+            }
         }
     }
-    return false;
+    TNamers namers;
+    QSet<const TConstructionMaterialDB *> seen;
+    for (int l = 0; l < entry.LayerCount(); ++l) {
+        const QString layer = layerKey(entry.GetLayer(l)->id);
+        if (layer.isEmpty())
+            continue;
+        const auto [first, last] = FNamedLayers.equal_range(layer);
+        for (auto it = first; it != last; ++it) {
+            const TNamer &namer = it.value();
+            // What this reading adds is the file's own; the project opened
+            // takes its own constructions as its file holds them, on its
+            // file's materials.
+            if (seen.contains(namer.cons) || FAddedHere.contains(namer.cons) ||
+                (FOpening && namer.inProject && FFileIds.contains(namer.cons->id.toCaseFolded())))
+                continue;
+            seen.insert(namer.cons);
+            if (namer.inProject)
+                namers.inProject.append(namer.cons);
+            else
+                namers.outside = true;
+        }
+    }
+    return namers;
+}
+
+void TProjectBlockReader::setConstruction(TConstructionMaterialDB &cons, const QString &text)
+{
+    QString &construction = cons.construction()->Construction;
+    if (construction == text)
+        return;
+    if (FProjectConstructionsIndexed) {
+        FProjectConstructions.remove(constructionKey(construction), &cons);
+        FProjectConstructions.insert(constructionKey(text), &cons);
+    }
+    construction = text;
+    projectDB()->Modified = true;
+}
+
+void TProjectBlockReader::moveAside(const TSimpleMaterialDB &entry,
+                                    const QList<TConstructionMaterialDB *> &namers)
+{
+    const QList<const TSimpleMaterialDB *> kept = projectSimpleEntries(FList, &entry);
+    QStringList moved;
+    std::unique_ptr<TSimpleMaterialDB> copy;
+    for (int l = 0; l < entry.LayerCount(); ++l) {
+        const TOMatdb_layer *layer = entry.GetLayer(l);
+        const TOMatdb_layer *same = sameLayerIn(kept, *layer);
+        if (!same)
+            same = addLayerCopy(copy, entry, *layer, true, true);
+        moved.append(layer->id + QLatin1Char('=') + same->id);
+    }
+    if (copy) {
+        copy->readonly = true;
+        FList.AddMaterialDBInDB(copy.get(), projectDB()); // raises with the entry still ours
+        copy.release();
+    }
+    for (TConstructionMaterialDB *cons : namers) {
+        setConstruction(*cons, withNewLayerIds(cons->construction()->Construction, moved));
+        for (const QString &line : std::as_const(moved)) {
+            const TNamer namer{cons, true};
+            FNamedLayers.remove(layerKey(line.section(QLatin1Char('='), 0, 0)), namer);
+            FNamedLayers.insert(layerKey(line.section(QLatin1Char('='), 1)), namer);
+        }
+    }
 }
 
 void TProjectBlockReader::mergeLayers(const TSimpleMaterialDB &stored, const TSimpleMaterialDB *reference)
 {
     // The simple entries of the project library as they are before this
     // merge adds anything.
-    QList<const TSimpleMaterialDB *> projectEntries;
-    if (TMaterialsDB *proj = FList.GetProjMaterialsDB(false))
-        for (int i = 0; i < proj->Count(); ++i)
-            if (auto *s = dynamic_cast<const TSimpleMaterialDB *>(proj->GetMaterials(i)))
-                projectEntries.append(s);
-    const TCheckOptions sameForProject =
-        TCheckOptions::of({TCheckOption::chkOptAllProps, TCheckOption::chkOptLCA});
+    const QList<const TSimpleMaterialDB *> projectEntries = projectSimpleEntries(FList, nullptr);
 
     std::unique_ptr<TSimpleMaterialDB> copy;
     for (int l = 0; l < stored.LayerCount(); ++l) {
@@ -318,15 +490,7 @@ void TProjectBlockReader::mergeLayers(const TSimpleMaterialDB &stored, const TSi
             if (r && r->SameAs(layer, TCheckOptions()))
                 continue;
         }
-        const TOMatdb_layer *inProject = nullptr;
-        for (const TSimpleMaterialDB *s : projectEntries) {
-            for (int k = 0; k < s->LayerCount() && !inProject; ++k)
-                if (s->GetLayer(k)->SameAs(layer, sameForProject))
-                    inProject = s->GetLayer(k);
-            if (inProject)
-                break;
-        }
-        if (inProject) {
+        if (const TOMatdb_layer *inProject = sameLayerIn(projectEntries, *layer)) {
             FNewIds.append(layer->id + QLatin1Char('=') + inProject->id);
             continue;
         }
@@ -335,19 +499,7 @@ void TProjectBlockReader::mergeLayers(const TSimpleMaterialDB &stored, const TSi
         const TOMatdb_layer *existing = FList.FindLayerFromMatDB(layer->id, listId, false, holder);
         if (existing && existing->SameAs(layer, TCheckOptions()))
             continue;
-        if (!copy) {
-            std::unique_ptr<TBasicMaterialDB> c = CreateCopy(stored);
-            copy.reset(static_cast<TSimpleMaterialDB *>(c.release()));
-            copy->ClearLayers();
-            if (reference)
-                copy->id = NewGUIDString();
-        }
-        std::unique_ptr<TOMatDBBase> dup = layer->duplicate();
-        std::unique_ptr<TOMatdb_layer> newLayer(static_cast<TOMatdb_layer *>(dup.release()));
-        newLayer->setOwner(copy.get());
-        if (existing)
-            newLayer->id.clear(); // AddLayer gives it a new id
-        TOMatdb_layer *added = copy->AddLayer(std::move(newLayer));
+        TOMatdb_layer *added = addLayerCopy(copy, stored, *layer, reference != nullptr, existing != nullptr);
         if (existing)
             FNewIds.append(layer->id + QLatin1Char('=') + added->id);
     }
@@ -357,7 +509,7 @@ void TProjectBlockReader::mergeLayers(const TSimpleMaterialDB &stored, const TSi
     }
 }
 
-void TProjectBlockReader::readEntry(const QString &id, const QString &text, bool forced)
+void TProjectBlockReader::readEntry(const QString &id, const QString &text)
 {
     int listId = -1;
     TBasicMaterialDB *found = FList.FindMaterialDB(id, listId, false);
@@ -390,7 +542,7 @@ void TProjectBlockReader::readEntry(const QString &id, const QString &text, bool
             mergeLayers(static_cast<const TSimpleMaterialDB &>(*stored), nullptr);
             return;
         }
-        if (!forced && kind == TMDBMaterialType::mdbmatTypeConstruction) {
+        if (!FForced && kind == TMDBMaterialType::mdbmatTypeConstruction) {
             FFileConstructions.push_back({std::move(stored), nullptr, false, text});
             return;
         }
@@ -401,10 +553,13 @@ void TProjectBlockReader::readEntry(const QString &id, const QString &text, bool
     }
 
     TMaterialsDB *foundDB = FList.MaterialsDBFromIndex(listId);
-    if (!forced && kind == TMDBMaterialType::mdbmatTypeConstruction &&
+    const bool inProject = foundDB == FList.GetProjMaterialsDB(false);
+    // Read alongside, even a forced reading leaves a construction of the
+    // projects library as it is: another project may compute with it.
+    if ((!FForced || (inProject && !FOpening)) && kind == TMDBMaterialType::mdbmatTypeConstruction &&
         found->MaterialType() == TMDBMaterialType::mdbmatTypeConstruction) {
-        FFileConstructions.push_back({std::move(stored), static_cast<TConstructionMaterialDB *>(found),
-                                      foundDB == FList.GetProjMaterialsDB(false), text});
+        FFileConstructions.push_back(
+            {std::move(stored), static_cast<TConstructionMaterialDB *>(found), inProject, text});
         return;
     }
 
@@ -416,13 +571,13 @@ void TProjectBlockReader::readEntry(const QString &id, const QString &text, bool
     else if (kind == TMDBMaterialType::mdbmatTypeConstruction)
         differs = !static_cast<const TConstructionMaterialDB *>(stored.get())
                        ->SameAs(dynamic_cast<const TConstructionMaterialDB *>(found), TCheckOptions());
-    if (!forced && !differs) {
+    if (!FForced && !differs) {
         if (kind == TMDBMaterialType::mdbmatTypeConstruction)
             FConstructionIds.append(found->id);
         return;
     }
 
-    if (foundDB != FList.GetProjMaterialsDB(false)) {
+    if (!inProject) {
         if (kind == TMDBMaterialType::mdbmatTypeSimple) {
             mergeLayers(static_cast<const TSimpleMaterialDB &>(*stored),
                         dynamic_cast<TSimpleMaterialDB *>(found));
@@ -433,16 +588,25 @@ void TProjectBlockReader::readEntry(const QString &id, const QString &text, bool
         return;
     }
 
-    // Found in the project library: its copy follows the project, unless
-    // a construction computes with the library's version; then the file's
-    // becomes an entry of its own, as a version of another library's.
+    // Found in the project library: its copy follows the file, but never
+    // under a construction that computes with the library's version. Where
+    // a construction of the user's or the BIM library does, or reading
+    // alongside any does, the file's version becomes an entry of its own,
+    // as a version of another library's. The project opened keeps its ids:
+    // the library's version moves aside under the projects library's
+    // constructions that compute with it.
     if (kind == TMDBMaterialType::mdbmatTypeSimple) {
         if (found->MaterialType() != TMDBMaterialType::mdbmatTypeSimple)
             return;
-        if (!forced && layersNamedByAConstruction(static_cast<const TSimpleMaterialDB &>(*found))) {
-            mergeLayers(static_cast<const TSimpleMaterialDB &>(*stored),
-                        static_cast<const TSimpleMaterialDB *>(found));
-            return;
+        const auto &present = static_cast<const TSimpleMaterialDB &>(*found);
+        if (differs) {
+            const TNamers namers = namersOf(present);
+            if (namers.outside || (!FOpening && !namers.inProject.isEmpty())) {
+                mergeLayers(static_cast<const TSimpleMaterialDB &>(*stored), &present);
+                return;
+            }
+            if (!namers.inProject.isEmpty())
+                moveAside(present, namers.inProject);
         }
         FList.RemoveMaterialDB(found);
         delete found;
@@ -539,7 +703,9 @@ void TProjectBlockReader::keepTheFilesConstructions()
         }
         c->Construction = text;
         c->consref.clear();
-        if (file.inProject) {
+        // The project opened takes its ids; read alongside, the projects
+        // library's construction stays for whoever computes with it.
+        if (file.inProject && FOpening) {
             updateInProject(*file.found, file.text, text);
             continue;
         }
@@ -609,14 +775,15 @@ void TProjectBlockReader::checkWhatWasRead(QStringList &removed)
 } // namespace
 
 int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> &readLine, bool aForceReplace,
-                                       QStringList &aNewIds, int &aAddedCount, QStringList *aNewEntryIds)
+                                       QStringList &aNewIds, int &aAddedCount, QStringList *aNewEntryIds,
+                                       TProjectReading aReading)
 {
     aAddedCount = 0;
     int blocks = 0;
     const bool forced = aForceReplace && GetProjMaterialsDB(false);
-    TProjectBlockReader reader(*this, aNewIds, aAddedCount, aNewEntryIds);
 
     QList<QPair<QString, QStringList>> inner;
+    QSet<QString> fileIds;
     QString line;
     while (readLine(line)) {
         QString id;
@@ -626,12 +793,15 @@ int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> 
         if (word != QLatin1String("BEGIN"))
             continue;
         inner.append({id, readIniBlock(readLine)});
+        fileIds.insert(id.toCaseFolded());
     }
+    TProjectBlockReader reader(*this, aNewIds, aAddedCount, aNewEntryIds, forced, aReading,
+                               std::move(fileIds));
     for (const auto &[id, values] : std::as_const(inner)) {
         ++blocks;
         QString text;
         if (OldBlockValue(values, QStringLiteral("MaterialDB"), text)) {
-            reader.readEntry(id, text, forced);
+            reader.readEntry(id, text);
             continue;
         }
         QString composite;

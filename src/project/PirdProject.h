@@ -44,6 +44,11 @@ class TPirdProject : public TPirdElem
     QDateTime LastWriteDate; // invalid when the file system gave none
     TPirdProjectFileHeader FileHeader;
     bool ForceReplaceExistingMatDBinProjectsDB = false;
+    // Read to be the program's open project: the entries of its file take
+    // the ids it gives them in the projects library. Read for anything else
+    // (a comparison, an import), it changes nothing that another project or
+    // entry computes with.
+    bool ReadAsOpenProject = false;
     int AddedMatCount = 0;
     int RedMatCount = 0;
     QStringList newIds;

@@ -532,9 +532,11 @@ void TPirdProject::LoadProjectFrom(TPirdFileReader &file)
                 const QStringList lines = takeBlockLines(file, true);
                 if (TMaterialList *materials = ProjectHost().MaterialList()) {
                     int pos = 0;
-                    RedMatCount = materials->loadFromProjectFile(linesReader(lines, pos),
-                                                                 ForceReplaceExistingMatDBinProjectsDB,
-                                                                 newIds, AddedMatCount, &newEntryIds);
+                    RedMatCount = materials->loadFromProjectFile(
+                        linesReader(lines, pos), ForceReplaceExistingMatDBinProjectsDB, newIds, AddedMatCount,
+                        &newEntryIds,
+                        ReadAsOpenProject ? TMaterialList::TProjectReading::prOpening
+                                          : TMaterialList::TProjectReading::prAlongside);
                 }
             } else if (name.compare(u"METEO", Qt::CaseInsensitive) == 0) {
                 const QStringList lines = takeBlockLines(file, false);

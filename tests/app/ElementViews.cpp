@@ -1,5 +1,6 @@
 #include "ElementViews.h"
 
+#include "ComparedBuildings.h"
 #include "ReportPrinting.h"
 
 #include "core/dmTormeli.h"
@@ -218,21 +219,6 @@ void PickNode(TScriptedMainForm &form, TPirdElem *elem)
     }
     ASSERT_EQ(form.GetFocusedElement(false), elem);
 }
-
-namespace
-{
-
-class TComparedBuildings : public TfmBuildingsCompare
-{
-  public:
-    using TfmBuildingsCompare::TfmBuildingsCompare;
-    QStringList Files;
-
-  protected:
-    QStringList ChooseFiles() override { return Files; }
-};
-
-} // namespace
 
 QList<TComparedRow> CompareWith(TProgramEnvironment &env, const QString &file)
 {

@@ -5,6 +5,7 @@
 // Ouvrir does, in each of the program's languages; the cut building stays
 // marked in the table and under its columns in the charts.
 
+#include "ComparedBuildings.h"
 #include "ProgramEnvironment.h"
 #include "SampleFiles.h"
 
@@ -29,15 +30,7 @@
 namespace
 {
 
-class ScriptedCompare : public TfmBuildingsCompare
-{
-  public:
-    using TfmBuildingsCompare::TfmBuildingsCompare;
-    QStringList Files;
-
-  protected:
-    QStringList ChooseFiles() override { return Files; }
-};
+using ScriptedCompare = TComparedBuildings;
 
 // The names of the listed buildings, in row order.
 QStringList Names(ScriptedCompare &window)

@@ -4,6 +4,7 @@
 
 #include "ElementViews.h"
 #include "ProgramEnvironment.h"
+#include "ProjectsLibraryKept.h"
 #include "SampleFiles.h"
 
 #include "ui/editing/EditingPages.h"
@@ -32,8 +33,8 @@ const QString kFacades = QStringLiteral("Façades");
 const QString kSampleBrick = QStringLiteral("Brique en terre cuite");
 
 // The sample whose own brick, the façades' masonry, bears another name and
-// conductivity: opened or imported, its copy takes the place of the
-// sample's in the project library.
+// conductivity: opened, its copy takes the place of the sample's in the
+// project library; imported beside another project, it is kept apart.
 QByteArray WithBrick(const QByteArray &name, const QByteArray &lambda)
 {
     QByteArray bytes = SampleBytes();
@@ -124,13 +125,16 @@ TEST(ReplacedProject, TheNextProjectsElementPageShowsNothingOfTheFormerProject)
 }
 
 // Library entries freed while the project stays open, by the import of a
-// project's constructions or by the libraries loaded again: the report's
-// models go with them, a switch of tabs draws nothing freed, the element's
-// entry is looked up again and its preview is made anew.
+// project's constructions (which takes again the entries it holds as they
+// are, and its own brick beside the open project's) or by the libraries
+// loaded again: the report's models go with them, a switch of tabs draws
+// nothing freed, the element's entry is looked up again and its preview is
+// made anew, with the brick the open project computes with.
 TEST(ReplacedProject, LibraryEntriesFreedUnderTheOpenProjectAreNotReadAgain)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
+    const TProjectsLibraryKept kept(env);
     TElementReportPreview &preview = SummaryPreview(form);
     const QString imported = QStringLiteral("Brique du projet import");
     const QString importFile = env.UserFile(QStringLiteral("constructions-importees.pird"));
@@ -139,7 +143,6 @@ TEST(ReplacedProject, LibraryEntriesFreedUnderTheOpenProjectAreNotReadAgain)
     const struct {
         const char *name;
         std::function<void()> free;
-        QString brick; // what the legend names afterwards
     } cases[] = {
         {"constructions imported from a project file",
          [&] {
@@ -147,9 +150,8 @@ TEST(ReplacedProject, LibraryEntriesFreedUnderTheOpenProjectAreNotReadAgain)
              dmTormeli->ImportPIRDproject(importFile);
              EXPECT_EQ(form.Messages.size(), said + 1) << "the import's summary";
              form.Messages = form.Messages.mid(0, said);
-         },
-         imported},
-        {"the libraries loaded again", [] { ConstructionsBrowserHost().ReloadMaterials(); }, kSampleBrick},
+         }},
+        {"the libraries loaded again", [] { ConstructionsBrowserHost().ReloadMaterials(); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,16 +175,7 @@ TEST(ReplacedProject, LibraryEntriesFreedUnderTheOpenProjectAreNotReadAgain)
         EXPECT_EQ(item->GetMatDB(), held);
         WaitUntilDrawn(form);
         const QString legend = Legend(preview);
-        EXPECT_TRUE(legend.contains(c.brick)) << qPrintable(legend);
-        if (c.brick != kSampleBrick) {
-            EXPECT_FALSE(legend.contains(kSampleBrick)) << qPrintable(legend);
-        }
+        EXPECT_TRUE(legend.contains(kSampleBrick)) << qPrintable(legend);
+        EXPECT_FALSE(legend.contains(imported)) << qPrintable(legend);
     }
-    // The sample's brick back in the project library for the tests after.
-    // Only a forced reading puts it back in place: an opening keeps the
-    // imported version where a construction of the user's names the brick.
-    const qsizetype said = form.Messages.size();
-    dmTormeli->ImportPIRDproject(AppDataPath("exemples/maison.pird"));
-    form.Messages = form.Messages.mid(0, said);
-    env.OpenSample();
 }

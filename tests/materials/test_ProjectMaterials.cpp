@@ -904,3 +904,147 @@ TEST(ProjectMaterials, OldProjectMaterialsConvertOnce)
         EXPECT_EQ(wall->GetDisplayName(QString(), QStringLiteral("de")), QStringLiteral("Mur ancien"));
     }
 }
+
+// Files A and B hold one material, new to the libraries, at a conductivity
+// of their own (2 and 0.5), a wall of their own on it, and a wall of one id
+// (thicker in B). A is opened, then B read as each reading reads it. A's
+// walls go on with A's version and B's compute with B's. Opened, B takes its
+// ids and writes back what it read; read alongside, it leaves every entry
+// present as it is and keeps its versions apart, under ids its elements are
+// told. A opened again finds its own; further readings keep nothing new.
+TEST(ProjectMaterials, ReadingAFileLeavesWhatAnotherFileComputesWith)
+{
+    using TReading = TMaterialList::TProjectReading;
+    const struct {
+        const char *name;
+        TReading reading;
+        bool forced; // as the import of a project's or an exchange file's entries
+    } rows[] = {
+        {"B opened", TReading::prOpening, false},
+        {"B compared", TReading::prAlongside, false},
+        {"B imported", TReading::prAlongside, true},
+    };
+    const QString material = QStringLiteral("30000000-0000-0000-0000-000000000001");
+    const QString layer = QStringLiteral("31000000-0000-0000-0000-000000000001");
+    const QString wallA = QStringLiteral("30000000-0000-0000-0000-00000000000A");
+    const QString wallB = QStringLiteral("30000000-0000-0000-0000-00000000000B");
+    const QString shared = QStringLiteral("30000000-0000-0000-0000-00000000000C");
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        Env env;
+        auto list = env.load();
+        const auto materialAt = [&](double lambda) {
+            auto m = CreateCopy(*entryOf(*list, Timber));
+            m->id = material;
+            TOMatdb_layer *l = static_cast<TSimpleMaterialDB *>(m.get())->GetLayer(0);
+            l->id = layer;
+            l->GetThermalInfo(QString())->lambda_value = lambda;
+            return m;
+        };
+        const auto wallOf = [&](const QString &id, const QString &thickness) {
+            auto wall = CreateCopy(*entryOf(*list, Wall));
+            wall->id = id;
+            static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction =
+                normalized(*list, QStringLiteral("002[:60$%1@").arg(thickness) + TimberLayer +
+                                      QStringLiteral("(I0r0f0d0t0|M0);]"))
+                    .replace(TimberLayer, layer);
+            return wall;
+        };
+        const auto mA = materialAt(2), mB = materialAt(0.5);
+        const auto wA = wallOf(wallA, QStringLiteral("0.2")), wB = wallOf(wallB, QStringLiteral("0.2"));
+        const auto sA = wallOf(shared, QStringLiteral("0.25")), sB = wallOf(shared, QStringLiteral("0.3"));
+        const QStringList fileA = blockOf({mA.get(), wA.get(), sA.get()});
+        const QStringList fileB = blockOf({mB.get(), wB.get(), sB.get()});
+
+        // The conductivity and thickness the construction of that id
+        // computes with.
+        const auto computed = [&](const QString &id) -> std::pair<double, double> {
+            auto *cons = dynamic_cast<TConstructionMaterialDB *>(entryOf(*list, id));
+            TMatSections sections;
+            if (!cons || !StrToConstruction(list.get(), cons->construction()->Construction, sections) ||
+                sections.size() != 1 || sections[0].layers.size() != 1 || !sections[0].layers[0].material)
+                return {-1, -1};
+            return {sections[0].layers[0].material->Conductivity(), sections[0].layers[0].Thickness};
+        };
+        const auto readAs = [&](const QStringList &file, TReading reading, bool forced, QStringList &newIds,
+                                QStringList &newEntryIds) {
+            Lines l{file};
+            int added = 0;
+            list->loadFromProjectFile(l.reader(), forced, newIds, added, &newEntryIds, reading);
+        };
+        // What the file's construction of that id is kept as.
+        const auto keptAs = [](const QStringList &newEntryIds, const QString &id) {
+            for (const QString &line : newEntryIds)
+                if (line.section(QLatin1Char('='), 0, 0) == id)
+                    return line.section(QLatin1Char('='), 1);
+            return id;
+        };
+        const std::pair<double, double> asA{2, 0.2}, asAShared{2, 0.25}, asB{0.5, 0.2}, asBShared{0.5, 0.3};
+
+        QStringList newIdsA, newEntryIdsA;
+        readAs(fileA, TReading::prOpening, false, newIdsA, newEntryIdsA);
+        ASSERT_TRUE(newIdsA.isEmpty());
+        ASSERT_TRUE(newEntryIdsA.isEmpty());
+        ASSERT_EQ(computed(wallA), asA);
+        ASSERT_EQ(computed(shared), asAShared);
+
+        QStringList newIdsB, newEntryIdsB;
+        readAs(fileB, r.reading, r.forced, newIdsB, newEntryIdsB);
+        EXPECT_EQ(computed(wallA), asA);
+        EXPECT_EQ(computed(keptAs(newEntryIdsB, wallB)), asB);
+        EXPECT_EQ(computed(keptAs(newEntryIdsB, shared)), asBShared);
+        const auto writtenBack = [&](const QList<QString> &ids) {
+            QList<QPair<QString, TBasicMaterialDB *>> used;
+            for (const QString &id : ids)
+                list->FillUsedMaterialsDBBTK(used, id);
+            QList<TBasicMaterialDB *> entries;
+            for (const auto &u : std::as_const(used))
+                entries.append(u.second);
+            QStringList lines;
+            SaveUsedMaterialsToProjectFile(entries, lines, list->GetProjMaterialsDB(false));
+            lines.removeFirst();
+            return lines;
+        };
+        if (r.reading == TReading::prOpening) {
+            // The project opened computes with what its file holds, under the
+            // ids its file gives it: its save writes its block back.
+            EXPECT_TRUE(newIdsB.isEmpty());
+            EXPECT_TRUE(newEntryIdsB.isEmpty());
+            EXPECT_EQ(writtenBack({wallB, shared}), fileB);
+        } else {
+            // The entries present stay as they are.
+            EXPECT_EQ(computed(shared), asAShared);
+            EXPECT_DOUBLE_EQ(list->FindMaterial(layer, QString())->Conductivity(), 2);
+            EXPECT_EQ(newIdsB.size(), 1);
+            EXPECT_NE(keptAs(newEntryIdsB, shared), shared);
+            EXPECT_EQ(keptAs(newEntryIdsB, wallB), wallB);
+        }
+
+        // A opened again computes with its own, and writes them back; B's
+        // stay B's. Read in turn again, the files find what was kept.
+        int kept = -1;
+        for (int turn = 0; turn < 2; ++turn) {
+            SCOPED_TRACE(turn);
+            QStringList newIds, newEntryIds;
+            readAs(fileA, TReading::prOpening, false, newIds, newEntryIds);
+            EXPECT_EQ(computed(wallA), asA);
+            EXPECT_EQ(computed(shared), asAShared);
+            EXPECT_EQ(writtenBack({wallA, shared}), fileA);
+            EXPECT_EQ(computed(keptAs(newEntryIdsB, wallB)), asB);
+            if (turn == 1) {
+                EXPECT_EQ(projectCount(*list), kept);
+                break;
+            }
+            kept = projectCount(*list);
+            newIdsB.clear();
+            newEntryIdsB.clear();
+            readAs(fileB, r.reading, r.forced, newIdsB, newEntryIdsB);
+            EXPECT_EQ(computed(wallA), asA);
+            EXPECT_EQ(computed(keptAs(newEntryIdsB, wallB)), asB);
+            EXPECT_EQ(computed(keptAs(newEntryIdsB, shared)), asBShared);
+            newIdsB.clear();
+            newEntryIdsB.clear();
+            readAs(fileB, r.reading, r.forced, newIdsB, newEntryIdsB);
+        }
+    }
+}

@@ -114,7 +114,10 @@ TExchangeImport ReadConstructionExchangeFile(TMaterialList &list, const QString 
         line = reader.ReadLine();
         return true;
     };
-    result.Blocks = list.loadFromProjectFile(readLine, true, newIds, result.Added);
+    // Another project may be open, and others compute with the projects
+    // library: the file's versions come beside theirs.
+    result.Blocks = list.loadFromProjectFile(readLine, true, newIds, result.Added, nullptr,
+                                             TMaterialList::TProjectReading::prAlongside);
     return result;
 }
 

@@ -31,8 +31,10 @@ struct TExchangeImport {
     int Blocks = 0;        // entry blocks read
     int Added = 0;         // entries added to or updated in the projects library
 };
-// Reads an exchange file into the projects library (existing entries are
-// replaced); the changed layer ids go to newIds as the project file does.
+// Reads an exchange file into the projects library beside what is there
+// (an entry that nothing computes with is replaced; another version of one
+// that something does becomes an entry of its own); the changed layer ids
+// go to newIds as the project file does.
 // Nothing is read past a first line other than "BEGIN MATERIALS" (case
 // ignored). Raises EFileError when the file cannot be read and
 // EMaterialsDBError when a library refuses an entry or cannot be saved.
