@@ -255,8 +255,13 @@ void InALayersThickness(const std::function<void(const TTypingPlace &)> &check)
                 auto *thickness = search.findChild<TNumericEdit *>(QStringLiteral("seThickness"));
                 auto *ok = search.findChild<QPushButton *>(QStringLiteral("bb__Ok"));
                 ASSERT_TRUE(thickness && ok);
-                check({&search, thickness, nullptr, {}, search.findChild<QLineEdit *>(QStringLiteral("edSearch")),
-                       ok, [thickness] { return thickness->Value(); }});
+                check({&search,
+                       thickness,
+                       nullptr,
+                       {},
+                       search.findChild<QLineEdit *>(QStringLiteral("edSearch")),
+                       ok,
+                       [thickness] { return thickness->Value(); }});
                 ok->click();
                 EXPECT_FALSE(search.isVisible()) << "Ok refused the number taken";
             },
@@ -299,11 +304,14 @@ const struct {
     std::function<void(const std::function<void(const TTypingPlace &)> &)> reach;
     std::vector<TConfirm> ways;
 } kPlaces[] = {
-    {"LayerThickness", InALayersThickness,
+    {"LayerThickness",
+     InALayersThickness,
      {TConfirm::Tab, TConfirm::Return, TConfirm::ClickElsewhere, TConfirm::Ok}},
-    {"ElementArea", InFacadesArea,
+    {"ElementArea",
+     InFacadesArea,
      {TConfirm::Tab, TConfirm::ClickElsewhere, TConfirm::FileMenu, TConfirm::SidePanelSave, TConfirm::CtrlS}},
-    {"ZoneFloorAreaCell", InAZonesFloorArea,
+    {"ZoneFloorAreaCell",
+     InAZonesFloorArea,
      {TConfirm::Tab, TConfirm::ClickElsewhere, TConfirm::FileMenu, TConfirm::CtrlS}},
     {"VectorEfficiencyCell", InAVectorsEfficiency, {TConfirm::Tab, TConfirm::Ok}},
 };
@@ -324,5 +332,6 @@ TEST_P(RefusalTakesTheFocusBack, WhateverConfirmedTheTyping)
     TProgramEnvironment::Instance().OpenSample();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKindOfField, RefusalTakesTheFocusBack, testing::Range(0, int(std::size(kPlaces))),
+INSTANTIATE_TEST_SUITE_P(EveryKindOfField, RefusalTakesTheFocusBack,
+                         testing::Range(0, int(std::size(kPlaces))),
                          [](const testing::TestParamInfo<int> &info) { return kPlaces[info.param].name; });

@@ -127,8 +127,9 @@ class TNumericEdit : public QLineEdit
     // both bounds infinite take any number. A text that is no number (no
     // whole number in an integer field, no code or address in those
     // fields) or lies outside is refused: on leaving the field or on Enter
-    // the text from before the typing comes back, nothing is reported, and
-    // the user is told the range. Every field refuses so: without a range of
+    // the text from before the typing comes back, nothing is reported, the
+    // user is told the range, and the focus stays in the field with that
+    // text selected, to be typed over. Every field refuses so: without a range of
     // its own it takes the numbers that its limits and its sign range
     // leave as typed.
     void SetAcceptedRange(double Lower, double Upper);
@@ -230,12 +231,14 @@ class TNumericEdit : public QLineEdit
 // The number field the user is typing into, when there is one, ends its
 // typing as leaving it does: a command that works on what the fields hold
 // (saving, closing the project) asks this first, since neither a menu nor a
-// tool button takes the focus. False when the field refused its text.
+// tool button takes the focus. False when the field refused its text; the
+// focus is then in the field, its former value selected.
 bool ConfirmFocusedNumber();
 
 // The same for the field or grid cell the user is typing into: a cell's open
 // editor stores what it holds into its cell and closes, as leaving the cell
-// does. Commands that write or leave the project ask this first.
+// does. Commands that write or leave the project ask this first. A refused
+// cell leaves the focus in its grid, on that cell.
 bool ConfirmFocusedTyping();
 
 // Whether focus, the widget holding the focus, holds typing that is not
@@ -246,9 +249,10 @@ bool HoldsUnconfirmedTyping(const QWidget *focus);
 
 // Made once for the whole program, by the first number field, number cell
 // or typing watch: commands confirm the typing first (see
-// ConfirmFocusedNumber), keys typed into a grid while it waits to open the
-// editor of the cell just clicked go into that editor at once, and a cell's
-// editor knows what it opened with.
+// ConfirmFocusedNumber), and a press or shortcut whose confirmation is
+// refused goes no further, the focus back in the refused field; keys typed into a grid while it waits to open
+// the editor of the cell just clicked go into that editor at once, and a cell's editor knows what it opened
+// with.
 void WatchTypingEverywhere();
 
 // A view that is no table, whose cells hold numbers typed into them, taken
