@@ -1,9 +1,10 @@
 // A typing refused leaves the user where they typed, whatever asked for
 // its confirmation (Tab, Enter, a click on another field, a dialog's Ok, a
-// menu, the side panel's Save, Ctrl+S): the refusal is told once, the focus
-// is back in the field with its former value selected (in a grid, on the
-// cell, its editor closed), what asked for the confirmation is not done,
-// and the number typed next is taken.
+// menu, the side panel's Save, Ctrl+S), in a number field, a grid's cell or
+// a field that takes no empty name: the refusal is told once, the focus is
+// back in the field with its former value selected (in a grid, on the cell,
+// its editor closed), what asked for the confirmation is not done, and what
+// is typed next is taken.
 
 #include "ConstructionEditing.h"
 #include "ProgramEnvironment.h"
@@ -72,18 +73,29 @@ const char *ConfirmName(TConfirm way)
     return "";
 }
 
-// Where the user types: a number field, or a grid's cell.
+// Where the user types: a field, or a grid's cell.
 struct TTypingPlace {
     QWidget *Window = nullptr;
-    TNumericEdit *Field = nullptr;
+    QLineEdit *Field = nullptr;
     QAbstractItemView *Grid = nullptr;
     QModelIndex Cell = {};
     // Another field of the window, and its Ok (none in the main window).
     QWidget *Elsewhere = nullptr;
     QPushButton *Ok = nullptr;
-    // What the program holds for what the user types there.
-    std::function<double()> Held = {};
+    // What the program holds for what the user types there, as text.
+    std::function<QString()> Held = {};
+    // A text the place refuses, the start of what the user is told then,
+    // and a text it takes.
+    QString Refused = QStringLiteral("12x");
+    QString Refusal = QString::fromUtf8("La valeur « 12x » est refusée.");
+    QString Taken = QStringLiteral("20");
 };
+
+// A number the program holds, as the place compares it.
+QString Number(double value)
+{
+    return QString::number(value);
+}
 
 // A click as the window system gives it: to the window first, then to the
 // widget under the pointer, which takes the focus.
@@ -137,9 +149,9 @@ void Confirm(TConfirm way, const TTypingPlace &place)
     }
 }
 
-// "12x" typed where the place is, confirmed the given way: refused and
-// taken back as a user expects; then 20 typed at once, and confirmed by Tab
-// in a field, by Enter in a cell, is taken.
+// The place's refused text typed, confirmed the given way: refused and
+// taken back as a user expects; then the text it takes typed at once, and
+// confirmed by Tab in a field, by Enter in a cell, is taken.
 void RefusedThenRetyped(const TTypingPlace &place, TConfirm way)
 {
     // The program's messages in its own box, each dismissed with Enter.
@@ -147,24 +159,23 @@ void RefusedThenRetyped(const TTypingPlace &place, TConfirm way)
     DismissMessagesWithEnter(told);
     QWidget &window = *place.Window;
     ASSERT_TRUE(ShowActive(window));
-    const double held = place.Held();
+    const QString held = place.Held();
     QString former;
     if (place.Field) {
         former = place.Field->text();
         place.Field->setFocus(Qt::MouseFocusReason);
         ASSERT_TRUE(WaitUntil([&] { return place.Field->hasFocus(); }, 5000));
-        TypeOver(place.Field, QStringLiteral("12x"));
+        TypeOver(place.Field, place.Refused);
     } else {
         auto *editor = qobject_cast<QLineEdit *>(OpenCellEditor(*place.Grid, place.Cell));
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(WaitUntil([editor] { return editor->hasFocus(); }, 5000));
-        TypeOver(editor, QStringLiteral("12x"));
+        TypeOver(editor, place.Refused);
     }
 
     Confirm(way, place);
     ASSERT_EQ(told.Prompts.size(), 1) << "no refusal, or more than one";
-    EXPECT_TRUE(told.Prompts[0].Text.startsWith(QString::fromUtf8("La valeur « 12x » est refusée.")))
-        << told.Prompts[0].Text.toStdString();
+    EXPECT_TRUE(told.Prompts[0].Text.startsWith(place.Refusal)) << told.Prompts[0].Text.toStdString();
     // The window the box left.
     ASSERT_TRUE(ShowActive(window));
     if (place.Field) {
@@ -179,13 +190,13 @@ void RefusedThenRetyped(const TTypingPlace &place, TConfirm way)
         EXPECT_TRUE(place.Grid->selectionModel()->isSelected(place.Cell));
         EXPECT_EQ(place.Grid->indexWidget(place.Cell), nullptr) << "the refused cell's editor stayed open";
     }
-    EXPECT_DOUBLE_EQ(place.Held(), held);
+    EXPECT_EQ(place.Held(), held);
     // What asked for the confirmation went no further.
     EXPECT_TRUE(window.isVisible()) << "the window closed";
     TScriptedMainForm &form = TProgramEnvironment::Instance().Form();
     EXPECT_FALSE(form.meFile->isVisible()) << "the menu opened";
 
-    ASSERT_TRUE(TypeKeysAtOnce(QStringLiteral("20")));
+    ASSERT_TRUE(TypeKeysAtOnce(place.Taken));
     if (place.Field) {
         ASSERT_TRUE(PressKey(Qt::Key_Tab));
     } else {
@@ -193,7 +204,7 @@ void RefusedThenRetyped(const TTypingPlace &place, TConfirm way)
         EXPECT_TRUE(WaitUntil([&] { return !place.Grid->indexWidget(place.Cell); }, 5000));
     }
     EXPECT_EQ(told.Prompts.size(), 1) << told.Prompts.last().Text.toStdString();
-    EXPECT_DOUBLE_EQ(place.Held(), 20) << "the number typed next was not taken";
+    EXPECT_EQ(place.Held(), place.Taken) << "what was typed next was not taken";
 }
 
 // The sample in French, its main window the active one.
@@ -207,16 +218,46 @@ TScriptedMainForm &SampleShown()
     return form;
 }
 
+// The sample's "Façades" on its page, shown as it opens; nullptr when it
+// never came.
+TPirdItem *FacadeOnItsPage(TScriptedMainForm &form)
+{
+    TPirdItem *facade = SampleFacade();
+    if (!facade || !form.SelectTreeNode(facade, pnkElement))
+        return nullptr;
+    TElementPage &page = *EditingPages(form).ElementPage;
+    return WaitUntil([&] { return page.edItemName->isVisible(); }, 5000) ? facade : nullptr;
+}
+
 // "Façades" › "Surface".
 void InFacadesArea(const std::function<void(const TTypingPlace &)> &check)
 {
     TScriptedMainForm &form = SampleShown();
-    TPirdItem *facade = SampleFacade();
+    TPirdItem *facade = FacadeOnItsPage(form);
     ASSERT_NE(facade, nullptr);
-    ASSERT_TRUE(form.SelectTreeNode(facade, pnkElement));
     TElementPage &page = *EditingPages(form).ElementPage;
-    ASSERT_TRUE(WaitUntil([&] { return page.edItemArea->isVisible(); }, 5000));
-    check({&form, page.edItemArea, nullptr, {}, page.edItemName, nullptr, [facade] { return facade->area; }});
+    check({&form, page.edItemArea, nullptr, {}, page.edItemName, nullptr, [facade] {
+               return Number(facade->area);
+           }});
+}
+
+// "Façades" › "Nom": an element has a name.
+void InFacadesName(const std::function<void(const TTypingPlace &)> &check)
+{
+    TScriptedMainForm &form = SampleShown();
+    TPirdItem *facade = FacadeOnItsPage(form);
+    ASSERT_NE(facade, nullptr);
+    TElementPage &page = *EditingPages(form).ElementPage;
+    check({&form,
+           page.edItemName,
+           nullptr,
+           {},
+           page.edItemArea,
+           nullptr,
+           [facade] { return facade->caption(); },
+           QString(),
+           QString::fromUtf8("Vous devez nommer l'élément."),
+           QStringLiteral("Facade sud")});
 }
 
 // "Options LCA" › the floor area of "Habitat individuel".
@@ -230,7 +271,7 @@ void InAZonesFloorArea(const std::function<void(const TTypingPlace &)> &check)
     const QModelIndex cell = CellShowing(areas, QStringLiteral("Habitat individuel")).siblingAtColumn(2);
     ASSERT_TRUE(cell.isValid());
     check({&form, nullptr, &areas, cell, tab.edBLS, nullptr,
-           [] { return dmTormeli->project()->getCatFloorArea(2); }});
+           [] { return Number(dmTormeli->project()->getCatFloorArea(2)); }});
 }
 
 // "Modifier la construction" of the façade › a layer added: "Recherche et
@@ -261,7 +302,7 @@ void InALayersThickness(const std::function<void(const TTypingPlace &)> &check)
                        {},
                        search.findChild<QLineEdit *>(QStringLiteral("edSearch")),
                        ok,
-                       [thickness] { return thickness->Value(); }});
+                       [thickness] { return Number(thickness->Value()); }});
                 ok->click();
                 EXPECT_FALSE(search.isVisible()) << "Ok refused the number taken";
             },
@@ -289,7 +330,7 @@ void InAVectorsEfficiency(const std::function<void(const TTypingPlace &)> &check
             QTableWidget &vectors = *dialog.dgVectors;
             const QModelIndex efficiency = vectors.model()->index(0, 3);
             check({&dialog, nullptr, &vectors, efficiency, nullptr, dialog.bb__Ok,
-                   [efficiency] { return efficiency.data().toDouble(); }});
+                   [efficiency] { return Number(efficiency.data().toDouble()); }});
             dialog.bb__Cancel->click();
         },
         &seen);
@@ -297,8 +338,8 @@ void InAVectorsEfficiency(const std::function<void(const TTypingPlace &)> &check
     EXPECT_TRUE(seen);
 }
 
-// Each place the user types a number into, with the ways its window
-// offers to confirm the typing.
+// Each place the user types into that refuses what it cannot take, with
+// the ways its window offers to confirm the typing.
 const struct {
     const char *name;
     std::function<void(const std::function<void(const TTypingPlace &)> &)> reach;
@@ -310,6 +351,10 @@ const struct {
     {"ElementArea",
      InFacadesArea,
      {TConfirm::Tab, TConfirm::ClickElsewhere, TConfirm::FileMenu, TConfirm::SidePanelSave, TConfirm::CtrlS}},
+    {"ElementName",
+     InFacadesName,
+     {TConfirm::Tab, TConfirm::Return, TConfirm::ClickElsewhere, TConfirm::FileMenu, TConfirm::SidePanelSave,
+      TConfirm::CtrlS}},
     {"ZoneFloorAreaCell",
      InAZonesFloorArea,
      {TConfirm::Tab, TConfirm::ClickElsewhere, TConfirm::FileMenu, TConfirm::CtrlS}},

@@ -433,7 +433,7 @@ void EditOnKey(QAbstractItemView &view, QKeyEvent *key)
 // Where a refused typing is taken back to: a field, or the cell of a grid
 // whose editor the refusal closed.
 struct TRefusedPlace {
-    QPointer<TNumericEdit> Field;
+    QPointer<QLineEdit> Field;
     QPointer<QAbstractItemView> View = {};
     QPersistentModelIndex Cell = {};
     bool IsSet() const { return Field || View; }
@@ -454,7 +454,7 @@ void TakeFocusBack(const TRefusedPlace &place)
         view.setFocus(Qt::OtherFocusReason);
         return;
     }
-    TNumericEdit *edit = place.Field;
+    QLineEdit *edit = place.Field;
     if (!edit || !edit->isVisible() || !edit->isEnabled() || CellEditorHolding(edit))
         return;
     // While a message box is up the window keeps the field as the one to
@@ -481,7 +481,7 @@ void TakeBackAfterPress(const TRefusedPlace &place)
 
 // After a refusal on leaving the field, the focus stays in the field, its
 // former value selected.
-void KeepFocusAfterRefusal(TNumericEdit &edit, Qt::FocusReason reason)
+void KeepFocusAfterRefusal(QLineEdit &edit, Qt::FocusReason reason)
 {
     // Tab is taken back while the focus is moving on: the field it was
     // moving to gets none, a page that scrolls to the focus scrolls to this
@@ -493,8 +493,91 @@ void KeepFocusAfterRefusal(TNumericEdit &edit, Qt::FocusReason reason)
     else
         // Code that moves the focus is done first: one that shows another
         // page leaves the field out of sight.
-        QTimer::singleShot(0, &edit, [field = QPointer<TNumericEdit>(&edit)] { TakeFocusBack({field}); });
+        QTimer::singleShot(0, &edit, [field = QPointer<QLineEdit>(&edit)] { TakeFocusBack({field}); });
 }
+
+// Where a text field keeps the texts it refuses, as its child.
+const char *const kTextRefusal = "textRefusal";
+
+// The refusal of a text field made by RefuseTexts: a refused text goes
+// back to what the field showed when the typing started, as a number
+// field's does, with the same focus.
+class TTextRefusal : public QObject
+{
+  public:
+    TTextRefusal(QLineEdit &field, std::function<QString(const QString &)> rule)
+        : QObject(&field), FField(field), FRule(std::move(rule)), FStart(field.text())
+    {
+        setObjectName(QLatin1String(kTextRefusal));
+        field.installEventFilter(this);
+        // A text the program sets is where the next typing starts from.
+        connect(&field, &QLineEdit::textChanged, this, [this] {
+            if (!FField.isModified())
+                FStart = FField.text();
+        });
+    }
+
+    static TTextRefusal *Of(const QWidget *field)
+    {
+        return field ? static_cast<TTextRefusal *>(field->findChild<QObject *>(QLatin1String(kTextRefusal),
+                                                                               Qt::FindDirectChildrenOnly))
+                     : nullptr;
+    }
+
+    // Whether the field holds the user's typing, not confirmed yet.
+    bool Pending() const { return FField.isModified() && FField.text() != FStart; }
+
+    // Ends the typing: true when the text is taken (or untouched); else the
+    // text from before comes back, as typed, so that what follows the
+    // typing follows it back, the user is told why, and false.
+    bool Confirm()
+    {
+        const QString typed = FField.text();
+        const QString refusal = Pending() ? FRule(typed) : QString();
+        if (refusal.isEmpty()) {
+            FStart = typed;
+            return true;
+        }
+        FField.setText(FStart);
+        emit FField.textEdited(FStart);
+        ShowUserError(refusal);
+        return false;
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+                return false;
+            const QPointer<QLineEdit> field(&FField);
+            if (!Confirm() && field)
+                KeepFocusAfterRefusal(*field, reason);
+            return false;
+        }
+        case QEvent::KeyPress: {
+            // A refused text does not close the dialog, and Tab stays in
+            // the field before the focus moves.
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab && key != Qt::Key_Backtab)
+                return false;
+            const QPointer<QLineEdit> field(&FField);
+            if (Confirm())
+                return false;
+            TakeFocusBack({field});
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+  private:
+    QLineEdit &FField;
+    std::function<QString(const QString &)> FRule;
+    QString FStart;
+};
 
 // Ends the typing in focus, the field or cell editor holding the focus of
 // its window, as leaving it does: a cell's editor stores what it holds into
@@ -505,8 +588,9 @@ bool ConfirmTypingIn(QWidget *focus)
     QWidget *editor = CellEditorHolding(focus, &owner);
     auto *number = qobject_cast<TNumericEdit *>(focus);
     if (!editor) {
-        const QPointer<TNumericEdit> field(number);
-        if (!number || number->ConfirmTyped())
+        const QPointer<QLineEdit> field = qobject_cast<QLineEdit *>(focus);
+        TTextRefusal *text = TTextRefusal::Of(focus);
+        if (text ? text->Confirm() : !number || number->ConfirmTyped())
             return true;
         TakeFocusBack({field});
         return false;
@@ -1353,7 +1437,7 @@ void TNumericEdit::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // A refused text does not close the dialog. The message that tells
         // why may have closed the editor of a cell, this field.
-        const QPointer<TNumericEdit> open(this);
+        const QPointer<QLineEdit> open(this);
         if (!RefuseUnacceptedText()) {
             TakeFocusBack({open});
             event->accept();
@@ -1469,10 +1553,11 @@ void TNumericEdit::UpdateMinimumHeight()
 
 bool ConfirmFocusedNumber()
 {
-    const QPointer<TNumericEdit> edit = qobject_cast<TNumericEdit *>(QApplication::focusWidget());
+    auto *edit = qobject_cast<TNumericEdit *>(QApplication::focusWidget());
+    const QPointer<QLineEdit> field(edit);
     if (!edit || edit->ConfirmTyped())
         return true;
-    TakeFocusBack({edit});
+    TakeFocusBack({field});
     return false;
 }
 
@@ -1489,8 +1574,17 @@ bool HoldsUnconfirmedTyping(const QWidget *focus)
         auto *line = qobject_cast<const QLineEdit *>(focus);
         return (line && line->isModified()) || EditorChanged(*editor);
     }
+    if (const TTextRefusal *text = TTextRefusal::Of(focus))
+        return text->Pending();
     auto *number = qobject_cast<const TNumericEdit *>(focus);
     return number && number->TypingPending();
+}
+
+void RefuseTexts(QLineEdit &field, std::function<QString(const QString &)> rule)
+{
+    WatchTypingEverywhere();
+    delete TTextRefusal::Of(&field);
+    new TTextRefusal(field, std::move(rule));
 }
 
 // ---------------------------------------------------------------------------

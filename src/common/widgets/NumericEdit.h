@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QAbstractItemView;
 class QTimer;
 
@@ -242,10 +244,20 @@ bool ConfirmFocusedNumber();
 bool ConfirmFocusedTyping();
 
 // Whether focus, the widget holding the focus, holds typing that is not
-// confirmed: a number field's typing, or a grid cell's open editor that the
-// user changed (its text typed, another entry chosen in its list, its tick
-// set), the change not stored into the cell yet.
+// confirmed: a number field's typing, a text field's that refuses some
+// texts (see RefuseTexts), or a grid cell's open editor that the user
+// changed (its text typed, another entry chosen in its list, its tick set),
+// the change not stored into the cell yet.
 bool HoldsUnconfirmedTyping(const QWidget *focus);
+
+// A text field that refuses some texts, as a number field refuses what is
+// no number of its range: rule gives what the user is told for a text the
+// field refuses, nothing for a text it takes. Leaving the field, Enter or a
+// command (see ConfirmFocusedTyping) puts a refused text back to what the
+// field showed when the typing started, as if typed, so that whoever follows
+// the typing follows it back; the user is told why, and the focus stays in
+// the field with that text selected.
+void RefuseTexts(QLineEdit &field, std::function<QString(const QString &)> rule);
 
 // Made once for the whole program, by the first number field, number cell
 // or typing watch: commands confirm the typing first (see
