@@ -8,6 +8,10 @@
 #include "core/Folders.h"
 #include "core/OptionsFiles.h"
 #include "core/dmTormeli.h"
+#include "materials/MatDBEntries.h"
+#include "materials/MatDBSerial.h"
+#include "materials/MaterialList.h"
+#include "materials/MaterialsDB.h"
 #include "project/PirdProject.h"
 
 #include "common/Translater.h"
@@ -25,6 +29,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -37,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 int TScriptedMainForm::ShowBigMessage(const QString &, const QString &Message, const QStringList &,
                                       int Default, int)
 {
@@ -48,6 +55,17 @@ int TScriptedMainForm::MessageDlg(const QString &Text, TMsgDlgType, TMsgDlgButto
 {
     Messages << Text;
     return Answers.isEmpty() ? int(mrNone) : Answers.takeFirst();
+}
+
+QMap<QString, QString> UsersLibrary()
+{
+    QMap<QString, QString> entries;
+    TMaterialList *list = dmTormeli ? dmTormeli->MaterialList() : nullptr;
+    const TMaterialsDB *user = list ? list->GetCustMaterialsDB(false) : nullptr;
+    for (int i = 0; user && i < user->Count(); ++i)
+        if (const TBasicMaterialDB *entry = user->GetMaterials(i))
+            entries.insert(entry->id, SaveToXMLString(*entry));
+    return entries;
 }
 
 namespace
@@ -135,17 +153,47 @@ void PutMouseAtRest()
     QCoreApplication::processEvents();
 }
 
+// Takes out of the user's library, and out of its file, every entry that
+// kept does not hold; the names of the entries taken out.
+QStringList RemoveAddedToUsersLibrary(const QMap<QString, QString> &kept)
+{
+    QStringList removed;
+    TMaterialList *list = dmTormeli ? dmTormeli->MaterialList() : nullptr;
+    TMaterialsDB *user = list ? list->GetCustMaterialsDB(false) : nullptr;
+    for (int i = user ? user->Count() - 1 : -1; i >= 0; --i) {
+        TBasicMaterialDB *entry = user->GetMaterials(i);
+        if (!entry || kept.contains(entry->id))
+            continue;
+        removed.prepend(entry->GetDisplayName(QString(), list->LanguageKeys().value(0)));
+        list->RemoveMaterialDB(entry);
+        delete entry;
+    }
+    if (!removed.isEmpty()) {
+        user->Modified = true;
+        list->SaveMaterialsDBList();
+    }
+    return removed;
+}
+
 // What a test leaves for the next one of the same run: the program in
 // another language than French, the main window hidden or minimized,
 // another window, dialog or menu still open, answers to messages never
-// asked. The test that leaves any of it fails, naming it, and the program
-// is put back as the next test expects to find it, so that the order of
-// the tests changes nothing.
+// asked, constructions or materials in the user's library. The test that
+// leaves any of it fails, naming it, and the program is put back as the
+// next test expects to find it, so that the order of the tests changes
+// nothing.
 class TLeftBehindCheck : public ::testing::EmptyTestEventListener
 {
   public:
     // Each test finds the mouse at rest, whatever the former one did with it.
-    void OnTestStart(const ::testing::TestInfo &) override { PutMouseAtRest(); }
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        PutMouseAtRest();
+        // A test that makes the program finds its library as loaded.
+        FLibraryAtStart.reset();
+        if (TheEnvironment())
+            FLibraryAtStart = UsersLibrary();
+    }
 
     void OnTestEnd(const ::testing::TestInfo &) override
     {
@@ -188,6 +236,7 @@ class TLeftBehindCheck : public ::testing::EmptyTestEventListener
             left << QStringLiteral("answers never asked for");
             form.Answers.clear();
         }
+        left << UsersLibraryLeft(*env);
         if (dmTormeli->dico() && dmTormeli->dico()->ActiveLang() != 0) {
             left << QStringLiteral("the language ") + QString::number(dmTormeli->dico()->ActiveLang());
             if (!SwitchProgramLanguage(form, 0))
@@ -196,6 +245,33 @@ class TLeftBehindCheck : public ::testing::EmptyTestEventListener
         if (!left.isEmpty())
             ADD_FAILURE() << "the test left behind: " << left.join(QStringLiteral(", ")).toStdString();
     }
+
+  private:
+    // What the test changed in the user's library: entries it added, which
+    // go (the sample opened first, as the test's project may compute with
+    // them), and entries it changed or removed.
+    QStringList UsersLibraryLeft(TProgramEnvironment &env)
+    {
+        const QMap<QString, QString> before = FLibraryAtStart.value_or(env.UsersLibraryAtStart());
+        const QMap<QString, QString> now = UsersLibrary();
+        QStringList left;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (!now.contains(it.key()))
+                left << QStringLiteral("the user's library without its entry ") + it.key();
+            else if (now.value(it.key()) != it.value())
+                left << QStringLiteral("the user's library with its entry %1 changed").arg(it.key());
+        bool added = false;
+        for (auto it = now.cbegin(); it != now.cend() && !added; ++it)
+            added = !before.contains(it.key());
+        if (added) {
+            env.OpenSample();
+            for (const QString &name : RemoveAddedToUsersLibrary(before))
+                left << QStringLiteral("\"%1\" in the user's library").arg(name);
+        }
+        return left;
+    }
+
+    std::optional<QMap<QString, QString>> FLibraryAtStart;
 };
 [[maybe_unused]] const bool leftBehindChecked =
     (::testing::UnitTest::GetInstance()->listeners().Append(new TLeftBehindCheck), true);
@@ -243,6 +319,7 @@ TProgramEnvironment::TProgramEnvironment()
         ADD_FAILURE() << "the data modules could not be created";
     FReportLCA = std::make_unique<TReportLCAModule>();
     FForm->resize(1280, 800);
+    FUsersLibraryAtStart = UsersLibrary();
 }
 
 TProgramEnvironment::~TProgramEnvironment()
@@ -435,12 +512,53 @@ void TypeOver(QLineEdit *edit, const QString &text)
 void DismissMessagesWithEnter(FakeUserPrompts &prompts)
 {
     prompts.Answer = [](const FakeUserPrompts::TPrompt &prompt) {
-        QTimer::singleShot(0, [] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+        // Enter goes to the box once it is up, as the user presses it once
+        // it is there to read; a box that never comes up fails the test, and
+        // is closed so that the test goes on.
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&poll, &waited, &prompt] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box->isVisible() && box->text() == prompt.Text) {
+                poll.stop();
                 QTest::keyClick(box, Qt::Key_Return);
+            } else if (waited.hasExpired(10000)) {
+                poll.stop();
+                ADD_FAILURE() << "the message box never came up: " << prompt.Text.toStdString();
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *shown = qobject_cast<QMessageBox *>(w); shown && shown->isVisible())
+                        shown->reject();
+            }
         });
+        poll.start();
         return MessageDlgBox(QApplication::activeWindow(), prompt.Text, prompt.DlgType, prompt.Buttons);
     };
+}
+
+namespace
+{
+// The program's library, the program made first: a test run alone finds
+// none before.
+QMap<QString, QString> UsersLibraryOfTheProgram()
+{
+    TProgramEnvironment::Instance();
+    return UsersLibrary();
+}
+} // namespace
+
+TUsersLibraryKept::TUsersLibraryKept() : FKept(UsersLibraryOfTheProgram()) {}
+
+TUsersLibraryKept::~TUsersLibraryKept()
+{
+    const QMap<QString, QString> now = UsersLibrary();
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (!FKept.contains(it.key())) {
+            TProgramEnvironment::Instance().OpenSample();
+            RemoveAddedToUsersLibrary(FKept);
+            return;
+        }
 }
 
 std::vector<TFormCase> &RegisteredForms()

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -87,6 +88,9 @@ class TProgramEnvironment
     QString UserFile(const QString &name) const;
     QString Home() const { return FHome; }
     static constexpr const char *HomeVariable = "VARNOK_TEST_HOME";
+    // The user's library as the program loaded it: each entry's id and
+    // what it holds, as its file stores it.
+    const QMap<QString, QString> &UsersLibraryAtStart() const { return FUsersLibraryAtStart; }
 
   private:
     TProgramEnvironment();
@@ -102,6 +106,7 @@ class TProgramEnvironment
     std::unique_ptr<TReportLCAModule> FReportLCA;
     bool FStarted = false;
     QSize FStartedSize;
+    QMap<QString, QString> FUsersLibraryAtStart;
 };
 
 // Waits until the main window reads in lang (0 French, 1 German, 2 English,
@@ -123,6 +128,26 @@ QByteArray SavedProjectBytes(TScriptedMainForm &form);
 QByteArray ProjectBytes();
 // A project file's bytes without the line of the date it was written.
 QByteArray WithoutWriteDate(const QByteArray &file);
+
+// The user's library of constructions and materials: each entry's id and
+// what it holds, as its file stores it; empty before the program is made.
+QMap<QString, QString> UsersLibrary();
+
+// For a test that saves constructions or materials into the user's
+// library: what it added there goes when the scope ends, whatever ends it.
+// The sample is opened first, since the test's project may compute with
+// what goes.
+class TUsersLibraryKept
+{
+  public:
+    TUsersLibraryKept();
+    ~TUsersLibraryKept();
+    TUsersLibraryKept(const TUsersLibraryKept &) = delete;
+    TUsersLibraryKept &operator=(const TUsersLibraryKept &) = delete;
+
+  private:
+    const QMap<QString, QString> FKept;
+};
 
 // For a test that resizes or places the main window: its size is given
 // back when the scope ends, whatever ends it.

@@ -125,6 +125,8 @@ TEST(ConstructionEditorInProgram, TheSampleHasATwoSectionWall)
 
 TEST(ConstructionEditorInProgram, EditConstructionOfAnElementReachesTheProject)
 {
+    // What the test saves into the user's library goes with it.
+    const TUsersLibraryKept libraryKept;
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TPirdProject *prj = dmTormeli->project();

@@ -15,6 +15,7 @@
 #include "materials/widgets/SearchGlazingDialog.h"
 #include "project/Meteos.h"
 
+#include "common/MemTable.h"
 #include "common/Translater.h"
 #include "core/ui/DialogLaunchers.h"
 #include "materials/Glazings.h"
@@ -23,10 +24,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -125,6 +129,39 @@ TEST(EditingDialogs, TheWindowOpensTheStationsAndTheCatalogue)
     EXPECT_EQ(ModalOpenedBy([&] { chosen = ShowGlazings(wanted); }).toStdString(), "fmGlazings");
     EXPECT_EQ(chosen, wanted);
     EXPECT_TRUE(env.Form().Messages.isEmpty()) << env.Form().Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// The catalogue works on the program's table of glazings: a glazing being
+// added is dropped however the catalogue goes, closed or deleted while
+// open, and the next catalogue finds the table as it was, its grid usable.
+TEST(EditingDialogs, TheCatalogueLeavesTheGlazingsAsItFoundThem)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    env.OpenSample();
+    TMemTable &table = *dmTormeli->taGlazings();
+    const int rows = table.RecordCount();
+    const int glazings = dmTormeli->GlazingList()->Count();
+    const struct {
+        const char *name;
+        std::function<void(std::unique_ptr<TfmGlazings> &)> go;
+    } ways[] = {
+        {"closed", [](std::unique_ptr<TfmGlazings> &form) { form->close(); }},
+        {"deleted while open", [](std::unique_ptr<TfmGlazings> &form) { form.reset(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        auto form = std::make_unique<TfmGlazings>(nullptr, nullptr);
+        ASSERT_TRUE(ShowActive(*form));
+        form->findChild<QPushButton *>(QStringLiteral("bb__Add"))->click();
+        ASSERT_EQ(table.State(), TDataSetState::dsInsert);
+        way.go(form);
+        form.reset();
+        EXPECT_EQ(table.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(table.RecordCount(), rows);
+        EXPECT_EQ(dmTormeli->GlazingList()->Count(), glazings);
+        TfmGlazings next(nullptr, nullptr);
+        EXPECT_TRUE(next.grGlazings->isEnabled()) << "the next catalogue found a glazing being added";
+    }
 }
 
 } // namespace

@@ -136,6 +136,8 @@ TEST(ElementReportPreview, TheFacadeShowsItsDrawingAndBothReports)
 // download is offered and the picture stays white.
 TEST(ElementReportPreview, AProductWithoutCachedPictureOffersTheDownload)
 {
+    // What the test saves into the user's library goes with it.
+    const TUsersLibraryKept libraryKept;
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TMaterialList *list = dmTormeli->MaterialList();

@@ -204,6 +204,8 @@ QByteArray SampleWithBoardOf(const QByteArray &lambda)
 // unchanged sample opened again writes no library either.
 TEST(FilesOwnVersions, AUsersConstructionComputesAsSavedWhateverProjectsOpenAfter)
 {
+    // What the test saves into the user's library goes with it.
+    const TUsersLibraryKept libraryKept;
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
     const QByteArray ownBoard = SampleWithBoardOf("0.03");
@@ -270,15 +272,6 @@ TEST(FilesOwnVersions, AUsersConstructionComputesAsSavedWhateverProjectsOpenAfte
     EXPECT_EQ(projects.readAll(), projectBytes);
     EXPECT_EQ(userBytes(), savedLibrary);
     env.OpenSample();
-    // The user's construction leaves with the test: it names the sample's
-    // own board.
-    int listId = -1;
-    if (TBasicMaterialDB *entryLeft = list.FindMaterialDB(ownId, listId, false)) {
-        list.RemoveMaterialDB(entryLeft);
-        delete entryLeft;
-        list.GetCustMaterialsDB(false)->Modified = true;
-        list.SaveMaterialsDBList();
-    }
 }
 
 // A construction of the user's library that the open project computes
@@ -288,6 +281,8 @@ TEST(FilesOwnVersions, AUsersConstructionComputesAsSavedWhateverProjectsOpenAfte
 // saved so reopens with the figures the screen showed.
 TEST(FilesOwnVersions, ALibraryEditReachesTheOpenProjectWhole)
 {
+    // What the test saves into the user's library goes with it.
+    const TUsersLibraryKept libraryKept;
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
     env.OpenProject(QStringLiteral("library-edit.pird"), SampleWithPhysics());
@@ -354,6 +349,8 @@ TEST(FilesOwnVersions, ALibraryEditReachesTheOpenProjectWhole)
 // construction as it was.
 TEST(FilesOwnVersions, AProjectReopensAsSavedAfterItsConstructionChangedInTheLibrary)
 {
+    // What the test saves into the user's library goes with it.
+    const TUsersLibraryKept libraryKept;
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
     env.OpenProject(QStringLiteral("own-construction.pird"), SampleWithPhysics());

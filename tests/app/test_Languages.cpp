@@ -1271,6 +1271,8 @@ TEST(Languages, TheConstructionReportNamesTheMakerInTheLanguage)
 // the constructions browser names the user's so.
 TEST(Languages, TheMakersOfTheProgramsOwnLibrariesSpeakTheLanguage)
 {
+    // What the test saves into the user's library goes with it.
+    const TUsersLibraryKept libraryKept;
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     env.OpenSample();
     TScriptedMainForm &form = env.Form();

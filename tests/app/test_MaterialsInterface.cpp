@@ -194,6 +194,8 @@ TEST_F(MaterialsInterface, CancellingTheEditOfALibraryConstructionChangesNothing
 
 TEST_F(MaterialsInterface, TheNameOfAnEditedCopyIsStoredInTheActiveLanguageAndShown)
 {
+    // What the test saves into the user's library goes with it.
+    const TUsersLibraryKept libraryKept;
     TPirdItem *item = FocusLibraryElement();
     ASSERT_NE(item, nullptr);
     const QString source = item->GetMatDB()->GetDisplayName(QString(), ActiveLanguageKey());

@@ -15,6 +15,7 @@
 #include "ui/materials/ConstructionsBrowser.h"
 #include "ui/materials/EditMaterials.h"
 
+#include "common/Clock.h"
 #include "common/HostSlot.h"
 #include "core/dmTormeli.h"
 #include "materials/MatDBEntries.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -77,11 +79,25 @@ using TPrint = std::function<bool(const std::function<void(QWidget &)> &choose)>
 struct TTwoPrints {
     TReportDocument quiet, fallen;
 };
+
+// A clock that stands still: two prints made a moment apart, on either side
+// of a minute, print the same time.
+class TStoppedClock : public IClock
+{
+  public:
+    QDateTime Now() const override { return FNow; }
+
+  private:
+    const QDateTime FNow = QDateTime::currentDateTime();
+};
+
 TTwoPrints PrintTwice(TScriptedMainForm &form, const TPrint &print)
 {
     const TKeptReportOptions kept;
     TRecordingPreview shown;
     const TScopedHost<IReportPreview> installed(shown);
+    TStoppedClock stopped;
+    const TScopedHost<IClock> clock(stopped);
     WaitUntilDrawn(form);
     EXPECT_TRUE(print({})) << "the selection dialog did not come";
     bool fell = false;

@@ -170,7 +170,12 @@ TEST(ProjectPage, PreparatoryWorksWithoutKindsSayNoRowCanBeAddedAndKeepTheFilesR
         if (!t.ids.isEmpty()) {
             t.grid->Grid->setCurrentCell(0, 0);
             t.grid->Grid->editItem(t.grid->Grid->item(0, 0));
-            EXPECT_TRUE(t.grid->Grid->findChildren<QComboBox *>().isEmpty()) << "an empty list opened";
+            // The cell's own editor: one an earlier edit closed may still be
+            // on its way out.
+            EXPECT_EQ(
+                qobject_cast<QComboBox *>(t.grid->Grid->indexWidget(t.grid->Grid->model()->index(0, 0))),
+                nullptr)
+                << "an empty list opened";
         }
     }
     EXPECT_FALSE(p->GetModified());

@@ -142,6 +142,8 @@ void ForEachStoredRender(const std::function<void(TProgramEnvironment &, double)
 // keeping its thickness to the last digit.
 TEST(StoredLayerThickness, AnEditOfAnotherLayerIsStoredAndTheStoredThicknessKept)
 {
+    // What the test saves into the user's library goes with it.
+    const TUsersLibraryKept libraryKept;
     ForEachStoredRender([](TProgramEnvironment &env, double metres) {
         QString refusal;
         ASSERT_TRUE(EditFacade(env, [&](TfmEditMaterials &f) {

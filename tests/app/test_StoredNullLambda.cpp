@@ -85,6 +85,8 @@ void ChooseInSearch(const TMaterial *material, const QString &thickness, bool *s
 // λ 0, and the roof keeps its construction.
 TEST(StoredNullLambda, TheStoredBoardKeepsItsOwnEditsAndComesIntoNoOtherLayer)
 {
+    // What the test saves into the user's library goes with it.
+    const TUsersLibraryKept libraryKept;
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
     TPirdItem *roof = OpenWithBoardOfLambdaZero(
@@ -161,6 +163,8 @@ TEST(StoredNullLambda, TheStoredBoardKeepsItsOwnEditsAndComesIntoNoOtherLayer)
 // for the board.
 TEST(StoredNullLambda, AnEditOfAnotherLayerIsStoredAndTheLayerOfLambdaZeroKept)
 {
+    // What the test saves into the user's library goes with it.
+    const TUsersLibraryKept libraryKept;
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
     TPirdItem *roof = OpenWithBoardOfLambdaZero(

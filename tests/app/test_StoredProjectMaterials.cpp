@@ -136,26 +136,6 @@ void ExpectTheRoofKeptThroughASave(const QString &fileName, const QByteArray &by
     env.OpenSample();
 }
 
-// The user's library without constructions on the sample's own
-// materials, which other tests may have saved there: a construction of the
-// user's naming one keeps it as it is, so that a file holding that material
-// otherwise keeps its version under another id.
-void WithoutUsersConstructionsOnTheSamplesMaterials()
-{
-    // The program is started first: a test run alone finds no library yet.
-    TProgramEnvironment::Instance();
-    TMaterialList &list = *dmTormeli->MaterialList();
-    TMaterialsDB *user = list.GetCustMaterialsDB(false);
-    for (int i = user ? user->Count() - 1 : -1; i >= 0; --i) {
-        auto *cons = dynamic_cast<TConstructionMaterialDB *>(user->GetMaterials(i));
-        if (cons && cons->construction() &&
-            cons->construction()->Construction.contains(QStringLiteral("5A1E1000-"), Qt::CaseInsensitive)) {
-            list.RemoveMaterialDB(cons);
-            delete cons;
-        }
-    }
-}
-
 } // namespace
 
 // The roof's wood fibre board stored with λ 0, the project with building
@@ -166,7 +146,6 @@ void WithoutUsersConstructionsOnTheSamplesMaterials()
 // roof says the same.
 TEST(StoredProjectMaterials, AMaterialOfConductivityZeroIsKeptAndItsElementNamedNotComputed)
 {
-    WithoutUsersConstructionsOnTheSamplesMaterials();
     TScriptedMainForm &form = TProgramEnvironment::Instance().Form();
     QByteArray bytes = SampleWithWoodFibreOfLambdaZero();
     ASSERT_EQ(bytes.count("  mode             = 1\r\n"), 1);
@@ -218,7 +197,6 @@ TEST(StoredProjectMaterials, AMaterialOfConductivityZeroIsKeptAndItsElementNamed
 // file held, the roof's construction with it. So again from the saved file.
 TEST(StoredProjectMaterials, AConstructionWhoseMaterialIsFoundNowhereIsKeptAndWrittenBack)
 {
-    WithoutUsersConstructionsOnTheSamplesMaterials();
     const QByteArray nowhere = "5A1E1000-0000-4000-8000-0000000FFFFF";
     QByteArray bytes = SampleBytes();
     const qsizetype block = bytes.indexOf("  BEGIN " + kWoodFibre);
@@ -242,7 +220,6 @@ TEST(StoredProjectMaterials, AConstructionWhoseMaterialIsFoundNowhereIsKeptAndWr
 // the first save writes back every entry, the value as the file held it.
 TEST(StoredProjectMaterials, AValueOutsideItsRangeKeepsEveryEntryAndEveryElementsConstruction)
 {
-    WithoutUsersConstructionsOnTheSamplesMaterials();
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
     const QByteArray roofLayer = "$0.06@" + kWoodFibreLayer;

@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -319,29 +320,6 @@ double TruncD(double v)
     return std::trunc(v);
 }
 
-// A command started from a control that takes no focus (a tool button, a
-// menu, a shortcut, a button's mnemonic) works on what the fields hold: the
-// field being typed into ends its typing first, as leaving it would.
-class TConfirmBeforeCommands : public QObject
-{
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Shortcut && event->type() != QEvent::MouseButtonPress)
-            return false;
-        // The field of the window clicked into, which need not be the
-        // active one yet.
-        auto *widget = qobject_cast<QWidget *>(watched);
-        auto *edit = qobject_cast<TNumericEdit *>(widget ? widget->window()->focusWidget()
-                                                         : QApplication::focusWidget());
-        // A click into the field itself goes on with the typing.
-        if (edit && !(widget && (widget == edit || edit->isAncestorOf(widget))))
-            edit->ConfirmTyped();
-        return false;
-    }
-};
-
 // Whether the view has an editor of a cell open: one it opened to edit the
 // cell, not a widget it keeps in a cell for good.
 bool EditingACell(const QAbstractItemView &view)
@@ -452,6 +430,190 @@ void EditOnKey(QAbstractItemView &view, QKeyEvent *key)
         TEditOf::OnKey(view, key);
 }
 
+// Where a refused typing is taken back to: a field, or the cell of a grid
+// whose editor the refusal closed.
+struct TRefusedPlace {
+    QPointer<QLineEdit> Field;
+    QPointer<QAbstractItemView> View = {};
+    QPersistentModelIndex Cell = {};
+    bool IsSet() const { return Field || View; }
+};
+
+// After a refusal the user retypes where it was: the focus goes back to the
+// field, its former value selected, or to the grid on the refused cell,
+// where a number typed opens its editor. A field or grid gone out of sight
+// or disabled is left, and so is a cell's editor, which its grid closes.
+void TakeFocusBack(const TRefusedPlace &place)
+{
+    if (place.View) {
+        QAbstractItemView &view = *place.View;
+        if (!view.isVisible() || !view.isEnabled())
+            return;
+        if (place.Cell.isValid() && view.currentIndex() != place.Cell)
+            view.setCurrentIndex(place.Cell);
+        view.setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QLineEdit *edit = place.Field;
+    if (!edit || !edit->isVisible() || !edit->isEnabled() || CellEditorHolding(edit))
+        return;
+    // While a message box is up the window keeps the field as the one to
+    // get the focus back when the window is active again.
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
+// A refusal on a focus the mouse gave, while the press that gave it is
+// still on its way to the widget pressed.
+TRefusedPlace TheRefusedByPress;
+
+// The press that took the focus away takes it back and goes no further (see
+// TConfirmBeforeCommands); a focus given so by code, with no press behind
+// it, is taken back once that code is done.
+void TakeBackAfterPress(const TRefusedPlace &place)
+{
+    TheRefusedByPress = place;
+    QTimer::singleShot(0, qApp, [] {
+        if (const TRefusedPlace left = std::exchange(TheRefusedByPress, {}); left.IsSet())
+            TakeFocusBack(left);
+    });
+}
+
+// After a refusal on leaving the field, the focus stays in the field, its
+// former value selected.
+void KeepFocusAfterRefusal(QLineEdit &edit, Qt::FocusReason reason)
+{
+    // Tab is taken back while the focus is moving on: the field it was
+    // moving to gets none, a page that scrolls to the focus scrolls to this
+    // field, and a number typed at once goes into it.
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+        TakeFocusBack({&edit});
+    else if (reason == Qt::MouseFocusReason)
+        TakeBackAfterPress({&edit});
+    else
+        // Code that moves the focus is done first: one that shows another
+        // page leaves the field out of sight.
+        QTimer::singleShot(0, &edit, [field = QPointer<QLineEdit>(&edit)] { TakeFocusBack({field}); });
+}
+
+// Where a text field keeps the texts it refuses, as its child.
+const char *const kTextRefusal = "textRefusal";
+
+// The refusal of a text field made by RefuseTexts: a refused text goes
+// back to what the field showed when the typing started, as a number
+// field's does, with the same focus.
+class TTextRefusal : public QObject
+{
+  public:
+    TTextRefusal(QLineEdit &field, std::function<QString(const QString &)> rule)
+        : QObject(&field), FField(field), FRule(std::move(rule)), FStart(field.text())
+    {
+        setObjectName(QLatin1String(kTextRefusal));
+        field.installEventFilter(this);
+        // A text the program sets is where the next typing starts from.
+        connect(&field, &QLineEdit::textChanged, this, [this] {
+            if (!FField.isModified())
+                FStart = FField.text();
+        });
+    }
+
+    static TTextRefusal *Of(const QWidget *field)
+    {
+        return field ? static_cast<TTextRefusal *>(field->findChild<QObject *>(QLatin1String(kTextRefusal),
+                                                                               Qt::FindDirectChildrenOnly))
+                     : nullptr;
+    }
+
+    // Whether the field holds the user's typing, not confirmed yet.
+    bool Pending() const { return FField.isModified() && FField.text() != FStart; }
+
+    // Ends the typing: true when the text is taken (or untouched); else the
+    // text from before comes back, as typed, so that what follows the
+    // typing follows it back, the user is told why, and false.
+    bool Confirm()
+    {
+        const QString typed = FField.text();
+        const QString refusal = Pending() ? FRule(typed) : QString();
+        if (refusal.isEmpty()) {
+            FStart = typed;
+            return true;
+        }
+        FField.setText(FStart);
+        emit FField.textEdited(FStart);
+        ShowUserError(refusal);
+        return false;
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+                return false;
+            const QPointer<QLineEdit> field(&FField);
+            if (!Confirm() && field)
+                KeepFocusAfterRefusal(*field, reason);
+            return false;
+        }
+        case QEvent::KeyPress: {
+            // A refused text does not close the dialog, and Tab stays in
+            // the field before the focus moves.
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab && key != Qt::Key_Backtab)
+                return false;
+            const QPointer<QLineEdit> field(&FField);
+            if (Confirm())
+                return false;
+            TakeFocusBack({field});
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+  private:
+    QLineEdit &FField;
+    std::function<QString(const QString &)> FRule;
+    QString FStart;
+};
+
+// Ends the typing in focus, the field or cell editor holding the focus of
+// its window, as leaving it does: a cell's editor stores what it holds into
+// its cell and closes. A refusal takes the focus back to the field or cell.
+bool ConfirmTypingIn(QWidget *focus)
+{
+    QAbstractItemView *owner = nullptr;
+    QWidget *editor = CellEditorHolding(focus, &owner);
+    auto *number = qobject_cast<TNumericEdit *>(focus);
+    if (!editor) {
+        const QPointer<QLineEdit> field = qobject_cast<QLineEdit *>(focus);
+        TTextRefusal *text = TTextRefusal::Of(focus);
+        if (text ? text->Confirm() : !number || number->ConfirmTyped())
+            return true;
+        TakeFocusBack({field});
+        return false;
+    }
+    if (!HoldsUnconfirmedTyping(focus))
+        return true;
+    // A refused number puts the editor back at what the cell holds, which
+    // then stores nothing; the message that tells why may have closed it.
+    const QPointer<QAbstractItemView> view(owner);
+    const QPersistentModelIndex cell(owner->currentIndex());
+    const QPointer<QWidget> open(editor);
+    const bool taken = !number || number->ConfirmTyped();
+    if (open && view && view->indexWidget(view->currentIndex()) == editor) {
+        // As the delegate does when the cell is left.
+        QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    if (!taken)
+        TakeFocusBack({nullptr, view, cell});
+    return taken;
+}
+
 // Keys typed into the grids, in every window.
 //
 // A key typed while the grid waits to open the editor of the cell just
@@ -471,6 +633,10 @@ void EditOnKey(QAbstractItemView &view, QKeyEvent *key)
 // A cell's editor is marked with what it holds when the focus comes to it,
 // so that a choice made in it, not stored yet, is known as typing to
 // confirm.
+//
+// Tab out of a cell whose number is refused stays on that cell, as Enter
+// does: the grid would otherwise open the next cell's editor, and the
+// number the user types again would land there.
 class TGridTyping : public QObject
 {
   public:
@@ -485,8 +651,10 @@ class TGridTyping : public QObject
         }
         if (event->type() != QEvent::KeyPress)
             return false;
-        auto *view = qobject_cast<QAbstractItemView *>(watched);
         auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return RefusedOnTab(watched);
+        auto *view = qobject_cast<QAbstractItemView *>(watched);
         if (!view || !view->hasFocus() || key->text().isEmpty() || !key->text().at(0).isPrint() ||
             (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return false;
@@ -506,31 +674,98 @@ class TGridTyping : public QObject
         QCoreApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, key);
         return true;
     }
+
+  private:
+    // Whether Tab was pressed in a cell's number editor holding a text it
+    // refuses: refused, the editor closed, the grid on the cell.
+    static bool RefusedOnTab(QObject *watched)
+    {
+        auto *edit = qobject_cast<TNumericEdit *>(watched);
+        if (!edit || !CellEditorHolding(edit) || !edit->TypingPending() || edit->IsAccepted(edit->text()))
+            return false;
+        ConfirmTypingIn(edit);
+        return true;
+    }
 };
 
-// After a refusal on leaving the field, the user retypes where it was: the
-// focus stays in the field, its former value selected.
-void KeepFocusAfterRefusal(TNumericEdit &edit, Qt::FocusReason reason)
+// A command started from a control that takes no focus (a tool button, a
+// menu, a shortcut, a button's mnemonic) works on what the fields hold: the
+// field or cell being typed into ends its typing first, as leaving it
+// would. A click on a control that takes the focus ends it as the focus
+// leaves. Where the typing is refused, the press or the shortcut that
+// asked for it goes no further: no command runs, no button is pressed, the
+// focus goes back to the refused field, and the user types again there.
+class TConfirmBeforeCommands : public QObject
 {
-    const auto takeBack = [&edit] {
-        // A field that went out of sight, or a grid's cell editor, which its
-        // grid closes as the focus leaves it, is left.
-        if (!edit.isVisible() || !edit.isEnabled() || CellEditorHolding(&edit))
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // A press reaches the window before the widget pressed, and
+            // before the focus moves: it is looked at on the widget.
+            return Pressed(qobject_cast<QWidget *>(watched));
+        case QEvent::MouseButtonRelease:
+            // The release of a press that went no further goes with it.
+            if (FHeldBack && watched == FHeldBack) {
+                FHeldBack = nullptr;
+                return true;
+            }
+            return false;
+        case QEvent::FocusOut:
+            CellLeftByMouse(watched, static_cast<QFocusEvent *>(event)->reason());
+            return false;
+        case QEvent::Shortcut: {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            QWidget *focus = widget ? widget->window()->focusWidget() : QApplication::focusWidget();
+            return HoldsUnconfirmedTyping(focus) && !ConfirmTypingIn(focus);
+        }
+        default:
+            return false;
+        }
+    }
+
+  private:
+    bool Pressed(QWidget *widget)
+    {
+        if (!widget)
+            return false;
+        FHeldBack = nullptr;
+        // The focus this press took from a field refused its typing.
+        if (const TRefusedPlace refused = std::exchange(TheRefusedByPress, {}); refused.IsSet()) {
+            TakeFocusBack(refused);
+            FHeldBack = widget;
+            return true;
+        }
+        // The field of the window pressed, which need not be the active
+        // one yet. A click into the field itself goes on with the typing.
+        QWidget *focus = widget->window()->focusWidget();
+        if (!focus || widget == focus || focus->isAncestorOf(widget) || !HoldsUnconfirmedTyping(focus) ||
+            ConfirmTypingIn(focus))
+            return false;
+        FHeldBack = widget;
+        return true;
+    }
+
+    // A cell's editor left for a widget the mouse pressed: its grid stores
+    // what it holds and closes it as the focus leaves; a number it refuses
+    // is refused first, so that the press takes the focus back to the cell.
+    static void CellLeftByMouse(QObject *watched, Qt::FocusReason reason)
+    {
+        auto *edit = qobject_cast<TNumericEdit *>(watched);
+        QAbstractItemView *view = nullptr;
+        if (reason != Qt::MouseFocusReason || !edit || !CellEditorHolding(edit, &view) ||
+            !edit->TypingPending() || edit->IsAccepted(edit->text()))
             return;
-        // While a message box is up the window keeps the field as the one to
-        // get the focus back when the window is active again.
-        edit.setFocus(Qt::OtherFocusReason);
-        edit.selectAll();
-    };
-    // Tab is taken back while the focus is moving on: the field it was
-    // moving to gets none, a page that scrolls to the focus scrolls to this
-    // field, and a number typed at once goes into it. A click elsewhere is
-    // done first: one that shows another page leaves the field out of sight.
-    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
-        takeBack();
-    else
-        QTimer::singleShot(0, &edit, takeBack);
-}
+        const TRefusedPlace place{nullptr, view, view->currentIndex()};
+        edit->ConfirmTyped();
+        TakeBackAfterPress(place);
+    }
+
+    QPointer<QWidget> FHeldBack;
+};
 
 QPointer<TTypingWatch> TheTypingWatch;
 
@@ -1200,8 +1435,11 @@ void TNumericEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // A refused text does not close the dialog.
+        // A refused text does not close the dialog. The message that tells
+        // why may have closed the editor of a cell, this field.
+        const QPointer<QLineEdit> open(this);
         if (!RefuseUnacceptedText()) {
+            TakeFocusBack({open});
             event->accept();
             return;
         }
@@ -1316,30 +1554,16 @@ void TNumericEdit::UpdateMinimumHeight()
 bool ConfirmFocusedNumber()
 {
     auto *edit = qobject_cast<TNumericEdit *>(QApplication::focusWidget());
-    return !edit || edit->ConfirmTyped();
+    const QPointer<QLineEdit> field(edit);
+    if (!edit || edit->ConfirmTyped())
+        return true;
+    TakeFocusBack({field});
+    return false;
 }
 
 bool ConfirmFocusedTyping()
 {
-    QWidget *focus = QApplication::focusWidget();
-    QAbstractItemView *view = nullptr;
-    QWidget *editor = CellEditorHolding(focus, &view);
-    if (!editor)
-        return ConfirmFocusedNumber();
-    if (!HoldsUnconfirmedTyping(focus))
-        return true;
-    // A refused number puts the editor back at what the cell holds, which
-    // then stores nothing; the message that tells why may have closed it.
-    auto *number = qobject_cast<TNumericEdit *>(focus);
-    const QPointer<QWidget> open(editor);
-    const bool taken = !number || number->ConfirmTyped();
-    if (!open || view->indexWidget(view->currentIndex()) != editor)
-        return taken;
-    // As the delegate does when the cell is left.
-    QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
-    emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    return taken;
+    return ConfirmTypingIn(QApplication::focusWidget());
 }
 
 bool HoldsUnconfirmedTyping(const QWidget *focus)
@@ -1350,8 +1574,17 @@ bool HoldsUnconfirmedTyping(const QWidget *focus)
         auto *line = qobject_cast<const QLineEdit *>(focus);
         return (line && line->isModified()) || EditorChanged(*editor);
     }
+    if (const TTextRefusal *text = TTextRefusal::Of(focus))
+        return text->Pending();
     auto *number = qobject_cast<const TNumericEdit *>(focus);
     return number && number->TypingPending();
+}
+
+void RefuseTexts(QLineEdit &field, std::function<QString(const QString &)> rule)
+{
+    WatchTypingEverywhere();
+    delete TTextRefusal::Of(&field);
+    new TTextRefusal(field, std::move(rule));
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QAbstractItemView;
 class QTimer;
 
@@ -127,8 +129,9 @@ class TNumericEdit : public QLineEdit
     // both bounds infinite take any number. A text that is no number (no
     // whole number in an integer field, no code or address in those
     // fields) or lies outside is refused: on leaving the field or on Enter
-    // the text from before the typing comes back, nothing is reported, and
-    // the user is told the range. Every field refuses so: without a range of
+    // the text from before the typing comes back, nothing is reported, the
+    // user is told the range, and the focus stays in the field with that
+    // text selected, to be typed over. Every field refuses so: without a range of
     // its own it takes the numbers that its limits and its sign range
     // leave as typed.
     void SetAcceptedRange(double Lower, double Upper);
@@ -230,25 +233,38 @@ class TNumericEdit : public QLineEdit
 // The number field the user is typing into, when there is one, ends its
 // typing as leaving it does: a command that works on what the fields hold
 // (saving, closing the project) asks this first, since neither a menu nor a
-// tool button takes the focus. False when the field refused its text.
+// tool button takes the focus. False when the field refused its text; the
+// focus is then in the field, its former value selected.
 bool ConfirmFocusedNumber();
 
 // The same for the field or grid cell the user is typing into: a cell's open
 // editor stores what it holds into its cell and closes, as leaving the cell
-// does. Commands that write or leave the project ask this first.
+// does. Commands that write or leave the project ask this first. A refused
+// cell leaves the focus in its grid, on that cell.
 bool ConfirmFocusedTyping();
 
 // Whether focus, the widget holding the focus, holds typing that is not
-// confirmed: a number field's typing, or a grid cell's open editor that the
-// user changed (its text typed, another entry chosen in its list, its tick
-// set), the change not stored into the cell yet.
+// confirmed: a number field's typing, a text field's that refuses some
+// texts (see RefuseTexts), or a grid cell's open editor that the user
+// changed (its text typed, another entry chosen in its list, its tick set),
+// the change not stored into the cell yet.
 bool HoldsUnconfirmedTyping(const QWidget *focus);
+
+// A text field that refuses some texts, as a number field refuses what is
+// no number of its range: rule gives what the user is told for a text the
+// field refuses, nothing for a text it takes. Leaving the field, Enter or a
+// command (see ConfirmFocusedTyping) puts a refused text back to what the
+// field showed when the typing started, as if typed, so that whoever follows
+// the typing follows it back; the user is told why, and the focus stays in
+// the field with that text selected.
+void RefuseTexts(QLineEdit &field, std::function<QString(const QString &)> rule);
 
 // Made once for the whole program, by the first number field, number cell
 // or typing watch: commands confirm the typing first (see
-// ConfirmFocusedNumber), keys typed into a grid while it waits to open the
-// editor of the cell just clicked go into that editor at once, and a cell's
-// editor knows what it opened with.
+// ConfirmFocusedNumber), and a press or shortcut whose confirmation is
+// refused goes no further, the focus back in the refused field; keys typed into a grid while it waits to open
+// the editor of the cell just clicked go into that editor at once, and a cell's editor knows what it opened
+// with.
 void WatchTypingEverywhere();
 
 // A view that is no table, whose cells hold numbers typed into them, taken

@@ -10,7 +10,6 @@
 
 #include "common/Errors.h"
 #include "common/StrUtils.h"
-#include "common/UserPrompts.h"
 #include "common/widgets/AdaptivePair.h"
 #include "common/widgets/Guarded.h"
 #include "common/widgets/NumericEdit.h"
@@ -106,6 +105,12 @@ TElementPage::TElementPage(TEditingPages &pages, QWidget *sheet)
     top->addWidget(laElement, 0, 0, 1, 4);
     top->addWidget(MakeLabel(this, QStringLiteral("la__ItemName"), QStringLiteral("Nom:")), 1, 0);
     edItemName = Named(new QLineEdit(this), "edItemName");
+    // An element has a name: an empty one is refused, the name kept.
+    RefuseTexts(*edItemName, [](const QString &text) {
+        return TrimBlanks(text).isEmpty()
+                   ? Tr(QStringLiteral("ElementNeedAName"), QStringLiteral("Vous devez nommer l'élément."))
+                   : QString();
+    });
     top->addWidget(edItemName, 1, 1, 1, 3);
     // The report preview names the linked construction in its own label;
     // the page takes that label in under the name, so that the sheet holds
@@ -587,8 +592,9 @@ void TElementPage::ReturnResultControls()
 void TElementPage::edItemNameChange()
 {
     TPirdItem *item = EditTarget();
-    // The name stays what it was while the field is empty.
-    if (item && !TrimBlanks(edItemName->text()).isEmpty()) {
+    // The name stays what it was while the field is empty; a name refused
+    // and put back changes nothing.
+    if (item && !TrimBlanks(edItemName->text()).isEmpty() && item->caption() != edItemName->text()) {
         item->Setcaption(edItemName->text());
         item->SetModified();
     }
@@ -596,19 +602,15 @@ void TElementPage::edItemNameChange()
 
 void TElementPage::edItemNameExit()
 {
-    if (TPirdItem *item = EditTarget()) {
-        if (TrimBlanks(edItemName->text()).isEmpty()) {
-            edItemName->setText(item->caption());
-            ShowUserError(
-                Tr(QStringLiteral("ElementNeedAName"), QStringLiteral("Vous devez nommer l'élément.")));
-            return;
-        }
-        if (item->caption() != edItemName->text()) {
-            item->Setcaption(edItemName->text());
-            item->SetModified();
-        }
-        FPages.Host().Results().DelayReportUpdate(FPages.Host(), item);
+    TPirdItem *item = EditTarget();
+    // An empty name was refused as the field was left.
+    if (!item || TrimBlanks(edItemName->text()).isEmpty())
+        return;
+    if (item->caption() != edItemName->text()) {
+        item->Setcaption(edItemName->text());
+        item->SetModified();
     }
+    FPages.Host().Results().DelayReportUpdate(FPages.Host(), item);
 }
 
 void TElementPage::edItemAreaChange()

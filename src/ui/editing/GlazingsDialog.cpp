@@ -123,6 +123,9 @@ TfmGlazings::TfmGlazings(QWidget *parent, TAppStorage *storage) : QDialog(parent
 
 TfmGlazings::~TfmGlazings()
 {
+    // Deleted without being closed, the form still gives the shared table
+    // back as it found it: a row left half edited is dropped.
+    DropUnfinishedEdit();
     DetachTableEvents();
 }
 
@@ -328,12 +331,18 @@ void TfmGlazings::DetachTableEvents()
     FEventsAttached = false;
 }
 
-void TfmGlazings::done(int result)
+void TfmGlazings::DropUnfinishedEdit()
 {
-    // A row left half edited is dropped: the table must not stay in the
-    // edit state once nobody handles its posts.
+    // The table must not stay in the edit state once nobody handles its
+    // posts: every other user of it would find it there.
     if (FTable && Editing())
         FTable->Cancel();
+}
+
+void TfmGlazings::done(int result)
+{
+    // A row left half edited is dropped.
+    DropUnfinishedEdit();
     SavePlacement();
     DetachTableEvents();
     QDialog::done(result);

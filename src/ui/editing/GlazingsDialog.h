@@ -89,6 +89,8 @@ class TfmGlazings : public QDialog
     // The table's events point to this dialog only while it is open.
     void AttachTableEvents();
     void DetachTableEvents();
+    // Cancels the row being added or changed, if any.
+    void DropUnfinishedEdit();
     void StateChange();
     void DataChange();
     void LoadControls();

@@ -672,7 +672,8 @@ TEST_F(NumericEditTest, ARefusedTypingLeavesTheOwnersUnroundedValue)
 // focused field first, as leaving it would: a number of its range is
 // reported, any other text refused. So does a click on a control that takes
 // no focus, as a tool button, and a shortcut; a click into the field itself
-// goes on with the typing.
+// goes on with the typing. A refused typing keeps the focus in the field,
+// its former value selected, and the click or shortcut runs no command.
 TEST_F(NumericEditTest, TheFocusedFieldConfirmsItsTypingForACommand)
 {
     enum TCommand { Asked, ToolButton, Shortcut };
@@ -680,11 +681,8 @@ TEST_F(NumericEditTest, TheFocusedFieldConfirmsItsTypingForACommand)
         const char *typed;
         bool taken;
         TCommand command;
-    } cases[] = {{"42", true, Asked},
-                 {"4x", false, Asked},
-                 {"42", true, ToolButton},
-                 {"4x", false, ToolButton},
-                 {"42", true, Shortcut}};
+    } cases[] = {{"42", true, Asked},       {"4x", false, Asked},   {"42", true, ToolButton},
+                 {"4x", false, ToolButton}, {"42", true, Shortcut}, {"4x", false, Shortcut}};
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.typed << " " << c.command);
         FakeUserPrompts prompts;
@@ -709,16 +707,23 @@ TEST_F(NumericEditTest, TheFocusedFieldConfirmsItsTypingForACommand)
             break;
         case ToolButton:
             QTest::mouseClick(tool, Qt::LeftButton);
-            EXPECT_EQ(commands, 1);
+            EXPECT_EQ(commands, c.taken ? 1 : 0);
             break;
         case Shortcut:
             QTest::keyClick(&host.window, Qt::Key_K, Qt::ControlModifier);
-            ASSERT_TRUE(QTest::qWaitFor([&commands] { return commands == 1; }, 5000));
+            if (c.taken) {
+                ASSERT_TRUE(QTest::qWaitFor([&commands] { return commands == 1; }, 5000));
+            } else {
+                EXPECT_EQ(commands, 0);
+            }
             break;
         }
         EXPECT_TRUE(host.edit->hasFocus());
         EXPECT_EQ(reported, c.taken ? QList<double>{42} : QList<double>{});
         EXPECT_EQ(host.edit->text(), c.taken ? QStringLiteral("42") : QStringLiteral("7"));
+        if (!c.taken) {
+            EXPECT_EQ(host.edit->selectedText(), QStringLiteral("7")) << "the former value is not selected";
+        }
         EXPECT_EQ(prompts.Prompts.size(), c.taken ? 0 : 1);
     }
 }
@@ -771,9 +776,10 @@ TEST_F(NumericEditTest, TheWatchTellsWhileTheFocusedFieldHoldsTyping)
 // A command run while a grid cell's editor is open (here from its shortcut,
 // which also confirms the focused field first) stores what the editor
 // holds into the cell and closes it, as leaving the cell does: a number of
-// the cell's range, a text. A number the cell refuses is named once, and
-// the cell keeps its value, also when the refusal is told in a message box,
-// which closes the editor as it takes the focus.
+// the cell's range, a text. A number the cell refuses is named once, the
+// cell keeps its value and the focus, its editor closed, also when the
+// refusal is told in a message box, which closes the editor as it takes the
+// focus; the shortcut then runs no command.
 TEST_F(NumericEditTest, ACommandStoresWhatACellsOpenEditorHolds)
 {
     const struct {
@@ -839,18 +845,24 @@ TEST_F(NumericEditTest, ACommandStoresWhatACellsOpenEditorHolds)
         } else {
             QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&commands] { return commands == 1; }, 5000));
+        if (c.taken || c.boxed) {
+            ASSERT_TRUE(QTest::qWaitFor([&commands] { return commands == 1; }, 5000));
+        } else {
+            EXPECT_EQ(commands, 0) << "the shortcut ran its command after the refusal";
+        }
         EXPECT_EQ(cell.data().toString(), QString::fromLatin1(c.stored));
         if (c.boxed) {
             EXPECT_TRUE(QTest::qWaitFor([&open] { return open.isNull(); }, 5000)) << "the editor stayed open";
         }
         EXPECT_FALSE(HoldsUnconfirmedTyping(QApplication::focusWidget()));
         EXPECT_EQ(prompts.Prompts.size(), c.taken ? 0 : 1);
-        if (c.taken) {
-            EXPECT_TRUE(QTest::qWaitFor([&grid, &cell] { return !grid.indexWidget(cell); }, 5000))
-                << "the editor stayed open";
-            EXPECT_TRUE(grid.hasFocus());
-        }
+        EXPECT_TRUE(QTest::qWaitFor([&grid, &cell] { return !grid.indexWidget(cell); }, 5000))
+            << "the editor stayed open";
+        // The window a message box left.
+        QApplication::setActiveWindow(&grid);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+        EXPECT_TRUE(grid.hasFocus());
+        EXPECT_EQ(grid.currentIndex(), cell);
     }
 }
 
