@@ -544,8 +544,12 @@ class TTextRefusal : public QObject
         return false;
     }
 
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // A field being destroyed loses its focus as a plain widget: there
+        // is no typing left to confirm, and no line edit to ask.
+        if (qobject_cast<QLineEdit *>(watched) != &FField)
+            return false;
         switch (event->type()) {
         case QEvent::FocusOut: {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
