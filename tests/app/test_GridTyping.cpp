@@ -7,7 +7,8 @@
 // with Enter, then the cell clicked again, or a cell of another row, and a
 // number typed at once, or, where the grid opens its cell on any key, typed
 // at once without a click. In a grid that takes no typing, digits never
-// make another row the current one.
+// make another row the current one. Tab from the last cell, or Shift+Tab
+// from the first, leaves the grid.
 
 #include "ConstructionEditing.h"
 #include "ProgramEnvironment.h"
@@ -39,6 +40,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
@@ -46,6 +48,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -370,6 +373,101 @@ const struct {
      }},
 };
 
+// The grid's first or last cell as shown, row by row: a table's by its
+// headers' order, a tree's by its rows as they are open.
+QModelIndex EndCell(const QAbstractItemView &view, bool last)
+{
+    const QAbstractItemModel &model = *view.model();
+    if (const auto *tree = qobject_cast<const QTreeView *>(&view)) {
+        QModelIndex cell = model.index(0, 0, view.rootIndex());
+        for (QModelIndex below = tree->indexBelow(cell); last && below.isValid();
+             below = tree->indexBelow(below))
+            cell = below;
+        return cell;
+    }
+    const auto &table = static_cast<const QTableView &>(view);
+    const auto endOf = [last](int count, const QHeaderView &header, const auto &hidden) {
+        for (int i = 0; i < count; ++i)
+            if (const int logical = header.logicalIndex(last ? count - 1 - i : i); !hidden(logical))
+                return logical;
+        return -1;
+    };
+    const int row =
+        endOf(model.rowCount(), *table.verticalHeader(), [&](int r) { return table.isRowHidden(r); });
+    const int column =
+        endOf(model.columnCount(), *table.horizontalHeader(), [&](int c) { return table.isColumnHidden(c); });
+    return model.index(row, column, view.rootIndex());
+}
+
+// Whether the focus is in the view or in an editor of its cells.
+bool FocusIn(const QAbstractItemView &view)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == &view || view.isAncestorOf(focus));
+}
+
+// Tab from the grid's last cell, and Shift+Tab from its first, the cell
+// selected or its editor open, leave the grid for the fields around it; the
+// grid stays on that cell. Where Tab goes from cell to cell, it still does
+// inside the grid.
+void TabLeavesTheGridAtItsEnds(QAbstractItemView &view)
+{
+    const QModelIndex first = EndCell(view, false);
+    const QModelIndex last = EndCell(view, true);
+    ASSERT_TRUE(first.isValid() && last.isValid() && first != last);
+    const struct {
+        const char *name;
+        QModelIndex cell;
+        Qt::Key key;
+        bool editing;
+    } cases[] = {
+        {"Tab on the last cell", last, Qt::Key_Tab, false},
+        {"Tab in the last cell's editor", last, Qt::Key_Tab, true},
+        {"Shift+Tab on the first cell", first, Qt::Key_Backtab, false},
+        {"Shift+Tab in the first cell's editor", first, Qt::Key_Backtab, true},
+    };
+    // The cell made the current one, the grid or the editor it opens then
+    // holding the focus; the widget the cell keeps for good (a list), if any.
+    const auto select = [&view](const QModelIndex &cell) -> QPointer<QWidget> {
+        view.setCurrentIndex({});
+        const QPointer<QWidget> kept = view.indexWidget(cell);
+        EXPECT_TRUE(BackInWindow(view));
+        view.setCurrentIndex(cell);
+        view.setFocus(Qt::OtherFocusReason);
+        EXPECT_TRUE(WaitUntil([&view] { return FocusIn(view); }, 5000));
+        return kept;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.editing && !(c.cell.flags() & Qt::ItemIsEditable))
+            continue;
+        const QPointer<QWidget> kept = select(c.cell);
+        if (testing::Test::HasFailure())
+            return;
+        if (c.editing && !view.indexWidget(c.cell)) {
+            if (!OpenCellEditor(view, c.cell))
+                continue;
+            ASSERT_TRUE(WaitUntil([&view, &c] { return view.indexWidget(c.cell)->hasFocus(); }, 5000));
+        }
+        QTest::keyClick(QApplication::focusWidget(), c.key,
+                        c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_TRUE(WaitUntil([&view] { return !FocusIn(view) && QApplication::focusWidget(); }, 5000))
+            << "the focus stays in the grid";
+        EXPECT_EQ(view.currentIndex(), c.cell) << "the grid went round";
+        EXPECT_TRUE(WaitUntil([&view, &c, &kept] { return view.indexWidget(c.cell) == kept; }, 5000))
+            << "the cell stays open";
+    }
+    if (view.tabKeyNavigation()) {
+        SCOPED_TRACE("Tab on the first cell");
+        select(first);
+        if (testing::Test::HasFailure())
+            return;
+        QTest::keyClick(&view, Qt::Key_Tab);
+        EXPECT_TRUE(FocusIn(view));
+        EXPECT_NE(view.currentIndex(), first);
+    }
+}
+
 // A cell of the cell's row and the digits a cell of another row in its
 // column starts with, which a search for them among the rows would go to;
 // no cell when no other row's cell starts with a digit.
@@ -474,6 +572,34 @@ TEST_P(GridTyping, ANumberTypedAtOnceIsTaken)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGrid, GridTyping, testing::Range(0, int(std::size(kGrids))),
+                         [](const testing::TestParamInfo<int> &info) { return kGrids[info.param].name; });
+
+class GridTabbing : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(GridTabbing, TabLeavesTheGridAtItsEnds)
+{
+    const auto &g = kGrids[GetParam()];
+    SCOPED_TRACE(g.grid);
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    OpenSampleInFrench(env);
+    if (HasFatalFailure())
+        return;
+    TScriptedMainForm &form = env.Form();
+    bool reached = false;
+    g.reach(env, [&reached](QAbstractItemView &view, const QModelIndex &, const QModelIndex &) {
+        reached = true;
+        TabLeavesTheGridAtItsEnds(view);
+    });
+    EXPECT_TRUE(reached) << "the grid was never shown";
+    // A window whose grid Tab left unchanged closes without asking.
+    form.Answers.clear();
+    EXPECT_TRUE(MainWindowActive(form));
+    env.OpenSample();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGrid, GridTabbing, testing::Range(0, int(std::size(kGrids))),
                          [](const testing::TestParamInfo<int> &info) { return kGrids[info.param].name; });
 
 class ReadOnlyGridTyping : public testing::TestWithParam<int>

@@ -583,6 +583,17 @@ class TTextRefusal : public QObject
     QString FStart;
 };
 
+// The view's current cell takes what its open editor holds, and the editor
+// closes, as the delegate does when the cell is left.
+void StoreAndClose(QAbstractItemView &view, QWidget *editor)
+{
+    if (view.indexWidget(view.currentIndex()) != editor)
+        return;
+    QAbstractItemDelegate *delegate = view.itemDelegateForIndex(view.currentIndex());
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 // Ends the typing in focus, the field or cell editor holding the focus of
 // its window, as leaving it does: a cell's editor stores what it holds into
 // its cell and closes. A refusal takes the focus back to the field or cell.
@@ -607,12 +618,8 @@ bool ConfirmTypingIn(QWidget *focus)
     const QPersistentModelIndex cell(owner->currentIndex());
     const QPointer<QWidget> open(editor);
     const bool taken = !number || number->ConfirmTyped();
-    if (open && view && view->indexWidget(view->currentIndex()) == editor) {
-        // As the delegate does when the cell is left.
-        QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
-        emit delegate->commitData(editor);
-        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
+    if (open && view)
+        StoreAndClose(*view, open);
     if (!taken)
         TakeFocusBack({nullptr, view, cell});
     return taken;
@@ -657,7 +664,7 @@ class TGridTyping : public QObject
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-            return RefusedOnTab(watched);
+            return RefusedOnTab(watched) || LeftTheGrid(watched, *key);
         auto *view = qobject_cast<QAbstractItemView *>(watched);
         if (!view || !view->hasFocus() || key->text().isEmpty() || !key->text().at(0).isPrint() ||
             (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
@@ -689,6 +696,92 @@ class TGridTyping : public QObject
             return false;
         ConfirmTypingIn(edit);
         return true;
+    }
+
+    // Whether Tab in a grid that moves among its cells with Tab left the
+    // grid from its last cell (Shift+Tab from its first) for the field
+    // after it (before it), what the cell's editor held taken: Qt's
+    // tables go round to their first cell (last cell), and Tab would never
+    // reach the fields after the grid.
+    static bool LeftTheGrid(QObject *watched, const QKeyEvent &key)
+    {
+        if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        QAbstractItemView *view = qobject_cast<QAbstractItemView *>(watched);
+        QWidget *editor = CellEditorHolding(widget, &view);
+        if (!view || (!editor && !view->hasFocus()) || !view->tabKeyNavigation())
+            return false;
+        const bool forward = key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
+        if (!AtTheEnd(*view, forward))
+            return false;
+        const QPointer<QAbstractItemView> grid(view);
+        if (editor && !ConfirmTypingIn(editor))
+            return true;
+        // An editor left untouched, or open on the cell beside the grid's
+        // focus, closes as Tab closes it anywhere else.
+        if (grid && EditingACell(*grid))
+            if (QWidget *open = grid->indexWidget(grid->currentIndex()))
+                StoreAndClose(*grid, open);
+        if (!grid)
+            return true;
+        if (!grid->hasFocus())
+            grid->setFocus(Qt::OtherFocusReason);
+        // The lists kept in its cells may come next in the focus chain: they
+        // are the grid's, and Tab goes past them (one given the focus would
+        // make its cell the current one).
+        if (QWidget *next = NextStop(*grid, forward, false); next && grid->isAncestorOf(next)) {
+            if (QWidget *beyond = NextStop(*grid, forward, true))
+                beyond->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+        // Else the grid passes Tab on as any other field does, this once.
+        grid->setTabKeyNavigation(false);
+        QKeyEvent passed(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
+        QCoreApplication::sendEvent(grid, &passed);
+        if (grid)
+            grid->setTabKeyNavigation(true);
+        return true;
+    }
+
+    // The widget Tab reaches after the grid (before it, backwards), past
+    // the grid's own where told.
+    static QWidget *NextStop(QWidget &grid, bool forward, bool pastOwn)
+    {
+        QWidget *w = &grid;
+        do {
+            w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (w && (!pastOwn || !grid.isAncestorOf(w)) && w->window() == grid.window() &&
+                !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+                return w;
+        } while (w && w != &grid);
+        return nullptr;
+    }
+
+    // Whether the view's current cell is the last one Tab goes to (first
+    // one, backwards): the next would be back at the top, or none.
+    static bool AtTheEnd(QAbstractItemView &view, bool forward)
+    {
+        struct TMoveOf : QAbstractItemView {
+            static QModelIndex Next(QAbstractItemView &v, bool forward)
+            {
+                const auto move =
+                    static_cast<QModelIndex (QAbstractItemView::*)(CursorAction, Qt::KeyboardModifiers)>(
+                        &TMoveOf::moveCursor);
+                return (v.*move)(forward ? MoveNext : MovePrevious, Qt::NoModifier);
+            }
+        };
+        const QModelIndex current = view.currentIndex();
+        if (!current.isValid())
+            return false;
+        const QModelIndex next = TMoveOf::Next(view, forward);
+        if (!next.isValid() || next == current)
+            return true;
+        const QRect here = view.visualRect(current);
+        const QRect there = view.visualRect(next);
+        const bool after =
+            there.top() > here.top() || (there.top() == here.top() && there.left() > here.left());
+        return forward ? !after : after;
     }
 };
 
