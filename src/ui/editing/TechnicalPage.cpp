@@ -805,6 +805,9 @@ void TTechnicalEditPage::ShowTechnicalPage(TPirdTechnical *tec)
     UpdateTechnicalPageState(tec);
     FHost.Results().RefreshTechnicalLCA(FHost, tec);
     FHost.UpdateIndicatorLabels();
+    // The forms of the other kinds may have grown while hidden, which their
+    // stack is not told: the page makes room for the tallest again.
+    pcSys->updateGeometry();
 }
 
 void TTechnicalEditPage::AppendSysRow(TPirdSys *sys, TPirdTecType kind)
