@@ -539,6 +539,22 @@ const struct {
      }},
 };
 
+// A grid's check over the sample opened afresh in French: check reaches
+// the grid where the user finds it and tells whether it did; the main
+// window is the active one again after, and the sample opened again.
+void WhereTheUserFindsIt(const std::function<void(TProgramEnvironment &, bool &reached)> &check)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    OpenSampleInFrench(env);
+    if (testing::Test::HasFatalFailure())
+        return;
+    bool reached = false;
+    check(env, reached);
+    EXPECT_TRUE(reached) << "the grid was never shown";
+    EXPECT_TRUE(MainWindowActive(env.Form()));
+    env.OpenSample();
+}
+
 } // namespace
 
 class GridTyping : public testing::TestWithParam<int>
@@ -582,21 +598,14 @@ TEST_P(GridTabbing, TabLeavesTheGridAtItsEnds)
 {
     const auto &g = kGrids[GetParam()];
     SCOPED_TRACE(g.grid);
-    TProgramEnvironment &env = TProgramEnvironment::Instance();
-    OpenSampleInFrench(env);
-    if (HasFatalFailure())
-        return;
-    TScriptedMainForm &form = env.Form();
-    bool reached = false;
-    g.reach(env, [&reached](QAbstractItemView &view, const QModelIndex &, const QModelIndex &) {
-        reached = true;
-        TabLeavesTheGridAtItsEnds(view);
+    WhereTheUserFindsIt([&g](TProgramEnvironment &env, bool &reached) {
+        g.reach(env, [&reached](QAbstractItemView &view, const QModelIndex &, const QModelIndex &) {
+            reached = true;
+            TabLeavesTheGridAtItsEnds(view);
+        });
+        // A window whose grid Tab left unchanged closes without asking.
+        env.Form().Answers.clear();
     });
-    EXPECT_TRUE(reached) << "the grid was never shown";
-    // A window whose grid Tab left unchanged closes without asking.
-    form.Answers.clear();
-    EXPECT_TRUE(MainWindowActive(form));
-    env.OpenSample();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGrid, GridTabbing, testing::Range(0, int(std::size(kGrids))),
@@ -610,20 +619,13 @@ TEST_P(ReadOnlyGridTyping, DigitsKeepTheCurrentRow)
 {
     const auto &g = kReadOnlyGrids[GetParam()];
     SCOPED_TRACE(g.grid);
-    TProgramEnvironment &env = TProgramEnvironment::Instance();
-    OpenSampleInFrench(env);
-    if (HasFatalFailure())
-        return;
-    TScriptedMainForm &form = env.Form();
-    bool reached = false;
-    g.reach(env, [&reached](QAbstractItemView &view, const QModelIndex &cell) {
-        reached = true;
-        ASSERT_TRUE(cell.isValid());
-        DigitsKeepTheRow(view, cell);
+    WhereTheUserFindsIt([&g](TProgramEnvironment &env, bool &reached) {
+        g.reach(env, [&reached](QAbstractItemView &view, const QModelIndex &cell) {
+            reached = true;
+            ASSERT_TRUE(cell.isValid());
+            DigitsKeepTheRow(view, cell);
+        });
     });
-    EXPECT_TRUE(reached) << "the grid was never shown";
-    EXPECT_TRUE(MainWindowActive(form));
-    env.OpenSample();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGrid, ReadOnlyGridTyping, testing::Range(0, int(std::size(kReadOnlyGrids))),
