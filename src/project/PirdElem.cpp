@@ -574,12 +574,18 @@ QString ReasonLine(const TPirdNotComputed &reason)
     return NotComputedReasonText(reason).toHtmlEscaped();
 }
 
+// A reason said of one calculation beside the other: ident's text, in
+// French french, names the calculation.
+QString LabelledReasonLine(const QString &ident, const QString &french, const TPirdNotComputed &reason)
+{
+    return AppTexts().Translate(ident, french).replace(QLatin1String("%s"), ReasonLine(reason));
+}
+
 // A reason said of the building physics beside the LCA.
 QString PhysicsReasonLine(const TPirdNotComputed &reason)
 {
-    return AppTexts()
-        .Translate(QStringLiteral("NotComputedForPhysics"), QStringLiteral("Physique du bâtiment : %s"))
-        .replace(QLatin1String("%s"), ReasonLine(reason));
+    return LabelledReasonLine(QStringLiteral("NotComputedForPhysics"),
+                              QStringLiteral("Physique du bâtiment : %s"), reason);
 }
 
 } // namespace
@@ -602,9 +608,8 @@ bool TPirdElem::ElementReadiness(QString &message)
     for (const TPirdNotComputed &reason : forLCA)
         lines << (forPhysics.contains(reason) || !physics
                       ? ReasonLine(reason)
-                      : AppTexts()
-                            .Translate(QStringLiteral("NotComputedForLCA"), QStringLiteral("Ecobilan : %s"))
-                            .replace(QLatin1String("%s"), ReasonLine(reason)));
+                      : LabelledReasonLine(QStringLiteral("NotComputedForLCA"),
+                                           QStringLiteral("Ecobilan : %s"), reason));
     for (const TPirdNotComputed &reason : forPhysics)
         if (!forLCA.contains(reason))
             lines << (lca ? PhysicsReasonLine(reason) : ReasonLine(reason));

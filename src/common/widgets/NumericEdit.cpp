@@ -718,13 +718,13 @@ class TGridTyping : public QObject
         const QPointer<QAbstractItemView> grid(view);
         if (editor && !ConfirmTypingIn(editor))
             return true;
-        // An editor left untouched, or open on the cell beside the grid's
-        // focus, closes as Tab closes it anywhere else.
-        if (grid && EditingACell(*grid))
-            if (QWidget *open = grid->indexWidget(grid->currentIndex()))
-                StoreAndClose(*grid, open);
         if (!grid)
             return true;
+        // An editor left untouched, or open on the cell beside the grid's
+        // focus, closes as Tab closes it anywhere else.
+        if (EditingACell(*grid))
+            if (QWidget *open = grid->indexWidget(grid->currentIndex()))
+                StoreAndClose(*grid, open);
         if (!grid->hasFocus())
             grid->setFocus(Qt::OtherFocusReason);
         // The lists kept in its cells may come next in the focus chain: they

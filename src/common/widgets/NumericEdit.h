@@ -262,9 +262,10 @@ void RefuseTexts(QLineEdit &field, std::function<QString(const QString &)> rule)
 // Made once for the whole program, by the first number field, number cell
 // or typing watch: commands confirm the typing first (see
 // ConfirmFocusedNumber), and a press or shortcut whose confirmation is
-// refused goes no further, the focus back in the refused field; keys typed into a grid while it waits to open
-// the editor of the cell just clicked go into that editor at once, and a cell's editor knows what it opened
-// with.
+// refused goes no further, the focus back in the refused field; keys typed
+// into a grid while it waits to open the editor of the cell just clicked go
+// into that editor at once; a cell's editor knows what it opened with; Tab
+// on a grid's last cell (Shift+Tab on its first) leaves the grid.
 void WatchTypingEverywhere();
 
 // A view that is no table, whose cells hold numbers typed into them, taken

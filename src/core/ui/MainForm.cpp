@@ -794,16 +794,22 @@ bool TfmMain::focusNextPrevChild(bool next)
     // The tree and the page it shows are read side by side: Tab from the
     // tree enters the page at its first field, wherever the page's controls
     // sit in the window's own order, and Shift+Tab from there goes back.
+    // The page's order is looked for only where Tab leaves the tree or
+    // Shift+Tab may leave the page, not at every Tab through its fields.
     QWidget *focus = QApplication::focusWidget();
-    QWidget *first = vtProject ? FirstFieldInShownOrder(ActiveInfoSheet()) : nullptr;
-    if (first && focus == vtProject && next) {
+    QWidget *page = vtProject ? ActiveInfoSheet() : nullptr;
+    const bool fromTree = next && focus == vtProject;
+    if (!page || !(fromTree || (!next && page->isAncestorOf(focus))))
+        return QMainWindow::focusNextPrevChild(next);
+    QWidget *first = FirstFieldInShownOrder(page);
+    if (first && fromTree) {
         for (QWidget *p = first->parentWidget(); p; p = p->parentWidget())
             if (auto *scroll = qobject_cast<QScrollArea *>(p))
                 scroll->ensureWidgetVisible(first);
         first->setFocus(Qt::TabFocusReason);
         return true;
     }
-    if (first && focus == first && !next) {
+    if (first && focus == first) {
         vtProject->setFocus(Qt::BacktabFocusReason);
         return true;
     }

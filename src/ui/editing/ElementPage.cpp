@@ -606,10 +606,7 @@ void TElementPage::edItemNameExit()
     // An empty name was refused as the field was left.
     if (!item || TrimBlanks(edItemName->text()).isEmpty())
         return;
-    if (item->caption() != edItemName->text()) {
-        item->Setcaption(edItemName->text());
-        item->SetModified();
-    }
+    edItemNameChange();
     FPages.Host().Results().DelayReportUpdate(FPages.Host(), item);
 }
 
