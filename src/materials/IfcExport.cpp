@@ -1,6 +1,8 @@
 #include "materials/IfcExport.h"
 
+#include "common/AppTexts.h"
 #include "common/Clock.h"
+#include "common/Errors.h"
 #include "materials/Construction.h"
 #include "materials/ConstructionLCAServices.h"
 #include "materials/IfcUtils.h"
@@ -293,6 +295,16 @@ void writeElement(TIfcWriter &w, const TConstruction &c, const QString &name, TK
     w.put(cId + 11, "IFCSHAPEREPRESENTATION(#3,'Body','SweptSolid',(" + items.join(',') + "))");
 }
 
+// A material layer set and a body each hold at least one member in IFC: a
+// construction without a layer in any section has neither.
+bool HasLayer(const TConstruction &c)
+{
+    for (const TMatSection &s : c.MatSections())
+        if (!s.layers.isEmpty())
+            return true;
+    return false;
+}
+
 } // namespace
 
 void ExportConstructionToIfc(TConstruction *aConstruction, const QString &aName,
@@ -302,6 +314,10 @@ void ExportConstructionToIfc(TConstruction *aConstruction, const QString &aName,
     aText.clear();
     if (!aConstruction)
         return;
+    if (!HasLayer(*aConstruction))
+        throw EAppError(AppTexts().Translate(
+            QStringLiteral("IfcNoLayer"),
+            QStringLiteral("La construction n'a aucune couche : aucun fichier IFC ne peut en être écrit.")));
     const TKind kind = aOptions.OwnerEnvType == TParentEnveloppeType::evtp_roof    ? TKind::roof
                        : aOptions.OwnerEnvType == TParentEnveloppeType::evtp_floor ? TKind::slab
                                                                                    : TKind::wall;

@@ -32,7 +32,9 @@ struct TIfcExportServices {
     std::optional<TPirdCalcOptions> lcaOptions;
 };
 
-// aText stays empty for a null construction. aFileName is written into the
+// aText stays empty for a null construction. A construction without a
+// layer in any section raises EAppError saying so, aText left empty: IFC
+// has no layer set nor body without a member. aFileName is written into the
 // header only; use IfcSafeFileName to name the file on disk.
 void ExportConstructionToIfc(TConstruction *aConstruction, const QString &aName,
                              const TPirdCalcOptions &aOptions, QString &aText, const QString &aFileName,

@@ -3,12 +3,15 @@
 // primary energy in the file's MJ where the tab reckons in kWh: the
 // sample's roof opened through its element, and the slab's library entry
 // as the constructions browser's "Modifier" opens it. The file is read
-// back with a reader of the file grammar: the set hangs on the
-// construction's type, which its element takes.
+// back with a reader of the file grammar and the IFC schema: the set hangs
+// on the construction's type, which its element takes. A construction
+// without any layer has no IFC: "Générer IFC" says why, and "Exporter"
+// has nothing to write.
 
 #include "ConstructionEditing.h"
 #include "ElementViews.h"
 #include "ProgramEnvironment.h"
+#include "SampleFiles.h"
 
 #include "ui/materials/ConstructionDialogs.h"
 #include "ui/materials/EditMaterials.h"
@@ -257,4 +260,91 @@ TEST(ConstructionIfcImpacts, ALibraryEntrysIfcCarriesTheImpactsItsEcobilanTabSho
     env.Form().Answers = {mrYes};
     f.reject();
     env.Form().Answers.clear();
+}
+
+// Every opaque element's construction of the sample: its IFC is read whole
+// by a reader of the IFC schema, and its element is of the kind the
+// element's type gives.
+TEST(ConstructionIfcImpacts, TheIfcOfEveryConstructionOfTheSampleIsReadWhole)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    env.OpenSample();
+    QStringList names;
+    for (TPirdElem *e : dmTormeli->project()->ElementsList())
+        if (dynamic_cast<TPirdItem *>(e))
+            names << e->caption();
+    ASSERT_GE(names.size(), 4);
+    for (const QString &name : std::as_const(names)) {
+        SCOPED_TRACE(name.toStdString());
+        TPirdItem *item = ItemNamed(*dmTormeli->project(), name);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(form.SelectTreeNode(item, pnkElement));
+        ASSERT_TRUE(InConstructionEditor(env, [&](TfmEditMaterials &f) {
+            ASSERT_LE(f.Sections().size(), 2) << "the editor exports constructions of two sections at most";
+            const TStepFile file = ReadStepFile(GeneratedIfc(f));
+            EXPECT_TRUE(file.error.isEmpty()) << qPrintable(file.error);
+            EXPECT_TRUE(file.Dangling().isEmpty());
+            const QString kind = f.PirdCalcOpts().OwnerEnvType == TParentEnveloppeType::evtp_roof ? "IFCROOF"
+                                 : f.PirdCalcOpts().OwnerEnvType == TParentEnveloppeType::evtp_floor
+                                     ? "IFCSLAB"
+                                     : "IFCWALL";
+            EXPECT_EQ(file.OfType(kind).size(), 1) << qPrintable(kind);
+            EXPECT_EQ(form.Messages.join(QLatin1Char('|')).toStdString(), "");
+        }));
+        form.Answers.clear();
+    }
+}
+
+// The roof stored without sections (a section without layers is not
+// stored: the editor gives it one, empty), and the sample's roof whose
+// layers the user deletes after a first IFC: "Générer IFC" says in words
+// that the construction has no layer, shows no text and leaves "Exporter"
+// disabled, so that no file is written, not even the text generated
+// before.
+TEST(ConstructionIfcImpacts, AConstructionWithoutLayersHasNoIfcAndTheEditorSaysWhy)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    const QString why =
+        QStringLiteral("La construction n'a aucune couche : aucun fichier IFC ne peut en être écrit.");
+    const auto expectRefused = [&](TfmEditMaterials &f) {
+        form.Messages.clear();
+        f.bb__IFCgen->click();
+        EXPECT_EQ(form.Messages.join(QLatin1Char('|')).toStdString(), why.toStdString());
+        EXPECT_EQ(f.meIFC->toPlainText().toStdString(), "");
+        EXPECT_FALSE(f.bb__IFCexport->isEnabled());
+    };
+    {
+        SCOPED_TRACE("the roof stored without sections");
+        ASSERT_NE(
+            OpenAndPick(env, QStringLiteral("maison-toiture.pird"), SampleWithRoofWithoutSections(), kRoof),
+            nullptr);
+        ASSERT_TRUE(InConstructionEditor(env, [&](TfmEditMaterials &f) {
+            for (const TMatSection &s : f.Sections())
+                ASSERT_TRUE(s.layers.isEmpty());
+            f.pcInfo->setCurrentWidget(f.tsIFC);
+            ASSERT_TRUE(f.bb__IFCgen->isEnabled());
+            expectRefused(f);
+        }));
+        form.Answers.clear();
+    }
+    {
+        SCOPED_TRACE("the sample's roof, its layers deleted after a first IFC");
+        env.OpenSample();
+        TPirdItem *roof = ItemNamed(*dmTormeli->project(), kRoof);
+        ASSERT_NE(roof, nullptr);
+        ASSERT_TRUE(form.SelectTreeNode(roof, pnkElement));
+        ASSERT_TRUE(InConstructionEditor(env, [&](TfmEditMaterials &f) {
+            const TStepFile first = ReadStepFile(GeneratedIfc(f));
+            EXPECT_TRUE(first.error.isEmpty()) << qPrintable(first.error);
+            while (!f.Sections()[0].layers.isEmpty()) {
+                f.SelectPlace({0, 0});
+                f.acLayer__DeleteLayer->trigger();
+            }
+            expectRefused(f);
+        }));
+        form.Answers.clear();
+    }
+    env.OpenSample();
 }

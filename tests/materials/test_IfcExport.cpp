@@ -4,6 +4,7 @@
 #include "support/StepReader.h"
 #include "support/TestSupport.h"
 
+#include "common/Errors.h"
 #include "common/FileUtils.h"
 #include "common/StrUtils.h"
 #include "materials/Construction.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -51,93 +51,30 @@ QByteArray Expand(const QString &id)
     return out;
 }
 
-// A small ISO 10303-21 structural check: the frame, one entity per line,
-// known IFC4 entity names, every referenced #id defined, strings without
-// raw characters outside 32..126 and with their quotes paired.
+// The file as an IFC program reads it: the frame, one entity per line,
+// strings without raw characters outside 32..126, and a data section the
+// independent reader takes whole (IFC4 entities with their attributes and
+// the members their aggregates need), every referenced #id defined.
 QStringList CheckStep(const QString &text)
 {
-    static const QSet<QString> ifc4 = {"IFCPROJECT",
-                                       "IFCGEOMETRICREPRESENTATIONCONTEXT",
-                                       "IFCAXIS2PLACEMENT2D",
-                                       "IFCAXIS2PLACEMENT3D",
-                                       "IFCDIRECTION",
-                                       "IFCCARTESIANPOINT",
-                                       "IFCUNITASSIGNMENT",
-                                       "IFCSIUNIT",
-                                       "IFCDERIVEDUNIT",
-                                       "IFCDERIVEDUNITELEMENT",
-                                       "IFCRELAGGREGATES",
-                                       "IFCRELDECLARES",
-                                       "IFCSITE",
-                                       "IFCBUILDING",
-                                       "IFCBUILDINGSTOREY",
-                                       "IFCWALLTYPE",
-                                       "IFCROOFTYPE",
-                                       "IFCSLABTYPE",
-                                       "IFCWALL",
-                                       "IFCROOF",
-                                       "IFCSLAB",
-                                       "IFCPROPERTYSET",
-                                       "IFCPROPERTYSINGLEVALUE",
-                                       "IFCRELASSOCIATESMATERIAL",
-                                       "IFCMATERIALLAYERSET",
-                                       "IFCMATERIALLAYER",
-                                       "IFCMATERIAL",
-                                       "IFCMATERIALPROPERTIES",
-                                       "IFCRELDEFINESBYTYPE",
-                                       "IFCRELCONTAINEDINSPATIALSTRUCTURE",
-                                       "IFCLOCALPLACEMENT",
-                                       "IFCPRODUCTDEFINITIONSHAPE",
-                                       "IFCSHAPEREPRESENTATION",
-                                       "IFCEXTRUDEDAREASOLID",
-                                       "IFCRECTANGLEPROFILEDEF",
-                                       "IFCSTYLEDITEM",
-                                       "IFCPRESENTATIONSTYLEASSIGNMENT",
-                                       "IFCSURFACESTYLE",
-                                       "IFCSURFACESTYLERENDERING",
-                                       "IFCCOLOURRGB"};
     QStringList problems;
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     if (lines.value(0) != "ISO-10303-21;" || lines.last() != "END-ISO-10303-21;" ||
         !lines.contains("DATA;") || !lines.contains("FILE_SCHEMA(('IFC4'));"))
         problems << "frame";
     const QRegularExpression entity(QStringLiteral("^#(\\d+)=([A-Z0-9]+)\\((.*)\\);$"));
-    QSet<int> defined;
-    QList<int> referenced;
     for (const QString &line : lines) {
         for (const QChar ch : line)
             if (ch.unicode() < 32 || ch.unicode() > 126)
                 problems << "raw character in: " + line;
-        if (!line.startsWith('#'))
-            continue;
-        const auto m = entity.match(line);
-        if (!m.hasMatch()) {
+        if (line.startsWith('#') && !entity.match(line).hasMatch())
             problems << "syntax: " + line;
-            continue;
-        }
-        defined.insert(m.captured(1).toInt());
-        if (!ifc4.contains(m.captured(2)))
-            problems << "entity: " + m.captured(2);
-        // Outside strings: collect references; quotes must pair up.
-        bool inString = false;
-        const QString args = m.captured(3);
-        for (int i = 0; i < args.size(); ++i) {
-            if (args[i] == '\'') {
-                inString = !inString;
-            } else if (!inString && args[i] == '#') {
-                int j = i + 1;
-                while (j < args.size() && args[j].isDigit())
-                    ++j;
-                referenced << args.mid(i + 1, j - i - 1).toInt();
-                i = j - 1;
-            }
-        }
-        if (inString)
-            problems << "unterminated string: " + line;
     }
-    for (int id : referenced)
-        if (!defined.contains(id))
-            problems << "undefined #" + QString::number(id);
+    const TStepFile file = ReadStepFile(text);
+    if (!file.error.isEmpty())
+        problems << file.error;
+    for (int id : file.Dangling())
+        problems << "undefined #" + QString::number(id);
     return problems;
 }
 
@@ -386,6 +323,56 @@ TEST_F(IfcExportTest, TheUValueIsWrittenOnlyWhereThePhysicsGivesOne)
         const QString text = exportWith(c.sections);
         EXPECT_EQ(CheckStep(text), QStringList());
         EXPECT_EQ(uValue(text).toStdString(), c.u.toStdString());
+    }
+}
+
+// IFC wants at least one layer in a material layer set and one item in a
+// body: a construction without a layer in any section gets no text and an
+// error that says why; one section without layers beside another that has
+// some still makes a file an IFC program reads.
+TEST_F(IfcExportTest, AConstructionWithoutLayersIsRefusedInWords)
+{
+    TMatSection empty;
+    TMatSection emptySecond;
+    emptySecond.relativeProportion = 0.2;
+    TMatSections besideOne = TwoLayerWall();
+    besideOne[0].relativeProportion = 0.8;
+    besideOne << emptySecond;
+    const struct {
+        const char *what;
+        TMatSections sections;
+        bool written;
+    } cases[] = {
+        {"no section", {}, false},
+        {"one section without layers", {empty}, false},
+        {"two sections without layers", {empty, emptySecond}, false},
+        {"a section without layers beside one with layers", besideOne, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const TParentEnveloppeType type :
+             {TParentEnveloppeType::evtp_wall, TParentEnveloppeType::evtp_roof,
+              TParentEnveloppeType::evtp_floor}) {
+            TConstruction construction(&list, c.sections);
+            TPirdCalcOptions o;
+            o.OwnerEnvType = type;
+            QString text = QStringLiteral("old");
+            QString error;
+            try {
+                ExportConstructionToIfc(&construction, QStringLiteral("x"), o, text, QStringLiteral("x.ifc"),
+                                        services());
+            } catch (const EAppError &e) {
+                error = e.Message();
+            }
+            if (c.written) {
+                EXPECT_EQ(error.toStdString(), "");
+                EXPECT_EQ(CheckStep(text), QStringList());
+            } else {
+                EXPECT_EQ(error.toStdString(),
+                          "La construction n'a aucune couche : aucun fichier IFC ne peut en être écrit.");
+                EXPECT_TRUE(text.isEmpty());
+            }
+        }
     }
 }
 

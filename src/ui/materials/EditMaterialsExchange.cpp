@@ -381,7 +381,10 @@ QString TfmEditMaterials::IfcConstructionName() const
 void TfmEditMaterials::bb__IFCgenClick()
 {
     TConstruction cons(Materials(), FSections);
+    // A text generated before stands for the construction as it was: it
+    // goes, and nothing is exported until a new one comes.
     meIFC->clear();
+    bb__IFCexport->setEnabled(false);
     TIfcExportServices services;
     // The impacts the LCA tab shows.
     services.lcaOptions = LCAContextOptions();

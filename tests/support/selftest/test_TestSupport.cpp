@@ -1,3 +1,4 @@
+#include "support/StepReader.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -321,4 +322,37 @@ TEST_F(ImageFile, WriteGoldenRewritesOrCreatesTheReference)
     EXPECT_TRUE(Failures([&] { EXPECT_IMAGE("draw/pic", changed, 0); }).empty());
     EXPECT_EQ(Failures([&] { EXPECT_IMAGE("draw/pic", Picture(), 0); }).size(), 1u);
     EXPECT_TRUE(Failures([&] { EXPECT_IMAGE("draw/new/pic", Picture(), 0); }).empty());
+}
+
+// The step reader takes an IFC file as an IFC program does: it refuses what
+// the schema forbids, so that a test reading a writer's file with it fails
+// on such a file.
+TEST(StepReader, RefusesWhatTheSchemaForbids)
+{
+    const struct {
+        const char *what;
+        const char *data;
+        bool read;
+    } cases[] = {
+        {"a layer set with its layer", "#1=IFCMATERIALLAYERSET((#2),$,$);", true},
+        {"an empty layer set", "#1=IFCMATERIALLAYERSET((),$,$);", false},
+        {"a body without items", "#1=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',());", false},
+        {"a property set whose properties are left out", "#1=IFCPROPERTYSET('g',$,'P',$,$);", false},
+        {"a type whose property sets are left out", "#1=IFCWALLTYPE('g',$,'w',$,$,$,$,$,$,.NOTDEFINED.);",
+         true},
+        {"a type with an empty list of property sets", "#1=IFCWALLTYPE('g',$,'w',$,$,(),$,$,$,.NOTDEFINED.);",
+         false},
+        {"a direction of three ratios", "#1=IFCDIRECTION((0.,0.,1.));", true},
+        {"a direction of one ratio", "#1=IFCDIRECTION((1.));", false},
+        {"a direction of four ratios", "#1=IFCDIRECTION((0.,0.,1.,0.));", false},
+        {"an attribute too few", "#1=IFCMATERIALLAYERSET((#2),$);", false},
+        {"an entity the schema does not have", "#1=IFCFOO(1);", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TStepFile file = ReadStepFile(
+            QStringLiteral("ISO-10303-21;\r\nDATA;\r\n%1\r\nENDSEC;\r\n").arg(QLatin1String(c.data)));
+        EXPECT_EQ(file.error.isEmpty(), c.read) << file.error.toStdString();
+        EXPECT_EQ(file.entities.size(), c.read ? 1 : 0);
+    }
 }
