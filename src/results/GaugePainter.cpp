@@ -44,13 +44,67 @@ void PaintMark(QPainter &painter, const QFont &font, const QPointF &anchor, cons
     painter.drawText(box, Qt::AlignCenter, text);
 }
 
+// A gauge is low: its title takes two lines at most, the plot the rest.
+constexpr int MostTitleLines = 2;
+
+// The title's words as they may stand on a line of their own: a unit in
+// brackets is one, however many blanks it holds, and an equals sign stays
+// with what it names.
+QStringList TitleWords(const QString &title)
+{
+    QStringList words;
+    bool inUnit = false;
+    for (const QString &word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (inUnit || (word == QLatin1String("=") && !words.isEmpty()))
+            words.last() += QLatin1Char(' ') + word;
+        else
+            words << word;
+        if (word.contains(QLatin1Char('[')))
+            inUnit = true;
+        if (word.contains(QLatin1Char(']')))
+            inUnit = false;
+    }
+    return words;
+}
+
 } // namespace
+
+TGaugeTitle GaugeTitleLines(const TChartSpec &spec, const QFont &font, double width)
+{
+    TGaugeTitle title;
+    if (!spec.titleVisible || spec.title.isEmpty())
+        return title;
+    const QFontMetricsF fm(font);
+    const auto fits = [&](const QString &text) { return fm.horizontalAdvance(text) <= width; };
+    if (fits(spec.title)) {
+        title.lines << spec.title;
+        return title;
+    }
+    QStringList lines;
+    for (const QString &word : TitleWords(spec.title)) {
+        const QString longer = lines.isEmpty() ? word : lines.last() + QLatin1Char(' ') + word;
+        if (!lines.isEmpty() && fits(longer))
+            lines.last() = longer;
+        else
+            lines << word;
+    }
+    title.whole = lines.size() <= MostTitleLines && std::all_of(lines.cbegin(), lines.cend(), fits);
+    if (lines.size() > MostTitleLines) {
+        // The lines it has room for, the last one holding the rest.
+        const QString rest = lines.mid(MostTitleLines - 1).join(QLatin1Char(' '));
+        lines = lines.mid(0, MostTitleLines - 1) << rest;
+    }
+    for (QString &line : lines)
+        line = fm.elidedText(line, Qt::ElideRight, width);
+    title.lines = lines;
+    return title;
+}
 
 QRectF GaugePlotRect(const QRectF &bounds, const TChartSpec &spec, const QFont &font)
 {
     double top = bounds.top() + VerticalMargin;
-    if (spec.titleVisible && !spec.title.isEmpty())
-        top += QFontMetricsF(font).height() + VerticalMargin;
+    if (const qsizetype lines = GaugeTitleLines(spec, font, bounds.width()).lines.size(); lines > 0)
+        top += lines * QFontMetricsF(font).height() + VerticalMargin;
     const double bottom = bounds.bottom() - VerticalMargin;
     const double left = bounds.left() + SideMargin;
     const double right = bounds.right() - SideMargin;
@@ -69,12 +123,13 @@ void PaintGauge(QPainter &painter, const QRectF &bounds, const TChartSpec &spec,
     painter.setFont(font);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    if (spec.titleVisible && !spec.title.isEmpty()) {
-        const QFontMetricsF fm(font);
-        const QRectF titleRect(bounds.left(), bounds.top() + VerticalMargin, bounds.width(), fm.height());
-        painter.setPen(Qt::black);
-        painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignVCenter,
-                         fm.elidedText(spec.title, Qt::ElideRight, bounds.width()));
+    const QFontMetricsF fm(font);
+    double lineTop = bounds.top() + VerticalMargin;
+    painter.setPen(Qt::black);
+    for (const QString &line : GaugeTitleLines(spec, font, bounds.width()).lines) {
+        painter.drawText(QRectF(bounds.left(), lineTop, bounds.width(), fm.height()),
+                         Qt::AlignHCenter | Qt::AlignVCenter, line);
+        lineTop += fm.height();
     }
 
     TGaugeScale scale;

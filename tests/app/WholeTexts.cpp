@@ -1,7 +1,10 @@
 #include "WholeTexts.h"
 
+#include "DrawnTexts.h"
+
 #include "common/AppTexts.h"
 #include "common/widgets/CutTextTips.h"
+#include "results/ui/GaugeWidgets.h"
 
 #include "support/ShownTooltip.h"
 
@@ -300,6 +303,40 @@ QStringList ChartFaults(QGraphicsView &chart)
     return faults;
 }
 
+// A gauge draws its title whole within its bounds, on the lines it takes,
+// or else gives it whole in its tooltip.
+QStringList GaugeFaults(TGaugeChartWidget &gauge)
+{
+    const TChartSpec &spec = gauge.Spec();
+    if (!spec.visible || !spec.titleVisible || spec.title.trimmed().isEmpty())
+        return {};
+    TDrawnTexts drawn(gauge, gauge.size());
+    gauge.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QRectF room = QRectF(gauge.rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+    QString all;
+    bool inside = true;
+    for (const TDrawnTexts::TPiece &piece : std::as_const(drawn.Pieces)) {
+        all += piece.text;
+        inside = inside && room.contains(piece.box);
+    }
+    const auto plain = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    if (inside && plain(all) == plain(spec.title))
+        return {};
+    // The tooltip of what the pointer rests on, over the gauge.
+    QWidget &window = *gauge.window();
+    const QPoint at = gauge.mapTo(&window, gauge.rect().center());
+    QWidget *under = window.childAt(at);
+    if (!under)
+        under = &window;
+    const QString tip = TooltipShownAt(*under, under->mapFrom(&window, at));
+    if (tip.contains(spec.title))
+        return {};
+    return {QStringLiteral("draws its title %1 as %2 in %3 pixels of width, and its tooltip reads %4")
+                .arg(Quoted(spec.title), Quoted(all))
+                .arg(gauge.width())
+                .arg(Quoted(tip))};
+}
+
 // A list box shows its choice whole beside its arrow, or else whole in its
 // tooltip.
 QStringList ChoiceFaults(QComboBox &box)
@@ -325,6 +362,8 @@ QStringList CutTexts(QWidget &w)
         return ChoiceFaults(*box);
     if (auto *chart = qobject_cast<QGraphicsView *>(&w))
         return ChartFaults(*chart);
+    if (auto *gauge = qobject_cast<TGaugeChartWidget *>(&w))
+        return GaugeFaults(*gauge);
     if (auto *view = qobject_cast<QAbstractItemView *>(&w))
         return TViewCheck(*view).Faults();
     return {};

@@ -25,14 +25,19 @@
 #include "WholeTexts.h"
 
 #include "common/widgets/NumericEdit.h"
+#include "common/widgets/SimplePageControl.h"
 #include "common/widgets/WindowSize.h"
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
+#include "meImpacts/LCAEnum.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
 #include "results/ui/ElementReportPreview.h"
+#include "results/ui/GaugeWidgets.h"
+#include "results/ui/ProjectLCAPage.h"
 #include "results/ui/ResultsPages.h"
 #include "ui/editing/EditingPages.h"
+#include "ui/editing/LCAOptionsTab.h"
 #include "ui/editing/WindowPage.h"
 #include "ui/materials/EditMaterials.h"
 
@@ -962,4 +967,82 @@ TEST(SmallScreen, EveryDataPageShowsItsFieldsInThePlacedWindowInEachLanguage)
     EXPECT_TRUE(SwitchProgramLanguage(form, 0));
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// ---- the target sheets ----------------------------------------------------------------------
+
+// The building's LCA page on its targets at 1024 x 700 in each language,
+// under the 2000-watt norm (six gauges titled with their figure and unit),
+// Minergie-ECO (two gauges) and SNBS (rating panels), for the whole
+// building and per m² and year (the longest units): every label shows its
+// figure and unit whole, and every gauge draws its title whole, on the
+// lines it takes, or else gives it whole in its tooltip.
+TEST(SmallScreen, TheTargetSheetsShowTheirFiguresWholeOnASmallLaptopInEachLanguage)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    const TWindowSizeKept sizeKept(form);
+    TProjectLCAPage &page = dynamic_cast<TResultsPages &>(form.Results()).ProjectLCAPage();
+    // The page's switches are the user's: put back as they were.
+    const bool perM2 = page.ckProj__ImpactsByM2SRE->isChecked();
+    const bool perYear = page.ckProj__ImpactsByYear->isChecked();
+    const auto switchTo = [&](bool on) {
+        for (QCheckBox *box : {page.ckProj__ImpactsByM2SRE, page.ckProj__ImpactsByYear})
+            if (box->isChecked() != on)
+                box->click();
+    };
+    const struct {
+        const char *name;
+        TLCANorm norm;
+        TLCAThreshold threshold;
+        TSimpleSheet *sheet;
+        int gauges; // titled gauges shown
+    } norms[] = {
+        {"2000 watts", TLCANorm::cn2000W, TLCAThreshold::limSIA2040_2011, page.tsProjectLimitsSIA2040, 6},
+        {"Minergie-ECO", TLCANorm::cnMinergieEco, TLCAThreshold::limMinergieEco, page.tsProjectLimitsMECO, 2},
+        {"SNBS", TLCANorm::cnSNBS, TLCAThreshold::limSNBS, page.tsProjectLimitsMECO, 0},
+    };
+    TFaultList faults;
+    for (const auto &n : norms) {
+        SCOPED_TRACE(n.name);
+        env.OpenSample();
+        form.me__NormChangeClick(int(n.norm));
+        ASSERT_EQ(dmTormeli->project()->LCACalcNorm, n.norm);
+        TEditingPages &pages = EditingPages(form);
+        ASSERT_TRUE(form.SelectTreeNode(dmTormeli->project(), pnkElement));
+        pages.pcProject->setCurrentWidget(pages.LCATab);
+        QComboBox &limits = *pages.LCATab->cbLimits__1;
+        const int choice = limits.findData(Ord(n.threshold));
+        ASSERT_GE(choice, 0);
+        limits.setCurrentIndex(choice);
+        emit limits.activated(choice);
+        ASSERT_EQ(dmTormeli->project()->LCACalcOpts.threshold, n.threshold);
+        for (const auto &[lang, code] :
+             {std::pair{0, "fr"}, std::pair{1, "de"}, std::pair{2, "en"}, std::pair{3, "it"}}) {
+            EXPECT_TRUE(SwitchProgramLanguage(form, lang)) << code;
+            EXPECT_TRUE(ResizedTo(form, SmallScreen));
+            form.EnableActions();
+            form.ac__PirdProjectLCA->trigger();
+            page.pcProjLifeCycle->setCurrentWidget(page.tsProjLCAHome);
+            for (const bool perM2Year : {false, true}) {
+                switchTo(perM2Year);
+                const QString where =
+                    QStringLiteral("%1 %2%3").arg(QLatin1String(n.name), QLatin1String(code),
+                                                  perM2Year ? QStringLiteral(" per m² and year") : QString());
+                faults.Add(PageFaults(page.tsProjLCAHome, where));
+                EXPECT_EQ(page.pcProjectLimits->ActivePage(), n.sheet) << qPrintable(where);
+                int titled = 0;
+                for (TGaugeChartWidget *gauge : n.sheet->findChildren<TGaugeChartWidget *>())
+                    titled += gauge->isVisible() && !gauge->Spec().title.isEmpty();
+                EXPECT_EQ(titled, n.gauges) << qPrintable(where);
+            }
+        }
+    }
+    switchTo(perM2);
+    if (page.ckProj__ImpactsByYear->isChecked() != perYear)
+        page.ckProj__ImpactsByYear->click();
+    EXPECT_TRUE(SwitchProgramLanguage(form, 0));
+    env.OpenSample();
+    EXPECT_TRUE(faults.List.isEmpty()) << faults.List.size() << " faults:\n"
+                                       << faults.List.join(QLatin1Char('\n')).toStdString();
 }

@@ -9,11 +9,13 @@
 #include "meImpacts/LCAStatus.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -300,3 +302,47 @@ TEST(GaugePainter, PaintsTheTargetLineWhereTheScalePutsItAndOnlyAboveZero)
 }
 
 } // namespace
+
+// A title wider than its gauge breaks between its figure and its unit,
+// each kept whole on its line (a unit's blanks do not break it), and the
+// plot gives way to the second line; a gauge too narrow even for that cuts
+// the title and says so, for its tooltip to give it.
+TEST(GaugePainter, ATitleTooWideBreaksBetweenItsFigureAndItsUnit)
+{
+    const QFont font(QStringLiteral("DejaVu Sans"), 8);
+    const QFontMetricsF fm(font);
+    TChartSpec spec;
+    spec.title = QStringLiteral("GWP = 14.98 [kg CO2-eq/m²an]");
+    const QString figure = QStringLiteral("GWP = 14.98"), unit = QStringLiteral("[kg CO2-eq/m²an]");
+    const double twoLines = std::max(fm.horizontalAdvance(figure), fm.horizontalAdvance(unit));
+    const struct {
+        const char *what;
+        double width;
+        QStringList lines; // empty: cut
+    } cases[] = {
+        {"room for it", fm.horizontalAdvance(spec.title) + 1, {spec.title}},
+        {"a little less", fm.horizontalAdvance(spec.title) - 1, {figure, unit}},
+        {"just the unit's width", twoLines, {figure, unit}},
+        {"less than the unit's width", fm.horizontalAdvance(unit) - 2, {}},
+    };
+    const double oneLineTop = GaugePlotRect(QRectF(0, 0, 1000, 90), spec, font).top();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TGaugeTitle title = GaugeTitleLines(spec, font, c.width);
+        const QRectF plot = GaugePlotRect(QRectF(0, 0, c.width, 90), spec, font);
+        EXPECT_DOUBLE_EQ(plot.top(), oneLineTop + (title.lines.size() - 1) * fm.height());
+        if (!c.lines.isEmpty()) {
+            EXPECT_TRUE(title.whole);
+            EXPECT_EQ(title.lines.join(QLatin1Char('|')).toStdString(),
+                      c.lines.join(QLatin1Char('|')).toStdString());
+            continue;
+        }
+        EXPECT_FALSE(title.whole);
+        EXPECT_LE(title.lines.size(), 2);
+        for (const QString &line : title.lines)
+            EXPECT_LE(fm.horizontalAdvance(line), c.width) << line.toStdString();
+    }
+    // No title, no line.
+    spec.titleVisible = false;
+    EXPECT_TRUE(GaugeTitleLines(spec, font, 10).lines.isEmpty());
+}

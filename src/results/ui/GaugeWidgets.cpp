@@ -13,8 +13,8 @@
 TGaugeChartWidget::TGaugeChartWidget(const QString &name, QWidget *parent) : QWidget(parent)
 {
     setObjectName(name);
-    // Only shown, never clicked.
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Only shown, never clicked: a click goes on to the page. The pointer
+    // resting on it shows the title a narrow gauge cuts.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     FSpec.left.visible = false;
     FSpec.bottom.visible = false;
@@ -25,6 +25,8 @@ void TGaugeChartWidget::UpdateGeometryFields()
 {
     FSpec.width = width();
     FSpec.plotWidth = int(GaugePlotRect(QRectF(rect()), FSpec, font()).width());
+    const bool cut = FSpec.visible && !GaugeTitleLines(FSpec, font(), width()).whole;
+    setToolTip(cut ? FSpec.title : QString());
 }
 
 void TGaugeChartWidget::SetSpec(const TChartSpec &spec)

@@ -137,12 +137,19 @@ QWidget *TProjectLCAPage::CreateTargetTab()
         auto *col = new QVBoxLayout(c.box);
         auto *values = new QGridLayout;
         const QString n = QString::number(c.suffix);
-        values->addWidget(new QLabel(QStringLiteral("Total"), c.box), 0, 0);
-        values->itemAtPosition(0, 0)->widget()->setObjectName(QStringLiteral("la__Total__") + n);
-        values->addWidget(new QLabel(QStringLiteral("Valeur cible"), c.box), 1, 0);
-        values->itemAtPosition(1, 0)->widget()->setObjectName(QStringLiteral("la__TargetValue__") + n);
-        values->addWidget(new QLabel(QStringLiteral("Valeur limite"), c.box), 2, 0);
-        values->itemAtPosition(2, 0)->widget()->setObjectName(QStringLiteral("la__LimitValue__") + n);
+        const struct {
+            const char *caption, *name;
+        } captions[] = {{"Total", "la__Total__"},
+                        {"Valeur cible", "la__TargetValue__"},
+                        {"Valeur limite", "la__LimitValue__"}};
+        for (int row = 0; row < 3; ++row) {
+            auto *caption = new QLabel(QString::fromLatin1(captions[row].caption), c.box);
+            caption->setObjectName(QString::fromLatin1(captions[row].name) + n);
+            // A narrow column breaks its captions onto two lines, so that
+            // the figures beside them keep their units whole.
+            caption->setWordWrap(true);
+            values->addWidget(caption, row, 0);
+        }
         c.total = ValueLabel(c.box, c.names[0]);
         c.limit1 = ValueLabel(c.box, c.names[1]);
         c.limit2 = ValueLabel(c.box, c.names[2]);

@@ -71,9 +71,11 @@ void ApplyGauge(TGaugeChartWidget *widget, TRatingPanelsWidget *panels, const TG
 {
     TChartSpec spec = widget->Spec();
     if (panels) {
-        // The panels stand under the chart, as wide as it.
+        // The panels stand under the chart's plot, as wide as it: each
+        // class lies under the stretch of the scale it marks, and the last
+        // one ends where the plot ends, inside the container.
         TRatingContainer container = panels->Description();
-        container.width = widget->width();
+        container.width = widget->Spec().plotWidth;
         DrawGaugeChart(&spec, gauge.title, gauge.value, gauge.target, gauge.limit, threshold, &container);
         panels->Apply(container);
     } else {

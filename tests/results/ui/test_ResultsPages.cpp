@@ -2,6 +2,7 @@
 // edit, the building's LCA page filled from a calculation, its targets, its
 // legend, and the switches kept from one run to the next.
 
+#include "results/GaugeChart.h"
 #include "results/ui/ChartRenderer.h"
 #include "results/ui/ElementsFolderPage.h"
 #include "results/ui/GaugeWidgets.h"
@@ -10,6 +11,7 @@
 
 #include "support/FakePageHost.h"
 #include "support/FakeProjectHost.h"
+#include "support/ShownTooltip.h"
 
 #include "core/ui/AppStorage.h"
 #include "core/ui/ProjectTree.h"
@@ -25,6 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
@@ -36,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 namespace
 {
@@ -303,27 +307,34 @@ TEST_F(ResultsPagesTest, SNBSRatingPanelsFollowTheGaugesSizeWhileThePageIsShown)
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&host.Sheet));
     results.RefreshProjectLCA(host, true);
 
+    // The panels lie under the gauge's plot, as wide as it, the last one
+    // ending inside their container.
     const auto panelSum = [&] {
         int sum = 0;
         for (const TRatingPanel &p : page.paSNBS_NRE->Description().panels)
             sum += p.width;
         return sum;
     };
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return page.paSNBS_NRE->isVisible() && panelSum() == page.paSNBS_NRE->width(); }, 5000));
+    const auto underThePlot = [&] {
+        const int plot = page.tcMECO->Spec().plotWidth;
+        return plot > 0 && panelSum() == plot &&
+               page.paSNBS_NRE->Description().leftMargin + plot <= page.paSNBS_NRE->width();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.paSNBS_NRE->isVisible() && underThePlot(); }, 5000));
     EXPECT_TRUE(page.paSNBS_NRE->isVisible());
     EXPECT_FALSE(page.imThumbsNRE->isVisible());
-    EXPECT_EQ(panelSum(), page.paSNBS_NRE->width());
+    EXPECT_EQ(panelSum(), page.tcMECO->Spec().plotWidth);
+    for (int n = 1; n <= 6; ++n) {
+        const QLabel *panel = page.paSNBS_NRE->findChild<QLabel *>(QStringLiteral("paSNBS_NRE%1").arg(n));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(page.paSNBS_NRE->rect().contains(panel->geometry())) << n;
+    }
 
     // The window grows: panels sized again from the new layout.
     host.Sheet.resize(1300, 600);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return panelSum() == page.paSNBS_NRE->width() &&
-                   page.tcMECO->Spec().width == page.tcMECO->width();
-        },
-        5000));
-    EXPECT_EQ(panelSum(), page.paSNBS_NRE->width());
+        [&] { return underThePlot() && page.tcMECO->Spec().width == page.tcMECO->width(); }, 5000));
+    EXPECT_TRUE(underThePlot());
     EXPECT_EQ(page.tcMECO->Spec().width, page.tcMECO->width());
 
     // Hidden page: nothing is drawn again.
@@ -334,6 +345,41 @@ TEST_F(ResultsPagesTest, SNBSRatingPanelsFollowTheGaugesSizeWhileThePageIsShown)
     // The gauge took its new size, which is when a shown page redraws.
     EXPECT_TRUE(QTest::qWaitFor([&] { return page.tcMECO->width() != gaugeBefore; }, 10000));
     EXPECT_EQ(page.paSNBS_NRE->Description().panels[0].width, widthBefore);
+}
+
+// A gauge too narrow for its title even on two lines gives the title whole
+// in its tooltip, where the pointer rests on it on its page; a title it
+// draws whole, on one line or two, needs none.
+TEST(GaugeWidgets, AGaugeThatCutsItsTitleGivesItInItsTooltip)
+{
+    QWidget sheet;
+    auto *gauge = new TGaugeChartWidget(QStringLiteral("tcGauge"), &sheet);
+    const QString title = QStringLiteral("GWP = 21.56 [kg CO2-eq/m²anno]");
+    TChartSpec spec = gauge->Spec();
+    DrawGaugeChart(&spec, title, 20, 15, 25, TLCAThreshold::limMinergieEco, nullptr);
+    gauge->SetSpec(spec);
+    sheet.resize(500, 100);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const QFontMetricsF fm(gauge->font());
+    const struct {
+        const char *what;
+        double width;
+        bool tip;
+    } cases[] = {
+        {"one line", fm.horizontalAdvance(title) + 2, false},
+        {"two lines", fm.horizontalAdvance(QStringLiteral("[kg CO2-eq/m²anno]")) + 2, false},
+        {"cut", fm.horizontalAdvance(QStringLiteral("[kg CO2")), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        gauge->setGeometry(10, 5, int(std::ceil(c.width)), 90);
+        const QPoint at = gauge->geometry().center();
+        // What the pointer rests on is the gauge, not the page under it.
+        ASSERT_EQ(sheet.childAt(at), gauge);
+        EXPECT_EQ(TooltipShownAt(*gauge, gauge->mapFrom(&sheet, at)).toStdString(),
+                  c.tip ? title.toStdString() : std::string());
+    }
 }
 
 TEST_F(ResultsPagesTest, IndicatorTitlesGridTextsAndSwatchesFollowTheWindow)
