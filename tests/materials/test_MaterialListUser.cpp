@@ -30,14 +30,6 @@ TSimpleMatEditRec newRecord(const TMaterialList &list, const QStringList &names,
     return rec;
 }
 
-class FakeProjectHost : public IMaterialProjectHost
-{
-  public:
-    QStringList used;
-    bool HasCurrentProject() const override { return true; }
-    QStringList UsedMaterialDBIds() const override { return used; }
-};
-
 } // namespace
 
 TEST(MaterialListUser, EditRecordFromMaterialTemplateOrDefaults)
