@@ -367,6 +367,10 @@ class TProjectBlockReader
     bool FNamedLayersIndexed = false;
     QList<QPair<QString, QStringList>> FComposites;
     QList<QPair<QString, QString>> FUnreadableIds;
+    // The layer ids of the entries the file cannot give, as "old=new" lines:
+    // this file's alone, kept out of the project's list that later readings
+    // apply.
+    QStringList FUnreadableLayers;
     std::optional<QStringList> FUsedByOpenProject;
     QStringList FConstructionIds;
     QStringList FWithoutSections;
@@ -598,7 +602,7 @@ void TProjectBlockReader::setAsideUnreadable(const QString &id, const QStringLis
             continue;
         done.insert(key);
         const QString given = NewGUIDString();
-        FNewIds.append(layer + QLatin1Char('=') + given);
+        FUnreadableLayers.append(layer + QLatin1Char('=') + given);
         FUnreadableIds.append({given, layer});
     }
     if (!FNewEntryIds)
@@ -745,14 +749,15 @@ void TProjectBlockReader::importComposites()
 void TProjectBlockReader::replaceNewIdsInConstructions()
 {
     TMaterialsDB *proj = FList.GetProjMaterialsDB(false);
-    if (!proj || FNewIds.isEmpty())
+    const QStringList newIds = FNewIds + FUnreadableLayers;
+    if (!proj || newIds.isEmpty())
         return;
     for (const QString &id : std::as_const(FConstructionIds)) {
         const int k = proj->IndexOfMaterialId(id);
         auto *cons = k >= 0 ? dynamic_cast<TConstructionMaterialDB *>(proj->GetMaterials(k)) : nullptr;
         if (!cons || !cons->construction())
             continue;
-        const QString text = withNewLayerIds(cons->construction()->Construction, FNewIds);
+        const QString text = withNewLayerIds(cons->construction()->Construction, newIds);
         if (text != cons->construction()->Construction) {
             cons->construction()->Construction = text;
             proj->Modified = true;
@@ -788,7 +793,7 @@ const TBasicMaterialDB *TProjectBlockReader::sameConstructionInProject(const TCo
 
 void TProjectBlockReader::keepTheFilesConstructions()
 {
-    const QStringList thisFilesIds = FNewIds.mid(FFirstNewId);
+    const QStringList thisFilesIds = FNewIds.mid(FFirstNewId) + FUnreadableLayers;
     for (TFileConstruction &file : FFileConstructions) {
         auto *cons = static_cast<TConstructionMaterialDB *>(file.stored.get());
         TOMatdb_construction *c = cons->construction();

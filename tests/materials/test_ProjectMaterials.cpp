@@ -1033,7 +1033,7 @@ TEST(ProjectMaterials, ReadingAFileLeavesWhatAnotherFileComputesWith)
         ASSERT_EQ(computed(shared), asAShared);
 
         // A is the open project: its elements compute with its walls.
-        FakeProjectHost openA;
+        FakeOpenProjectEntries openA;
         openA.used = {wallA, shared, material};
         const TScopedHost<IMaterialProjectHost> open(openA);
 
@@ -1251,7 +1251,7 @@ TEST(ProjectMaterials, AnImportUpdatesInPlaceWhatNothingComputesWith)
         return blockOf({boardAt(*list, board, boardLayer, lambda).get(),
                         wallOn(*list, wall, boardLayer, QLatin1String(thickness)).get()});
     };
-    FakeProjectHost open;
+    FakeOpenProjectEntries open;
     const TScopedHost<IMaterialProjectHost> install(open);
     const auto import = [&](const QStringList &file) {
         QStringList newIds;

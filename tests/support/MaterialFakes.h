@@ -106,7 +106,7 @@ class FakeLCAConstructionCore : public ILCAConstructionCore
 };
 
 // An open project whose elements use the entries of these ids.
-class FakeProjectHost : public IMaterialProjectHost
+class FakeOpenProjectEntries : public IMaterialProjectHost
 {
   public:
     QStringList used;
