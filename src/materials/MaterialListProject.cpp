@@ -987,6 +987,14 @@ struct TFileBlocks {
 
 } // namespace
 
+// Of the blocks of one id the last that can be read is taken, and where they
+// differ the warning names the entry. An entry none of whose blocks can be
+// read is named too, and what the file names it by goes on with ids nothing
+// holds (IdAsTheFileNamedIt gives the file's back): it is not computed
+// rather than computed with what another file left. Forced (an import), a
+// construction of the projects library that no element of the open project
+// uses takes the file's version in place, its materials with it. An entry
+// the same as the library's counts nothing in aAddedCount.
 int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> &readLine, bool aForceReplace,
                                        QStringList &aNewIds, int &aAddedCount, QStringList *aNewEntryIds,
                                        TProjectReading aReading)
