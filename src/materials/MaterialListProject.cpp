@@ -278,7 +278,7 @@ TOMatdb_layer *addLayerCopy(std::unique_ptr<TSimpleMaterialDB> &copy, const TSim
 class TProjectBlockReader
 {
   public:
-    // fileIds: the ids of the block's entries, case-folded.
+    // fileIds: the ids of the block's entries it can read, case-folded.
     TProjectBlockReader(TMaterialList &list, QStringList &newIds, int &added, QStringList *newEntryIds,
                         bool forced, TMaterialList::TProjectReading reading, QSet<QString> fileIds)
         : FList(list), FNewIds(newIds), FAdded(added), FNewEntryIds(newEntryIds), FFirstNewId(newIds.size()),
@@ -1004,7 +1004,6 @@ int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> 
     const bool forced = aForceReplace && GetProjMaterialsDB(false);
 
     std::vector<TFileBlock> inner;
-    QSet<QString> fileIds;
     QString line;
     while (readLine(line)) {
         QString id;
@@ -1014,9 +1013,14 @@ int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> 
         if (word != QLatin1String("BEGIN"))
             continue;
         inner.emplace_back(id, readIniBlock(readLine));
-        fileIds.insert(id.toCaseFolded());
     }
     const TFileBlocks file(inner, FLanguageKeys.value(AppTexts().ActiveLang()));
+    // An entry the file cannot give is not the file's: a version another
+    // file left under its id stays that file's.
+    QSet<QString> fileIds;
+    for (const TFileBlock &block : inner)
+        if (block.taken)
+            fileIds.insert(block.id.toCaseFolded());
     TProjectBlockReader reader(*this, aNewIds, aAddedCount, aNewEntryIds, forced, aReading,
                                std::move(fileIds));
     for (const auto &[id, texts] : file.unreadable)

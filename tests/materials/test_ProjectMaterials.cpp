@@ -1290,3 +1290,60 @@ TEST(ProjectMaterials, AnImportUpdatesInPlaceWhatNothingComputesWith)
     EXPECT_EQ(constructions(), (TComputed{{3, 0.3}, {4, 0.4}}));
     EXPECT_EQ(projectCount(*list), 4);
 }
+
+// A file whose wall's entry cannot be read, read in each way that tells
+// the project's elements, with another version of the wall under its id
+// held by the projects library or the user's library: the file's elements
+// are sent to an id nothing holds, named back as the file named the wall;
+// the other version stays as it was.
+TEST(ProjectMaterials, AnElementOnAConstructionThatCannotBeReadIsNotComputed)
+{
+    using TReading = TMaterialList::TProjectReading;
+    const struct {
+        const char *name;
+        TReading reading;
+        bool forced;
+    } readings[] = {
+        {"opened", TReading::prOpening, false},
+        {"compared", TReading::prAlongside, false},
+        {"a project's entries imported", TReading::prAlongside, true},
+    };
+    const QString board = QStringLiteral("60000000-0000-0000-0000-000000000001");
+    const QString boardLayer = QStringLiteral("61000000-0000-0000-0000-000000000001");
+    const QString wall = QStringLiteral("60000000-0000-0000-0000-00000000000A");
+    for (const auto &reading : readings)
+        for (const bool heldByTheUser : {false, true}) {
+            SCOPED_TRACE(std::string(reading.name) +
+                         (heldByTheUser ? ", the user's library" : ", the projects library"));
+            Env env;
+            auto list = env.load();
+            const auto boardB = boardAt(*list, board, boardLayer, 0.5);
+            const auto wallB = wallOn(*list, wall, boardLayer, QStringLiteral("0.2"));
+            if (heldByTheUser) {
+                list->AddMaterialDB(CreateCopy(*boardB).release(), TMaterialsOrigin::matorgUser);
+                list->AddMaterialDB(CreateCopy(*wallB).release(), TMaterialsOrigin::matorgUser);
+            } else {
+                QStringList newIds;
+                int added = 0;
+                read(*list, blockOf({boardB.get(), wallB.get()}), newIds, added);
+            }
+            const QStringList fileA =
+                withEntryCut(blockOf({boardAt(*list, board, boardLayer, 2).get(),
+                                      wallOn(*list, wall, boardLayer, QStringLiteral("0.3")).get()}),
+                             wall);
+            QStringList warnings;
+            list->OnWarning = [&warnings](const QString &text) { warnings.append(text); };
+            QStringList newIds, newEntryIds;
+            Lines l{fileA};
+            int added = 0;
+            list->loadFromProjectFile(l.reader(), reading.forced, newIds, added, &newEntryIds,
+                                      reading.reading);
+            const QString kept = keptAs(newEntryIds, wall);
+            EXPECT_NE(kept, wall);
+            EXPECT_EQ(entryOf(*list, kept), nullptr);
+            EXPECT_EQ(list->IdAsTheFileNamedIt(kept), wall);
+            ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(warnings[0].contains(wall)) << warnings[0].toStdString();
+            EXPECT_EQ(computedBy(*list, wall), (std::pair{0.5, 0.2}));
+        }
+}
