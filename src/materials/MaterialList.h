@@ -259,9 +259,15 @@ class TMaterialList : public IMaterialList, public TMaterialsDBOwner
     void CheckConstructionsOf(TMaterialsDB *aLibrary, QStringList &aRemoved,
                               bool aKeepUnknownMaterials = false, const QSet<QString> *aOnlyIds = nullptr);
     // The ids of a construction's layers whose material the index lacks, in
-    // layer order; empty when it knows them all, and when the text fails
-    // for another reason.
+    // layer order, each as the file that was read named it (see
+    // IdAsTheFileNamedIt); empty when it knows them all, and when the text
+    // fails for another reason.
     QStringList UnknownMaterialsOf(const QString &aConstruction) const;
+    // An entry of a project's file that could not be read leaves the file's
+    // constructions and elements naming it on an id of their own, which no
+    // library holds: they are not computed, whatever another file left under
+    // the id the file gave. That id, for one such; else aId as it is.
+    QString IdAsTheFileNamedIt(const QString &aId) const;
     // Reads a construction as StrToConstruction does, a layer whose
     // material the index lacks read without one and its id appended to
     // aUnknown; false (sections empty) when the text fails for another
@@ -316,6 +322,9 @@ class TMaterialList : public IMaterialList, public TMaterialsDBOwner
     int FUserDBIdx = -1;
     int FProjDBIdx = -1;
     int FGbxmlDBIdx = -1;
+    // The ids given in place of those of entries that could not be read,
+    // case-folded, with the id the file gave.
+    QHash<QString, QString> FUnreadableIds;
 };
 
 // The impacts a catalogue variation's manufacturer declares per m² of

@@ -8,14 +8,17 @@
 #include "materials/MatDBSerial.h"
 #include "materials/MatSections.h"
 #include "materials/Material.h"
+#include "materials/MaterialProjectHost.h"
 #include "materials/OldProjectMaterials.h"
 
 #include <QMultiHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
@@ -109,7 +112,23 @@ QStringList TMaterialList::UnknownMaterialsOf(const QString &aConstruction) cons
     QStringList unknown;
     if (!ReadConstructionKeepingUnknown(aConstruction, sections, unknown))
         return {};
+    for (QString &id : unknown)
+        id = IdAsTheFileNamedIt(id);
     return unknown;
+}
+
+QString TMaterialList::IdAsTheFileNamedIt(const QString &aId) const
+{
+    if (FUnreadableIds.isEmpty())
+        return aId;
+    const QString id = TrimBlanks(aId);
+    if (const auto it = FUnreadableIds.constFind(id.toCaseFolded()); it != FUnreadableIds.cend())
+        return it.value();
+    // A GUID named with a country suffix.
+    if (const auto it = FUnreadableIds.constFind(id.left(36).toCaseFolded());
+        id.size() > 36 && it != FUnreadableIds.cend())
+        return it.value() + id.mid(36);
+    return aId;
 }
 
 void TMaterialList::CheckConstructionsOf(TMaterialsDB *aLibrary, QStringList &aRemoved,
@@ -259,7 +278,7 @@ TOMatdb_layer *addLayerCopy(std::unique_ptr<TSimpleMaterialDB> &copy, const TSim
 class TProjectBlockReader
 {
   public:
-    // fileIds: the ids of the block's entries, case-folded.
+    // fileIds: the ids of the block's entries it can read, case-folded.
     TProjectBlockReader(TMaterialList &list, QStringList &newIds, int &added, QStringList *newEntryIds,
                         bool forced, TMaterialList::TProjectReading reading, QSet<QString> fileIds)
         : FList(list), FNewIds(newIds), FAdded(added), FNewEntryIds(newEntryIds), FFirstNewId(newIds.size()),
@@ -268,7 +287,18 @@ class TProjectBlockReader
     {
     }
 
-    void readEntry(const QString &id, const QString &text);
+    // stored: the entry as read from text.
+    void readEntry(const QString &id, const QString &text, std::unique_ptr<TBasicMaterialDB> stored);
+    // An entry of the file that cannot be read (texts: its versions): the
+    // file's constructions naming one of its layers (namedByFile, as
+    // layerKey gives them) and the elements naming it or one of its
+    // variations go on with ids of their own that nothing holds, whatever a
+    // library holds under the file's. Layers one of the file's readable
+    // entries holds (heldByFile) are the file's own.
+    void setAsideUnreadable(const QString &id, const QStringList &texts, const QSet<QString> &namedByFile,
+                            const QSet<QString> &heldByFile);
+    // The ids given in place of the file's, with the file's.
+    const QList<QPair<QString, QString>> &unreadableIds() const { return FUnreadableIds; }
     void readOldMaterial(const QString &id, const QStringList &values);
     // Old composites wait until every plain material of the block exists.
     void rememberComposite(const QString &id, const QStringList &values);
@@ -285,6 +315,12 @@ class TProjectBlockReader
 
   private:
     TMaterialsDB *projectDB() { return FList.GetProjMaterialsDB(true); }
+    // Whether the elements of the open project compute with the entry.
+    bool usedByOpenProject(const QString &id);
+    // Whether the projects library's construction of the file's id takes the
+    // file's version in place: the project opened takes its own; an import
+    // updates what no element of the open project computes with.
+    bool followsTheFile(const TConstructionMaterialDB &found);
     void addToProject(std::unique_ptr<TBasicMaterialDB> entry);
     void mergeLayers(const TSimpleMaterialDB &stored, const TSimpleMaterialDB *reference);
     // The constructions that compute with a layer of the entry, but those
@@ -330,6 +366,12 @@ class TProjectBlockReader
     QMultiHash<QString, TNamer> FNamedLayers;
     bool FNamedLayersIndexed = false;
     QList<QPair<QString, QStringList>> FComposites;
+    QList<QPair<QString, QString>> FUnreadableIds;
+    // The layer ids of the entries the file cannot give, as "old=new" lines:
+    // this file's alone, kept out of the project's list that later readings
+    // apply.
+    QStringList FUnreadableLayers;
+    std::optional<QStringList> FUsedByOpenProject;
     QStringList FConstructionIds;
     QStringList FWithoutSections;
     // Constructions as the file holds them, with the entry of the same id
@@ -419,11 +461,12 @@ TProjectBlockReader::TNamers TProjectBlockReader::namersOf(const TSimpleMaterial
         const auto [first, last] = FNamedLayers.equal_range(layer);
         for (auto it = first; it != last; ++it) {
             const TNamer &namer = it.value();
-            // What this reading adds is the file's own; the project opened
-            // takes its own constructions as its file holds them, on its
-            // file's materials.
+            // What this reading adds is the file's own; the file's
+            // constructions that take its version take it on its file's
+            // materials.
             if (seen.contains(namer.cons) || FAddedHere.contains(namer.cons) ||
-                (FOpening && namer.inProject && FFileIds.contains(namer.cons->id.toCaseFolded())))
+                (namer.inProject && FFileIds.contains(namer.cons->id.toCaseFolded()) &&
+                 followsTheFile(*namer.cons)))
                 continue;
             seen.insert(namer.cons);
             if (namer.inProject)
@@ -509,18 +552,78 @@ void TProjectBlockReader::mergeLayers(const TSimpleMaterialDB &stored, const TSi
     }
 }
 
-void TProjectBlockReader::readEntry(const QString &id, const QString &text)
+bool TProjectBlockReader::usedByOpenProject(const QString &id)
+{
+    if (!FUsedByOpenProject) {
+        const IMaterialProjectHost &host = MaterialProjectHost();
+        FUsedByOpenProject = host.HasCurrentProject() ? host.UsedMaterialDBIds() : QStringList();
+    }
+    return DidCurrentProjectUseMatDB(id, &*FUsedByOpenProject);
+}
+
+bool TProjectBlockReader::followsTheFile(const TConstructionMaterialDB &found)
+{
+    return FOpening || (FForced && !usedByOpenProject(found.id));
+}
+
+void TProjectBlockReader::setAsideUnreadable(const QString &id, const QStringList &texts,
+                                             const QSet<QString> &namedByFile,
+                                             const QSet<QString> &heldByFile)
+{
+    // The ids of its layers and variations: as far as its text goes, and
+    // those of what a library holds under its id.
+    QStringList layers{id}, variations{id};
+    static const QRegularExpression layerId(QStringLiteral("<layer\\b[^>]*\\bid=\"([^\"]+)\""));
+    static const QRegularExpression variationId(QStringLiteral("<variation\\b[^>]*\\bid=\"([^\"]+)\""));
+    for (const QString &text : texts) {
+        const QString plain = UnescapeString(text, QLatin1Char('\\'));
+        for (auto it = layerId.globalMatch(plain); it.hasNext();)
+            layers << it.next().captured(1);
+        for (auto it = variationId.globalMatch(plain); it.hasNext();)
+            variations << it.next().captured(1);
+    }
+    for (int i = 0; i < FList.MaterialsDBCount(); ++i) {
+        const TMaterialsDB *db = FList.MaterialsDBFromIndex(i);
+        const int k = db ? db->IndexOfMaterialId(id) : -1;
+        if (k < 0)
+            continue;
+        const TBasicMaterialDB *held = db->GetMaterials(k);
+        if (const auto *simple = dynamic_cast<const TSimpleMaterialDB *>(held))
+            for (int l = 0; l < simple->LayerCount(); ++l)
+                layers << simple->GetLayer(l)->id;
+        if (const auto *product = dynamic_cast<const TBTKMaterialDB *>(held))
+            for (int v = 0; v < product->VariationCount(); ++v)
+                variations << product->GetVariation(v)->id;
+    }
+    QSet<QString> done;
+    for (const QString &layer : std::as_const(layers)) {
+        const QString key = layerKey(layer);
+        if (key.isEmpty() || done.contains(key) || !namedByFile.contains(key) || heldByFile.contains(key))
+            continue;
+        done.insert(key);
+        const QString given = NewGUIDString();
+        FUnreadableLayers.append(layer + QLatin1Char('=') + given);
+        FUnreadableIds.append({given, layer});
+    }
+    if (!FNewEntryIds)
+        return;
+    done.clear();
+    for (const QString &named : std::as_const(variations)) {
+        const QString key = layerKey(named);
+        if (key.isEmpty() || done.contains(key))
+            continue;
+        done.insert(key);
+        const QString given = NewGUIDString();
+        FNewEntryIds->append(TrimBlanks(named) + QLatin1Char('=') + given);
+        FUnreadableIds.append({given, TrimBlanks(named)});
+    }
+}
+
+void TProjectBlockReader::readEntry(const QString &id, const QString &text,
+                                    std::unique_ptr<TBasicMaterialDB> stored)
 {
     int listId = -1;
     TBasicMaterialDB *found = FList.FindMaterialDB(id, listId, false);
-    std::unique_ptr<TBasicMaterialDB> stored;
-    try {
-        stored = createFromString(text, true);
-    } catch (const std::exception &) {
-        stored.reset();
-    }
-    if (!stored)
-        return; // an entry text that cannot be read is skipped
     stored->readonly = true;
     const TMDBMaterialType kind = stored->MaterialType();
     if (kind == TMDBMaterialType::mdbmatTypeConstruction) {
@@ -571,7 +674,8 @@ void TProjectBlockReader::readEntry(const QString &id, const QString &text)
     else if (kind == TMDBMaterialType::mdbmatTypeConstruction)
         differs = !static_cast<const TConstructionMaterialDB *>(stored.get())
                        ->SameAs(dynamic_cast<const TConstructionMaterialDB *>(found), TCheckOptions());
-    if (!FForced && !differs) {
+    // The same as the library's: nothing to take, whatever the reading.
+    if (!differs) {
         if (kind == TMDBMaterialType::mdbmatTypeConstruction)
             FConstructionIds.append(found->id);
         return;
@@ -645,14 +749,15 @@ void TProjectBlockReader::importComposites()
 void TProjectBlockReader::replaceNewIdsInConstructions()
 {
     TMaterialsDB *proj = FList.GetProjMaterialsDB(false);
-    if (!proj || FNewIds.isEmpty())
+    const QStringList newIds = FNewIds + FUnreadableLayers;
+    if (!proj || newIds.isEmpty())
         return;
     for (const QString &id : std::as_const(FConstructionIds)) {
         const int k = proj->IndexOfMaterialId(id);
         auto *cons = k >= 0 ? dynamic_cast<TConstructionMaterialDB *>(proj->GetMaterials(k)) : nullptr;
         if (!cons || !cons->construction())
             continue;
-        const QString text = withNewLayerIds(cons->construction()->Construction, FNewIds);
+        const QString text = withNewLayerIds(cons->construction()->Construction, newIds);
         if (text != cons->construction()->Construction) {
             cons->construction()->Construction = text;
             proj->Modified = true;
@@ -688,7 +793,7 @@ const TBasicMaterialDB *TProjectBlockReader::sameConstructionInProject(const TCo
 
 void TProjectBlockReader::keepTheFilesConstructions()
 {
-    const QStringList thisFilesIds = FNewIds.mid(FFirstNewId);
+    const QStringList thisFilesIds = FNewIds.mid(FFirstNewId) + FUnreadableLayers;
     for (TFileConstruction &file : FFileConstructions) {
         auto *cons = static_cast<TConstructionMaterialDB *>(file.stored.get());
         TOMatdb_construction *c = cons->construction();
@@ -703,9 +808,10 @@ void TProjectBlockReader::keepTheFilesConstructions()
         }
         c->Construction = text;
         c->consref.clear();
-        // The project opened takes its ids; read alongside, the projects
+        // The project opened takes its ids, and an import updates what the
+        // open project does not compute with; otherwise the projects
         // library's construction stays for whoever computes with it.
-        if (file.inProject && FOpening) {
+        if (file.inProject && followsTheFile(*file.found)) {
             updateInProject(*file.found, file.text, text);
             continue;
         }
@@ -772,8 +878,123 @@ void TProjectBlockReader::checkWhatWasRead(QStringList &removed)
     FList.GetGbXmlMaterialsDB(true);
 }
 
+// An inner block of a file, its entry read once.
+struct TFileBlock {
+    TFileBlock(QString aId, QStringList aValues) : id(std::move(aId)), values(std::move(aValues))
+    {
+        isEntry = OldBlockValue(values, QStringLiteral("MaterialDB"), text);
+        if (isEntry)
+            try {
+                entry = createFromString(text, true);
+            } catch (const std::exception &) {
+                entry.reset();
+            }
+    }
+    bool readable() const { return !isEntry || entry; }
+
+    QString id;
+    QStringList values;
+    bool isEntry = false;
+    QString text;
+    std::unique_ptr<TBasicMaterialDB> entry;
+    // Read: of the blocks of one id, the last that can be read.
+    bool taken = true;
+};
+
+// An entry as a warning names it: " -name (id)", or " -id" without a name.
+QString namedInWarning(const QString &name, const QString &id)
+{
+    return name.isEmpty() ? QStringLiteral(" -") + id
+                          : QStringLiteral(" -") + name + QStringLiteral(" (") + id + u')';
+}
+
+// The name an entry text gives, in that language where it has one, as far
+// as the text can be read.
+QString nameInText(const QString &text, const QString &language)
+{
+    static const QRegularExpression name(QStringLiteral("<name\\b([^>]*)>([^<]+)</name>"));
+    const QString plain = UnescapeString(text, QLatin1Char('\\'));
+    QString first;
+    for (auto it = name.globalMatch(plain); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!language.isEmpty() && m.captured(1).contains(QStringLiteral("\"%1\"").arg(language)))
+            return m.captured(2).trimmed();
+        if (first.isEmpty())
+            first = m.captured(2).trimmed();
+    }
+    return first;
+}
+
+// What the blocks of a file say of themselves before any is reconciled: of
+// the blocks of one id, the last that can be read is taken; the ids none of
+// whose versions can be read, and those given in versions that differ, are
+// named; and which layers the file's readable entries hold and its
+// constructions name.
+struct TFileBlocks {
+    TFileBlocks(std::vector<TFileBlock> &blocks, const QString &language)
+    {
+        QHash<QString, QList<size_t>> byId;
+        QStringList order;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const QString key = TrimBlanks(blocks[i].id).toCaseFolded();
+            if (!byId.contains(key))
+                order << key;
+            byId[key] << i;
+        }
+        for (const QString &key : std::as_const(order)) {
+            const QList<size_t> &versions = byId[key];
+            std::optional<size_t> kept;
+            for (qsizetype v = versions.size() - 1; v >= 0 && !kept; --v)
+                if (blocks[versions[v]].readable())
+                    kept = versions[v];
+            for (const size_t i : versions)
+                blocks[i].taken = i == kept;
+            const TFileBlock &first = blocks[versions.first()];
+            if (!kept) {
+                QStringList texts;
+                for (const size_t i : versions)
+                    texts << blocks[i].text;
+                unreadable.append({first.id, texts});
+                unreadableNames << namedInWarning(nameInText(texts.join(QString()), language), first.id);
+                continue;
+            }
+            const TFileBlock &read = blocks[*kept];
+            const bool differ = std::any_of(versions.cbegin(), versions.cend(), [&](size_t i) {
+                return blocks[i].isEntry != read.isEntry ||
+                       (read.isEntry ? blocks[i].text != read.text : blocks[i].values != read.values);
+            });
+            if (differ)
+                givenTwiceNames << namedInWarning(
+                    read.entry ? read.entry->GetDisplayName(QString(), language) : QString(), read.id);
+        }
+        for (const TFileBlock &block : std::as_const(blocks)) {
+            if (!block.taken || !block.entry)
+                continue;
+            if (const auto *simple = dynamic_cast<const TSimpleMaterialDB *>(block.entry.get()))
+                for (int l = 0; l < simple->LayerCount(); ++l)
+                    heldLayers.insert(layerKey(simple->GetLayer(l)->id));
+            if (const auto *cons = dynamic_cast<const TConstructionMaterialDB *>(block.entry.get());
+                cons && cons->construction())
+                for (const QString &layer : namedLayers(cons->construction()->Construction))
+                    namedByFile.insert(layer);
+        }
+    }
+
+    QList<QPair<QString, QStringList>> unreadable; // id, its versions' texts
+    QStringList unreadableNames, givenTwiceNames;
+    QSet<QString> namedByFile, heldLayers;
+};
+
 } // namespace
 
+// Of the blocks of one id the last that can be read is taken, and where they
+// differ the warning names the entry. An entry none of whose blocks can be
+// read is named too, and what the file names it by goes on with ids nothing
+// holds (IdAsTheFileNamedIt gives the file's back): it is not computed
+// rather than computed with what another file left. Forced (an import), a
+// construction of the projects library that no element of the open project
+// uses takes the file's version in place, its materials with it. An entry
+// the same as the library's counts nothing in aAddedCount.
 int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> &readLine, bool aForceReplace,
                                        QStringList &aNewIds, int &aAddedCount, QStringList *aNewEntryIds,
                                        TProjectReading aReading)
@@ -782,8 +1003,7 @@ int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> 
     int blocks = 0;
     const bool forced = aForceReplace && GetProjMaterialsDB(false);
 
-    QList<QPair<QString, QStringList>> inner;
-    QSet<QString> fileIds;
+    std::vector<TFileBlock> inner;
     QString line;
     while (readLine(line)) {
         QString id;
@@ -792,47 +1012,65 @@ int TMaterialList::loadFromProjectFile(const std::function<bool(QString &line)> 
             break;
         if (word != QLatin1String("BEGIN"))
             continue;
-        inner.append({id, readIniBlock(readLine)});
-        fileIds.insert(id.toCaseFolded());
+        inner.emplace_back(id, readIniBlock(readLine));
     }
+    const TFileBlocks file(inner, FLanguageKeys.value(AppTexts().ActiveLang()));
+    // An entry the file cannot give is not the file's: a version another
+    // file left under its id stays that file's.
+    QSet<QString> fileIds;
+    for (const TFileBlock &block : inner)
+        if (block.taken)
+            fileIds.insert(block.id.toCaseFolded());
     TProjectBlockReader reader(*this, aNewIds, aAddedCount, aNewEntryIds, forced, aReading,
                                std::move(fileIds));
-    for (const auto &[id, values] : std::as_const(inner)) {
+    for (const auto &[id, texts] : file.unreadable)
+        reader.setAsideUnreadable(id, texts, file.namedByFile, file.heldLayers);
+    for (TFileBlock &block : inner) {
         ++blocks;
-        QString text;
-        if (OldBlockValue(values, QStringLiteral("MaterialDB"), text)) {
-            reader.readEntry(id, text);
+        if (!block.taken)
+            continue;
+        if (block.isEntry) {
+            reader.readEntry(block.id, block.text, std::move(block.entry));
             continue;
         }
         QString composite;
-        if (OldBlockValue(values, QStringLiteral("isComposite"), composite) &&
+        if (OldBlockValue(block.values, QStringLiteral("isComposite"), composite) &&
             composite.trimmed() == QLatin1String("1"))
-            reader.rememberComposite(id, values);
+            reader.rememberComposite(block.id, block.values);
         else
-            reader.readOldMaterial(id, values);
+            reader.readOldMaterial(block.id, block.values);
     }
+    for (const auto &[given, named] : reader.unreadableIds())
+        FUnreadableIds.insert(given.toCaseFolded(), named);
     reader.importComposites();
     reader.replaceNewIdsInConstructions();
     reader.keepTheFilesConstructions();
 
     QStringList removed;
     reader.checkWhatWasRead(removed);
-    if (!removed.isEmpty() && OnWarning) {
-        const QString def = QStringLiteral(
-            "Les constructions suivantrs n'ont pas pu être chargées. Certains matériaux sont manquants :");
-        QString text = FTranslate ? FTranslate(QStringLiteral("WarningLoadedConstructions"), def) : def;
-        for (const QString &name : std::as_const(removed))
+    const auto warnNaming = [this](const char *ident, const char *french, const QStringList &names) {
+        if (names.isEmpty() || !OnWarning)
+            return;
+        const QString def = QString::fromUtf8(french);
+        QString text = FTranslate ? FTranslate(QLatin1String(ident), def) : def;
+        for (const QString &name : names)
             text += QLatin1Char('\n') + name;
         OnWarning(text);
-    }
-    if (!reader.withoutSections().isEmpty() && OnWarning) {
-        const QString def = QStringLiteral("Les constructions suivantes n'ont aucune section :");
-        QString text =
-            FTranslate ? FTranslate(QStringLiteral("WarningConstructionsWithoutSection"), def) : def;
-        for (const QString &name : reader.withoutSections())
-            text += QLatin1Char('\n') + name;
-        OnWarning(text);
-    }
+    };
+    // What the file holds but does not give the project is said first.
+    warnNaming("WarningUnreadableEntries",
+               "Les entrées suivantes du fichier n'ont pas pu être lues. Ce qui les utilise n'est pas "
+               "calculé :",
+               file.unreadableNames);
+    warnNaming("WarningEntriesGivenTwice",
+               "Les entrées suivantes figurent plusieurs fois dans le fichier, en versions différentes. "
+               "Seule la dernière version lisible de chacune est prise :",
+               file.givenTwiceNames);
+    warnNaming("WarningLoadedConstructions",
+               "Les constructions suivantrs n'ont pas pu être chargées. Certains matériaux sont manquants :",
+               removed);
+    warnNaming("WarningConstructionsWithoutSection",
+               "Les constructions suivantes n'ont aucune section :", reader.withoutSections());
     SaveMaterialsDBList();
     return blocks;
 }

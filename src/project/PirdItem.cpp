@@ -708,8 +708,12 @@ std::optional<TPirdNotComputed> TPirdItem::EntryNotComputed()
         return TPirdNotComputed{TLCANotComputed::lncNoEntry, QString()};
     TBasicMaterialDB *entry = GetMatDB();
     auto *product = dynamic_cast<TBTKMaterialDB *>(entry);
-    if (!entry || (product && !GetVariation()))
-        return TPirdNotComputed{TLCANotComputed::lncMissingEntry, id};
+    if (!entry || (product && !GetVariation())) {
+        // Named as the project's file named it, also where that entry could
+        // not be read and the element was left on an id of its own.
+        const TMaterialList *list = ProjectHost().MaterialList();
+        return TPirdNotComputed{TLCANotComputed::lncMissingEntry, list ? list->IdAsTheFileNamedIt(id) : id};
+    }
     if (product) {
         if (!GetVariation()->GetLCIAInfo())
             return TPirdNotComputed{TLCANotComputed::lncNoData, ShownEntryName()};

@@ -112,6 +112,14 @@ TPirdItem *Roof()
     return ItemNamed(*dmTormeli->project(), QStringLiteral("Toiture"));
 }
 
+// The roof's U value in the project's tree.
+QString RoofTreeU(TScriptedMainForm &form)
+{
+    return form.vtProject->Model()
+        ->data(form.vtProject->FindTreeNode(Roof(), pnkElement).siblingAtColumn(1), Qt::DisplayRole)
+        .toString();
+}
+
 // The line of the entry of that id in a project file's MATERIALS block.
 QByteArray EntryLine(const QByteArray &file, const QByteArray &id)
 {
@@ -200,10 +208,7 @@ TOpenProjectLook Look(TScriptedMainForm &form)
     EXPECT_NE(roof, nullptr);
     if (!roof)
         return look;
-    look.treeU =
-        form.vtProject->Model()
-            ->data(form.vtProject->FindTreeNode(roof, pnkElement).siblingAtColumn(1), Qt::DisplayRole)
-            .toString();
+    look.treeU = RoofTreeU(form);
     look.roofReport = RoofReport(form);
     look.totalRow = BuildingTotalRow(form);
     EXPECT_TRUE(project.CalcLCA(-1)) << qPrintable(project.LCABuilding.output.lcaError);
@@ -366,12 +371,12 @@ class TChosenFile : public IMatFileChooser
     bool OpenDocument(const QString &) override { return false; }
 };
 
-// Outils › Edition des constructions: `act` on the browser, then the U
-// values its rows show for the entries of those ids; the browser closed.
-std::map<QString, QString> BrowserUs(TScriptedMainForm &form, const QList<QByteArray> &ids,
-                                     const std::function<void(TfmMaterialsDBSearch &)> &act = {})
+// Outils › Edition des constructions: `act` on the browser, then each row
+// it lists: its entry's id and the U value it shows; the browser closed.
+QList<QPair<QString, QString>> BrowserRows(TScriptedMainForm &form,
+                                           const std::function<void(TfmMaterialsDBSearch &)> &act = {})
 {
-    std::map<QString, QString> shown;
+    QList<QPair<QString, QString>> rows;
     const bool opened = InModal<TfmMaterialsDBSearch>(
         [&] { form.ac__EditConstructions->trigger(); },
         [&](TfmMaterialsDBSearch &browser) {
@@ -379,11 +384,24 @@ std::map<QString, QString> BrowserUs(TScriptedMainForm &form, const QList<QByteA
                 act(browser);
             const TConstructionsListModel &model = browser.ListModel();
             for (int r = 0; r < model.RowCount(); ++r)
-                if (const TMatDBRec *rec = model.RecAt(r); rec->mat && ids.contains(rec->mat->id.toLatin1()))
-                    shown[rec->mat->id] = model.data(model.index(r, ccUValue), Qt::DisplayRole).toString();
+                if (const TMatDBRec *rec = model.RecAt(r); rec->mat)
+                    rows.append(
+                        {rec->mat->id, model.data(model.index(r, ccUValue), Qt::DisplayRole).toString()});
             browser.Button(QStringLiteral("bb__close"))->click();
         });
     EXPECT_TRUE(opened) << "the constructions browser never came";
+    return rows;
+}
+
+// The U values the browser's rows show for the entries of those ids, after
+// `act` on it.
+std::map<QString, QString> BrowserUs(TScriptedMainForm &form, const QList<QByteArray> &ids,
+                                     const std::function<void(TfmMaterialsDBSearch &)> &act = {})
+{
+    std::map<QString, QString> shown;
+    for (const auto &[id, u] : BrowserRows(form, act))
+        if (ids.contains(id.toLatin1()))
+            shown[id] = u;
     return shown;
 }
 
@@ -448,10 +466,7 @@ TEST(ReadingLeavesOtherProjects, ARoofKeptForOneFileComputesWithItsBoardWhatever
         const TCopy b = CopyOf("b", "0.09", QByteArray::number(260 + set), set, 'B');
         const QString fileA = Written(env, a);
         env.OpenFile(fileA);
-        const QString treeU =
-            form.vtProject->Model()
-                ->data(form.vtProject->FindTreeNode(Roof(), pnkElement).siblingAtColumn(1), Qt::DisplayRole)
-                .toString();
+        const QString treeU = RoofTreeU(form);
         ASSERT_EQ(BrowserU(form, a.roof).toStdString(), uAt[a.lambda].toStdString());
         env.OpenSample();
 
@@ -493,16 +508,216 @@ TEST(ReadingLeavesOtherProjects, ARoofKeptForOneFileComputesWithItsBoardWhatever
             << "B's roof";
 
         env.OpenFile(fileA);
-        EXPECT_EQ(
-            form.vtProject->Model()
-                ->data(form.vtProject->FindTreeNode(Roof(), pnkElement).siblingAtColumn(1), Qt::DisplayRole)
-                .toString()
-                .toStdString(),
-            treeU.toStdString());
+        EXPECT_EQ(RoofTreeU(form).toStdString(), treeU.toStdString());
         const QByteArray saved = ProjectBytes();
         EXPECT_EQ(EntryIds(saved), EntryIds(Bytes(a)));
         ExpectBoardOf(EntryLine(saved, a.board), a);
         EXPECT_TRUE(EntryLine(saved, a.roof).contains(a.boardLayer))
             << EntryLine(saved, a.roof).toStdString();
     }
+}
+
+namespace
+{
+
+// A project file with the entry line of that id cut in its middle.
+QByteArray WithEntryCut(QByteArray bytes, const QByteArray &id)
+{
+    const qsizetype block = bytes.indexOf("  BEGIN " + id + "\r\n");
+    const qsizetype line = bytes.indexOf('\n', block) + 1;
+    const qsizetype end = bytes.indexOf("\r\n", line);
+    EXPECT_TRUE(block >= 0 && end > line) << "the entry's line";
+    const qsizetype half = (end - line) / 2;
+    return bytes.remove(line + half, end - line - half);
+}
+
+// What the user meets of a project opened: the messages, the roof's
+// reason for not being computed (empty when it is computed), its U in the
+// tree, the building's total impacts, whether "Sauver" is offered, and what
+// a save writes.
+struct TOpenedLook {
+    QStringList messages;
+    QString roofReason, treeU;
+    TLCAImpacts total;
+    bool saveOffered = true;
+    QByteArray saved;
+};
+
+TOpenedLook Opened(TProgramEnvironment &env, const QString &file)
+{
+    TScriptedMainForm &form = env.Form();
+    form.Messages.clear();
+    env.OpenFile(file);
+    TOpenedLook look;
+    look.messages = form.Messages;
+    form.Messages.clear();
+    TPirdItem *roof = Roof();
+    EXPECT_NE(roof, nullptr);
+    if (!roof)
+        return look;
+    if (const std::optional<TPirdNotComputed> why = roof->NotComputed())
+        look.roofReason = NotComputedReasonText(*why);
+    look.treeU = RoofTreeU(form);
+    TPirdProject &project = *dmTormeli->project();
+    EXPECT_TRUE(project.CalcLCA(-1)) << qPrintable(project.LCABuilding.output.lcaError);
+    look.total = project.LCABuilding.output.impTotal;
+    look.saveOffered = form.ac__FileSave->isEnabled();
+    look.saved = ProjectBytes();
+    return look;
+}
+
+} // namespace
+
+// Copies A (λ 0.02, ρ 120) and B (λ 0.09, ρ 250) of the sample sharing
+// their board's ids, each with its board's entry line cut: opened in a home
+// where nothing holds the board, the cut copy names the entry it could not
+// read, its roof is not computed for the board's layer, and "Sauver" stays
+// grey. The same after the whole B was opened, and the save holds none of
+// B's values. Compared with the whole B open, the cut A is listed with the
+// figures it has alone; compared with the whole A open, so is the cut B.
+TEST(ReadingLeavesOtherProjects, AnEntryThatCannotBeReadIsNamedAndNeverFilledInFromAnotherFile)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    const TProjectsLibraryKept kept(env);
+    const TCopy a = CopyOf("coupe-a", "0.02", "120", 40, 'A');
+    const TCopy b = CopyOf("coupe-b", "0.09", "250", 40, 'B');
+    const QString cutA = env.UserFile(QStringLiteral("lecture-coupe-a-abime.pird"));
+    const QString cutB = env.UserFile(QStringLiteral("lecture-coupe-b-abime.pird"));
+    WriteFile(cutA, WithEntryCut(Bytes(a), a.board));
+    WriteFile(cutB, WithEntryCut(Bytes(b), b.board));
+
+    const QString reason = QStringLiteral("Le matériau \"%1\" de la construction est introuvable")
+                               .arg(QLatin1String(a.boardLayer));
+    const QString message = QStringLiteral("Les entrées suivantes du fichier n'ont pas pu être lues. Ce qui "
+                                           "les utilise n'est pas calculé :\n -Panneau de fibres de bois "
+                                           "isolant (%1)")
+                                .arg(QLatin1String(a.board));
+    // Nothing holds the board yet: a fresh home for it.
+    const TOpenedLook freshA = Opened(env, cutA);
+    EXPECT_EQ(freshA.messages, QStringList{message});
+    EXPECT_EQ(freshA.roofReason.toStdString(), reason.toStdString());
+    EXPECT_FALSE(freshA.saveOffered);
+    const TOpenedLook freshB = Opened(env, cutB);
+    EXPECT_EQ(freshB.roofReason.toStdString(), reason.toStdString());
+    const QString wholeA = Written(env, a), wholeB = Written(env, b);
+    const TOpenedLook alone = Opened(env, wholeA);
+    ASSERT_TRUE(alone.roofReason.isEmpty()) << alone.roofReason.toStdString();
+    ASSERT_GT(std::abs(alone.total[IndPosFirst] - freshB.total[IndPosFirst]),
+              Tolerance(alone.total[IndPosFirst]))
+        << "the roof weighs in the building's total";
+
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn == 0 ? "after B" : "after B again");
+        Opened(env, wholeB);
+        const TOpenedLook afterB = Opened(env, cutA);
+        EXPECT_EQ(afterB.messages, QStringList{message});
+        EXPECT_EQ(afterB.roofReason.toStdString(), reason.toStdString());
+        EXPECT_EQ(afterB.treeU.toStdString(), freshA.treeU.toStdString());
+        ExpectSameImpacts(afterB.total, freshA.total);
+        EXPECT_FALSE(afterB.saveOffered);
+        EXPECT_FALSE(afterB.saved.contains("lambda_value=\"0.09\""));
+        EXPECT_FALSE(afterB.saved.contains("density=\"250\""));
+        EXPECT_EQ(EntryIds(afterB.saved), EntryIds(freshA.saved));
+    }
+
+    const struct {
+        const char *name;
+        QString open, compared;
+        const TOpenedLook &alone;
+    } comparisons[] = {
+        {"the whole B open, the cut A compared", wholeB, cutA, freshA},
+        {"the whole A open, the cut B compared", wholeA, cutB, freshB},
+    };
+    for (const auto &c : comparisons) {
+        SCOPED_TRACE(c.name);
+        env.OpenFile(c.open);
+        const QList<TLCAImpacts> rows = Compared(form, {c.compared});
+        ASSERT_EQ(rows.size(), 2);
+        ExpectSameImpacts(rows[1], c.alone.total);
+    }
+    form.Messages.clear();
+}
+
+// A construction exchange file of a copy's roof, imported through the
+// constructions browser while the open project uses none of its entries,
+// then again unchanged, then with the roof's board and one of its layers
+// changed: one row for the roof, its U following the file, the count of
+// what changed (0 unchanged). Once the open project's roof computes with
+// it, an import of another version leaves the element as it was and lists
+// the file's roof beside it, once.
+TEST(ReadingLeavesOtherProjects, AnExchangeImportUpdatesWhatNothingComputesWithInPlace)
+{
+    TProgramEnvironment &env = TProgramEnvironment::Instance();
+    TScriptedMainForm &form = env.Form();
+    const TProjectsLibraryKept kept(env);
+    // The roof of one id, its board at two conductivities, its board's layer
+    // at two thicknesses.
+    const auto copyAt = [](const QByteArray &lambda, const QByteArray &density) {
+        return CopyOf("echange", lambda, density, 50, 'E');
+    };
+    const auto exchangeOf = [&](const TCopy &c, const QByteArray &thickness) {
+        QByteArray bytes = ExchangeBytes(Bytes(c));
+        const QByteArray layer = "$0.06@" + c.boardLayer;
+        EXPECT_EQ(bytes.count(layer), 1) << "the roof's board layer";
+        return bytes.replace(layer, "$" + thickness + "@" + c.boardLayer);
+    };
+    const TCopy first = copyAt("0.02", "130"), second = copyAt("0.09", "240"), third = copyAt("0.05", "190");
+    const QString exchange = env.UserFile(QStringLiteral("echange-toiture.pird"));
+    TChosenFile chosen;
+    chosen.File = exchange;
+    const TScopedHost<IMatFileChooser> chooser(chosen);
+    // The message of the import, and the browser's rows after it.
+    const auto import = [&](const QByteArray &bytes, QList<QPair<QString, QString>> &rows) {
+        WriteFile(exchange, bytes);
+        form.Messages.clear();
+        rows = BrowserRows(
+            form, [](TfmMaterialsDBSearch &browser) { browser.ConstructionImportAction()->trigger(); });
+        const QStringList messages = form.Messages;
+        form.Messages.clear();
+        return messages.join(QLatin1Char('\n'));
+    };
+    const auto count = [](int n) {
+        return QStringLiteral("Nombre de constructions/matériaux ajoutés ou modifiés : %1").arg(n);
+    };
+    const auto rowsOf = [](const QList<QPair<QString, QString>> &rows, const QByteArray &id) {
+        QStringList us;
+        for (const auto &[rowId, u] : rows)
+            if (rowId.compare(QLatin1String(id), Qt::CaseInsensitive) == 0)
+                us << u;
+        return us;
+    };
+
+    env.OpenSample();
+    QList<QPair<QString, QString>> rows, before;
+    EXPECT_EQ(import(exchangeOf(first, "0.06"), before).toStdString(), count(2).toStdString())
+        << "the board and the roof, new";
+    const QStringList firstU = rowsOf(before, first.roof);
+    ASSERT_EQ(firstU.size(), 1);
+    EXPECT_EQ(import(exchangeOf(first, "0.06"), rows).toStdString(), count(0).toStdString());
+    EXPECT_EQ(rows, before);
+    EXPECT_EQ(import(exchangeOf(second, "0.08"), rows).toStdString(), count(2).toStdString());
+    EXPECT_EQ(rows.size(), before.size());
+    const QStringList secondU = rowsOf(rows, second.roof);
+    ASSERT_EQ(secondU.size(), 1);
+    EXPECT_NE(secondU, firstU);
+    EXPECT_EQ(import(exchangeOf(second, "0.08"), before).toStdString(), count(0).toStdString());
+    EXPECT_EQ(before, rows);
+
+    // The open project's roof on the imported one.
+    QByteArray project = Bytes(second);
+    ASSERT_EQ(project.count("$0.06@" + second.boardLayer), 1);
+    env.OpenProject(QStringLiteral("echange-projet.pird"),
+                    project.replace("$0.06@" + second.boardLayer, "$0.08@" + second.boardLayer));
+    const QString openU = RoofTreeU(form);
+    const QByteArray openSaved = ProjectBytes();
+    EXPECT_EQ(import(exchangeOf(third, "0.1"), rows).toStdString(), count(2).toStdString());
+    EXPECT_EQ(rowsOf(rows, second.roof), secondU);
+    EXPECT_EQ(rows.size(), before.size() + 1) << "the file's roof beside";
+    EXPECT_EQ(import(exchangeOf(third, "0.1"), rows).toStdString(), count(0).toStdString());
+    EXPECT_EQ(rows.size(), before.size() + 1);
+    EXPECT_EQ(RoofTreeU(form).toStdString(), openU.toStdString());
+    EXPECT_EQ(ProjectBytes().toStdString(), openSaved.toStdString());
+    EXPECT_FALSE(form.ac__FileSave->isEnabled());
+    env.OpenSample();
 }

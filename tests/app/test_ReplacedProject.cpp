@@ -124,12 +124,13 @@ TEST(ReplacedProject, TheNextProjectsElementPageShowsNothingOfTheFormerProject)
     EXPECT_FALSE(legend.contains(former)) << qPrintable(legend);
 }
 
-// Library entries freed while the project stays open, by the import of a
-// project's constructions (which takes again the entries it holds as they
-// are, and its own brick beside the open project's) or by the libraries
+// Library entries freed while the project stays open, by the libraries
 // loaded again: the report's models go with them, a switch of tabs draws
 // nothing freed, the element's entry is looked up again and its preview is
-// made anew, with the brick the open project computes with.
+// made anew, with the brick the open project computes with. The import of a
+// project's constructions frees nothing the open project computes with (it
+// leaves the entries the same as its own, and puts its own brick beside the
+// open project's): the element keeps its entry and its preview.
 TEST(ReplacedProject, LibraryEntriesFreedUnderTheOpenProjectAreNotReadAgain)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
@@ -143,6 +144,7 @@ TEST(ReplacedProject, LibraryEntriesFreedUnderTheOpenProjectAreNotReadAgain)
     const struct {
         const char *name;
         std::function<void()> free;
+        bool frees;
     } cases[] = {
         {"constructions imported from a project file",
          [&] {
@@ -150,8 +152,9 @@ TEST(ReplacedProject, LibraryEntriesFreedUnderTheOpenProjectAreNotReadAgain)
              dmTormeli->ImportPIRDproject(importFile);
              EXPECT_EQ(form.Messages.size(), said + 1) << "the import's summary";
              form.Messages = form.Messages.mid(0, said);
-         }},
-        {"the libraries loaded again", [] { ConstructionsBrowserHost().ReloadMaterials(); }},
+         },
+         false},
+        {"the libraries loaded again", [] { ConstructionsBrowserHost().ReloadMaterials(); }, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,19 +163,27 @@ TEST(ReplacedProject, LibraryEntriesFreedUnderTheOpenProjectAreNotReadAgain)
         ASSERT_NE(item, nullptr);
         WaitUntilDrawn(form);
         ASSERT_TRUE(Legend(preview).contains(kSampleBrick)) << qPrintable(Legend(preview));
-        ASSERT_NE(item->GetMatDB(), nullptr);
+        const TBasicMaterialDB *before = item->GetMatDB();
+        ASSERT_NE(before, nullptr);
 
         c.free();
         ASSERT_NE(ReportModelsModule(), nullptr);
-        EXPECT_EQ(ReportModelsModule()->MatModels().RecordCount(), 0);
+        if (c.frees) {
+            EXPECT_EQ(ReportModelsModule()->MatModels().RecordCount(), 0);
+        }
         SwitchTabs(preview);
-        EXPECT_EQ(preview.frxPreviewItem->PageCount(), 0);
+        if (c.frees) {
+            EXPECT_EQ(preview.frxPreviewItem->PageCount(), 0);
+        }
         // The entry the element caches is the one the libraries hold now.
         QString country, entryName;
         int variation = 0;
         TBasicMaterialDB *held = item->getBasicMaterialDB(country, entryName, variation);
         EXPECT_NE(held, nullptr);
         EXPECT_EQ(item->GetMatDB(), held);
+        if (!c.frees) {
+            EXPECT_EQ(held, before);
+        }
         WaitUntilDrawn(form);
         const QString legend = Legend(preview);
         EXPECT_TRUE(legend.contains(kSampleBrick)) << qPrintable(legend);

@@ -30,14 +30,6 @@ TSimpleMatEditRec newRecord(const TMaterialList &list, const QStringList &names,
     return rec;
 }
 
-class FakeProjectHost : public IMaterialProjectHost
-{
-  public:
-    QStringList used;
-    bool HasCurrentProject() const override { return true; }
-    QStringList UsedMaterialDBIds() const override { return used; }
-};
-
 } // namespace
 
 TEST(MaterialListUser, EditRecordFromMaterialTemplateOrDefaults)
@@ -239,7 +231,7 @@ TEST(MaterialListUser, DeleteAllKeepsWhatTheProjectOrAConstructionUses)
     EXPECT_TRUE(list->DidConstructionDBUseMatDBLayer(layers[1]));
     EXPECT_FALSE(list->DidConstructionDBUseMatDBLayer(layers[2]));
 
-    FakeProjectHost project;
+    FakeOpenProjectEntries project;
     project.used = {ids[0].toLower(), QStringLiteral("30000000-0000-0000-0000-000000000001")};
     TScopedHost<IMaterialProjectHost> guard(project);
 

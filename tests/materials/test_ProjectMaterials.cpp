@@ -3,12 +3,14 @@
 
 #include "materials/MaterialList.h"
 
+#include "common/HostSlot.h"
 #include "common/StrUtils.h"
 #include "materials/ConsString.h"
 #include "materials/MatDBEntries.h"
 #include "materials/MatDBSerial.h"
 #include "materials/Material.h"
 #include "materials/MaterialsRelease.h"
+#include "support/MaterialFakes.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -96,6 +98,71 @@ int projectCount(TMaterialList &list)
 {
     TMaterialsDB *db = list.GetProjMaterialsDB(false);
     return db ? db->Count() : 0;
+}
+
+// A copy of the timber entry under the ids given, at that conductivity.
+std::unique_ptr<TBasicMaterialDB> boardAt(const TMaterialList &list, const QString &id, const QString &layer,
+                                          double lambda)
+{
+    auto m = CreateCopy(*entryOf(list, Timber));
+    m->id = id;
+    TOMatdb_layer *l = static_cast<TSimpleMaterialDB *>(m.get())->GetLayer(0);
+    l->id = layer;
+    l->GetThermalInfo(QString())->lambda_value = lambda;
+    return m;
+}
+
+// A copy of the wall under that id, of one layer of that thickness on the
+// layer id.
+std::unique_ptr<TBasicMaterialDB> wallOn(const TMaterialList &list, const QString &id, const QString &layer,
+                                         const QString &thickness)
+{
+    auto wall = CreateCopy(*entryOf(list, Wall));
+    wall->id = id;
+    static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction =
+        normalized(list, QStringLiteral("002[:60$%1@").arg(thickness) + TimberLayer +
+                             QStringLiteral("(I0r0f0d0t0|M0);]"))
+            .replace(TimberLayer, layer);
+    return wall;
+}
+
+// The conductivity and thickness the one-layer construction of that id
+// computes with; -1, -1 when it does not compute.
+std::pair<double, double> computedBy(const TMaterialList &list, const QString &id)
+{
+    auto *cons = dynamic_cast<TConstructionMaterialDB *>(entryOf(list, id));
+    TMatSections sections;
+    if (!cons || !StrToConstruction(&list, cons->construction()->Construction, sections) ||
+        sections.size() != 1 || sections[0].layers.size() != 1 || !sections[0].layers[0].material)
+        return {-1, -1};
+    return {sections[0].layers[0].material->Conductivity(), sections[0].layers[0].Thickness};
+}
+
+// What a file's entry of that id is kept as, after the reading that gave
+// newEntryIds.
+QString keptAs(const QStringList &newEntryIds, const QString &id)
+{
+    for (const QString &line : newEntryIds)
+        if (line.section(QLatin1Char('='), 0, 0) == id)
+            return line.section(QLatin1Char('='), 1);
+    return id;
+}
+
+// The MATERIALS block a project whose elements use the entries of those ids
+// writes.
+QStringList writtenBack(TMaterialList &list, const QList<QString> &ids)
+{
+    QList<QPair<QString, TBasicMaterialDB *>> used;
+    for (const QString &id : ids)
+        list.FillUsedMaterialsDBBTK(used, id);
+    QList<TBasicMaterialDB *> entries;
+    for (const auto &u : std::as_const(used))
+        entries.append(u.second);
+    QStringList lines;
+    SaveUsedMaterialsToProjectFile(entries, lines, list.GetProjMaterialsDB(false));
+    if (!lines.isEmpty())
+        lines.removeFirst();
+    return lines;
 }
 
 } // namespace
@@ -374,12 +441,13 @@ TEST(ProjectMaterials, UnknownEntriesGoToTheProjectLibraryWithTheirIds)
         EXPECT_NE(cons->construction()->consref, QStringLiteral("Vendor"));
         EXPECT_NE(list->FindMaterial(layerId, QString()), nullptr);
     }
-    // Forced, the project's copies replace those of the project library.
+    // Forced, copies identical to those of the project library change
+    // nothing, and count as nothing.
     auto list = env.load();
     QStringList newIds;
     int added = -1;
     read(*list, block, newIds, added, true);
-    EXPECT_EQ(added, 2);
+    EXPECT_EQ(added, 0);
     EXPECT_EQ(projectCount(*list), 2);
     TMaterial *m = list->FindMaterial(layerId, QString());
     ASSERT_NE(m, nullptr);
@@ -447,9 +515,9 @@ TEST(ProjectMaterials, ChangedConstructionOfTheProjectLibraryIsUpdatedInPlace)
         QStringLiteral("0.3@")));
     EXPECT_TRUE(static_cast<TConstructionMaterialDB *>(inProject)->construction()->consref.isEmpty());
 
-    // Forced, even an identical construction is taken again.
+    // Forced, an identical construction is no change.
     read(*list, blockOf({wall.get()}), newIds, added, true);
-    EXPECT_EQ(added, 1);
+    EXPECT_EQ(added, 0);
     read(*list, blockOf({wall.get()}), newIds, added, false);
     EXPECT_EQ(added, 0);
 }
@@ -845,11 +913,17 @@ TEST(ProjectMaterials, ReadingStopsAtTheEndOfTheFileAndSkipsWhatItCannotRead)
                          QStringLiteral("  BEGIN 20000000-0000-0000-0000-00000000000A"),
                          QStringLiteral("    MaterialDB=V4;nosuchkind;<material/>"),
                          QStringLiteral("  end")};
+    QStringList warnings;
+    list->OnWarning = [&warnings](const QString &text) { warnings.append(text); };
     QStringList newIds;
     int added = -1;
     EXPECT_EQ(read(*list, block, newIds, added), 2);
     EXPECT_EQ(added, 0);
     EXPECT_EQ(projectCount(*list), 0);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0].split(QLatin1Char('\n')).mid(1),
+              QStringList({QStringLiteral(" -20000000-0000-0000-0000-000000000009"),
+                           QStringLiteral(" -20000000-0000-0000-0000-00000000000A")}));
 }
 
 TEST(ProjectMaterials, OldProjectMaterialsConvertOnce)
@@ -933,51 +1007,21 @@ TEST(ProjectMaterials, ReadingAFileLeavesWhatAnotherFileComputesWith)
         SCOPED_TRACE(r.name);
         Env env;
         auto list = env.load();
-        const auto materialAt = [&](double lambda) {
-            auto m = CreateCopy(*entryOf(*list, Timber));
-            m->id = material;
-            TOMatdb_layer *l = static_cast<TSimpleMaterialDB *>(m.get())->GetLayer(0);
-            l->id = layer;
-            l->GetThermalInfo(QString())->lambda_value = lambda;
-            return m;
-        };
+        const auto materialAt = [&](double lambda) { return boardAt(*list, material, layer, lambda); };
         const auto wallOf = [&](const QString &id, const QString &thickness) {
-            auto wall = CreateCopy(*entryOf(*list, Wall));
-            wall->id = id;
-            static_cast<TConstructionMaterialDB *>(wall.get())->construction()->Construction =
-                normalized(*list, QStringLiteral("002[:60$%1@").arg(thickness) + TimberLayer +
-                                      QStringLiteral("(I0r0f0d0t0|M0);]"))
-                    .replace(TimberLayer, layer);
-            return wall;
+            return wallOn(*list, id, layer, thickness);
         };
         const auto mA = materialAt(2), mB = materialAt(0.5);
         const auto wA = wallOf(wallA, QStringLiteral("0.2")), wB = wallOf(wallB, QStringLiteral("0.2"));
         const auto sA = wallOf(shared, QStringLiteral("0.25")), sB = wallOf(shared, QStringLiteral("0.3"));
         const QStringList fileA = blockOf({mA.get(), wA.get(), sA.get()});
         const QStringList fileB = blockOf({mB.get(), wB.get(), sB.get()});
-
-        // The conductivity and thickness the construction of that id
-        // computes with.
-        const auto computed = [&](const QString &id) -> std::pair<double, double> {
-            auto *cons = dynamic_cast<TConstructionMaterialDB *>(entryOf(*list, id));
-            TMatSections sections;
-            if (!cons || !StrToConstruction(list.get(), cons->construction()->Construction, sections) ||
-                sections.size() != 1 || sections[0].layers.size() != 1 || !sections[0].layers[0].material)
-                return {-1, -1};
-            return {sections[0].layers[0].material->Conductivity(), sections[0].layers[0].Thickness};
-        };
+        const auto computed = [&](const QString &id) { return computedBy(*list, id); };
         const auto readAs = [&](const QStringList &file, TReading reading, bool forced, QStringList &newIds,
                                 QStringList &newEntryIds) {
             Lines l{file};
             int added = 0;
             list->loadFromProjectFile(l.reader(), forced, newIds, added, &newEntryIds, reading);
-        };
-        // What the file's construction of that id is kept as.
-        const auto keptAs = [](const QStringList &newEntryIds, const QString &id) {
-            for (const QString &line : newEntryIds)
-                if (line.section(QLatin1Char('='), 0, 0) == id)
-                    return line.section(QLatin1Char('='), 1);
-            return id;
         };
         const std::pair<double, double> asA{2, 0.2}, asAShared{2, 0.25}, asB{0.5, 0.2}, asBShared{0.5, 0.3};
 
@@ -988,29 +1032,22 @@ TEST(ProjectMaterials, ReadingAFileLeavesWhatAnotherFileComputesWith)
         ASSERT_EQ(computed(wallA), asA);
         ASSERT_EQ(computed(shared), asAShared);
 
+        // A is the open project: its elements compute with its walls.
+        FakeOpenProjectEntries openA;
+        openA.used = {wallA, shared, material};
+        const TScopedHost<IMaterialProjectHost> open(openA);
+
         QStringList newIdsB, newEntryIdsB;
         readAs(fileB, r.reading, r.forced, newIdsB, newEntryIdsB);
         EXPECT_EQ(computed(wallA), asA);
         EXPECT_EQ(computed(keptAs(newEntryIdsB, wallB)), asB);
         EXPECT_EQ(computed(keptAs(newEntryIdsB, shared)), asBShared);
-        const auto writtenBack = [&](const QList<QString> &ids) {
-            QList<QPair<QString, TBasicMaterialDB *>> used;
-            for (const QString &id : ids)
-                list->FillUsedMaterialsDBBTK(used, id);
-            QList<TBasicMaterialDB *> entries;
-            for (const auto &u : std::as_const(used))
-                entries.append(u.second);
-            QStringList lines;
-            SaveUsedMaterialsToProjectFile(entries, lines, list->GetProjMaterialsDB(false));
-            lines.removeFirst();
-            return lines;
-        };
         if (r.reading == TReading::prOpening) {
             // The project opened computes with what its file holds, under the
             // ids its file gives it: its save writes its block back.
             EXPECT_TRUE(newIdsB.isEmpty());
             EXPECT_TRUE(newEntryIdsB.isEmpty());
-            EXPECT_EQ(writtenBack({wallB, shared}), fileB);
+            EXPECT_EQ(writtenBack(*list, {wallB, shared}), fileB);
         } else {
             // The entries present stay as they are.
             EXPECT_EQ(computed(shared), asAShared);
@@ -1029,7 +1066,7 @@ TEST(ProjectMaterials, ReadingAFileLeavesWhatAnotherFileComputesWith)
             readAs(fileA, TReading::prOpening, false, newIds, newEntryIds);
             EXPECT_EQ(computed(wallA), asA);
             EXPECT_EQ(computed(shared), asAShared);
-            EXPECT_EQ(writtenBack({wallA, shared}), fileA);
+            EXPECT_EQ(writtenBack(*list, {wallA, shared}), fileA);
             EXPECT_EQ(computed(keptAs(newEntryIdsB, wallB)), asB);
             if (turn == 1) {
                 EXPECT_EQ(projectCount(*list), kept);
@@ -1047,4 +1084,266 @@ TEST(ProjectMaterials, ReadingAFileLeavesWhatAnotherFileComputesWith)
             readAs(fileB, r.reading, r.forced, newIdsB, newEntryIdsB);
         }
     }
+}
+
+namespace
+{
+
+// The MATERIALS block with the entry line of that id cut in its middle.
+QStringList withEntryCut(QStringList block, const QString &id)
+{
+    const qsizetype at = block.indexOf(QStringLiteral("  BEGIN ") + id);
+    EXPECT_GE(at, 0);
+    QString &line = block[at + 1];
+    line.truncate(line.size() / 2);
+    return block;
+}
+
+// The block with the entry of that id given again after it, in another
+// version.
+QStringList withEntryGivenAgain(QStringList block, const QStringList &again, const QString &id)
+{
+    const qsizetype at = block.indexOf(QStringLiteral("  BEGIN ") + id);
+    const qsizetype other = again.indexOf(QStringLiteral("  BEGIN ") + id);
+    EXPECT_TRUE(at >= 0 && other >= 0);
+    for (int i = 2; i >= 0; --i)
+        block.insert(at + 3, again[other + i]);
+    return block;
+}
+
+} // namespace
+
+// A file whose board's entry cannot be read, or is given twice, read in
+// each way a file is read, with another version of the board already held
+// under its ids by the projects library (a file read before) or by the
+// user's library: the file's wall never computes with that version. Cut,
+// the wall is not computed and names the layer as the file does; given
+// twice, it computes with the last version that reads. The reading names
+// the entry; what the project writes back holds no other file's version;
+// what holds the other version computes as before; a fresh home gives the
+// same.
+TEST(ProjectMaterials, AnEntryTheFileDoesNotGiveAsItStandsIsNeverTakenFromAnotherFile)
+{
+    using TReading = TMaterialList::TProjectReading;
+    const struct {
+        const char *name;
+        TReading reading;
+        bool forced, elementsTold;
+    } readings[] = {
+        {"opened", TReading::prOpening, false, true},
+        {"compared", TReading::prAlongside, false, true},
+        {"a project's entries imported", TReading::prAlongside, true, true},
+        {"an exchange file imported", TReading::prAlongside, true, false},
+    };
+    enum class TFault { cut, givenTwice, givenTwiceLastCut };
+    const struct {
+        const char *name;
+        TFault fault;
+    } faults[] = {
+        {"the board's entry cut", TFault::cut},
+        {"the board given at 2 then 3", TFault::givenTwice},
+        {"the board given at 3, then cut", TFault::givenTwiceLastCut},
+    };
+    const QString board = QStringLiteral("40000000-0000-0000-0000-000000000001");
+    const QString boardLayer = QStringLiteral("41000000-0000-0000-0000-000000000001");
+    const QString wallA = QStringLiteral("40000000-0000-0000-0000-00000000000A");
+    const QString wallB = QStringLiteral("40000000-0000-0000-0000-00000000000B");
+    for (const auto &reading : readings)
+        for (const auto &fault : faults)
+            for (const bool heldByTheUser : {false, true}) {
+                SCOPED_TRACE(std::string(reading.name) + ", " + fault.name +
+                             (heldByTheUser ? ", the user's library" : ", the projects library"));
+                // What reading the file gives, in a home where another file
+                // left its board, and in a fresh home.
+                std::optional<std::pair<double, double>> fresh;
+                for (const bool home : {false, true}) {
+                    SCOPED_TRACE(home ? "after the other file" : "fresh home");
+                    Env env;
+                    auto list = env.load();
+                    const auto boardB = boardAt(*list, board, boardLayer, 0.5);
+                    const auto wB = wallOn(*list, wallB, boardLayer, QStringLiteral("0.2"));
+                    if (home && heldByTheUser) {
+                        list->AddMaterialDB(CreateCopy(*boardB).release(), TMaterialsOrigin::matorgUser);
+                        list->AddMaterialDB(CreateCopy(*wB).release(), TMaterialsOrigin::matorgUser);
+                    } else if (home) {
+                        QStringList newIds;
+                        int added = 0;
+                        read(*list, blockOf({boardB.get(), wB.get()}), newIds, added);
+                    }
+                    ASSERT_EQ(computedBy(*list, wallB), (home ? std::pair{0.5, 0.2} : std::pair{-1.0, -1.0}));
+
+                    const auto boardA = boardAt(*list, board, boardLayer, fault.fault == TFault::cut ? 2 : 3);
+                    const auto wA = wallOn(*list, wallA, boardLayer, QStringLiteral("0.3"));
+                    const QStringList file = blockOf({boardA.get(), wA.get()});
+                    QStringList fileA;
+                    switch (fault.fault) {
+                    case TFault::cut:
+                        fileA = withEntryCut(file, board);
+                        break;
+                    case TFault::givenTwice:
+                        fileA = withEntryGivenAgain(
+                            blockOf({boardAt(*list, board, boardLayer, 2).get(), wA.get()}), file, board);
+                        break;
+                    case TFault::givenTwiceLastCut:
+                        fileA = withEntryGivenAgain(file, withEntryCut(file, board), board);
+                        break;
+                    }
+
+                    QStringList warnings;
+                    list->OnWarning = [&warnings](const QString &text) { warnings.append(text); };
+                    QStringList newIds, newEntryIds;
+                    Lines l{fileA};
+                    int added = 0;
+                    list->loadFromProjectFile(l.reader(), reading.forced, newIds, added,
+                                              reading.elementsTold ? &newEntryIds : nullptr, reading.reading);
+                    const QString kept = keptAs(newEntryIds, wallA);
+                    const std::pair<double, double> computed = computedBy(*list, kept);
+                    if (fault.fault == TFault::cut) {
+                        EXPECT_EQ(computed, (std::pair{-1.0, -1.0}));
+                        auto *cons = dynamic_cast<TConstructionMaterialDB *>(entryOf(*list, kept));
+                        ASSERT_NE(cons, nullptr) << "the file's wall is kept";
+                        EXPECT_EQ(list->UnknownMaterialsOf(cons->construction()->Construction),
+                                  QStringList{boardLayer});
+                    } else {
+                        EXPECT_EQ(computed, (std::pair{3.0, 0.3}));
+                    }
+                    // Named, and nothing else said.
+                    ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+                    EXPECT_TRUE(warnings[0].startsWith(
+                        fault.fault == TFault::cut ? QStringLiteral("Les entrées suivantes du fichier "
+                                                                    "n'ont pas pu être lues")
+                                                   : QStringLiteral("Les entrées suivantes figurent "
+                                                                    "plusieurs fois")))
+                        << warnings[0].toStdString();
+                    EXPECT_TRUE(warnings[0].contains(board)) << warnings[0].toStdString();
+                    // Written back: no other version than the one computed.
+                    const QString written = writtenBack(*list, {kept}).join(QLatin1Char('\n'));
+                    EXPECT_FALSE(written.contains(QStringLiteral("lambda_value=\"0.5\"")))
+                        << written.toStdString();
+                    EXPECT_FALSE(written.contains(QStringLiteral("lambda_value=\"2\"")))
+                        << written.toStdString();
+                    EXPECT_EQ(written.contains(QStringLiteral("lambda_value=\"3\"")),
+                              fault.fault != TFault::cut)
+                        << written.toStdString();
+                    if (home) {
+                        EXPECT_EQ(computedBy(*list, wallB), (std::pair{0.5, 0.2}));
+                        EXPECT_EQ(computed, fresh);
+                    } else {
+                        fresh = computed;
+                    }
+                }
+            }
+}
+
+// A construction exchange file imported, then again unchanged, then with
+// its wall and its board changed: what nothing computes with is updated in
+// place, one entry each, and the count is of what changed. Once an element
+// of the open project computes with them, they stay as they are and the
+// file's versions come beside them, once.
+TEST(ProjectMaterials, AnImportUpdatesInPlaceWhatNothingComputesWith)
+{
+    Env env;
+    auto list = env.load();
+    const QString board = QStringLiteral("50000000-0000-0000-0000-000000000001");
+    const QString boardLayer = QStringLiteral("51000000-0000-0000-0000-000000000001");
+    const QString wall = QStringLiteral("50000000-0000-0000-0000-00000000000A");
+    const auto exchange = [&](double lambda, const char *thickness) {
+        return blockOf({boardAt(*list, board, boardLayer, lambda).get(),
+                        wallOn(*list, wall, boardLayer, QLatin1String(thickness)).get()});
+    };
+    FakeOpenProjectEntries open;
+    const TScopedHost<IMaterialProjectHost> install(open);
+    const auto import = [&](const QStringList &file) {
+        QStringList newIds;
+        int added = -1;
+        Lines l{file};
+        list->loadFromProjectFile(l.reader(), true, newIds, added, nullptr,
+                                  TMaterialList::TProjectReading::prAlongside);
+        return added;
+    };
+    // The constructions of the projects library with what each computes.
+    const auto constructions = [&] {
+        std::vector<std::pair<double, double>> computed;
+        TMaterialsDB *proj = list->GetProjMaterialsDB(false);
+        for (int i = 0; proj && i < proj->Count(); ++i)
+            if (proj->GetMaterials(i)->MaterialType() == TMDBMaterialType::mdbmatTypeConstruction)
+                computed.push_back(computedBy(*list, proj->GetMaterials(i)->id));
+        std::sort(computed.begin(), computed.end());
+        return computed;
+    };
+    using TComputed = std::vector<std::pair<double, double>>;
+
+    EXPECT_EQ(import(exchange(2, "0.2")), 2);
+    EXPECT_EQ(import(exchange(2, "0.2")), 0) << "unchanged";
+    EXPECT_EQ(constructions(), (TComputed{{2, 0.2}}));
+    EXPECT_EQ(import(exchange(3, "0.3")), 2);
+    EXPECT_EQ(projectCount(*list), 2);
+    EXPECT_EQ(computedBy(*list, wall), (std::pair{3.0, 0.3}));
+    EXPECT_EQ(import(exchange(3, "0.3")), 0) << "unchanged";
+
+    // The open project's element on the wall.
+    open.used = {wall.toLower(), board};
+    EXPECT_EQ(import(exchange(4, "0.4")), 2);
+    EXPECT_EQ(computedBy(*list, wall), (std::pair{3.0, 0.3}));
+    EXPECT_EQ(constructions(), (TComputed{{3, 0.3}, {4, 0.4}}));
+    EXPECT_EQ(import(exchange(4, "0.4")), 0) << "found again";
+    EXPECT_EQ(constructions(), (TComputed{{3, 0.3}, {4, 0.4}}));
+    EXPECT_EQ(projectCount(*list), 4);
+}
+
+// A file whose wall's entry cannot be read, read in each way that tells
+// the project's elements, with another version of the wall under its id
+// held by the projects library or the user's library: the file's elements
+// are sent to an id nothing holds, named back as the file named the wall;
+// the other version stays as it was.
+TEST(ProjectMaterials, AnElementOnAConstructionThatCannotBeReadIsNotComputed)
+{
+    using TReading = TMaterialList::TProjectReading;
+    const struct {
+        const char *name;
+        TReading reading;
+        bool forced;
+    } readings[] = {
+        {"opened", TReading::prOpening, false},
+        {"compared", TReading::prAlongside, false},
+        {"a project's entries imported", TReading::prAlongside, true},
+    };
+    const QString board = QStringLiteral("60000000-0000-0000-0000-000000000001");
+    const QString boardLayer = QStringLiteral("61000000-0000-0000-0000-000000000001");
+    const QString wall = QStringLiteral("60000000-0000-0000-0000-00000000000A");
+    for (const auto &reading : readings)
+        for (const bool heldByTheUser : {false, true}) {
+            SCOPED_TRACE(std::string(reading.name) +
+                         (heldByTheUser ? ", the user's library" : ", the projects library"));
+            Env env;
+            auto list = env.load();
+            const auto boardB = boardAt(*list, board, boardLayer, 0.5);
+            const auto wallB = wallOn(*list, wall, boardLayer, QStringLiteral("0.2"));
+            if (heldByTheUser) {
+                list->AddMaterialDB(CreateCopy(*boardB).release(), TMaterialsOrigin::matorgUser);
+                list->AddMaterialDB(CreateCopy(*wallB).release(), TMaterialsOrigin::matorgUser);
+            } else {
+                QStringList newIds;
+                int added = 0;
+                read(*list, blockOf({boardB.get(), wallB.get()}), newIds, added);
+            }
+            const QStringList fileA =
+                withEntryCut(blockOf({boardAt(*list, board, boardLayer, 2).get(),
+                                      wallOn(*list, wall, boardLayer, QStringLiteral("0.3")).get()}),
+                             wall);
+            QStringList warnings;
+            list->OnWarning = [&warnings](const QString &text) { warnings.append(text); };
+            QStringList newIds, newEntryIds;
+            Lines l{fileA};
+            int added = 0;
+            list->loadFromProjectFile(l.reader(), reading.forced, newIds, added, &newEntryIds,
+                                      reading.reading);
+            const QString kept = keptAs(newEntryIds, wall);
+            EXPECT_NE(kept, wall);
+            EXPECT_EQ(entryOf(*list, kept), nullptr);
+            EXPECT_EQ(list->IdAsTheFileNamedIt(kept), wall);
+            ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(warnings[0].contains(wall)) << warnings[0].toStdString();
+            EXPECT_EQ(computedBy(*list, wall), (std::pair{0.5, 0.2}));
+        }
 }

@@ -6,6 +6,7 @@
 #include "common/AppTexts.h"
 #include "materials/ConstructionLCAServices.h"
 #include "materials/Material.h"
+#include "materials/MaterialProjectHost.h"
 #include "materials/MaterialServices.h"
 
 #include <QMap>
@@ -102,4 +103,13 @@ class FakeLCAConstructionCore : public ILCAConstructionCore
         workType = TLCAWorkType::wtNew;
     }
     TLCACalcOptions LCAGetCalcOptions() const override { return options; }
+};
+
+// An open project whose elements use the entries of these ids.
+class FakeOpenProjectEntries : public IMaterialProjectHost
+{
+  public:
+    QStringList used;
+    bool HasCurrentProject() const override { return true; }
+    QStringList UsedMaterialDBIds() const override { return used; }
 };

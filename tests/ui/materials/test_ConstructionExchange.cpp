@@ -171,9 +171,9 @@ TEST_F(ConstructionExchange, ImportCommandRefusesAProjectFileAndReportsTheCount)
     EXPECT_EQ(refreshed, 0);
     EXPECT_EQ(ProjectCount(), 0);
 
-    // The import replaces the brick the browser's rows point at (this
-    // installation has it already): the list is refilled before the box
-    // shows, so nothing can paint a freed entry under it.
+    // The import reads over the brick and the wall the browser's rows point
+    // at (this installation has them already): the list is refilled before
+    // the box shows, so nothing can paint a freed entry under it.
     const QString file = Path(QStringLiteral("wall.pird"));
     WriteConstructionExchangeFile(*list, LibIds::BrickWall, file);
     chooser.openName = file;
@@ -186,14 +186,14 @@ TEST_F(ConstructionExchange, ImportCommandRefusesAProjectFileAndReportsTheCount)
     }));
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(seenAtRefresh, QStringLiteral("Mur brique"));
-    // The brick is the delivered one: only the wall is added.
-    EXPECT_EQ(ProjectCount(), 1);
+    // The brick and the wall are the delivered ones: nothing is added, and
+    // the count says so.
+    EXPECT_EQ(ProjectCount(), 0);
     EXPECT_EQ(prompts.Texts(mtInformation),
-              QStringList{QStringLiteral("Nombre de constructions/matériaux ajoutés ou modifiés : 1")});
+              QStringList{QStringLiteral("Nombre de constructions/matériaux ajoutés ou modifiés : 0")});
     EXPECT_FALSE(list->OnWarning);
 
-    // Again, over the wall the projects library holds now and a browser row
-    // would point at: the list is refilled before the box again.
+    // Again: the list is refilled before the box again.
     prompts.Prompts.clear();
     EXPECT_TRUE(ImportConstructionExchange(nullptr, *list, newIds, [&] {
         ++refreshed;
