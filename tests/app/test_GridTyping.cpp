@@ -39,6 +39,9 @@
 
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
+#include "meImpacts/LCADataVersions.h"
+#include "meImpacts/LCANorms.h"
+#include "meImpacts/dmLCA.h"
 #include "project/PirdEnergy.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
@@ -266,6 +269,25 @@ void InPredimensioning(TProgramEnvironment &env,
     EXPECT_TRUE(seen);
 }
 
+// The sample's data version made the one in force, under a norm and a
+// calculation version that allow it; whether one does.
+[[nodiscard]] bool UseDataVersion(TLCADataVersion version)
+{
+    TPirdProject &project = *dmTormeli->project();
+    for (int n = 0; n < EnumCount<TLCANorm>(); ++n)
+        for (int c = EnumCount<TLCACalcVersion>() - 1; c >= 0; --c) {
+            const TLCANorm norm = FromOrd<TLCANorm>(n);
+            const TLCACalcVersion calc = FromOrd<TLCACalcVersion>(c);
+            if (LCANormCalcVersions[norm].contains(calc) && IsDataVersionAllowed(version, norm, calc)) {
+                project.LCACalcNorm = norm;
+                project.LCACalcOpts.calcVersion = calc;
+                project.LCACalcOpts.dataVersion = version;
+                return dmTormeli->LCAGetDataVersion() == version;
+            }
+        }
+    return false;
+}
+
 // The sample opened afresh, the program in French, its window the active
 // one, as each grid's check starts.
 void OpenSampleInFrench(TProgramEnvironment &env)
@@ -387,6 +409,23 @@ const struct {
          ASSERT_TRUE(technical.dgSysAreas->isVisible());
          check(*technical.dgSysAreas, technical.dgSysAreas->model()->index(0, 3),
                technical.dgSysAreas->model()->index(1, 3));
+     }},
+    {"TechnicalComponents", "Installations sanitaires, détaillées › a component's quantity",
+     [](TProgramEnvironment &env, const TCheck &check) {
+         TScriptedMainForm &form = env.Form();
+         ASSERT_TRUE(UseDataVersion(TLCADataVersion::datKBOB2012));
+         const TMemTable *components = dmLCA->mtTechnical();
+         ASSERT_TRUE(components && components->RecordCount() >= 2);
+         TPirdTechnical *sanitary = dmTormeli->project()->TecSanitary();
+         sanitary->setIsValid(true);
+         sanitary->setIsDetails(true);
+         for (int r : {0, 1})
+             sanitary->AddTec(components->RecordAt(r).AsString(QStringLiteral("uqid")));
+         form.UpdateFormData();
+         ASSERT_TRUE(form.SelectTreeNode(sanitary, pnkElement));
+         QTableWidget &grid = *EditingPages(form).TechnicalPage->gdTecs;
+         ASSERT_TRUE(WaitUntil([&grid] { return grid.isVisible(); }, 5000));
+         check(grid, grid.model()->index(0, 2), grid.model()->index(1, 2));
      }},
     {"MonthlyClimate", "Projet › Physique › Modifier › the indoor months, custom values",
      [](TProgramEnvironment &env, const TCheck &check) {
@@ -601,8 +640,12 @@ void TabTakesTheNumberAndLeavesTheGrid(QAbstractItemView &view)
             ASSERT_NE(editor, nullptr) << "the number typed opened no editor";
         }
         // A cell that takes any text refuses nothing.
-        if (c.refused && !qobject_cast<TNumericEdit *>(editor))
+        if (c.refused && !qobject_cast<TNumericEdit *>(editor)) {
+            if (editor) {
+                ASSERT_TRUE(CloseCellEditor(view, cell, Qt::Key_Escape));
+            }
             continue;
+        }
         const QString typed = opens ? EditorHolds(editor) : before;
         const qsizetype toldBefore = told.Prompts.size();
         PressTab(c.forward);
