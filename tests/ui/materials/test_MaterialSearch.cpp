@@ -510,16 +510,19 @@ TEST_F(MaterialSearchTest, KeypadDecimalKeyTypesTheLocalesSeparator)
 // nowhere, neither into the material, gone first, nor into the form.
 TEST_F(MaterialSearchTest, DestroyedWhileAPropertyIsTypedIntoStoresNothing)
 {
+    // The window that becomes the active one as the browser goes.
+    QWidget main;
+    main.show();
     auto form = Browser();
     form->AddMaterial();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     TMaterialInspector &inspector = *form->Inspector();
     auto *editor = qobject_cast<QLineEdit *>(
-        OpenCellEditor(inspector, inspector.Model().IndexOfDataName(QStringLiteral("Mu_Min"))));
+        OpenCellEditor(inspector, inspector.Model().IndexOfDataName(QStringLiteral("display"))));
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->hasFocus(); }, 5000));
-    QTest::keyClicks(editor, QStringLiteral("12"));
+    QTest::keyClicks(editor, QStringLiteral("Laine"));
     // Under the sanitizers, a write into the material's freed record.
     form.reset();
 }
