@@ -692,6 +692,19 @@ void TabGoesFromCellToCellTypedInto(QAbstractItemView &view)
         EXPECT_EQ(visited, expected);
         EXPECT_EQ(view.indexWidget(view.currentIndex()), nullptr) << "Tab opened an editor";
     }
+    // Tab from the field before the grid, the grid on no cell: it comes to
+    // the first cell the user types into, not to a header or a caption.
+    // (Where the window's order reaches a list kept in a cell first, the
+    // list takes the focus.)
+    SCOPED_TRACE("Tab into the grid");
+    ASSERT_FALSE(FocusIn(view));
+    view.setCurrentIndex({});
+    PressTab(true);
+    ASSERT_TRUE(WaitUntil([&view] { return FocusIn(view); }, 5000))
+        << "Tab from the field before never came back";
+    if (QApplication::focusWidget() == &view) {
+        EXPECT_EQ(view.currentIndex(), cells.first());
+    }
 }
 
 // A click on a cell, a second click on it, a number typed and Enter: the

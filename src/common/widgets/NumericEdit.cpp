@@ -501,11 +501,13 @@ QModelIndex CellKeeping(const QWidget *widget, QAbstractItemView **view)
         auto *owner = viewport ? qobject_cast<QAbstractItemView *>(viewport->parentWidget()) : nullptr;
         if (!owner || owner->viewport() != viewport)
             continue;
-        const QModelIndex cell = owner->indexAt(w->geometry().center());
-        if (!cell.isValid() || owner->indexWidget(cell) != w)
-            return {};
-        *view = owner;
-        return cell;
+        for (const QModelIndex &row : ShownRows(*owner))
+            for (const int column : ShownColumns(*owner))
+                if (const QModelIndex cell = row.siblingAtColumn(column); owner->indexWidget(cell) == w) {
+                    *view = owner;
+                    return cell;
+                }
+        return {};
     }
     return {};
 }
@@ -758,8 +760,7 @@ class TGridTyping : public QObject
             if (QWidget *editor = CellEditorHolding(qobject_cast<QWidget *>(watched)))
                 if (!editor->property(kEditorOpenedWith).isValid())
                     editor->setProperty(kEditorOpenedWith, EditorValue(*editor));
-            if (auto *view = qobject_cast<QAbstractItemView *>(watched))
-                EnteredByTab(*view, static_cast<QFocusEvent *>(event)->reason());
+            EnteredByTab(qobject_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
             return false;
         }
         if (event->type() != QEvent::KeyPress)
@@ -867,13 +868,15 @@ class TGridTyping : public QObject
     // Tab into a grid the user types into comes to a cell they type into
     // (Shift+Tab to the last one), where the grid stood on none or on a
     // header, a caption or a read-only cell.
-    static void EnteredByTab(QAbstractItemView &view, Qt::FocusReason reason)
+    static void EnteredByTab(QWidget *widget, Qt::FocusReason reason)
     {
-        if ((reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) || !EditedAsGrid(view) ||
-            (view.currentIndex().isValid() && TabStopsOn(view, view.currentIndex())))
+        auto *view = qobject_cast<QAbstractItemView *>(widget);
+        if ((reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) || !view ||
+            !EditedAsGrid(*view) ||
+            (view->currentIndex().isValid() && TabStopsOn(*view, view->currentIndex())))
             return;
-        if (const QModelIndex first = NextTabStop(view, {}, reason == Qt::TabFocusReason); first.isValid())
-            view.setCurrentIndex(first);
+        if (const QModelIndex first = NextTabStop(*view, {}, reason == Qt::TabFocusReason); first.isValid())
+            view->setCurrentIndex(first);
     }
 
     // The widget Tab reaches after the grid (before it, backwards), past
