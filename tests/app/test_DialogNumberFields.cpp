@@ -520,8 +520,7 @@ TEST(DialogNumberFields, TheNumberRowsOfAMaterialBeingEditedRefuseWhatTheyCannot
     // stores what the row took.
     const auto type = [&](const char *row, const QString &text) {
         const QModelIndex index = rows.IndexOfDataName(QString::fromLatin1(row));
-        inspector.setCurrentIndex(index);
-        auto *edit = qobject_cast<TNumericEdit *>(inspector.indexWidget(index));
+        auto *edit = qobject_cast<TNumericEdit *>(OpenCellEditor(inspector, index));
         ASSERT_NE(edit, nullptr) << row;
         TypeOver(edit, text);
         inspector.setCurrentIndex(rows.IndexOfDataName(QStringLiteral("display")));

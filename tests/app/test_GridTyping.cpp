@@ -7,8 +7,14 @@
 // with Enter, then the cell clicked again, or a cell of another row, and a
 // number typed at once, or, where the grid opens its cell on any key, typed
 // at once without a click. In a grid that takes no typing, digits never
-// make another row the current one. Tab from the last cell, or Shift+Tab
-// from the first, leaves the grid.
+// make another row the current one.
+//
+// Every grid the user types into opens, takes and lets go of a number one
+// way: a click on a cell, a second click on it and a number typed replace
+// what it held; Tab goes from a cell the user types into to the next, never
+// onto a header, a caption or a read-only cell; Tab on the last of them
+// (Shift+Tab on the first) takes what was typed and leaves the grid in one
+// press, a refused number staying refused, the focus on its cell.
 
 #include "ConstructionEditing.h"
 #include "ProgramEnvironment.h"
@@ -19,6 +25,8 @@
 #include "ui/editing/EnergyVectorsDialog.h"
 #include "ui/editing/GlazingsDialog.h"
 #include "ui/editing/LCAOptionsTab.h"
+#include "ui/editing/PhysicsOptionsTab.h"
+#include "ui/editing/PirdOptionsDialog.h"
 #include "ui/editing/PredimForm.h"
 #include "ui/editing/PremisesDialog.h"
 #include "ui/editing/QuickLCAOptions.h"
@@ -26,9 +34,14 @@
 #include "ui/editing/TransportEditor.h"
 #include "ui/materials/EditMaterials.h"
 #include "ui/materials/EditMaterialsWidgets.h"
+#include "ui/materials/MaterialInspector.h"
+#include "ui/materials/MaterialSearch.h"
 
 #include "core/dmTormeli.h"
 #include "core/ui/ProjectTree.h"
+#include "meImpacts/LCADataVersions.h"
+#include "meImpacts/LCANorms.h"
+#include "meImpacts/dmLCA.h"
 #include "project/PirdEnergy.h"
 #include "project/PirdItem.h"
 #include "project/PirdProject.h"
@@ -40,15 +53,20 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +269,25 @@ void InPredimensioning(TProgramEnvironment &env,
     EXPECT_TRUE(seen);
 }
 
+// The sample's data version made the one in force, under a norm and a
+// calculation version that allow it; whether one does.
+[[nodiscard]] bool UseDataVersion(TLCADataVersion version)
+{
+    TPirdProject &project = *dmTormeli->project();
+    for (int n = 0; n < EnumCount<TLCANorm>(); ++n)
+        for (int c = EnumCount<TLCACalcVersion>() - 1; c >= 0; --c) {
+            const TLCANorm norm = FromOrd<TLCANorm>(n);
+            const TLCACalcVersion calc = FromOrd<TLCACalcVersion>(c);
+            if (LCANormCalcVersions[norm].contains(calc) && IsDataVersionAllowed(version, norm, calc)) {
+                project.LCACalcNorm = norm;
+                project.LCACalcOpts.calcVersion = calc;
+                project.LCACalcOpts.dataVersion = version;
+                return dmTormeli->LCAGetDataVersion() == version;
+            }
+        }
+    return false;
+}
+
 // The sample opened afresh, the program in French, its window the active
 // one, as each grid's check starts.
 void OpenSampleInFrench(TProgramEnvironment &env)
@@ -263,10 +300,12 @@ void OpenSampleInFrench(TProgramEnvironment &env)
 // Each grid of numbers where the user finds it over the sample: opened,
 // the check run on one of its number cells, then left as the user leaves
 // it without keeping anything.
+// numbers: whether the grid's cells refuse what is no number.
 const struct {
     const char *name;
     const char *grid;
     std::function<void(TProgramEnvironment &, const TCheck &)> reach;
+    bool numbers = true;
 } kGrids[] = {
     {"ZoneAreas", "Options LCA › Surfaces par affectation",
      [](TProgramEnvironment &env, const TCheck &check) {
@@ -371,32 +410,130 @@ const struct {
          check(*technical.dgSysAreas, technical.dgSysAreas->model()->index(0, 3),
                technical.dgSysAreas->model()->index(1, 3));
      }},
+    {"TechnicalComponents", "Installations sanitaires, détaillées › a component's quantity",
+     [](TProgramEnvironment &env, const TCheck &check) {
+         TScriptedMainForm &form = env.Form();
+         ASSERT_TRUE(UseDataVersion(TLCADataVersion::datKBOB2012));
+         const TMemTable *components = dmLCA->mtTechnical();
+         ASSERT_TRUE(components && components->RecordCount() >= 2);
+         TPirdTechnical *sanitary = dmTormeli->project()->TecSanitary();
+         sanitary->setIsValid(true);
+         sanitary->setIsDetails(true);
+         for (int r : {0, 1})
+             sanitary->AddTec(components->RecordAt(r).AsString(QStringLiteral("uqid")));
+         form.UpdateFormData();
+         ASSERT_TRUE(form.SelectTreeNode(sanitary, pnkElement));
+         QTableWidget &grid = *EditingPages(form).TechnicalPage->gdTecs;
+         ASSERT_TRUE(WaitUntil([&grid] { return grid.isVisible(); }, 5000));
+         check(grid, grid.model()->index(0, 2), grid.model()->index(1, 2));
+     }},
+    {"MonthlyClimate", "Projet › Physique › Modifier › the indoor months, custom values",
+     [](TProgramEnvironment &env, const TCheck &check) {
+         TScriptedMainForm &form = env.Form();
+         ASSERT_TRUE(form.SelectTreeNode(dmTormeli->project(), pnkElement));
+         TPhysicsOptionsTab &tab = *EditingPages(form).PhysicsTab;
+         EditingPages(form).pcProject->setCurrentWidget(&tab);
+         tab.dgGroups->setCurrentCell(0, 0);
+         bool seen = false;
+         WhenActive<TfmPirdOptions>(
+             [&](TfmPirdOptions &options) {
+                 if (options.gbMInt->isCheckable() && !options.gbMInt->isChecked())
+                     options.gbMInt->setChecked(true);
+                 options.rgpirdOptTiCust__CustomValues->click();
+                 options.rgpirdOptHriCust__CustomValues->click();
+                 QTableWidget &months = *options.ta__Interior;
+                 check(months, months.model()->index(0, TfmPirdOptions::colTemp),
+                       months.model()->index(1, TfmPirdOptions::colTemp));
+                 options.bbCancel->click();
+             },
+             seen);
+         tab.bbSitu__Edit->click();
+         EXPECT_TRUE(seen);
+     }},
+    {"SituationNames", "Projet › Physique › Situations, a situation's name",
+     [](TProgramEnvironment &env, const TCheck &check) {
+         TScriptedMainForm &form = env.Form();
+         ASSERT_TRUE(form.SelectTreeNode(dmTormeli->project(), pnkElement));
+         TPhysicsOptionsTab &tab = *EditingPages(form).PhysicsTab;
+         EditingPages(form).pcProject->setCurrentWidget(&tab);
+         QTableWidget &situations = *tab.dgGroups;
+         ASSERT_TRUE(WaitUntil([&situations] { return situations.isVisible(); }, 5000));
+         check(situations, situations.model()->index(0, 0), situations.model()->index(0, 1));
+     },
+     false},
+    {"GlazingNames", "Outils › Vitrages › Ajouter, the names",
+     [](TProgramEnvironment &env, const TCheck &check) {
+         TScriptedMainForm &form = env.Form();
+         bool seen = false;
+         WhenActive<TfmGlazings>(
+             [&](TfmGlazings &glazings) {
+                 glazings.bb__Add->click();
+                 QTableWidget &names = *glazings.sgNames;
+                 check(names, names.model()->index(0, 1), names.model()->index(1, 1));
+                 glazings.bb__Cancel->click();
+                 glazings.reject();
+             },
+             seen);
+         form.ac__EditGlazings->trigger();
+         EXPECT_TRUE(seen);
+     },
+     false},
+    {"MaterialProperties", "Matériaux › Ajouter, the new material's properties",
+     [](TProgramEnvironment &env, const TCheck &check) {
+         TfmMaterialSearch search(&env.Form());
+         search.PrepareShowMaterialsDatabase();
+         ASSERT_TRUE(ShowActive(search));
+         auto *add = search.findChild<QPushButton *>(QStringLiteral("bbMat__Add"));
+         ASSERT_NE(add, nullptr);
+         add->click();
+         ASSERT_TRUE(search.Editing());
+         TMaterialInspector &properties = *search.Inspector();
+         check(properties, properties.Model().IndexOfDataName(QStringLiteral("Conductivity")),
+               properties.Model().IndexOfDataName(QStringLiteral("Density")));
+         search.reject();
+     },
+     false},
 };
 
-// The grid's first or last cell as shown, row by row: a table's by its
-// headers' order, a tree's by its rows as they are open.
-QModelIndex EndCell(const QAbstractItemView &view, bool last)
+// The grids whose cells refuse what is no number, by their place in the
+// table.
+std::vector<int> NumberGrids()
+{
+    std::vector<int> grids;
+    for (int i = 0; i < int(std::size(kGrids)); ++i)
+        if (kGrids[i].numbers)
+            grids.push_back(i);
+    return grids;
+}
+
+// The cells the user types into, row by row as the grid shows them: a
+// table's in its headers' order, a tree's as its branches are open; a cell
+// that keeps a list for good is chosen from, not typed into.
+QList<QModelIndex> CellsTypedInto(const QAbstractItemView &view)
 {
     const QAbstractItemModel &model = *view.model();
+    QList<QModelIndex> rows;
     if (const auto *tree = qobject_cast<const QTreeView *>(&view)) {
-        QModelIndex cell = model.index(0, 0, view.rootIndex());
-        for (QModelIndex below = tree->indexBelow(cell); last && below.isValid();
-             below = tree->indexBelow(below))
-            cell = below;
-        return cell;
+        for (QModelIndex row = model.index(0, 0, view.rootIndex()); row.isValid();
+             row = tree->indexBelow(row))
+            rows << row;
+    } else {
+        const auto &table = static_cast<const QTableView &>(view);
+        for (int i = 0; i < model.rowCount(); ++i)
+            if (const int row = table.verticalHeader()->logicalIndex(i); !table.isRowHidden(row))
+                rows << model.index(row, 0);
     }
-    const auto &table = static_cast<const QTableView &>(view);
-    const auto endOf = [last](int count, const QHeaderView &header, const auto &hidden) {
-        for (int i = 0; i < count; ++i)
-            if (const int logical = header.logicalIndex(last ? count - 1 - i : i); !hidden(logical))
-                return logical;
-        return -1;
-    };
-    const int row =
-        endOf(model.rowCount(), *table.verticalHeader(), [&](int r) { return table.isRowHidden(r); });
-    const int column =
-        endOf(model.columnCount(), *table.horizontalHeader(), [&](int c) { return table.isColumnHidden(c); });
-    return model.index(row, column, view.rootIndex());
+    const QHeaderView &header = qobject_cast<const QTreeView *>(&view)
+                                    ? *static_cast<const QTreeView &>(view).header()
+                                    : *static_cast<const QTableView &>(view).horizontalHeader();
+    QList<QModelIndex> cells;
+    for (const QModelIndex &row : std::as_const(rows))
+        for (int i = 0; i < header.count(); ++i)
+            if (const int column = header.logicalIndex(i); !header.isSectionHidden(column))
+                if (const QModelIndex cell = row.siblingAtColumn(column);
+                    (cell.flags() & Qt::ItemIsEditable) && !view.indexWidget(cell))
+                    cells << cell;
+    return cells;
 }
 
 // Whether the focus is in the view or in an editor of its cells.
@@ -406,66 +543,187 @@ bool FocusIn(const QAbstractItemView &view)
     return focus && (focus == &view || view.isAncestorOf(focus));
 }
 
-// Tab from the grid's last cell, and Shift+Tab from its first, the cell
-// selected or its editor open, leave the grid for the fields around it; the
-// grid stays on that cell. Where Tab goes from cell to cell, it still does
-// inside the grid.
-void TabLeavesTheGridAtItsEnds(QAbstractItemView &view)
+// What a cell's editor holds: the number of a number editor, the text of a
+// line, the entry chosen in a list.
+QString EditorHolds(QWidget *editor)
 {
-    const QModelIndex first = EndCell(view, false);
-    const QModelIndex last = EndCell(view, true);
-    ASSERT_TRUE(first.isValid() && last.isValid() && first != last);
+    if (auto *number = qobject_cast<TNumericEdit *>(editor))
+        return QString::number(number->Value());
+    if (const auto *line = qobject_cast<const QLineEdit *>(editor))
+        return line->text();
+    if (const auto *list = qobject_cast<const QComboBox *>(editor))
+        return list->currentText();
+    return QStringLiteral("<no editor>");
+}
+
+// What the cell holds, as its editor shows it on opening.
+QString CellHolds(QAbstractItemView &view, const QModelIndex &cell)
+{
+    QWidget *editor = OpenCellEditor(view, cell);
+    const QString held = EditorHolds(editor);
+    return !editor || CloseCellEditor(view, cell, Qt::Key_Escape) ? held : QStringLiteral("<left open>");
+}
+
+// A click on the cell as the window system gives it: to the window, then to
+// the widget under the pointer, which is the cell's editor where one is
+// open over it.
+void ClickAsUser(QAbstractItemView &view, const QModelIndex &cell)
+{
+    view.scrollTo(cell);
+    // The page scrolled to the cell, as the user scrolls it before clicking.
+    for (QWidget *w = view.parentWidget(); w; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w); area && area->widget()) {
+            const QPoint at = view.viewport()->mapTo(area->widget(), view.visualRect(cell).center());
+            area->ensureVisible(at.x(), at.y());
+        }
+    QWidget *top = view.window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      view.viewport()->mapTo(top, view.visualRect(cell).center()));
+}
+
+// The grid on a cell of another row than the cell's (another cell of its
+// row where it has no other row), no editor open, the grid holding the
+// focus: a click on the cell then selects it.
+void AnotherCellSelected(QAbstractItemView &view, const QModelIndex &cell)
+{
+    const QAbstractItemModel &model = *view.model();
+    QModelIndex other = model.index(cell.row() == 0 ? 1 : 0, cell.column(), cell.parent());
+    if (!other.isValid())
+        other = cell.siblingAtColumn(cell.column() == 0 ? 1 : 0);
+    ASSERT_TRUE(other.isValid());
+    CellSelected(view, other);
+}
+
+// Presses Tab in the widget holding the focus, Shift+Tab backwards.
+void PressTab(bool forward)
+{
+    QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                    forward ? Qt::NoModifier : Qt::ShiftModifier);
+}
+
+// The user's path to a grid's ends: a click on the last cell they type
+// into, a number typed, Tab: the number taken and the grid left for the
+// field after it; the same with Shift+Tab on the first cell. A number the
+// cell refuses, then Tab: refused, the focus on the grid, on the cell.
+void TabTakesTheNumberAndLeavesTheGrid(QAbstractItemView &view)
+{
+    FakeUserPrompts told;
+    DismissMessagesWithEnter(told);
+    const QList<QModelIndex> cells = CellsTypedInto(view);
+    ASSERT_GE(cells.size(), 2) << "the grid has no two cells to type into";
     const struct {
         const char *name;
         QModelIndex cell;
-        Qt::Key key;
-        bool editing;
+        bool forward;
+        QString typed;
+        bool refused;
     } cases[] = {
-        {"Tab on the last cell", last, Qt::Key_Tab, false},
-        {"Tab in the last cell's editor", last, Qt::Key_Tab, true},
-        {"Shift+Tab on the first cell", first, Qt::Key_Backtab, false},
-        {"Shift+Tab in the first cell's editor", first, Qt::Key_Backtab, true},
-    };
-    // The cell made the current one, the grid or the editor it opens then
-    // holding the focus; the widget the cell keeps for good (a list), if any.
-    const auto select = [&view](const QModelIndex &cell) -> QPointer<QWidget> {
-        view.setCurrentIndex({});
-        const QPointer<QWidget> kept = view.indexWidget(cell);
-        EXPECT_TRUE(BackInWindow(view));
-        view.setCurrentIndex(cell);
-        view.setFocus(Qt::OtherFocusReason);
-        EXPECT_TRUE(WaitUntil([&view] { return FocusIn(view); }, 5000));
-        return kept;
+        {"37 in the last cell, Tab", cells.last(), true, QStringLiteral("37"), false},
+        {"38 in the first cell, Shift+Tab", cells.first(), false, QStringLiteral("38"), false},
+        {"1.8.0 in the last cell, Tab", cells.last(), true, QStringLiteral("1.8.0"), true},
+        {"1.8.0 in the first cell, Shift+Tab", cells.first(), false, QStringLiteral("1.8.0"), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.editing && !(c.cell.flags() & Qt::ItemIsEditable))
-            continue;
-        const QPointer<QWidget> kept = select(c.cell);
-        if (testing::Test::HasFailure())
+        const QPersistentModelIndex cell(c.cell);
+        const QString before = CellHolds(view, cell);
+        AnotherCellSelected(view, cell);
+        if (testing::Test::HasFatalFailure())
             return;
-        if (c.editing && !view.indexWidget(c.cell)) {
-            if (!OpenCellEditor(view, c.cell))
-                continue;
-            ASSERT_TRUE(WaitUntil([&view, &c] { return view.indexWidget(c.cell)->hasFocus(); }, 5000));
+        ClickAsUser(view, cell);
+        ASSERT_EQ(view.currentIndex(), cell) << "the click did not select the cell";
+        ASSERT_TRUE(TypeKeysAtOnce(c.typed));
+        // A list with nothing to choose opens on nothing.
+        const bool opens = before != EditorHolds(nullptr);
+        QWidget *editor = view.indexWidget(cell);
+        if (opens) {
+            ASSERT_NE(editor, nullptr) << "the number typed opened no editor";
         }
-        QTest::keyClick(QApplication::focusWidget(), c.key,
-                        c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-        EXPECT_TRUE(WaitUntil([&view] { return !FocusIn(view) && QApplication::focusWidget(); }, 5000))
-            << "the focus stays in the grid";
-        EXPECT_EQ(view.currentIndex(), c.cell) << "the grid went round";
-        EXPECT_TRUE(WaitUntil([&view, &c, &kept] { return view.indexWidget(c.cell) == kept; }, 5000))
+        // A cell that takes any text refuses nothing.
+        if (c.refused && !qobject_cast<TNumericEdit *>(editor)) {
+            if (editor) {
+                ASSERT_TRUE(CloseCellEditor(view, cell, Qt::Key_Escape));
+            }
+            continue;
+        }
+        const QString typed = opens ? EditorHolds(editor) : before;
+        const qsizetype toldBefore = told.Prompts.size();
+        PressTab(c.forward);
+        if (c.refused) {
+            ASSERT_TRUE(BackInWindow(view));
+            EXPECT_EQ(told.Prompts.size(), toldBefore + 1) << "no refusal, or more than one";
+            EXPECT_TRUE(WaitUntil([&view] { return QApplication::focusWidget() == &view; }, 5000))
+                << "the focus left the refused cell's grid";
+        } else {
+            EXPECT_TRUE(WaitUntil([&view] { return !FocusIn(view) && QApplication::focusWidget(); }, 5000))
+                << "the focus stays in the grid";
+            EXPECT_EQ(told.Prompts.size(), toldBefore);
+        }
+        EXPECT_EQ(view.currentIndex(), cell) << "the grid left the cell";
+        EXPECT_TRUE(WaitUntil([&view, &cell] { return !view.indexWidget(cell); }, 5000))
             << "the cell stays open";
+        EXPECT_EQ(CellHolds(view, cell), c.refused ? before : typed);
     }
-    if (view.tabKeyNavigation()) {
-        SCOPED_TRACE("Tab on the first cell");
-        select(first);
-        if (testing::Test::HasFailure())
+}
+
+// Tab from the first cell the user types into goes to each of the others in
+// turn, row by row, and out of the grid after the last; Shift+Tab from the
+// last the same way back: never onto a header kept in a row, a row's
+// caption or a cell that takes no typing, and never round to the other end.
+void TabGoesFromCellToCellTypedInto(QAbstractItemView &view)
+{
+    const QList<QModelIndex> cells = CellsTypedInto(view);
+    ASSERT_GE(cells.size(), 2) << "the grid has no two cells to type into";
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+        QList<QModelIndex> expected = cells;
+        if (!forward)
+            std::reverse(expected.begin(), expected.end());
+        CellSelected(view, expected.first());
+        if (testing::Test::HasFatalFailure())
             return;
-        QTest::keyClick(&view, Qt::Key_Tab);
-        EXPECT_TRUE(FocusIn(view));
-        EXPECT_NE(view.currentIndex(), first);
+        QList<QModelIndex> visited{view.currentIndex()};
+        while (visited.size() <= expected.size() && FocusIn(view)) {
+            PressTab(forward);
+            if (FocusIn(view))
+                visited << view.currentIndex();
+        }
+        EXPECT_FALSE(FocusIn(view)) << "Tab never left the grid";
+        EXPECT_EQ(visited, expected);
+        EXPECT_EQ(view.indexWidget(view.currentIndex()), nullptr) << "Tab opened an editor";
     }
+    // Tab from the field before the grid, the grid on no cell: it comes to
+    // the first cell the user types into, not to a header or a caption.
+    // (Where the window's order reaches a list kept in a cell first, the
+    // list takes the focus.)
+    SCOPED_TRACE("Tab into the grid");
+    ASSERT_FALSE(FocusIn(view));
+    view.setCurrentIndex({});
+    PressTab(true);
+    ASSERT_TRUE(WaitUntil([&view] { return FocusIn(view); }, 5000))
+        << "Tab from the field before never came back";
+    if (QApplication::focusWidget() == &view) {
+        EXPECT_EQ(view.currentIndex(), cells.first());
+    }
+}
+
+// A click on a cell, a second click on it, a number typed and Enter: the
+// number replaces what the cell held, never goes after it.
+void ASecondClickThenANumberReplaces(QAbstractItemView &view, const QModelIndex &cell)
+{
+    AnotherCellSelected(view, cell);
+    if (testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(ClosedEditorsGone(view));
+    ClickAsUser(view, cell);
+    ASSERT_EQ(view.currentIndex(), cell) << "the click did not select the cell";
+    EXPECT_EQ(view.indexWidget(cell), nullptr) << "selecting the cell opened its editor";
+    ClickAsUser(view, cell);
+    ASSERT_TRUE(TypeKeysAtOnce(QStringLiteral("35")));
+    ASSERT_NE(view.indexWidget(cell), nullptr) << "no editor of the cell took the keys";
+    ASSERT_TRUE(PressKey(Qt::Key_Return));
+    ASSERT_TRUE(WaitUntil([&view, &cell] { return !view.indexWidget(cell); }, 5000)) << "the cell stays open";
+    EXPECT_EQ(CellHolds(view, cell), QStringLiteral("35"));
 }
 
 // A cell of the cell's row and the digits a cell of another row in its
@@ -587,21 +845,55 @@ TEST_P(GridTyping, ANumberTypedAtOnceIsTaken)
     env.OpenSample();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGrid, GridTyping, testing::Range(0, int(std::size(kGrids))),
+INSTANTIATE_TEST_SUITE_P(EveryGrid, GridTyping, testing::ValuesIn(NumberGrids()),
+                         [](const testing::TestParamInfo<int> &info) { return kGrids[info.param].name; });
+
+class GridOpening : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(GridOpening, ASecondClickOnACellThenANumberReplacesWhatItHeld)
+{
+    const auto &g = kGrids[GetParam()];
+    SCOPED_TRACE(g.grid);
+    WhereTheUserFindsIt([&g](TProgramEnvironment &env, bool &reached) {
+        g.reach(env, [&reached](QAbstractItemView &view, const QModelIndex &cell, const QModelIndex &) {
+            reached = true;
+            ASSERT_TRUE(cell.isValid());
+            ASecondClickThenANumberReplaces(view, cell);
+        });
+        env.Form().Answers.clear();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGrid, GridOpening, testing::Range(0, int(std::size(kGrids))),
                          [](const testing::TestParamInfo<int> &info) { return kGrids[info.param].name; });
 
 class GridTabbing : public testing::TestWithParam<int>
 {
 };
 
-TEST_P(GridTabbing, TabLeavesTheGridAtItsEnds)
+TEST_P(GridTabbing, TabTakesTheNumberAndLeavesTheGridAtItsEnds)
 {
     const auto &g = kGrids[GetParam()];
     SCOPED_TRACE(g.grid);
     WhereTheUserFindsIt([&g](TProgramEnvironment &env, bool &reached) {
         g.reach(env, [&reached](QAbstractItemView &view, const QModelIndex &, const QModelIndex &) {
             reached = true;
-            TabLeavesTheGridAtItsEnds(view);
+            TabTakesTheNumberAndLeavesTheGrid(view);
+        });
+        env.Form().Answers.clear();
+    });
+}
+
+TEST_P(GridTabbing, TabGoesFromCellToCellTheUserTypesInto)
+{
+    const auto &g = kGrids[GetParam()];
+    SCOPED_TRACE(g.grid);
+    WhereTheUserFindsIt([&g](TProgramEnvironment &env, bool &reached) {
+        g.reach(env, [&reached](QAbstractItemView &view, const QModelIndex &, const QModelIndex &) {
+            reached = true;
+            TabGoesFromCellToCellTypedInto(view);
         });
         // A window whose grid Tab left unchanged closes without asking.
         env.Form().Answers.clear();

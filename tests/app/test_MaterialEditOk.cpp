@@ -9,6 +9,8 @@
 #include "ui/materials/MaterialInspector.h"
 #include "ui/materials/MaterialSearch.h"
 
+#include "support/TypedCell.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,8 +28,7 @@ namespace
     const QModelIndex row = inspector.Model().IndexOfDataName(dataName);
     if (!row.isValid())
         return false;
-    inspector.setCurrentIndex(row);
-    auto *edit = qobject_cast<QLineEdit *>(inspector.indexWidget(row));
+    auto *edit = qobject_cast<QLineEdit *>(OpenCellEditor(inspector, row));
     if (!edit)
         return false;
     TypeOver(edit, text);

@@ -29,6 +29,7 @@
 #include "project/PirdProject.h"
 #include "support/LoopbackServers.h"
 #include "support/ShownTooltip.h"
+#include "support/TypedCell.h"
 
 #include <QAction>
 #include <QApplication>
@@ -310,8 +311,7 @@ TEST(PhysicalRanges, AMaterialsConductivityIsNeverZero)
 
     TMaterialInspector &inspector = *form.Inspector();
     const QModelIndex row = inspector.Model().IndexOfDataName(QStringLiteral("Conductivity"));
-    inspector.setCurrentIndex(row);
-    auto *edit = qobject_cast<TNumericEdit *>(inspector.indexWidget(row));
+    auto *edit = qobject_cast<TNumericEdit *>(OpenCellEditor(inspector, row));
     ASSERT_NE(edit, nullptr);
     main.Messages.clear();
     TypeOver(edit, QStringLiteral("0"));

@@ -191,8 +191,12 @@ void RefusedThenRetyped(const TTypingPlace &place, TConfirm way)
         EXPECT_EQ(place.Grid->indexWidget(place.Cell), nullptr) << "the refused cell's editor stayed open";
     }
     EXPECT_EQ(place.Held(), held);
-    // What asked for the confirmation went no further.
+    // What asked for the confirmation went no further: no button is left
+    // down, its release to run it.
     EXPECT_TRUE(window.isVisible()) << "the window closed";
+    if (place.Ok) {
+        EXPECT_FALSE(place.Ok->isDown()) << "Ok stays pressed";
+    }
     TScriptedMainForm &form = TProgramEnvironment::Instance().Form();
     EXPECT_FALSE(form.meFile->isVisible()) << "the menu opened";
 

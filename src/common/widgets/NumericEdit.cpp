@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
@@ -17,11 +18,13 @@
 #include <QMetaProperty>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QTreeView>
 
 #include <cmath>
 #include <limits>
@@ -402,13 +405,111 @@ int PendingCellEdit(QAbstractItemView &view)
     return 0;
 }
 
-// Where a view is marked as a grid of numbers, beside the tables.
-const char *const kGridOfNumbers = "gridOfNumbers";
+// Where a view is marked as a grid, beside the tables (see EditAsGrid).
+const char *const kEditedAsGrid = "editedAsGrid";
 
 // Whether the view is a grid: a table, or a view marked as one.
 bool IsGrid(const QAbstractItemView &view)
 {
-    return qobject_cast<const QTableView *>(&view) || view.property(kGridOfNumbers).toBool();
+    return qobject_cast<const QTableView *>(&view) || view.property(kEditedAsGrid).toBool();
+}
+
+// Whether the user types into the view's cells as into a grid's.
+bool EditedAsGrid(const QAbstractItemView &view)
+{
+    return IsGrid(view) && view.editTriggers() != QAbstractItemView::NoEditTriggers;
+}
+
+// The rows of the view as shown, top to bottom, each by its first cell: a
+// table's in its header's order, hidden ones left out; a tree's as its
+// branches are open.
+QList<QModelIndex> ShownRows(const QAbstractItemView &view)
+{
+    QList<QModelIndex> rows;
+    const QAbstractItemModel *model = view.model();
+    if (!model)
+        return rows;
+    const QModelIndex root = view.rootIndex();
+    if (const auto *tree = qobject_cast<const QTreeView *>(&view)) {
+        for (QModelIndex row = model->index(0, 0, root); row.isValid(); row = tree->indexBelow(row))
+            rows << row;
+        return rows;
+    }
+    const auto *table = qobject_cast<const QTableView *>(&view);
+    for (int i = 0, count = model->rowCount(root); i < count; ++i) {
+        const int row = table ? table->verticalHeader()->logicalIndex(i) : i;
+        if (!table || !table->isRowHidden(row))
+            rows << model->index(row, 0, root);
+    }
+    return rows;
+}
+
+// The columns of the view as shown, left to right, hidden ones left out.
+QList<int> ShownColumns(const QAbstractItemView &view)
+{
+    const QHeaderView *header = nullptr;
+    if (const auto *tree = qobject_cast<const QTreeView *>(&view))
+        header = tree->header();
+    else if (const auto *table = qobject_cast<const QTableView *>(&view))
+        header = table->horizontalHeader();
+    QList<int> columns;
+    for (int i = 0, count = view.model() ? view.model()->columnCount(view.rootIndex()) : 0; i < count; ++i) {
+        const int column = header ? header->logicalIndex(i) : i;
+        if (!header || !header->isSectionHidden(column))
+            columns << column;
+    }
+    return columns;
+}
+
+// Whether Tab stops on the cell: one the user types into, not one a widget
+// is kept in for good (its list is chosen from with the mouse).
+bool TabStopsOn(const QAbstractItemView &view, const QModelIndex &cell)
+{
+    const Qt::ItemFlags flags = cell.flags();
+    return (flags & Qt::ItemIsEditable) && (flags & Qt::ItemIsEnabled) && !view.indexWidget(cell);
+}
+
+// The cell Tab goes to from the cell given (Shift+Tab: backwards), row by
+// row as shown: the next one it stops on; none past the grid's end. From
+// no cell Tab starts before the first one (Shift+Tab after the last).
+QModelIndex NextTabStop(const QAbstractItemView &view, const QModelIndex &from, bool forward)
+{
+    const QList<QModelIndex> rows = ShownRows(view);
+    const QList<int> columns = ShownColumns(view);
+    const qsizetype width = columns.size();
+    const qsizetype cells = rows.size() * width;
+    qsizetype at = forward ? -1 : cells;
+    if (from.isValid())
+        if (const qsizetype row = rows.indexOf(from.siblingAtColumn(0)),
+            column = columns.indexOf(from.column());
+            row >= 0 && column >= 0)
+            at = row * width + column;
+    const qsizetype step = forward ? 1 : -1;
+    for (at += step; at >= 0 && at < cells; at += step)
+        if (const QModelIndex cell = rows[at / width].siblingAtColumn(columns[at % width]);
+            TabStopsOn(view, cell))
+            return cell;
+    return {};
+}
+
+// The cell of a view a widget is kept in for good (a list placed in each
+// row), and its view; none for a widget kept in no cell.
+QModelIndex CellKeeping(const QWidget *widget, QAbstractItemView **view)
+{
+    for (const QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget *viewport = w->parentWidget();
+        auto *owner = viewport ? qobject_cast<QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+        if (!owner || owner->viewport() != viewport)
+            continue;
+        for (const QModelIndex &row : ShownRows(*owner))
+            for (const int column : ShownColumns(*owner))
+                if (const QModelIndex cell = row.siblingAtColumn(column); owner->indexWidget(cell) == w) {
+                    *view = owner;
+                    return cell;
+                }
+        return {};
+    }
+    return {};
 }
 
 // Opens the editor of the view's current cell as a key typed into the view
@@ -647,7 +748,8 @@ bool ConfirmTypingIn(QWidget *focus)
 //
 // Tab out of a cell whose number is refused stays on that cell, as Enter
 // does: the grid would otherwise open the next cell's editor, and the
-// number the user types again would land there.
+// number the user types again would land there. Else Tab goes to the next
+// cell the user types into, or out of the grid at its end.
 class TGridTyping : public QObject
 {
   public:
@@ -658,13 +760,14 @@ class TGridTyping : public QObject
             if (QWidget *editor = CellEditorHolding(qobject_cast<QWidget *>(watched)))
                 if (!editor->property(kEditorOpenedWith).isValid())
                     editor->setProperty(kEditorOpenedWith, EditorValue(*editor));
+            EnteredByTab(qobject_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
             return false;
         }
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-            return RefusedOnTab(watched) || LeftTheGrid(watched, *key);
+            return RefusedOnTab(watched) || TabAmongCells(watched, *key);
         auto *view = qobject_cast<QAbstractItemView *>(watched);
         if (!view || !view->hasFocus() || key->text().isEmpty() || !key->text().at(0).isPrint() ||
             (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
@@ -698,23 +801,25 @@ class TGridTyping : public QObject
         return true;
     }
 
-    // Whether Tab in a grid that moves among its cells with Tab left the
-    // grid from its last cell (Shift+Tab from its first) for the field
-    // after it (before it), what the cell's editor held taken: Qt's
-    // tables go round to their first cell (last cell), and Tab would never
-    // reach the fields after the grid.
-    static bool LeftTheGrid(QObject *watched, const QKeyEvent &key)
+    // Whether Tab, in a grid the user types into, went from its current
+    // cell (or the cell whose kept widget holds the focus) to the next cell
+    // the user types into, what the cell's editor held taken, the next
+    // cell's editor opened where one was open; at the grid's end, whether
+    // it left the grid for the field after it (Shift+Tab: backwards, before
+    // it). Qt's own moves stop on the headers kept in rows and on read-only
+    // cells, a table's go round from its last cell to its first, and a
+    // tree's open the editor of the last row's cell again.
+    static bool TabAmongCells(QObject *watched, const QKeyEvent &key)
     {
-        if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        if (ThePassedOn || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
         QAbstractItemView *view = qobject_cast<QAbstractItemView *>(watched);
         QWidget *editor = CellEditorHolding(widget, &view);
-        if (!view || (!editor && !view->hasFocus()) || !view->tabKeyNavigation())
+        const QModelIndex kept = editor || view ? QModelIndex() : CellKeeping(widget, &view);
+        if (!view || !EditedAsGrid(*view) || (!editor && !kept.isValid() && !view->hasFocus()))
             return false;
         const bool forward = key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
-        if (!AtTheEnd(*view, forward))
-            return false;
         const QPointer<QAbstractItemView> grid(view);
         if (editor && !ConfirmTypingIn(editor))
             return true;
@@ -725,23 +830,53 @@ class TGridTyping : public QObject
         if (EditingACell(*grid))
             if (QWidget *open = grid->indexWidget(grid->currentIndex()))
                 StoreAndClose(*grid, open);
+        // Storing may have closed the window, and refilled the grid.
+        if (!grid)
+            return true;
+        const QModelIndex next = NextTabStop(*grid, kept.isValid() ? kept : grid->currentIndex(), forward);
+        if (next.isValid()) {
+            grid->setCurrentIndex(next);
+            if (!grid->hasFocus())
+                grid->setFocus(Qt::OtherFocusReason);
+            if (editor)
+                grid->edit(next);
+            return true;
+        }
         if (!grid->hasFocus())
             grid->setFocus(Qt::OtherFocusReason);
         // The lists kept in its cells may come next in the focus chain: they
         // are the grid's, and Tab goes past them (one given the focus would
         // make its cell the current one).
-        if (QWidget *next = NextStop(*grid, forward, false); next && grid->isAncestorOf(next)) {
+        if (QWidget *after = NextStop(*grid, forward, false); after && grid->isAncestorOf(after)) {
             if (QWidget *beyond = NextStop(*grid, forward, true))
                 beyond->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
         // Else the grid passes Tab on as any other field does, this once.
+        const bool navigation = grid->tabKeyNavigation();
         grid->setTabKeyNavigation(false);
-        QKeyEvent passed(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
-        QCoreApplication::sendEvent(grid, &passed);
+        {
+            const QScopedValueRollback<bool> passing(ThePassedOn, true);
+            QKeyEvent passed(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
+            QCoreApplication::sendEvent(grid, &passed);
+        }
         if (grid)
-            grid->setTabKeyNavigation(true);
+            grid->setTabKeyNavigation(navigation);
         return true;
+    }
+
+    // Tab into a grid the user types into comes to a cell they type into
+    // (Shift+Tab to the last one), where the grid stood on none or on a
+    // header, a caption or a read-only cell.
+    static void EnteredByTab(QWidget *widget, Qt::FocusReason reason)
+    {
+        auto *view = qobject_cast<QAbstractItemView *>(widget);
+        if ((reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) || !view ||
+            !EditedAsGrid(*view) ||
+            (view->currentIndex().isValid() && TabStopsOn(*view, view->currentIndex())))
+            return;
+        if (const QModelIndex first = NextTabStop(*view, {}, reason == Qt::TabFocusReason); first.isValid())
+            view->setCurrentIndex(first);
     }
 
     // The widget Tab reaches after the grid (before it, backwards), past
@@ -758,31 +893,8 @@ class TGridTyping : public QObject
         return nullptr;
     }
 
-    // Whether the view's current cell is the last one Tab goes to (first
-    // one, backwards): the next would be back at the top, or none.
-    static bool AtTheEnd(QAbstractItemView &view, bool forward)
-    {
-        struct TMoveOf : QAbstractItemView {
-            static QModelIndex Next(QAbstractItemView &v, bool forward)
-            {
-                const auto move =
-                    static_cast<QModelIndex (QAbstractItemView::*)(CursorAction, Qt::KeyboardModifiers)>(
-                        &TMoveOf::moveCursor);
-                return (v.*move)(forward ? MoveNext : MovePrevious, Qt::NoModifier);
-            }
-        };
-        const QModelIndex current = view.currentIndex();
-        if (!current.isValid())
-            return false;
-        const QModelIndex next = TMoveOf::Next(view, forward);
-        if (!next.isValid() || next == current)
-            return true;
-        const QRect here = view.visualRect(current);
-        const QRect there = view.visualRect(next);
-        const bool after =
-            there.top() > here.top() || (there.top() == here.top() && there.left() > here.left());
-        return forward ? !after : after;
-    }
+    // Set while a grid passes a Tab on to its window, which moves the focus.
+    static inline bool ThePassedOn = false;
 };
 
 // A command started from a control that takes no focus (a tool button, a
@@ -868,9 +980,12 @@ QPointer<TTypingWatch> TheTypingWatch;
 
 } // namespace
 
-void TypeIntoAsGrid(QAbstractItemView &view)
+void EditAsGrid(QAbstractItemView &view)
 {
-    view.setProperty(kGridOfNumbers, true);
+    view.setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed);
+    view.setTabKeyNavigation(true);
+    view.setProperty(kEditedAsGrid, true);
     WatchTypingEverywhere();
 }
 

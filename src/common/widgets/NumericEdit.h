@@ -265,13 +265,21 @@ void RefuseTexts(QLineEdit &field, std::function<QString(const QString &)> rule)
 // refused goes no further, the focus back in the refused field; keys typed
 // into a grid while it waits to open the editor of the cell just clicked go
 // into that editor at once; a cell's editor knows what it opened with; Tab
-// on a grid's last cell (Shift+Tab on its first) leaves the grid.
+// in a grid the user types into goes from a cell they type into to the next
+// and leaves the grid at either end (see EditAsGrid).
 void WatchTypingEverywhere();
 
-// A view that is no table, whose cells hold numbers typed into them, taken
-// as a grid: a digit typed into it opens the current cell's editor, where
-// the view opens one on a key, and never searches its rows, as in a table.
-void TypeIntoAsGrid(QAbstractItemView &view);
+// A view whose cells the user types into, opened, taken and left as every
+// grid of the program is: selecting a cell opens no editor; a click on the
+// selected cell, F2 or a key typed opens its editor with what the cell
+// holds selected, so that the number typed replaces it (a double click is
+// left to the grid's own command). Tab and Shift+Tab go from a cell the
+// user types into to the next, passing over headers kept in the rows,
+// read-only cells and the widgets kept in cells for good; at either end
+// they take what the editor holds and leave the grid. A number typed into
+// the view opens the current cell's editor, never a search among its rows,
+// as in a table, whatever kind of view it is.
+void EditAsGrid(QAbstractItemView &view);
 
 // Tells when the widget holding the focus comes to hold unconfirmed typing
 // and when it no longer does: a window offers its Save command while the

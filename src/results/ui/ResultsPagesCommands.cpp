@@ -514,8 +514,7 @@ void TResultsPages::AttachEditingControls(QWidget *root)
         return;
     QWidget *window = root->window();
     if (auto *areas = root->findChild<QTableWidget *>(QStringLiteral("gdAffectations"))) {
-        areas->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+        EditAsGrid(*areas);
         for (int r = 0; r < areas->rowCount(); ++r)
             for (int c = 0; c < areas->columnCount(); ++c)
                 if (QTableWidgetItem *cell = areas->item(r, c)) {

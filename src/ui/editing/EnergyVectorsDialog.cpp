@@ -63,6 +63,7 @@ TfmEnergyVectors::TfmEnergyVectors(QWidget *parent) : QDialog(parent)
                                           QStringLiteral("Couverture [%]"),
                                           QStringLiteral("Efficacité [%]")});
     dgVectors->verticalHeader()->hide();
+    EditAsGrid(*dgVectors);
     dgVectors->setColumnWidth(0, 150);
     dgVectors->setColumnWidth(1, 300);
     dgVectors->horizontalHeader()->setStretchLastSection(true);

@@ -239,7 +239,7 @@ void TfmGlazings::BuildForm()
     sgNames->setColumnWidth(0, 48);
     // The name column takes what the code column leaves.
     sgNames->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    sgNames->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    EditAsGrid(*sgNames);
     names->addWidget(la__Traductions);
     names->addWidget(sgNames, 1);
     bot->addLayout(names, 1);

@@ -413,6 +413,7 @@ QGroupBox *TfmPirdOptions::MakeClimateGroup(QWidget *parent, bool interior)
     auto *table = new QTableWidget(12, interior ? 6 : 7, box);
     table->setObjectName(interior ? QStringLiteral("ta__Interior") : QStringLiteral("ta__Exterior"));
     table->verticalHeader()->hide();
+    EditAsGrid(*table);
     table->setItemDelegate(new TMonthDelegate(colTemp, colHRel, table));
     table->setHorizontalHeaderLabels(
         {QStringLiteral("m"), TrNM(QStringLiteral("fldMonth"), QStringLiteral("Mois")),

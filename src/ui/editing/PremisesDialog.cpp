@@ -93,8 +93,7 @@ TfrmPredimPremises::TfrmPredimPremises(QWidget *parent) : QDialog(parent)
     gdLocaux->verticalHeader()->hide();
     gdLocaux->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gdLocaux->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gdLocaux->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                              QAbstractItemView::AnyKeyPressed);
+    EditAsGrid(*gdLocaux);
     FModel = new TMemTableModel(mtLocaux, this);
     LinkMemTableCursor(gdLocaux, FModel);
     // Column 1 is the room's area (the names are read-only).

@@ -164,6 +164,7 @@ TPrepWorkGrid::TPrepWorkGrid(const QString &name, const QString &caption, const 
     Grid->horizontalHeader()->setSectionResizeMode(ColType, QHeaderView::Stretch);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    EditAsGrid(*Grid);
     Grid->setItemDelegateForColumn(ColType, new TTypeDelegate(this));
     Grid->setItemDelegateForColumn(ColQuantity, new TQuantityDelegate(quantity, this));
     Grid->setMinimumHeight(90);

@@ -398,7 +398,7 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
     dgSysAreas = MakeGrid(paSysRight, "dgSysAreas",
                           {QStringLiteral("Affectation"), QStringLiteral("Surf.totale [m²]"),
                            QStringLiteral("Surf.restante [m²]"), QStringLiteral("Surface [m²]")});
-    dgSysAreas->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    EditAsGrid(*dgSysAreas);
     dgSysAreas->setItemDelegateForColumn(3, new TNumberCellDelegate(TFieldKind::Area, false, dgSysAreas));
     KeepFiguresWhole(dgSysAreas, 0);
     rl->addWidget(dgSysAreas);
@@ -427,6 +427,7 @@ TTechnicalEditPage::TTechnicalEditPage(TEditingPages &pages, QWidget *parent)
     gdTecs = MakeGrid(tsTecDetailed, "gdTecs",
                       {QString(), QStringLiteral("Composant"), QStringLiteral("Quantité"),
                        QStringLiteral("Unité"), QStringLiteral("Durée de vie")});
+    EditAsGrid(*gdTecs);
     gdTecs->setColumnWidth(0, 24);
     gdTecs->setColumnWidth(1, 300);
     gdTecs->setItemDelegateForColumn(0, new TComponentCellDelegate(gdTecs));

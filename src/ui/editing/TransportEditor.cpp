@@ -97,7 +97,7 @@ Tfm__TransportEditor::Tfm__TransportEditor(QWidget *parent) : QDialog(parent)
     gdTransports =
         Grid(materials, "gdTransports",
              {QStringLiteral("Véhicule"), QStringLiteral("Distance [km]"), QStringLiteral("Perte")});
-    gdTransports->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    EditAsGrid(*gdTransports);
     // Legs keep whole kilometres and per cents.
     gdTransports->setItemDelegateForColumn(1,
                                            new TNumberCellDelegate(TFieldKind::Distance, true, gdTransports));

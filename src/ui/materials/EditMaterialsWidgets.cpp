@@ -589,11 +589,7 @@ TSectionsTreeView::TSectionsTreeView(TfmEditMaterials &form, QWidget *parent) : 
     setDefaultDropAction(Qt::MoveAction);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    // A number typed on a layer's cell goes into it, whether the cell was
-    // current before or made so by the click.
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed);
-    TypeIntoAsGrid(*this);
+    EditAsGrid(*this);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
     setContextMenuPolicy(Qt::DefaultContextMenu);

@@ -378,7 +378,7 @@ TMaterialInspector::TMaterialInspector(QWidget *parent)
     setRootIsDecorated(true);
     setAlternatingRowColors(false);
     setUniformRowHeights(true);
-    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    EditAsGrid(*this);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     header()->setStretchLastSection(true);
     connect(FModel, &QAbstractItemModel::rowsInserted, this,

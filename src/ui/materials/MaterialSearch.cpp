@@ -320,7 +320,9 @@ TfmMaterialSearch::~TfmMaterialSearch()
 {
     // Closing the dialog moves the focus, which commits an open inspector
     // editor; its change must not reach this form once it is being
-    // destroyed.
+    // destroyed, nor the material being edited, which goes first: the
+    // editor is closed without storing anything.
+    InspGlobalParams->reset();
     disconnect(&InspGlobalParams->Model(), nullptr, this, nullptr);
 }
 

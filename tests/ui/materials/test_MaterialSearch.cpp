@@ -12,6 +12,7 @@
 #include "common/Errors.h"
 #include "common/widgets/NumericEdit.h"
 #include "materials/MatDBEntries.h"
+#include "support/TypedCell.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -489,8 +490,8 @@ TEST_F(MaterialSearchTest, KeypadDecimalKeyTypesTheLocalesSeparator)
         form->AddMaterial();
         TInspectorModel &m = form->Inspector()->Model();
         const QModelIndex row = m.IndexOfDataName(QStringLiteral("Conductivity"));
-        // Making the row current opens its editor.
-        form->Inspector()->setCurrentIndex(row);
+        // The row's editor opened, as F2 or a click on the selected row opens it.
+        OpenCellEditor(*form->Inspector(), row);
         auto *editor = form->Inspector()->findChild<QLineEdit *>(QStringLiteral("InspValueEdit"));
         ASSERT_NE(editor, nullptr);
         editor->clear();
@@ -502,6 +503,28 @@ TEST_F(MaterialSearchTest, KeypadDecimalKeyTypesTheLocalesSeparator)
         form->Inspector()->setCurrentIndex(m.IndexOfDataName(QStringLiteral("Density")));
         EXPECT_DOUBLE_EQ(form->EditData().Conductivity, 1.5);
     }
+}
+
+// A browser destroyed while a property of the material being edited is
+// typed into (its window going with the program's): the typing goes
+// nowhere, neither into the material, gone first, nor into the form.
+TEST_F(MaterialSearchTest, DestroyedWhileAPropertyIsTypedIntoStoresNothing)
+{
+    // The window that becomes the active one as the browser goes.
+    QWidget main;
+    main.show();
+    auto form = Browser();
+    form->AddMaterial();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TMaterialInspector &inspector = *form->Inspector();
+    auto *editor = qobject_cast<QLineEdit *>(
+        OpenCellEditor(inspector, inspector.Model().IndexOfDataName(QStringLiteral("display"))));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->hasFocus(); }, 5000));
+    QTest::keyClicks(editor, QStringLiteral("Laine"));
+    // Under the sanitizers, a write into the material's freed record.
+    form.reset();
 }
 
 TEST(MaterialInspectorKeys, DecimalKeyWithModifiersOrOffThePadIsLeftAlone)
