@@ -630,6 +630,8 @@ void TabTakesTheNumberAndLeavesTheGrid(QAbstractItemView &view)
         AnotherCellSelected(view, cell);
         if (testing::Test::HasFatalFailure())
             return;
+        // The editor the look above closed would take the click until gone.
+        ASSERT_TRUE(ClosedEditorsGone(view));
         ClickAsUser(view, cell);
         ASSERT_EQ(view.currentIndex(), cell) << "the click did not select the cell";
         ASSERT_TRUE(TypeKeysAtOnce(c.typed));
