@@ -177,6 +177,32 @@ QByteArray WithoutEntry(const QByteArray &own)
     return bytes.toLatin1();
 }
 
+QByteArray WithConstruction(const QByteArray &own, const std::function<QByteArray(const QByteArray &)> &edit,
+                            const QByteArray &project)
+{
+    QByteArray bytes = project;
+    const qsizetype entry = bytes.indexOf("\r\n  BEGIN " + own + "\r\n");
+    const qsizetype head = entry < 0 ? -1 : bytes.indexOf("<construction ", entry);
+    const qsizetype text = head < 0 ? -1 : bytes.indexOf('>', head) + 1;
+    const qsizetype end = text <= 0 ? -1 : bytes.indexOf("</construction>", text);
+    EXPECT_GE(end, 0) << "the construction of " << own.constData();
+    if (end < 0)
+        return bytes;
+    // The format's digits stay: they say how to read the rest.
+    const QByteArray format = bytes.mid(text, 3);
+    bytes.replace(text, end - text, format + edit(bytes.mid(text + 3, end - text - 3)));
+    return bytes;
+}
+
+QByteArray WithRoofMembraneUnlinked(const QByteArray &project)
+{
+    const QByteArray code = "{15C018CA-CC4A-F518-267C-6F4A5674EB3B}";
+    QByteArray bytes = project;
+    EXPECT_EQ(bytes.count(code), 1) << "the membrane's dataset";
+    bytes.replace(code, "{0BADC0DE-0000-4000-8000-00000000AAAA}");
+    return bytes;
+}
+
 QByteArray WithWindowKeys(const QString &caption, const std::vector<std::pair<const char *, QString>> &keys,
                           const QByteArray &project)
 {

@@ -107,6 +107,14 @@ QByteArray WithElementId(const QByteArray &own, const QByteArray &id,
                          const QByteArray &project = SampleBytes());
 // The sample's bytes without the project library's entry `own`.
 QByteArray WithoutEntry(const QByteArray &own);
+// The sample's bytes (or the project's given) with the construction text
+// of the project library's entry `own` (after its format's digits: its
+// sections) replaced by what `edit` makes of it.
+QByteArray WithConstruction(const QByteArray &own, const std::function<QByteArray(const QByteArray &)> &edit,
+                            const QByteArray &project = SampleBytes());
+// The roof's waterproofing, "Lé bitumineux", bound to a dataset the LCA
+// data do not have: its layer has no LCA link, whatever the lifespans.
+QByteArray WithRoofMembraneUnlinked(const QByteArray &project = SampleBytes());
 // The sample's bytes (or the project's given) with keys of the window
 // named caption set to values.
 QByteArray WithWindowKeys(const QString &caption, const std::vector<std::pair<const char *, QString>> &keys,

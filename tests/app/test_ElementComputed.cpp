@@ -1,9 +1,10 @@
 // Whether an element of the building is computed has one answer. Each
 // element of the sample made not computable in each way that applies to it
 // (its library entry deleted, its id emptied, the id of a simple material,
-// a catalogue product without LCA data; for a window, its maker's product
-// not chosen whole, no glazing, no area, an LCA glazing the data do not
-// know), under the lifespans of either method: the element's own answer,
+// a catalogue product without LCA data, its construction stored without
+// sections, the roof's membrane without LCA link; for a window, its maker's
+// product not chosen whole, no glazing, no area, an LCA glazing the data do
+// not know), under the lifespans of either method: the element's own answer,
 // the project tree, the readiness panel, its page, the home tab's tiles, the
 // building's records, the elements comparison, the LCA report and the
 // comparison of buildings all say so, with the same reason, and the
@@ -93,6 +94,9 @@ struct TWay {
     // not compute the element either, else a figure; unchecked for a
     // catalogue product, whose U is its maker's.
     enum { noU, aU, unchecked } treeU;
+    // The caption of the only element the way applies to; every element of
+    // its kind when null.
+    const char *only = nullptr;
 };
 
 const TWay kWays[] = {
@@ -135,6 +139,20 @@ const TWay kWays[] = {
          env.OpenProject(QStringLiteral("maison-produit.pird"), WithElementId(own, UndeclaredVariationId()));
      },
      [](const QByteArray &) { return QStringLiteral("non calculé (pas de données LCA)"); }, TWay::unchecked},
+    {"its construction without sections", false, TLCANotComputed::lncNoLayer,
+     [](TProgramEnvironment &env, const QString &, const QByteArray &own) {
+         env.OpenProject(QStringLiteral("maison-sans-section.pird"),
+                         WithConstruction(own, [](const QByteArray &) { return QByteArray(); }));
+     },
+     [](const QByteArray &) { return QStringLiteral("non calculé (construction sans couche)"); }, TWay::noU},
+    {"a layer without LCA link", false, TLCANotComputed::lncNoLCALink,
+     [](TProgramEnvironment &env, const QString &, const QByteArray &) {
+         env.OpenProject(QStringLiteral("maison-sans-lien.pird"), WithRoofMembraneUnlinked());
+     },
+     [](const QByteArray &) {
+         return QStringLiteral("non calculé (matériau sans lien LCA : Lé bitumineux)");
+     },
+     TWay::aU, "Toiture"},
     {"a maker's product not finished", true, TLCANotComputed::lncProductUnfinished,
      [](TProgramEnvironment &env, const QString &caption, const QByteArray &) {
          // As the user does it: "Produits de fabricants" ticked on the
@@ -486,7 +504,7 @@ TEST(ElementComputed, EveryViewOfTheProjectAgreesWithTheElementsAnswer)
         for (qsizetype i = 0; i < captions.size(); ++i) {
             const QString &caption = captions[i];
             for (const TWay &way : kWays) {
-                if (way.window != windows[i])
+                if (way.window != windows[i] || (way.only && caption != QString::fromUtf8(way.only)))
                     continue;
                 SCOPED_TRACE(qPrintable(caption + QStringLiteral(", ") + QString::fromLatin1(way.name)));
                 ++cases;
@@ -518,7 +536,7 @@ TEST(ElementComputed, EveryViewOfTheProjectAgreesWithTheElementsAnswer)
             }
         }
     }
-    EXPECT_EQ(cases, 2 * (5 * 4 + 2 * 4));
+    EXPECT_EQ(cases, 2 * (5 * 5 + 1 + 2 * 4));
     env.OpenSample();
 }
 

@@ -246,8 +246,7 @@ TEST(LayersWithoutPhysics, TheRoofKeepsItsLayersAndThicknessWhereItsPhysicsStops
     }
     {
         SCOPED_TRACE("no section");
-        const QString mark =
-            QString::fromUtf8("non calculé (La construction n'a aucune couche pour la valeur U)");
+        const QString mark = QString::fromUtf8("non calculé (La construction n'a aucune couche)");
         const TRoofShown got = RoofShown(env, WithPhysics(SampleWithRoofWithoutSections()), 0, false);
         // Nothing to measure, nothing of 0.
         EXPECT_EQ(got.thickness.toStdString(), "---");

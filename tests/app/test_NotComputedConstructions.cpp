@@ -142,7 +142,7 @@ TEST(NotComputedConstructions, EveryNeighbourGivesTheFiguresWithoutItsLayerOrSay
     const QByteArray &layerless = SampleWoodFibreLCAOnlyLayer;
     const QByteArray heated = "40$0.06@5A1E1000-0000-4000-8000-000000000007(OIH|I0r0f0d0t0|M0);";
     const QByteArray noThickness = "40$0@5A1E1000-0000-4000-8000-000000000007(I0r0f0d0t0|M0);";
-    const QString noSection = QStringLiteral("La construction n'a aucune couche pour la valeur U");
+    const QString noSection = QStringLiteral("La construction n'a aucune couche");
     const QString secondSection =
         QStringLiteral("La section 2 de la construction n'a aucune couche pour la valeur U");
     const QString zero = QString::fromUtf8("Le matériau \"%1\" a une conductivité de 0").arg(kBoard);
@@ -293,11 +293,11 @@ TEST(NotComputedConstructions, ARoofWithoutSectionsShowsNoFigureAndSaysWhy)
     TScriptedMainForm &form = env.Form();
     TPirdItem *roof = OpenTheRoof(env, SampleWithRoofWithoutSections());
     ASSERT_NE(roof, nullptr);
-    const QString reason = QStringLiteral("La construction n'a aucune couche pour la valeur U");
+    const QString reason = QStringLiteral("La construction n'a aucune couche");
     const QString mark = QString::fromUtf8("non calculé (%1)").arg(reason);
     const std::optional<TPirdNotComputed> why = roof->NotComputedFor(TPirdCalc::pcPhysics);
     ASSERT_TRUE(why.has_value());
-    EXPECT_EQ(why->kind, TLCANotComputed::lncNoUValueLayer);
+    EXPECT_EQ(why->kind, TLCANotComputed::lncNoLayer);
 
     const TPhysicsShown shown = Shown(form);
     for (const QString &figure : {shown.u, shown.uDyn, shown.capacity})
