@@ -320,6 +320,30 @@ std::map<QString, QStringList> PrintedTexts(const TReportDocument &doc)
     return out;
 }
 
+std::map<int, QStringList> TotalPagesNotes(const TReportDocument &doc)
+{
+    static const QRegularExpression total(
+        QStringLiteral("^(meLimV_|piChart|meGlobTot|baGrandTotal_t|baGrandTotalZnh_t)"));
+    static const QStringList notes{QStringLiteral("meLimitsNotComputed"), QStringLiteral("meGlobNotComputed"),
+                                   QStringLiteral("meGrandTotalNotComputed"),
+                                   QStringLiteral("meGrandTotalZnhNotComputed")};
+    std::map<int, QStringList> pages;
+    for (int p = 0; p < doc.PageCount(); ++p) {
+        bool totals = false;
+        QStringList said;
+        for (const TReportPrimitive &item : doc.Pages[std::size_t(p)].Items) {
+            totals = totals || total.match(item.ViewName).hasMatch();
+            if (notes.contains(item.ViewName))
+                said << PrimitiveText(item, p + 1, doc.PageCount()).simplified();
+        }
+        if (totals) {
+            said.removeDuplicates();
+            pages[p + 1] = said;
+        }
+    }
+    return pages;
+}
+
 TBrowserRowTexts BrowserRowOf(TScriptedMainForm &form, const QString &entryId)
 {
     TBrowserRowTexts row;

@@ -130,6 +130,12 @@ TReportDocument PrintElementReport(TElementPage &page, const std::function<void(
 
 // The texts a view printed, in order over the pages, by view.
 std::map<QString, QStringList> PrintedTexts(const TReportDocument &doc);
+// The pages of the LCA report that print a total of the building (the
+// global results, the grand total) or its evaluation (the table of
+// targets, the gauges), by number from 1, each with what it prints beside
+// them of the elements they leave out (the texts on one line; none when
+// it prints nothing).
+std::map<int, QStringList> TotalPagesNotes(const TReportDocument &doc);
 // The same with each text on one line: a long text breaks where its box
 // ends.
 std::map<QString, QStringList> PrintedLines(const TReportDocument &doc);
