@@ -100,10 +100,8 @@ struct TRoofShown {
     QStringList folder, folderTips;
 };
 
-// previewLayers: the layers its preview lists once drawn; listed: whether
-// the building's records hold it (a construction without a layer counts
-// for nothing and is left out).
-TRoofShown RoofShown(TProgramEnvironment &env, const QByteArray &bytes, int previewLayers, bool listed = true)
+// previewLayers: the layers its preview lists once drawn.
+TRoofShown RoofShown(TProgramEnvironment &env, const QByteArray &bytes, int previewLayers)
 {
     TScriptedMainForm &form = env.Form();
     TRoofShown shown;
@@ -156,8 +154,6 @@ TRoofShown RoofShown(TProgramEnvironment &env, const QByteArray &bytes, int prev
     shown.cm2 = row.texts.value(ccCM2);
     shown.cm1Tip = row.tips.value(ccCM1);
     shown.cm2Tip = row.tips.value(ccCM2);
-    if (!listed)
-        return shown;
 
     const TSelectionGridModel &phb = *Results(form).ElementsFolderPage().dgElementsFolderPHBModel;
     const QStringList cells = FolderGridRow(form, phb, kRoof);
@@ -185,7 +181,8 @@ QString ThicknessLine(const QString &info)
 // roof with a second section for the LCA alone shows the same thickness,
 // conductivities and layers everywhere, its LCA layers with the added one,
 // and no resistance of a section or heat capacity; the roof without
-// sections shows no capacity. Where the browser shows none, its tip says
+// sections shows no capacity, and the elements folder lists it with no
+// thermal value. Where the browser or the folder shows none, its tip says
 // why.
 TEST(LayersWithoutPhysics, TheRoofKeepsItsLayersAndThicknessWhereItsPhysicsStops)
 {
@@ -247,11 +244,14 @@ TEST(LayersWithoutPhysics, TheRoofKeepsItsLayersAndThicknessWhereItsPhysicsStops
     {
         SCOPED_TRACE("no section");
         const QString mark = QString::fromUtf8("non calculé (La construction n'a aucune couche)");
-        const TRoofShown got = RoofShown(env, WithPhysics(SampleWithRoofWithoutSections()), 0, false);
+        const TRoofShown got = RoofShown(env, WithPhysics(SampleWithRoofWithoutSections()), 0);
         // Nothing to measure, nothing of 0.
         EXPECT_EQ(got.thickness.toStdString(), "---");
         EXPECT_TRUE(got.lambdas.isEmpty());
         EXPECT_TRUE(got.printedLayers.isEmpty());
+        // The elements folder lists it, with no thermal value, and why.
+        EXPECT_EQ(Joined(got.folder), "---|-|-");
+        EXPECT_EQ(Joined(got.folderTips), Joined({mark, mark, mark}));
         EXPECT_FALSE(got.printedInfo.contains(QStringLiteral("Cm "))) << qPrintable(got.printedInfo);
         EXPECT_EQ(got.browserThick.toStdString(), "");
         for (const QString &text : {got.cm1, got.cm2})
