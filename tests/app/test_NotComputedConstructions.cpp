@@ -37,6 +37,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -284,9 +285,9 @@ TEST(NotComputedConstructions, AConstructionWithoutSectionsIsNamedWhenTheFileOpe
     env.OpenSample();
 }
 
-// The roof without sections: not computed for the physics, with its
-// reason; its page, preview, printed report and editor show no figure of
-// 0 and no verdict, and name the reason.
+// The roof without sections: not computed for the physics nor the LCA,
+// with its reason; its page, preview, printed report and editor (its LCA
+// tab too) show no figure of 0 and no verdict, and name the reason.
 TEST(NotComputedConstructions, ARoofWithoutSectionsShowsNoFigureAndSaysWhy)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
@@ -332,6 +333,10 @@ TEST(NotComputedConstructions, ARoofWithoutSectionsShowsNoFigureAndSaysWhy)
     ASSERT_TRUE(InConstructionEditor(env, [&](TfmEditMaterials &f) {
         EXPECT_FALSE(f.enUValue->isVisibleTo(&f));
         EXPECT_EQ(f.laUValueNotComputed->text().toStdString(), mark.toStdString());
+        // Its LCA tab: no figure of 0 either, the words of the results.
+        EXPECT_EQ(f.laGreyEnergy->text().toStdString(), "non calculé (construction sans couche)");
+        for (int phase = 1; phase <= 5; ++phase)
+            EXPECT_EQ(f.gdItemLCANum->item(phase, 1)->text().toStdString(), "-") << phase;
     }));
     form.Answers.clear();
     env.OpenSample();
