@@ -352,11 +352,13 @@ TBrowserRowTexts BrowserRowOf(TScriptedMainForm &form, const QString &entryId)
         ASSERT_NE(browser, nullptr);
         const TConstructionsListModel &model = browser->ListModel();
         for (int r = 0; r < model.RowCount() && row.texts.isEmpty(); ++r)
-            if (model.RecAt(r)->mat && model.RecAt(r)->mat->id == entryId)
+            if (model.RecAt(r)->mat && model.RecAt(r)->mat->id == entryId) {
                 for (int column = 0; column < ccColumnCount; ++column) {
                     row.texts << model.data(model.index(r, column), Qt::DisplayRole).toString();
                     row.tips << model.data(model.index(r, column), Qt::ToolTipRole).toString();
                 }
+                row.lcaTick = model.data(model.index(r, ccLCA), Qt::DecorationRole).isValid();
+            }
         browser->reject();
     });
     EditingPages(form).ElementPage->bbItemChange->click();

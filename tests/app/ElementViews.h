@@ -61,6 +61,7 @@ QStringList FolderGridRow(TScriptedMainForm &form, const TSelectionGridModel &mo
 // row.
 struct TBrowserRowTexts {
     QStringList texts, tips;
+    bool lcaTick = false; // the LCA column's tick: the LCA data are complete
 };
 TBrowserRowTexts BrowserRowOf(TScriptedMainForm &form, const QString &entryId);
 // The element's construction replaced as the user does it: the element

@@ -93,8 +93,10 @@ struct TRoofShown {
     QStringList printedLayers, printedLambdas, lcaLayers, lcaHead;
     QString printedInfo;
     // The constructions browser's row of the roof's construction: the
-    // thickness and capacity columns, and their tips.
+    // thickness and capacity columns, and their tips; the tick of complete
+    // LCA data.
     QString browserThick, cm1, cm2, cm1Tip, cm2Tip;
+    bool browserLCA = false;
     // The physics tab of the elements folder: the roof's U value, dynamic
     // U value and capacity, and their tips.
     QStringList folder, folderTips;
@@ -154,6 +156,7 @@ TRoofShown RoofShown(TProgramEnvironment &env, const QByteArray &bytes, int prev
     shown.cm2 = row.texts.value(ccCM2);
     shown.cm1Tip = row.tips.value(ccCM1);
     shown.cm2Tip = row.tips.value(ccCM2);
+    shown.browserLCA = row.lcaTick;
 
     const TSelectionGridModel &phb = *Results(form).ElementsFolderPage().dgElementsFolderPHBModel;
     const QStringList cells = FolderGridRow(form, phb, kRoof);
@@ -200,6 +203,7 @@ TEST(LayersWithoutPhysics, TheRoofKeepsItsLayersAndThicknessWhereItsPhysicsStops
     EXPECT_TRUE(sample.printedInfo.contains(QStringLiteral("Cm "))) << qPrintable(sample.printedInfo);
     ASSERT_FALSE(ThicknessLine(sample.printedInfo).isEmpty()) << qPrintable(sample.printedInfo);
     EXPECT_NE(sample.cm1.toStdString(), "---");
+    EXPECT_TRUE(sample.browserLCA);
     EXPECT_EQ(sample.cm1Tip.toStdString(), "");
     ASSERT_EQ(sample.folder.size(), 3);
     EXPECT_NE(sample.folder[0].toStdString(), "---");
@@ -254,6 +258,8 @@ TEST(LayersWithoutPhysics, TheRoofKeepsItsLayersAndThicknessWhereItsPhysicsStops
         EXPECT_EQ(Joined(got.folderTips), Joined({mark, mark, mark}));
         EXPECT_FALSE(got.printedInfo.contains(QStringLiteral("Cm "))) << qPrintable(got.printedInfo);
         EXPECT_EQ(got.browserThick.toStdString(), "");
+        // Nothing to count: no tick of complete LCA data.
+        EXPECT_FALSE(got.browserLCA);
         for (const QString &text : {got.cm1, got.cm2})
             EXPECT_EQ(text.toStdString(), "---");
         for (const QString &text : {got.cm1Tip, got.cm2Tip})
