@@ -167,6 +167,21 @@ int TConstruction::SectionWithoutUValueLayer(bool userResistances) const
     return -1;
 }
 
+int TConstruction::SectionWithoutLayer() const
+{
+    for (int i = 0; i < FMatSections.size(); ++i)
+        if (FMatSections[i].relativeProportion > 0 && FMatSections[i].layers.isEmpty())
+            return i;
+    return -1;
+}
+
+bool TConstruction::LayersMissing() const
+{
+    return SectionWithoutLayer() >= 0 ||
+           std::none_of(FMatSections.cbegin(), FMatSections.cend(),
+                        [](const TMatSection &section) { return section.relativeProportion > 0; });
+}
+
 bool TConstruction::UValueLayersMissing(bool userResistances) const
 {
     // The U value stops at the first section it cannot take and gives 0.

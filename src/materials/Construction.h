@@ -97,6 +97,13 @@ class TConstruction : public IECCCConstruction
     // The first such section (from 0); -1 when every section has a layer,
     // or when there is no section at all.
     int SectionWithoutUValueLayer(bool userResistances = false) const;
+    // No section of a share, or a section of a share without any layer:
+    // the LCA has nothing to count there, and counting the rest alone would
+    // give a figure for a construction that is not there.
+    bool LayersMissing() const;
+    // The first section of a share without any layer (from 0); -1 when
+    // every such section has one, or when there is none.
+    int SectionWithoutLayer() const;
     // Whether the condensation check can run on every section: false when
     // a section has no layer it takes, or one whose conductivity or vapour
     // resistance factor is 0 (CalcGlaser then draws no verdict from it).

@@ -325,6 +325,9 @@ int TConstruction::GetNbNonRenovatedLayers() const
 
 bool TConstruction::isLCAOk() const
 {
+    // Nothing to count is no complete LCA.
+    if (LayersMissing())
+        return false;
     for (const TMatSection &s : FMatSections) {
         if (!(s.relativeProportion > 0))
             continue;

@@ -837,6 +837,14 @@ QString LCANotComputedMark(const TLCAElementInput &in, const TLCATextLookup &tra
         text = translate(QStringLiteral("LCAElemMaterialNotFound"),
                          QStringLiteral("non calculé (matériau introuvable : %s)"));
         break;
+    case TLCANotComputed::lncNoLayer:
+        // A section is numbered beside others that have layers.
+        if (in.notComputedDetail.isEmpty())
+            return translate(QStringLiteral("LCAElemNoLayer"),
+                             QStringLiteral("non calculé (construction sans couche)"));
+        text = translate(QStringLiteral("LCAElemSectionNoLayer"),
+                         QStringLiteral("non calculé (section %s de la construction sans couche)"));
+        break;
     case TLCANotComputed::lncNoSituation:
     case TLCANotComputed::lncNoUValueLayer:
         break;

@@ -795,8 +795,11 @@ enum class TLCANotComputed {
     // value takes: a reason of the building physics alone, which never
     // marks a record.
     lncNoUValueLayer = 13,
+    // Its construction has no section, or a section without any layer (the
+    // detail numbers it from 1): the LCA has nothing to count there.
+    lncNoLayer = 14,
 };
-VARNOK_LCA_ENUM_COUNT(TLCANotComputed, 14);
+VARNOK_LCA_ENUM_COUNT(TLCANotComputed, 15);
 
 // What a layer's reason is about: the material of a construction's layer,
 // or the part of a window its layer stands for. A user acts on the part,

@@ -783,6 +783,14 @@ QString NotComputedReasonText(const TPirdNotComputed &reason)
                 .replace(QLatin1String("%1"), reason.detail);
         return AppTexts().Translate(QStringLiteral("NotComputedNoUValueLayer"),
                                     QStringLiteral("La construction n'a aucune couche pour la valeur U"));
+    case TLCANotComputed::lncNoLayer:
+        if (!reason.detail.isEmpty())
+            return AppTexts()
+                .Translate(QStringLiteral("NotComputedSectionNoLayer"),
+                           QStringLiteral("La section %1 de la construction n'a aucune couche"))
+                .replace(QLatin1String("%1"), reason.detail);
+        return AppTexts().Translate(QStringLiteral("NotComputedNoLayer"),
+                                    QStringLiteral("La construction n'a aucune couche"));
     }
     return QString();
 }
@@ -794,6 +802,10 @@ std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &con
     // conductivity of 0 where it needs one, named.
     if (const TMaterial *material = construction.ConductivityMissingMaterial(userResistances))
         return TPirdNotComputed{TLCANotComputed::lncZeroConductivity, material->TranslatedName()};
+    // Without any layer there, the LCA computes nothing either: one reason
+    // for both.
+    if (std::optional<TPirdNotComputed> none = ConstructionLayersMissing(construction))
+        return none;
     // The 0 the calculation gives for a construction or a section without
     // a layer to take is no U value either.
     if (!construction.UValueLayersMissing(userResistances))
@@ -804,6 +816,19 @@ std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &con
                                       [](const TMatSection &s) { return s.relativeProportion > 0; });
     const int section = construction.SectionWithoutUValueLayer(userResistances);
     return TPirdNotComputed{TLCANotComputed::lncNoUValueLayer,
+                            shares > 1 && section >= 0 ? QString::number(section + 1) : QString()};
+}
+
+std::optional<TPirdNotComputed> ConstructionLayersMissing(const TConstruction &construction)
+{
+    if (!construction.LayersMissing())
+        return std::nullopt;
+    // A section is numbered only beside others that share the area.
+    const TMatSections &sections = construction.MatSections();
+    const auto shares = std::count_if(sections.cbegin(), sections.cend(),
+                                      [](const TMatSection &s) { return s.relativeProportion > 0; });
+    const int section = construction.SectionWithoutLayer();
+    return TPirdNotComputed{TLCANotComputed::lncNoLayer,
                             shares > 1 && section >= 0 ? QString::number(section + 1) : QString()};
 }
 

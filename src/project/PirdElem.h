@@ -246,7 +246,8 @@ enum class TPirdCalc {
 // Why a calculation does not compute an element: the kind of reason and
 // what it names (see TLCAElementInput's not-computed fields). Beside the
 // LCA's reasons, the building physics has two of its own,
-// lncNoSituation and lncNoUValueLayer.
+// lncNoSituation and lncNoUValueLayer; a construction without any layer
+// (lncNoLayer) stops both.
 struct TPirdNotComputed {
     TLCANotComputed kind = TLCANotComputed::lncNoData;
     QString detail;
@@ -266,14 +267,20 @@ class TConstruction;
 // Why the building physics computes no U value for a construction on its
 // own, as the editor, the constructions browser and a library entry's print
 // show it: a layer the U value takes whose material is stored with a
-// conductivity of 0, named; or no layer for it to take, in the construction
-// or in one of its sections (numbered from 1 in the detail). Nothing when it
+// conductivity of 0, named; no layer at all, in the construction or in one
+// of its sections (ConstructionLayersMissing, which the LCA gives too); or
+// no layer for the U value to take there (numbered from 1 in the detail). Nothing when it
 // computes. With user resistances the U value takes the layers below an
 // integrated heating too. An element of that construction gives the same
 // reason in its own answer (NotComputedReasons). The element's LCA never
 // asks it: no conductivity takes part in an LCA.
 std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &construction,
                                                         bool userResistances = false);
+// Why the LCA computes nothing for an element of that construction: it has
+// no section, or a section (numbered from 1 in the detail, beside others)
+// without any layer, so that the figures would leave out what it stands
+// for. Nothing when every section sharing the area has a layer.
+std::optional<TPirdNotComputed> ConstructionLayersMissing(const TConstruction &construction);
 // What stands in the place of a U value, a resistance or a temperature
 // factor that is not computed: that it is not, and why, in the words of the
 // readiness (NotComputedReasonText), in the program's language.

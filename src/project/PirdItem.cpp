@@ -610,9 +610,16 @@ QList<TPirdNotComputed> TPirdItem::FillCheckedLCA(TLCAElement &element, bool &no
         if (const std::unique_ptr<TConstruction> construction = GetConstruction()) {
             FillLCA(element, *construction);
             if (!kept) {
-                // A construction whose layers a renovation all keeps has
-                // nothing to compute, so no layer to fail.
-                answer.nothingRenewed = GetNbRenovatedLayers(*construction) == 0;
+                if (const std::optional<TPirdNotComputed> none = ConstructionLayersMissing(*construction)) {
+                    // Without a layer, or with a section without one, its
+                    // figures would leave out what it stands for: it is not
+                    // computed, renovated or not.
+                    answer.reasons << *none;
+                } else {
+                    // A construction whose layers a renovation all keeps
+                    // has nothing to compute, so no layer to fail.
+                    answer.nothingRenewed = GetNbRenovatedLayers(*construction) == 0;
+                }
                 // A layer's conductivity takes no part in the LCA: only its
                 // own data can fail it.
                 if (!answer.nothingRenewed)

@@ -375,6 +375,13 @@ void TdmReportLCA::BuildLCAMinergieECO()
         };
     }
 
+    // Under the evaluation, when the totals it judges leave elements out:
+    // which, as under the results.
+    TReportBand &limitsNote = r.AddData(QStringLiteral("baLimitsNotComputed"), 6, QString());
+    Memo(limitsNote, QStringLiteral("meLimitsNotComputed"), 0, 1, kWidth, 5,
+         QStringLiteral("[notComputedNote]"))
+        .Stretch = true;
+
     TReportBand &building = r.AddData(QStringLiteral("baBuilding"), 32, QString());
     Memo(building, QStringLiteral("me__LCArep_Building"), 0, 2, kWidth, 6, QStringLiteral("Bâtiment"), 11,
          true);
@@ -694,6 +701,15 @@ void TdmReportLCA::BuildLCAMinergieECO()
     TReportBand &gtz = qz.AddChildBand(QStringLiteral("baGrandTotalZnh"), 8);
     qz.Child = &gtz;
     grandTotal(gtz, QStringLiteral("baGrandTotalZnh"));
+    // The grand total may print on a page of its own: it names what it
+    // leaves out too.
+    for (TReportBand *total : {&gt, &gtz}) {
+        TReportBand &note = total->AddChildBand(total->Name + QStringLiteral("NotComputed"), 6);
+        total->Child = &note;
+        Memo(note, QStringLiteral("me") + total->Name.mid(2) + QStringLiteral("NotComputed"), 0, 1, kWidth, 5,
+             QStringLiteral("[notComputedNote]"))
+            .Stretch = true;
+    }
 
     // -- PageModels
     TReportBand &pmod = r.AddData(QStringLiteral("baPageModels"), 1, QString());
@@ -866,7 +882,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
             ck->Text = Is1(rep, "LuxQuickIntWallAuto") ? QStringLiteral("X") : QString();
         if (TReportView *ck = rep.FindView(QStringLiteral("ckLuxFloor")))
             ck->Text = Is1(rep, "LuxQuickIntFloorAuto") ? QStringLiteral("X") : QString();
-        SetBand(rep, "baGlobalNotComputed", !Var(rep, "notComputedNote").isEmpty());
+        const bool leftOut = !Var(rep, "notComputedNote").isEmpty();
         // 4
         for (TReportView *w : st->manufWarnings)
             w->Visible = Is1(rep, "hasManufDataWarning");
@@ -887,6 +903,7 @@ void TdmReportLCA::BuildLCAMinergieECO()
         SetBand(rep, "baLimits2", lim2 && two);
         SetBand(rep, "baLimitsMECO", (lim1 || lim2) && isMECOSNBS);
         SetBand(rep, "baLimitsMinergie", limMin && !unknown);
+        SetBand(rep, "baLimitsNotComputed", leftOut && (lim1 || lim2 || (limMin && !unknown)));
         SetView(rep, "piChart1", lim1 && !unknown);
         SetView(rep, "piChart2", lim2 && two && !unknown);
         SetView(rep, "piChartMinergie", limMin && !unknown);
@@ -925,11 +942,14 @@ void TdmReportLCA::BuildLCAMinergieECO()
         // 9
         const bool technical = Is1(rep, "showTechnical");
         SetBand(rep, "baGlobalResults", Is1(rep, "showAllTotals"));
+        SetBand(rep, "baGlobalNotComputed", leftOut && Is1(rep, "showAllTotals"));
         SetBand(rep, "baPrepWork", Is1(rep, "showExcav"));
         SetBand(rep, "baTechnical", technical);
         SetBand(rep, "baInternal", !isQuick);
         SetBand(rep, "baGrandTotal", technical);
         SetBand(rep, "baGrandTotalZnh", !technical);
+        SetBand(rep, "baGrandTotalNotComputed", leftOut && technical);
+        SetBand(rep, "baGrandTotalZnhNotComputed", leftOut && !technical);
         // 10, 12
         for (const auto &c : st->indColumns) {
             const bool secondShows = two && (!c.models || isFull);

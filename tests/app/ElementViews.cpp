@@ -177,6 +177,32 @@ QByteArray WithoutEntry(const QByteArray &own)
     return bytes.toLatin1();
 }
 
+QByteArray WithConstruction(const QByteArray &own, const std::function<QByteArray(const QByteArray &)> &edit,
+                            const QByteArray &project)
+{
+    QByteArray bytes = project;
+    const qsizetype entry = bytes.indexOf("\r\n  BEGIN " + own + "\r\n");
+    const qsizetype head = entry < 0 ? -1 : bytes.indexOf("<construction ", entry);
+    const qsizetype text = head < 0 ? -1 : bytes.indexOf('>', head) + 1;
+    const qsizetype end = text <= 0 ? -1 : bytes.indexOf("</construction>", text);
+    EXPECT_GE(end, 0) << "the construction of " << own.constData();
+    if (end < 0)
+        return bytes;
+    // The format's digits stay: they say how to read the rest.
+    const QByteArray format = bytes.mid(text, 3);
+    bytes.replace(text, end - text, format + edit(bytes.mid(text + 3, end - text - 3)));
+    return bytes;
+}
+
+QByteArray WithRoofMembraneUnlinked(const QByteArray &project)
+{
+    const QByteArray code = "{15C018CA-CC4A-F518-267C-6F4A5674EB3B}";
+    QByteArray bytes = project;
+    EXPECT_EQ(bytes.count(code), 1) << "the membrane's dataset";
+    bytes.replace(code, "{0BADC0DE-0000-4000-8000-00000000AAAA}");
+    return bytes;
+}
+
 QByteArray WithWindowKeys(const QString &caption, const std::vector<std::pair<const char *, QString>> &keys,
                           const QByteArray &project)
 {
@@ -294,6 +320,30 @@ std::map<QString, QStringList> PrintedTexts(const TReportDocument &doc)
     return out;
 }
 
+std::map<int, QStringList> TotalPagesNotes(const TReportDocument &doc)
+{
+    static const QRegularExpression total(
+        QStringLiteral("^(meLimV_|piChart|meGlobTot|baGrandTotal_t|baGrandTotalZnh_t)"));
+    static const QStringList notes{QStringLiteral("meLimitsNotComputed"), QStringLiteral("meGlobNotComputed"),
+                                   QStringLiteral("meGrandTotalNotComputed"),
+                                   QStringLiteral("meGrandTotalZnhNotComputed")};
+    std::map<int, QStringList> pages;
+    for (int p = 0; p < doc.PageCount(); ++p) {
+        bool totals = false;
+        QStringList said;
+        for (const TReportPrimitive &item : doc.Pages[std::size_t(p)].Items) {
+            totals = totals || total.match(item.ViewName).hasMatch();
+            if (notes.contains(item.ViewName))
+                said << PrimitiveText(item, p + 1, doc.PageCount()).simplified();
+        }
+        if (totals) {
+            said.removeDuplicates();
+            pages[p + 1] = said;
+        }
+    }
+    return pages;
+}
+
 TBrowserRowTexts BrowserRowOf(TScriptedMainForm &form, const QString &entryId)
 {
     TBrowserRowTexts row;
@@ -302,11 +352,13 @@ TBrowserRowTexts BrowserRowOf(TScriptedMainForm &form, const QString &entryId)
         ASSERT_NE(browser, nullptr);
         const TConstructionsListModel &model = browser->ListModel();
         for (int r = 0; r < model.RowCount() && row.texts.isEmpty(); ++r)
-            if (model.RecAt(r)->mat && model.RecAt(r)->mat->id == entryId)
+            if (model.RecAt(r)->mat && model.RecAt(r)->mat->id == entryId) {
                 for (int column = 0; column < ccColumnCount; ++column) {
                     row.texts << model.data(model.index(r, column), Qt::DisplayRole).toString();
                     row.tips << model.data(model.index(r, column), Qt::ToolTipRole).toString();
                 }
+                row.lcaTick = model.data(model.index(r, ccLCA), Qt::DecorationRole).isValid();
+            }
         browser->reject();
     });
     EditingPages(form).ElementPage->bbItemChange->click();

@@ -61,6 +61,7 @@ QStringList FolderGridRow(TScriptedMainForm &form, const TSelectionGridModel &mo
 // row.
 struct TBrowserRowTexts {
     QStringList texts, tips;
+    bool lcaTick = false; // the LCA column's tick: the LCA data are complete
 };
 TBrowserRowTexts BrowserRowOf(TScriptedMainForm &form, const QString &entryId);
 // The element's construction replaced as the user does it: the element
@@ -107,6 +108,14 @@ QByteArray WithElementId(const QByteArray &own, const QByteArray &id,
                          const QByteArray &project = SampleBytes());
 // The sample's bytes without the project library's entry `own`.
 QByteArray WithoutEntry(const QByteArray &own);
+// The sample's bytes (or the project's given) with the construction text
+// of the project library's entry `own` (after its format's digits: its
+// sections) replaced by what `edit` makes of it.
+QByteArray WithConstruction(const QByteArray &own, const std::function<QByteArray(const QByteArray &)> &edit,
+                            const QByteArray &project = SampleBytes());
+// The roof's waterproofing, "Lé bitumineux", bound to a dataset the LCA
+// data do not have: its layer has no LCA link, whatever the lifespans.
+QByteArray WithRoofMembraneUnlinked(const QByteArray &project = SampleBytes());
 // The sample's bytes (or the project's given) with keys of the window
 // named caption set to values.
 QByteArray WithWindowKeys(const QString &caption, const std::vector<std::pair<const char *, QString>> &keys,
@@ -122,6 +131,12 @@ TReportDocument PrintElementReport(TElementPage &page, const std::function<void(
 
 // The texts a view printed, in order over the pages, by view.
 std::map<QString, QStringList> PrintedTexts(const TReportDocument &doc);
+// The pages of the LCA report that print a total of the building (the
+// global results, the grand total) or its evaluation (the table of
+// targets, the gauges), by number from 1, each with what it prints beside
+// them of the elements they leave out (the texts on one line; none when
+// it prints nothing).
+std::map<int, QStringList> TotalPagesNotes(const TReportDocument &doc);
 // The same with each text on one line: a long text breaks where its box
 // ends.
 std::map<QString, QStringList> PrintedLines(const TReportDocument &doc);

@@ -2,17 +2,21 @@
 
 #include "ProgramEnvironment.h"
 
+#include "common/HostSlot.h"
 #include "core/dmTormeli.h"
 #include "ui/materials/ConcreteForm.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 TKeptReportOptions::TKeptReportOptions()
     : FChecks(dmTormeli->ReportServices().GetReportChecks()),
@@ -53,6 +57,30 @@ bool PrintChoosing(const std::function<void()> &command, const char *reportType,
     });
     command();
     return chosen;
+}
+
+TReportDocument PrintLCAReportPerM2AndYear(TProgramEnvironment &env, const QStringList &abbreviations)
+{
+    TRecordingPreview shown;
+    const TScopedHost<IReportPreview> installed(shown);
+    EXPECT_TRUE(PrintChoosing(env, kLCAReportType, [&abbreviations](QWidget &dialog) {
+        auto *indicators = dialog.findChild<QListWidget *>(QStringLiteral("lbIndicators"));
+        ASSERT_NE(indicators, nullptr);
+        for (int i = 0; i < indicators->count(); ++i) {
+            const QString text = indicators->item(i)->text();
+            const bool wanted =
+                std::any_of(abbreviations.cbegin(), abbreviations.cend(), [&text](const QString &a) {
+                    return text.endsWith(QLatin1Char('(') + a + QLatin1Char(')'));
+                });
+            indicators->item(i)->setCheckState(wanted ? Qt::Checked : Qt::Unchecked);
+        }
+        auto *perM2AndYear =
+            dialog.findChild<QRadioButton *>(QStringLiteral("rgImpactsUnit__ImpactsUnit_items_0"));
+        ASSERT_NE(perM2AndYear, nullptr);
+        perM2AndYear->click();
+    })) << "the selection dialog did not come";
+    EXPECT_EQ(shown.Documents.size(), 1u) << env.Form().Messages.join(u'|').toStdString();
+    return shown.Documents.empty() ? TReportDocument() : shown.Documents.back();
 }
 
 bool InConcreteCalculator(TProgramEnvironment &env, const std::function<void(TfmConcrete &form)> &act)

@@ -55,6 +55,10 @@ bool PrintChoosing(TProgramEnvironment &env, const char *reportType,
 bool PrintChoosing(const std::function<void()> &command, const char *reportType,
                    const std::function<void(QWidget &dialog)> &choose = {});
 
+// The LCA report printed through the menu with the indicators of those
+// abbreviations, per m² and year; no page when it did not print.
+TReportDocument PrintLCAReportPerM2AndYear(TProgramEnvironment &env, const QStringList &abbreviations);
+
 // Opens the concrete calculator from the Tools menu and runs `act` on it;
 // the window is closed afterwards (Cancel or Close) when `act` left it
 // open. False when the calculator did not open.

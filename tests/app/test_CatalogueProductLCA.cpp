@@ -603,7 +603,12 @@ const TTotalPlace kTotalPlaces[] = {
          QStringList said;
          for (int t = 0; t < page.pcProjLifeCycle->count(); ++t) {
              page.pcProjLifeCycle->setCurrentIndex(t);
-             said << (page.laProjLCANotComputed->isVisible() ? page.laProjLCANotComputed->text() : QString());
+             // Once on each tab: the target tab says it above its verdicts.
+             QStringList shown;
+             for (const QLabel *note : {page.laTargetsNotComputed, page.laProjLCANotComputed})
+                 if (note->isVisible())
+                     shown << note->text();
+             said << shown.join(QLatin1Char('+'));
          }
          said.removeDuplicates();
          return said.join(QLatin1Char('|'));

@@ -1,11 +1,13 @@
 // Whether an element of the building is computed has one answer. Each
 // element of the sample made not computable in each way that applies to it
 // (its library entry deleted, its id emptied, the id of a simple material,
-// a catalogue product without LCA data; for a window, its maker's product
-// not chosen whole, no glazing, no area, an LCA glazing the data do not
-// know), under the lifespans of either method: the element's own answer,
+// a catalogue product without LCA data, its construction stored without
+// sections, the roof's membrane without LCA link; for a window, its maker's
+// product not chosen whole, no glazing, no area, an LCA glazing the data do
+// not know), under the lifespans of either method: the element's own answer,
 // the project tree, the readiness panel, its page, the home tab's tiles, the
-// building's records, the elements comparison, the LCA report and the
+// building's records, its page's table and target tab, the elements
+// comparison, the LCA report (on each page with a total) and the
 // comparison of buildings all say so, with the same reason, and the
 // building's total only loses what the element counted, never without a
 // mark; no element counts a layer at nothing unmarked. And the windows that
@@ -93,6 +95,9 @@ struct TWay {
     // not compute the element either, else a figure; unchecked for a
     // catalogue product, whose U is its maker's.
     enum { noU, aU, unchecked } treeU;
+    // The caption of the only element the way applies to; every element of
+    // its kind when null.
+    const char *only = nullptr;
 };
 
 const TWay kWays[] = {
@@ -135,6 +140,20 @@ const TWay kWays[] = {
          env.OpenProject(QStringLiteral("maison-produit.pird"), WithElementId(own, UndeclaredVariationId()));
      },
      [](const QByteArray &) { return QStringLiteral("non calculé (pas de données LCA)"); }, TWay::unchecked},
+    {"its construction without sections", false, TLCANotComputed::lncNoLayer,
+     [](TProgramEnvironment &env, const QString &, const QByteArray &own) {
+         env.OpenProject(QStringLiteral("maison-sans-section.pird"),
+                         WithConstruction(own, [](const QByteArray &) { return QByteArray(); }));
+     },
+     [](const QByteArray &) { return QStringLiteral("non calculé (construction sans couche)"); }, TWay::noU},
+    {"a layer without LCA link", false, TLCANotComputed::lncNoLCALink,
+     [](TProgramEnvironment &env, const QString &, const QByteArray &) {
+         env.OpenProject(QStringLiteral("maison-sans-lien.pird"), WithRoofMembraneUnlinked());
+     },
+     [](const QByteArray &) {
+         return QStringLiteral("non calculé (matériau sans lien LCA : Lé bitumineux)");
+     },
+     TWay::aU, "Toiture"},
     {"a maker's product not finished", true, TLCANotComputed::lncProductUnfinished,
      [](TProgramEnvironment &env, const QString &caption, const QByteArray &) {
          // As the user does it: "Produits de fabricants" ticked on the
@@ -243,8 +262,8 @@ bool LayerCounts(const TLCAMaterial &layer)
 // computed, the others computed: each element's answer, the tree, the
 // readiness panel, the page of each element not computed, the home tab's
 // tiles, the building's records and totals (base: the sample as it is in
-// the same lifespan mode), the elements comparison, the LCA report and the
-// comparison of buildings.
+// the same lifespan mode), the building's page, the elements comparison,
+// the LCA report and the comparison of buildings.
 void ExpectOneAnswer(TProgramEnvironment &env, const TBaseline &base, const TNotComputedSet &expected)
 {
     TScriptedMainForm &form = env.Form();
@@ -351,12 +370,25 @@ void ExpectOneAnswer(TProgramEnvironment &env, const TBaseline &base, const TNot
         EXPECT_NEAR(building.output.impTotal[p], total[p], Tolerance(base.total[p])) << p;
     const QString note = left.isEmpty() ? QString() : NoteNaming(left.join(QStringLiteral(", ")));
 
-    // "Ecobilan du bâtiment": its totals with the same note.
+    // "Ecobilan du bâtiment": its table with the same note, and its target
+    // tab above its gauges and thumbs (the note under the tabs then gives
+    // way to it).
     form.ac__PirdProjectLCA->trigger();
-    const QLabel &buildingNote = *Results(form).ProjectLCAPage().laProjLCANotComputed;
+    TProjectLCAPage &projectPage = Results(form).ProjectLCAPage();
+    const QLabel &buildingNote = *projectPage.laProjLCANotComputed;
+    const QLabel &targetsNote = *projectPage.laTargetsNotComputed;
+    projectPage.pcProjLifeCycle->setCurrentWidget(projectPage.tsProjLCANum);
     EXPECT_TRUE(WaitUntil(
-        [&] { return buildingNote.text() == note && buildingNote.isHidden() == note.isEmpty(); }, 5000))
+        [&] { return buildingNote.text() == note && buildingNote.isVisible() == !note.isEmpty(); }, 5000))
         << qPrintable(buildingNote.text());
+    projectPage.pcProjLifeCycle->setCurrentWidget(projectPage.tsProjLCAHome);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return targetsNote.text() == note && targetsNote.isVisible() == !note.isEmpty() &&
+                   !buildingNote.isVisible();
+        },
+        5000))
+        << qPrintable(targetsNote.text());
 
     // The elements comparison: each one marked, no figure; its total says
     // which it leaves out.
@@ -373,7 +405,8 @@ void ExpectOneAnswer(TProgramEnvironment &env, const TBaseline &base, const TNot
 
     // The LCA report: each one listed with its mark where it has an area,
     // all named under the totals, with the lifespans the windows take.
-    const std::map<QString, QStringList> texts = PrintedTexts(PrintLCAReport(env));
+    const TReportDocument report = PrintLCAReport(env);
+    const std::map<QString, QStringList> texts = PrintedTexts(report);
     const QStringList notes = texts.count(QStringLiteral("meGlobNotComputed"))
                                   ? texts.at(QStringLiteral("meGlobNotComputed"))
                                   : QStringList();
@@ -387,6 +420,12 @@ void ExpectOneAnswer(TProgramEnvironment &env, const TBaseline &base, const TNot
     printedNote.removeAll(QString());
     EXPECT_EQ(notes.join(QLatin1Char(' ')).simplified().toStdString(),
               printedNote.join(QLatin1Char(' ')).toStdString());
+    // Every page with a total of the building says it, the grand total's too.
+    const std::map<int, QStringList> totalPages = TotalPagesNotes(report);
+    EXPECT_FALSE(totalPages.empty());
+    for (const auto &[page, said] : totalPages)
+        EXPECT_EQ(said.join(QLatin1Char('|')).toStdString(), printedNote.join(QLatin1Char(' ')).toStdString())
+            << "page " << page;
     for (const QString &caption : left) {
         if (!(RecordOf(building, ElementNamed(prj, caption)->GUId())->input.area > 0))
             continue;
@@ -486,7 +525,7 @@ TEST(ElementComputed, EveryViewOfTheProjectAgreesWithTheElementsAnswer)
         for (qsizetype i = 0; i < captions.size(); ++i) {
             const QString &caption = captions[i];
             for (const TWay &way : kWays) {
-                if (way.window != windows[i])
+                if (way.window != windows[i] || (way.only && caption != QString::fromUtf8(way.only)))
                     continue;
                 SCOPED_TRACE(qPrintable(caption + QStringLiteral(", ") + QString::fromLatin1(way.name)));
                 ++cases;
@@ -518,7 +557,7 @@ TEST(ElementComputed, EveryViewOfTheProjectAgreesWithTheElementsAnswer)
             }
         }
     }
-    EXPECT_EQ(cases, 2 * (5 * 4 + 2 * 4));
+    EXPECT_EQ(cases, 2 * (5 * 5 + 1 + 2 * 4));
     env.OpenSample();
 }
 

@@ -50,17 +50,6 @@
 namespace
 {
 
-// The roof's waterproofing, "Lé bitumineux", bound to a dataset the LCA data
-// do not have: its layer has no LCA link, whatever the lifespans.
-QByteArray WithRoofMembraneUnlinked(const QByteArray &project = SampleBytes())
-{
-    const QByteArray code = "{15C018CA-CC4A-F518-267C-6F4A5674EB3B}";
-    QByteArray bytes = project;
-    EXPECT_EQ(bytes.count(code), 1) << "the membrane's dataset";
-    bytes.replace(code, "{0BADC0DE-0000-4000-8000-00000000AAAA}");
-    return bytes;
-}
-
 // The sample's internal partition.
 const QByteArray kPartition = "5A1EC000-0000-4000-8000-000000000005";
 

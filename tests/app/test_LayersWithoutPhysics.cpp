@@ -93,17 +93,17 @@ struct TRoofShown {
     QStringList printedLayers, printedLambdas, lcaLayers, lcaHead;
     QString printedInfo;
     // The constructions browser's row of the roof's construction: the
-    // thickness and capacity columns, and their tips.
+    // thickness and capacity columns, and their tips; the tick of complete
+    // LCA data.
     QString browserThick, cm1, cm2, cm1Tip, cm2Tip;
+    bool browserLCA = false;
     // The physics tab of the elements folder: the roof's U value, dynamic
     // U value and capacity, and their tips.
     QStringList folder, folderTips;
 };
 
-// previewLayers: the layers its preview lists once drawn; listed: whether
-// the building's records hold it (a construction without a layer counts
-// for nothing and is left out).
-TRoofShown RoofShown(TProgramEnvironment &env, const QByteArray &bytes, int previewLayers, bool listed = true)
+// previewLayers: the layers its preview lists once drawn.
+TRoofShown RoofShown(TProgramEnvironment &env, const QByteArray &bytes, int previewLayers)
 {
     TScriptedMainForm &form = env.Form();
     TRoofShown shown;
@@ -156,8 +156,7 @@ TRoofShown RoofShown(TProgramEnvironment &env, const QByteArray &bytes, int prev
     shown.cm2 = row.texts.value(ccCM2);
     shown.cm1Tip = row.tips.value(ccCM1);
     shown.cm2Tip = row.tips.value(ccCM2);
-    if (!listed)
-        return shown;
+    shown.browserLCA = row.lcaTick;
 
     const TSelectionGridModel &phb = *Results(form).ElementsFolderPage().dgElementsFolderPHBModel;
     const QStringList cells = FolderGridRow(form, phb, kRoof);
@@ -185,7 +184,8 @@ QString ThicknessLine(const QString &info)
 // roof with a second section for the LCA alone shows the same thickness,
 // conductivities and layers everywhere, its LCA layers with the added one,
 // and no resistance of a section or heat capacity; the roof without
-// sections shows no capacity. Where the browser shows none, its tip says
+// sections shows no capacity, and the elements folder lists it with no
+// thermal value. Where the browser or the folder shows none, its tip says
 // why.
 TEST(LayersWithoutPhysics, TheRoofKeepsItsLayersAndThicknessWhereItsPhysicsStops)
 {
@@ -203,6 +203,7 @@ TEST(LayersWithoutPhysics, TheRoofKeepsItsLayersAndThicknessWhereItsPhysicsStops
     EXPECT_TRUE(sample.printedInfo.contains(QStringLiteral("Cm "))) << qPrintable(sample.printedInfo);
     ASSERT_FALSE(ThicknessLine(sample.printedInfo).isEmpty()) << qPrintable(sample.printedInfo);
     EXPECT_NE(sample.cm1.toStdString(), "---");
+    EXPECT_TRUE(sample.browserLCA);
     EXPECT_EQ(sample.cm1Tip.toStdString(), "");
     ASSERT_EQ(sample.folder.size(), 3);
     EXPECT_NE(sample.folder[0].toStdString(), "---");
@@ -246,15 +247,19 @@ TEST(LayersWithoutPhysics, TheRoofKeepsItsLayersAndThicknessWhereItsPhysicsStops
     }
     {
         SCOPED_TRACE("no section");
-        const QString mark =
-            QString::fromUtf8("non calculé (La construction n'a aucune couche pour la valeur U)");
-        const TRoofShown got = RoofShown(env, WithPhysics(SampleWithRoofWithoutSections()), 0, false);
+        const QString mark = QString::fromUtf8("non calculé (La construction n'a aucune couche)");
+        const TRoofShown got = RoofShown(env, WithPhysics(SampleWithRoofWithoutSections()), 0);
         // Nothing to measure, nothing of 0.
         EXPECT_EQ(got.thickness.toStdString(), "---");
         EXPECT_TRUE(got.lambdas.isEmpty());
         EXPECT_TRUE(got.printedLayers.isEmpty());
+        // The elements folder lists it, with no thermal value, and why.
+        EXPECT_EQ(Joined(got.folder), "---|-|-");
+        EXPECT_EQ(Joined(got.folderTips), Joined({mark, mark, mark}));
         EXPECT_FALSE(got.printedInfo.contains(QStringLiteral("Cm "))) << qPrintable(got.printedInfo);
         EXPECT_EQ(got.browserThick.toStdString(), "");
+        // Nothing to count: no tick of complete LCA data.
+        EXPECT_FALSE(got.browserLCA);
         for (const QString &text : {got.cm1, got.cm2})
             EXPECT_EQ(text.toStdString(), "---");
         for (const QString &text : {got.cm1Tip, got.cm2Tip})

@@ -37,6 +37,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -142,7 +143,7 @@ TEST(NotComputedConstructions, EveryNeighbourGivesTheFiguresWithoutItsLayerOrSay
     const QByteArray &layerless = SampleWoodFibreLCAOnlyLayer;
     const QByteArray heated = "40$0.06@5A1E1000-0000-4000-8000-000000000007(OIH|I0r0f0d0t0|M0);";
     const QByteArray noThickness = "40$0@5A1E1000-0000-4000-8000-000000000007(I0r0f0d0t0|M0);";
-    const QString noSection = QStringLiteral("La construction n'a aucune couche pour la valeur U");
+    const QString noSection = QStringLiteral("La construction n'a aucune couche");
     const QString secondSection =
         QStringLiteral("La section 2 de la construction n'a aucune couche pour la valeur U");
     const QString zero = QString::fromUtf8("Le matériau \"%1\" a une conductivité de 0").arg(kBoard);
@@ -284,20 +285,20 @@ TEST(NotComputedConstructions, AConstructionWithoutSectionsIsNamedWhenTheFileOpe
     env.OpenSample();
 }
 
-// The roof without sections: not computed for the physics, with its
-// reason; its page, preview, printed report and editor show no figure of
-// 0 and no verdict, and name the reason.
+// The roof without sections: not computed for the physics nor the LCA,
+// with its reason; its page, preview, printed report and editor (its LCA
+// tab too) show no figure of 0 and no verdict, and name the reason.
 TEST(NotComputedConstructions, ARoofWithoutSectionsShowsNoFigureAndSaysWhy)
 {
     TProgramEnvironment &env = TProgramEnvironment::Instance();
     TScriptedMainForm &form = env.Form();
     TPirdItem *roof = OpenTheRoof(env, SampleWithRoofWithoutSections());
     ASSERT_NE(roof, nullptr);
-    const QString reason = QStringLiteral("La construction n'a aucune couche pour la valeur U");
+    const QString reason = QStringLiteral("La construction n'a aucune couche");
     const QString mark = QString::fromUtf8("non calculé (%1)").arg(reason);
     const std::optional<TPirdNotComputed> why = roof->NotComputedFor(TPirdCalc::pcPhysics);
     ASSERT_TRUE(why.has_value());
-    EXPECT_EQ(why->kind, TLCANotComputed::lncNoUValueLayer);
+    EXPECT_EQ(why->kind, TLCANotComputed::lncNoLayer);
 
     const TPhysicsShown shown = Shown(form);
     for (const QString &figure : {shown.u, shown.uDyn, shown.capacity})
@@ -332,6 +333,10 @@ TEST(NotComputedConstructions, ARoofWithoutSectionsShowsNoFigureAndSaysWhy)
     ASSERT_TRUE(InConstructionEditor(env, [&](TfmEditMaterials &f) {
         EXPECT_FALSE(f.enUValue->isVisibleTo(&f));
         EXPECT_EQ(f.laUValueNotComputed->text().toStdString(), mark.toStdString());
+        // Its LCA tab: no figure of 0 either, the words of the results.
+        EXPECT_EQ(f.laGreyEnergy->text().toStdString(), "non calculé (construction sans couche)");
+        for (int phase = 1; phase <= 5; ++phase)
+            EXPECT_EQ(f.gdItemLCANum->item(phase, 1)->text().toStdString(), "-") << phase;
     }));
     form.Answers.clear();
     env.OpenSample();

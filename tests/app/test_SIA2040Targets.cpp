@@ -271,23 +271,9 @@ TEST_P(SIA2040Targets, ThePrintedReportHoldsTheSheetsTargets)
     const TTargetCase &c = GetParam();
     ShowTargets();
     const TKeptReportOptions kept;
-    TRecordingPreview shown;
-    {
-        const TScopedHost<IReportPreview> installed(shown);
-        ASSERT_TRUE(PrintChoosing(env, kLCAReportType, [&](QWidget &dialog) {
-            auto *indicators = dialog.findChild<QListWidget *>(QStringLiteral("lbIndicators"));
-            ASSERT_NE(indicators, nullptr);
-            for (int i = 0; i < indicators->count(); ++i) {
-                const QString text = indicators->item(i)->text();
-                const bool wanted =
-                    text.endsWith(QLatin1String("(NRE)")) || text.endsWith(QLatin1String("(GWP)"));
-                indicators->item(i)->setCheckState(wanted ? Qt::Checked : Qt::Unchecked);
-            }
-            dialog.findChild<QRadioButton *>(QStringLiteral("rgImpactsUnit__ImpactsUnit_items_0"))->click();
-        }));
-    }
-    ASSERT_EQ(shown.Documents.size(), 1u) << form.Messages.join(u'|').toStdString();
-    const TReportDocument &doc = shown.Documents.back();
+    const TReportDocument doc =
+        PrintLCAReportPerM2AndYear(env, {QStringLiteral("NRE"), QStringLiteral("GWP")});
+    ASSERT_GT(doc.PageCount(), 0);
     const QString document = QGuiApplication::clipboard()->text();
 
     const struct {

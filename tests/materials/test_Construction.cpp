@@ -141,6 +141,8 @@ TEST_F(ConstructionTest, EmptyConstructionAnswersNothing)
 // check can run on every section: a construction without sections, or with
 // a section without layers, has neither; a layer kept for the LCA alone
 // counts for neither; a vapour resistance factor of 0 stops only the check.
+// And whether the LCA has a layer in each section that shares the area:
+// a layer kept for it alone is one, a section of no share needs none.
 TEST_F(ConstructionTest, LayersForTheUValueAndTheCondensationCheck)
 {
     TMaterial *noMu = list.add("no-mu", 0.045, 160, 0.58, TMaterialsDBGroupKind::mdbGrpOthers, 0, 0.9, 0);
@@ -151,29 +153,41 @@ TEST_F(ConstructionTest, LayersForTheUValueAndTheCondensationCheck)
     noMuForLCA.OtherOptions.include(TMatLayerOtherOption::layOptNotInUValue);
     TMatSections withEmpty = one({Layer(eps, 0.2)});
     withEmpty << TMatSection();
+    TMatSections withEmptyOfNoShare = one({Layer(eps, 0.2)});
+    withEmptyOfNoShare << TMatSection();
+    withEmptyOfNoShare.last().relativeProportion = 0;
     struct Case {
         const char *what;
         TMatSections sections;
         bool layersMissing;
         bool checkable;
+        int sectionWithoutLayer; // -1: every section of a share has one
+        bool noLayer;            // what the LCA has nothing to count in
     };
     const Case cases[] = {
-        {"no section", {}, true, false},
-        {"a layer kept for the LCA alone", one({lcaOnly}), true, false},
-        {"a section without layers beside another", withEmpty, true, false},
-        {"plaster and insulation", one({Layer(plaster, 0.015), Layer(eps, 0.2)}), false, true},
-        {"a board of μ 0", one({Layer(eps, 0.2), Layer(noMu, 0.06)}), false, false},
-        {"a board of μ 0 for the LCA alone", one({Layer(eps, 0.2), noMuForLCA}), false, true},
-        {"a board of λ 0", one({Layer(eps, 0.2), Layer(noLambda, 0.06)}), false, false},
-        {"a board of λ 0 of no thickness", one({Layer(eps, 0.2), Layer(noLambda, 0)}), false, true},
+        {"no section", {}, true, false, -1, true},
+        {"a section without layers", one({}), true, false, 0, true},
+        {"a layer kept for the LCA alone", one({lcaOnly}), true, false, -1, false},
+        {"a section without layers beside another", withEmpty, true, false, 1, true},
+        {"a section of no share without layers beside another", withEmptyOfNoShare, false, true, -1, false},
+        {"a single section of no share", one({Layer(eps, 0.2)}, 0), true, true, -1, true},
+        {"plaster and insulation", one({Layer(plaster, 0.015), Layer(eps, 0.2)}), false, true, -1, false},
+        {"a board of μ 0", one({Layer(eps, 0.2), Layer(noMu, 0.06)}), false, false, -1, false},
+        {"a board of μ 0 for the LCA alone", one({Layer(eps, 0.2), noMuForLCA}), false, true, -1, false},
+        {"a board of λ 0", one({Layer(eps, 0.2), Layer(noLambda, 0.06)}), false, false, -1, false},
+        {"a board of λ 0 of no thickness", one({Layer(eps, 0.2), Layer(noLambda, 0)}), false, true, -1,
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const TConstruction construction(&list, c.sections);
         EXPECT_EQ(construction.UValueLayersMissing(), c.layersMissing);
         EXPECT_EQ(construction.GlaserCheckable(), c.checkable);
+        EXPECT_EQ(construction.SectionWithoutLayer(), c.sectionWithoutLayer);
+        EXPECT_EQ(construction.LayersMissing(), c.noLayer);
     }
     EXPECT_TRUE(TConstruction(&list, QStringLiteral("002")).UValueLayersMissing());
+    EXPECT_TRUE(TConstruction(&list, QStringLiteral("002")).LayersMissing());
 }
 
 TEST_F(ConstructionTest, Monolithic)

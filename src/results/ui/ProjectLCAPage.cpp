@@ -89,13 +89,35 @@ TProjectLCAPage::TProjectLCAPage(QWidget *parent) : QWidget(parent)
     laProjLCANotComputed->setWordWrap(true);
     laProjLCANotComputed->setVisible(false);
     layout->addWidget(laProjLCANotComputed);
+    connect(pcProjLifeCycle, &QTabWidget::currentChanged, this, &TProjectLCAPage::PlaceNotComputedNote);
     RetranslateTabs();
+}
+
+void TProjectLCAPage::ShowNotComputedNote(const QString &note)
+{
+    FNotComputedNote = note;
+    laTargetsNotComputed->setText(note);
+    laProjLCANotComputed->setText(note);
+    PlaceNotComputedNote();
+}
+
+void TProjectLCAPage::PlaceNotComputedNote()
+{
+    const bool targets = pcProjLifeCycle->currentWidget() == tsProjLCAHome;
+    laTargetsNotComputed->setVisible(!FNotComputedNote.isEmpty());
+    laProjLCANotComputed->setVisible(!FNotComputedNote.isEmpty() && !targets);
 }
 
 QWidget *TProjectLCAPage::CreateTargetTab()
 {
     auto *tab = Named(new QWidget, "tsProjLCAHome");
     auto *layout = new QVBoxLayout(tab);
+    laTargetsNotComputed = Named(new QLabel(tab), "laTargetsNotComputed");
+    // It names elements: the user's text, never markup.
+    laTargetsNotComputed->setTextFormat(Qt::PlainText);
+    laTargetsNotComputed->setWordWrap(true);
+    laTargetsNotComputed->setVisible(false);
+    layout->addWidget(laTargetsNotComputed);
     pcProjectLimits = Named(new TSimplePageControl(tab), "pcProjectLimits");
     layout->addWidget(pcProjectLimits, 1);
 

@@ -42,11 +42,15 @@ class TProjectLCAPage : public QWidget
     QCheckBox *ckProj__ImpactsByM2SRE, *ckProj__ImpactsByYear;
     QTabWidget *pcProjLifeCycle;
     QWidget *tsProjLCAHome, *tsProjLCACharts, *tsProjLCANum;
-    // Under every tab: the elements the building's totals leave out because
-    // they are not computed; hidden when every element counts.
+    // Under the charts and the table: the elements the building's totals
+    // leave out because they are not computed; hidden when every element
+    // counts, and on the target tab, which says it above its verdicts.
     QLabel *laProjLCANotComputed;
 
     // ---- target tab
+    // Above the gauges and thumbs: what their totals leave out, as under the
+    // other tabs.
+    QLabel *laTargetsNotComputed;
     TSimplePageControl *pcProjectLimits;
     TSimpleSheet *tsProjectLimitsMECO, *tsProjectLimitsSIA2040;
     QLabel *laTotalNRE, *laTotalGWP, *laLimitNRE1, *laLimitNRE2, *laLimitGWP1, *laLimitGWP2;
@@ -100,12 +104,17 @@ class TProjectLCAPage : public QWidget
 
     // The tab captions after a translation.
     void RetranslateTabs();
+    // The note of the elements the totals leave out (empty when every one
+    // counts), where the current tab shows it.
+    void ShowNotComputedNote(const QString &note);
 
   signals:
     // A gauge of the Minergie-ECO sheet was laid out again.
     void targetGaugeGeometryChanged();
 
   private:
+    void PlaceNotComputedNote();
+    QString FNotComputedNote;
     QWidget *CreateTargetTab();
     QWidget *CreateChartsTab();
     QWidget *CreateNumericTab();

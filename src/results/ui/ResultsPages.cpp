@@ -412,9 +412,7 @@ void TResultsPages::RefreshProjectLCA(IPageHost &host, bool recalculate)
         FComparison.RefreshMaterialsTables(prj->LCABuilding, recalculate, context);
     }
     const double divisor = GetProjectDivisor(host);
-    const QString note = NotComputedNote(prj->LCABuilding);
-    FProjectPage->laProjLCANotComputed->setText(note);
-    FProjectPage->laProjLCANotComputed->setVisible(!note.isEmpty());
+    FProjectPage->ShowNotComputedNote(NotComputedNote(prj->LCABuilding));
     FillProjectLCAGrid(*FProjectPage->gdProjLCANumModel, prj->LCABuilding, divisor);
     DrawTargetCharts(host, prj->LCABuilding.output, divisor);
     DrawProjectLifeCycleCharts(host);

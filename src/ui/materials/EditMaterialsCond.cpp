@@ -435,7 +435,9 @@ void TfmEditMaterials::CalcCondensation()
     // still building leaves the others their own analysis.
     std::optional<TPirdNotComputed> notComputed =
         ConstructionNotComputed(TConstruction(Materials(), FSections), FPirdCalcOpts.isUserResistances);
-    if (notComputed && notComputed->kind == TLCANotComputed::lncNoUValueLayer &&
+    if (notComputed &&
+        (notComputed->kind == TLCANotComputed::lncNoUValueLayer ||
+         notComputed->kind == TLCANotComputed::lncNoLayer) &&
         !notComputed->detail.isEmpty())
         notComputed.reset();
     laCondNotComputed->setText(notComputed ? PhysicsNotComputedText(*notComputed) : QString());

@@ -15,11 +15,13 @@
 #include "common/widgets/FigureColumns.h"
 #include "common/widgets/GridExportWidgets.h"
 #include "common/widgets/Guarded.h"
+#include "materials/Construction.h"
 #include "meImpacts/LCAFormat.h"
 #include "meImpacts/LCAPrefs.h"
 #include "meImpacts/LCATableViews.h"
 #include "meImpacts/dmECCCbat.h"
 #include "meImpacts/dmLCA.h"
+#include "project/PirdElem.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -443,14 +445,31 @@ void TfmEditMaterials::RefreshItemLCA()
     // Phases
     w.rbShowValues->setEnabled(!w.rbStacked->isChecked());
     const double d = LCADivisor(false);
+    // Without a layer, or with a section without one, the construction has
+    // no figures, not figures of 0: the words the results use stand in
+    // their place, as the U value's line says why it has none.
+    QString notComputed;
+    if (const std::optional<TPirdNotComputed> none =
+            ConstructionLayersMissing(TConstruction(Materials(), FSections))) {
+        TLCAElement marked;
+        MarkNotComputed(marked, *none);
+        notComputed = LCANotComputedMark(marked.input, [](const QString &ident, const QString &french) {
+            return AppTexts().Translate(ident, french);
+        });
+    }
+    const auto figure = [&notComputed](TIndPos p, double value) {
+        return notComputed.isEmpty() ? Impact(p, value) : QStringLiteral("-");
+    };
     // The figure of the total row below, in its unit.
     if (dmTormeli)
-        laGreyEnergy->setText(dmTormeli->LCAMainConstructionImpactStr(out.impTotal, d, byYear));
+        laGreyEnergy->setText(notComputed.isEmpty()
+                                  ? dmTormeli->LCAMainConstructionImpactStr(out.impTotal, d, byYear)
+                                  : notComputed);
     const TLCAImpacts *rows[5] = {&out.impManufacturing, &out.impTransport, &out.impReplacement,
                                   &out.impElimination, &out.impTotal};
     for (int r = 0; r < 5; ++r)
         for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
-            gdItemLCANum->item(r + 1, p)->setText(Impact(p, (*rows[r])[p] / d));
+            gdItemLCANum->item(r + 1, p)->setText(figure(p, (*rows[r])[p] / d));
     const int colours[5] = {Prefs().colManufacturing, Prefs().colTransport, Prefs().colReplacement,
                             Prefs().colElimination, Prefs().colTotalMaterials};
     const auto params = [byYear](QRadioButton *stacked, QRadioButton *pie, QRadioButton *values,
@@ -527,7 +546,7 @@ void TfmEditMaterials::RefreshItemLCA()
     }
     QStringList footer;
     for (TIndPos p = IndPosFirst; p <= IndPosLast; ++p)
-        footer << Impact(p, out.impTotal[p] / d);
+        footer << figure(p, out.impTotal[p] / d);
     gdItemMaterialsFooter->setText(AppTexts().Translate(QStringLiteral("total"), QStringLiteral("Total")) +
                                    QStringLiteral(": ") + footer.join(QStringLiteral("    ")));
     Results().DrawChartEntries(w.materialCharts, materials,
