@@ -72,6 +72,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 namespace
 {
@@ -567,7 +568,7 @@ QString CellHolds(QAbstractItemView &view, const QModelIndex &cell)
 // A click on the cell as the window system gives it: to the window, then to
 // the widget under the pointer, which is the cell's editor where one is
 // open over it.
-void ClickAsUser(QAbstractItemView &view, const QModelIndex &cell)
+void ClickAsUser(QAbstractItemView &view, const QModelIndex &cell, bool twice = false)
 {
     view.scrollTo(cell);
     // The page scrolled to the cell, as the user scrolls it before clicking.
@@ -577,8 +578,11 @@ void ClickAsUser(QAbstractItemView &view, const QModelIndex &cell)
             area->ensureVisible(at.x(), at.y());
         }
     QWidget *top = view.window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      view.viewport()->mapTo(top, view.visualRect(cell).center()));
+    const QPoint at = view.viewport()->mapTo(top, view.visualRect(cell).center());
+    if (twice)
+        QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    else
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // The grid on a cell of another row than the cell's (another cell of its
@@ -728,6 +732,30 @@ void ASecondClickThenANumberReplaces(QAbstractItemView &view, const QModelIndex 
     EXPECT_EQ(CellHolds(view, cell), QStringLiteral("35"));
 }
 
+// A double click on a cell another than the current one opens its editor
+// with what it holds selected: the number typed replaces it.
+void ADoubleClickThenANumberReplaces(QAbstractItemView &view, const QModelIndex &cell)
+{
+    const QString before = CellHolds(view, cell);
+    AnotherCellSelected(view, cell);
+    if (testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(ClosedEditorsGone(view));
+    ClickAsUser(view, cell, true);
+    ASSERT_TRUE(WaitUntil([&view, &cell] { return view.indexWidget(cell) != nullptr; }, 5000))
+        << "the double click opened no editor";
+    EXPECT_EQ(view.currentIndex(), cell);
+    QWidget *editor = view.indexWidget(cell);
+    EXPECT_EQ(EditorHolds(editor), before);
+    if (const auto *line = qobject_cast<const QLineEdit *>(editor)) {
+        EXPECT_EQ(line->selectedText(), line->text()) << "what the cell holds is not selected";
+    }
+    ASSERT_TRUE(TypeKeysAtOnce(QStringLiteral("35")));
+    ASSERT_TRUE(PressKey(Qt::Key_Return));
+    ASSERT_TRUE(WaitUntil([&view, &cell] { return !view.indexWidget(cell); }, 5000)) << "the cell stays open";
+    EXPECT_EQ(CellHolds(view, cell), QStringLiteral("35"));
+}
+
 // A cell of the cell's row and the digits a cell of another row in its
 // column starts with, which a search for them among the rows would go to;
 // no cell when no other row's cell starts with a digit.
@@ -869,6 +897,39 @@ TEST_P(GridOpening, ASecondClickOnACellThenANumberReplacesWhatItHeld)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGrid, GridOpening, testing::Range(0, int(std::size(kGrids))),
+                         [](const testing::TestParamInfo<int> &info) { return kGrids[info.param].name; });
+
+class GridDoubleClick : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(GridDoubleClick, ADoubleClickOnACellThenANumberReplacesWhatItHeld)
+{
+    const auto &g = kGrids[GetParam()];
+    SCOPED_TRACE(g.grid);
+    WhereTheUserFindsIt([&g](TProgramEnvironment &env, bool &reached) {
+        g.reach(env, [&reached](QAbstractItemView &view, const QModelIndex &cell, const QModelIndex &) {
+            reached = true;
+            ASSERT_TRUE(cell.isValid());
+            ADoubleClickThenANumberReplaces(view, cell);
+        });
+        env.Form().Answers.clear();
+    });
+}
+
+// Where a double click runs the grid's own command (the layer's material,
+// the whole situation), it opens no cell.
+std::vector<int> GridsADoubleClickOpens()
+{
+    std::vector<int> grids;
+    for (int i = 0; i < int(std::size(kGrids)); ++i)
+        if (std::string_view(kGrids[i].name) != "Layers" &&
+            std::string_view(kGrids[i].name) != "SituationNames")
+            grids.push_back(i);
+    return grids;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGrid, GridDoubleClick, testing::ValuesIn(GridsADoubleClickOpens()),
                          [](const testing::TestParamInfo<int> &info) { return kGrids[info.param].name; });
 
 class GridTabbing : public testing::TestWithParam<int>

@@ -980,10 +980,14 @@ QPointer<TTypingWatch> TheTypingWatch;
 
 } // namespace
 
-void EditAsGrid(QAbstractItemView &view)
+void EditAsGrid(QAbstractItemView &view, bool doubleClickOpens)
 {
-    view.setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
-                         QAbstractItemView::AnyKeyPressed);
+    QAbstractItemView::EditTriggers triggers = QAbstractItemView::SelectedClicked |
+                                               QAbstractItemView::EditKeyPressed |
+                                               QAbstractItemView::AnyKeyPressed;
+    if (doubleClickOpens)
+        triggers |= QAbstractItemView::DoubleClicked;
+    view.setEditTriggers(triggers);
     view.setTabKeyNavigation(true);
     view.setProperty(kEditedAsGrid, true);
     WatchTypingEverywhere();

@@ -271,15 +271,16 @@ void WatchTypingEverywhere();
 
 // A view whose cells the user types into, opened, taken and left as every
 // grid of the program is: selecting a cell opens no editor; a click on the
-// selected cell, F2 or a key typed opens its editor with what the cell
-// holds selected, so that the number typed replaces it (a double click is
-// left to the grid's own command). Tab and Shift+Tab go from a cell the
+// selected cell, a double click, F2 or a key typed opens its editor with
+// what the cell holds selected, so that the number typed replaces it; a
+// grid whose double click runs a command of its own says so, and a double
+// click is then left to that command. Tab and Shift+Tab go from a cell the
 // user types into to the next, passing over headers kept in the rows,
 // read-only cells and the widgets kept in cells for good; at either end
 // they take what the editor holds and leave the grid. A number typed into
 // the view opens the current cell's editor, never a search among its rows,
 // as in a table, whatever kind of view it is.
-void EditAsGrid(QAbstractItemView &view);
+void EditAsGrid(QAbstractItemView &view, bool doubleClickOpens = true);
 
 // Tells when the widget holding the focus comes to hold unconfirmed typing
 // and when it no longer does: a window offers its Save command while the

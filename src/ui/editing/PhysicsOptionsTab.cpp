@@ -182,7 +182,8 @@ TPhysicsOptionsTab::TPhysicsOptionsTab(TEditingPages &pages, QWidget *parent) : 
     dgGroups->setSelectionBehavior(QAbstractItemView::SelectRows);
     dgGroups->setSelectionMode(QAbstractItemView::SingleSelection);
     dgGroups->verticalHeader()->hide();
-    EditAsGrid(*dgGroups);
+    // A double click edits the whole situation.
+    EditAsGrid(*dgGroups, false);
     // The situation's name takes the room the other columns leave; its
     // descriptions scroll sideways on a narrow page.
     KeepFiguresWhole(dgGroups, 0, 0, {}, TInSight::ScrollSideways);

@@ -589,7 +589,8 @@ TSectionsTreeView::TSectionsTreeView(TfmEditMaterials &form, QWidget *parent) : 
     setDefaultDropAction(Qt::MoveAction);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    EditAsGrid(*this);
+    // A double click on a layer changes its material.
+    EditAsGrid(*this, false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
     setContextMenuPolicy(Qt::DefaultContextMenu);
