@@ -882,18 +882,31 @@ class GridOpening : public testing::TestWithParam<int>
 {
 };
 
-TEST_P(GridOpening, ASecondClickOnACellThenANumberReplacesWhatItHeld)
+namespace
 {
-    const auto &g = kGrids[GetParam()];
+
+// The check run on the grid's cell where the user finds it, the grid then
+// left without keeping anything.
+void OnTheGridsCell(int grid, void (*check)(QAbstractItemView &, const QModelIndex &))
+{
+    const auto &g = kGrids[grid];
     SCOPED_TRACE(g.grid);
-    WhereTheUserFindsIt([&g](TProgramEnvironment &env, bool &reached) {
-        g.reach(env, [&reached](QAbstractItemView &view, const QModelIndex &cell, const QModelIndex &) {
-            reached = true;
-            ASSERT_TRUE(cell.isValid());
-            ASecondClickThenANumberReplaces(view, cell);
-        });
+    WhereTheUserFindsIt([&g, check](TProgramEnvironment &env, bool &reached) {
+        g.reach(env,
+                [&reached, check](QAbstractItemView &view, const QModelIndex &cell, const QModelIndex &) {
+                    reached = true;
+                    ASSERT_TRUE(cell.isValid());
+                    check(view, cell);
+                });
         env.Form().Answers.clear();
     });
+}
+
+} // namespace
+
+TEST_P(GridOpening, ASecondClickOnACellThenANumberReplacesWhatItHeld)
+{
+    OnTheGridsCell(GetParam(), ASecondClickThenANumberReplaces);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGrid, GridOpening, testing::Range(0, int(std::size(kGrids))),
@@ -905,16 +918,7 @@ class GridDoubleClick : public testing::TestWithParam<int>
 
 TEST_P(GridDoubleClick, ADoubleClickOnACellThenANumberReplacesWhatItHeld)
 {
-    const auto &g = kGrids[GetParam()];
-    SCOPED_TRACE(g.grid);
-    WhereTheUserFindsIt([&g](TProgramEnvironment &env, bool &reached) {
-        g.reach(env, [&reached](QAbstractItemView &view, const QModelIndex &cell, const QModelIndex &) {
-            reached = true;
-            ASSERT_TRUE(cell.isValid());
-            ADoubleClickThenANumberReplaces(view, cell);
-        });
-        env.Form().Answers.clear();
-    });
+    OnTheGridsCell(GetParam(), ADoubleClickThenANumberReplaces);
 }
 
 // Where a double click runs the grid's own command (the layer's material,
