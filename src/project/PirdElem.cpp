@@ -795,6 +795,21 @@ QString NotComputedReasonText(const TPirdNotComputed &reason)
     return QString();
 }
 
+namespace
+{
+
+// A reason about the construction's section (from 0; -1 for the whole
+// construction), numbered from 1 only beside others that share the area.
+TPirdNotComputed SectionReason(TLCANotComputed kind, const TConstruction &construction, int section)
+{
+    const TMatSections &sections = construction.MatSections();
+    const auto shares = std::count_if(sections.cbegin(), sections.cend(),
+                                      [](const TMatSection &s) { return s.relativeProportion > 0; });
+    return TPirdNotComputed{kind, shares > 1 && section >= 0 ? QString::number(section + 1) : QString()};
+}
+
+} // namespace
+
 std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &construction,
                                                         bool userResistances)
 {
@@ -810,26 +825,15 @@ std::optional<TPirdNotComputed> ConstructionNotComputed(const TConstruction &con
     // a layer to take is no U value either.
     if (!construction.UValueLayersMissing(userResistances))
         return std::nullopt;
-    // A section is numbered only beside others that share the area.
-    const TMatSections &sections = construction.MatSections();
-    const auto shares = std::count_if(sections.cbegin(), sections.cend(),
-                                      [](const TMatSection &s) { return s.relativeProportion > 0; });
-    const int section = construction.SectionWithoutUValueLayer(userResistances);
-    return TPirdNotComputed{TLCANotComputed::lncNoUValueLayer,
-                            shares > 1 && section >= 0 ? QString::number(section + 1) : QString()};
+    return SectionReason(TLCANotComputed::lncNoUValueLayer, construction,
+                         construction.SectionWithoutUValueLayer(userResistances));
 }
 
 std::optional<TPirdNotComputed> ConstructionLayersMissing(const TConstruction &construction)
 {
     if (!construction.LayersMissing())
         return std::nullopt;
-    // A section is numbered only beside others that share the area.
-    const TMatSections &sections = construction.MatSections();
-    const auto shares = std::count_if(sections.cbegin(), sections.cend(),
-                                      [](const TMatSection &s) { return s.relativeProportion > 0; });
-    const int section = construction.SectionWithoutLayer();
-    return TPirdNotComputed{TLCANotComputed::lncNoLayer,
-                            shares > 1 && section >= 0 ? QString::number(section + 1) : QString()};
+    return SectionReason(TLCANotComputed::lncNoLayer, construction, construction.SectionWithoutLayer());
 }
 
 QString PhysicsNotComputedText(const TPirdNotComputed &reason)

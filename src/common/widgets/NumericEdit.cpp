@@ -760,7 +760,8 @@ class TGridTyping : public QObject
             if (QWidget *editor = CellEditorHolding(qobject_cast<QWidget *>(watched)))
                 if (!editor->property(kEditorOpenedWith).isValid())
                     editor->setProperty(kEditorOpenedWith, EditorValue(*editor));
-            EnteredByTab(qobject_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
+            if (auto *view = qobject_cast<QAbstractItemView *>(watched))
+                EnteredByTab(*view, static_cast<QFocusEvent *>(event)->reason());
             return false;
         }
         if (event->type() != QEvent::KeyPress)
@@ -868,15 +869,13 @@ class TGridTyping : public QObject
     // Tab into a grid the user types into comes to a cell they type into
     // (Shift+Tab to the last one), where the grid stood on none or on a
     // header, a caption or a read-only cell.
-    static void EnteredByTab(QWidget *widget, Qt::FocusReason reason)
+    static void EnteredByTab(QAbstractItemView &view, Qt::FocusReason reason)
     {
-        auto *view = qobject_cast<QAbstractItemView *>(widget);
-        if ((reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) || !view ||
-            !EditedAsGrid(*view) ||
-            (view->currentIndex().isValid() && TabStopsOn(*view, view->currentIndex())))
+        if ((reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) || !EditedAsGrid(view) ||
+            (view.currentIndex().isValid() && TabStopsOn(view, view.currentIndex())))
             return;
-        if (const QModelIndex first = NextTabStop(*view, {}, reason == Qt::TabFocusReason); first.isValid())
-            view->setCurrentIndex(first);
+        if (const QModelIndex first = NextTabStop(view, {}, reason == Qt::TabFocusReason); first.isValid())
+            view.setCurrentIndex(first);
     }
 
     // The widget Tab reaches after the grid (before it, backwards), past

@@ -95,7 +95,6 @@ TProjectLCAPage::TProjectLCAPage(QWidget *parent) : QWidget(parent)
 
 void TProjectLCAPage::ShowNotComputedNote(const QString &note)
 {
-    FNotComputedNote = note;
     laTargetsNotComputed->setText(note);
     laProjLCANotComputed->setText(note);
     PlaceNotComputedNote();
@@ -104,8 +103,9 @@ void TProjectLCAPage::ShowNotComputedNote(const QString &note)
 void TProjectLCAPage::PlaceNotComputedNote()
 {
     const bool targets = pcProjLifeCycle->currentWidget() == tsProjLCAHome;
-    laTargetsNotComputed->setVisible(!FNotComputedNote.isEmpty());
-    laProjLCANotComputed->setVisible(!FNotComputedNote.isEmpty() && !targets);
+    const bool leftOut = !laTargetsNotComputed->text().isEmpty();
+    laTargetsNotComputed->setVisible(leftOut);
+    laProjLCANotComputed->setVisible(leftOut && !targets);
 }
 
 QWidget *TProjectLCAPage::CreateTargetTab()

@@ -114,7 +114,6 @@ class TProjectLCAPage : public QWidget
 
   private:
     void PlaceNotComputedNote();
-    QString FNotComputedNote;
     QWidget *CreateTargetTab();
     QWidget *CreateChartsTab();
     QWidget *CreateNumericTab();
